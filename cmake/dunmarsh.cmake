@@ -1,0 +1,64 @@
+# Shared build rules: every target of ours gets the same warnings and float rules.
+
+add_library(dm_flags INTERFACE)
+target_compile_options(dm_flags INTERFACE
+  -Wall -Wextra -Werror -Wno-missing-field-initializers
+  -ffp-contract=off -fno-fast-math)
+target_include_directories(dm_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(dm_flags INTERFACE fmt::fmt)
+
+if(DUNMARSH_FUZZ)
+  # clang 16 against libstdc++ 12: <expected> needs the newer concepts macro.
+  target_compile_options(dm_flags INTERFACE
+    -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
+elseif(DUNMARSH_SANITIZE)
+  target_compile_options(dm_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# dm_library(NAME SOURCES... [DEPS libs...]): one static library of ours.
+function(dm_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC dm_flags ${ARG_DEPS})
+endfunction()
+
+# dm_test(NAME SOURCES... [DEPS libs...]): one GoogleTest program, its cases run by CTest.
+function(dm_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE dm_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "DUNMARSH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# dm_bench(NAME SOURCES... [DEPS libs...]): one Google Benchmark program.
+function(dm_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE dm_flags benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+endfunction()
+
+# dm_fuzzer(NAME SOURCES... [DEPS libs...]): one libFuzzer target, run briefly by the test script.
+function(dm_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE dm_flags ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY DM_FUZZERS ${name})
+endfunction()
+
+# Adds every child folder of the current one that has a CMakeLists.txt, in name order.
+function(dm_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -22,6 +22,12 @@ endif()
 # dm_library(NAME SOURCES... [DEPS libs...]): one static library of ours.
 function(dm_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A module with no sources yet still links for those above it.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE dm_flags ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC dm_flags ${ARG_DEPS})
 endfunction()
@@ -29,6 +35,9 @@ endfunction()
 # dm_test(NAME SOURCES... [DEPS libs...]): one GoogleTest program, its cases run by CTest.
 function(dm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dm_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

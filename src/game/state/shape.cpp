@@ -5,15 +5,15 @@ namespace dm::game {
 namespace {
 
 ShapeCell unrotated_cell(const Shape& shape, std::size_t row, std::size_t column) {
-  if (const auto* rows = std::get_if<Shape::Rows>(&shape.form)) {
-    if (row >= rows->rows.size() || column >= rows->rows[row].size()) return ShapeCell::Nothing;
-    switch (rows->rows[row][column]) {
+  if (shape.kind == ShapeKind::Rows) {
+    if (row >= shape.rows.size() || column >= shape.rows[row].size()) return ShapeCell::Nothing;
+    switch (shape.rows[row][column]) {
       case 'X': return ShapeCell::Solid;
       case 'o': return ShapeCell::Open;
       default: return ShapeCell::Nothing;
     }
   }
-  const std::uint8_t s = std::get<Shape::Disc>(shape.form).size;
+  const std::uint8_t s = shape.size;
   if (row >= s || column >= s) return ShapeCell::Nothing;
   const float half = static_cast<float>(s) / 2.0f;
   const float dc = static_cast<float>(column) + 0.5f - half;

@@ -4,37 +4,30 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <variant>
 
 #include "game/state/map.hpp"
 
 namespace dm::game {
 
+// A footprint: rows of cells, first to last ('X' a solid cell, 'o' an open
+// one, anything else nothing; every row as long as the first), or a round
+// disc `size` tiles across whose cells are open.
+enum class ShapeKind : std::uint8_t { Rows, Disc };
+
 struct Shape {
-  // Rows of the footprint, first to last: 'X' a solid cell, 'o' an open one,
-  // anything else nothing. Every row is as long as the first.
-  struct Rows {
-    std::span<const std::string_view> rows;
-  };
-  // A round footprint `size` tiles across; its cells are open.
-  struct Disc {
-    std::uint8_t size = 0;
-  };
+  ShapeKind kind = ShapeKind::Rows;
+  std::span<const std::string_view> rows;  // Rows only
+  std::uint8_t size = 0;                   // Disc only
 
-  std::variant<Rows, Disc> form;
-
-  constexpr Shape(Rows rows) : form(rows) {}
-  constexpr Shape(Disc disc) : form(disc) {}
+  static constexpr Shape of_rows(std::span<const std::string_view> rows) { return Shape{ShapeKind::Rows, rows, 0}; }
+  static constexpr Shape disc(std::uint8_t size) { return Shape{ShapeKind::Disc, {}, size}; }
 
   // The unrotated footprint's width (columns) and height (rows).
   constexpr std::size_t width() const {
-    if (const Rows* r = std::get_if<Rows>(&form)) return r->rows.empty() ? 0 : r->rows.front().size();
-    return std::get<Disc>(form).size;
+    if (kind == ShapeKind::Disc) return size;
+    return rows.empty() ? 0 : rows.front().size();
   }
-  constexpr std::size_t height() const {
-    if (const Rows* r = std::get_if<Rows>(&form)) return r->rows.size();
-    return std::get<Disc>(form).size;
-  }
+  constexpr std::size_t height() const { return kind == ShapeKind::Disc ? size : rows.size(); }
 };
 
 enum class ShapeCell : std::uint8_t { Solid = 0, Open = 1, Nothing = 2 };

@@ -26,8 +26,8 @@ std::string picture(const Shape& s, std::uint8_t rotation) {
 }
 
 TEST(Shape, RotatedReading) {
-  const Shape square{Shape::Rows{SQUARE_ROWS}};
-  const Shape row{Shape::Rows{ROW_ROWS}};
+  const Shape square{Shape::of_rows(SQUARE_ROWS)};
+  const Shape row{Shape::of_rows(ROW_ROWS)};
   struct Case {
     const Shape* shape;
     std::uint8_t rotation;
@@ -71,7 +71,7 @@ TEST(Shape, Discs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "size " << int(c.size));
-    const Shape disc{Shape::Disc{c.size}};
+    const Shape disc = Shape::disc(c.size);
     for (std::uint8_t rotation = 0; rotation < 4; ++rotation) EXPECT_EQ(picture(disc, rotation), c.picture);
   }
 }
@@ -82,8 +82,8 @@ TEST(Shape, CoversSeveralTiles) {
     bool several;
   };
   const Case cases[] = {
-      {Shape::Disc{0}, false}, {Shape::Disc{1}, false}, {Shape::Disc{2}, true},
-      {Shape::Rows{SINGLE_ROWS}, false}, {Shape::Rows{PAIR_ROWS}, true}, {Shape::Rows{}, false},
+      {Shape::disc(0), false}, {Shape::disc(1), false}, {Shape::disc(2), true},
+      {Shape::of_rows(SINGLE_ROWS), false}, {Shape::of_rows(PAIR_ROWS), true}, {Shape::of_rows({}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(picture(c.shape, 0));
@@ -99,8 +99,8 @@ std::vector<Tile> tiles_of(const Shape& s, std::uint8_t rotation, Tile origin) {
 }
 
 TEST(Shape, PlacedTilesStopAtTheEdgeOfTheMap) {
-  const Shape block{Shape::Rows{BLOCK_ROWS}};
-  const Shape row{Shape::Rows{ROW_ROWS}};
+  const Shape block{Shape::of_rows(BLOCK_ROWS)};
+  const Shape row{Shape::of_rows(ROW_ROWS)};
   struct Case {
     const Shape* shape;
     std::uint8_t rotation;
@@ -119,7 +119,7 @@ TEST(Shape, PlacedTilesStopAtTheEdgeOfTheMap) {
     EXPECT_EQ(tiles_of(*c.shape, c.rotation, c.origin), c.tiles);
   }
   // Empty cells yield nothing.
-  const Shape four{Shape::Disc{4}};
+  const Shape four{Shape::disc(4)};
   EXPECT_EQ(tiles_of(four, 0, {0, 0, 0}).size(), 12u);
 }
 

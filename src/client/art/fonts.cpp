@@ -99,6 +99,8 @@ std::optional<std::int16_t> CompiledFont::kerning(std::uint16_t left, std::uint1
   return static_cast<std::int16_t>(std::clamp<FT_Pos>(kern.x, INT16_MIN, INT16_MAX));
 }
 
+bool CompiledFont::has_kerning_table() const { return FT_HAS_KERNING(face_->face); }
+
 GlyphBox CompiledFont::glyph_box(std::uint16_t glyph, float px) const {
   std::lock_guard guard(face_->lock);
   GlyphBox box;

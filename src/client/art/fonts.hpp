@@ -71,6 +71,8 @@ class CompiledFont {
   // From the legacy kerning table, in font units; none when there is no table
   // or the pair is not in it.
   std::optional<std::int16_t> kerning(std::uint16_t left, std::uint16_t right) const;
+  // Whether the font has a legacy kerning table at all.
+  bool has_kerning_table() const;
   GlyphBox glyph_box(std::uint16_t glyph, float px) const;
   // Coverage of the glyph at px: box.width x box.height bytes, rows from the
   // top, exactly the box glyph_box reports.

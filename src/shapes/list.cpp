@@ -179,12 +179,14 @@ void clear_shape_list(ShapeList& list) {
 
 ShapeList take_shape_list() {
   ListSlots& slots = list_slots();
-  ShapeList next;
+  ShapeList finished = std::move(slots.current);
   if (slots.spare) {
-    next = std::move(*slots.spare);
+    slots.current = std::move(*slots.spare);
     slots.spare.reset();
+  } else {
+    slots.current = ShapeList{};
   }
-  return std::exchange(slots.current, std::move(next));
+  return finished;
 }
 
 void recycle_shape_list(ShapeList list) {

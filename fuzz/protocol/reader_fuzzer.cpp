@@ -1,0 +1,91 @@
+// Drives the reader's primitives in an order the input itself picks, and
+// checks that what decodes writes back to a form that decodes the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "protocol/codec.hpp"
+
+using namespace dm::protocol;
+
+namespace {
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Reader in({data, size});
+  while (in.remaining() > 0) {
+    const auto op = in.read_u8();
+    if (!op) return 0;
+    Bytes out;
+    switch (*op % 9) {
+      case 0: {
+        auto v = in.read_u16();
+        if (!v) return 0;
+        write_varint(out, *v);
+        check(Reader(out).read_u16() == v);
+        break;
+      }
+      case 1: {
+        auto v = in.read_u32();
+        if (!v) return 0;
+        write_varint(out, *v);
+        check(Reader(out).read_u32() == v);
+        break;
+      }
+      case 2: {
+        auto v = in.read_u64();
+        if (!v) return 0;
+        write_varint(out, *v);
+        check(Reader(out).read_u64() == v);
+        break;
+      }
+      case 3: {
+        auto v = in.read_i64();
+        if (!v) return 0;
+        write_i64(out, *v);
+        check(Reader(out).read_i64() == v);
+        break;
+      }
+      case 4: {
+        auto v = in.read_text();
+        if (!v) return 0;
+        write_text(out, *v);
+        check(Reader(out).read_text() == v);
+        break;
+      }
+      case 5: {
+        auto v = in.read_list<std::int32_t>(1024, [](Reader& r) { return r.read_i32(); });
+        if (!v) return 0;
+        write_count(out, v->size());
+        for (auto x : *v) write_i32(out, x);
+        Reader back(out);
+        check(back.read_list<std::int32_t>(1024, [](Reader& r) { return r.read_i32(); }) == v);
+        break;
+      }
+      case 6: {
+        auto v = in.read_optional<bool>([](Reader& r) { return r.read_bool(); });
+        if (!v) return 0;
+        break;
+      }
+      case 7: {
+        auto v = in.read_byte_list();
+        if (!v) return 0;
+        write_byte_list(out, *v);
+        check(Reader(out).read_byte_list() == v);
+        break;
+      }
+      default: {
+        auto v = in.read_variant(7);
+        if (!v) return 0;
+        check(*v < 7);
+        break;
+      }
+    }
+  }
+  return 0;
+}

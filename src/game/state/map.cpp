@@ -1,0 +1,143 @@
+#include "game/state/map.hpp"
+
+#include <algorithm>
+
+#include "base/invariant.hpp"
+
+namespace dm::game {
+
+namespace {
+
+constexpr std::uint32_t ceil_div(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
+
+std::shared_ptr<GroundBlock> water_block() {
+  auto block = std::make_shared<GroundBlock>();
+  block->fill(GroundKind::Water);
+  return block;
+}
+
+}  // namespace
+
+bool map_level_is_valid(const MapLevel& l) {
+  return l.origin_sector_x <= MAX_SECTOR_COORD && l.origin_sector_y <= MAX_SECTOR_COORD && l.width >= 1 &&
+         l.height >= 1 && std::uint32_t{l.origin_sector_x} * SECTOR_SIDE + l.width <= 65536 &&
+         std::uint32_t{l.origin_sector_y} * SECTOR_SIDE + l.height <= 65536;
+}
+
+const GroundBlock* Area::block_at(std::uint16_t x, std::uint16_t y) const {
+  if (!cells) return nullptr;
+  auto dx = static_cast<std::uint16_t>(x - origin.x);
+  auto dy = static_cast<std::uint16_t>(y - origin.y);
+  std::uint64_t column = dx / SECTOR_SIDE;
+  std::uint64_t row = dy / SECTOR_SIDE;
+  if (column >= columns || row >= rows()) return nullptr;
+  std::uint64_t cell = row * columns + column;
+  if (cell >= cells->size()) return nullptr;
+  return (*cells)[cell].get();
+}
+
+GroundKind Area::ground_at(std::uint16_t x, std::uint16_t y) const {
+  const GroundBlock* block = block_at(x, y);
+  if (block == nullptr) return GroundKind::Water;
+  auto dx = static_cast<std::uint16_t>(x - origin.x);
+  auto dy = static_cast<std::uint16_t>(y - origin.y);
+  return (*block)[(dx % SECTOR_SIDE) + (dy % SECTOR_SIDE) * SECTOR_SIDE];
+}
+
+const Area* AreaList::area(Level level) const {
+  if (level >= levels.size() || !levels[level]) return nullptr;
+  return &*levels[level];
+}
+
+GroundKind AreaList::ground_at(Tile t) const {
+  const Area* a = area(t.level);
+  return a == nullptr ? GroundKind::Water : a->ground_at(t.x, t.y);
+}
+
+std::optional<AreaList> new_level(const MapLevel& level) {
+  if (!map_level_is_valid(level)) return std::nullopt;
+  Area area;
+  area.columns = static_cast<std::uint16_t>(ceil_div(level.width, SECTOR_SIDE));
+  area.cell_count = std::uint64_t{area.columns} * ceil_div(level.height, SECTOR_SIDE);
+  area.cells = std::make_shared<CellList>(area.cell_count);
+  area.level = level;
+  area.origin = Tile{sector_to_tile(level.origin_sector_x), sector_to_tile(level.origin_sector_y), level.level};
+  AreaList map;
+  map.levels.resize(std::size_t{level.level} + 1);
+  map.levels[level.level] = std::move(area);
+  return map;
+}
+
+Area new_area(std::uint16_t width, std::uint16_t height, std::span<const GroundKind> ground) {
+  base::require(ground.size() >= std::size_t{width} * height, "a new area is given all of its ground");
+  Area area;
+  area.level = MapLevel{0, 0, 0, width, height};
+  area.origin = Tile{0, 0, 0};
+  std::uint32_t columns = ceil_div(width, SECTOR_SIDE);
+  std::uint32_t rows = ceil_div(height, SECTOR_SIDE);
+  area.columns = static_cast<std::uint16_t>(columns);
+  area.cell_count = std::uint64_t{columns} * rows;
+  area.cells = std::make_shared<CellList>();
+  area.cells->reserve(area.cell_count);
+  for (std::uint32_t r = 0; r < rows; ++r) {
+    for (std::uint32_t c = 0; c < columns; ++c) {
+      auto block = water_block();
+      std::uint32_t x0 = c * SECTOR_SIDE;
+      std::uint32_t x1 = std::min<std::uint32_t>(x0 + SECTOR_SIDE, width);
+      std::uint32_t y1 = std::min<std::uint32_t>((r + 1) * SECTOR_SIDE, height);
+      for (std::uint32_t y = r * SECTOR_SIDE; y < y1; ++y) {
+        const GroundKind* from = ground.data() + std::size_t{y} * width + x0;
+        std::copy(from, from + (x1 - x0), block->begin() + (y - r * SECTOR_SIDE) * SECTOR_SIDE);
+      }
+      area.cells->push_back(std::move(block));
+    }
+  }
+  return area;
+}
+
+AreaList single_area_map(std::uint16_t width, std::uint16_t height, std::span<const GroundKind> ground) {
+  AreaList map;
+  map.levels.push_back(new_area(width, height, ground));
+  return map;
+}
+
+bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<const GroundKind>> ground) {
+  if (key.level >= map.levels.size() || !map.levels[key.level]) return false;
+  Area& area = *map.levels[key.level];
+  const std::uint16_t osx = area.level.origin_sector_x;
+  const std::uint16_t osy = area.level.origin_sector_y;
+  if (key.x < osx || std::uint32_t{key.x} - osx >= area.columns) return false;
+  if (key.y < osy || std::uint32_t{key.y} - osy >= area.rows()) return false;
+  std::uint64_t cell = (std::uint64_t{key.y} - osy) * area.columns + (std::uint64_t{key.x} - osx);
+
+  std::shared_ptr<const GroundBlock> block;
+  if (ground) {
+    if (ground->size() != SECTOR_TILES) return false;
+    auto fresh = std::make_shared<GroundBlock>();
+    std::copy(ground->begin(), ground->end(), fresh->begin());
+    const std::uint16_t tx0 = sector_to_tile(key.x);
+    const std::uint16_t ty0 = sector_to_tile(key.y);
+    for (std::uint32_t i = 0; i < SECTOR_TILES; ++i) {
+      auto tx = static_cast<std::uint16_t>(tx0 + i % SECTOR_SIDE);
+      auto ty = static_cast<std::uint16_t>(ty0 + i / SECTOR_SIDE);
+      auto dx = static_cast<std::uint16_t>(tx - area.origin.x);
+      auto dy = static_cast<std::uint16_t>(ty - area.origin.y);
+      if (dx >= area.level.width || dy >= area.level.height) (*fresh)[i] = GroundKind::Water;
+    }
+    block = std::move(fresh);
+  }
+
+  // Copy on write: another holder of the list keeps seeing the old ground.
+  if (!area.cells) area.cells = std::make_shared<CellList>();
+  if (area.cells.use_count() > 1) area.cells = std::make_shared<CellList>(*area.cells);
+  if (area.cells->size() < area.cell_count) area.cells->resize(area.cell_count);
+  (*area.cells)[cell] = std::move(block);
+  return true;
+}
+
+void drop_area_cells(AreaList& map) {
+  for (auto& entry : map.levels)
+    if (entry) entry->cells.reset();
+}
+
+}  // namespace dm::game

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/content/defs.hpp"
+
 namespace dm::game {
 
 namespace {
@@ -43,12 +45,20 @@ int sign(int v) { return (v > 0) - (v < 0); }
 std::optional<GroundKind> known_ground(const AreaList& ground, Tile tile) {
   const Area* area = ground.area(tile.level);
   if (!area) return std::nullopt;
+  const std::uint32_t dx = static_cast<std::uint16_t>(tile.x - area->origin.x);
+  const std::uint32_t dy = static_cast<std::uint16_t>(tile.y - area->origin.y);
+  if (tile.x < area->origin.x || tile.y < area->origin.y || dx >= area->level.width ||
+      dy >= area->level.height)
+    return std::nullopt;
   if (!area->block_at(tile.x, tile.y)) return std::nullopt;
   return area->ground_at(tile.x, tile.y);
 }
 
 bool is_walkable_ground(GroundKind kind) {
-  return (WALKABLE_MASK >> (static_cast<std::uint32_t>(kind) & 31u)) & 1u;
+  // Only the kinds below 32 are read through the mask: a larger byte must not
+  // alias a walkable kind.
+  const auto value = static_cast<std::uint32_t>(kind);
+  return value < 32 && ((WALKABLE_MASK >> value) & 1u);
 }
 
 bool is_standable(const AreaList& ground, Tile tile, bool closed) {

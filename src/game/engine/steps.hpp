@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/content/defs.hpp"
 #include "game/engine/body.hpp"
 #include "game/state/map.hpp"
 #include "game/state/tile_set.hpp"
 
 namespace dm::game {
+
+struct DecorDef;
+struct NodeDef;
 
 // A decor piece placed on a tile of the world copy.
 struct DecorEntry {

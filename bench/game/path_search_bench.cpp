@@ -51,22 +51,26 @@ void BM_OpenGroundLongestWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenGroundLongestWalk)->Unit(benchmark::kMicrosecond);
 
-// Rows of water with a gap at alternating ends: the walk winds through the
-// whole window although the goal is only a few rows away.
+// A winding corridor of 17 tiles a row between rows of water, each row open at
+// the other end: the goal is 14 rows away but the walk takes over 100 steps,
+// past the first window into the second.
 void BM_MazeWindingWalk(benchmark::State& state) {
-  std::vector<std::string> rows(257, std::string(257, '.'));
-  for (std::size_t y = 1; y < rows.size(); y += 2) {
-    for (std::size_t x = 0; x < 257; ++x) rows[y][x] = '~';
-    rows[y][(y / 2) % 2 == 0 ? 256 : 0] = '.';
+  std::vector<std::string> rows(300, std::string(300, '~'));
+  for (std::size_t y = 130; y <= 144; y += 2) {
+    for (std::size_t x = 120; x <= 136; ++x) rows[y][x] = '.';
+    if (y < 144) rows[y + 1][((y - 130) / 2) % 2 == 0 ? 136 : 120] = '.';
   }
   BenchWorld world(rows);
-  const Tile start{128, 128, 0};
-  const PathGoal goal = goal::GoalTile{{128, 160, 0}};
+  const Tile start{128, 130, 0};
+  const PathGoal goal = goal::GoalTile{{128, 144, 0}};
   for (auto _ : state) {
     std::optional<Path> path = find_path(world.ground, world.context(), start, goal);
     benchmark::DoNotOptimize(path);
-    if (!path) state.SkipWithError("no walk");
-    state.counters["steps"] = static_cast<double>(path ? path->size() : 0);
+    if (!path) {
+      state.SkipWithError("no walk");
+      break;
+    }
+    state.counters["steps"] = static_cast<double>(path->size());
   }
 }
 BENCHMARK(BM_MazeWindingWalk)->Unit(benchmark::kMicrosecond);

@@ -32,33 +32,158 @@ struct Arrival {
 };
 
 struct LayerRecord {
-  std::vector<Tile> tiles;
-  std::vector<Arrival> arrivals;  // eight per tile
+  std::vector<std::uint32_t> tiles;  // cells of the window grid
+  std::vector<Arrival> arrivals;     // eight per tile
 };
 
-// The per-call maps of one attempt.
-struct Grid {
+// Per-cell bits of the window grid.
+constexpr std::uint8_t SIDE_BITS = 0x0F;
+constexpr std::uint8_t STANDABLE = 0x10;
+constexpr std::uint8_t INSIDE = 0x20;
+
+constexpr std::uint8_t facing_bit(Direction d) {
+  constexpr std::uint8_t bits[8] = {SIDE_UP, 0, SIDE_RIGHT, 0, SIDE_DOWN, 0, SIDE_LEFT, 0};
+  return bits[d];
+}
+// The bits of a tile toward a diagonal's corner, and of the diagonal neighbour facing back.
+constexpr std::uint8_t corner_own(Direction d) {
+  constexpr std::uint8_t bits[8] = {0, SIDE_UP | SIDE_RIGHT, 0, SIDE_DOWN | SIDE_RIGHT,
+                                    0, SIDE_DOWN | SIDE_LEFT, 0, SIDE_UP | SIDE_LEFT};
+  return bits[d];
+}
+constexpr std::uint8_t corner_back(Direction d) { return corner_own(opposite(d)); }
+
+// The window's walking data read once: sides and standability of every cell,
+// with a border of outside cells so that neighbours need no bounds test.
+// Every rule a step between two window cells reads (the two tiles and, for a
+// diagonal, the two tiles beside it) lies inside the window, so the answers
+// equal those of can_step and side_open on the map.
+struct WindowGrid {
   SearchWindow window;
+  std::uint32_t stride = 0;
+  std::vector<std::uint8_t> info;
   std::vector<std::uint16_t> layer;
-  std::vector<std::uint32_t> cell;
+  std::vector<std::uint32_t> position;
+  std::array<std::int32_t, 8> offset{};
 
-  explicit Grid(const SearchWindow& w)
-      : window(w),
-        layer(std::size_t{w.width} * w.height, UNSEEN_LAYER),
-        cell(std::size_t{w.width} * w.height, NO_ARRIVALS) {}
+  WindowGrid(const AreaList& ground, const PathContext& context, const SearchWindow& w)
+      : window(w), stride(std::uint32_t{w.width} + 2) {
+    const std::size_t cells = std::size_t{stride} * (std::size_t{w.height} + 2);
+    info.assign(cells, 0);
+    layer.assign(cells, UNSEEN_LAYER);
+    position.assign(cells, NO_ARRIVALS);
+    for (Direction d = 0; d < 8; ++d)
+      offset[d] = DIRECTION_DY[d] * static_cast<std::int32_t>(stride) + DIRECTION_DX[d];
+    fill(ground, context);
+  }
 
-  std::optional<std::uint32_t> index(Tile t) const { return window_cell(window, t); }
+  std::uint32_t cell(Tile t) const {
+    return (std::uint32_t{t.y} - window.y0 + 1) * stride + (std::uint32_t{t.x} - window.x0 + 1);
+  }
+  std::optional<std::uint32_t> cell_of(Tile t) const {
+    if (!window_cell(window, t)) return std::nullopt;
+    return cell(t);
+  }
+  Tile tile(std::uint32_t c) const {
+    return Tile{static_cast<std::uint16_t>(window.x0 + c % stride - 1),
+                static_cast<std::uint16_t>(window.y0 + c / stride - 1), window.level};
+  }
+
+  // can_step from cell c in direction d, the target being inside the window.
+  bool step_open(std::uint32_t c, Direction d) const {
+    const std::uint8_t own = info[c];
+    if (is_straight(d)) return (own & facing_bit(d)) == 0;
+    const std::uint8_t beside = info[c + DIRECTION_DX[d]];
+    const std::uint8_t above = info[c + DIRECTION_DY[d] * static_cast<std::int32_t>(stride)];
+    if ((beside & STANDABLE) == 0 || (above & STANDABLE) == 0) return false;
+    return (own & corner_own(d)) == 0 && (info[c + offset[d]] & corner_back(d)) == 0;
+  }
+  // side_open of a straight step, or can_step of a diagonal one.
+  bool forward_open(std::uint32_t c, Direction d) const { return step_open(c, d); }
+
+ private:
+  void fill(const AreaList& ground, const PathContext& context) {
+    const SearchWindow& w = window;
+    const Area* area = ground.area(w.level);
+    const TileGrid* closed = nullptr;
+    if (context.closed && w.level < context.closed->levels.size() &&
+        context.closed->levels[w.level])
+      closed = &*context.closed->levels[w.level];
+    const SideGrid* sides = nullptr;
+    if (context.sides && w.level < context.sides->levels.size() && context.sides->levels[w.level])
+      sides = &*context.sides->levels[w.level];
+    for (std::uint32_t j = 0; j < w.height; ++j) {
+      const auto y = static_cast<std::uint16_t>(w.y0 + j);
+      std::uint8_t* row = &info[(j + 1) * stride + 1];
+      for (std::uint32_t i = 0; i < w.width;) {
+        const auto x = static_cast<std::uint16_t>(w.x0 + i);
+        // One 64-tile run of the ground block (blocks and chunks share the level's origin).
+        const std::uint32_t run_end =
+            std::min<std::uint32_t>(w.width, i + (SECTOR_SIDE - (std::uint16_t(x - area->origin.x) % SECTOR_SIDE)));
+        const GroundBlock* block = area ? area->block_at(x, y) : nullptr;
+        const std::uint32_t block_row = (std::uint16_t(y - (area ? area->origin.y : 0)) % SECTOR_SIDE) * SECTOR_SIDE;
+        for (std::uint32_t k = i; k < run_end; ++k) {
+          const auto tx = static_cast<std::uint16_t>(w.x0 + k);
+          std::uint8_t bits = INSIDE;
+          if (block) {
+            const GroundKind kind =
+                (*block)[block_row + std::uint16_t(tx - area->origin.x) % SECTOR_SIDE];
+            if (is_walkable_ground(kind)) bits |= STANDABLE;
+          }
+          row[k] = bits;
+        }
+        i = run_end;
+      }
+      if (closed) fill_closed(*closed, y, row);
+      if (sides) fill_sides(*sides, y, row);
+    }
+  }
+
+  void fill_closed(const TileGrid& closed, std::uint16_t y, std::uint8_t* row) {
+    const SearchWindow& w = window;
+    const auto dy = static_cast<std::uint16_t>(y - closed.origin_y);
+    if (closed.level != w.level || dy >= closed.height) return;
+    for (std::uint32_t i = 0; i < w.width; ++i) {
+      const auto dx = static_cast<std::uint16_t>(w.x0 + i - closed.origin_x);
+      if (dx >= closed.width) continue;
+      const std::uint64_t bit = std::uint64_t{dy} * closed.width + dx;
+      if (bit / 64 < closed.words.size() && ((closed.words[bit / 64] >> (bit % 64)) & 1u))
+        row[i] &= static_cast<std::uint8_t>(~STANDABLE);
+    }
+  }
+
+  void fill_sides(const SideGrid& sides, std::uint16_t y, std::uint8_t* row) {
+    const SearchWindow& w = window;
+    const auto dy = static_cast<std::uint16_t>(y - sides.origin_y);
+    if (dy >= sides.height) return;
+    for (std::uint32_t i = 0; i < w.width;) {
+      const auto dx = static_cast<std::uint16_t>(w.x0 + i - sides.origin_x);
+      const std::uint32_t run = SECTOR_SIDE - dx % SECTOR_SIDE;
+      if (dx >= sides.width) break;
+      const std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * sides.chunk_columns;
+      const SideChunk* words =
+          chunk < sides.chunks.size() && sides.chunks[chunk] ? sides.chunks[chunk].get() : nullptr;
+      const std::uint32_t end = std::min<std::uint32_t>(w.width, i + run);
+      if (words) {
+        for (std::uint32_t k = i; k < end; ++k) {
+          const std::uint32_t cx = (dx + (k - i)) % SECTOR_SIDE;
+          const std::uint32_t word = (cx + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
+          row[k] |= static_cast<std::uint8_t>(((*words)[word] >> (4 * (cx % 16))) & SIDE_BITS);
+        }
+      }
+      i = end;
+    }
+  }
 };
 
-void add_onward_tile(LayerRecord& record, Grid& grid, Tile tile, std::uint8_t slot,
+void add_onward_tile(LayerRecord& record, WindowGrid& grid, std::uint32_t cell, std::uint8_t slot,
                      std::uint32_t cost, std::uint32_t link) {
-  std::optional<std::uint32_t> at = grid.index(tile);
-  base::require(at.has_value(), "onward tiles are in the window");
-  std::uint32_t& position = grid.cell[*at];
+  base::require((grid.info[cell] & INSIDE) != 0, "onward tiles are in the window");
+  std::uint32_t& position = grid.position[cell];
   if (position == NO_ARRIVALS) {
     base::require(record.tiles.size() < NO_ARRIVALS, "a window holds few tiles");
     position = static_cast<std::uint32_t>(record.tiles.size());
-    record.tiles.push_back(tile);
+    record.tiles.push_back(cell);
     record.arrivals.resize(record.arrivals.size() + 8);
   }
   Arrival& a = record.arrivals[std::size_t{position} * 8 + slot];
@@ -83,86 +208,85 @@ std::optional<Direction> preferred_direction(Tile s, Tile c) {
 
 std::optional<Path> attempt(const AreaList& ground, const PathContext& context, Tile start,
                             const PathGoal& goal, std::uint16_t radius) {
-  Grid grid(search_window(ground, start, radius));
+  WindowGrid grid(ground, context, search_window(ground, start, radius));
 
   // Layers: breadth-first backwards from the goal tiles.
-  std::vector<Tile> queue;
+  std::vector<std::uint32_t> queue;
+  queue.reserve(grid.info.size());
   for (const Tile& t : collect_goal_tiles(goal)) {
-    std::optional<std::uint32_t> at = grid.index(t);
-    if (!at || grid.layer[*at] != UNSEEN_LAYER) continue;
-    if (!is_standable(context, t) || !goal_reached(goal, context, t)) continue;
-    grid.layer[*at] = 0;
-    queue.push_back(t);
+    std::optional<std::uint32_t> c = grid.cell_of(t);
+    if (!c || grid.layer[*c] != UNSEEN_LAYER) continue;
+    if ((grid.info[*c] & STANDABLE) == 0 || !goal_reached(goal, context, t)) continue;
+    grid.layer[*c] = 0;
+    queue.push_back(*c);
   }
-  const std::optional<std::uint32_t> start_cell = grid.index(start);
+  const std::optional<std::uint32_t> start_cell = grid.cell_of(start);
   base::require(start_cell.has_value(), "the window is around the start");
+  const std::uint32_t s = *start_cell;
   bool reached_start = false;
+  const std::uint8_t* info = grid.info.data();
+  std::uint16_t* layers = grid.layer.data();
   for (std::size_t front = 0; front < queue.size() && !reached_start; ++front) {
-    const Tile t = queue[front];
-    const std::optional<std::uint32_t> at = grid.index(t);
-    base::require(at.has_value(), "queued tiles are in the window");
-    const std::uint16_t layer = grid.layer[*at];
+    const std::uint32_t t = queue[front];
+    base::require((info[t] & INSIDE) != 0, "queued tiles are in the window");
+    const std::uint16_t layer = layers[t];
     if (layer == radius) continue;
+    const auto next_layer = static_cast<std::uint16_t>(layer + 1);
     for (Direction d : SEARCH_ORDER) {
-      const std::optional<Tile> n = step_from(t, d);
-      if (!n) continue;
-      const std::optional<std::uint32_t> n_at = grid.index(*n);
-      if (!n_at || grid.layer[*n_at] != UNSEEN_LAYER) continue;
-      if (*n == start) {
-        if (can_step(context, start, opposite(d))) {
-          grid.layer[*n_at] = static_cast<std::uint16_t>(layer + 1);
+      const std::uint32_t n = t + grid.offset[d];
+      if (layers[n] != UNSEEN_LAYER) continue;
+      const std::uint8_t bits = info[n];
+      if (n == s) {
+        if ((bits & INSIDE) && grid.step_open(s, opposite(d))) {
+          layers[n] = next_layer;
           reached_start = true;
           break;
         }
         continue;
       }
-      if (!is_standable(context, *n) || !can_step(context, *n, opposite(d))) continue;
-      grid.layer[*n_at] = static_cast<std::uint16_t>(layer + 1);
-      queue.push_back(*n);
+      if ((bits & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) continue;
+      if (!grid.step_open(n, opposite(d))) continue;
+      layers[n] = next_layer;
+      queue.push_back(n);
     }
   }
   if (!reached_start) return std::nullopt;
 
   // Forward: only along shortest walks, keeping the cheapest arrival per slot.
   const std::optional<Direction> preferred = preferred_direction(start, goal_centre(goal));
-  const std::uint16_t total = grid.layer[*start_cell];
+  const std::uint16_t total = grid.layer[s];
   base::require(total >= 1, "the start is at least one step away");
   std::vector<LayerRecord> records(total);
-  auto expand = [&](LayerRecord& record, std::uint16_t l, Tile source,
-                    std::optional<std::uint32_t> source_entry, const Arrival* source_arrival) {
-    for (Direction d : SLOT_DIRECTION) {
-      const std::optional<Tile> n = step_from(source, d);
-      if (!n) continue;
-      const std::optional<std::uint32_t> n_at = grid.index(*n);
-      if (!n_at || grid.layer[*n_at] != l) continue;
-      const bool allowed = is_straight(d) ? side_open(*context.sides, source, d)
-                                          : can_step(context, source, d);
-      if (!allowed) continue;
-      std::uint32_t cost = 0;
-      std::uint32_t link = 0;
-      if (source_arrival == nullptr) {
-        cost = preferred ? turn_steps(*preferred, d) : 0;
-      } else {
-        const Direction came = SLOT_DIRECTION[*source_entry % 8];
-        cost = base::saturating_add(source_arrival->cost, 8 * turn_steps(came, d));
-        link = *source_entry;
-      }
-      add_onward_tile(record, grid, *n, slot_of(d), cost, link);
-    }
-  };
+  // One source tile at a time: for each allowed step the cheapest of its
+  // arrivals (the first of equals), which is what visiting the arrivals one
+  // by one and keeping strictly cheaper ones gives.
+  std::array<std::uint32_t, 8> slot_costs{};
   for (std::uint16_t step = 0; step < total; ++step) {
     const std::uint16_t l = static_cast<std::uint16_t>(total - 1 - step);
     LayerRecord& record = records[step];
-    if (step == 0) {
-      expand(record, l, start, std::nullopt, nullptr);
-      continue;
-    }
-    const LayerRecord& previous = records[step - 1];
-    for (std::size_t p = 0; p < previous.tiles.size(); ++p) {
-      for (std::uint32_t k = 0; k < 8; ++k) {
-        const std::uint32_t entry = static_cast<std::uint32_t>(p * 8 + k);
-        const Arrival& a = previous.arrivals[entry];
-        if (a.reached) expand(record, l, previous.tiles[p], entry, &a);
+    const bool first_step = step == 0;
+    const std::size_t sources = first_step ? 1 : records[step - 1].tiles.size();
+    for (std::size_t p = 0; p < sources; ++p) {
+      const std::uint32_t source = first_step ? s : records[step - 1].tiles[p];
+      const Arrival* arrivals = first_step ? nullptr : &records[step - 1].arrivals[p * 8];
+      for (Direction d : SLOT_DIRECTION) {
+        const std::uint32_t n = source + grid.offset[d];
+        if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l) continue;
+        if (!grid.forward_open(source, d)) continue;
+        if (first_step) {
+          add_onward_tile(record, grid, n, slot_of(d), preferred ? turn_steps(*preferred, d) : 0, 0);
+          continue;
+        }
+        std::optional<std::uint32_t> best_slot;
+        for (std::uint32_t k = 0; k < 8; ++k) {
+          if (!arrivals[k].reached) continue;
+          slot_costs[k] = base::saturating_add(arrivals[k].cost, 8 * turn_steps(SLOT_DIRECTION[k], d));
+          if (!best_slot || slot_costs[k] < slot_costs[*best_slot]) best_slot = k;
+        }
+        if (best_slot) {
+          add_onward_tile(record, grid, n, slot_of(d), slot_costs[*best_slot],
+                          static_cast<std::uint32_t>(p * 8 + *best_slot));
+        }
       }
     }
   }
@@ -178,7 +302,7 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
   std::uint32_t entry = *best;
   for (std::size_t r = records.size(); r-- > 0;) {
     const LayerRecord& record = records[r];
-    path.push_front(record.tiles[entry / 8]);
+    path.push_front(grid.tile(record.tiles[entry / 8]));
     const Arrival& a = record.arrivals[entry];
     base::require(a.reached, "a path goes through arrivals");
     entry = a.link;

@@ -33,9 +33,6 @@ constexpr CornerBits corner_bits(Direction d) {
   }
 }
 
-// Grass, path, sand, bridge, street, marble, boards, yard, cave floor.
-constexpr std::uint32_t WALKABLE_MASK = 0xFB9;
-
 bool closed_in(const TileSet* closed, Tile tile) { return closed && closed->tile_flag(tile); }
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -52,13 +49,6 @@ std::optional<GroundKind> known_ground(const AreaList& ground, Tile tile) {
     return std::nullopt;
   if (!area->block_at(tile.x, tile.y)) return std::nullopt;
   return area->ground_at(tile.x, tile.y);
-}
-
-bool is_walkable_ground(GroundKind kind) {
-  // Only the kinds below 32 are read through the mask: a larger byte must not
-  // alias a walkable kind.
-  const auto value = static_cast<std::uint32_t>(kind);
-  return value < 32 && ((WALKABLE_MASK >> value) & 1u);
 }
 
 bool is_standable(const AreaList& ground, Tile tile, bool closed) {

@@ -41,7 +41,13 @@ struct PathContext {
 
 // The tile's ground when it lies inside its level's area and its ground block is known.
 [[nodiscard]] std::optional<GroundKind> known_ground(const AreaList& ground, Tile tile);
-[[nodiscard]] bool is_walkable_ground(GroundKind kind);
+// Grass, path, sand, bridge, street, marble, boards, yard and cave floor. Only
+// kinds below 32 are read through the mask, so a larger byte cannot alias one.
+[[nodiscard]] constexpr bool is_walkable_ground(GroundKind kind) {
+  constexpr std::uint32_t WALKABLE_MASK = 0xFB9;
+  const auto value = static_cast<std::uint32_t>(kind);
+  return value < 32 && ((WALKABLE_MASK >> value) & 1u);
+}
 
 [[nodiscard]] bool is_standable(const AreaList& ground, Tile tile, bool closed);
 // is_standable with the context's own tile set.

@@ -14,6 +14,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Zeroes bytes in a way the compiler may not drop as a dead store.
 void wipe_bytes(std::uint8_t* data, std::size_t n) {

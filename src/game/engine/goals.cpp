@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/numeric.hpp"
+#include "game/state/shape.hpp"
 
 namespace dm::game {
 

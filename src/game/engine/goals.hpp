@@ -8,9 +8,10 @@
 
 #include "game/engine/body.hpp"
 #include "game/engine/steps.hpp"
-#include "game/state/shape.hpp"
 
 namespace dm::game {
+
+struct Shape;
 
 namespace goal {
 // Stand on the tile itself.

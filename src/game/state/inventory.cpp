@@ -27,8 +27,23 @@ std::uint64_t stack_room(const ItemStack& stack) {
   return saturating_sub(stack.item->max_stack, stack.count);
 }
 
-// Tops up the item's stacks in slot order, then fills empty slots in order.
-// Gives what was left over.
+void lower_slot(std::optional<ItemStack>& slot, std::uint64_t count) {
+  if (slot->count <= count) {
+    slot.reset();
+  } else {
+    slot->count -= count;
+  }
+}
+
+std::optional<std::size_t> first_empty(const Inventory& pack) {
+  for (std::size_t i = 0; i < pack.size(); ++i) {
+    if (!pack[i]) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::uint64_t put_into_pack(Inventory& pack, const ItemDef& item, std::uint64_t count) {
   for (auto& slot : pack) {
     if (count == 0) return 0;
@@ -47,23 +62,6 @@ std::uint64_t put_into_pack(Inventory& pack, const ItemDef& item, std::uint64_t 
   }
   return count;
 }
-
-void lower_slot(std::optional<ItemStack>& slot, std::uint64_t count) {
-  if (slot->count <= count) {
-    slot.reset();
-  } else {
-    slot->count -= count;
-  }
-}
-
-std::optional<std::size_t> first_empty(const Inventory& pack) {
-  for (std::size_t i = 0; i < pack.size(); ++i) {
-    if (!pack[i]) return i;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::uint64_t held_count(const Inventory& pack, const ItemDef& item) {
   std::uint64_t total = 0;

@@ -53,6 +53,10 @@ using Offer = std::vector<OfferLine>;
 // Room for the item: max_stack per empty slot, what tops up its own stacks; saturating.
 [[nodiscard]] std::uint64_t pack_room(const Inventory& pack, const ItemDef& item);
 
+// Tops up the item's stacks in slot order, then fills empty slots in order;
+// gives what did not fit.
+std::uint64_t put_into_pack(Inventory& pack, const ItemDef& item, std::uint64_t count);
+
 // Where one more of the item would go: a non-full stack of it first, then an
 // empty slot, each searched from `start` to the end and then from 0.
 [[nodiscard]] std::optional<std::size_t> find_slot_for(const Inventory& pack, const ItemDef& item,

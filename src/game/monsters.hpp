@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/content/content_error.hpp"
+#include "game/content_error.hpp"
 #include "game/content/defs.hpp"
 #include "game/engine/body.hpp"
 

@@ -96,10 +96,6 @@ MarketRefusal MarketRefusal::wait_before_again(std::uint64_t seconds) {
   return r;
 }
 
-ContentError not_checked_error(std::string_view key) {
-  return content_error(key, "was not checked");
-}
-
 std::string_view article_for(std::string_view name) {
   if (name.empty()) return "a";
   char c = name.front();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/content/content_error.hpp"
+#include "game/content_error.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::game {
@@ -87,9 +87,6 @@ void describe_refusal(const Refusal& refusal, std::string& out);
 void describe_market_refusal(const MarketRefusal& refusal, std::string& out);
 [[nodiscard]] std::string refusal_text(const Refusal& refusal);
 [[nodiscard]] std::string market_refusal_text(const MarketRefusal& refusal);
-
-// The error for a record field the session does not accept: "was not checked".
-[[nodiscard]] ContentError not_checked_error(std::string_view key);
 
 // "an" before a vowel (either case), "a" otherwise, also for an empty name.
 [[nodiscard]] std::string_view article_for(std::string_view name);

@@ -30,15 +30,15 @@ Decoded<ListEdit> read_list_edit(Reader& in) {
   switch (kind) {
     case 0: {
       DM_TRY(const auto n, in.read_u64());
-      return ListEdit{Keep{n}};
+      return Decoded<ListEdit>(std::in_place, Keep{n});
     }
     case 1: {
       DM_TRY(const auto n, in.read_u64());
-      return ListEdit{Drop{n}};
+      return Decoded<ListEdit>(std::in_place, Drop{n});
     }
     case 2: {
       DM_TRY(auto days, read_history(in));
-      return ListEdit{Insert<HistoryDay>{std::move(days)}};
+      return Decoded<ListEdit>(std::in_place, Insert<HistoryDay>{std::move(days)});
     }
     default: {
       HistoryChange change;
@@ -46,7 +46,7 @@ Decoded<ListEdit> read_list_edit(Reader& in) {
       DM_TRY(change.add_value, in.read_u64());
       DM_TRY(change.lowest, read_optional_u64(in));
       DM_TRY(change.highest, read_optional_u64(in));
-      return ListEdit{std::move(change)};
+      return Decoded<ListEdit>(std::in_place, std::move(change));
     }
   }
 }

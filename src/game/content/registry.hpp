@@ -15,7 +15,7 @@
 #include <fmt/format.h>
 
 #include "base/siphash.hpp"
-#include "game/content/content_error.hpp"
+#include "game/content_error.hpp"
 #include "game/content/defs.hpp"
 #include "game/content/tables.hpp"
 

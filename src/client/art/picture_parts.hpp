@@ -3,6 +3,7 @@
 // mapped point lists and two-point strokes.
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <vector>
 

@@ -66,7 +66,7 @@ void draw_wand(const ArtPlacement& p, float u, Palette palette) {
   draw_capped_line(h0.x, h0.y, h1.x, h1.y, 1.2f * u, slot(palette, 2));
   for (float gx : {-16.0f, -13.0f, -10.0f}) stroke(p, {{gx, -2}, {gx + 1, 2}}, u, GRIP_LEATHER);
   const Point tip = p.map(15, 0);
-  slot(palette, 7);  // the gem reads up to slot 7 of the wand's palette
+  base::require(palette.size() >= 8, "a picture's palette holds every slot it reads");  // the gem reads slot 7
   draw_glowing_gem(tip.x, tip.y, 4, u, palette.subspan(4));
 }
 

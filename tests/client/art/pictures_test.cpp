@@ -45,6 +45,8 @@ constexpr float TOL = 1e-4f;
 const std::array<shapes::Colour, 8> PALETTE{rgb(1, 2, 3),    rgb(10, 20, 30), rgb(40, 50, 60),  rgb(70, 80, 90),
                                             rgb(100, 0, 0),  rgb(0, 100, 0),  rgb(0, 0, 100),   rgb(9, 9, 9)};
 
+std::span<const shapes::Colour> first_seven_slots() { return std::span(PALETTE).first(7); }
+
 TEST(WeaponPictures, ShieldOutlineIsTheTwentyEightTabledPoints) {
   const float table[28][2] = {
       {-14, -14},      {-10.5f, -15.421875f}, {-7, -16.4375f}, {-3.5f, -17.046875f}, {0, -17.25f},
@@ -196,6 +198,12 @@ TEST(ToolPictures, ZeroScaleCollapsesPositionsWithoutFailing) {
     }
   }
   EXPECT_GT(defined, 100u);
+}
+
+TEST(PicturesDeath, APaletteWithoutTheSlotsAPictureReadsStops) {
+  const std::array<shapes::Colour, 2> two{INK, INK};
+  EXPECT_EXIT(draw_axe(0, 0, 1, two), testing::ExitedWithCode(1), "error: a picture's palette holds every slot it reads");
+  EXPECT_EXIT(draw_wand({}, 1, first_seven_slots()), testing::ExitedWithCode(1), "palette holds every slot");
 }
 
 const std::array<shapes::Colour, 6> WOOD{rgb(110, 68, 25), rgb(176, 118, 52), rgb(226, 174, 104),

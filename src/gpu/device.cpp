@@ -452,6 +452,7 @@ bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   }
   s.swapchain = fresh;
   s.extent = extent;
+  ++s.configurations;
   std::uint32_t count = 0;
   vkGetSwapchainImagesKHR(d.device, fresh, &count, nullptr);
   s.images.resize(count);

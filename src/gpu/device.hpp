@@ -107,7 +107,9 @@ struct WindowSurface {
   bool suboptimal_seen = false;
   bool reconfigure_after_present = false;
   bool surface_lost = false;  // the next configuration makes the surface again
-  // Test hook: the next acquire reports this result instead of asking.
+  std::uint64_t configurations = 0;  // swapchains made so far
+  // Test hook: the next acquire reports this status (suboptimal still
+  // acquires an image).
   std::optional<VkResult> inject_acquire;
 
   void release_swapchain();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -567,12 +568,14 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
     WindowSurface& s = *r.surface;
     if (s.config.width == 0 || s.config.height == 0) return std::optional<CapturedFrame>{};
     VkResult status = VK_ERROR_OUT_OF_DATE_KHR;
-    if (s.inject_acquire) {
-      status = *s.inject_acquire;
-      s.inject_acquire.reset();
+    const std::optional<VkResult> injected = std::exchange(s.inject_acquire, std::nullopt);
+    if (injected && *injected != VK_SUBOPTIMAL_KHR) {
+      status = *injected;
     } else if (s.swapchain) {
       status = vkAcquireNextImageKHR(d.device, s.swapchain, std::numeric_limits<std::uint64_t>::max(), s.acquired,
                                      VK_NULL_HANDLE, &image_index);
+      // A suboptimal report still hands over an image to draw into.
+      if (injected && status == VK_SUCCESS) status = VK_SUBOPTIMAL_KHR;
     }
     switch (status) {
       case VK_SUCCESS: s.suboptimal_seen = false; break;

@@ -507,14 +507,14 @@ Decoded<game::Equipment> read_worn_equipment(Reader& in) {
     const game::EquipDef* equip = item->equip;
     if (equip == nullptr || static_cast<unsigned>(equip->part) != slot) return refused();
     if (slot == static_cast<unsigned>(game::EquipPart::Shield)) {
-      const game::ItemDef* weapon = worn.slots[static_cast<unsigned>(game::EquipPart::Weapon)];
+      const game::ItemDef* weapon = worn.worn[static_cast<unsigned>(game::EquipPart::Weapon)];
       if (weapon != nullptr && weapon->equip->two_handed) return refused();
     }
-    worn.slots[slot] = item;
+    worn.worn[slot] = item;
     if (slot == static_cast<unsigned>(game::EquipPart::Ammo)) {
       DM_TRY(const std::uint64_t count, in.read_u64());
       if (count == 0 || count > LARGEST_COUNT) return refused();
-      worn.ammo = count;
+      worn.ammo_count = count;
     }
   }
   return worn;
@@ -592,13 +592,13 @@ Decoded<View> read_view_snapshot(Reader& in) {
 Encoded write_worn_equipment(Bytes& out, const game::Equipment& worn) {
   std::uint8_t mask = 0;
   for (unsigned slot = 0; slot < 8; ++slot) {
-    if (worn.slots[slot] != nullptr) mask = static_cast<std::uint8_t>(mask | (1u << slot));
+    if (worn.worn[slot] != nullptr) mask = static_cast<std::uint8_t>(mask | (1u << slot));
   }
   write_u8(out, mask);
   for (unsigned slot = 0; slot < 8; ++slot) {
-    if (worn.slots[slot] == nullptr) continue;
-    DM_TRY_VOID(write_item_ref(out, worn.slots[slot]));
-    if (slot == 7) write_varint(out, worn.ammo);
+    if (worn.worn[slot] == nullptr) continue;
+    DM_TRY_VOID(write_item_ref(out, worn.worn[slot]));
+    if (slot == 7) write_varint(out, worn.ammo_count);
   }
   return {};
 }

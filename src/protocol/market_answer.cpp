@@ -13,10 +13,6 @@ constexpr std::size_t TRANSACTIONS_CAP = 21'845;
 constexpr std::size_t TRADES_CAP = 26'214;
 constexpr std::size_t WATCHED_ITEMS_CAP = 131'072;
 
-Decoded<std::optional<std::uint64_t>> read_optional_u64(Reader& in) {
-  return in.read_optional<std::uint64_t>([](Reader& r) { return r.read_u64(); });
-}
-
 Decoded<PriceDay> read_price_day(Reader& in) {
   PriceDay d;
   DM_TRY(d.day, in.read_u64());
@@ -77,10 +73,8 @@ Decoded<MarketRequest> read_market_request(Reader& in) {
   DM_TRY(const std::uint32_t kind, in.read_variant(std::variant_size_v<MarketRequest>));
   switch (kind) {
     case 0: {
-      DM_TRY(const bool present, in.read_option_marker());
-      mr::ShowItem show;
-      if (present) { DM_TRY(show.item, read_item_ref(in)); }
-      return MarketRequest{show};
+      DM_TRY(auto item, in.read_optional<ItemRef>(read_item_ref));
+      return MarketRequest{mr::ShowItem{item}};
     }
     case 1: {
       DM_TRY(auto items, in.read_list<const game::ItemDef*>(WATCHED_ITEMS_CAP, read_item_ref));
@@ -91,25 +85,25 @@ Decoded<MarketRequest> read_market_request(Reader& in) {
       return MarketRequest{mr::ShowOrders{from}};
     }
     case 3: {
-      mr::PlaceOrder order;
+      mr::PlaceOrder order{};
       DM_TRY(const std::uint32_t side, in.read_variant(2));
-      order.side = static_cast<std::uint8_t>(side);
+      order.side = static_cast<OrderSide>(side);
       DM_TRY(order.item, read_item_ref(in));
       DM_TRY(order.quantity, in.read_u64());
-      DM_TRY(order.price, in.read_u64());
+      DM_TRY(order.price_each, in.read_u64());
       // The duration's marker is an enumeration index, so 2 is refused, not a bad option.
       DM_TRY(const std::uint32_t has_duration, in.read_variant(2));
-      if (has_duration == 1) { DM_TRY(order.duration, in.read_u32()); }
+      if (has_duration == 1) { DM_TRY(order.duration_days, in.read_u32()); }
       return MarketRequest{order};
     }
     case 4: {
-      mr::Reprice reprice;
+      mr::Reprice reprice{};
       DM_TRY(reprice.order, in.read_u64());
-      DM_TRY(reprice.price, in.read_u64());
+      DM_TRY(reprice.new_price, in.read_u64());
       return MarketRequest{reprice};
     }
     default: {
-      mr::Cancel cancel;
+      mr::Cancel cancel{};
       DM_TRY(cancel.order, in.read_u64());
       return MarketRequest{cancel};
     }
@@ -208,7 +202,10 @@ struct AnswerWriter {
     return {};
   }
   Encoded operator()(const market_answer::MarketRefused& a) {
-    DM_TRY_VOID(write_market_request(out, a.request));
+    // The request in the client's own encoding, without the message's variant byte.
+    Bytes request;
+    DM_TRY_VOID(write_client_message(client_message::Market{a.request}, request));
+    out.insert(out.end(), request.begin() + 1, request.end());
     write_varint(out, static_cast<std::uint8_t>(a.refusal.kind));
     if (a.refusal.kind == game::MarketRefusalKind::TooManyOrders) write_varint(out, a.refusal.open_orders);
     if (a.refusal.kind == game::MarketRefusalKind::WaitBeforeAgain) write_varint(out, a.refusal.seconds);

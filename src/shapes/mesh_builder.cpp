@@ -105,6 +105,8 @@ void flush_builder(MeshBuilder& b) {
 
 void builder_fan(MeshBuilder& b, float cx, float cy, std::span<const Point> rim) {
   const std::size_t n = rim.size();
+  // Without a rim the closing triangle would name a vertex that is not there.
+  if (n == 0) return;
   const Point centre{cx, cy};
   flush_if(b, n + 1, 3 * n);
   keep_in_u16(b, n + 1);

@@ -1,6 +1,7 @@
 #include "shapes/mesh_builder.hpp"
 
 #include "drawing_fixture.hpp"
+#include "shapes/prims.hpp"
 
 namespace dm::shapes {
 namespace {
@@ -42,6 +43,15 @@ TEST(MeshBuilder, FanClosesAroundItsCentreInStoneColour) {
   const ShapeVertex& v = b.vertices[2];
   EXPECT_EQ(v.x, 5.0f);
   EXPECT_EQ((std::array<int, 4>{v.r, v.g, v.b, v.a}), (std::array<int, 4>{162, 152, 138, 255}));
+}
+
+TEST(MeshBuilder, ShortRimsNeverNameMissingVertices) {
+  for (std::size_t n : {0u, 1u, 2u}) {
+    MeshBuilder b = collecting_mesh_builder();
+    builder_fan(b, 0, 0, ring_of(n));
+    for (std::uint16_t i : b.indices) EXPECT_LT(i, b.vertices.size()) << n;
+    EXPECT_EQ(b.indices.size(), 3 * n) << n;
+  }
 }
 
 TEST(MeshBuilder, BandUsesTheSharedPairs) {
@@ -148,6 +158,36 @@ TEST(MeshBuilder, HugeAdditionsSplitInsteadOfWrapping) {
     }
     EXPECT_EQ(triangles, band ? 2 * (c.rim - 1) : c.rim) << c.name;
   }
+}
+
+TEST_F(DrawingTest, ConsolidatedRecordingDrawsTheSameShapes) {
+  ShapeRecording previous = swap_recording(std::vector<ShapeMesh>{});
+  for (int i = 0; i < 400; ++i) {
+    fill_circle(static_cast<float>(i), 0, 13, WHITE);  // 22 vertices each: several flushes
+    fill_rect(0, static_cast<float>(i), 2, 2, WHITE);
+  }
+  const std::vector<ShapeMesh> recorded = *swap_recording(std::move(previous));
+
+  MeshBuilder b = collecting_mesh_builder();
+  for (const ShapeMesh& m : recorded) builder_append(b, m.vertices, m.indices);
+  flush_builder(b);
+  ASSERT_GT(b.meshes->size(), 1u);
+  ASSERT_LT(b.meshes->size(), recorded.size());
+  for (const ShapeMesh& m : *b.meshes) EXPECT_LE(m.vertices.size(), BUILDER_VERTEX_LIMIT);
+
+  // Replayed at an offset, both draw the same list: same vertices, same
+  // indices once widened, one transform each.
+  draw_meshes_at(recorded, 3, 4);
+  const std::vector<ShapeVertex> direct_vertices = list().vertices;
+  const std::vector<std::uint32_t> direct_indices = list().indices;
+  clear_shape_list(list());
+  draw_meshes_at(*b.meshes, 3, 4);
+  EXPECT_EQ(list().indices, direct_indices);
+  ASSERT_EQ(list().vertices.size(), direct_vertices.size());
+  ShapeMesh a{direct_vertices, {}}, c{list().vertices, {}};
+  EXPECT_TRUE(meshes_equal(std::span(&a, 1), std::span(&c, 1)));
+  EXPECT_EQ(list().commands.size(), 1u);
+  EXPECT_EQ(list().transforms.back(), Matrix4::translation(3, 4, 0));
 }
 
 }  // namespace

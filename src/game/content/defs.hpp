@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "game/state/shape.hpp"
+
 namespace dm::game {
 
 // One byte each; the value is the position.
@@ -42,20 +44,6 @@ std::string_view variant_name(NodeGround value);
 std::string_view variant_name(DecorLayer value);
 std::string_view variant_name(WallKind value);
 std::string_view variant_name(WallMaterial value);
-
-// A footprint read under quarter turns: rows of cells ('X' solid, 'o' open,
-// anything else empty), or a round disc `size` tiles across.
-enum class ShapeKind : std::uint8_t { Rows, Disc };
-struct Shape {
-  ShapeKind kind = ShapeKind::Rows;
-  std::span<const std::string_view> rows;  // Rows only
-  std::uint8_t size = 0;                   // Disc only
-
-  static constexpr Shape of_rows(std::span<const std::string_view> rows) {
-    return Shape{ShapeKind::Rows, rows, 0};
-  }
-  static constexpr Shape disc(std::uint8_t size) { return Shape{ShapeKind::Disc, {}, size}; }
-};
 
 struct ItemDef;
 struct EquipDef;

@@ -149,18 +149,23 @@ std::uint8_t skill_level_for_xp(std::uint32_t xp) {
   return static_cast<std::uint8_t>(base + static_cast<std::size_t>(t[base] <= xp));
 }
 
-NpcPriceTable build_npc_price_table() {
+NpcPriceTable build_npc_price_table(std::span<const NpcDef* const> npcs) {
   NpcPriceTable table;
-  const auto npcs = npc_defs();
   table.reserve(npcs.size());
   for (const NpcDef* npc : npcs) {
     base::HashMap<const ItemDef*, Price> prices;
     prices.reserve(npc->buys.size());
-    for (const Price& price : npc->buys) prices.insert_or_assign(price.item, price);
+    for (const Price& price : npc->buys) {
+      // A sale divides by `per`.
+      base::require(price.per > 0, "a price is for one item or more");
+      prices.insert_or_assign(price.item, price);
+    }
     table.insert_or_assign(npc, std::move(prices));
   }
   return table;
 }
+
+NpcPriceTable build_npc_price_table() { return build_npc_price_table(npc_defs()); }
 
 const NpcPriceTable& npc_price_table() {
   static const NpcPriceTable table = build_npc_price_table();

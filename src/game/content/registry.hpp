@@ -15,7 +15,7 @@
 #include <fmt/format.h>
 
 #include "base/siphash.hpp"
-#include "game/content/content_error.hpp"
+#include "game/content_error.hpp"
 #include "game/content/defs.hpp"
 #include "game/content/tables.hpp"
 
@@ -88,6 +88,8 @@ bool is_landmark_key(std::string_view key);
 std::uint8_t skill_level_for_xp(std::uint32_t xp);
 
 using NpcPriceTable = base::HashMap<const NpcDef*, base::HashMap<const ItemDef*, Price>>;
+// Stops the program on a price for zero items.
+NpcPriceTable build_npc_price_table(std::span<const NpcDef* const> npcs);
 NpcPriceTable build_npc_price_table();
 const NpcPriceTable& npc_price_table();
 

@@ -195,6 +195,17 @@ TEST(NpcPrice, PersonOutsideTheTableUsesItsFirstMatchingPrice) {
   EXPECT_FALSE(npc_price(stranger, items::feather));
 }
 
+TEST(NpcPrice, APriceForNoItemsStopsTheBuild) {
+  static constexpr Price buys[] = {{&items::logs, 1, 0}};
+  static const NpcDef broken{.key = "broken", .name = "Broken", .verb = "Talk-to", .glyph = U'x', .gives = {},
+                             .buys = buys, .closed = {}, .services = {}, .lines = {}, .examine = "",
+                             .outfit = &outfits::wool_robe};
+  const NpcDef* people[] = {&npcs::banker, &broken};
+  EXPECT_EXIT(build_npc_price_table(people), testing::ExitedWithCode(1), "error: a price is for one item or more");
+  const NpcDef* fine[] = {&npcs::antiquary, &npcs::antiquary};
+  EXPECT_EQ(build_npc_price_table(fine).size(), 1u);
+}
+
 TEST(GearBySkill, ListsByLevelInRegistryOrder) {
   auto keys = [](Skill s) {
     std::vector<std::string_view> out;

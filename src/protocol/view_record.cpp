@@ -711,8 +711,9 @@ Encoded write_view_snapshot(Bytes& out, const View& v) {
     write_tile_pos(out, m.place);
     write_varint(out, m.value);
     write_varint(out, m.facing);
-    write_count(out, m.trail.count);
-    for (unsigned j = 0; j < m.trail.count && j < 8; ++j) {
+    const unsigned places = m.trail.count < 8 ? m.trail.count : 8;
+    write_count(out, places);
+    for (unsigned j = 0; j < places; ++j) {
       const game::Direction step = m.trail.steps[j];
       write_bool(out, step < game::NO_STEP);
       if (step < game::NO_STEP) write_varint(out, step);

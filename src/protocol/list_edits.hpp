@@ -1,7 +1,6 @@
 #pragma once
-// The one edit form of every edited list (keep n, drop n, insert, change the
-// next entry, walked once with a cursor over the old list), and the middle
-// replacement of a side of the market book.
+// The one edit form of every edited list: keep n, drop n, insert, change the
+// next entry, walked once with a cursor over the old list.
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -11,14 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "protocol/market_answer.hpp"
 #include "protocol/server_records.hpp"
 
 namespace dm::protocol {
 
 inline constexpr std::string_view EDIT_PAST_END = "an edit past the end of its list";
 inline constexpr std::string_view CHANGE_PAST_END = "a change past the end of its list";
-inline constexpr std::string_view BOOK_PAST_END = "book lines past the end of the book";
 
 // A list edit whose fourth step changes the next entry by a `Change`.
 template <class Entry, class Change>
@@ -90,15 +87,5 @@ std::expected<std::vector<T>, std::string_view> apply_edits(std::span<const T> o
   keep_run(old.size() - cursor);
   return out;
 }
-
-// The market history after `edits`: inserted days count from `day_base`
-// (modulo 2^64); a change adds to the next day's totals.
-[[nodiscard]] std::expected<std::vector<PriceDay>, std::string_view> apply_list_edits(
-    std::int64_t day_base, std::span<const PriceDay> history, std::vector<ListEdit> edits);
-
-// One side of the book after `delta`: `front` old lines, the new lines, then
-// `back` old lines; or "book lines past the end of the book".
-[[nodiscard]] std::expected<std::vector<BookLine>, std::string_view> apply_book_delta(
-    BookSideDelta delta, std::span<const BookLine> lines);
 
 }  // namespace dm::protocol

@@ -2,6 +2,11 @@
 // most of them moving, new ones arriving, blows, and item events.
 #include <benchmark/benchmark.h>
 
+// g++ 12 takes the variants moved into the edit lists below for uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <cstdlib>
 
 #include "game/content/registry.hpp"

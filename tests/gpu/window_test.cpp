@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "gpu/passes.hpp"
 #include "gpu_support.hpp"
@@ -44,33 +42,41 @@ bool on_path(const std::string& program) {
   return false;
 }
 
-// A private X server on the first free display from :90.
+// A private X server on a display it picks itself, so that tests running
+// side by side never race for one.
 class Xvfb {
  public:
   bool start() {
-    for (int n = 90; n < 160; ++n) {
-      if (std::filesystem::exists(fmt::format("/tmp/.X{}-lock", n)) ||
-          std::filesystem::exists(fmt::format("/tmp/.X11-unix/X{}", n))) {
-        continue;
-      }
-      const std::string display = fmt::format(":{}", n);
-      std::vector<std::string> args{"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) return false;
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists(fmt::format("/tmp/.X11-unix/X{}", n))) {
-          display_ = display;
-          return true;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // lost the race for this display
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      stop();
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end may itself be descriptor 3: close it before the copy.
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    if (spawned != 0) {
+      pid_ = -1;
+      close(pipe_fds[0]);
+      return false;
     }
-    return false;
+    // The server writes its display number and a line end once it is ready.
+    std::string number;
+    char c = 0;
+    while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_fds[0]);
+    if (number.empty()) {
+      stop();
+      return false;
+    }
+    display_ = ":" + number;
+    return true;
   }
   void stop() {
     if (pid_ > 0) {

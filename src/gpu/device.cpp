@@ -156,10 +156,17 @@ std::expected<void, GpuError> create_device(DeviceContext& d, bool present) {
   VkPhysicalDeviceVulkan13Features v13{};
   v13.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES;
   v13.dynamicRendering = VK_TRUE;
+  // Out-of-range vertex fetches then read zeros instead of other memory.
+  VkPhysicalDeviceFeatures offered{};
+  vkGetPhysicalDeviceFeatures(d.adapter, &offered);
+  VkPhysicalDeviceFeatures2 features{};
+  features.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2;
+  features.pNext = &v13;
+  features.features.robustBufferAccess = offered.robustBufferAccess;
   const char* swapchain = VK_KHR_SWAPCHAIN_EXTENSION_NAME;
   VkDeviceCreateInfo info{};
   info.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
-  info.pNext = &v13;
+  info.pNext = &features;
   info.queueCreateInfoCount = 1;
   info.pQueueCreateInfos = &queue;
   info.enabledExtensionCount = present ? 1 : 0;

@@ -1,7 +1,9 @@
 #include "game/state/sector/codec.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <numeric>
 #include <optional>
 
 #include "base/numeric.hpp"
@@ -241,6 +243,12 @@ class SectorReader {
     return false;
   }
   bool check(std::optional<Kind> problem) { return problem ? fail(*problem) : true; }
+  // UnknownKey shows the name as text, ill-formed sequences replaced.
+  bool refuse_key(std::string_view name) {
+    bool valid = true;
+    error_ = SectorError{Kind::UnknownKey, 0, lenient_utf8(name, valid)};
+    return false;
+  }
 
   bool read_palette(Cursor& in);
   bool read_section_length(Cursor& in, std::uint32_t& length) { return check(in.varint(length)); }
@@ -346,12 +354,10 @@ bool SectorReader::read_palette(Cursor& in) {
     if (in.left() < length) return fail(Kind::EndsEarly);
     const std::string_view name(reinterpret_cast<const char*>(in.here()), length);
     in.skip(length);
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
     bool valid = true;
-    std::string shown = lenient_utf8(name, valid);
-    if (!valid || name.empty() || name.size() > MAX_NAME) {
-      error_ = SectorError{Kind::UnknownKey, 0, std::move(shown)};
-      return false;
-    }
+    if (!ascii) (void)lenient_utf8(name, valid);
+    if (!valid || name.empty() || name.size() > MAX_NAME) return refuse_key(name);
     if (category > LAST_CATEGORY) return fail(Kind::UnknownCategory, category);
     PaletteEntry e;
     e.category = category;
@@ -375,10 +381,7 @@ bool SectorReader::read_palette(Cursor& in) {
       case PASSAGE: e.def = find_key(keys.passages, name); break;
       case LOOK: e.def = find_key(keys.looks, name); break;
     }
-    if (!known && e.def == nullptr) {
-      error_ = SectorError{Kind::UnknownKey, 0, std::move(shown)};
-      return false;
-    }
+    if (!known && e.def == nullptr) return refuse_key(name);
     palette_.push_back(e);
   }
   used_.assign(palette_.size(), false);
@@ -502,7 +505,9 @@ bool SectorReader::read_zones_section(Cursor& body) {
       const std::uint64_t end = std::uint64_t{start} + length;
       if (length == 0 || start > SECTOR_TILES || end > SECTOR_TILES || (r > 0 && start <= end_of_last))
         return fail(Kind::BadZoneMask);
-      for (std::uint64_t t = start; t < end; ++t) zone.tiles.push_back(static_cast<std::uint16_t>(t));
+      const std::size_t have = zone.tiles.size();
+      zone.tiles.resize(have + length);
+      std::iota(zone.tiles.begin() + static_cast<std::ptrdiff_t>(have), zone.tiles.end(), static_cast<std::uint16_t>(start));
       end_of_last = end;
     }
     sector_.zones.push_back(std::move(zone));
@@ -688,7 +693,11 @@ struct WrittenEntry {
   std::string_view name;
 };
 
-void put_varint(std::vector<std::uint8_t>& out, std::uint64_t value) {
+inline void put_varint(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  if (value < 0x80) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    return;
+  }
   while (value >= 0x80) {
     out.push_back(static_cast<std::uint8_t>(value | 0x80));
     value >>= 7;
@@ -709,6 +718,34 @@ void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xff));
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
+
+// Writes through a cursor into room made beforehand; `done` gives the bytes
+// back their true length.
+class ByteCursor {
+ public:
+  ByteCursor(std::vector<std::uint8_t>& out, std::size_t room) : out_(out) {
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    p_ = out.data() + start;
+  }
+  void byte(std::uint8_t b) { *p_++ = b; }
+  void varint(std::uint64_t v) {
+    while (v >= 0x80) {
+      *p_++ = static_cast<std::uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    *p_++ = static_cast<std::uint8_t>(v);
+  }
+  void done() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+  std::uint8_t* p_ = nullptr;
+};
+
+// Room for a section of `count` things: its count and at most this much per thing.
+constexpr std::size_t ROOM_PER_THING = 24;
+constexpr std::size_t room_for(std::size_t count) { return 10 + count * ROOM_PER_THING; }
 
 // The index of the same entry, or of the entry appended.
 std::uint32_t intern_palette_entry(std::vector<WrittenEntry>& palette, const WrittenEntry& entry) {
@@ -750,18 +787,58 @@ std::vector<const T*> sorted_by(const std::vector<T>& list, Key key) {
   std::vector<const T*> order;
   order.reserve(list.size());
   for (const T& item : list) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(), [&key](const T* a, const T* b) { return key(*a) < key(*b); });
+  auto before = [&key](const T* a, const T* b) { return key(*a) < key(*b); };
+  // What the reader gives is already in order.
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
   return order;
+}
+
+using ZoneRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+
+// The runs of a zone whose tiles rise strictly inside the sector, as the
+// reader gives them; false for any other list.
+bool ascending_runs(const std::vector<std::uint16_t>& tiles, ZoneRuns& runs) {
+  const std::size_t n = tiles.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (tiles[i] >= SECTOR_TILES || (i > 0 && tiles[i] <= tiles[i - 1])) return false;
+    std::size_t j = i + 1;
+    while (j < n && tiles[j] == tiles[j - 1] + 1) ++j;
+    if (tiles[j - 1] >= SECTOR_TILES) return false;
+    runs.emplace_back(tiles[i], static_cast<std::uint16_t>(j - i));
+    i = j;
+  }
+  return true;
 }
 
 class SectorWriter {
  public:
-  explicit SectorWriter(const Sector& s) : s_(s) {}
+  explicit SectorWriter(const Sector& s) : s_(s) {
+    body_.reserve(2 * SECTOR_TILES);
+    sections_.reserve(4 * SECTOR_TILES);
+  }
   std::vector<std::uint8_t> write();
 
  private:
+  // The palette index of a definition: a direct-mapped memo by address in
+  // front of an exact search of the category's entries. Collisions only
+  // cost a search; the memo is never walked.
   std::uint32_t intern(std::uint8_t category, const void* def) {
-    return intern_palette_entry(palette_, WrittenEntry{category, GroundKind::Water, def, {}});
+    auto& slot = memo_[(reinterpret_cast<std::uintptr_t>(def) >> 3) % memo_.size()];
+    if (slot.first == def) return slot.second;
+    auto& seen = by_category_[category];
+    auto at = std::find_if(seen.begin(), seen.end(), [def](const auto& e) { return e.first == def; });
+    std::uint32_t index = 0;
+    if (at != seen.end()) {
+      index = at->second;
+    } else {
+      // Not among this category's entries, so new to the palette.
+      palette_.push_back(WrittenEntry{category, GroundKind::Water, def, {}});
+      index = static_cast<std::uint32_t>(palette_.size() - 1);
+      seen.emplace_back(def, index);
+    }
+    slot = {def, index};
+    return index;
   }
   void ground();
   void nodes();
@@ -779,6 +856,8 @@ class SectorWriter {
 
   const Sector& s_;
   std::vector<WrittenEntry> palette_;
+  std::array<std::vector<std::pair<const void*, std::uint32_t>>, LAST_CATEGORY + 1> by_category_;
+  std::array<std::pair<const void*, std::uint32_t>, 509> memo_{};
   std::vector<std::uint8_t> sections_;
   std::vector<std::uint8_t> body_;
 };
@@ -786,65 +865,71 @@ class SectorWriter {
 void SectorWriter::ground() {
   const auto& g = s_.ground;
   if (std::all_of(g.begin(), g.end(), [](GroundKind k) { return k == GroundKind::Water; })) return;
-  std::array<std::uint32_t, SECTOR_TILES> index{};
-  std::array<std::int64_t, 256> by_kind;
-  by_kind.fill(-1);
-  bool all_bytes = true;
-  for (std::size_t i = 0; i < SECTOR_TILES; ++i) {
-    const auto k = static_cast<std::uint8_t>(g[i]);
-    if (by_kind[k] < 0) by_kind[k] = intern_palette_entry(palette_, WrittenEntry{GROUND, g[i], nullptr, {}});
-    index[i] = static_cast<std::uint32_t>(by_kind[k]);
-    all_bytes = all_bytes && index[i] < 256;
-  }
+  // Ground kinds enter the palette first, so their indexes stay below 256.
+  std::array<std::uint8_t, 256> slot;
+  slot.fill(0xff);
+  struct Run {
+    std::uint8_t index;
+    std::uint16_t length;
+  };
+  std::array<Run, SECTOR_TILES> runs;
+  std::size_t run_count = 0;
   std::size_t runs_size = 0;
   for (std::size_t i = 0; i < SECTOR_TILES;) {
+    const auto k = static_cast<std::uint8_t>(g[i]);
+    if (slot[k] == 0xff)
+      slot[k] = static_cast<std::uint8_t>(intern_palette_entry(palette_, WrittenEntry{GROUND, g[i], nullptr, {}}));
     std::size_t j = i + 1;
-    while (j < SECTOR_TILES && index[j] == index[i]) ++j;
-    runs_size += varint_size(index[i]) + varint_size(j - i);
+    while (j < SECTOR_TILES && g[j] == g[i]) ++j;
+    runs[run_count++] = Run{slot[k], static_cast<std::uint16_t>(j - i)};
+    runs_size += varint_size(slot[k]) + varint_size(j - i);
     i = j;
   }
-  if (all_bytes && runs_size > SECTOR_TILES) {
-    for (std::uint32_t v : index) body_.push_back(static_cast<std::uint8_t>(v));
+  if (runs_size > SECTOR_TILES) {
+    for (std::size_t r = 0; r < run_count; ++r) body_.insert(body_.end(), runs[r].length, runs[r].index);
     finish_section(GROUND_RAW);
     return;
   }
-  for (std::size_t i = 0; i < SECTOR_TILES;) {
-    std::size_t j = i + 1;
-    while (j < SECTOR_TILES && index[j] == index[i]) ++j;
-    put_varint(body_, index[i]);
-    put_varint(body_, j - i);
-    i = j;
+  ByteCursor c(body_, run_count * 3);
+  for (std::size_t r = 0; r < run_count; ++r) {
+    c.varint(runs[r].index);
+    c.varint(runs[r].length);
   }
+  c.done();
   finish_section(GROUND_RUNS);
 }
 
 void SectorWriter::nodes() {
   if (s_.nodes.empty()) return;
   auto order = sorted_by(s_.nodes, [](const PlacedNode& n) { return tile_index_in_sector(n.tile); });
-  put_varint(body_, order.size());
+  ByteCursor c(body_, room_for(order.size()));
+  c.varint(order.size());
   std::uint16_t last = 0;
   for (const PlacedNode* n : order) {
     const std::uint16_t t = tile_index_in_sector(n->tile);
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
-    put_varint(body_, intern(NODE, n->node));
+    c.varint(intern(NODE, n->node));
   }
+  c.done();
   finish_section(NODES);
 }
 
 void SectorWriter::people() {
   if (s_.people.empty()) return;
   auto order = sorted_by(s_.people, [](const PlacedNpc& p) { return tile_index_in_sector(p.tile); });
-  put_varint(body_, order.size());
+  ByteCursor c(body_, room_for(order.size()));
+  c.varint(order.size());
   std::uint16_t last = 0;
   for (const PlacedNpc* p : order) {
     const std::uint16_t t = tile_index_in_sector(p->tile);
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
-    put_varint(body_, intern(NPC, p->npc));
-    put_varint(body_, intern(LOOK, p->look));
-    if (shape_covers_several_tiles(p->look->body)) body_.push_back(p->rotation);
+    c.varint(intern(NPC, p->npc));
+    c.varint(intern(LOOK, p->look));
+    if (shape_covers_several_tiles(p->look->body)) c.byte(p->rotation);
   }
+  c.done();
   finish_section(PEOPLE);
 }
 
@@ -854,12 +939,14 @@ void SectorWriter::roamers() {
     if (p.roams) tiles.push_back(tile_index_in_sector(p.tile));
   if (tiles.empty()) return;
   std::stable_sort(tiles.begin(), tiles.end());
-  put_varint(body_, tiles.size());
+  ByteCursor c(body_, room_for(tiles.size()));
+  c.varint(tiles.size());
   std::uint16_t last = 0;
   for (std::uint16_t t : tiles) {
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
   }
+  c.done();
   finish_section(ROAMERS);
 }
 
@@ -868,51 +955,71 @@ void SectorWriter::walls() {
   auto order = sorted_by(s_.walls, [](const PlacedWall& w) {
     return std::pair{tile_index_in_sector(w.tile), w.side};
   });
-  put_varint(body_, order.size());
+  ByteCursor c(body_, room_for(order.size()));
+  c.varint(order.size());
   std::uint16_t last = 0;
   for (const PlacedWall* w : order) {
     const std::uint16_t t = tile_index_in_sector(w->tile);
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
-    put_varint(body_, std::uint64_t{intern(WALL, w->wall)} * 2 + (w->side & 1u));
+    c.varint(std::uint64_t{intern(WALL, w->wall)} * 2 + (w->side & 1u));
   }
+  c.done();
   finish_section(WALLS);
 }
 
 void SectorWriter::zones() {
   struct Runs {
     const Zone* zone;
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> runs;
+    ZoneRuns runs;
   };
   std::vector<Runs> kept;
   for (const Zone& zone : s_.zones) {
-    std::bitset<SECTOR_TILES> mask;
-    for (std::uint16_t t : zone.tiles)
-      if (t < SECTOR_TILES) mask[t] = true;
     Runs r{&zone, {}};
-    for (std::uint16_t i = 0; i < SECTOR_TILES;) {
-      if (!mask[i]) {
-        ++i;
+    if (ascending_runs(zone.tiles, r.runs)) {
+      if (!r.runs.empty()) kept.push_back(std::move(r));
+      continue;
+    }
+    r.runs.clear();
+    std::array<std::uint64_t, SECTOR_TILES / 64> mask{};
+    for (std::uint16_t t : zone.tiles)
+      if (t < SECTOR_TILES) mask[t / 64] |= std::uint64_t{1} << (t % 64);
+    // Runs of set bits, found a word at a time.
+    std::uint32_t i = 0;
+    while (i < SECTOR_TILES) {
+      const std::uint64_t word = mask[i / 64] >> (i % 64);
+      if (word == 0) {
+        i = (i / 64 + 1) * 64;
         continue;
       }
-      std::uint16_t j = i;
-      while (j < SECTOR_TILES && mask[j]) ++j;
-      r.runs.emplace_back(i, static_cast<std::uint16_t>(j - i));
+      i += static_cast<std::uint32_t>(std::countr_zero(word));
+      std::uint32_t j = i;
+      while (j < SECTOR_TILES) {
+        const std::uint64_t ones = ~(mask[j / 64] >> (j % 64));
+        const auto run = static_cast<std::uint32_t>(ones == 0 ? 64 : std::countr_zero(ones));
+        j += run;
+        if (run == 0 || j % 64 != 0) break;
+      }
+      r.runs.emplace_back(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j - i));
       i = j;
     }
     if (!r.runs.empty()) kept.push_back(std::move(r));
   }
   if (kept.empty()) return;
   std::stable_sort(kept.begin(), kept.end(), [](const Runs& a, const Runs& b) { return a.zone->name < b.zone->name; });
-  put_varint(body_, kept.size());
+  std::size_t room = 10;
+  for (const Runs& r : kept) room += 20 + r.runs.size() * 4;
+  ByteCursor c(body_, room);
+  c.varint(kept.size());
   for (const Runs& r : kept) {
-    put_varint(body_, intern_palette_entry(palette_, WrittenEntry{ZONE, GroundKind::Water, nullptr, r.zone->name}));
-    put_varint(body_, r.runs.size());
+    c.varint(intern_palette_entry(palette_, WrittenEntry{ZONE, GroundKind::Water, nullptr, r.zone->name}));
+    c.varint(r.runs.size());
     for (auto [start, length] : r.runs) {
-      put_varint(body_, start);
-      put_varint(body_, length);
+      c.varint(start);
+      c.varint(length);
     }
   }
+  c.done();
   finish_section(ZONES);
 }
 
@@ -921,49 +1028,55 @@ void SectorWriter::decor() {
   auto order = sorted_by(s_.decor, [](const PlacedDecor& d) {
     return std::pair{tile_index_in_sector(d.tile), d.decor->layer};
   });
-  put_varint(body_, order.size());
+  ByteCursor c(body_, room_for(order.size()));
+  c.varint(order.size());
   std::uint16_t last = 0;
   for (const PlacedDecor* d : order) {
     const std::uint16_t t = tile_index_in_sector(d->tile);
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
-    put_varint(body_, intern(DECOR, d->decor));
-    body_.push_back(d->rotation);
+    c.varint(intern(DECOR, d->decor));
+    c.byte(d->rotation);
   }
+  c.done();
   finish_section(DECOR_PIECES);
 }
 
 void SectorWriter::passages() {
   if (s_.passages.empty()) return;
   auto order = sorted_by(s_.passages, [](const PlacedPassage& p) { return tile_index_in_sector(p.tile); });
-  put_varint(body_, order.size());
+  ByteCursor c(body_, room_for(order.size()));
+  c.varint(order.size());
   std::uint16_t last = 0;
   for (const PlacedPassage* p : order) {
     const std::uint16_t t = tile_index_in_sector(p->tile);
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
-    put_varint(body_, intern(PASSAGE, p->passage));
-    body_.push_back(p->rotation);
-    body_.push_back(p->flag);
-    put_varint(body_, p->destination.x);
-    put_varint(body_, p->destination.y);
-    put_varint(body_, p->destination.level);
+    c.varint(intern(PASSAGE, p->passage));
+    c.byte(p->rotation);
+    c.byte(p->flag);
+    c.varint(p->destination.x);
+    c.varint(p->destination.y);
+    c.varint(p->destination.level);
   }
+  c.done();
   finish_section(PASSAGES);
 }
 
 void SectorWriter::stations() {
   if (s_.stations.empty()) return;
   auto order = sorted_by(s_.stations, [](const PlacedStation& p) { return tile_index_in_sector(p.tile); });
-  put_varint(body_, order.size());
+  ByteCursor c(body_, room_for(order.size()));
+  c.varint(order.size());
   std::uint16_t last = 0;
   for (const PlacedStation* p : order) {
     const std::uint16_t t = tile_index_in_sector(p->tile);
-    put_varint(body_, t - last);
+    c.varint(t - last);
     last = t;
-    put_varint(body_, intern(STATION, p->station));
-    body_.push_back(p->rotation);
+    c.varint(intern(STATION, p->station));
+    c.byte(p->rotation);
   }
+  c.done();
   finish_section(STATIONS);
 }
 
@@ -980,7 +1093,7 @@ std::vector<std::uint8_t> SectorWriter::write() {
 
   std::vector<std::uint8_t> out;
   out.reserve(16 + palette_.size() * 24 + sections_.size());
-  out.insert(out.end(), std::begin(MAGIC), std::end(MAGIC));
+  for (std::uint8_t b : MAGIC) out.push_back(b);
   out.push_back(VERSION);
   put_varint(out, s_.place.level);
   put_u16(out, s_.place.x);

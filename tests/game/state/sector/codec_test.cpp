@@ -20,13 +20,6 @@ const Section GRASS_RUNS{1, V({0, 4096})};
 
 Bytes zeros(std::size_t n) { return Bytes(n, 0); }
 
-// A section body: `count`, then `per` for each of them.
-Bytes repeated(std::uint64_t count, const Bytes& per) {
-  Bytes out = V({count});
-  for (std::uint64_t i = 0; i < count; ++i) out.insert(out.end(), per.begin(), per.end());
-  return out;
-}
-
 SectorError err(K kind, std::uint8_t byte = 0) { return SectorError{kind, byte, {}}; }
 SectorError key_err(std::string name) { return SectorError{K::UnknownKey, 0, std::move(name)}; }
 

@@ -1,10 +1,12 @@
-// Drives the reader's primitives in an order the input itself picks, and
-// checks that what decodes writes back to a form that decodes the same.
+// Drives the reader's primitives, the refusal reader and the text rules in an
+// order the input picks; what decodes must write back to a form that decodes the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "protocol/codec.hpp"
+#include "protocol/login_refusal.hpp"
+#include "protocol/text_rules.hpp"
 
 using namespace dm::protocol;
 
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto op = in.read_u8();
     if (!op) return 0;
     Bytes out;
-    switch (*op % 9) {
+    switch (*op % 11) {
       case 0: {
         auto v = in.read_u16();
         if (!v) return 0;
@@ -77,6 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!v) return 0;
         write_byte_list(out, *v);
         check(Reader(out).read_byte_list() == v);
+        break;
+      }
+      case 8: {
+        // A refusal's text formats any server values, times included.
+        auto v = read_login_refusal(in);
+        if (!v) return 0;
+        check(!text(*v).empty());
+        break;
+      }
+      case 9: {
+        // Typed-text rules on whatever text arrives.
+        auto v = in.read_text();
+        if (!v) return 0;
+        if (auto s = check_short_text(*v)) check(check_short_text(*s) == s);
+        if (auto l = check_long_text(*v)) check(check_long_text(*l) == l);
+        (void)check_username(*v);
         break;
       }
       default: {

@@ -70,6 +70,12 @@ void write_raw(Bytes& out, std::span<const std::uint8_t> bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
+void write_tile_pos(Bytes& out, game::Tile tile) {
+  write_varint(out, tile.x);
+  write_varint(out, tile.y);
+  write_varint(out, tile.level);
+}
+
 // ---- reading ----
 
 template <unsigned Bits>
@@ -158,6 +164,14 @@ Decoded<std::vector<std::uint8_t>> Reader::read_byte_list() {
   if (count > remaining()) return fail(CodecError::EndOfInput);
   DM_TRY(const auto raw, read_raw(static_cast<std::size_t>(count)));
   return std::vector<std::uint8_t>(raw.begin(), raw.end());
+}
+
+Decoded<game::Tile> Reader::read_tile_pos() {
+  game::Tile tile;
+  DM_TRY(tile.x, read_u16());
+  DM_TRY(tile.y, read_u16());
+  DM_TRY(tile.level, read_u16());
+  return tile;
 }
 
 Decoded<std::uint16_t> Reader::read_index_below(std::size_t size) {

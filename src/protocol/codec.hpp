@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/state/map.hpp"
+
 namespace dm::protocol {
 
 // The failure of an encoding or decoding; each kind has one fixed text.
@@ -96,6 +98,8 @@ void write_i64(Bytes& out, std::int64_t value);
 void write_byte_list(Bytes& out, std::span<const std::uint8_t> bytes);
 // Appends bytes with no count (fixed-size arrays).
 void write_raw(Bytes& out, std::span<const std::uint8_t> bytes);
+// Appends a tile as the three u16 varints x, y, level.
+void write_tile_pos(Bytes& out, game::Tile tile);
 
 // Zigzag maps between signed and unsigned integers of the same width.
 [[nodiscard]] constexpr std::uint32_t zigzag_encode(std::int32_t v) {
@@ -148,12 +152,15 @@ class Reader {
     for (std::size_t i = 0; i < N; ++i) out[i] = raw[i];
     return out;
   }
+  // A tile as the three u16 varints x, y, level.
+  [[nodiscard]] Decoded<game::Tile> read_tile_pos();
   // An index that must be below `size` (a registry position, u16 varint).
   [[nodiscard]] Decoded<std::uint16_t> read_index_below(std::size_t size);
 
   // A list whose elements `read_element(Reader&) -> Decoded<T>` reads.
   // Room is reserved up front only as far as the bytes left could hold it,
-  // and never past `reservation_cap` elements.
+  // and never past `reservation_cap` elements. Every element must take at
+  // least one byte, so a huge count runs out of input instead of looping.
   template <class T, class F>
   [[nodiscard]] Decoded<std::vector<T>> read_list(std::size_t reservation_cap, F&& read_element) {
     DM_TRY(const std::uint64_t count, read_count());

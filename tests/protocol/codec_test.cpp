@@ -87,6 +87,7 @@ TEST(Codec, WriterUsesShortestVarintsAndZigzag) {
       {"bools", [](B& o) { write_bool(o, true); write_bool(o, false); }, {0x01, 0x00}},
       {"u8 is raw", [](B& o) { write_u8(o, 200); }, {0xC8}},
       {"byte list", [](B& o) { const B b{9, 8}; write_byte_list(o, b); }, {0x02, 9, 8}},
+      {"tile", [](B& o) { write_tile_pos(o, game::Tile{300, 5, 65535}); }, {0xAC, 0x02, 0x05, 0xFF, 0xFF, 0x03}},
   };
   for (const auto& c : cases) {
     B out;
@@ -210,6 +211,11 @@ TEST(Codec, ListsAndOptionalsEndOnTheirFirstFailingElement) {
   auto none = ra.read_optional<std::uint8_t>([](Reader& in) { return in.read_u8(); });
   ASSERT_TRUE(none);
   EXPECT_FALSE(none->has_value());
+
+  const B tile = {0xAC, 0x02, 0x05, 0xFF, 0xFF, 0x03, 0x01, 0x02};
+  Reader rt(tile);
+  EXPECT_EQ(rt.read_tile_pos(), (game::Tile{300, 5, 65535}));
+  EXPECT_EQ(rt.read_tile_pos(), std::unexpected(CodecError::EndOfInput));
 
   const B byte_list = {4, 1, 2, 3};
   Reader rl(byte_list);

@@ -1,0 +1,171 @@
+#include "client/art/glyphs.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "base/invariant.hpp"
+#include "base/numeric.hpp"
+
+namespace dm::client {
+namespace {
+
+constexpr std::array<char32_t, GLYPH_CHARSET_SIZE> make_charset() {
+  std::array<char32_t, GLYPH_CHARSET_SIZE> chars{};
+  std::size_t n = 0;
+  for (char32_t c = 0x20; c <= 0x7E; ++c) chars[n++] = c;
+  for (char32_t c = 0xA0; c <= 0xFF; ++c) chars[n++] = c;
+  for (char32_t c : EXTRA_CHARACTERS) chars[n++] = c;
+  return chars;
+}
+
+constexpr std::array<char32_t, GLYPH_CHARSET_SIZE> CHARSET = make_charset();
+static_assert(CHARSET[94] == U'~' && CHARSET[95] == U'\u00A0' && CHARSET[190] == U'\u00FF');
+static_assert(CHARSET[191] == U'\u0153' && CHARSET[205] == U'\u2013');
+
+// Space around each picture: 2 texels on every side, so pictures are at
+// least 4 texels apart and 2 from the image's edges.
+constexpr std::uint64_t PAD = 2;
+
+struct Entry {
+  std::uint16_t glyph;
+  std::uint16_t px;
+  GlyphBox box;
+};
+
+std::vector<Entry> measure_entries(const CompiledFont& font, float glyph_scale) {
+  std::array<std::uint16_t, GLYPH_CHARSET_SIZE> glyphs{};
+  for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) glyphs[i] = font.glyph_index(CHARSET[i]);
+  std::vector<Entry> entries;
+  entries.reserve(GLYPH_ENTRIES);
+  for (std::uint16_t size : FONT_SIZES) {
+    const std::uint16_t px = glyph_pixel_size(size, glyph_scale);
+    for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) {
+      GlyphBox box = font.glyph_box(glyphs[i], px);
+      box.width = std::max(box.width, 0);
+      box.height = std::max(box.height, 0);
+      entries.push_back({glyphs[i], px, box});
+    }
+  }
+  return entries;
+}
+
+std::uint64_t next_power_of_two(std::uint64_t v) {
+  std::uint64_t p = 1;
+  while (p < v) p *= 2;
+  return p;
+}
+
+}  // namespace
+
+std::span<const char32_t, GLYPH_CHARSET_SIZE> glyph_charset() { return CHARSET; }
+
+std::optional<std::size_t> glyph_charset_index(char32_t c) {
+  if (c >= 0x20 && c <= 0x7E) return c - 0x20;
+  if (c >= 0xA0 && c <= 0xFF) return c - 0x41;
+  if (const auto extra = extra_character_index(c)) return 191 + *extra;
+  return std::nullopt;
+}
+
+std::uint16_t glyph_pixel_size(std::uint16_t size, float glyph_scale) {
+  const std::uint16_t px = base::saturate_cast<std::uint16_t>(std::round(static_cast<float>(size) * glyph_scale));
+  return px == 0 ? 1 : px;
+}
+
+std::optional<GlyphPacking> pack_glyphs(bool bold, float glyph_scale) {
+  const std::vector<Entry> entries = measure_entries(compiled_font(bold), glyph_scale);
+  const std::uint64_t limit = texture_size_limit.load();
+
+  std::vector<std::size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return entries[a].box.height > entries[b].box.height; });
+
+  std::uint64_t area = 0;
+  for (const Entry& e : entries) {
+    area += (static_cast<std::uint64_t>(e.box.width) + 2 * PAD) * (static_cast<std::uint64_t>(e.box.height) + 2 * PAD);
+  }
+  std::uint64_t side = 256;
+  while (side * side < area && side < limit) side *= 2;
+
+  GlyphPacking packing;
+  packing.scale = glyph_scale;
+  packing.placements.resize(entries.size());
+  for (;;) {
+    bool fits = true;
+    std::uint64_t x = 0, row_top = 0, row_height = 0;
+    for (std::size_t index : order) {
+      const Entry& e = entries[index];
+      const std::uint64_t cell_w = static_cast<std::uint64_t>(e.box.width) + 2 * PAD;
+      const std::uint64_t cell_h = static_cast<std::uint64_t>(e.box.height) + 2 * PAD;
+      if (cell_w > side) {
+        fits = false;
+        break;
+      }
+      if (x + cell_w > side) {
+        row_top += row_height;
+        x = 0;
+        row_height = cell_h;
+      } else {
+        row_height = std::max(row_height, cell_h);
+      }
+      packing.placements[index] = {static_cast<float>(x + PAD), static_cast<float>(row_top + PAD),
+                                   static_cast<float>(e.box.width), static_cast<float>(e.box.height),
+                                   e.box.xmin, e.box.ymin};
+      x += cell_w;
+    }
+    const std::uint64_t height = fits ? next_power_of_two(row_top + row_height) : 0;
+    if (fits && height <= limit) {
+      packing.width = static_cast<std::uint32_t>(side);
+      packing.height = static_cast<std::uint32_t>(height);
+      return packing;
+    }
+    if (side >= limit) return std::nullopt;
+    side *= 2;
+  }
+}
+
+std::vector<std::uint8_t> render_glyph_atlas(bool bold, const GlyphPacking& packing) {
+  const CompiledFont& font = compiled_font(bold);
+  const std::size_t width = packing.width;
+  std::vector<std::uint8_t> image(width * packing.height * 4, 0);
+  std::array<std::uint16_t, GLYPH_CHARSET_SIZE> glyphs{};
+  for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) glyphs[i] = font.glyph_index(CHARSET[i]);
+  std::vector<std::uint8_t> coverage;
+  const std::size_t entries = std::min(packing.placements.size(), GLYPH_ENTRIES);
+  for (std::size_t entry = 0; entry < entries; ++entry) {
+    const GlyphPlacement& p = packing.placements[entry];
+    const std::uint16_t px = glyph_pixel_size(FONT_SIZES[entry / GLYPH_CHARSET_SIZE], packing.scale);
+    const GlyphBox box{0, p.xmin, p.ymin, static_cast<std::int32_t>(p.width), static_cast<std::int32_t>(p.height)};
+    font.rasterise(glyphs[entry % GLYPH_CHARSET_SIZE], px, box, coverage);
+    const std::size_t w = static_cast<std::size_t>(box.width), h = static_cast<std::size_t>(box.height);
+    const std::size_t ax = static_cast<std::size_t>(p.x), ay = static_cast<std::size_t>(p.y);
+    base::require(ax + w <= width && ay + h <= packing.height, "glyph pictures lie inside their atlas");
+    for (std::size_t r = 0; r < h; ++r) {
+      std::uint8_t* texel = &image[((ay + r) * width + ax) * 4];
+      for (std::size_t q = 0; q < w; ++q, texel += 4) {
+        texel[0] = texel[1] = texel[2] = 255;
+        texel[3] = coverage[r * w + q];
+      }
+    }
+  }
+  return image;
+}
+
+GlyphAtlas build_glyph_atlas(bool bold, float glyph_scale) {
+  float g = glyph_scale;
+  std::optional<GlyphPacking> packing = pack_glyphs(bold, g);
+  while (!packing) {
+    if (!(g > 1.0f)) base::stop_program("the glyphs at a scale of 1 fit in a texture");
+    g = std::max(g - 0.125f, 1.0f);
+    packing = pack_glyphs(bold, g);
+  }
+  GlyphAtlas atlas;
+  atlas.image = render_glyph_atlas(bold, *packing);
+  atlas.image_width = static_cast<std::uint16_t>(packing->width);
+  atlas.image_height = static_cast<std::uint16_t>(packing->height);
+  atlas.packing = std::move(*packing);
+  return atlas;
+}
+
+}  // namespace dm::client

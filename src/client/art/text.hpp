@@ -1,0 +1,99 @@
+#pragma once
+// Measuring and drawing text in the two compiled-in fonts. Texts are UTF-8;
+// every character outside the 206-character repertoire (and every byte that
+// is not valid UTF-8) is measured and drawn as "?". Logical units, y down.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "client/art/fonts.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// The colour comes first, so a style can stand where only a colour is read.
+struct TextStyle {
+  shapes::Colour colour;
+  std::uint16_t size = 13;
+  std::uint8_t bold = 0;
+};
+
+// Any value other than Left and Centre aligns right.
+enum class TextAlign : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
+
+// A text that is either the caller's (borrowed) or a copy made for it.
+class FoldedText {
+ public:
+  explicit FoldedText(std::string_view borrowed) : text_(borrowed) {}
+  explicit FoldedText(std::string owned) : text_(std::move(owned)) {}
+  std::string_view view() const {
+    return std::visit([](const auto& t) { return std::string_view(t); }, text_);
+  }
+  bool owned() const { return std::holds_alternative<std::string>(text_); }
+
+ private:
+  std::variant<std::string_view, std::string> text_;
+};
+
+struct TextLayout {
+  FoldedText text{std::string_view()};  // the folded input, or a shortened copy ending in "…"
+  float x = 0, top = 0, width = 0, line_height = 0;
+  float pen_x = 0, baseline = 0;
+  bool shortened = false;
+};
+
+struct TextPen {
+  const CompiledFont* font = nullptr;
+  std::optional<char32_t> previous;
+  float pen = 0;
+  std::uint16_t size = 0;
+  const FontSizeTable* table = nullptr;  // the font's table for `size`, when it has one
+};
+
+struct GlyphStep {
+  char32_t character = 0;
+  float pen_before = 0;
+  float kerning = 0;
+  float advance = 0;
+  float right_edge = 0;
+};
+
+// The next code point of UTF-8 text from `at` (advanced past it); a byte that
+// starts no valid sequence gives U+FFFD and moves on by one.
+char32_t next_code_point(std::string_view text, std::size_t& at);
+
+// Whether a character is in the repertoire.
+bool in_repertoire(char32_t c);
+
+// The text itself when every character is in the repertoire, else a copy with
+// each other character replaced by "?".
+FoldedText fold_to_repertoire(std::string_view text);
+
+TextPen start_text_pen(std::uint16_t size, bool bold);
+// Measures one character and advances the pen.
+GlyphStep glyph_metrics(TextPen& pen, char32_t character);
+
+// (ascent, descent) at a size: the table's for a tabled size, else scaled from
+// the font's horizontal header.
+LineMetrics text_line_metrics(std::uint16_t size, bool bold);
+
+float text_width(std::string_view text, std::uint16_t size, bool bold);
+shapes::Rect measure_text_line(float x, float baseline, float width, std::uint16_t size, bool bold);
+TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
+                              TextAlign align);
+
+// Lays out, draws, and returns the right edge of the drawn text.
+float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const TextStyle& style, TextAlign align);
+// Folds, snaps the start to a device pixel and draws.
+void draw_text_at(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
+                  const shapes::Colour& colour);
+// Draws already folded text exactly where asked.
+void draw_text_run(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
+                   const shapes::Colour& colour);
+// Centred in the box, with an outline at least one device pixel wide.
+void draw_outlined_text(const shapes::Rect& rect, std::string_view text, const TextStyle& style,
+                        const shapes::Colour& outline, float outline_width);
+
+}  // namespace dm::client

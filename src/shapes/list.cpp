@@ -1,0 +1,201 @@
+#include "shapes/list.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "shapes/per_thread.hpp"
+#include "shapes/recording.hpp"
+
+namespace dm::shapes {
+
+Matrix4 Matrix4::identity() {
+  Matrix4 out;
+  out.m[0] = out.m[5] = out.m[10] = out.m[15] = 1.0f;
+  return out;
+}
+
+Matrix4 Matrix4::translation(float x, float y, float z) {
+  Matrix4 out = identity();
+  out.m[12] = x;
+  out.m[13] = y;
+  out.m[14] = z;
+  return out;
+}
+
+Matrix4 Matrix4::scaling(float x, float y, float z) {
+  Matrix4 out = identity();
+  out.m[0] = x;
+  out.m[5] = y;
+  out.m[10] = z;
+  return out;
+}
+
+Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+  Matrix4 out;
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[col * 4 + k];
+      out.m[col * 4 + row] = sum;
+    }
+  }
+  return out;
+}
+
+DrawCommand DrawCommand::of_batch(std::uint32_t tag, const DrawBatch& batch) {
+  DrawCommand out;
+  out.tag = tag;
+  out.batch = batch;
+  return out;
+}
+
+DrawCommand DrawCommand::of_clear(const ClearTarget& clear) {
+  DrawCommand out;
+  out.tag = TAG_CLEAR_TARGET;
+  out.clear = clear;
+  return out;
+}
+
+DrawCommand DrawCommand::of_set_target(const SetTarget& target) {
+  DrawCommand out;
+  out.tag = TAG_SET_TARGET;
+  out.set_target = target;
+  return out;
+}
+
+namespace {
+
+struct ListSlots {
+  ShapeList current;
+  std::optional<ShapeList> spare;
+};
+
+ListSlots& list_slots() { return PerThread<ListSlots>::get(); }
+
+bool clip_matches(const DrawCommand& last, const ListClip& clip) {
+  if (last.tag == TAG_DRAW_BATCH) return clip.tag == 0;
+  return clip.tag == 1 && last.batch.clip_x == clip.x && last.batch.clip_y == clip.y &&
+         last.batch.clip_w == clip.w && last.batch.clip_h == clip.h;
+}
+
+std::uint8_t channel_byte(float c) {
+  float scaled = c * 255.0f;
+  if (!(scaled > 0.0f)) return 0;  // also NaN
+  if (scaled >= 255.0f) return 255;
+  return static_cast<std::uint8_t>(scaled);
+}
+
+}  // namespace
+
+ShapeList& shape_list() { return list_slots().current; }
+ShapeList& layer_list() { return list_slots().current; }
+
+void push_mesh(std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
+  if (indices.empty()) return;
+  ShapeRecording& recording = recording_slot();
+  if (!recording) {
+    append_mesh_to_list(shape_list(), vertices, indices);
+    return;
+  }
+  ShapeMesh copy;
+  copy.vertices.assign(vertices.begin(), vertices.end());
+  copy.indices.assign(indices.begin(), indices.end());
+  if (const std::optional<RecordTransform>& t = record_transform_slot()) {
+    for (ShapeVertex& v : copy.vertices) {
+      v.x = v.x * t->scale + t->offset_x;
+      v.y = v.y * t->scale + t->offset_y;
+    }
+  }
+  recording->push_back(std::move(copy));
+}
+
+void push_mesh(const ShapeMesh& mesh) { push_mesh(mesh.vertices, mesh.indices); }
+
+void append_mesh_to_list(ShapeList& list, std::span<const ShapeVertex> vertices,
+                         std::span<const std::uint16_t> indices) {
+  const auto base = static_cast<std::uint32_t>(list.vertices.size());
+  const auto first = static_cast<std::uint32_t>(list.indices.size());
+  list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
+  const std::size_t old_size = list.indices.size();
+  list.indices.resize(old_size + indices.size());
+  std::uint32_t* out = list.indices.data() + old_size;
+  for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
+  const auto end = static_cast<std::uint32_t>(list.indices.size());
+
+  if (!list.commands.empty()) {
+    DrawCommand& last = list.commands.back();
+    if (last.is_batch() && last.batch.end == first && last.batch.texture == list.texture &&
+        last.batch.transform == list.transform && last.batch.blend == list.blend &&
+        clip_matches(last, list.clip)) {
+      last.batch.end = end;
+      return;
+    }
+  }
+  DrawBatch batch;
+  batch.clip_x = list.clip.x;
+  batch.clip_y = list.clip.y;
+  batch.clip_w = list.clip.w;
+  batch.clip_h = list.clip.h;
+  batch.first = first;
+  batch.end = end;
+  batch.texture = list.texture;
+  batch.transform = list.transform;
+  batch.blend = list.blend;
+  list.commands.push_back(DrawCommand::of_batch(list.clip.tag, batch));
+}
+
+void draw_textured_quad(TextureId texture, const std::array<ShapeVertex, 4>& vertices) {
+  if (recording_slot()) {
+    textured_quad_seen() = true;
+    return;
+  }
+  static constexpr std::uint16_t quad_indices[6] = {0, 1, 2, 0, 2, 3};
+  ShapeList& list = shape_list();
+  list.texture = texture;
+  append_mesh_to_list(list, vertices, quad_indices);
+  list.texture = 0;
+}
+
+void push_clear(ShapeList& list, const std::array<float, 4>& colour) {
+  while (!list.commands.empty() && list.commands.back().is_batch()) list.commands.pop_back();
+  list.commands.push_back(DrawCommand::of_clear({colour[0], colour[1], colour[2], colour[3]}));
+}
+
+void push_set_target(ShapeList& list, std::uint32_t kind, TextureId target, const Rect& rect) {
+  list.commands.push_back(DrawCommand::of_set_target({kind, target, rect.x, rect.y, rect.w, rect.h}));
+}
+
+void clear_shape_list(ShapeList& list) {
+  list.vertices.clear();
+  list.indices.clear();
+  list.commands.clear();
+  list.transforms.clear();
+  list.transforms.push_back(Matrix4::identity());
+  list.clip = ListClip{};
+  list.texture = 0;
+  list.transform = 0;
+  list.blend = BlendMode::StraightAlpha;
+}
+
+ShapeList take_shape_list() {
+  ListSlots& slots = list_slots();
+  ShapeList finished = std::move(slots.current);
+  if (slots.spare) {
+    slots.current = std::move(*slots.spare);
+    slots.spare.reset();
+  } else {
+    slots.current = ShapeList{};
+  }
+  return finished;
+}
+
+void recycle_shape_list(ShapeList list) {
+  clear_shape_list(list);
+  list_slots().spare = std::move(list);
+}
+
+std::array<std::uint8_t, 4> to_rgba8(const Colour& colour) {
+  return {channel_byte(colour.r), channel_byte(colour.g), channel_byte(colour.b), channel_byte(colour.a)};
+}
+
+}  // namespace dm::shapes

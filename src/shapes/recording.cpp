@@ -1,0 +1,106 @@
+#include "shapes/recording.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "shapes/per_thread.hpp"
+
+namespace dm::shapes {
+namespace {
+
+struct RecordingSlots {
+  ShapeRecording recording;
+  std::optional<RecordTransform> transform;
+  bool textured_quad_seen = false;
+};
+
+RecordingSlots& slots() { return PerThread<RecordingSlots>::get(); }
+
+// Walks the vertices (or indices) of a run of meshes as one sequence.
+template <class Item, class Member>
+class Flat {
+ public:
+  Flat(std::span<const ShapeMesh> meshes, Member member) : meshes_(meshes), member_(member) { skip_empty(); }
+  bool done() const { return mesh_ == meshes_.size(); }
+  const Item& item() const { return (meshes_[mesh_].*member_)[pos_]; }
+  void next() {
+    ++pos_;
+    skip_empty();
+  }
+
+ private:
+  void skip_empty() {
+    while (mesh_ < meshes_.size() && pos_ >= (meshes_[mesh_].*member_).size()) {
+      ++mesh_;
+      pos_ = 0;
+    }
+  }
+  std::span<const ShapeMesh> meshes_;
+  Member member_;
+  std::size_t mesh_ = 0;
+  std::size_t pos_ = 0;
+};
+
+template <class Item, class Member, class Same>
+bool sequences_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b, Member member, Same same) {
+  Flat<Item, Member> fa(a, member);
+  Flat<Item, Member> fb(b, member);
+  for (; !fa.done() && !fb.done(); fa.next(), fb.next()) {
+    if (!same(fa.item(), fb.item())) return false;
+  }
+  return fa.done() && fb.done();
+}
+
+bool same_vertex_key(const ShapeVertex& a, const ShapeVertex& b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) && a.r == b.r &&
+         a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void replay(std::span<const ShapeMesh> meshes, float x, float y, float k) {
+  if (meshes.empty()) return;
+  if (!recording_slot()) {
+    ShapeList& list = shape_list();
+    const std::uint32_t previous = list.transform;
+    Matrix4 m = list.transforms[previous] * Matrix4::translation(x, y, 0.0f);
+    if (k != 1.0f) m = m * Matrix4::scaling(k, k, 1.0f);
+    list.transforms.push_back(m);
+    list.transform = static_cast<std::uint32_t>(list.transforms.size() - 1);
+    for (const ShapeMesh& mesh : meshes) push_mesh(mesh);
+    // The list is looked up again: a mesh push never swaps it, but the
+    // reference must not outlive a take.
+    shape_list().transform = previous;
+    return;
+  }
+  std::optional<RecordTransform>& slot = record_transform_slot();
+  const std::optional<RecordTransform> previous = slot;
+  const RecordTransform outer = previous.value_or(RecordTransform{});
+  slot = RecordTransform{x * outer.scale + outer.offset_x, y * outer.scale + outer.offset_y, outer.scale * k};
+  for (const ShapeMesh& mesh : meshes) push_mesh(mesh);
+  record_transform_slot() = previous;
+}
+
+}  // namespace
+
+ShapeRecording& recording_slot() { return slots().recording; }
+std::optional<RecordTransform>& record_transform_slot() { return slots().transform; }
+bool& textured_quad_seen() { return slots().textured_quad_seen; }
+
+ShapeRecording swap_recording(ShapeRecording next) { return std::exchange(slots().recording, std::move(next)); }
+
+void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y) { replay(meshes, x, y, 1.0f); }
+
+void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, float k) {
+  replay(meshes, x, y, k);
+}
+
+bool meshes_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b) {
+  using VertexMember = std::vector<ShapeVertex> ShapeMesh::*;
+  using IndexMember = std::vector<std::uint16_t> ShapeMesh::*;
+  return sequences_equal<ShapeVertex>(a, b, VertexMember{&ShapeMesh::vertices}, same_vertex_key) &&
+         sequences_equal<std::uint16_t>(a, b, IndexMember{&ShapeMesh::indices},
+                                        [](std::uint16_t p, std::uint16_t q) { return p == q; });
+}
+
+}  // namespace dm::shapes

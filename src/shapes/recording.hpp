@@ -1,0 +1,42 @@
+#pragma once
+// Recording what the drawing operations push, and replaying it at an offset
+// through the list's transforms without touching a vertex.
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "shapes/list.hpp"
+
+namespace dm::shapes {
+
+// Applied to recorded positions: p × scale + offset. Only x and y change.
+struct RecordTransform {
+  float offset_x = 0;
+  float offset_y = 0;
+  float scale = 1;
+};
+
+// Present while a recording is active; holds the meshes captured so far.
+using ShapeRecording = std::optional<std::vector<ShapeMesh>>;
+
+ShapeRecording& recording_slot();
+std::optional<RecordTransform>& record_transform_slot();
+// Set when something that cannot be recorded (a textured quad) was skipped.
+bool& textured_quad_seen();
+
+// Puts `next` in the recording slot and returns what was there. An empty
+// vector starts a recording; handing back the previous value ends it.
+ShapeRecording swap_recording(ShapeRecording next);
+
+// Draws stored meshes moved by (x, y): through one appended transform in the
+// list, or folded into the record transform while recording.
+void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y);
+// The same, also scaled by `k` about the offset point.
+void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, float k);
+
+// Whether two recordings draw the same shapes: vertex x, y and colour bits
+// and the index sequence, across mesh boundaries; z and texture coordinates
+// are ignored.
+bool meshes_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b);
+
+}  // namespace dm::shapes

@@ -1,0 +1,237 @@
+#include "shapes/strokes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shapes/per_thread.hpp"
+#include "shapes/prims.hpp"
+
+namespace dm::shapes {
+namespace {
+
+constexpr float PI = 3.1415927f;
+constexpr float HALF_PI = 1.5707964f;
+constexpr float TWO_PI = 6.2831855f;
+constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
+
+struct DashBuffer {
+  std::vector<Point> points;
+};
+
+ShapeVertex plain_vertex(float x, float y, const std::array<std::uint8_t, 4>& c) {
+  return {x, y, 0.0f, 0.0f, 0.0f, c[0], c[1], c[2], c[3]};
+}
+
+Point polyline_offset(std::span<const Point> p, std::size_t i, float half_width) {
+  const std::size_t n = p.size();
+  const Point ahead = p[std::min(i + 1, n - 1)];
+  const Point behind = p[i == 0 ? 0 : i - 1];
+  float dx = ahead.x - behind.x;
+  float dy = ahead.y - behind.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  const float inverse = 1.0f / length;
+  if (length == 0.0f || !(std::isfinite(inverse) && inverse > 0.0f)) {
+    dx = 0.0f;
+    dy = 0.0f;
+  } else {
+    dx *= inverse;
+    dy *= inverse;
+  }
+  return {-dy * half_width, dx * half_width};
+}
+
+}  // namespace
+
+std::array<Point, 21> rounded_outline(const Rect& rect, float radius) {
+  constexpr float eighth = 0.39269909f;  // π/8
+  const float r = rounded_rect_radius(rect, radius);
+  const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
+  const Point centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  const float starts[4] = {-HALF_PI, 0.0f, HALF_PI, PI};
+  std::array<Point, 21> out;
+  for (int c = 0; c < 4; ++c) {
+    for (int j = 0; j < 5; ++j) {
+      const float theta = j < 4 ? starts[c] + static_cast<float>(j) * eighth : starts[c] + HALF_PI;
+      out[static_cast<std::size_t>(c * 5 + j)] = {centres[c].x + r * std::cos(theta),
+                                                  centres[c].y + r * std::sin(theta)};
+    }
+  }
+  out[20] = out[0];
+  return out;
+}
+
+float rounded_rect_radius(const Rect& rect, float radius) {
+  const float r = std::isnan(radius) ? rect.w / 2.0f : std::min(radius, rect.w / 2.0f);
+  return std::min(r, rect.h / 2.0f);
+}
+
+void stroke_polyline(std::span<const Point> points, float width, const Colour& colour) {
+  const std::size_t n = points.size();
+  if (n < 2) return;
+  const auto rgba = to_rgba8(colour);
+  const float half = width / 2.0f;
+  ScratchMesh s;
+  ShapeMesh& mesh = s.mesh();
+  ShapeVertex carried[2];
+  for (std::size_t i = 0; i < n; ++i) {
+    if (mesh.vertices.size() + 2 > MESH_VERTEX_LIMIT) {
+      // Start a new mesh that repeats the previous point's pair, so the
+      // segment across the split is still drawn.
+      s.push();
+      mesh.vertices.assign(carried, carried + 2);
+    }
+    const Point p = points[i];
+    const Point o = polyline_offset(points, i, half);
+    carried[0] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
+    carried[1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
+    if (!mesh.vertices.empty()) {
+      const auto k = static_cast<std::uint16_t>(mesh.vertices.size() - 2);
+      for (std::uint16_t d : {0, 1, 2, 1, 3, 2}) mesh.indices.push_back(static_cast<std::uint16_t>(k + d));
+    }
+    mesh.vertices.push_back(carried[0]);
+    mesh.vertices.push_back(carried[1]);
+  }
+  s.push();
+}
+
+void stroke_closed_polyline(std::span<const Point> polygon, float width, const Colour& colour) {
+  const std::size_t n = polygon.size();
+  if (n == 0) return;
+  const float radius = width / 2.0f;
+  const std::uint8_t sides = circle_sides(radius);
+  ScratchMesh s;
+  for (std::size_t i = 1; i <= n; ++i) {
+    s.make_room(4 + std::size_t{sides} + 2);
+    const Point p = polygon[i - 1];
+    write_line(s.mesh(), p, polygon[i % n], width, colour);
+    write_regular_polygon(s.mesh(), p.x, p.y, radius, sides, 0.0f, colour);
+  }
+  s.push();
+}
+
+void draw_circle_outline(float cx, float cy, float radius, float width, const Colour& colour) {
+  constexpr float step = 0.20943952f;
+  const auto rgba = to_rgba8(colour);
+  const float outer = radius + width;
+  ScratchMesh s;
+  ShapeMesh& mesh = s.mesh();
+  mesh.vertices.resize(120);
+  mesh.indices.resize(180);
+  for (unsigned k = 0; k < 30; ++k) {
+    const float t0 = static_cast<float>(k) * step;
+    const float t1 = t0 + step;
+    const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
+    ShapeVertex* v = &mesh.vertices[4 * k];
+    v[0] = plain_vertex(cx + radius * c0, cy + radius * s0, rgba);
+    v[1] = plain_vertex(cx + outer * c0, cy + outer * s0, rgba);
+    v[2] = plain_vertex(cx + radius * c1, cy + radius * s1, rgba);
+    v[3] = plain_vertex(cx + outer * c1, cy + outer * s1, rgba);
+    const auto o = static_cast<std::uint16_t>(4 * k);
+    std::uint16_t* i = &mesh.indices[6 * k];
+    i[0] = o;
+    i[1] = static_cast<std::uint16_t>(o + 1);
+    i[2] = static_cast<std::uint16_t>(o + 2);
+    i[3] = static_cast<std::uint16_t>(o + 2);
+    i[4] = static_cast<std::uint16_t>(o + 1);
+    i[5] = static_cast<std::uint16_t>(o + 3);
+  }
+  s.push();
+}
+
+void draw_ellipse_outline(float cx, float cy, float rx, float ry, float width, const Colour& colour) {
+  Point points[25];
+  for (unsigned i = 0; i <= 24; ++i) {
+    const float theta = (static_cast<float>(i) / 24.0f) * TWO_PI;
+    points[i] = {cx + rx * std::cos(theta), cy + ry * std::sin(theta)};
+  }
+  stroke_polyline(points, width, colour);
+}
+
+void draw_rect_outline(float x, float y, float w, float h, float width, const Colour& colour) {
+  const auto c = to_rgba8(colour);
+  const float inset = width * 0.5f;
+  ScratchMesh s;
+  ShapeMesh& mesh = s.mesh();
+  mesh.vertices = {
+      {x, y, 0, 0, 1, c[0], c[1], c[2], c[3]},
+      {x + w, y, 0, 1, 0, c[0], c[1], c[2], c[3]},
+      {x + w, y + h, 0, 1, 1, c[0], c[1], c[2], c[3]},
+      {x, y + h, 0, 0, 0, c[0], c[1], c[2], c[3]},
+      plain_vertex(x + inset, y + inset, c),
+      plain_vertex(x + w - inset, y + inset, c),
+      plain_vertex(x + w - inset, y + h - inset, c),
+      plain_vertex(x + inset, y + h - inset, c),
+  };
+  mesh.indices = {0, 1, 4, 1, 4, 5, 1, 5, 6, 1, 2, 6, 3, 7, 2, 2, 7, 6, 0, 4, 3, 3, 4, 7};
+  s.push();
+}
+
+std::vector<Point> rounded_rect_outline_points(const Rect& rect, float radius) {
+  const std::array<Point, 21> points = rounded_outline(rect, radius);
+  return {points.begin(), points.end()};
+}
+
+void draw_rounded_rect_outline(const Rect& rect, float radius, float width, const Colour& colour) {
+  const std::array<Point, 21> points = rounded_outline(rect, radius);
+  stroke_polyline(points, width, colour);
+}
+
+void draw_dashed_rounded_rect(const Rect& rect, float radius, float width, const Colour& colour) {
+  constexpr float dash = 4.0f;
+  constexpr float gap = 3.0f;
+  constexpr float tiny = 0.001f;
+  const std::array<Point, 21> outline = rounded_outline(rect, radius);
+  std::vector<Point>& buffer = PerThread<DashBuffer>::get().points;
+  buffer.clear();
+  buffer.push_back(outline[0]);
+  bool in_dash = true;
+  float remaining = dash;
+  for (std::size_t k = 0; k + 1 < outline.size(); ++k) {
+    const Point a = outline[k];
+    const float dx = outline[k + 1].x - a.x;
+    const float dy = outline[k + 1].y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // An infinite (or NaN) segment could never be walked to its end.
+    if (!(length > tiny) || !std::isfinite(length)) continue;
+    const Point dir{dx / length, dy / length};
+    Point pos = a;
+    float left = length;
+    while (left > tiny) {
+      const float step = std::min(remaining, left);
+      // Far out, a step can vanish in rounding; stop rather than spin.
+      if (left - step == left) break;
+      pos = {pos.x + dir.x * step, pos.y + dir.y * step};
+      left -= step;
+      remaining -= step;
+      if (in_dash) {
+        buffer.push_back(pos);
+        if (remaining <= tiny) {
+          stroke_polyline(buffer, width, colour);
+          buffer.clear();
+          in_dash = false;
+          remaining = gap;
+        }
+      } else if (remaining <= tiny) {
+        buffer.push_back(pos);
+        in_dash = true;
+        remaining = dash;
+      }
+    }
+  }
+  if (in_dash) stroke_polyline(buffer, width, colour);
+}
+
+std::vector<Point> bezier_points(Point p0, Point p1, Point p2, unsigned n) {
+  std::vector<Point> out;
+  out.reserve(std::size_t{n} + 1);
+  for (unsigned i = 0; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    const float a = (1.0f - t) * (1.0f - t);
+    const float b = t * (1.0f - t);
+    const float c = t * t;
+    out.push_back({a * p0.x + b * (2.0f * p1.x) + c * p2.x, a * p0.y + b * (2.0f * p1.y) + c * p2.y});
+  }
+  return out;
+}
+
+}  // namespace dm::shapes

@@ -1,0 +1,179 @@
+#include "gpu/png.hpp"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace dm::gpu {
+namespace {
+
+struct Decoded {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+Decoded decode(const std::vector<std::uint8_t>& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Decoded out;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+    ADD_FAILURE() << "libpng refuses the file: " << image.message;
+    return out;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  out.width = image.width;
+  out.height = image.height;
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    ADD_FAILURE() << "libpng cannot decode the file: " << image.message;
+  }
+  return out;
+}
+
+struct Chunk {
+  std::string type;
+  std::vector<std::uint8_t> data;
+};
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::vector<Chunk> chunks_of(const std::vector<std::uint8_t>& file) {
+  std::vector<Chunk> chunks;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::uint32_t length = be32(&file[at]);
+    chunks.push_back({std::string(file.begin() + at + 4, file.begin() + at + 8),
+                      std::vector<std::uint8_t>(file.begin() + at + 8, file.begin() + at + 8 + length)});
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  return std::filesystem::path(testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(Png, SavedScreenshotIsOpaqueAndDecodesToTheFramesColours) {
+  const auto path = scratch("two.png");
+  CapturedFrame frame{{10, 20, 30, 0, 40, 50, 60, 128}, 2, 1};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(save_screenshot(path.string(), frame, 2), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot saved to " + path.string() + "\n");
+  const Decoded d = decode(read_file(path));
+  EXPECT_EQ(d.width, 2u);
+  EXPECT_EQ(d.height, 1u);
+  EXPECT_EQ(d.rgba, (std::vector<std::uint8_t>{10, 20, 30, 255, 40, 50, 60, 255}));
+  std::filesystem::remove(path);
+}
+
+TEST(Png, FileHoldsOnlyHeaderOneDataChunkAndEnd) {
+  const std::uint32_t w = 1280, h = 720;
+  std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 7) ^ (i >> 11));
+  const auto file = encode_png(rgba, w, h);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(std::vector<std::uint8_t>(file->begin(), file->begin() + 8),
+            (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+  const auto chunks = chunks_of(*file);
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].type, "IHDR");
+  EXPECT_EQ(chunks[1].type, "IDAT");
+  EXPECT_EQ(chunks[2].type, "IEND");
+  EXPECT_TRUE(chunks[2].data.empty());
+  ASSERT_EQ(chunks[0].data.size(), 13u);
+  EXPECT_EQ(be32(&chunks[0].data[0]), w);
+  EXPECT_EQ(be32(&chunks[0].data[4]), h);
+  EXPECT_EQ(std::vector<std::uint8_t>(chunks[0].data.begin() + 8, chunks[0].data.end()),
+            (std::vector<std::uint8_t>{8, 6, 0, 0, 0}));
+  // Alpha is kept as given by the encoder; libpng must get back every byte.
+  const Decoded d = decode(*file);
+  EXPECT_EQ(d.rgba, rgba);
+}
+
+TEST(Png, RowFilterIsTheOneWithTheSmallestSignedSumLaterWinningTies) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> row, above;
+    std::uint8_t filter;
+  };
+  const auto px = [](std::uint8_t a, std::uint8_t b) {
+    return std::vector<std::uint8_t>{a, a, a, a, b, b, b, b};
+  };
+  const Case cases[] = {
+      // Up 400 beats Sub 448; Paeth predicts from the upper left and pays 800.
+      {"up", px(200, 0), px(100, 0), 2},
+      // Sub 40 beats Up and Paeth, which tie at 304.
+      {"sub", px(10, 10), px(200, 0), 1},
+      // Each pixel is the mean of its left and upper neighbours.
+      {"average", px(50, 75), px(100, 100), 3},
+      // Over a zero row Paeth predicts the left pixel, tying Sub, and comes later.
+      {"paeth after a tie with sub", px(9, 9), px(0, 0), 4},
+      // A row equal to the one above: Up and Paeth both give zeros.
+      {"paeth after a tie with up", px(33, 180), px(33, 180), 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> out(c.row.size());
+    EXPECT_EQ(filter_row(c.row, c.above, out), c.filter) << c.name;
+  }
+  std::vector<std::uint8_t> out(8);
+  ASSERT_EQ(filter_row(px(200, 0), px(100, 0), out), 2);
+  EXPECT_EQ(out, px(100, 0));
+}
+
+TEST(Png, RefusedImagesAndUnwritablePathsReportAndReturnOne) {
+  struct Case {
+    const char* name;
+    std::string path;
+    CapturedFrame frame;
+    std::string reason_start;
+  };
+  const auto good = scratch("refused.png");
+  const auto missing = scratch("no-such-folder") / "x.png";
+  const Case cases[] = {
+      {"missing folder", missing.string(), {{1, 2, 3, 4}, 1, 1}, std::strerror(ENOENT)},
+      {"zero width", good.string(), {{}, 0, 3}, "an image of 0 x 3"},
+      {"short pixels", good.string(), {{1, 2, 3, 4, 5, 6, 7}, 2, 1}, "7 bytes given for 2 x 1"},
+  };
+  for (const Case& c : cases) {
+    CapturedFrame frame = c.frame;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(save_screenshot(c.path, frame, 0), 1) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("error: cannot write " + c.path + ": " + c.reason_start, 0), 0u) << c.name << ": " << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  std::filesystem::remove(good);
+}
+
+TEST(Png, AnExistingFileIsReplaced) {
+  const auto path = scratch("replace.png");
+  { std::ofstream(path, std::ios::binary) << std::string(100000, 'x'); }
+  CapturedFrame frame{{1, 2, 3, 4}, 1, 1};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(save_screenshot(path.string(), frame, 0), 0);
+  testing::internal::GetCapturedStdout();
+  const auto file = read_file(path);
+  EXPECT_LT(file.size(), 200u);
+  EXPECT_EQ(decode(file).rgba, (std::vector<std::uint8_t>{1, 2, 3, 255}));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace dm::gpu

@@ -1,0 +1,241 @@
+#include "shapes/prims.hpp"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "drawing_fixture.hpp"
+#include "shapes/strokes.hpp"
+
+namespace dm::shapes {
+namespace {
+
+using testing::DrawingTest;
+using testing::WHITE;
+
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+struct CountCase {
+  const char* name;
+  std::function<void()> draw;
+  std::size_t vertices;
+  std::size_t indices;
+};
+
+TEST_F(DrawingTest, EveryPrimitiveGivesItsFixedCounts) {
+  const std::vector<Point> five{{0, 0}, {4, 0}, {6, 3}, {3, 6}, {0, 4}};
+  const std::vector<Point> three{{0, 10}, {4, 10}, {8, 10}};
+  const std::vector<Point> four{{0, 0}, {5, 0}, {5, 5}, {9, 9}};
+  const CountCase cases[] = {
+      {"triangle", [] { fill_triangle(0, 0, 1, 0, 0, 1, WHITE); }, 3, 3},
+      {"rect", [] { fill_rect(0, 0, 5, 5, WHITE); }, 4, 6},
+      {"zero-width rect", [] { fill_rect(0, 0, 0, 5, WHITE); }, 4, 6},
+      {"quad", [] { fill_quad({0, 0}, {1, 0}, {1, 1}, {0, 1}, WHITE); }, 4, 6},
+      {"line", [] { draw_line(0, 0, 10, 0, 2, WHITE); }, 4, 6},
+      {"line between equal points", [] { draw_line(3, 3, 3, 3, 2, WHITE); }, 0, 0},
+      {"zero-width line", [] { draw_line(0, 0, 10, 0, 0, WHITE); }, 4, 6},
+      {"pentagon", [] { fill_regular_polygon(0, 0, 5, 3, WHITE); }, 7, 15},
+      {"no sides", [] { fill_regular_polygon(0, 0, 0, 3, WHITE); }, 0, 0},
+      {"circle r 3.9", [] { fill_circle(0, 0, 3.9f, WHITE); }, 10, 24},
+      {"circle r 4", [] { fill_circle(0, 0, 4.0f, WHITE); }, 16, 42},
+      {"circle r 12", [] { fill_circle(0, 0, 12.0f, WHITE); }, 22, 60},
+      {"circle r NaN", [] { fill_circle(0, 0, NaN, WHITE); }, 22, 60},
+      {"ellipse", [] { fill_ellipse(0, 0, 5, 2, WHITE); }, 22, 60},
+      {"NaN ellipse", [] { fill_ellipse(NaN, 0, NaN, NaN, WHITE); }, 22, 60},
+      {"ring", [] { fill_ring(0, 0, 3, 5, WHITE); }, 144, 432},
+      {"circle outline", [] { draw_circle_outline(0, 0, 10, 2, WHITE); }, 120, 180},
+      {"ellipse outline", [] { draw_ellipse_outline(0, 0, 10, 5, 2, WHITE); }, 50, 144},
+      {"rect outline", [] { draw_rect_outline(0, 0, 10, 10, 2, WHITE); }, 8, 24},
+      {"rounded rect", [] { fill_rounded_rect({0, 0, 100, 20}, 50, WHITE); }, 72, 78},
+      {"rounded rect, NaN radius", [] { fill_rounded_rect({0, 0, 10, 10}, NaN, WHITE); }, 72, 78},
+      {"rounded outline", [] { draw_rounded_rect_outline({0, 0, 30, 20}, 4, 1, WHITE); }, 42, 120},
+      {"band 5 and 3", [&] { fill_band(five, three, WHITE); }, 12, 12},
+      {"band of one point", [&] { fill_band(std::span(five).first(1), three, WHITE); }, 0, 0},
+      {"fan", [&] { fill_polygon_fan(2, 2, five, WHITE); }, 15, 15},
+      {"empty fan", [] { fill_polygon_fan(2, 2, {}, WHITE); }, 0, 0},
+      {"polyline of one point", [&] { stroke_polyline(std::span(five).first(1), 2, WHITE); }, 0, 0},
+      {"polyline of two equal points",
+       [] {
+         const Point same[2] = {{1, 1}, {1, 1}};
+         stroke_polyline(same, 2, WHITE);
+       },
+       4, 6},
+      {"polyline", [&] { stroke_polyline(four, 2, WHITE); }, 8, 18},
+      // Discs of 8 sides (radius 1): 4 + 10 vertices a corner.
+      {"closed polyline", [&] { stroke_closed_polyline(three, 2, WHITE); }, 42, 90},
+      {"closed polyline, repeated corner",
+       [] {
+         const Point pts[3] = {{0, 0}, {0, 0}, {5, 0}};
+         stroke_closed_polyline(pts, 2, WHITE);
+       },
+       38, 84},
+      {"empty closed polyline", [] { stroke_closed_polyline({}, 2, WHITE); }, 0, 0},
+  };
+  for (const CountCase& c : cases) {
+    clear_shape_list(list());
+    c.draw();
+    EXPECT_EQ(list().vertices.size(), c.vertices) << c.name;
+    EXPECT_EQ(list().indices.size(), c.indices) << c.name;
+    for (std::uint32_t i : list().indices) ASSERT_LT(i, list().vertices.size()) << c.name;
+  }
+}
+
+TEST_F(DrawingTest, ZeroWidthLineLiesOnItsSegment) {
+  draw_line(1, 2, 11, 2, 0, WHITE);
+  for (const ShapeVertex& v : list().vertices) EXPECT_EQ(v.y, 2.0f);
+  EXPECT_EQ(list().vertices[0].x, 1.0f);
+  EXPECT_EQ(list().vertices[3].x, 11.0f);
+}
+
+TEST_F(DrawingTest, LineQuadIsCentredOnTheSegment) {
+  draw_line(0, 0, 10, 0, 4, {1, 0, 0, 1});
+  const std::vector<ShapeVertex>& v = list().vertices;
+  const float expected[4][2] = {{0, 2}, {0, -2}, {10, 2}, {10, -2}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(v[k].x, expected[k][0]);
+    EXPECT_EQ(v[k].y, expected[k][1]);
+    EXPECT_EQ(v[k].r, 255);
+    EXPECT_EQ(v[k].g, 0);
+  }
+  EXPECT_EQ(list().indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
+}
+
+TEST_F(DrawingTest, RegularPolygonUsesTheTableOnlyWithoutRotation) {
+  const UnitCircleTable& table = *unit_circle_table(14);
+  ShapeMesh plain, turned;
+  write_regular_polygon(plain, 0, 0, 1, 14, 0.0f, WHITE);
+  write_regular_polygon(turned, 0, 0, 1, 14, 0.5f, WHITE);
+  ASSERT_EQ(plain.vertices.size(), 16u);
+  for (unsigned k = 0; k < 14; ++k) {
+    EXPECT_EQ(plain.vertices[1 + k].x, table.points[k].x);
+    EXPECT_EQ(plain.vertices[1 + k].u, table.points[k].x);
+    EXPECT_EQ(plain.vertices[1 + k].y, table.points[k].y);
+  }
+  // The rim closes exactly on its first point.
+  EXPECT_EQ(plain.vertices[15].x, plain.vertices[1].x);
+  EXPECT_EQ(plain.vertices[15].y, plain.vertices[1].y);
+  EXPECT_NEAR(turned.vertices[1].y, std::sin(0.5f * 0.017453292f), 1e-7);
+  // Indices continue after what the mesh held.
+  write_triangle(plain, {0, 0}, {1, 0}, {0, 1}, WHITE);
+  EXPECT_EQ(plain.indices.back(), 18);
+}
+
+TEST(UnitCircleTables, HoldSidesPlusOnePoints) {
+  for (std::uint32_t n : {8u, 14u, 20u, 72u}) {
+    const UnitCircleTable* t = unit_circle_table(n);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->points.size(), n + 1);
+    EXPECT_EQ(t->points[0], (Point{1, 0}));
+    EXPECT_NEAR(t->points[n / 2].x, -1.0f, 1e-6);
+  }
+  EXPECT_EQ(unit_circle_table(72)->points[72], (Point{1.0f, 1.7484555e-7f}));
+  EXPECT_EQ(unit_circle_table(9), nullptr);
+}
+
+TEST_F(DrawingTest, RoundedRectRadiusIsHeldToHalfTheSides) {
+  fill_rounded_rect({0, 0, 100, 20}, 50, WHITE);
+  const std::vector<ShapeVertex>& v = list().vertices;
+  // The first rectangle spans x + r .. x + w - r; the side ones have height 0.
+  EXPECT_EQ(v[0].x, 10.0f);
+  EXPECT_EQ(v[1].x, 90.0f);
+  EXPECT_EQ(v[4].y, 10.0f);
+  EXPECT_EQ(v[7].y, 10.0f);
+  EXPECT_EQ(v[5].x, 10.0f);
+  EXPECT_EQ(v[8].x, 90.0f);
+}
+
+TEST_F(DrawingTest, OutlinesCoverTheirBands) {
+  draw_rect_outline(0, 0, 10, 10, 2, WHITE);
+  const Point inner[4] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(list().vertices[4 + k].x, inner[k].x);
+    EXPECT_EQ(list().vertices[4 + k].y, inner[k].y);
+  }
+
+  clear_shape_list(list());
+  draw_circle_outline(5, 5, 10, 2, WHITE);
+  for (std::size_t k = 0; k < list().vertices.size(); ++k) {
+    const ShapeVertex& v = list().vertices[k];
+    const float r = std::hypot(v.x - 5, v.y - 5);
+    EXPECT_NEAR(r, k % 2 == 0 ? 10.0f : 12.0f, 1e-4) << k;
+  }
+}
+
+TEST(RoundedOutline, StartsAtTheTopRightCornerAndCloses) {
+  const std::vector<Point> p = rounded_rect_outline_points({0, 0, 40, 20}, 5);
+  ASSERT_EQ(p.size(), 21u);
+  EXPECT_NEAR(p[0].x, 35, 1e-5);
+  EXPECT_NEAR(p[0].y, 0, 1e-5);
+  EXPECT_NEAR(p[4].x, 40, 1e-5);  // a quarter turn later
+  EXPECT_NEAR(p[4].y, 5, 1e-5);
+  EXPECT_EQ(p[20], p[0]);
+}
+
+TEST_F(DrawingTest, DashesRunFromTheTopRightCorner) {
+  draw_dashed_rounded_rect({0, 0, 20, 20}, 0, 2, WHITE);
+  const std::vector<ShapeVertex>& v = list().vertices;
+  // Twelve straight dashes of 4 and gaps of 3 on the perimeter of 80, the
+  // last cut at the start.
+  ASSERT_EQ(v.size(), 48u);
+  EXPECT_EQ(list().indices.size(), 72u);
+  const float first[4][2] = {{19, 0}, {21, 0}, {19, 4}, {21, 4}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(v[k].x, first[k][0], 1e-5);
+    EXPECT_NEAR(v[k].y, first[k][1], 1e-5);
+  }
+  // The second dash starts 7 down; the fourth runs along the bottom edge.
+  EXPECT_NEAR(v[4].y, 7, 1e-4);
+  EXPECT_NEAR(v[12].x, 19, 1e-4);
+  EXPECT_NEAR(v[12].y, 19, 1e-4);  // moving left, the left normal points up
+}
+
+TEST_F(DrawingTest, DashesOnHugeOrEndlessOutlinesFinish) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (Rect r : {Rect{0, 0, inf, 10}, Rect{0, 0, 1e30f, 1e30f}, Rect{NaN, 0, 10, 10}, Rect{1e9f, 0, 64, 64}}) {
+    clear_shape_list(list());
+    draw_dashed_rounded_rect(r, 3, 1, WHITE);
+    for (std::uint32_t i : list().indices) ASSERT_LT(i, list().vertices.size());
+  }
+}
+
+TEST(Bezier, EndsOnItsEndPoints) {
+  const std::vector<Point> p = bezier_points({0, 0}, {5, 10}, {10, 0}, 4);
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[0], (Point{0, 0}));
+  EXPECT_EQ(p[4], (Point{10, 0}));
+  EXPECT_EQ(p[2], (Point{5, 5}));
+}
+
+// Long inputs split into several meshes; a triangle never reaches a vertex
+// of another part of the input, which a wrapped u16 index would.
+TEST_F(DrawingTest, LongInputsSplitInsteadOfWrappingIndices) {
+  std::vector<Point> line(40000);
+  for (std::size_t i = 0; i < line.size(); ++i) line[i] = {static_cast<float>(i), 0};
+  stroke_polyline(line, 2, WHITE);
+  EXPECT_EQ(list().indices.size(), 6 * (line.size() - 1));
+  const std::vector<ShapeVertex>& v = list().vertices;
+  for (std::size_t t = 0; t < list().indices.size(); t += 3) {
+    const float x0 = v[list().indices[t]].x;
+    for (int k = 1; k < 3; ++k) ASSERT_LE(std::abs(v[list().indices[t + k]].x - x0), 1.0f) << t;
+  }
+
+  clear_shape_list(list());
+  fill_polygon_fan(0, -1, line, WHITE);
+  ASSERT_EQ(list().indices.size(), 3 * line.size());
+  for (std::size_t t = 0; t + 3 < list().indices.size(); t += 3) {
+    ASSERT_EQ(v[list().indices[t]].y, -1.0f);
+    ASSERT_EQ(v[list().indices[t + 1]].x + 1, v[list().indices[t + 2]].x) << t;
+  }
+}
+
+TEST(ScratchMeshDeathTest, TakingItTwiceStops) {
+  EXPECT_EXIT(
+      {
+        ScratchMesh outer;
+        ScratchMesh inner;
+      },
+      ::testing::ExitedWithCode(1), "error: no drawing operation runs inside");
+}
+
+}  // namespace
+}  // namespace dm::shapes

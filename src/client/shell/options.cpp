@@ -377,7 +377,22 @@ std::optional<float> parse_decimal(std::string_view text) {
   const char* first = text.data() + number_start;
   const char* last = text.data() + text.size();
   const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc{} || end != last || !std::isfinite(value)) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small for an f32 reads as its nearest f32 (0 or a subnormal); too
+    // large does not read.
+    double wide = 0;
+    const auto wide_read = std::from_chars(first, last, wide);
+    if (wide_read.ec == std::errc{}) {
+      if (!(std::fabs(wide) < 1.0)) return std::nullopt;
+      value = static_cast<float>(wide);
+    } else {
+      const std::size_t e = text.find_first_of("eE");
+      if (e == std::string_view::npos || text.substr(e + 1).find('-') == std::string_view::npos) return std::nullopt;
+      value = 0;
+    }
+  } else if (error != std::errc{} || end != last || !std::isfinite(value)) {
+    return std::nullopt;
+  }
   return text[0] == '-' ? -value : value;
 }
 

@@ -144,6 +144,9 @@ TEST(ParseValues, FormsOfNumbersSizesAndPoints) {
       {"NaN", std::nullopt, std::nullopt},
       {"0x10", std::nullopt, std::nullopt},
       {"1e39", std::nullopt, std::nullopt},
+      {"1e-50", std::nullopt, 0.0f},
+      {"-1e-400", std::nullopt, -0.0f},
+      {"1e400", std::nullopt, std::nullopt},
       {" 1", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {

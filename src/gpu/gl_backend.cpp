@@ -1,6 +1,7 @@
 #include "gpu/gl_backend.hpp"
 
 #define GL_GLEXT_PROTOTYPES 1
+#include <SDL.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
@@ -20,6 +21,7 @@
 #include "gpu/buffers.hpp"
 #include "gpu/capture.hpp"
 #include "gpu/plan.hpp"
+#include "gpu/window.hpp"
 
 #include "gpu/shapes_gl_frag.h"
 #include "gpu/shapes_gl_vert.h"
@@ -36,6 +38,9 @@ struct GlTexture {
 struct GlBackend {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
+  // On a window: SDL's context of that window instead of the EGL one.
+  std::shared_ptr<Window> window;
+  SDL_GLContext window_context = nullptr;
   bool es = false;
   GLuint program = 0, vertex_array = 0, vertices = 0, indices = 0;
   GLint transform = -1;
@@ -48,7 +53,11 @@ struct GlBackend {
   std::uint32_t screen_width = 0, screen_height = 0;
   std::uint32_t sample_count = 1;
 
-  bool make_current() const { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
+  bool has_context() const { return window_context || context != EGL_NO_CONTEXT; }
+  bool make_current() const {
+    if (window_context) return SDL_GL_MakeCurrent(window->sdl(), window_context) == 0;
+    return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+  }
 };
 
 namespace {
@@ -416,14 +425,18 @@ std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es)
 
 void GlBackendDeleter::operator()(GlBackend* b) const {
   if (!b) return;
-  if (b->context != EGL_NO_CONTEXT && b->make_current()) {
+  if (b->has_context() && b->make_current()) {
     for (auto& [id, t] : b->textures) release_texture(t);
     release_screen(*b);
     if (b->vertices) glDeleteBuffers(1, &b->vertices);
     if (b->indices) glDeleteBuffers(1, &b->indices);
     if (b->vertex_array) glDeleteVertexArrays(1, &b->vertex_array);
     if (b->program) glDeleteProgram(b->program);
-    eglMakeCurrent(b->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (!b->window_context) eglMakeCurrent(b->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  if (b->window_context) {
+    SDL_GL_MakeCurrent(b->window->sdl(), nullptr);
+    SDL_GL_DeleteContext(b->window_context);
   }
   // The display is the process's one surfaceless display, shared by every
   // renderer, so it is never terminated here.
@@ -433,31 +446,44 @@ void GlBackendDeleter::operator()(GlBackend* b) const {
 
 std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_ptr<Window>& window,
                                                            std::uint32_t width, std::uint32_t height) {
-  if (window) {
-    return std::unexpected(
-        gl_error(GpuError::Kind::SurfaceFailed, "this program draws with OpenGL only without a window"));
-  }
-  auto display = open_display();
-  if (!display) return std::unexpected(display.error());
   auto out = std::make_unique<Renderer>();
   Renderer& r = *out;
   r.gl.reset(new GlBackend);
   GlBackend& b = *r.gl;
-  b.display = *display;
-  auto context = create_context(b.display, b.es);
-  if (!context) return std::unexpected(context.error());
-  b.context = *context;
-  if (!b.make_current()) return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, egl_failure("eglMakeCurrent")));
+  if (window) {
+    if (!(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_OPENGL)) {
+      return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, "the window was opened for Vulkan"));
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    b.window = window;
+    b.window_context = SDL_GL_CreateContext(window->sdl());
+    if (!b.window_context) return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, SDL_GetError()));
+    if (!b.make_current()) return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, SDL_GetError()));
+    // Waits for the display's refresh where the window system can.
+    SDL_GL_SetSwapInterval(1);
+  } else {
+    auto display = open_display();
+    if (!display) return std::unexpected(display.error());
+    b.display = *display;
+    auto context = create_context(b.display, b.es);
+    if (!context) return std::unexpected(context.error());
+    b.context = *context;
+    if (!b.make_current()) {
+      return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, egl_failure("eglMakeCurrent")));
+    }
+  }
 
   GLint max_side = 0, max_samples = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   const auto max = static_cast<std::uint32_t>(std::max(max_side, 0));
   if (width > max || height > max) {
-    return std::unexpected(GpuError{GpuError::Kind::DeviceRefused,
-                                    fmt::format("the frame of {} x {} pixels is larger than the graphics card's "
-                                                "largest texture side of {}",
-                                                width, height, max)});
+    const auto kind = window ? GpuError::Kind::SurfaceFailed : GpuError::Kind::DeviceRefused;
+    return std::unexpected(GpuError{kind, fmt::format("the {} of {} x {} pixels is larger than the graphics card's "
+                                                      "largest texture side of {}",
+                                                      window ? "window" : "frame", width, height, max)});
   }
   // Four samples where offered, as on Vulkan; asking for one would give four.
   b.sample_count = max_samples >= 4 ? 4 : 1;
@@ -504,7 +530,16 @@ FrameResult gl_render_frame(Renderer& r, const shapes::ShapeList& list, std::vec
   plan_passes(list, r.textures.facts, frame, r.planned);
   draw_passes(r, b, list);
   if (!capture) {
-    glFlush();
+    if (b.window_context) {
+      // The window's rows run from the bottom: the blit turns the frame over.
+      const auto w = static_cast<GLint>(r.width), h = static_cast<GLint>(r.height);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, b.screen_framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      SDL_GL_SwapWindow(b.window->sdl());
+    } else {
+      glFlush();
+    }
     return std::optional<CapturedFrame>{};
   }
 

@@ -8,10 +8,8 @@ namespace dm::client {
 
 void keep_gpu_drivers_mapped() {
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
-  for (const char* driver : {"libvulkan_lvp.so"}) {
-    // A driver that is not installed is simply not kept.
-    [[maybe_unused]] void* kept = dlopen(driver, RTLD_NOW | RTLD_NODELETE);
-  }
+  // A driver that is not installed is simply not kept.
+  [[maybe_unused]] void* kept = dlopen("libvulkan_lvp.so", RTLD_NOW | RTLD_NODELETE);
 #endif
 }
 

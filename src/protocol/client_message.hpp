@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "game/content/defs.hpp"
+#include "game/engine/orders.hpp"
+#include "game/sale.hpp"
+#include "game/state/bank.hpp"
 #include "game/state/map.hpp"
 #include "game/world_event.hpp"
 #include "protocol/codec.hpp"
@@ -26,12 +29,8 @@ using RecipeRef = const game::RecipeDef*;
 using game::PlayerId;
 using game::Tile;
 
-// The walk the client planned toward an action's target.
-struct WalkPath {
-  Tile start;
-  std::vector<std::uint8_t> steps;  // one direction code each
-  bool operator==(const WalkPath&) const = default;
-};
+// The walk the client planned toward an action's target, as the game rules plan it.
+using game::WalkPath;
 
 namespace client_action {
 struct WalkTo { Tile tile; bool operator==(const WalkTo&) const = default; };
@@ -68,12 +67,7 @@ using ClientAction =
                  client_action::OpenGrave, client_action::Pass, client_action::Follow, client_action::AttackPlayer,
                  client_action::Survey>;
 
-struct SoldStack {
-  std::uint64_t slot;
-  ItemRef item;
-  std::uint64_t count;
-  bool operator==(const SoldStack&) const = default;
-};
+using game::SoldStack;
 
 namespace trade_step {
 struct Offer { ItemRef item; std::uint64_t count; bool operator==(const Offer&) const = default; };
@@ -84,39 +78,9 @@ struct Close { bool operator==(const Close&) const = default; };
 }  // namespace trade_step
 using TradeStep = std::variant<trade_step::Offer, trade_step::RemoveOffer, trade_step::Accept, trade_step::Close>;
 
-namespace bank_move {
-struct Deposit {
-  std::uint64_t slot;
-  ItemRef item;
-  std::uint64_t count;
-  std::uint64_t tab;
-  bool operator==(const Deposit&) const = default;
-};
-struct DepositPack { std::uint64_t tab; bool operator==(const DepositPack&) const = default; };
-struct Withdraw {
-  ItemRef item;
-  std::uint64_t count;
-  std::optional<std::uint64_t> target_slot;
-  bool operator==(const Withdraw&) const = default;
-};
-struct MoveInBank {
-  ItemRef item;
-  std::uint64_t tab;
-  std::uint64_t position;
-  bool operator==(const MoveInBank&) const = default;
-};
-struct DepositWorn { std::uint64_t tab; bool operator==(const DepositWorn&) const = default; };
-// `tab` is where displaced worn items go.
-struct WearFromBank { ItemRef item; std::uint64_t tab; bool operator==(const WearFromBank&) const = default; };
-struct DepositWornItem {
-  std::uint8_t equipment_slot;
-  ItemRef item;
-  std::uint64_t tab;
-  bool operator==(const DepositWornItem&) const = default;
-};
-}  // namespace bank_move
-using BankMove = std::variant<bank_move::Deposit, bank_move::DepositPack, bank_move::Withdraw, bank_move::MoveInBank,
-                              bank_move::DepositWorn, bank_move::WearFromBank, bank_move::DepositWornItem>;
+// Bank moves travel exactly as the bank rules take them.
+namespace bank_move = game::bank_move;
+using game::BankMove;
 
 namespace take_choice {
 struct TakeOne { std::uint64_t entry; ItemRef item; bool operator==(const TakeOne&) const = default; };

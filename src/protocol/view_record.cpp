@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/game_records.hpp"
+#include "protocol/server_records.hpp"
 
 namespace dm::protocol {
 namespace {
@@ -33,27 +34,6 @@ constexpr std::uint64_t LARGEST_COUNT = 9'223'372'036'854'775'807ULL;
 constexpr std::uint8_t PACKED_TRAIL_HEADER_MAX = 71;
 
 std::unexpected<CodecError> refused() { return std::unexpected(CodecError::DecodingRefused); }
-
-template <class E, class C, class ReadEntry, class ReadChange>
-Decoded<std::vector<EditOf<E, C>>> read_edits(Reader& in, std::size_t edit_cap, std::size_t entry_cap,
-                                                ReadEntry read_entry, ReadChange read_change) {
-  using Edit = EditOf<E, C>;
-  return in.read_list<Edit>(edit_cap, [&](Reader& r) -> Decoded<Edit> {
-    DM_TRY(const std::uint32_t index, r.read_variant(4));
-    switch (index) {
-      case 0: { DM_TRY(const std::uint64_t n, r.read_u64()); return Edit{Keep{n}}; }
-      case 1: { DM_TRY(const std::uint64_t n, r.read_u64()); return Edit{Drop{n}}; }
-      case 2: {
-        DM_TRY(auto entries, r.read_list<E>(entry_cap, read_entry));
-        return Edit{Insert<E>{std::move(entries)}};
-      }
-      default: {
-        DM_TRY(auto change, read_change(r));
-        return Edit{std::in_place_index<3>, std::move(change)};
-      }
-    }
-  });
-}
 
 template <class E, class C, class WriteEntry, class WriteChange>
 Encoded write_edits(Bytes& out, const std::vector<EditOf<E, C>>& edits, WriteEntry write_entry,
@@ -237,7 +217,7 @@ Decoded<OwnChange> read_own_change(Reader& in) {
     case 0: { DM_TRY(auto o, read_offset(in)); return oc::Move{o}; }
     case 1: { DM_TRY(auto v, in.read_bool()); return oc::SetFlag{v}; }
     case 2: {
-      DM_TRY(auto edits, (read_edits<SkillXp, std::int64_t>(
+      DM_TRY(auto edits, (read_edit_list<SkillXp, std::int64_t>(
                              in, XP_EDITS_CAP, SKILL_XP_CAP, read_skill_xp,
                              [](Reader& r) { return r.read_i64(); })));
       return oc::EditXp{std::move(edits)};
@@ -547,20 +527,20 @@ Decoded<ViewDelta> read_view_record(Reader& in) {
   ViewDelta d;
   DM_TRY(d.ticks, in.read_u64());
   DM_TRY(d.own, in.read_list<OwnChange>(OWN_CAP, read_own_change));
-  DM_TRY(d.players, (read_edits<SeenPlayer, PlayerChange>(in, PLAYER_EDITS_CAP, PLAYERS_CAP,
+  DM_TRY(d.players, (read_edit_list<SeenPlayer, PlayerChange>(in, PLAYER_EDITS_CAP, PLAYERS_CAP,
                                                            read_seen_player, read_player_change)));
-  DM_TRY(d.marks, (read_edits<TimedMark, std::optional<std::int64_t>>(
+  DM_TRY(d.marks, (read_edit_list<TimedMark, std::optional<std::int64_t>>(
                       in, MARK_EDITS_CAP, NEW_MARKS_CAP, read_timed_mark, read_optional_i64)));
   DM_TRY(const bool monsters_present, in.read_option_marker());
   if (monsters_present) {
-    DM_TRY(d.monsters, (read_edits<SeenMonster, MonsterChange>(
+    DM_TRY(d.monsters, (read_edit_list<SeenMonster, MonsterChange>(
                            in, MONSTER_EDITS_CAP, MONSTERS_CAP, read_seen_monster, read_monster_change)));
   }
-  DM_TRY(d.labels, (read_edits<LabelledMark, NoLabelChange>(
+  DM_TRY(d.labels, (read_edit_list<LabelledMark, NoLabelChange>(
                        in, LABEL_EDITS_CAP, LABELS_CAP, read_labelled_mark,
                        [](Reader&) -> Decoded<NoLabelChange> { return refused(); })));
   DM_TRY(d.blows, in.read_list<Blow>(BLOWS_CAP, read_blow));
-  DM_TRY(d.walkers, (read_edits<SeenWalker, WalkerChange>(in, WALKER_EDITS_CAP, NEW_WALKERS_CAP,
+  DM_TRY(d.walkers, (read_edit_list<SeenWalker, WalkerChange>(in, WALKER_EDITS_CAP, NEW_WALKERS_CAP,
                                                            read_seen_walker, read_walker_change)));
   DM_TRY(d.events, read_world_events(in));
   return d;

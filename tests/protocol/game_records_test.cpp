@@ -12,35 +12,11 @@ using testing::fails;
 using testing::fixture;
 using testing::hex_of;
 using testing::item;
+using testing::Case;
+using testing::check_cases;
 using testing::Outcome;
 
-struct Case {
-  const char* name;
-  const char* hex;
-  Outcome outcome;
-};
 
-// Decodes with `read`, checks the outcome, and for a value checks that
-// writing it back gives the same bytes.
-template <class Read, class Write>
-void check_cases(std::span<const Case> cases, Read read, Write write) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Bytes bytes = fixture(c.hex);
-    Reader in(bytes);
-    auto value = read(in);
-    if (!c.outcome.ok) {
-      ASSERT_FALSE(value.has_value());
-      EXPECT_EQ(value.error(), c.outcome.error) << text(value.error());
-      continue;
-    }
-    ASSERT_TRUE(value.has_value()) << text(value.error());
-    EXPECT_EQ(in.remaining(), 0u);
-    Bytes again;
-    ASSERT_TRUE(write(again, *value).has_value());
-    EXPECT_EQ(hex_of(again), hex_of(bytes));
-  }
-}
 
 TEST(WorldEvents, FixturesDecodeOrFailWithTheFirstBrokenRule) {
   constexpr CodecError END = CodecError::EndOfInput;

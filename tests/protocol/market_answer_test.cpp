@@ -12,16 +12,13 @@ using testing::fails;
 using testing::fixture;
 using testing::hex_of;
 using testing::item;
+using testing::Case;
+using testing::check_cases;
 using testing::Outcome;
 
 constexpr CodecError REFUSED = CodecError::DecodingRefused;
 
 TEST(MarketAnswer, FixturesDecodeOrFailWithTheFirstBrokenRule) {
-  struct Case {
-    const char* name;
-    const char* hex;
-    Outcome outcome;
-  };
   static const Case cases[] = {
       {"a kind past the last", "07", fails(REFUSED)},
       {"a quote with history", "00 01 {logs} 01 0A 00 80 02 01 80 02 03 01 04 06", DECODES},
@@ -51,22 +48,7 @@ TEST(MarketAnswer, FixturesDecodeOrFailWithTheFirstBrokenRule) {
       {"a request kind past the last", "06 06", fails(REFUSED)},
       {"a market refusal past the last", "06 05 01 10", fails(REFUSED)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Bytes bytes = fixture(c.hex);
-    Reader in(bytes);
-    auto answer = read_market_answer(in);
-    if (!c.outcome.ok) {
-      ASSERT_FALSE(answer.has_value());
-      EXPECT_EQ(answer.error(), c.outcome.error) << text(answer.error());
-      continue;
-    }
-    ASSERT_TRUE(answer.has_value()) << text(answer.error());
-    EXPECT_EQ(in.remaining(), 0u);
-    Bytes again;
-    ASSERT_TRUE(write_market_answer(again, *answer).has_value());
-    EXPECT_EQ(hex_of(again), hex_of(bytes));
-  }
+  check_cases(cases, read_market_answer, write_market_answer);
 }
 
 TEST(MarketAnswer, DecodedFieldsKeepTheirValues) {

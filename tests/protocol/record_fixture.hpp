@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -88,5 +89,33 @@ struct Outcome {
 };
 inline constexpr Outcome DECODES{};
 inline constexpr Outcome fails(CodecError e) { return Outcome{false, e}; }
+
+struct Case {
+  const char* name;
+  std::string hex;
+  Outcome outcome;
+};
+
+// Decodes each case with `read` and checks its outcome; a value must use up
+// its bytes and write back (`write`) to the same bytes.
+template <class Read, class Write>
+void check_cases(std::span<const Case> cases, Read read, Write write) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes bytes = fixture(c.hex);
+    Reader in(bytes);
+    auto value = read(in);
+    if (!c.outcome.ok) {
+      ASSERT_FALSE(value.has_value());
+      EXPECT_EQ(value.error(), c.outcome.error) << text(value.error());
+      continue;
+    }
+    ASSERT_TRUE(value.has_value()) << text(value.error());
+    EXPECT_EQ(in.remaining(), 0u);
+    Bytes again;
+    ASSERT_TRUE(write(again, *value).has_value());
+    EXPECT_EQ(hex_of(again), hex_of(bytes));
+  }
+}
 
 }  // namespace dm::protocol::testing

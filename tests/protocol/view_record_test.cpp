@@ -14,6 +14,8 @@ using testing::fails;
 using testing::fixture;
 using testing::hex_of;
 using testing::item;
+using testing::Case;
+using testing::check_cases;
 using testing::Outcome;
 
 constexpr CodecError END = CodecError::EndOfInput;
@@ -56,31 +58,7 @@ struct SnapshotHex {
   }
 };
 
-struct Case {
-  const char* name;
-  std::string hex;
-  Outcome outcome;
-};
 
-template <class Read, class Write>
-void check_cases(const std::vector<Case>& cases, Read read, Write write) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Bytes bytes = fixture(c.hex);
-    Reader in(bytes);
-    auto value = read(in);
-    if (!c.outcome.ok) {
-      ASSERT_FALSE(value.has_value());
-      EXPECT_EQ(value.error(), c.outcome.error) << text(value.error());
-      continue;
-    }
-    ASSERT_TRUE(value.has_value()) << text(value.error());
-    EXPECT_EQ(in.remaining(), 0u);
-    Bytes again;
-    ASSERT_TRUE(write(again, *value).has_value());
-    EXPECT_EQ(hex_of(again), hex_of(bytes));
-  }
-}
 
 TEST(ViewRecord, DeltaFixturesDecodeOrFailWithTheFirstBrokenRule) {
   const std::vector<Case> cases = {

@@ -7,7 +7,7 @@
 
 #include "game/content/defs.hpp"
 #include "game/refusals.hpp"
-#include "game/state/tile.hpp"
+#include "game/state/map.hpp"
 
 namespace dm::game {
 

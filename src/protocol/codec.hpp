@@ -159,7 +159,8 @@ class Reader {
 
   // A list whose elements `read_element(Reader&) -> Decoded<T>` reads.
   // Room is reserved up front only as far as the bytes left could hold it,
-  // and never past `reservation_cap` elements.
+  // and never past `reservation_cap` elements. Every element must take at
+  // least one byte, so a huge count runs out of input instead of looping.
   template <class T, class F>
   [[nodiscard]] Decoded<std::vector<T>> read_list(std::size_t reservation_cap, F&& read_element) {
     DM_TRY(const std::uint64_t count, read_count());

@@ -10,6 +10,7 @@
 
 #include "game/content/defs.hpp"
 #include "game/state/map.hpp"
+#include "protocol/client_message.hpp"
 #include "protocol/codec.hpp"
 
 namespace dm::protocol {
@@ -71,8 +72,6 @@ struct BookSideDelta {
   std::vector<BookLine> lines;
   bool operator==(const BookSideDelta&) const = default;
 };
-
-enum class OrderSide : std::uint8_t { Sell = 0, Buy = 1 };
 
 struct MyOrder {
   std::uint64_t id = 0;

@@ -100,7 +100,10 @@ TEST(Codec, SignedValuesRoundTripAtTheirExtremes) {
   std::mt19937_64 rng(7);
   std::vector<std::int64_t> values = {0, -1, 1, std::numeric_limits<std::int64_t>::min(),
                                       std::numeric_limits<std::int64_t>::max()};
-  for (int i = 0; i < 200; ++i) values.push_back(static_cast<std::int64_t>(rng() >> (rng() % 64)) * (i % 2 ? -1 : 1));
+  for (int i = 0; i < 200; ++i) {
+    const std::uint64_t u = rng() >> (rng() % 64);
+    values.push_back(static_cast<std::int64_t>(i % 2 ? 0 - u : u));
+  }
   for (const auto v : values) {
     B out;
     write_i64(out, v);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,66 @@ TEST(LoginRefusal, ReadsEachVariantsFieldsInOrder) {
   for (const auto& c : cases) {
     Reader in(c.bytes);
     EXPECT_EQ(read_login_refusal(in), c.want) << c.name;
+  }
+}
+
+// The server's side of the wire form, for the round trip only.
+B encode(const R& refusal) {
+  B out;
+  write_u8(out, static_cast<std::uint8_t>(refusal.value.index()));
+  std::visit(
+      [&](const auto& r) {
+        using T = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<T, R::OldProtocol>) {
+          write_varint(out, r.server_version);
+        } else if constexpr (std::is_same_v<T, R::DeletionPending>) {
+          write_varint(out, r.year);
+          write_u8(out, r.month);
+          write_u8(out, r.day);
+        } else if constexpr (std::is_same_v<T, R::TooManyTries>) {
+          write_varint(out, r.wait_seconds);
+        } else if constexpr (std::is_same_v<T, R::Banned>) {
+          write_bool(out, r.until.has_value());
+          if (r.until) write_varint(out, *r.until);
+          write_text(out, r.reason);
+        }
+      },
+      refusal.value);
+  return out;
+}
+
+TEST(LoginRefusal, GeneratedRefusalsRoundTrip) {
+  std::mt19937_64 rng(53);
+  for (int i = 0; i < 2000; ++i) {
+    R refusal;
+    switch (rng() % 13) {
+      case 0: refusal = R{R::OldProtocol{static_cast<std::uint32_t>(rng() >> (rng() % 64))}}; break;
+      case 8: refusal = R{R::DeletionPending{static_cast<std::uint16_t>(rng()), static_cast<std::uint8_t>(rng()),
+                                             static_cast<std::uint8_t>(rng())}}; break;
+      case 10: refusal = R{R::TooManyTries{static_cast<std::uint16_t>(rng())}}; break;
+      case 12: {
+        R::Banned banned{std::nullopt, std::string(rng() % 5, 'r')};
+        if (rng() % 2) banned.until = rng() >> (rng() % 64);
+        refusal = R{banned};
+        break;
+      }
+      case 1: refusal = R{R::OtherContent{}}; break;
+      case 2: refusal = R{R::WrongPassword{}}; break;
+      case 3: refusal = R{R::AlreadyLoggedIn{}}; break;
+      case 4: refusal = R{R::BadUsername{}}; break;
+      case 5: refusal = R{R::BadPassword{}}; break;
+      case 6: refusal = R{R::CannotLogInNow{}}; break;
+      case 7: refusal = R{R::ServerBusy{}}; break;
+      case 9: refusal = R{R::PasswordTooShort{}}; break;
+      default: refusal = R{R::SessionExpired{}}; break;
+    }
+    const B bytes = encode(refusal);
+    Reader in(bytes);
+    const auto back = read_login_refusal(in);
+    ASSERT_TRUE(back) << i;
+    EXPECT_EQ(*back, refusal) << i;
+    EXPECT_EQ(in.remaining(), 0u) << i;
+    EXPECT_EQ(encode(*back), bytes) << i;
   }
 }
 

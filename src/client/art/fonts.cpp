@@ -108,7 +108,8 @@ GlyphBox CompiledFont::glyph_box(std::uint16_t glyph, float px) const {
   if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_SCALE, &units) == 0) {
     box.advance = static_cast<float>(units) * (px / static_cast<float>(face_->face->units_per_EM));
   }
-  if (!face_->load_outline(glyph, px)) return box;
+  // Below one pixel a glyph has no picture (only text of size 0 asks).
+  if (!(px >= 1.0f) || !face_->load_outline(glyph, px)) return box;
   FT_Outline& outline = face_->face->glyph->outline;
   if (outline.n_points == 0) return box;
   FT_BBox bounds{};

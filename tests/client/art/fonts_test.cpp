@@ -99,5 +99,11 @@ TEST(CompiledFonts, GlyphBoxesScaleWithThePixelSizeAndRasteriseToTheirBox) {
   EXPECT_GT(space.advance, 0);
 }
 
+TEST(CompiledFontsDeath, BytesThatAreNoFontStop) {
+  const std::uint8_t junk[] = {0, 1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9};
+  EXPECT_EXIT(parse_compiled_font(junk), testing::ExitedWithCode(1), "^error: the fonts compiled in are valid: ");
+  EXPECT_EXIT(parse_compiled_font({}), testing::ExitedWithCode(1), "^error: the fonts compiled in are valid: ");
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -1,0 +1,352 @@
+#include "game/refusals.hpp"
+
+#include <array>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "game/content/registry.hpp"
+#include "game/world_event.hpp"
+
+namespace dm::game {
+
+namespace {
+
+auto sink(std::string& out) { return std::back_inserter(out); }
+
+
+// Texts of the kinds that carry no data; the others are written in full below.
+constexpr std::array<std::string_view, REFUSAL_KIND_COUNT> REFUSAL_TEXTS = {
+    "", "", "", "you have no ammunition equipped", "", "", "that's not the right tool",
+    "inventory is full", "resource is depleted", "unknown player", "unknown resource",
+    "unknown NPC", "unknown station", "unknown passage", "can't be made here",
+    "nothing in that slot", "that can't change hands", "it's not there anymore",
+    "too many items on the ground", "it's gone", "doesn't trade", "not wanted here",
+    "too far away", "no longer here", "busy right now", "not while trading", "not trading",
+    "doesn't do that", "not in the bank", "not something to wear", "not something to eat",
+    "still eating", "not your grave", "unknown quest", "that quest isn't open",
+    "your weapon can't shoot that ammunition", "not during a duel", "you are not duelling them",
+    "it's locked", "Not in a fight.", "not something to break",
+    "The salt finds nowhere to land. Try again.", "The salt is still settling.",
+    "There is nothing here to take a bearing on.", "", "", "You have no map to note it on.",
+    "the Landlord has no commission for you now", "the commission isn't finished",
+    "it can't be dropped, only torn up", "only the Landlord's sheet is torn up",
+};
+
+constexpr std::array<std::string_view, MARKET_REFUSAL_KIND_COUNT> MARKET_TEXTS = {
+    "not for sale here", "not a valid quantity", "not a valid price", "not a valid duration",
+    "that's too expensive", "", "that order is gone", "", "you don't have that many",
+    "not enough coins", "too far away", "not while trading", "that's already its price",
+    "nothing at that price anymore", "the market is closed", "not during a duel",
+};
+
+std::string_view item_name(const ItemDef* item) { return item ? std::string_view(item->name) : ""; }
+
+}  // namespace
+
+Refusal Refusal::needs_level(Skill skill, std::uint8_t needed, std::uint8_t current) {
+  Refusal r(RefusalKind::NeedsLevel);
+  r.skill = skill;
+  r.level_needed = needed;
+  r.level_current = current;
+  return r;
+}
+Refusal Refusal::needs_items(const ItemDef& item, std::uint64_t count) {
+  Refusal r(RefusalKind::NeedsItems);
+  r.item = &item;
+  r.count = count;
+  return r;
+}
+Refusal Refusal::needs_tool(const ToolKind& tool) {
+  Refusal r(RefusalKind::NeedsTool);
+  r.tool = &tool;
+  return r;
+}
+Refusal Refusal::wear_needs_level(const ItemDef& item, Skill skill, std::uint8_t needed,
+                                  std::uint8_t current) {
+  Refusal r = needs_level(skill, needed, current);
+  r.kind = RefusalKind::WearNeedsLevel;
+  r.item = &item;
+  return r;
+}
+Refusal Refusal::needs_item(const ItemDef& item) {
+  Refusal r(RefusalKind::NeedsItem);
+  r.item = &item;
+  return r;
+}
+Refusal Refusal::too_far_to_count(std::uint16_t paces) {
+  Refusal r(RefusalKind::TooFarToCount);
+  r.paces = paces;
+  return r;
+}
+Refusal Refusal::needs_cartography(std::uint8_t level) {
+  Refusal r(RefusalKind::NeedsCartography);
+  r.level_needed = level;
+  return r;
+}
+
+MarketRefusal MarketRefusal::too_many_orders(std::uint32_t open_orders) {
+  MarketRefusal r(MarketRefusalKind::TooManyOrders);
+  r.open_orders = open_orders;
+  return r;
+}
+MarketRefusal MarketRefusal::wait_before_again(std::uint64_t seconds) {
+  MarketRefusal r(MarketRefusalKind::WaitBeforeAgain);
+  r.seconds = seconds;
+  return r;
+}
+
+std::string_view article_for(std::string_view name) {
+  if (name.empty()) return "a";
+  char c = name.front();
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  switch (c) {
+    case 'a': case 'e': case 'i': case 'o': case 'u': return "an";
+    default: return "a";
+  }
+}
+
+void describe_refusal(const Refusal& r, std::string& out) {
+  switch (r.kind) {
+    case RefusalKind::NeedsLevel:
+      fmt::format_to(sink(out), "requires {} level {} (current: {})", skill_name(r.skill),
+                     r.level_needed, r.level_current);
+      return;
+    case RefusalKind::NeedsItems:
+      fmt::format_to(sink(out), "requires {} {}", r.count, item_name(r.item));
+      return;
+    case RefusalKind::NeedsTool: {
+      std::string_view name = r.tool ? std::string_view(r.tool->name) : "";
+      fmt::format_to(sink(out), "requires {} {}", article_for(name), name);
+      return;
+    }
+    case RefusalKind::WearNeedsLevel:
+      fmt::format_to(sink(out), "{} requires {} level {} (current: {})", item_name(r.item),
+                     skill_name(r.skill), r.level_needed, r.level_current);
+      return;
+    case RefusalKind::NeedsItem:
+      fmt::format_to(sink(out), "requires {} {}", article_for(item_name(r.item)),
+                     item_name(r.item));
+      return;
+    case RefusalKind::TooFarToCount:
+      fmt::format_to(sink(out), "Too far to count true: {} paces at most for you.", r.paces);
+      return;
+    case RefusalKind::NeedsCartography:
+      fmt::format_to(sink(out), "You need Cartography level {} to survey this.", r.level_needed);
+      return;
+    default:
+      break;
+  }
+  auto index = static_cast<std::size_t>(r.kind);
+  if (index < REFUSAL_TEXTS.size()) out += REFUSAL_TEXTS[index];
+}
+
+void describe_market_refusal(const MarketRefusal& r, std::string& out) {
+  switch (r.kind) {
+    case MarketRefusalKind::TooManyOrders:
+      fmt::format_to(sink(out), "you have {} orders already", r.open_orders);
+      return;
+    case MarketRefusalKind::WaitBeforeAgain:
+      fmt::format_to(sink(out), "wait {}:{:02}", r.seconds / 60, r.seconds % 60);
+      return;
+    default:
+      break;
+  }
+  auto index = static_cast<std::size_t>(r.kind);
+  if (index < MARKET_TEXTS.size()) out += MARKET_TEXTS[index];
+}
+
+std::string refusal_text(const Refusal& refusal) {
+  std::string out;
+  describe_refusal(refusal, out);
+  return out;
+}
+
+std::string market_refusal_text(const MarketRefusal& refusal) {
+  std::string out;
+  describe_market_refusal(refusal, out);
+  return out;
+}
+
+// ---- world events ----
+
+namespace {
+
+constexpr std::array<std::string_view, 5> NPC_ANSWER_NAMES = {"Gift", "AlreadyHave", "NoRoom",
+                                                              "Bought", "TakenBack"};
+constexpr std::array<std::string_view, 10> QUEST_TALK_NAMES = {
+    "Story", "AskedAgain", "NoneYet", "Some", "NotOnYou",
+    "NoRoom", "HandIn", "Finished", "Aside", "Carrying"};
+constexpr std::array<std::string_view, 4> DUEL_END_NAMES = {"Declined", "Idle", "Left", "Fell"};
+
+template <std::size_t N>
+std::string_view name_in(const std::array<std::string_view, N>& names, std::uint8_t value) {
+  return value < N ? names[value] : std::string_view("?");
+}
+
+void write_player(std::string& out, PlayerId id) {
+  fmt::format_to(sink(out), "PlayerId {{ index: {}, generation: {} }}", id.index, id.generation);
+}
+
+void write_named_player(std::string& out, std::string_view variant, std::string_view field,
+                        PlayerId id) {
+  fmt::format_to(sink(out), "{} {{ {}: ", variant, field);
+  write_player(out, id);
+  out += " }";
+}
+
+void write_trade_stage(std::string& out, const TradeStage& stage) {
+  using namespace trade_stage;
+  std::visit(
+      [&](const auto& s) {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, Requested>) write_named_player(out, "Requested", "by", s.by);
+        if constexpr (std::is_same_v<S, Sent>) write_named_player(out, "Sent", "to", s.to);
+        if constexpr (std::is_same_v<S, Opened>) write_named_player(out, "Opened", "with", s.with);
+        if constexpr (std::is_same_v<S, Done>) write_named_player(out, "Done", "with", s.with);
+        if constexpr (std::is_same_v<S, Declined>) write_named_player(out, "Declined", "by", s.by);
+        if constexpr (std::is_same_v<S, PartnerLeft>)
+          write_named_player(out, "PartnerLeft", "who", s.who);
+        if constexpr (std::is_same_v<S, NoRoom>) write_named_player(out, "NoRoom", "who", s.who);
+      },
+      stage);
+}
+
+void write_player_and_risk(std::string& out, std::string_view variant, std::string_view field,
+                           PlayerId id, bool at_risk) {
+  fmt::format_to(sink(out), "{} {{ {}: ", variant, field);
+  write_player(out, id);
+  fmt::format_to(sink(out), ", at_risk: {} }}", at_risk);
+}
+
+void write_duel_stage(std::string& out, const DuelStage& stage) {
+  using namespace duel_stage;
+  std::visit(
+      [&](const auto& s) {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, Requested>) write_named_player(out, "Requested", "by", s.by);
+        if constexpr (std::is_same_v<S, Sent>) write_named_player(out, "Sent", "to", s.to);
+        if constexpr (std::is_same_v<S, Opened>) write_named_player(out, "Opened", "with", s.with);
+        if constexpr (std::is_same_v<S, Started>)
+          fmt::format_to(sink(out), "Started {{ fight_at: {}, at_risk: {} }}", s.fight_at,
+                         s.at_risk);
+        if constexpr (std::is_same_v<S, Won>) write_player_and_risk(out, "Won", "over", s.over, s.at_risk);
+        if constexpr (std::is_same_v<S, Lost>) write_player_and_risk(out, "Lost", "to", s.to, s.at_risk);
+        if constexpr (std::is_same_v<S, Ended>)
+          fmt::format_to(sink(out), "Ended({})",
+                         name_in(DUEL_END_NAMES, static_cast<std::uint8_t>(s.end)));
+      },
+      stage);
+}
+
+}  // namespace
+
+void describe_event(const WorldEvent& event, std::string& out) {
+  using namespace world_event;
+  std::visit(
+      [&](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, ItemsLost>) {
+          fmt::format_to(sink(out), "-{} {}", e.count, item_name(e.item));
+        } else if constexpr (std::is_same_v<E, ItemsGained>) {
+          fmt::format_to(sink(out), "+{} {}", e.count, item_name(e.item));
+        } else if constexpr (std::is_same_v<E, XpGained>) {
+          fmt::format_to(sink(out), "+{} {} XP", e.amount, skill_name(e.skill));
+        } else if constexpr (std::is_same_v<E, LevelUp>) {
+          fmt::format_to(sink(out), "{} level {}!", skill_name(e.skill), e.level);
+        } else if constexpr (std::is_same_v<E, MakeFailed>) {
+          if (e.recipe && e.recipe->failure) out += e.recipe->failure->says;
+        } else if constexpr (std::is_same_v<E, ResourceDepleted>) {
+          out += "resource depleted";
+        } else if constexpr (std::is_same_v<E, ResourceRespawned>) {
+          out += "resource respawned";
+        } else if constexpr (std::is_same_v<E, NpcAnswers>) {
+          fmt::format_to(sink(out), "an NPC answers ({})",
+                         name_in(NPC_ANSWER_NAMES, static_cast<std::uint8_t>(e.answer)));
+        } else if constexpr (std::is_same_v<E, TalkToNpc>) {
+          out += "someone talks to an NPC";
+        } else if constexpr (std::is_same_v<E, StationReached>) {
+          out += "reached a station";
+        } else if constexpr (std::is_same_v<E, ReadyToTrade>) {
+          out += "ready to trade";
+        } else if constexpr (std::is_same_v<E, AtBank>) {
+          out += "at the bank";
+        } else if constexpr (std::is_same_v<E, AtMarket>) {
+          out += "at the market";
+        } else if constexpr (std::is_same_v<E, TradeNews>) {
+          out += "trade: ";
+          write_trade_stage(out, e.stage);
+        } else if constexpr (std::is_same_v<E, Hit>) {
+          if (e.damage == 0) {
+            out += "a blow missed";
+          } else {
+            fmt::format_to(sink(out), "a blow of {}", e.damage);
+          }
+        } else if constexpr (std::is_same_v<E, Shot>) {
+          out += "a shot";
+        } else if constexpr (std::is_same_v<E, MonsterFell>) {
+          out += "a monster fell";
+        } else if constexpr (std::is_same_v<E, YouDied>) {
+          out += "Oh dear, you are dead!";
+        } else if constexpr (std::is_same_v<E, PlayerFell>) {
+          out += "someone fell";
+        } else if constexpr (std::is_same_v<E, Ate>) {
+          fmt::format_to(sink(out), "You eat the {}.", item_name(e.item));
+        } else if constexpr (std::is_same_v<E, AtGrave>) {
+          out += "at the grave";
+        } else if constexpr (std::is_same_v<E, Climbed>) {
+          out += "climbed";
+        } else if constexpr (std::is_same_v<E, NpcTalksOfQuest>) {
+          fmt::format_to(sink(out), "an NPC talks of a quest ({})",
+                         name_in(QUEST_TALK_NAMES, static_cast<std::uint8_t>(e.talk)));
+        } else if constexpr (std::is_same_v<E, NpcTellsOfWorld>) {
+          out += "an NPC tells of the world";
+        } else if constexpr (std::is_same_v<E, QuestStarted>) {
+          out += "quest started";
+        } else if constexpr (std::is_same_v<E, QuestStep>) {
+          fmt::format_to(sink(out), "quest at step {}", e.step);
+        } else if constexpr (std::is_same_v<E, QuestDone>) {
+          out += "quest done";
+        } else if constexpr (std::is_same_v<E, Stopped>) {
+          out += "stopped: ";
+          describe_refusal(e.refusal, out);
+        } else if constexpr (std::is_same_v<E, DuelNews>) {
+          out += "duel: ";
+          write_duel_stage(out, e.stage);
+        } else if constexpr (std::is_same_v<E, Yielded>) {
+          out += "yielded";
+        } else if constexpr (std::is_same_v<E, Broke>) {
+          fmt::format_to(sink(out), "You break the {}.", item_name(e.item));
+        } else if constexpr (std::is_same_v<E, BearingTaken>) {
+          out += "You take a bearing and start counting your paces.";
+        } else if constexpr (std::is_same_v<E, PacesCounted>) {
+          fmt::format_to(sink(out), "{} paces, counted true.", e.paces);
+        } else if constexpr (std::is_same_v<E, PacesLost>) {
+          out += "You have lost count of your paces.";
+        } else if constexpr (std::is_same_v<E, LandSketched>) {
+          out += "You sketch the land around from up here.";
+        } else if constexpr (std::is_same_v<E, CommissionTalk>) {
+          out += "the Landlord speaks of a commission";
+        } else if constexpr (std::is_same_v<E, CommissionGiven>) {
+          out += "The Landlord hands you a commission: read it to see where to go.";
+        } else if constexpr (std::is_same_v<E, SheetSketched>) {
+          fmt::format_to(sink(out), "You sketch it on the Landlord's sheet ({} of {}).", e.done,
+                         e.total);
+        } else if constexpr (std::is_same_v<E, SheetCopied>) {
+          out += "The Landlord copies your sheet into the book of the land.";
+        } else if constexpr (std::is_same_v<E, CommissionTornUp>) {
+          out += "You tear up the Landlord's commission.";
+        } else if constexpr (std::is_same_v<E, PlayerLevelledUp>) {
+          out += "someone levelled up";
+        }
+      },
+      event);
+}
+
+std::string event_text(const WorldEvent& event) {
+  std::string out;
+  describe_event(event, out);
+  return out;
+}
+
+}  // namespace dm::game

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <fmt/format.h>
+#include <sodium.h>
 
 namespace dm::net::quic {
 
@@ -346,16 +347,16 @@ void Connection::end(std::string detail) {
 
 void Connection::wipe_stream(Stream& s) {
   for (auto& chunk : s.chunks) {
-    if (chunk.wipe) std::fill(chunk.bytes.begin(), chunk.bytes.end(), std::uint8_t{0});
+    if (chunk.wipe && !chunk.bytes.empty()) sodium_memzero(chunk.bytes.data(), chunk.bytes.size());
   }
-  s.chunks_base += 0;
+  s.chunks_base = s.queued;
   s.chunks.clear();
 }
 
 void Connection::release_acked(Stream& s, std::uint64_t upto) {
   while (!s.chunks.empty() && s.chunks_base + s.chunks.front().bytes.size() <= upto) {
     auto& front = s.chunks.front();
-    if (front.wipe) std::fill(front.bytes.begin(), front.bytes.end(), std::uint8_t{0});
+    if (front.wipe && !front.bytes.empty()) sodium_memzero(front.bytes.data(), front.bytes.size());
     s.chunks_base += front.bytes.size();
     s.chunks.pop_front();
   }

@@ -107,7 +107,6 @@ struct TestServer::Impl {
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
   ServerRecord rec;
-  bool session_taken = false;
 
   template <class F>
   void update(F&& f) {
@@ -133,6 +132,7 @@ struct TestServer::Impl {
 
   asio::awaitable<void> serve(std::shared_ptr<quic::Connection> c) {
     const auto give_up = limit(std::chrono::milliseconds(30'000));
+    bool session_taken = false;
     while (!c->ended() && quic::Clock::now() < give_up) {
       if (auto id = c->take_peer_stream(true)) asio::co_spawn(io, answer(c, *id), asio::detached);
       if (auto id = c->take_peer_stream(false)) {

@@ -45,7 +45,7 @@ class TempDir {
 };
 
 // One step of the session script, played in order on the first
-// bidirectional stream a client opens.
+// bidirectional stream each client connection opens.
 namespace step {
 // Wait until this many client frames in all have arrived.
 struct Receive {

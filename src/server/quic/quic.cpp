@@ -93,18 +93,18 @@ asio::awaitable<bool> Signal::wait(Deadline deadline) {
   asio::steady_timer timer(executor_);
   timer.expires_at(deadline);
   struct Registration {
-    std::vector<asio::steady_timer*>& list;
+    std::shared_ptr<std::vector<asio::steady_timer*>> list;
     asio::steady_timer* timer;
-    ~Registration() { std::erase(list, timer); }
+    ~Registration() { std::erase(*list, timer); }
   } registration{waiters_, &timer};
-  waiters_.push_back(&timer);
+  waiters_->push_back(&timer);
   std::error_code ec;
   co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
   co_return ec == asio::error::operation_aborted;
 }
 
 void Signal::notify() {
-  for (auto* t : waiters_) t->cancel();
+  for (auto* t : *waiters_) t->cancel();
 }
 
 // ---------------- Credentials ----------------

@@ -41,7 +41,9 @@ class Signal {
 
  private:
   asio::any_io_executor executor_;
-  std::vector<asio::steady_timer*> waiters_;
+  // Shared with the waiters, so a waiter torn down with its runtime after
+  // the signal is gone still finds its list.
+  std::shared_ptr<std::vector<asio::steady_timer*>> waiters_ = std::make_shared<std::vector<asio::steady_timer*>>();
 };
 
 // TLS credentials: a client trusting exactly one certificate, or a server

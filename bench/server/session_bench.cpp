@@ -70,12 +70,20 @@ void BM_ConnectToFirstUpdate(benchmark::State& state) {
   test::TempDir dir;
   const auto cert_path = dir.write("cert.der", cert.der);
   test::ServerScript script;
-  script.session = {step::Receive{2}, step::Send{{*protocol::write_frame(place_in_line(1))}}, step::AwaitEnd{}};
+  script.session.push_back(step::Receive{2});
+  script.session.push_back(step::Send{{*protocol::write_frame(place_in_line(1))}});
+  script.session.push_back(step::AwaitEnd{});
   test::TestServer server(script, cert);
+  std::optional<Session> session;
   for (auto _ : state) {
-    Session session(ServerSettings{server.address(), "localhost", cert_path});
-    if (!session.take_updates(1)) state.SkipWithError("no first update");
+    // The previous session's orderly close is not part of the figure.
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+    session.emplace(ServerSettings{server.address(), "localhost", cert_path});
+    if (!session->take_updates(1)) state.SkipWithError("no first update");
   }
+  session.reset();
 }
 BENCHMARK(BM_ConnectToFirstUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,19 +96,25 @@ void BM_RelaySectorsOverLoopback(benchmark::State& state) {
   Bytes burst;
   for (std::size_t i = 0; i < 100; ++i) burst.insert(burst.end(), one.begin(), one.end());
   test::ServerScript script;
-  script.session = {step::Receive{2}};
+  // A first update, a pause while the timer starts, then the bulk.
+  script.session.push_back(step::Receive{2});
+  script.session.push_back(step::Send{{*protocol::write_frame(place_in_line(1))}});
+  script.session.push_back(step::Pause{50ms});
   for (std::size_t i = 0; i < frames / 100; ++i) script.session.push_back(step::Send{{burst}});
   script.session.push_back(step::AwaitEnd{});
   test::TestServer server(script, cert);
   std::int64_t bytes = 0;
+  std::optional<Session> session;
   for (auto _ : state) {
     state.PauseTiming();
-    Session session(ServerSettings{server.address(), "localhost", cert_path});
+    session.reset();
+    session.emplace(ServerSettings{server.address(), "localhost", cert_path});
+    if (!session->take_updates(1)) state.SkipWithError("no first update");
     state.ResumeTiming();
-    if (!session.take_updates(frames)) state.SkipWithError("the relay stopped");
+    if (!session->take_updates(frames)) state.SkipWithError("the relay stopped");
     bytes += static_cast<std::int64_t>(frames * one.size());
-    state.PauseTiming();
   }
+  session.reset();
   state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_RelaySectorsOverLoopback)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();

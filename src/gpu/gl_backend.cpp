@@ -490,6 +490,10 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   if (auto built = build_program(b); !built) {
     return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error()));
   }
+  // The adapter's facts where callers read them for either back end.
+  r.device = std::make_shared<DeviceContext>();
+  r.device->properties.limits.maxImageDimension2D = max;
+  if (const GLubyte* name = glGetString(GL_RENDERER)) r.device->adapter_name = reinterpret_cast<const char*>(name);
   r.width = width;
   r.height = height;
   r.format = VK_FORMAT_R8G8B8A8_UNORM;

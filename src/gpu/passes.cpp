@@ -219,7 +219,8 @@ std::uint64_t matrix_stride(std::uint64_t alignment) {
 }
 
 Renderer::~Renderer() {
-  if (!device) return;
+  // An OpenGL renderer's device context holds only the adapter's facts.
+  if (!device || !device->device) return;
   const DeviceContext& d = *device;
   vkDeviceWaitIdle(d.device);
   surface.reset();

@@ -74,8 +74,9 @@ class Renderer {
   VkCommandBuffer commands = VK_NULL_HANDLE;
   VkFence frame_done = VK_NULL_HANDLE;  // signalled when no frame is in flight
 
-  // Set when the frames go through OpenGL; `device` is then null and only the
-  // plan, the sizes and the texture facts above are used.
+  // Set when the frames go through OpenGL; `device` then holds only the
+  // adapter's name and largest texture side, and only the plan, the sizes
+  // and the texture facts above are used.
   std::unique_ptr<GlBackend, GlBackendDeleter> gl;
 };
 

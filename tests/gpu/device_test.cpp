@@ -83,6 +83,9 @@ TEST(GpuStart, VulkanWithoutDriversFailsAloneAndFallsBackToOpenGlByDefault) {
   EXPECT_TRUE(vulkan_only.error().text().starts_with("no graphics card found: Vulkan: ")) << vulkan_only.error().text();
   ASSERT_TRUE(all) << all.error().text();
   ASSERT_TRUE((*all)->gl);
+  ASSERT_TRUE((*all)->device);
+  EXPECT_EQ((*all)->device->max_texture_side(), (*all)->textures.max_side);
+  EXPECT_FALSE((*all)->device->adapter_name.empty());
   shapes::ShapeList list;
   list.commands.push_back(shapes::DrawCommand::of_clear(shapes::ClearTarget{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1}));
   auto frame = render_frame(**all, list, {}, true);

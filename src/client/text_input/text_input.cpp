@@ -1,0 +1,183 @@
+#include "client/text_input/text_input.hpp"
+
+#include <sodium.h>
+
+#include <algorithm>
+
+#include "client/art/text.hpp"
+#include "client/shell/frame_input.hpp"
+#include "client/widgets/button.hpp"
+#include "client/widgets/caret.hpp"
+#include "protocol/login_refusal.hpp"
+
+namespace dm::client {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Removes the character at `index`.
+void erase_character(std::string& text, std::uint64_t index) {
+  const std::size_t from = char_offset(text, index);
+  text.erase(from, char_offset(text, index + 1) - from);
+}
+
+// A click into a field's text box: the caret goes where the click points.
+void place_caret(TextInput& field, const shapes::Rect& rect, std::string_view shown, float x) {
+  const shapes::Rect box{rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h};
+  const TextStyle style{{}, 16, 0};
+  field.caret = std::min(character_count(field.text), caret_index_at(box, style, shown, field.caret, x));
+}
+
+}  // namespace
+
+bool name_char_ok(char32_t c) {
+  return c == U'_' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+bool printable_char_ok(char32_t c) { return !(c < 32 || (c >= 127 && c <= 159)); }
+
+std::uint64_t character_count(std::string_view text) {
+  std::uint64_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) next_code_point(text, at);
+  return count;
+}
+
+void wipe_text(std::string& text) {
+  text.resize(text.capacity());
+  sodium_memzero(text.data(), text.size());
+  text.clear();
+}
+
+void edit_text_input(TextInput& field, std::uint32_t key) {
+  const std::uint64_t count = character_count(field.text);
+  field.caret = std::min(field.caret, count);
+  if (key < 0x110000) {
+    const auto c = static_cast<char32_t>(key);
+    // Surrogate halves are no characters: UTF-8 cannot hold them.
+    const bool scalar = c < 0xD800 || c > 0xDFFF;
+    if (!scalar || !printable_char_ok(c) || field.filter == nullptr || !field.filter(c) || count >= field.limit)
+      return;
+    std::string bytes;
+    append_utf8(bytes, c);
+    field.text.insert(char_offset(field.text, field.caret), bytes);
+    field.caret += 1;
+    return;
+  }
+  switch (key) {
+    case KEY_BACKSPACE:
+      if (field.caret > 0) {
+        field.caret -= 1;
+        erase_character(field.text, field.caret);
+      }
+      break;
+    case KEY_DELETE:
+      if (field.caret < count) erase_character(field.text, field.caret);
+      break;
+    case KEY_LEFT:
+      if (field.caret > 0) field.caret -= 1;
+      break;
+    case KEY_RIGHT:
+      if (field.caret < count) field.caret += 1;
+      break;
+    case KEY_HOME: field.caret = 0; break;
+    case KEY_END: field.caret = count; break;
+    default: break;  // submit, cancel, switch and space edit nothing
+  }
+}
+
+LoginInputs& LoginInputs::operator=(LoginInputs&& other) noexcept {
+  if (this != &other) {
+    wipe_text(password_field.text);
+    name_field = std::move(other.name_field);
+    password_field = std::move(other.password_field);
+    message = std::move(other.message);
+    focus = other.focus;
+  }
+  return *this;
+}
+
+LoginInputs::~LoginInputs() { wipe_text(password_field.text); }
+
+Credentials& Credentials::operator=(Credentials&& other) noexcept {
+  if (this != &other) {
+    wipe_text(password);
+    name = std::move(other.name);
+    password = std::move(other.password);
+  }
+  return *this;
+}
+
+Credentials::~Credentials() { wipe_text(password); }
+
+LoginInputs new_login_inputs(std::string_view name) {
+  LoginInputs inputs;
+  inputs.name_field = TextInput{{}, name_char_ok, 0, NAME_LIMIT};
+  inputs.password_field = TextInput{{}, printable_char_ok, 0, PASSWORD_LIMIT};
+  // Room for the longest password up front, so typing never leaves a copy
+  // behind in a buffer given up by a reallocation.
+  inputs.password_field.text.reserve(PASSWORD_LIMIT * 4);
+  for (std::size_t at = 0; at < name.size();) edit_text_input(inputs.name_field, next_code_point(name, at));
+  inputs.focus = !inputs.name_field.text.empty();
+  return inputs;
+}
+
+std::optional<Credentials> check_login_form(LoginInputs& inputs) {
+  const std::string& name = inputs.name_field.text;
+  const bool name_ok = !name.empty() && name.size() <= NAME_LIMIT &&
+                       std::all_of(name.begin(), name.end(),
+                                   [](char c) { return name_char_ok(static_cast<unsigned char>(c)); });
+  if (!name_ok) {
+    inputs.message = protocol::text(protocol::LoginRefusal{protocol::LoginRefusal::BadUsername{}});
+    inputs.focus = false;
+    return std::nullopt;
+  }
+  const std::uint64_t length = character_count(inputs.password_field.text);
+  if (length < 1 || length > PASSWORD_LIMIT) {
+    inputs.message = protocol::text(protocol::LoginRefusal{protocol::LoginRefusal::BadPassword{}});
+    inputs.focus = true;
+    return std::nullopt;
+  }
+  inputs.message.reset();
+  Credentials credentials;
+  credentials.name = name;
+  credentials.password.reserve(inputs.password_field.text.size());
+  credentials.password = inputs.password_field.text;
+  return credentials;
+}
+
+std::string mask_password(std::string_view text) { return std::string(character_count(text), '*'); }
+
+std::optional<Credentials> run_login_form(const LoginLayout& layout, LoginInputs& inputs, float x, float y) {
+  if (point_in_rect(layout.name_field, x, y)) {
+    place_caret(inputs.name_field, layout.name_field, inputs.name_field.text, x);
+    inputs.focus = false;
+    return std::nullopt;
+  }
+  if (point_in_rect(layout.password_field, x, y)) {
+    std::string masked = mask_password(inputs.password_field.text);
+    place_caret(inputs.password_field, layout.password_field, masked, x);
+    inputs.focus = true;
+    return std::nullopt;
+  }
+  if (point_in_rect(layout.button, x, y)) return check_login_form(inputs);
+  return std::nullopt;
+}
+
+}  // namespace dm::client

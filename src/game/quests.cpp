@@ -28,4 +28,13 @@ std::vector<StepKey> quest_step_keys(std::uint64_t step_count, std::uint8_t stat
   return keys;
 }
 
+bool quest_has_open_step(std::uint64_t step_count, const std::optional<QuestProgress>& progress,
+                         const base::HashSet<StepKey>& finished) {
+  const QuestProgress p = progress.value_or(QuestProgress{});
+  for (const StepKey& key : quest_step_keys(step_count, p.state, p.current)) {
+    if (!finished.contains(key)) return true;
+  }
+  return false;
+}
+
 }  // namespace dm::game

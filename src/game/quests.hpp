@@ -57,4 +57,16 @@ inline void hash_append(base::SipHash13& h, const StepKey& k) {
 [[nodiscard]] std::vector<StepKey> quest_step_keys(std::uint64_t step_count, std::uint8_t state,
                                                    std::uint8_t current);
 
+// A quest's progress as the session records it: state 1 under way at
+// `current`, 2 finished.
+struct QuestProgress {
+  std::uint8_t state = 0;
+  std::uint8_t current = 0;
+};
+
+// Whether any key the quest has reached is not yet in its set of finished
+// steps; a quest without a progress record has not begun.
+[[nodiscard]] bool quest_has_open_step(std::uint64_t step_count, const std::optional<QuestProgress>& progress,
+                                       const base::HashSet<StepKey>& finished);
+
 }  // namespace dm::game

@@ -103,6 +103,18 @@ TEST(QuestStepKeys, ByState) {
   EXPECT_EQ(quest_step_keys(1000, 2, 0).size(), 256u);
 }
 
+TEST(QuestHasOpenStep, AnyReachedKeyNotFinished) {
+  base::HashSet<StepKey> finished;
+  EXPECT_TRUE(quest_has_open_step(3, std::nullopt, finished));  // not begun is a key too
+  finished.insert(StepKey::not_begun());
+  EXPECT_FALSE(quest_has_open_step(3, std::nullopt, finished));
+  finished.insert(StepKey::done(0));
+  EXPECT_TRUE(quest_has_open_step(3, QuestProgress{1, 1}, finished));
+  finished.insert(StepKey::at(1));
+  EXPECT_FALSE(quest_has_open_step(3, QuestProgress{1, 1}, finished));
+  EXPECT_TRUE(quest_has_open_step(3, QuestProgress{2, 0}, finished));
+}
+
 TEST(OneLinePage, OneLineNoAnswersNoNote) {
   const DialoguePage page = one_line_page("Tear up the Landlord's sheet?");
   EXPECT_EQ(page.lines, (std::vector<std::string>{"Tear up the Landlord's sheet?"}));

@@ -25,15 +25,21 @@ constexpr std::uint32_t turn_steps(Direction a, Direction b) {
   return static_cast<std::uint32_t>(std::min(diff, 8 - diff));
 }
 
+// One arrival slot; an unreached slot has the cost UNREACHED. Costs stay far
+// below it (at most 32 per step over 128 steps, and 4).
+constexpr std::uint32_t UNREACHED = 0xFFFFFFFF;
 struct Arrival {
-  bool reached = false;
-  std::uint32_t cost = 0;
-  std::uint32_t link = 0;
+  std::uint32_t cost = UNREACHED;
+  std::uint32_t link = 0;  // the entry it came from, over all layers
+  bool reached() const { return cost != UNREACHED; }
 };
 
-struct LayerRecord {
+// The layer records of the forward pass, kept in one pool: tile t of the pool
+// has the arrival slots 8t..8t+7, and layer k holds the tiles from begin[k].
+struct LayerRecords {
   std::vector<std::uint32_t> tiles;  // cells of the window grid
-  std::vector<Arrival> arrivals;     // eight per tile
+  std::vector<Arrival> arrivals;
+  std::vector<std::size_t> begin;
 };
 
 // Per-cell bits of the window grid.
@@ -176,19 +182,19 @@ struct WindowGrid {
   }
 };
 
-void add_onward_tile(LayerRecord& record, WindowGrid& grid, std::uint32_t cell, std::uint8_t slot,
-                     std::uint32_t cost, std::uint32_t link) {
-  base::require((grid.info[cell] & INSIDE) != 0, "onward tiles are in the window");
+inline void add_onward_tile(LayerRecords& records, WindowGrid& grid, std::uint32_t cell, std::uint8_t slot,
+                            std::uint32_t cost, std::uint32_t link) {
+  if ((grid.info[cell] & INSIDE) == 0) base::stop_program("onward tiles are in the window");
   std::uint32_t& position = grid.position[cell];
   if (position == NO_ARRIVALS) {
-    base::require(record.tiles.size() < NO_ARRIVALS, "a window holds few tiles");
-    position = static_cast<std::uint32_t>(record.tiles.size());
-    record.tiles.push_back(cell);
-    record.arrivals.resize(record.arrivals.size() + 8);
+    if (records.tiles.size() >= NO_ARRIVALS / 8) base::stop_program("a window holds few tiles");
+    position = static_cast<std::uint32_t>(records.tiles.size());
+    records.tiles.push_back(cell);
+    records.arrivals.resize(records.arrivals.size() + 8);
   }
-  Arrival& a = record.arrivals[std::size_t{position} * 8 + slot];
-  if (a.reached && a.cost <= cost) return;
-  a = Arrival{true, cost, link};
+  Arrival& a = records.arrivals[std::size_t{position} * 8 + slot];
+  if (a.cost <= cost) return;  // an unreached slot has the highest cost
+  a = Arrival{cost, link};
 }
 
 // The eight-way direction from S toward C, or none when C is S.
@@ -256,55 +262,61 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
   const std::optional<Direction> preferred = preferred_direction(start, goal_centre(goal));
   const std::uint16_t total = grid.layer[s];
   base::require(total >= 1, "the start is at least one step away");
-  std::vector<LayerRecord> records(total);
+  LayerRecords records;
+  records.tiles.reserve(4096);
+  records.arrivals.reserve(4096 * 8);
+  records.begin.reserve(std::size_t{total} + 1);
   // One source tile at a time: for each allowed step the cheapest of its
   // arrivals (the first of equals), which is what visiting the arrivals one
   // by one and keeping strictly cheaper ones gives.
-  std::array<std::uint32_t, 8> slot_costs{};
   for (std::uint16_t step = 0; step < total; ++step) {
     const std::uint16_t l = static_cast<std::uint16_t>(total - 1 - step);
-    LayerRecord& record = records[step];
-    const bool first_step = step == 0;
-    const std::size_t sources = first_step ? 1 : records[step - 1].tiles.size();
-    for (std::size_t p = 0; p < sources; ++p) {
-      const std::uint32_t source = first_step ? s : records[step - 1].tiles[p];
-      const Arrival* arrivals = first_step ? nullptr : &records[step - 1].arrivals[p * 8];
+    const std::size_t sources_begin = step == 0 ? 0 : records.begin.back();
+    const std::size_t sources_end = records.tiles.size();
+    records.begin.push_back(records.tiles.size());
+    if (step == 0) {
+      for (Direction d : SLOT_DIRECTION) {
+        const std::uint32_t n = s + grid.offset[d];
+        if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l || !grid.forward_open(s, d)) continue;
+        add_onward_tile(records, grid, n, slot_of(d), preferred ? turn_steps(*preferred, d) : 0, 0);
+      }
+      continue;
+    }
+    for (std::size_t p = sources_begin; p < sources_end; ++p) {
+      const std::uint32_t source = records.tiles[p];
       for (Direction d : SLOT_DIRECTION) {
         const std::uint32_t n = source + grid.offset[d];
-        if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l) continue;
-        if (!grid.forward_open(source, d)) continue;
-        if (first_step) {
-          add_onward_tile(record, grid, n, slot_of(d), preferred ? turn_steps(*preferred, d) : 0, 0);
-          continue;
-        }
-        std::optional<std::uint32_t> best_slot;
+        if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l || !grid.forward_open(source, d)) continue;
+        const Arrival* arrivals = &records.arrivals[p * 8];
+        std::uint32_t best_cost = UNREACHED;
+        std::uint32_t best_slot = 0;
         for (std::uint32_t k = 0; k < 8; ++k) {
-          if (!arrivals[k].reached) continue;
-          slot_costs[k] = base::saturating_add(arrivals[k].cost, 8 * turn_steps(SLOT_DIRECTION[k], d));
-          if (!best_slot || slot_costs[k] < slot_costs[*best_slot]) best_slot = k;
+          if (!arrivals[k].reached()) continue;
+          const std::uint32_t cost = arrivals[k].cost + 8 * turn_steps(SLOT_DIRECTION[k], d);
+          if (cost < best_cost) {
+            best_cost = cost;
+            best_slot = k;
+          }
         }
-        if (best_slot) {
-          add_onward_tile(record, grid, n, slot_of(d), slot_costs[*best_slot],
-                          static_cast<std::uint32_t>(p * 8 + *best_slot));
+        if (best_cost != UNREACHED) {
+          add_onward_tile(records, grid, n, slot_of(d), best_cost, static_cast<std::uint32_t>(p * 8 + best_slot));
         }
       }
     }
   }
 
-  const LayerRecord& last = records.back();
   std::optional<std::uint32_t> best;
-  for (std::uint32_t e = 0; e < last.arrivals.size(); ++e) {
-    if (last.arrivals[e].reached && (!best || last.arrivals[e].cost < last.arrivals[*best].cost))
-      best = e;
+  for (std::size_t e = records.begin.back() * 8; e < records.arrivals.size(); ++e) {
+    if (records.arrivals[e].reached() && (!best || records.arrivals[e].cost < records.arrivals[*best].cost))
+      best = static_cast<std::uint32_t>(e);
   }
   base::require(best.has_value(), "every layer leads on to the goal");
   Path path;
   std::uint32_t entry = *best;
-  for (std::size_t r = records.size(); r-- > 0;) {
-    const LayerRecord& record = records[r];
-    path.push_front(grid.tile(record.tiles[entry / 8]));
-    const Arrival& a = record.arrivals[entry];
-    base::require(a.reached, "a path goes through arrivals");
+  for (std::uint16_t step = 0; step < total; ++step) {
+    path.push_front(grid.tile(records.tiles[entry / 8]));
+    const Arrival& a = records.arrivals[entry];
+    base::require(a.reached(), "a path goes through arrivals");
     entry = a.link;
   }
   return path;

@@ -18,7 +18,7 @@ struct MemoryFile {
 
 std::size_t memory_read(void* into, std::size_t size, std::size_t count, void* source) {
   auto& file = *static_cast<MemoryFile*>(source);
-  if (size == 0) return 0;
+  if (size == 0 || file.at >= file.bytes.size()) return 0;
   const std::size_t items = std::min(count, (file.bytes.size() - file.at) / size);
   std::memcpy(into, file.bytes.data() + file.at, items * size);
   file.at += items * size;

@@ -1,6 +1,7 @@
 // Reads a view (a snapshot from the input, or a fixed one) and then a delta,
-// and applies the delta. A step that succeeds must give a view whose snapshot
-// reads back unchanged, and the copy it started from must not change.
+// and applies the delta. A decoded delta must write bytes that read back to
+// the same bytes; a step that succeeds must give a view whose snapshot reads
+// back unchanged, and the copy it started from must not change.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   auto delta = read_view_record(in);
   if (!delta) return 0;
+
+  Bytes written;
+  if (!write_view_record(written, *delta)) std::abort();
+  Reader reread(written);
+  auto again_delta = read_view_record(reread);
+  Bytes rewritten;
+  if (!again_delta || !write_view_record(rewritten, *again_delta) || rewritten != written) std::abort();
   const View before = view;
   auto step = apply_view_delta(view, std::move(*delta));
   if (!(view == before)) std::abort();

@@ -1,6 +1,7 @@
 #include "game/engine/search.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -24,6 +25,14 @@ constexpr std::uint32_t turn_steps(Direction a, Direction b) {
   const int diff = a > b ? a - b : b - a;
   return static_cast<std::uint32_t>(std::min(diff, 8 - diff));
 }
+
+// 8 per eighth of a turn from the last step of slot k to direction d.
+constexpr auto TURN_COST = [] {
+  std::array<std::array<std::uint32_t, 8>, 8> table{};
+  for (std::uint8_t k = 0; k < 8; ++k)
+    for (Direction d = 0; d < 8; ++d) table[k][d] = 8 * turn_steps(SLOT_DIRECTION[k], d);
+  return table;
+}();
 
 // One arrival slot; an unreached slot has the cost UNREACHED. Costs stay far
 // below it (at most 32 per step over 128 steps, and 4).
@@ -59,8 +68,9 @@ constexpr std::uint8_t corner_own(Direction d) {
 }
 constexpr std::uint8_t corner_back(Direction d) { return corner_own(opposite(d)); }
 
-// The window's walking data read once: sides and standability of every cell,
-// with a border of outside cells so that neighbours need no bounds test.
+// The window's walking data, read row by row as the search first comes near a
+// row: sides and standability of every cell, with a border of outside cells
+// so that neighbours need no bounds test.
 // Every rule a step between two window cells reads (the two tiles and, for a
 // diagonal, the two tiles beside it) lies inside the window, so the answers
 // equal those of can_step and side_open on the map.
@@ -70,6 +80,10 @@ struct WindowGrid {
   std::vector<std::uint8_t> info;
   std::vector<std::uint16_t> layer;
   std::vector<std::uint32_t> position;
+  // Cells are read in runs of SEGMENT columns of one row.
+  static constexpr std::uint32_t SEGMENT = 32;
+  std::uint32_t segments = 0;
+  std::vector<bool> segment_read;
   std::array<std::int32_t, 8> offset{};
 
   WindowGrid(const AreaList& ground, const PathContext& context, const SearchWindow& w)
@@ -78,9 +92,41 @@ struct WindowGrid {
     info.assign(cells, 0);
     layer.assign(cells, UNSEEN_LAYER);
     position.assign(cells, NO_ARRIVALS);
+    segments = (std::uint32_t{w.width} + SEGMENT - 1) / SEGMENT;
+    segment_read.assign(std::size_t{w.height} * segments, false);
     for (Direction d = 0; d < 8; ++d)
       offset[d] = DIRECTION_DY[d] * static_cast<std::int32_t>(stride) + DIRECTION_DX[d];
-    fill(ground, context);
+    area = ground.area(w.level);
+    if (context.closed && w.level < context.closed->levels.size() && context.closed->levels[w.level])
+      closed = &*context.closed->levels[w.level];
+    if (context.sides && w.level < context.sides->levels.size() && context.sides->levels[w.level])
+      sides = &*context.sides->levels[w.level];
+  }
+
+  // Reads the cells a step from the cell (or toward it) looks at: the cell
+  // and its eight neighbours.
+  void read_rows_around(std::uint32_t c) {
+    const std::uint32_t r = c / stride;
+    const std::uint32_t q = c % stride;
+    // Window columns q - 2 .. q, clamped to the window.
+    const std::uint32_t first_col = q < 2 ? 0 : std::min<std::uint32_t>(q - 2, window.width - 1);
+    const std::uint32_t last_col = std::min<std::uint32_t>(q, window.width - 1);
+    const std::uint32_t first_seg = first_col / SEGMENT;
+    const std::uint32_t last_seg = last_col / SEGMENT;
+    for (std::uint32_t k = r == 0 ? 0 : r - 1; k <= r + 1; ++k) {
+      if (k < 1 || k > window.height) continue;
+      for (std::uint32_t seg = first_seg; seg <= last_seg; ++seg) {
+        const std::size_t flag = std::size_t{k - 1} * segments + seg;
+        if (segment_read[flag]) continue;
+        segment_read[flag] = true;
+        fill_row(k - 1, seg * SEGMENT, std::min<std::uint32_t>(window.width, (seg + 1) * SEGMENT));
+      }
+    }
+  }
+  std::uint32_t distance_to(std::uint32_t c, std::uint32_t target) const {
+    const std::int64_t dx = std::int64_t{c % stride} - target % stride;
+    const std::int64_t dy = std::int64_t{c / stride} - target / stride;
+    return static_cast<std::uint32_t>(std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy));
   }
 
   std::uint32_t cell(Tile t) const {
@@ -108,24 +154,20 @@ struct WindowGrid {
   bool forward_open(std::uint32_t c, Direction d) const { return step_open(c, d); }
 
  private:
-  void fill(const AreaList& ground, const PathContext& context) {
+  const Area* area = nullptr;
+  const TileGrid* closed = nullptr;
+  const SideGrid* sides = nullptr;
+
+  void fill_row(std::uint32_t j, std::uint32_t first, std::uint32_t end) {
     const SearchWindow& w = window;
-    const Area* area = ground.area(w.level);
-    const TileGrid* closed = nullptr;
-    if (context.closed && w.level < context.closed->levels.size() &&
-        context.closed->levels[w.level])
-      closed = &*context.closed->levels[w.level];
-    const SideGrid* sides = nullptr;
-    if (context.sides && w.level < context.sides->levels.size() && context.sides->levels[w.level])
-      sides = &*context.sides->levels[w.level];
-    for (std::uint32_t j = 0; j < w.height; ++j) {
+    {
       const auto y = static_cast<std::uint16_t>(w.y0 + j);
       std::uint8_t* row = &info[(j + 1) * stride + 1];
-      for (std::uint32_t i = 0; i < w.width;) {
+      for (std::uint32_t i = first; i < end;) {
         const auto x = static_cast<std::uint16_t>(w.x0 + i);
         // One 64-tile run of the ground block (blocks and chunks share the level's origin).
         const std::uint32_t run_end =
-            std::min<std::uint32_t>(w.width, i + (SECTOR_SIDE - (std::uint16_t(x - area->origin.x) % SECTOR_SIDE)));
+            std::min<std::uint32_t>(end, i + (SECTOR_SIDE - (std::uint16_t(x - area->origin.x) % SECTOR_SIDE)));
         const GroundBlock* block = area ? area->block_at(x, y) : nullptr;
         const std::uint32_t block_row = (std::uint16_t(y - (area ? area->origin.y : 0)) % SECTOR_SIDE) * SECTOR_SIDE;
         for (std::uint32_t k = i; k < run_end; ++k) {
@@ -140,16 +182,17 @@ struct WindowGrid {
         }
         i = run_end;
       }
-      if (closed) fill_closed(*closed, y, row);
-      if (sides) fill_sides(*sides, y, row);
+      if (closed) fill_closed(*closed, y, row, first, end);
+      if (sides) fill_sides(*sides, y, row, first, end);
     }
   }
 
-  void fill_closed(const TileGrid& closed, std::uint16_t y, std::uint8_t* row) {
+  void fill_closed(const TileGrid& closed, std::uint16_t y, std::uint8_t* row, std::uint32_t first,
+                   std::uint32_t end) {
     const SearchWindow& w = window;
     const auto dy = static_cast<std::uint16_t>(y - closed.origin_y);
     if (closed.level != w.level || dy >= closed.height) return;
-    for (std::uint32_t i = 0; i < w.width; ++i) {
+    for (std::uint32_t i = first; i < end; ++i) {
       const auto dx = static_cast<std::uint16_t>(w.x0 + i - closed.origin_x);
       if (dx >= closed.width) continue;
       const std::uint64_t bit = std::uint64_t{dy} * closed.width + dx;
@@ -158,26 +201,27 @@ struct WindowGrid {
     }
   }
 
-  void fill_sides(const SideGrid& sides, std::uint16_t y, std::uint8_t* row) {
+  void fill_sides(const SideGrid& sides, std::uint16_t y, std::uint8_t* row, std::uint32_t first,
+                  std::uint32_t end) {
     const SearchWindow& w = window;
     const auto dy = static_cast<std::uint16_t>(y - sides.origin_y);
     if (dy >= sides.height) return;
-    for (std::uint32_t i = 0; i < w.width;) {
+    for (std::uint32_t i = first; i < end;) {
       const auto dx = static_cast<std::uint16_t>(w.x0 + i - sides.origin_x);
       const std::uint32_t run = SECTOR_SIDE - dx % SECTOR_SIDE;
       if (dx >= sides.width) break;
       const std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * sides.chunk_columns;
       const SideChunk* words =
           chunk < sides.chunks.size() && sides.chunks[chunk] ? sides.chunks[chunk].get() : nullptr;
-      const std::uint32_t end = std::min<std::uint32_t>(w.width, i + run);
+      const std::uint32_t run_end = std::min<std::uint32_t>(end, i + run);
       if (words) {
-        for (std::uint32_t k = i; k < end; ++k) {
+        for (std::uint32_t k = i; k < run_end; ++k) {
           const std::uint32_t cx = (dx + (k - i)) % SECTOR_SIDE;
           const std::uint32_t word = (cx + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
           row[k] |= static_cast<std::uint8_t>(((*words)[word] >> (4 * (cx % 16))) & SIDE_BITS);
         }
       }
-      i = end;
+      i = run_end;
     }
   }
 };
@@ -216,47 +260,70 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
                             const PathGoal& goal, std::uint16_t radius) {
   WindowGrid grid(ground, context, search_window(ground, start, radius));
 
-  // Layers: breadth-first backwards from the goal tiles.
-  std::vector<std::uint32_t> queue;
-  queue.reserve(grid.info.size());
-  for (const Tile& t : collect_goal_tiles(goal)) {
-    std::optional<std::uint32_t> c = grid.cell_of(t);
-    if (!c || grid.layer[*c] != UNSEEN_LAYER) continue;
-    if ((grid.info[*c] & STANDABLE) == 0 || !goal_reached(goal, context, t)) continue;
-    grid.layer[*c] = 0;
-    queue.push_back(*c);
-  }
+  // Layers: each tile's number of steps to the nearest goal tile, found
+  // backwards from the goal tiles. The walk only ever looks at the layers of
+  // tiles on shortest walks from the start, so the pass visits tiles in the
+  // order of their layer plus their distance from the start, a bound that
+  // never exceeds their distance along a walk, and stops once every tile
+  // within the start's own layer by that bound is done. Every tile on a
+  // shortest walk then holds its exact layer, as a plain breadth-first pass
+  // would give it; a tile whose layer equals the radius is not expanded.
   const std::optional<std::uint32_t> start_cell = grid.cell_of(start);
   base::require(start_cell.has_value(), "the window is around the start");
   const std::uint32_t s = *start_cell;
-  bool reached_start = false;
-  const std::uint8_t* info = grid.info.data();
+  std::vector<std::vector<std::uint32_t>> buckets(std::size_t{radius} + 2u * MAX_SEARCH_RADIUS + 4);
+  for (const Tile& t : collect_goal_tiles(goal)) {
+    std::optional<std::uint32_t> c = grid.cell_of(t);
+    if (!c || grid.layer[*c] != UNSEEN_LAYER || *c == s) continue;
+    grid.read_rows_around(*c);
+    if ((grid.info[*c] & STANDABLE) == 0 || !goal_reached(goal, context, t)) continue;
+    grid.layer[*c] = 0;
+    const std::uint32_t f = grid.distance_to(*c, s);
+    if (f < buckets.size()) buckets[f].push_back(*c);
+  }
+  std::uint8_t* info = grid.info.data();
   std::uint16_t* layers = grid.layer.data();
-  for (std::size_t front = 0; front < queue.size() && !reached_start; ++front) {
-    const std::uint32_t t = queue[front];
-    base::require((info[t] & INSIDE) != 0, "queued tiles are in the window");
-    const std::uint16_t layer = layers[t];
-    if (layer == radius) continue;
-    const auto next_layer = static_cast<std::uint16_t>(layer + 1);
-    for (Direction d : SEARCH_ORDER) {
-      const std::uint32_t n = t + grid.offset[d];
-      if (layers[n] != UNSEEN_LAYER) continue;
-      const std::uint8_t bits = info[n];
-      if (n == s) {
-        if ((bits & INSIDE) && grid.step_open(s, opposite(d))) {
-          layers[n] = next_layer;
-          reached_start = true;
-          break;
+  std::vector<bool> done(grid.info.size(), false);
+  const auto sx = static_cast<std::int32_t>(s % grid.stride);
+  const auto sy = static_cast<std::int32_t>(s / grid.stride);
+  std::optional<std::uint32_t> start_bound;
+  for (std::uint32_t f = 0; f < buckets.size(); ++f) {
+    if (start_bound && f > *start_bound) break;
+    for (std::size_t i = 0; i < buckets[f].size(); ++i) {
+      const std::uint32_t t = buckets[f][i];
+      base::require((info[t] & INSIDE) != 0, "queued tiles are in the window");
+      const std::uint16_t layer = layers[t];
+      if (done[t]) continue;
+      const auto tx = static_cast<std::int32_t>(t % grid.stride);
+      const auto ty = static_cast<std::int32_t>(t / grid.stride);
+      const auto h = static_cast<std::uint32_t>(std::max(std::abs(tx - sx), std::abs(ty - sy)));
+      if (layer + h != f) continue;  // queued again since with a smaller layer
+      done[t] = true;
+      if (layer == radius) continue;
+      grid.read_rows_around(t);
+      const auto next_layer = static_cast<std::uint16_t>(layer + 1);
+      for (Direction d : SEARCH_ORDER) {
+        const std::uint32_t n = t + grid.offset[d];
+        if (layers[n] <= next_layer) continue;
+        const std::uint8_t bits = info[n];
+        if (n == s) {
+          if ((bits & INSIDE) && grid.step_open(s, opposite(d))) {
+            layers[n] = next_layer;
+            start_bound = next_layer;
+          }
+          continue;
         }
-        continue;
+        if ((bits & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) continue;
+        if (!grid.step_open(n, opposite(d))) continue;
+        layers[n] = next_layer;
+        const std::int32_t hx = std::abs(tx + DIRECTION_DX[d] - sx);
+        const std::int32_t hy = std::abs(ty + DIRECTION_DY[d] - sy);
+        const std::uint32_t nf = next_layer + static_cast<std::uint32_t>(std::max(hx, hy));
+        if (nf < buckets.size()) buckets[nf].push_back(n);
       }
-      if ((bits & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) continue;
-      if (!grid.step_open(n, opposite(d))) continue;
-      layers[n] = next_layer;
-      queue.push_back(n);
     }
   }
-  if (!reached_start) return std::nullopt;
+  if (!start_bound) return std::nullopt;
 
   // Forward: only along shortest walks, keeping the cheapest arrival per slot.
   const std::optional<Direction> preferred = preferred_direction(start, goal_centre(goal));
@@ -275,6 +342,7 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
     const std::size_t sources_end = records.tiles.size();
     records.begin.push_back(records.tiles.size());
     if (step == 0) {
+      grid.read_rows_around(s);
       for (Direction d : SLOT_DIRECTION) {
         const std::uint32_t n = s + grid.offset[d];
         if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l || !grid.forward_open(s, d)) continue;
@@ -283,19 +351,30 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
       continue;
     }
     for (std::size_t p = sources_begin; p < sources_end; ++p) {
+      // Every source lies on a shortest walk, so the layer pass expanded it
+      // and read the cells around it.
       const std::uint32_t source = records.tiles[p];
+      // The source's reached arrivals, in slot order.
+      std::array<std::uint32_t, 8> costs;
+      std::array<std::uint8_t, 8> slots;
+      std::size_t reached = 0;
+      for (std::uint8_t k = 0; k < 8; ++k) {
+        const Arrival& a = records.arrivals[p * 8 + k];
+        if (!a.reached()) continue;
+        costs[reached] = a.cost;
+        slots[reached] = k;
+        ++reached;
+      }
       for (Direction d : SLOT_DIRECTION) {
         const std::uint32_t n = source + grid.offset[d];
         if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l || !grid.forward_open(source, d)) continue;
-        const Arrival* arrivals = &records.arrivals[p * 8];
         std::uint32_t best_cost = UNREACHED;
-        std::uint32_t best_slot = 0;
-        for (std::uint32_t k = 0; k < 8; ++k) {
-          if (!arrivals[k].reached()) continue;
-          const std::uint32_t cost = arrivals[k].cost + 8 * turn_steps(SLOT_DIRECTION[k], d);
+        std::uint8_t best_slot = 0;
+        for (std::size_t r = 0; r < reached; ++r) {
+          const std::uint32_t cost = costs[r] + TURN_COST[slots[r]][d];
           if (cost < best_cost) {
             best_cost = cost;
-            best_slot = k;
+            best_slot = slots[r];
           }
         }
         if (best_cost != UNREACHED) {

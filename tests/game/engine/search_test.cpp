@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,60 @@ TEST(SearchWindow, StaysInsideTheLevel) {
   EXPECT_EQ(window_cell(win, {24, 22, 0}), std::nullopt);
   EXPECT_EQ(window_cell(win, {0, 21, 0}), std::nullopt);
   EXPECT_EQ(window_cell(win, {0, 22, 1}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dm::game
+
+namespace dm::game {
+namespace {
+
+// Plain breadth-first distance over the step rules themselves, for checking
+// the search's own reading of the window.
+std::optional<std::size_t> reference_distance(const TestWorld& w, Tile from, Tile to) {
+  const PathContext ctx = w.context();
+  std::map<std::pair<int, int>, std::size_t> seen = {{{from.x, from.y}, 0}};
+  std::vector<Tile> queue = {from};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const Tile t = queue[i];
+    if (t == to) return seen[{t.x, t.y}];
+    for (Direction d : SEARCH_ORDER) {
+      std::optional<Tile> n = step_from(t, d);
+      if (!n || seen.contains({n->x, n->y}) || !is_standable(ctx, *n) || !can_step(ctx, t, d)) continue;
+      seen[{n->x, n->y}] = seen[{t.x, t.y}] + 1;
+      queue.push_back(*n);
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(FindPath, ShortestWalksOnRandomMaps) {
+  std::mt19937 random(20261215);
+  for (int map = 0; map < 30; ++map) {
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    for (auto& row : rows) {
+      for (char& c : row) {
+        const auto roll = random() % 100;
+        c = roll < 12 ? '~' : roll < 18 ? 'b' : roll < 24 ? '#' : '.';
+      }
+    }
+    TestWorld w(std::vector<std::string_view>(rows.begin(), rows.end()));
+    for (int i = 0; i < 150; ++i) {
+      const Tile t{static_cast<std::uint16_t>(random() % 40), static_cast<std::uint16_t>(random() % 40), 0};
+      w.wall(t, static_cast<Direction>(2 * (random() % 4)));
+    }
+    for (int trip = 0; trip < 10; ++trip) {
+      const Tile from{static_cast<std::uint16_t>(random() % 40), static_cast<std::uint16_t>(random() % 40), 0};
+      const Tile to{static_cast<std::uint16_t>(random() % 40), static_cast<std::uint16_t>(random() % 40), 0};
+      if (!is_standable(w.context(), from)) continue;
+      std::optional<Path> path = find_path(w.ground, w.context(), from, goal::GoalTile{to});
+      std::optional<std::size_t> expected = reference_distance(w, from, to);
+      ASSERT_EQ(path.has_value(), expected.has_value()) << "map " << map << " trip " << trip;
+      if (!path) continue;
+      EXPECT_EQ(path->size(), *expected) << "map " << map << " trip " << trip;
+      expect_touching_walk(*path, from, w.context());
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+#include "game/state/sketch.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "game/content/registry.hpp"
+#include "game/content/tables.hpp"
+
+namespace dm::game {
+
+namespace {
+
+// Decodes UTF-8 into characters; an ill-formed byte becomes U+FFFD, which
+// no legend entry matches.
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1fu) : extra == 2 ? (b & 0x0fu) : (b & 0x07u);
+    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto c = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
+      if ((c & 0xc0) != 0x80) ok = false;
+      cp = (cp << 6) | (c & 0x3fu);
+    }
+    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
+    if (!ok) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+constexpr bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
+std::u32string_view trim(std::u32string_view s) {
+  while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+struct GroundGlyph {
+  char32_t glyph;
+  GroundKind ground;
+};
+
+constexpr std::array<GroundGlyph, 13> GROUND_GLYPHS = {{
+    {U'.', GroundKind::Grass},  {U'~', GroundKind::Water},  {U'#', GroundKind::Rock},
+    {U'+', GroundKind::Path},   {U'-', GroundKind::Sand},   {U'=', GroundKind::Bridge},
+    {U'*', GroundKind::Bushes}, {U':', GroundKind::Street}, {U'%', GroundKind::Marble},
+    {U'_', GroundKind::Boards}, {U';', GroundKind::Yard},   {U',', GroundKind::CaveFloor},
+    {U'^', GroundKind::CaveRock},
+}};
+
+struct KeyGlyph {
+  char32_t glyph;
+  std::string_view key;
+};
+
+constexpr std::array<KeyGlyph, 26> PEOPLE_GLYPHS = {{
+    {U'B', "toolsmith"},   {U'D', "landlord"},      {U'E', "elder"},        {U'G', "farmer"},
+    {U'J', "judge"},       {U'K', "banker"},        {U'M', "broker"},       {U'Q', "fisherman"},
+    {U'U', "brewer"},      {U'V', "tavern_keeper"}, {U'W', "bowyer"},       {U'Z', "guard"},
+    {U'a', "antiquary"},   {U'c', "rock_goat"},     {U'd', "gardien"},      {U'e', "wayside_sigil"},
+    {U'g', "air_grate"},   {U'h', "tidy_heap"},     {U'i', "miner"},        {U'j', "assay_ledger"},
+    {U'k', "prospector"},  {U'm', "alchemist"},     {U'o', "foreman"},      {U'p', "interpreter"},
+    {U'u', "elder_goat"},  {U'w', "carved_wall"},
+}};
+
+constexpr std::array<KeyGlyph, 8> STATION_GLYPHS = {{
+    {U'A', "anvil"},         {U'F', "furnace"},      {U'H', "hearth"},  {U'P', "campfire"},
+    {U'Y', "archery_bench"}, {U'l', "alchemy_table"}, {U'q', "lectern"}, {U't', "drafting_table"},
+}};
+
+const NodeDef* node_for_glyph(char32_t glyph) {
+  for (const SkillDef* skill : skill_table())
+    for (const NodeDef* node : skill->nodes)
+      if (node->glyph == glyph) return node;
+  return nullptr;
+}
+
+const NpcDef* npc_for_glyph(char32_t glyph) {
+  for (const KeyGlyph& g : PEOPLE_GLYPHS) {
+    if (g.glyph != glyph) continue;
+    for (const NpcDef* npc : npc_defs())
+      if (npc->key == g.key) return npc;
+  }
+  return nullptr;
+}
+
+// Map order of a tile: sector row, sector column, row, column.
+constexpr auto map_order(Tile t) {
+  return std::array<std::uint32_t, 5>{t.level, t.y / SECTOR_SIDE, t.x / SECTOR_SIDE, t.y, t.x};
+}
+
+template <class T, class TileOf>
+void sort_in_map_order(std::vector<T>& list, TileOf tile_of) {
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const T& a, const T& b) { return map_order(tile_of(a)) < map_order(tile_of(b)); });
+}
+
+}  // namespace
+
+const StationDef* sketch_station_for_glyph(char32_t glyph) {
+  for (const KeyGlyph& g : STATION_GLYPHS)
+    if (g.glyph == glyph) return station_by_key(g.key);
+  return nullptr;
+}
+
+void sort_tiles(std::vector<Tile>& tiles) {
+  sort_in_map_order(tiles, [](const Tile& t) { return t; });
+}
+void sort_sketch_nodes(std::vector<PlacedNode>& nodes) {
+  sort_in_map_order(nodes, [](const PlacedNode& n) { return n.tile; });
+}
+void sort_sketch_people(std::vector<PlacedNpc>& people) {
+  sort_in_map_order(people, [](const PlacedNpc& p) { return p.tile; });
+}
+void sort_sketch_stations(std::vector<PlacedStation>& stations) {
+  sort_in_map_order(stations, [](const PlacedStation& s) { return s.tile; });
+}
+
+std::expected<Sketch, SketchError> parse_sketch(std::string_view text) {
+  std::vector<std::u32string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::u32string decoded = decode_utf8(line);
+    const std::u32string_view kept = trim(decoded);
+    if (!kept.empty()) lines.emplace_back(kept);
+    start = end + 1;
+  }
+  if (lines.empty()) return std::unexpected(SketchError{SketchError::Empty{}});
+  const std::size_t width = lines.front().size();
+  if (width > 0xffff || lines.size() > 0xffff) return std::unexpected(SketchError{SketchError::TooLarge{}});
+  const auto w = static_cast<std::uint16_t>(width);
+  const auto h = static_cast<std::uint16_t>(lines.size());
+
+  Sketch sketch;
+  std::vector<GroundKind> ground(std::size_t{w} * h, GroundKind::Grass);
+  for (std::uint16_t row = 0; row < h; ++row) {
+    const std::u32string& line = lines[row];
+    if (line.size() != width) return std::unexpected(SketchError{SketchError::RaggedRow{row, width, line.size()}});
+    for (std::uint16_t column = 0; column < w; ++column) {
+      const char32_t c = line[column];
+      const Tile at{column, row, 0};
+      GroundKind kind = GroundKind::Grass;
+      auto g = std::find_if(GROUND_GLYPHS.begin(), GROUND_GLYPHS.end(), [c](const GroundGlyph& e) { return e.glyph == c; });
+      if (g != GROUND_GLYPHS.end()) {
+        kind = g->ground;
+      } else if (c == U'@') {
+        sketch.spawns.push_back(at);
+      } else if (const NodeDef* node = node_for_glyph(c)) {
+        kind = node->ground == NodeGround::Water ? GroundKind::Water : GroundKind::Grass;
+        sketch.nodes.push_back(PlacedNode{at, node});
+      } else if (const NpcDef* npc = npc_for_glyph(c)) {
+        sketch.people.push_back(PlacedNpc{at, npc, npc->outfit, 0, false});
+      } else if (const StationDef* station = sketch_station_for_glyph(c)) {
+        sketch.stations.push_back(PlacedStation{station, at, 0});
+      } else {
+        return std::unexpected(SketchError{SketchError::UnknownGlyph{c, at}});
+      }
+      ground[std::size_t{row} * w + column] = kind;
+    }
+  }
+  sort_sketch_nodes(sketch.nodes);
+  sort_sketch_people(sketch.people);
+  sort_sketch_stations(sketch.stations);
+  sort_tiles(sketch.spawns);
+  if (sketch.spawns.empty()) return std::unexpected(SketchError{SketchError::NoSpawn{}});
+  sketch.map = single_area_map(w, h, ground);
+  return sketch;
+}
+
+}  // namespace dm::game
+
+namespace {
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xc0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xe0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  }
+}
+
+struct SketchErrorText {
+  std::string operator()(const dm::game::SketchError::Empty&) const { return "Empty"; }
+  std::string operator()(const dm::game::SketchError::TooLarge&) const { return "TooLarge"; }
+  std::string operator()(const dm::game::SketchError::RaggedRow& e) const {
+    return fmt::format("RaggedRow {{ row: {}, expected: {}, found: {} }}", e.row, e.expected, e.found);
+  }
+  std::string operator()(const dm::game::SketchError::UnknownGlyph& e) const {
+    std::string glyph;
+    append_utf8(glyph, e.glyph);
+    return fmt::format("UnknownGlyph {{ glyph: '{}', at: {} }}", glyph, e.at);
+  }
+  std::string operator()(const dm::game::SketchError::NoSpawn&) const { return "NoSpawn"; }
+};
+
+}  // namespace
+
+auto fmt::formatter<dm::game::SketchError>::format(const dm::game::SketchError& e, fmt::format_context& ctx) const
+    -> fmt::format_context::iterator {
+  return fmt::formatter<std::string_view>::format(std::visit(SketchErrorText{}, e.value), ctx);
+}

@@ -133,6 +133,9 @@ TEST(ViewRecord, DeltaFixturesDecodeOrFailWithTheFirstBrokenRule) {
       {"a walker flag byte of 2", DeltaHex{.walkers = "01 03 02 02"}.text(), fails(BAD_BOOL)},
       {"a walker change past the last", DeltaHex{.walkers = "01 03 04"}.text(), fails(REFUSED)},
       {"a delta without its events", "00 00 00 00 00 00 00 00", fails(END)},
+      {"a trillion own changes announced in a few bytes", "00 80 80 80 80 80 20 01 00 00", fails(END)},
+      {"a trillion new players announced in a few bytes", DeltaHex{.players = "01 02 80 80 80 80 80 20 00"}.text(),
+       fails(END)},
   };
   check_cases(cases, read_view_record, write_view_record);
 }
@@ -235,6 +238,8 @@ TEST(ViewSnapshot, FixturesDecodeOrFailWithTheFirstBrokenRule) {
       {"a mark at an absolute tick", SnapshotHex{.marks = "01 04 01 02 00 01 80 02"}.text(), DECODES},
       {"a path and xp", SnapshotHex{.xp = "01 03 64", .path = "02 01 01 00 02 01 00"}.text(), DECODES},
       {"a label", SnapshotHex{.labels = "01 05 01 01 00 02 6F 6B"}.text(), DECODES},
+      {"a trillion path tiles announced in a few bytes", SnapshotHex{.path = "80 80 80 80 80 20 00 00"}.text(),
+       fails(END)},
       {"a view without its labels", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", fails(END)},
   };
   check_cases(cases, read_view_snapshot, write_view_snapshot);

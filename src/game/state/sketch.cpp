@@ -153,7 +153,10 @@ std::expected<Sketch, SketchError> parse_sketch(std::string_view text) {
   const auto h = static_cast<std::uint16_t>(lines.size());
 
   Sketch sketch;
-  std::vector<GroundKind> ground(std::size_t{w} * h, GroundKind::Grass);
+  // The ground is made only once every row has the width, so its size is
+  // bounded by the characters of the text, never by width x height alone.
+  const bool even = std::all_of(lines.begin(), lines.end(), [width](const auto& l) { return l.size() == width; });
+  std::vector<GroundKind> ground(even ? std::size_t{w} * h : 0, GroundKind::Grass);
   for (std::uint16_t row = 0; row < h; ++row) {
     const std::u32string& line = lines[row];
     if (line.size() != width) return std::unexpected(SketchError{SketchError::RaggedRow{row, width, line.size()}});
@@ -176,7 +179,7 @@ std::expected<Sketch, SketchError> parse_sketch(std::string_view text) {
       } else {
         return std::unexpected(SketchError{SketchError::UnknownGlyph{c, at}});
       }
-      ground[std::size_t{row} * w + column] = kind;
+      if (even) ground[std::size_t{row} * w + column] = kind;
     }
   }
   sort_sketch_nodes(sketch.nodes);

@@ -7,6 +7,13 @@ namespace {
 
 using E = SketchError;
 
+std::string repeat(std::string_view part, std::size_t times) {
+  std::string out;
+  out.reserve(part.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 TEST(ParseSketch, Errors) {
   const struct {
     const char* what;
@@ -23,6 +30,10 @@ TEST(ParseSketch, Errors) {
       {"everything valid but no spawn", "..T..\n~~S~~\n", E{E::NoSpawn{}}},
       {"an unknown glyph before a missing spawn", "..?\n", E{E::UnknownGlyph{U'?', {2, 0, 0}}}},
       {"a line wider than 65,535", std::string(65536, '.'), E{E::TooLarge{}}},
+      {"more than 65,535 lines", repeat(".\n", 65536), E{E::TooLarge{}}},
+      // A wide first row over many short ones is refused by its rows, before
+      // any ground is made for width x height tiles.
+      {"a wide row over short ones", std::string(65535, '@') + "\n" + repeat(".\n", 65534), E{E::RaggedRow{1, 65535, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,197 @@
+#include "client/shell/app.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "client/art/fonts.hpp"
+#include "client/art/glyphs.hpp"
+#include "client/shell/secret.hpp"
+#include "shapes/clip.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+namespace {
+
+constexpr double SCREENSHOT_TIME_OUT = 90.0;
+
+// Types a UTF-8 text into a field character by character; a byte that
+// starts no valid character types U+FFFD.
+void type_text(TextInput& field, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto b0 = static_cast<unsigned char>(text[at]);
+    std::size_t need = 4;  // no valid start byte
+    if (b0 < 0x80) need = 0;
+    else if (b0 >= 0xC0 && b0 < 0xE0) need = 1;
+    else if (b0 >= 0xE0 && b0 < 0xF0) need = 2;
+    else if (b0 >= 0xF0 && b0 < 0xF8) need = 3;
+    char32_t c = 0xFFFD;
+    std::size_t length = 1;
+    if (need == 0) {
+      c = b0;
+    } else if (need <= 3 && at + need < text.size()) {
+      char32_t value = b0 & (0x3F >> need);
+      bool ok = true;
+      for (std::size_t i = 1; i <= need; ++i) {
+        const auto b = static_cast<unsigned char>(text[at + i]);
+        if ((b & 0xC0) != 0x80) {
+          ok = false;
+          break;
+        }
+        value = (value << 6) | (b & 0x3F);
+      }
+      if (ok) {
+        c = value;
+        length = need + 1;
+      }
+    }
+    edit_text_input(field, static_cast<std::uint32_t>(c));
+    at += length;
+  }
+}
+
+void draw_plain_screen() { shapes::push_clear(shapes::shape_list(), LOGIN_BACKGROUND); }
+
+// The login screen's frame as far as this build has it: its background.
+NextMode run_login_frame(LoginScreen&, std::span<const std::uint32_t>, const PointerState&) {
+  draw_plain_screen();
+  return Keep{};
+}
+
+bool is_gallery(const AppMode& mode) { return !std::holds_alternative<LoginMode>(mode); }
+
+}  // namespace
+
+LoginMode new_login_screen(const Options& options, bool update_running) {
+  LoginMode mode{LoginScreen{false, false, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
+  LoginScreen& screen = mode.screen;
+  if (options.name && options.password && !update_running) {
+    type_text(screen.inputs.password_field, *options.password);
+    if (auto credentials = check_login_form(screen.inputs)) {
+      // Sessions are not part of this build: the form stays filled in.
+    }
+  }
+  if (options.players_online) {
+    screen.status = true;
+    screen.players_online = options.players_online;
+    screen.status_stop = std::make_shared<std::atomic<bool>>(true);
+  }
+  return mode;
+}
+
+AppMode first_mode(const Options& options, bool update_running) {
+  if (options.gallery) return GalleryMode{};
+  if (options.gallery_town) return GalleryTownMode{};
+  if (options.gallery_country) return GalleryCountryMode{};
+  if (options.gallery_bodies) return GalleryBodiesMode{};
+  if (options.gallery_fauna) return GalleryFaunaMode{};
+  if (options.gallery_wardrobe) return GalleryWardrobeMode{};
+  return new_login_screen(options, update_running);
+}
+
+App build_app() { return build_app_from(collect_args()); }
+
+App build_app_from(std::vector<std::string> args) {
+  const auto t0 = std::chrono::steady_clock::now();
+  load_fonts();
+  const shapes::ScreenSize size = shapes::access_screen_size();
+  update_glyph_atlases(size.width, size.height);
+  const auto font_time = std::max(std::chrono::steady_clock::now() - t0, std::chrono::steady_clock::duration::zero());
+
+  ParsedOptions parsed = parse_options(args);
+  for (std::string& arg : args) wipe_text(arg);
+  for (const std::string& warning : parsed.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
+  std::fflush(stderr);
+  if (parsed.options.perf) {
+    const double ms = std::chrono::duration<double, std::milli>(font_time).count();
+    std::fputs(fmt::format("fonts cached in {} ms\n", static_cast<long long>(std::round(ms))).c_str(), stdout);
+    std::fflush(stdout);
+  }
+  // No update check in this build: nothing of an earlier update is removed.
+  const bool update_running = false;
+  AppMode mode = first_mode(parsed.options, update_running);
+  return App{std::move(parsed.options), ScriptProgress{}, update_running, AudioOutputState::NotOpened,
+             std::move(mode), 0, false};
+}
+
+void drop_app_mode(AppMode& mode) {
+  if (auto* login = std::get_if<LoginMode>(&mode)) {
+    if (login->screen.status_stop) login->screen.status_stop->store(true);
+    login->screen.status_stop.reset();
+    login->screen.status = false;
+  }
+}
+
+FrameOutcome screenshot_step(App& app, double time_since_start) {
+  if (is_gallery(app.mode)) {
+    app.frame_counter += 1;
+  } else if (const auto* login = std::get_if<LoginMode>(&app.mode); login && !login->screen.pending) {
+    app.frame_counter += 1;
+  }
+  if (!app.options.screenshot) return Continue{};
+  if (app.frame_counter >= app.options.frames) return Capture{*app.options.screenshot, 0};
+  if (app.frame_counter == 0 && time_since_start > SCREENSHOT_TIME_OUT) {
+    std::fputs(fmt::format("error: after {} s, the screenshot still waits for {}\n",
+                           static_cast<int>(SCREENSHOT_TIME_OUT), "the game")
+                   .c_str(),
+               stderr);
+    return Capture{*app.options.screenshot, 2};
+  }
+  return Continue{};
+}
+
+FrameOutcome run_app_frame(App& app, const FrameInput& input) {
+  // The frame context every reader sees until the next frame.
+  shapes::set_screen_size(input.width, input.height);
+  shapes::set_frame_clock(input.time, shapes::Point{input.pointer.x, input.pointer.y});
+  const shapes::ScreenSize size = shapes::access_screen_size();
+  const float s = shapes::ui_scale(size.width, size.height);
+  shapes::set_view_scale(shapes::Explicit{size.width, size.height, s});
+  update_glyph_atlases(size.width, size.height);
+
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, size.width / s, size.height / s});
+  shapes::set_clip_rect(shapes::ClipRect{});
+
+  if (input.close_requested) return Quit{0};
+  app.frame_seen = true;
+
+  std::vector<std::uint32_t> keys = typed_keys(input);
+  PointerState pointer;
+  const shapes::Point window_pointer = shapes::access_frame_clock().pointer;
+  pointer.x = window_pointer.x / s;
+  pointer.y = window_pointer.y / s;
+  if (const auto& mouse = app.options.actions.mouse) {
+    pointer.x = mouse->x;
+    pointer.y = mouse->y;
+  }
+  pointer.time = input.time;
+  pointer.wheel = input.wheel;
+  pointer.right_pressed = input.right_pressed;
+  pointer.left_pressed = input.left_pressed;
+  pointer.left_held = input.left_held || app.options.actions.drag.has_value();
+  pointer.left_released = input.left_released;
+
+  NextMode next = Keep{};
+  if (auto* login = std::get_if<LoginMode>(&app.mode)) {
+    next = run_login_frame(login->screen, keys, pointer);
+  } else {
+    // The gallery screens are not part of this build; each shows a plain screen.
+    draw_plain_screen();
+  }
+  keys.clear();
+
+  if (auto* stop = std::get_if<Stop>(&next)) return std::move(stop->outcome);
+  if (auto* change = std::get_if<Switch>(&next)) {
+    drop_app_mode(app.mode);
+    app.mode = std::move(change->mode);
+  }
+  return screenshot_step(app, input.time);
+}
+
+}  // namespace dm::client

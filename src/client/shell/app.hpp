@@ -1,0 +1,140 @@
+#pragma once
+// The application as the shell sees it: its records between frames, the
+// modes it can be in, building it once at start-up and running one frame.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "client/shell/frame_input.hpp"
+#include "client/shell/options.hpp"
+#include "client/text_input/text_input.hpp"
+
+namespace dm::client {
+
+// The first screen of an ordinary run. Sessions and the status query are
+// not part of this build yet: `pending` never holds a session, and a status
+// source exists only as the fixed count of "--players-online".
+struct LoginScreen {
+  bool pending = false;                 // a session being started
+  bool status = false;                  // a status source exists (its sender may be gone)
+  std::optional<std::uint32_t> players_online;
+  std::shared_ptr<std::atomic<bool>> status_stop;  // present with `status`
+  LoginInputs inputs;
+};
+
+struct LoginMode {
+  LoginScreen screen;
+};
+struct GalleryMode {};
+struct GalleryTownMode {};
+struct GalleryCountryMode {};
+struct GalleryBodiesMode {};
+struct GalleryFaunaMode {};
+struct GalleryWardrobeMode {};
+
+using AppMode = std::variant<LoginMode, GalleryMode, GalleryTownMode, GalleryCountryMode, GalleryBodiesMode,
+                             GalleryFaunaMode, GalleryWardrobeMode>;
+
+struct Continue {
+  friend bool operator==(const Continue&, const Continue&) = default;
+};
+struct Quit {
+  std::uint8_t code = 0;
+  friend bool operator==(const Quit&, const Quit&) = default;
+};
+struct Capture {
+  std::string path;
+  std::uint8_t code = 0;
+  friend bool operator==(const Capture&, const Capture&) = default;
+};
+using FrameOutcome = std::variant<Continue, Quit, Capture>;
+
+struct Keep {};
+struct Switch {
+  AppMode mode;
+};
+struct Stop {
+  FrameOutcome outcome;
+};
+using NextMode = std::variant<Keep, Switch, Stop>;
+
+// The frame's pointer as the modes use it.
+struct PointerState {
+  float x = 0, y = 0;  // logical units
+  double time = 0;
+  float wheel = 0;
+  std::uint8_t right_pressed = 0;
+  std::uint8_t left_pressed = 0;
+  std::uint8_t left_held = 0;
+  std::uint8_t left_released = 0;
+};
+
+struct FollowTarget {
+  std::uint16_t x = 0, y = 0, level = 0;
+  std::uint64_t tick = 0;
+};
+
+// Progress of the scripted actions. The done marks belong to the game
+// screen; the observed flags and the rest to the screenshot step.
+struct ScriptProgress {
+  struct Done {
+    bool drop = false, eat = false, say = false, search = false, wheel = false, offer = false, sell = false,
+         pick = false, right_click = false, drag = false, market_item = false, chart = false,
+         market_tab = false, modify = false, market_slot = false, order = false, answer = false,
+         open_quest = false, message = false, mute = false;
+  } done;
+  bool make_done = false;
+  std::uint64_t worn = 0;
+  std::uint64_t pages_turned = 0, choices_made = 0;
+  std::optional<std::uint16_t> climb_from;
+  bool walk_sent = false;
+  bool walk_moved = false, gather_seen = false, attack_seen = false, dialogue_seen = false, trade_seen = false;
+  std::optional<FollowTarget> follow_target;
+  bool moment_seen = false;
+  bool all_done = false;
+  std::string pending_option;
+};
+
+enum class AudioOutputState : std::uint8_t { NotOpened, Open, Unavailable };
+
+struct App {
+  Options options;
+  ScriptProgress script;
+  bool update = false;  // an update check runs (none in this build)
+  AudioOutputState audio = AudioOutputState::NotOpened;
+  AppMode mode;
+  std::uint32_t frame_counter = 0;
+  bool frame_seen = false;
+};
+
+// The login screen's first state from the Options: the name typed into its
+// field, a fixed players-online count when given.
+LoginMode new_login_screen(const Options& options, bool update_running);
+
+// The first mode: the first gallery asked for, else the login screen.
+AppMode first_mode(const Options& options, bool update_running);
+
+// Fonts and glyph atlases ready, the command line read and its warnings
+// printed ("fonts cached in {} ms" under "--perf"), the first mode chosen.
+App build_app();
+App build_app_from(std::vector<std::string> args);
+
+// Releases a mode; a login screen tells its status query to stop first.
+void drop_app_mode(AppMode& mode);
+
+// One frame of the current mode, its drawing left in the thread's shape list.
+FrameOutcome run_app_frame(App& app, const FrameInput& input);
+
+// The screenshot bookkeeping at the end of every frame.
+FrameOutcome screenshot_step(App& app, double time_since_start);
+
+// Background of the login screen, and the plain screen drawn where a mode's
+// own drawing is not part of this build.
+inline constexpr std::array<float, 4> LOGIN_BACKGROUND{0.04f, 0.05f, 0.07f, 1.0f};
+
+}  // namespace dm::client

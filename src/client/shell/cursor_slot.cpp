@@ -1,0 +1,10 @@
+#include "client/shell/cursor_slot.hpp"
+
+namespace dm::client {
+
+std::uint8_t& access_cursor_slot() {
+  thread_local std::uint8_t slot = 0;
+  return slot;
+}
+
+}  // namespace dm::client

@@ -1,0 +1,464 @@
+#include "client/shell/options.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "client/shell/creature_keys.hpp"
+#include "client/shell/secret.hpp"
+#include "game/content/registry.hpp"
+#include "game/content/tables.hpp"
+
+#ifndef DUNMARSH_DEFAULT_HOST
+#define DUNMARSH_DEFAULT_HOST "localhost"
+#endif
+
+namespace dm::client {
+
+std::string_view default_server_host() { return DUNMARSH_DEFAULT_HOST; }
+
+Options::Options()
+    : server(fmt::format("{}:{}", default_server_host(), DEFAULT_SERVER_PORT)),
+      server_name(default_server_host()) {}
+
+Options::~Options() { wipe_text(password); }
+
+namespace {
+
+// Decodes one UTF-8 character at `at`; invalid bytes count as themselves.
+char32_t decode_at(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto b0 = static_cast<unsigned char>(text[at]);
+  auto cont = [&](std::size_t i) -> int {
+    if (at + i >= text.size()) return -1;
+    const auto b = static_cast<unsigned char>(text[at + i]);
+    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
+  };
+  length = 1;
+  if (b0 < 0x80) return b0;
+  int need = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
+  if (need == 0 || b0 >= 0xF8) return 0xFFFD;
+  char32_t c = b0 & (0x3F >> need);
+  for (int i = 1; i <= need; ++i) {
+    const int v = cont(static_cast<std::size_t>(i));
+    if (v < 0) return 0xFFFD;
+    c = (c << 6) | static_cast<char32_t>(v);
+  }
+  length = static_cast<std::size_t>(need) + 1;
+  return c;
+}
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The start of the last character before `end`.
+std::size_t previous_start(std::string_view text, std::size_t end) {
+  std::size_t at = end - 1;
+  while (at > 0 && end - at < 4 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+std::optional<std::int32_t> parse_signed32(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+template <class E, std::size_t N>
+std::optional<E> word_of(std::string_view text, const std::pair<std::string_view, E> (&words)[N]) {
+  for (const auto& [word, value] : words)
+    if (word == text) return value;
+  return std::nullopt;
+}
+
+const std::pair<std::string_view, SideTab> TAB_WORDS[] = {{"inventory", SideTab::Inventory},
+                                                          {"equipment", SideTab::Equipment},
+                                                          {"skills", SideTab::Skills},
+                                                          {"quests", SideTab::Quests},
+                                                          {"social", SideTab::Social}};
+const std::pair<std::string_view, Moment> MOMENT_WORDS[] = {
+    {"death", Moment::Death}, {"meal", Moment::Meal}, {"shot", Moment::Shot}, {"said", Moment::Said}};
+const std::pair<std::string_view, MarketTab> MARKET_TAB_WORDS[] = {
+    {"browse", MarketTab::Browse}, {"orders", MarketTab::Orders}, {"transactions", MarketTab::Transactions}};
+const std::pair<std::string_view, ChartKind> CHART_WORDS[] = {{"price", ChartKind::Price},
+                                                              {"orders", ChartKind::Orders}};
+const std::pair<std::string_view, OrderSide> ORDER_WORDS[] = {{"sell", OrderSide::Sell}, {"buy", OrderSide::Buy}};
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The known items of a comma-separated list, each unknown piece warned about.
+std::vector<const game::ItemDef*> item_list(std::string_view text, std::vector<std::string>& warnings) {
+  std::vector<const game::ItemDef*> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view piece = text.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                      : comma - start);
+    if (const game::ItemDef* item = game::item_by_key(piece))
+      items.push_back(item);
+    else
+      warnings.push_back(fmt::format("unknown item {}", piece));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+const game::ItemDef* item_arg(std::string_view text, std::vector<std::string>& warnings) {
+  const game::ItemDef* item = game::item_by_key(text);
+  if (!item) warnings.push_back(fmt::format("unknown item {}", text));
+  return item;
+}
+
+std::optional<std::pair<std::uint16_t, std::uint16_t>> parse_tile(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto x = parse_whole_number(trim_white_space(text.substr(0, comma)), 0xFFFF);
+  const auto y = parse_whole_number(trim_white_space(text.substr(comma + 1)), 0xFFFF);
+  if (!x || !y) return std::nullopt;
+  return std::pair{static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y)};
+}
+
+constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t U32_MAX = std::numeric_limits<std::uint32_t>::max();
+
+struct Reader {
+  Options& o;
+  std::vector<std::string>& w;
+};
+
+using Flag = void (*)(Options&);
+using Valued = void (*)(Reader&, std::string_view);
+
+struct OptionRule {
+  std::string_view name;
+  Flag flag = nullptr;
+  Valued valued = nullptr;
+};
+
+#define FLAG(NAME, FIELD) OptionRule{NAME, [](Options& o) { o.FIELD = true; }, nullptr}
+#define VALUE(NAME, ...) OptionRule{NAME, nullptr, [](Reader& r, std::string_view v) { __VA_ARGS__; }}
+
+const OptionRule RULES[] = {
+    // Connection and start-up.
+    VALUE("--server", r.o.server = std::string(v)),
+    VALUE("--server-name", r.o.server_name = std::string(v)),
+    VALUE("--cert", r.o.cert = std::string(v); r.o.cert_given = true),
+    VALUE("--name", r.o.name = std::string(v)),
+    VALUE("--password", wipe_text(r.o.password); r.o.password = std::string(v)),
+    VALUE("--players-online", {
+      const auto n = parse_whole_number(v, U32_MAX);
+      r.o.players_online = n ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*n)) : std::nullopt;
+      if (!n) r.w.push_back(fmt::format("unknown count {}", v));
+    }),
+    // Display and capture.
+    VALUE("--window", {
+      r.o.window = parse_window_size(v);
+      if (!r.o.window) r.w.push_back(fmt::format("--window takes WxH in pixels, not {}", v));
+    }),
+    VALUE("--screenshot", r.o.screenshot = std::string(v)),
+    VALUE("--frames", r.o.frames = static_cast<std::uint32_t>(parse_whole_number(v, U32_MAX).value_or(10))),
+    FLAG("--perf", perf),
+    VALUE("--span", r.o.span = parse_decimal(v)),
+    VALUE("--skip", r.o.skip = parse_whole_number(v, U64_MAX).value_or(0)),
+    FLAG("--gallery", gallery),
+    FLAG("--gallery-town", gallery_town),
+    FLAG("--gallery-country", gallery_country),
+    FLAG("--gallery-bodies", gallery_bodies),
+    FLAG("--gallery-fauna", gallery_fauna),
+    FLAG("--gallery-wardrobe", gallery_wardrobe),
+    // Game screen settings applied at log-in.
+    VALUE("--tab", r.o.tab = word_of(ascii_lower(v), TAB_WORDS)),
+    FLAG("--map", map),
+    VALUE("--sheet", {
+      r.o.sheet.reset();
+      for (game::Skill skill : game::all_skills)
+        if (game::skill_def(skill).key == v) r.o.sheet = skill;
+      if (!r.o.sheet) r.w.push_back(fmt::format("unknown skill {}", v));
+    }),
+    VALUE("--sheet-tab", r.o.sheet_tab = parse_whole_number(v, U64_MAX).value_or(0)),
+    VALUE("--open-quest", r.o.open_quest = std::string(v)),
+    // Scripted actions, world and pack.
+    VALUE("--walk", r.o.actions.walk = parse_tile(v)),
+    FLAG("--climb", actions.climb),
+    VALUE("--drop", r.o.actions.drop = parse_whole_number(v, U64_MAX)),
+    VALUE("--gather", r.o.actions.gather = std::string(v)),
+    VALUE("--make", {
+      r.o.actions.make = game::recipe_by_key(v);
+      if (!r.o.actions.make) r.w.push_back(fmt::format("unknown recipe {}", v));
+    }),
+    VALUE("--wear", r.o.actions.wear = item_list(v, r.w)),
+    FLAG("--eat", actions.eat),
+    FLAG("--grave", actions.grave),
+    VALUE("--attack", {
+      if (creature_kind_by_name(v) != NO_CREATURE_KIND)
+        r.o.actions.attack = std::string(v);
+      else
+        r.w.push_back(fmt::format("unknown monster {}", v));
+    }),
+    VALUE("--say", r.o.actions.say = std::string(v)),
+    VALUE("--type", r.o.actions.type_text = std::string(v)),
+    VALUE("--search", r.o.actions.search = std::string(v)),
+    VALUE("--pick", r.o.actions.pick = item_arg(v, r.w)),
+    VALUE("--mouse", r.o.actions.mouse = parse_point(v)),
+    FLAG("--right-click", actions.right_click),
+    VALUE("--drag", r.o.actions.drag = parse_point(v)),
+    VALUE("--wheel", r.o.actions.wheel = parse_decimal(v)),
+    VALUE("--after", {
+      r.o.actions.after = word_of(v, MOMENT_WORDS);
+      if (!r.o.actions.after) r.w.push_back(fmt::format("unknown moment {}", v));
+    }),
+    // Scripted actions, panels and market.
+    VALUE("--open-make", {
+      r.o.actions.open_make = game::station_by_key(v);
+      if (!r.o.actions.open_make) r.w.push_back(fmt::format("unknown station {}", v));
+    }),
+    VALUE("--make-bar", r.o.actions.make_bar = item_arg(v, r.w)),
+    FLAG("--trade", actions.trade),
+    VALUE("--trade-with", r.o.actions.trade_with = std::string(v)),
+    VALUE("--trade-back", r.o.actions.trade_back = std::string(v)),
+    VALUE("--offer", r.o.actions.offer = item_list(v, r.w)),
+    FLAG("--accept", actions.accept),
+    FLAG("--sell", actions.sell),
+    FLAG("--bank", actions.bank),
+    FLAG("--spoils", actions.spoils),
+    FLAG("--market", actions.market),
+    VALUE("--market-item", r.o.actions.market_item = item_arg(v, r.w)),
+    VALUE("--market-tab", {
+      r.o.actions.market_tab = word_of(v, MARKET_TAB_WORDS);
+      if (!r.o.actions.market_tab) r.w.push_back(fmt::format("unknown market tab {}", v));
+    }),
+    VALUE("--market-slot", r.o.actions.market_slot = parse_whole_number(v, U64_MAX)),
+    VALUE("--modify", r.o.actions.modify = parse_whole_number(v, U64_MAX)),
+    VALUE("--chart", {
+      r.o.actions.chart = word_of(v, CHART_WORDS);
+      if (!r.o.actions.chart) r.w.push_back(fmt::format("unknown chart {}", v));
+    }),
+    VALUE("--order", {
+      r.o.actions.order = word_of(v, ORDER_WORDS);
+      if (!r.o.actions.order) r.w.push_back(fmt::format("unknown order side {}", v));
+    }),
+    // Scripted actions, people and messages.
+    VALUE("--talk", {
+      r.o.actions.talk = nullptr;
+      for (const game::NpcDef* npc : game::npc_defs())
+        if (npc->key == v) {
+          r.o.actions.talk = npc;
+          break;
+        }
+      if (!r.o.actions.talk) r.w.push_back(fmt::format("unknown NPC {}", v));
+    }),
+    VALUE("--pages", r.o.actions.pages = parse_whole_number(v, U64_MAX).value_or(0)),
+    VALUE("--choose", {
+      if (auto list = parse_number_list(v))
+        r.o.actions.choose = std::move(*list);
+      else
+        r.w.push_back(fmt::format("unknown choices {}", v));
+    }),
+    VALUE("--answer", {
+      if (v == "yes")
+        r.o.actions.answer = true;
+      else if (v == "no")
+        r.o.actions.answer = false;
+      else {
+        r.o.actions.answer.reset();
+        r.w.push_back(fmt::format("unknown answer {}", v));
+      }
+    }),
+    VALUE("--message", {
+      const std::size_t colon = v.find(':');
+      if (colon == std::string_view::npos)
+        r.w.push_back(fmt::format("expected NAME:TEXT, got {}", v));
+      else
+        r.o.actions.message = std::pair{std::string(v.substr(0, colon)), std::string(v.substr(colon + 1))};
+    }),
+    VALUE("--message-after", r.o.actions.message_after = parse_whole_number(v, U64_MAX).value_or(0)),
+    VALUE("--follow", r.o.actions.follow = std::string(v)),
+    VALUE("--mute", r.o.actions.mute = std::string(v)),
+    VALUE("--unmute", r.o.actions.unmute = std::string(v)),
+};
+
+#undef FLAG
+#undef VALUE
+
+const OptionRule* rule_of(std::string_view arg) {
+  for (const OptionRule& rule : RULES)
+    if (rule.name == arg) return &rule;
+  return nullptr;
+}
+
+std::mutex args_lock;
+std::vector<std::string>& process_args() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t length = 0;
+    if (!is_white_space(decode_at(text, begin, length))) break;
+    begin += length;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    const std::size_t start = previous_start(text, end);
+    std::size_t length = 0;
+    const char32_t c = decode_at(text, start, length);
+    if (start + length != end || !is_white_space(c)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::optional<std::uint64_t> parse_whole_number(std::string_view text, std::uint64_t max) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (max - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::optional<float> parse_decimal(std::string_view text) {
+  // Checked by hand first: the library reader also takes "nan", "inf" and hex.
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t number_start = at;
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - from;
+  };
+  std::size_t mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return std::nullopt;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  float value = 0;
+  const char* first = text.data() + number_start;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range) {
+    // Too small for an f32 reads as its nearest f32 (0 or a subnormal); too
+    // large does not read.
+    double wide = 0;
+    const auto wide_read = std::from_chars(first, last, wide);
+    if (wide_read.ec == std::errc{}) {
+      if (!(std::fabs(wide) < 1.0)) return std::nullopt;
+      value = static_cast<float>(wide);
+    } else {
+      const std::size_t e = text.find_first_of("eE");
+      if (e == std::string_view::npos || text.substr(e + 1).find('-') == std::string_view::npos) return std::nullopt;
+      value = 0;
+    }
+  } else if (error != std::errc{} || end != last || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return text[0] == '-' ? -value : value;
+}
+
+std::optional<WindowSize> parse_window_size(std::string_view text) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = parse_signed32(trim_white_space(text.substr(0, x)));
+  const auto height = parse_signed32(trim_white_space(text.substr(x + 1)));
+  if (!width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
+std::optional<PointValue> parse_point(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto x = parse_decimal(trim_white_space(text.substr(0, comma)));
+  const auto y = parse_decimal(trim_white_space(text.substr(comma + 1)));
+  if (!x || !y) return std::nullopt;
+  return PointValue{*x, *y};
+}
+
+std::optional<std::vector<std::uint64_t>> parse_number_list(std::string_view text) {
+  std::vector<std::uint64_t> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const auto piece = trim_white_space(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    const auto value = parse_whole_number(piece, U64_MAX);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    if (comma == std::string_view::npos) return values;
+    start = comma + 1;
+  }
+}
+
+ParsedOptions parse_options(std::span<const std::string> args) {
+  ParsedOptions parsed;
+  Reader reader{parsed.options, parsed.warnings};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const OptionRule* rule = rule_of(args[i]);
+    if (!rule) {
+      parsed.warnings.push_back(fmt::format("unknown argument {}", args[i]));
+      continue;
+    }
+    if (rule->flag) {
+      rule->flag(parsed.options);
+      continue;
+    }
+    const std::string_view value = i + 1 < args.size() ? std::string_view(args[i + 1]) : std::string_view();
+    if (i + 1 < args.size()) ++i;
+    rule->valued(reader, value);
+  }
+  return parsed;
+}
+
+void record_process_args(int argc, const char* const* argv) {
+  std::lock_guard lock(args_lock);
+  auto& args = process_args();
+  args.clear();
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+}
+
+std::vector<std::string> collect_args() {
+  std::lock_guard lock(args_lock);
+  return process_args();
+}
+
+}  // namespace dm::client

@@ -1,0 +1,121 @@
+#pragma once
+// The command line, the program's only configuration: every option it knows
+// and the values they set. Problems never stop the program; they become
+// warning texts that start-up prints.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/content/defs.hpp"
+
+namespace dm::client {
+
+enum class SideTab : std::uint8_t { Inventory = 0, Equipment = 1, Skills = 2, Quests = 3, Social = 4 };
+enum class Moment : std::uint8_t { Death = 0, Meal = 1, Shot = 2, Said = 3 };
+enum class MarketTab : std::uint8_t { Browse = 0, Orders = 1, Transactions = 2 };
+enum class ChartKind : std::uint8_t { Price = 0, Orders = 1 };
+enum class OrderSide : std::uint8_t { Sell = 0, Buy = 1 };
+
+struct PointValue {
+  float x = 0, y = 0;
+  friend bool operator==(const PointValue&, const PointValue&) = default;
+};
+
+struct WindowSize {
+  std::int32_t width = 0, height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// Game actions the game screen performs on its own once the game is on screen.
+struct ScriptedActions {
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> walk;
+  bool climb = false, trade = false, sell = false, accept = false, right_click = false, bank = false,
+       spoils = false, market = false, eat = false, grave = false;
+  std::optional<std::uint64_t> drop, modify, market_slot;
+  std::optional<std::string> gather, trade_with, trade_back, type_text, search, say, attack, follow, mute, unmute;
+  const game::RecipeDef* make = nullptr;
+  const game::StationDef* open_make = nullptr;
+  const game::ItemDef* make_bar = nullptr;
+  const game::ItemDef* pick = nullptr;
+  const game::ItemDef* market_item = nullptr;
+  std::vector<const game::ItemDef*> offer, wear;
+  std::optional<PointValue> mouse, drag;
+  std::optional<float> wheel;
+  std::optional<Moment> after;
+  const game::NpcDef* talk = nullptr;
+  std::uint64_t pages = 0, message_after = 0;
+  std::vector<std::uint64_t> choose;
+  std::optional<bool> answer;
+  std::optional<MarketTab> market_tab;
+  std::optional<ChartKind> chart;
+  std::optional<OrderSide> order;
+  std::optional<std::pair<std::string, std::string>> message;
+};
+
+inline constexpr std::uint16_t DEFAULT_SERVER_PORT = 10003;
+
+// The game server's host this build reaches by default.
+std::string_view default_server_host();
+
+struct Options {
+  std::string server;       // host with an optional ":" and port
+  std::string server_name;  // the name the server's certificate must carry
+  std::optional<std::string> cert;
+  bool cert_given = false;
+  std::optional<std::string> name;
+  std::optional<std::string> password;  // a secret: never printed; wiped when the Options go
+  std::optional<std::uint32_t> players_online;
+  std::optional<WindowSize> window;
+  std::optional<std::string> screenshot;
+  std::uint32_t frames = 10;
+  bool perf = false;
+  std::optional<float> span;
+  std::uint64_t skip = 0;
+  bool gallery = false, gallery_town = false, gallery_country = false, gallery_bodies = false,
+       gallery_fauna = false, gallery_wardrobe = false;
+  std::optional<SideTab> tab;
+  bool map = false;
+  std::optional<game::Skill> sheet;
+  std::uint64_t sheet_tab = 0;
+  std::optional<std::string> open_quest;
+  ScriptedActions actions;
+
+  Options();
+  Options(const Options&) = default;
+  Options(Options&&) noexcept = default;
+  Options& operator=(const Options&) = default;
+  Options& operator=(Options&&) noexcept = default;
+  ~Options();
+};
+
+struct ParsedOptions {
+  Options options;
+  std::vector<std::string> warnings;  // in the order found
+};
+
+ParsedOptions parse_options(std::span<const std::string> args);
+
+// "WxH": two signed 32-bit numbers around the first 'x' or 'X', each trimmed,
+// both above 0.
+std::optional<WindowSize> parse_window_size(std::string_view text);
+// "X,Y" split at the first ",", each part trimmed and read as a decimal number.
+std::optional<PointValue> parse_point(std::string_view text);
+// Whole numbers separated by ",", each trimmed; any bad or empty piece fails.
+std::optional<std::vector<std::uint64_t>> parse_number_list(std::string_view text);
+// A whole number: digits with an optional leading "+", within the type's range.
+std::optional<std::uint64_t> parse_whole_number(std::string_view text, std::uint64_t max);
+// The usual floating-point text (sign, digits, point, exponent) as f32; no
+// infinities, no NaN, nothing out of the f32 range.
+std::optional<float> parse_decimal(std::string_view text);
+// White space in the Unicode sense removed from both ends.
+std::string_view trim_white_space(std::string_view text);
+
+// The process arguments after the program name; main records them once.
+void record_process_args(int argc, const char* const* argv);
+std::vector<std::string> collect_args();
+
+}  // namespace dm::client

@@ -1,0 +1,166 @@
+#include "client/shell/app.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shapes/list.hpp"
+
+namespace dm::client {
+namespace {
+
+using Args = std::vector<std::string>;
+
+FrameInput frame_at(double time) {
+  FrameInput input;
+  input.time = time;
+  input.frame_time = 1.0f / 60;
+  input.width = 1280;
+  input.height = 720;
+  return input;
+}
+
+App app_with(Args args) {
+  testing::internal::CaptureStderr();
+  App app = build_app_from(std::move(args));
+  testing::internal::GetCapturedStderr();
+  return app;
+}
+
+TEST(BuildApp, FirstModeFollowsTheGalleryFlagsInOrder) {
+  struct Case {
+    Args args;
+    std::size_t mode;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{"--gallery-wardrobe", "--gallery"}, 1},
+      {{"--gallery-fauna", "--gallery-town"}, 2},
+      {{"--gallery-country"}, 3},
+      {{"--gallery-bodies", "--gallery-fauna"}, 4},
+      {{"--gallery-fauna"}, 5},
+      {{"--gallery-wardrobe"}, 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_mode(parse_options(c.args).options, false).index(), c.mode);
+}
+
+TEST(BuildApp, WarningsGoToStandardErrorAndTheFontTimeToStandardOutput) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  App app = build_app_from({"--perf", "--frames", "x", "--password", "pw1", "--bogus", "--tab"});
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err, "warning: unknown argument --bogus\n");
+  EXPECT_TRUE(out.starts_with("fonts cached in ")) << out;
+  EXPECT_TRUE(out.ends_with(" ms\n")) << out;
+  EXPECT_EQ(out.find('.'), std::string::npos) << out;
+  EXPECT_EQ(app.frame_counter, 0u);
+  EXPECT_FALSE(app.frame_seen);
+}
+
+TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
+  struct Case {
+    Args args;
+    std::string name_field;
+    std::string password_field;
+    bool focus;
+    std::optional<std::string> message;
+    std::optional<std::uint32_t> players;
+  };
+  const Case cases[] = {
+      {{}, "", "", false, std::nullopt, std::nullopt},
+      {{"--name", "abcdefghijklm"}, "abcdefghijkl", "", true, std::nullopt, std::nullopt},
+      {{"--name", "Ann Lee"}, "AnnLee", "", true, std::nullopt, std::nullopt},
+      {{"--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
+      {{"--name", " ", "--password", "pw"}, "", "pw", false, "usernames are 1 to 12 letters, digits or underscores",
+       std::nullopt},
+      {{"--players-online", "0"}, "", "", false, std::nullopt, 0u},
+  };
+  for (const Case& c : cases) {
+    App app = app_with(c.args);
+    const auto* login = std::get_if<LoginMode>(&app.mode);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->screen.inputs.name_field.text, c.name_field);
+    EXPECT_EQ(login->screen.inputs.password_field.text, c.password_field);
+    EXPECT_EQ(login->screen.inputs.focus, c.focus);
+    EXPECT_EQ(login->screen.inputs.message, c.message);
+    EXPECT_EQ(login->screen.players_online, c.players);
+    EXPECT_EQ(login->screen.status, c.players.has_value());
+    if (c.players) {
+      EXPECT_TRUE(login->screen.status_stop && login->screen.status_stop->load());
+    }
+  }
+}
+
+TEST(AppFrame, CloseRequestQuitsBeforeTheModeRuns) {
+  App app = app_with({"--screenshot", "x.png", "--frames", "0"});
+  FrameInput input = frame_at(0.5);
+  input.close_requested = true;
+  EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Quit{0}});
+  const shapes::ShapeList& list = shapes::shape_list();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].tag, shapes::TAG_SET_TARGET);
+  EXPECT_EQ(app.frame_counter, 0u);
+  EXPECT_FALSE(app.frame_seen);
+}
+
+TEST(AppFrame, FramePointsTheListAtTheLogicalScreenAndDrawsTheMode) {
+  App app = app_with({});
+  FrameInput input = frame_at(0.0);
+  input.width = 1920;
+  input.height = 1080;
+  EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
+  const shapes::ShapeList& list = shapes::shape_list();
+  ASSERT_GE(list.commands.size(), 2u);
+  ASSERT_EQ(list.commands[0].tag, shapes::TAG_SET_TARGET);
+  const shapes::SetTarget& target = list.commands[0].set_target;
+  EXPECT_EQ(target.kind, 0u);
+  EXPECT_FLOAT_EQ(target.w, 1280.0f);
+  EXPECT_FLOAT_EQ(target.h, 720.0f);
+  ASSERT_EQ(list.commands[1].tag, shapes::TAG_CLEAR_TARGET);
+  EXPECT_FLOAT_EQ(list.commands[1].clear.b, 0.07f);
+  EXPECT_TRUE(app.frame_seen);
+}
+
+TEST(AppFrame, ScreenshotCapturesAfterItsFramesOrTimesOut) {
+  struct Case {
+    Args args;
+    std::vector<double> times;  // one frame each
+    std::size_t capture_at;     // index of the frame that captures; past the end: none
+    std::uint8_t code;
+  };
+  const Case cases[] = {
+      {{"--screenshot", "a.png", "--frames", "0"}, {0.0, 0.1}, 0, 0},
+      {{"--screenshot", "a.png", "--frames", "3"}, {0.0, 0.1, 0.2, 0.3}, 2, 0},
+      {{"--screenshot", "a.png", "--gallery", "--frames", "2"}, {0.0, 100.0}, 1, 0},
+      {{"--frames", "1"}, {0.0, 0.1, 0.2}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    App app = app_with(c.args);
+    std::size_t captured = c.times.size();
+    FrameOutcome outcome;
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+      outcome = run_app_frame(app, frame_at(c.times[i]));
+      if (std::holds_alternative<Capture>(outcome)) {
+        captured = i;
+        break;
+      }
+    }
+    EXPECT_EQ(captured, c.capture_at) << c.args.back();
+    if (const auto* capture = std::get_if<Capture>(&outcome)) {
+      EXPECT_EQ(capture->path, "a.png");
+      EXPECT_EQ(capture->code, c.code);
+    }
+  }
+}
+
+TEST(AppFrame, AScreenshotThatNeverCountsTimesOutAfterNinetySeconds) {
+  App app = app_with({"--screenshot", "a.png"});
+  std::get<LoginMode>(app.mode).screen.pending = true;  // a session that never reaches the game
+  EXPECT_EQ(run_app_frame(app, frame_at(89.0)), FrameOutcome{Continue{}});
+  testing::internal::CaptureStderr();
+  const FrameOutcome outcome = run_app_frame(app, frame_at(90.5));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: after 90 s, the screenshot still waits for the game\n");
+  EXPECT_EQ(outcome, (FrameOutcome{Capture{"a.png", 2}}));
+}
+
+}  // namespace
+}  // namespace dm::client

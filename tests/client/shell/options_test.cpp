@@ -1,0 +1,159 @@
+#include "client/shell/options.hpp"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "game/content/registry.hpp"
+
+namespace dm::client {
+namespace {
+
+using Args = std::vector<std::string>;
+using Warnings = std::vector<std::string>;
+
+// One table: arguments in, the fields they leave and the warnings, in order.
+TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
+  struct Case {
+    Args args;
+    Warnings warnings;
+    std::function<bool(const Options&)> holds;
+  };
+  const game::ItemDef* bronze_bar = game::item_by_key("bronze_bar");
+  const game::ItemDef* iron_bar = game::item_by_key("iron_bar");
+  ASSERT_NE(bronze_bar, nullptr);
+  ASSERT_NE(iron_bar, nullptr);
+  const Case cases[] = {
+      {{}, {}, [](const Options& o) {
+         return o.server == "localhost:10003" && o.server_name == "localhost" && o.frames == 10 && !o.cert &&
+                !o.cert_given && !o.name && o.skip == 0 && !o.window;
+       }},
+      {{"--Server", "x"}, {"unknown argument --Server", "unknown argument x"},
+       [](const Options& o) { return o.server == "localhost:10003"; }},
+      {{"--server", "--gallery"}, {}, [](const Options& o) { return o.server == "--gallery" && !o.gallery; }},
+      {{"--cert", "c.der"}, {}, [](const Options& o) { return o.cert == "c.der" && o.cert_given; }},
+      {{"--frames", "+5"}, {}, [](const Options& o) { return o.frames == 5; }},
+      {{"--frames", "-5"}, {}, [](const Options& o) { return o.frames == 10; }},
+      {{"--frames", "five"}, {}, [](const Options& o) { return o.frames == 10; }},
+      {{"--frames", "3", "--frames", "4294967296"}, {}, [](const Options& o) { return o.frames == 10; }},
+      {{"--frames", "4294967295"}, {}, [](const Options& o) { return o.frames == 4294967295u; }},
+      {{"--players-online", "7x"}, {"unknown count 7x"}, [](const Options& o) { return !o.players_online; }},
+      {{"--players-online", "0"}, {}, [](const Options& o) { return o.players_online == 0u; }},
+      {{"--name"}, {}, [](const Options& o) { return o.name == ""; }},
+      {{"--window", "1600x900"}, {}, [](const Options& o) { return o.window == WindowSize{1600, 900}; }},
+      {{"--window", "0x900"}, {"--window takes WxH in pixels, not 0x900"},
+       [](const Options& o) { return !o.window; }},
+      {{"--window", "1600x900", "--window", "abc"}, {"--window takes WxH in pixels, not abc"},
+       [](const Options& o) { return !o.window; }},
+      {{"--wear", "bronze_bar,nothing,,iron_bar"}, {"unknown item nothing", "unknown item "},
+       [&](const Options& o) {
+         return o.actions.wear == std::vector<const game::ItemDef*>{bronze_bar, iron_bar};
+       }},
+      {{"--wear", "iron_bar", "--wear", "bronze_bar"}, {},
+       [&](const Options& o) { return o.actions.wear == std::vector<const game::ItemDef*>{bronze_bar}; }},
+      {{"--offer", " iron_bar"}, {"unknown item  iron_bar"}, [](const Options& o) { return o.actions.offer.empty(); }},
+      {{"--pick", "iron_bar", "--make-bar", "x"}, {"unknown item x"},
+       [&](const Options& o) { return o.actions.pick == iron_bar && o.actions.make_bar == nullptr; }},
+      {{"--walk", "12,7"}, {}, [](const Options& o) { return o.actions.walk == std::pair<std::uint16_t, std::uint16_t>{12, 7}; }},
+      {{"--walk", " 12 , 7 "}, {}, [](const Options& o) { return o.actions.walk == std::pair<std::uint16_t, std::uint16_t>{12, 7}; }},
+      {{"--walk", "12"}, {}, [](const Options& o) { return !o.actions.walk; }},
+      {{"--walk", "70000,1"}, {}, [](const Options& o) { return !o.actions.walk; }},
+      {{"--tab", "Quests"}, {}, [](const Options& o) { return o.tab == SideTab::Quests; }},
+      {{"--tab", "quest"}, {}, [](const Options& o) { return !o.tab; }},
+      {{"--after", "meal", "--after", "noon"}, {"unknown moment noon"}, [](const Options& o) { return !o.actions.after; }},
+      {{"--after", "Meal"}, {"unknown moment Meal"}, [](const Options& o) { return !o.actions.after; }},
+      {{"--attack", "chicken", "--attack", "nothing"}, {"unknown monster nothing"},
+       [](const Options& o) { return o.actions.attack == "chicken"; }},
+      {{"--message", "friend:hello: there"}, {},
+       [](const Options& o) { return o.actions.message == std::pair<std::string, std::string>{"friend", "hello: there"}; }},
+      {{"--message", "a:b", "--message", "hello"}, {"expected NAME:TEXT, got hello"},
+       [](const Options& o) { return o.actions.message == std::pair<std::string, std::string>{"a", "b"}; }},
+      {{"--choose", "1, 2,3"}, {}, [](const Options& o) { return o.actions.choose == std::vector<std::uint64_t>{1, 2, 3}; }},
+      {{"--choose", "4", "--choose", "1,,3"}, {"unknown choices 1,,3"},
+       [](const Options& o) { return o.actions.choose == std::vector<std::uint64_t>{4}; }},
+      {{"--answer", "yes", "--answer", "Yes"}, {"unknown answer Yes"}, [](const Options& o) { return !o.actions.answer; }},
+      {{"--answer", "no"}, {}, [](const Options& o) { return o.actions.answer == false; }},
+      {{"--sheet", "mining", "--sheet-tab", "1"}, {},
+       [](const Options& o) { return o.sheet == game::Skill::Mining && o.sheet_tab == 1; }},
+      {{"--sheet", "Mining"}, {"unknown skill Mining"}, [](const Options& o) { return !o.sheet; }},
+      {{"--talk", "banker", "--talk", "nobody"}, {"unknown NPC nobody"}, [](const Options& o) { return o.actions.talk == nullptr; }},
+      {{"--talk", "banker"}, {}, [](const Options& o) { return o.actions.talk && o.actions.talk->key == "banker"; }},
+      {{"--make", "no_recipe"}, {"unknown recipe no_recipe"}, [](const Options& o) { return !o.actions.make; }},
+      {{"--open-make", "no_station"}, {"unknown station no_station"}, [](const Options& o) { return !o.actions.open_make; }},
+      {{"--market-tab", "orders", "--chart", "price", "--order", "buy"}, {},
+       [](const Options& o) {
+         return o.actions.market_tab == MarketTab::Orders && o.actions.chart == ChartKind::Price &&
+                o.actions.order == OrderSide::Buy;
+       }},
+      {{"--market-tab", "x", "--chart", "y", "--order", "z"},
+       {"unknown market tab x", "unknown chart y", "unknown order side z"}, [](const Options&) { return true; }},
+      {{"--span", "12.5", "--wheel", "-3e0"}, {},
+       [](const Options& o) { return o.span == 12.5f && o.actions.wheel == -3.0f; }},
+      {{"--span", "nan", "--wheel", "inf"}, {}, [](const Options& o) { return !o.span && !o.actions.wheel; }},
+      {{"--mouse", "100,50", "--drag", "1,x"}, {},
+       [](const Options& o) { return o.actions.mouse == PointValue{100, 50} && !o.actions.drag; }},
+      {{"--drop", "+3", "--modify", "-1", "--market-slot", ""}, {},
+       [](const Options& o) { return o.actions.drop == 3u && !o.actions.modify && !o.actions.market_slot; }},
+      {{"--gallery-town", "--gallery-fauna", "--perf", "--map", "--climb", "--bank"}, {},
+       [](const Options& o) {
+         return o.gallery_town && o.gallery_fauna && !o.gallery && o.perf && o.map && o.actions.climb && o.actions.bank;
+       }},
+      {{"--screenshot", "out.png", "--skip", "18446744073709551615"}, {},
+       [](const Options& o) { return o.screenshot == "out.png" && o.skip == 18446744073709551615u; }},
+      {{"--password", "hunter2", "--password"}, {}, [](const Options& o) { return o.password == ""; }},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parse_options(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(parsed.warnings, c.warnings) << shown;
+    EXPECT_TRUE(c.holds(parsed.options)) << shown;
+  }
+}
+
+TEST(ParseOptions, PasswordIsTakenWhateverItLooksLikeAndNeverWarned) {
+  const Args args = {"--password", "--window", "--name", "ann", "--password", "--tab"};
+  const ParsedOptions parsed = parse_options(args);
+  EXPECT_EQ(parsed.options.password, "--tab");
+  EXPECT_EQ(parsed.options.name, "ann");
+  EXPECT_FALSE(parsed.options.window);
+  EXPECT_TRUE(parsed.warnings.empty());
+}
+
+TEST(ParseValues, FormsOfNumbersSizesAndPoints) {
+  struct Case {
+    std::string_view text;
+    std::optional<WindowSize> size;
+    std::optional<float> decimal;
+  };
+  const Case cases[] = {
+      {"1600x900", WindowSize{1600, 900}, std::nullopt},
+      {" 1600 X +900\u3000", WindowSize{1600, 900}, std::nullopt},
+      {"1600x-900", std::nullopt, std::nullopt},
+      {"2147483647x1", WindowSize{2147483647, 1}, std::nullopt},
+      {"2147483648x1", std::nullopt, std::nullopt},
+      {"1600", std::nullopt, 1600.0f},
+      {"x", std::nullopt, std::nullopt},
+      {"-0.5", std::nullopt, -0.5f},
+      {".5", std::nullopt, 0.5f},
+      {"5.", std::nullopt, 5.0f},
+      {"1e3", std::nullopt, 1000.0f},
+      {"1e", std::nullopt, std::nullopt},
+      {"+", std::nullopt, std::nullopt},
+      {"infinity", std::nullopt, std::nullopt},
+      {"NaN", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"1e39", std::nullopt, std::nullopt},
+      {"1e-50", std::nullopt, 0.0f},
+      {"-1e-400", std::nullopt, -0.0f},
+      {"1e400", std::nullopt, std::nullopt},
+      {" 1", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_window_size(c.text), c.size) << c.text;
+    EXPECT_EQ(parse_decimal(c.text), c.decimal) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,12 +1,13 @@
 #include "client/login_screen/login_form_input.hpp"
 
 #include "client/shell/frame_input.hpp"
+#include "protocol/client_message.hpp"
 
 namespace dm::client {
 
 void set_login_message(LoginInputs& inputs, std::string text) {
   inputs.message = std::move(text);
-  wipe_text(inputs.password_field.text);
+  protocol::wipe_text(inputs.password_field.text);
   inputs.password_field.caret = 0;
   inputs.focus = !inputs.name_field.text.empty();
 }

@@ -1,16 +1,17 @@
 #include "client/text_input/text_input.hpp"
 
-#include <sodium.h>
-
 #include <algorithm>
 
 #include "client/art/text.hpp"
 #include "client/shell/frame_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
+#include "protocol/client_message.hpp"
 #include "protocol/login_refusal.hpp"
 
 namespace dm::client {
+
+using protocol::wipe_text;
 
 namespace {
 
@@ -57,12 +58,6 @@ std::uint64_t character_count(std::string_view text) {
   std::uint64_t count = 0;
   for (std::size_t at = 0; at < text.size(); ++count) next_code_point(text, at);
   return count;
-}
-
-void wipe_text(std::string& text) {
-  text.resize(text.capacity());
-  sodium_memzero(text.data(), text.size());
-  text.clear();
 }
 
 void edit_text_input(TextInput& field, std::uint32_t key) {

@@ -30,9 +30,6 @@ void edit_text_input(TextInput& field, std::uint32_t key);
 // Number of characters (Unicode scalar values) of a UTF-8 text.
 std::uint64_t character_count(std::string_view text);
 
-// Overwrites a text's whole buffer before emptying it.
-void wipe_text(std::string& text);
-
 struct LoginInputs {
   TextInput name_field;
   TextInput password_field;

@@ -4,6 +4,11 @@ add_library(dm_flags INTERFACE)
 target_compile_options(dm_flags INTERFACE
   -Wall -Wextra -Werror -Wno-missing-field-initializers
   -ffp-contract=off -fno-fast-math)
+# g++ 12's flow analysis at -O2 and above reports uninitialised reads and
+# overflowing copies inside std::variant and std::expected that cannot happen;
+# they are switched off for optimised builds (the sanitized -O1 build keeps them).
+target_compile_options(dm_flags INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict>)
 target_include_directories(dm_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(dm_flags INTERFACE fmt::fmt)
 

@@ -1,0 +1,73 @@
+#pragma once
+// The CPU walk over a frame's draw commands that decides its render passes,
+// which batches are drawn and which matrix slot each uses.
+#include <vulkan/vulkan.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/siphash.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::gpu {
+
+inline constexpr std::uint32_t NO_SLOT = 4294967295u;
+
+struct PassPlan {
+  std::uint32_t target_kind = 0;  // 0 the screen, 1 a texture render target
+  shapes::TextureId target_id = 0;
+  std::uint32_t width = 0, height = 0;
+  std::uint64_t first = 0, end = 0;
+  std::uint32_t clear = 0;
+  std::array<float, 4> colour{};
+  VkFormat format = VK_FORMAT_UNDEFINED;
+  std::uint32_t sample_count = 1;
+  friend bool operator==(const PassPlan&, const PassPlan&) = default;
+};
+
+struct PipelineKey {
+  VkFormat format = VK_FORMAT_UNDEFINED;
+  std::uint32_t sample_count = 1;
+  shapes::BlendMode blend = shapes::BlendMode::StraightAlpha;
+  friend bool operator==(const PipelineKey&, const PipelineKey&) = default;
+};
+
+// What the walk needs to know of a texture.
+struct TextureFacts {
+  std::uint32_t width = 0, height = 0;
+  bool is_target = false;
+};
+
+// The frame as the walk sees it.
+struct PlanFrame {
+  std::uint32_t width = 0, height = 0;
+  VkFormat format = VK_FORMAT_UNDEFINED;
+  std::uint32_t sample_count = 1;
+  std::uint64_t stride = 64;
+};
+
+// The walk's three vectors plus the pipeline keys the frame needs.
+struct PlanResult {
+  std::vector<PassPlan> plan;
+  std::vector<std::uint32_t> batch_slots;
+  std::vector<std::uint8_t> matrix_bytes;
+  std::vector<PipelineKey> keys;  // each once
+};
+
+// The projection of the logical rectangle (x, y, w, h): y down, z to 0.5 z + 0.5.
+shapes::Matrix4 projection(float x, float y, float w, float h);
+
+// Empties and refills `out`, keeping its capacity.
+void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::TextureId, TextureFacts>& textures,
+                 const PlanFrame& frame, PlanResult& out);
+
+// Scissor of a batch in a pass of `width` x `height`: unclipped batches get the
+// whole pass; an empty rectangle gives false.
+struct Scissor {
+  std::uint32_t x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const Scissor&, const Scissor&) = default;
+};
+bool batch_scissor(const shapes::DrawCommand& command, std::uint32_t width, std::uint32_t height, Scissor& out);
+
+}  // namespace dm::gpu

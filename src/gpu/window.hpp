@@ -1,0 +1,52 @@
+#pragma once
+// The program's one window, opened through SDL2 with its two icons.
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SDL_Window;
+
+namespace dm::gpu {
+
+struct WindowSettings {
+  std::string title;
+  std::uint32_t width = 0, height = 0;
+  std::optional<std::pair<std::int32_t, std::int32_t>> position;
+  bool resizable = true;
+  bool perf = false;
+};
+
+class Window {
+ public:
+  explicit Window(SDL_Window* window) : window_(window) {}
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  SDL_Window* sdl() const { return window_; }
+  // The inner size in physical pixels.
+  std::pair<std::uint32_t, std::uint32_t> inner_size() const;
+  // The instance extensions presenting to this window needs.
+  std::expected<std::vector<const char*>, std::string> vulkan_extensions() const;
+  std::expected<VkSurfaceKHR, std::string> create_surface(VkInstance instance) const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+};
+
+// Opens the window with the 32- and 64-pixel icons. On failure prints
+// "error: cannot open the window: {}" and gives the exit code 1.
+std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& settings);
+
+// The icon pixels of both sizes as one _NET_WM_ICON value: width, height,
+// then ARGB pixels, for each icon in turn.
+std::vector<unsigned long> net_wm_icon_value(const std::vector<std::vector<std::uint8_t>>& rgba_icons,
+                                             const std::vector<std::uint32_t>& sizes);
+
+}  // namespace dm::gpu

@@ -1,0 +1,149 @@
+#include "gpu/device.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gpu/buffers.hpp"
+#include "gpu/passes.hpp"
+#include "gpu_support.hpp"
+
+namespace dm::gpu {
+namespace {
+
+TEST(GpuStart, Dx12SettingFailsAtOnceWithItsErrorAndTheHint) {
+  testing::use_lavapipe();
+  setenv("DUNMARSH_GPU_BACKEND", "dx12", 1);
+  auto renderer = start_gpu_headless(64, 64);
+  unsetenv("DUNMARSH_GPU_BACKEND");
+  ASSERT_FALSE(renderer);
+  EXPECT_EQ(renderer.error().kind, GpuError::Kind::NoAdapter);
+  EXPECT_EQ(renderer.error().text(), "no graphics card found: Direct3D 12 is not available on this platform");
+  EXPECT_EQ(fmt::format("error: {}", renderer.error()),
+            "error: no graphics card found: Direct3D 12 is not available on this platform");
+  EXPECT_EQ(gpu_hint_line(), "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)");
+}
+
+TEST(GpuStart, SettingsThatNameNoWorkingBackEndFail) {
+  testing::use_lavapipe();
+  const std::pair<const char*, const char*> cases[] = {
+      {"gl", "no graphics card found: the OpenGL back end is not built into this program"},
+      {"metal", "no graphics card found: DUNMARSH_GPU_BACKEND names no back end of this program: metal"},
+  };
+  for (auto [setting, text] : cases) {
+    setenv("DUNMARSH_GPU_BACKEND", setting, 1);
+    auto renderer = start_gpu_headless(64, 64);
+    ASSERT_FALSE(renderer) << setting;
+    EXPECT_EQ(renderer.error().text(), text);
+  }
+  unsetenv("DUNMARSH_GPU_BACKEND");
+}
+
+TEST(GpuStart, DefaultAttemptsReachVulkanAfterDx12) {
+  testing::use_lavapipe();
+  unsetenv("DUNMARSH_GPU_BACKEND");
+  auto renderer = start_gpu_headless(64, 64);
+  ASSERT_TRUE(renderer) << renderer.error().text();
+  // The device's largest side is the adapter's own.
+  EXPECT_EQ((*renderer)->textures.max_side, (*renderer)->device->properties.limits.maxImageDimension2D);
+}
+
+TEST(GpuStart, FrameLargerThanTheLargestTextureIsRefused) {
+  testing::use_lavapipe();
+  setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
+  auto renderer = start_gpu_headless(100000, 10);
+  unsetenv("DUNMARSH_GPU_BACKEND");
+  ASSERT_FALSE(renderer);
+  EXPECT_NE(renderer.error().text().find("100000 x 10 pixels is larger than"), std::string::npos)
+      << renderer.error().text();
+}
+
+TEST(GpuStart, AllDriversMissingReportsTheLastAttempt) {
+  setenv("VK_DRIVER_FILES", "/nonexistent.json", 1);
+  setenv("VK_ICD_FILENAMES", "/nonexistent.json", 1);
+  setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
+  auto vulkan_only = start_gpu_headless(64, 64);
+  unsetenv("DUNMARSH_GPU_BACKEND");
+  auto all = start_gpu_headless(64, 64);
+  testing::use_lavapipe();
+  ASSERT_FALSE(vulkan_only);
+  EXPECT_EQ(vulkan_only.error().kind, GpuError::Kind::NoAdapter);
+  EXPECT_TRUE(vulkan_only.error().text().starts_with("no graphics card found: Vulkan: ")) << vulkan_only.error().text();
+  ASSERT_FALSE(all);
+  EXPECT_EQ(all.error().text(), "no graphics card found: the OpenGL back end is not built into this program");
+}
+
+TEST(BackendAttempts, SettingGivesOneAttemptElseThree) {
+  using B = Backend;
+  struct Case {
+    const char* setting;
+    std::vector<std::vector<B>> attempts;
+    std::string unknown;
+  };
+  const Case cases[] = {
+      {nullptr, {{B::Dx12}, {B::Vulkan}, {B::Gl}}, ""},
+      {"vulkan", {{B::Vulkan}}, ""},
+      {"gl,vulkan", {{B::Gl, B::Vulkan}}, ""},
+      {" Vulkan , DX12 ", {{B::Vulkan, B::Dx12}}, ""},
+      {"vulkan,vulkan", {{B::Vulkan}}, ""},
+      {"metal,gl", {{B::Gl}}, "metal"},
+      {"", {{}}, ""},
+  };
+  for (const Case& c : cases) {
+    const auto attempts = backend_attempts(c.setting);
+    ASSERT_EQ(attempts.size(), c.attempts.size()) << (c.setting ? c.setting : "unset");
+    for (std::size_t i = 0; i < attempts.size(); ++i) EXPECT_EQ(attempts[i].backends, c.attempts[i]);
+    if (c.attempts.size() == 1) {
+      EXPECT_EQ(attempts[0].unknown, c.unknown);
+    }
+  }
+}
+
+TEST(PowerPreferenceSetting, ReadsLowHighOrNone) {
+  EXPECT_EQ(power_preference(nullptr), PowerPreference::None);
+  EXPECT_EQ(power_preference("low"), PowerPreference::Low);
+  EXPECT_EQ(power_preference("HIGH"), PowerPreference::High);
+  EXPECT_EQ(power_preference("none"), PowerPreference::None);
+  EXPECT_EQ(power_preference("fast"), PowerPreference::None);
+}
+
+TEST(SurfaceChoice, FormatRulesInOrder) {
+  struct Case {
+    std::vector<VkFormat> offered;
+    std::optional<VkFormat> chosen;
+  };
+  const Case cases[] = {
+      {{VK_FORMAT_B8G8R8A8_SRGB, VK_FORMAT_B8G8R8A8_UNORM}, VK_FORMAT_B8G8R8A8_UNORM},
+      {{VK_FORMAT_B8G8R8A8_SRGB, VK_FORMAT_R8G8B8A8_UNORM}, VK_FORMAT_R8G8B8A8_UNORM},
+      {{VK_FORMAT_R16G16B16A16_SFLOAT, VK_FORMAT_B8G8R8A8_SRGB}, VK_FORMAT_R16G16B16A16_SFLOAT},
+      {{VK_FORMAT_B8G8R8A8_SRGB, VK_FORMAT_A2B10G10R10_UNORM_PACK32}, VK_FORMAT_A2B10G10R10_UNORM_PACK32},
+      {{VK_FORMAT_B8G8R8A8_SRGB}, VK_FORMAT_B8G8R8A8_SRGB},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choose_surface_format(c.offered), c.chosen);
+
+  EXPECT_EQ(choose_alpha_mode(VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR | VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR),
+            VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR);
+  EXPECT_EQ(choose_alpha_mode(VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR), VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR);
+  EXPECT_EQ(choose_alpha_mode(0), std::nullopt);
+}
+
+TEST(ConfigureSurface, ZeroSideDoesNothing) {
+  WindowSurface surface;
+  surface.config.width = 0;
+  surface.config.height = 300;
+  DeviceContext device;  // no device: any call into Vulkan would crash
+  EXPECT_FALSE(configure_surface(surface, device));
+  EXPECT_EQ(surface.swapchain, VK_NULL_HANDLE);
+}
+
+TEST(Sizes, MatrixStrideAndBufferGrowth) {
+  const std::pair<std::uint64_t, std::uint64_t> strides[] = {{256, 256}, {64, 64}, {32, 64}, {0, 64}, {48, 96}, {1, 64}};
+  for (auto [alignment, stride] : strides) EXPECT_EQ(matrix_stride(alignment), stride) << alignment;
+  const std::pair<std::uint64_t, std::uint64_t> sizes[] = {
+      {0, 65536}, {65536, 65536}, {70000, 131072}, {1280000, 2097152}, {131073, 262144}};
+  for (auto [count, size] : sizes) EXPECT_EQ(grown_size(count), size) << count;
+}
+
+}  // namespace
+}  // namespace dm::gpu

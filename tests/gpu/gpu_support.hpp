@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the GPU tests: Mesa's software Vulkan driver, loaded so that it
+// stays mapped (its leak records then name it), and no shader cache on disk.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "gpu/device.hpp"
+#include "gpu/passes.hpp"
+
+namespace dm::gpu::testing {
+
+inline constexpr const char* LAVAPIPE_ICD = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
+
+inline void use_lavapipe() {
+  if (std::filesystem::exists(LAVAPIPE_ICD)) {
+    setenv("VK_DRIVER_FILES", LAVAPIPE_ICD, 1);
+    setenv("VK_ICD_FILENAMES", LAVAPIPE_ICD, 1);
+  }
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  static void* keep = dlopen("libvulkan_lvp.so", RTLD_NOW | RTLD_NODELETE);
+  (void)keep;
+}
+
+inline std::unique_ptr<Renderer> headless_renderer(std::uint32_t width, std::uint32_t height) {
+  use_lavapipe();
+  unsetenv("DUNMARSH_GPU_BACKEND");
+  setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
+  auto renderer = start_gpu_headless(width, height);
+  if (!renderer) {
+    ADD_FAILURE() << "no headless renderer: " << renderer.error().text();
+    return nullptr;
+  }
+  return std::move(*renderer);
+}
+
+}  // namespace dm::gpu::testing

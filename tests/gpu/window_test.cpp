@@ -1,0 +1,271 @@
+#include "gpu/window.hpp"
+
+#include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gpu/passes.hpp"
+#include "gpu_support.hpp"
+#include "icon/icon.hpp"
+#include "scene.hpp"
+
+// X11 last: its macros would clash with the names above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+
+extern char** environ;
+
+namespace dm::gpu {
+namespace {
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    if (std::filesystem::exists(std::filesystem::path(rest.substr(0, colon)) / program)) return true;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return false;
+}
+
+// A private X server on a display it picks itself, so that tests running
+// side by side never race for one.
+class Xvfb {
+ public:
+  bool start() {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end may itself be descriptor 3: close it before the copy.
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    if (spawned != 0) {
+      pid_ = -1;
+      close(pipe_fds[0]);
+      return false;
+    }
+    // The server writes its display number and a line end once it is ready.
+    std::string number;
+    char c = 0;
+    while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_fds[0]);
+    if (number.empty()) {
+      stop();
+      return false;
+    }
+    display_ = ":" + number;
+    return true;
+  }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  ~Xvfb() { stop(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!on_path("Xvfb")) return;
+    server_ = new Xvfb;
+    if (!server_->start()) {
+      delete server_;
+      server_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(server_, nullptr) << "Xvfb did not start";
+    setenv("DISPLAY", server_->display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
+    testing::use_lavapipe();
+  }
+  void TearDown() override { SDL_Quit(); }
+
+  static std::shared_ptr<Window> open(std::uint32_t w, std::uint32_t h) {
+    WindowSettings settings{"Dunmarsh Online", w, h, std::pair{10, 20}, true, false};
+    auto window = open_window(settings);
+    if (!window) return nullptr;
+    return *window;
+  }
+
+  static Xvfb* server_;
+};
+Xvfb* WindowTest::server_ = nullptr;
+
+struct X11Window {
+  Display* display;
+  ::Window id;
+};
+
+X11Window x11_of(const Window& window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  SDL_GetWindowWMInfo(window.sdl(), &wm);
+  return {wm.info.x11.display, wm.info.x11.window};
+}
+
+TEST_F(WindowTest, OpensWithItsTitleAndBothIconSizes) {
+  auto window = open(320, 200);
+  ASSERT_TRUE(window);
+  EXPECT_STREQ(SDL_GetWindowTitle(window->sdl()), "Dunmarsh Online");
+  EXPECT_EQ(window->inner_size(), (std::pair<std::uint32_t, std::uint32_t>{320, 200}));
+
+  const X11Window x = x11_of(*window);
+  const Atom property = XInternAtom(x.display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x.display, x.id, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr);
+  std::vector<unsigned long> value(reinterpret_cast<unsigned long*>(data),
+                                   reinterpret_cast<unsigned long*>(data) + count);
+  XFree(data);
+  for (auto& v : value) v &= 0xffffffffu;
+  const auto expected = net_wm_icon_value({icon::rasterise_icon(32), icon::rasterise_icon(64)}, {32, 64});
+  ASSERT_EQ(value.size(), 2 + 32 * 32 + 2 + 64 * 64);
+  EXPECT_EQ(value[0], 32u);
+  EXPECT_EQ(value[2 + 32 * 32], 64u);
+  EXPECT_EQ(value, expected);
+  // (32, 8) of the 64-pixel icon is the rim light, opaque: 0xffb9874c.
+  EXPECT_EQ(value[2 + 32 * 32 + 2 + 8 * 64 + 32], 0xffb9874cu);
+}
+
+TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
+  auto window = open(320, 200);
+  ASSERT_TRUE(window);
+  auto pending = std::make_shared<PendingGpu>();
+  const auto [w, h] = window->inner_size();
+  start_gpu(window, w, h, pending);
+  auto value = pending->take();
+  EXPECT_TRUE(pending->is_empty());
+  if (auto* failed = std::get_if<PendingGpu::Failed>(&value)) FAIL() << failed->text;
+  ASSERT_TRUE(std::holds_alternative<PendingGpu::Ready>(value));
+  Renderer& r = *std::get<PendingGpu::Ready>(value).renderer;
+  ASSERT_TRUE(r.surface);
+  EXPECT_EQ(r.format, VK_FORMAT_B8G8R8A8_UNORM);
+
+  auto frame_of = [&](std::uint32_t fw, std::uint32_t fh) {
+    shapes::ShapeList list;
+    testing::set_target(list, 0, 0, static_cast<float>(fw), static_cast<float>(fh));
+    testing::clear(list, {27, 30, 35, 255});
+    testing::add_quad(list, 0, 0, fw / 2.0f, static_cast<float>(fh), {200, 100, 50, 255});
+    return list;
+  };
+  auto present = [&](const shapes::ShapeList& list) {
+    auto result = render_frame(r, list, {}, false);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_FALSE(result->has_value());
+  };
+  // What the X server shows at a window pixel.
+  auto shown = [&](int px, int py) {
+    const X11Window x = x11_of(*window);
+    XSync(x.display, False);
+    XImage* image = XGetImage(x.display, x.id, px, py, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0ul;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xffffffu;
+    XDestroyImage(image);
+    return value;
+  };
+
+  for (int i = 0; i < 3; ++i) present(frame_of(320, 200));
+  EXPECT_EQ(shown(20, 100), 0xc86432u);
+  EXPECT_EQ(shown(300, 100), 0x1b1e23u);
+
+  // A capture in a window is drawn offscreen, in RGBA order.
+  auto captured = render_frame(r, frame_of(320, 200), {}, true);
+  ASSERT_TRUE(captured && captured->has_value());
+  EXPECT_EQ((*captured)->width, 320u);
+  EXPECT_EQ((*captured)->pixels[0], 200u);
+  EXPECT_EQ((*captured)->pixels[2], 50u);
+
+  // Growing the window: the shell hands the new size on.
+  SDL_SetWindowSize(window->sdl(), 400, 260);
+  SDL_PumpEvents();
+  const auto [nw, nh] = window->inner_size();
+  ASSERT_EQ(nw, 400u);
+  ASSERT_TRUE(resize_renderer(r, nw, nh));
+  EXPECT_EQ(r.surface->extent.width, 400u);
+  for (int i = 0; i < 2; ++i) present(frame_of(400, 260));
+  EXPECT_EQ(shown(190, 250), 0xc86432u);
+  EXPECT_EQ(shown(390, 250), 0x1b1e23u);
+
+  // An outdated or lost surface is configured again and the frame skipped.
+  for (VkResult status : {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_SURFACE_LOST_KHR}) {
+    const std::uint64_t before = r.surface->configurations;
+    r.surface->inject_acquire = status;
+    present(frame_of(400, 260));
+    EXPECT_EQ(r.surface->configurations, before + 1) << status;
+    EXPECT_NE(r.surface->swapchain, VK_NULL_HANDLE) << status;
+    present(frame_of(400, 260));
+  }
+
+  // Three suboptimal frames configure the surface once, after the first.
+  std::vector<std::uint64_t> counts;
+  for (int i = 0; i < 3; ++i) {
+    counts.push_back(r.surface->configurations);
+    r.surface->inject_acquire = VK_SUBOPTIMAL_KHR;
+    present(frame_of(400, 260));
+  }
+  counts.push_back(r.surface->configurations);
+  EXPECT_EQ(counts[1], counts[0] + 1);
+  EXPECT_EQ(counts[2], counts[1]);
+  EXPECT_EQ(counts[3], counts[2]);
+  present(frame_of(400, 260));  // a good frame re-arms it
+  r.surface->inject_acquire = VK_SUBOPTIMAL_KHR;
+  present(frame_of(400, 260));
+  EXPECT_EQ(r.surface->configurations, counts[3] + 1);
+  EXPECT_EQ(shown(190, 250), 0xc86432u);
+}
+
+TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {
+  auto window = open(64, 64);
+  ASSERT_TRUE(window);
+  auto pending = std::make_shared<PendingGpu>();
+  start_gpu(window, 100000, 64, pending);
+  auto value = pending->take();
+  ASSERT_TRUE(std::holds_alternative<PendingGpu::Failed>(value));
+  EXPECT_TRUE(std::get<PendingGpu::Failed>(value).text.starts_with("cannot draw on the window: the window of 100000 x 64"))
+      << std::get<PendingGpu::Failed>(value).text;
+}
+
+}  // namespace
+}  // namespace dm::gpu

@@ -343,6 +343,13 @@ void describe_event(const WorldEvent& event, std::string& out) {
       event);
 }
 
+bool event_is_logged(const WorldEvent& event, std::size_t quest_count) {
+  if (const auto* e = std::get_if<world_event::QuestStarted>(&event)) return e->quest < quest_count;
+  if (const auto* e = std::get_if<world_event::QuestStep>(&event)) return e->quest < quest_count;
+  if (const auto* e = std::get_if<world_event::QuestDone>(&event)) return e->quest < quest_count;
+  return true;
+}
+
 std::string event_text(const WorldEvent& event) {
   std::string out;
   describe_event(event, out);

@@ -15,6 +15,7 @@ struct SoldStack {
   std::uint64_t slot = 0;
   const ItemDef* item = nullptr;
   std::uint64_t count = 0;
+  friend bool operator==(const SoldStack&, const SoldStack&) = default;
 };
 
 enum class SaleLineKind : std::uint8_t { Gave, Got };

@@ -119,6 +119,10 @@ using WorldEvent = std::variant<
     world_event::CommissionTornUp, world_event::PlayerLevelledUp>;
 static_assert(std::variant_size_v<WorldEvent> == 41);
 
+// Whether the event has a log line: a quest event naming a quest past the
+// welcome's list of quests has none.
+[[nodiscard]] bool event_is_logged(const WorldEvent& event, std::size_t quest_count);
+
 // Writes the event's log line.
 void describe_event(const WorldEvent& event, std::string& out);
 [[nodiscard]] std::string event_text(const WorldEvent& event);

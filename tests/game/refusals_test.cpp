@@ -184,5 +184,15 @@ TEST(DescribeEvent, EveryKind) {
   for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(seen[k]) << "no case for event " << k;
 }
 
+TEST(EventIsLogged, QuestNumbersPastTheListHaveNoLine) {
+  namespace e = world_event;
+  EXPECT_TRUE(event_is_logged(e::QuestStarted{2}, 3));
+  EXPECT_FALSE(event_is_logged(e::QuestStarted{3}, 3));
+  EXPECT_FALSE(event_is_logged(e::QuestStep{65535, 1}, 3));
+  EXPECT_FALSE(event_is_logged(e::QuestDone{0}, 0));
+  EXPECT_TRUE(event_is_logged(e::NpcTalksOfQuest{1, 9, 0, QuestTalk::Story}, 0));
+  EXPECT_TRUE(event_is_logged(e::YouDied{}, 0));
+}
+
 }  // namespace
 }  // namespace dm::game

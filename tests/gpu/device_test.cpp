@@ -48,6 +48,18 @@ TEST(GpuStart, DefaultAttemptsReachVulkanAfterDx12) {
   EXPECT_EQ((*renderer)->textures.max_side, (*renderer)->device->properties.limits.maxImageDimension2D);
 }
 
+TEST(GpuStart, AnyPowerPreferenceFallsBackToTheDeviceThereIs) {
+  testing::use_lavapipe();
+  setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
+  for (const char* power : {"low", "high", "none"}) {
+    setenv("DUNMARSH_GPU_POWER", power, 1);
+    auto renderer = start_gpu_headless(16, 16);
+    EXPECT_TRUE(renderer) << power << ": " << renderer.error().text();
+  }
+  unsetenv("DUNMARSH_GPU_POWER");
+  unsetenv("DUNMARSH_GPU_BACKEND");
+}
+
 TEST(GpuStart, FrameLargerThanTheLargestTextureIsRefused) {
   testing::use_lavapipe();
   setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);

@@ -210,12 +210,17 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   EXPECT_EQ(shown(20, 100), 0xc86432u);
   EXPECT_EQ(shown(300, 100), 0x1b1e23u);
 
-  // A capture in a window is drawn offscreen, in RGBA order.
-  auto captured = render_frame(r, frame_of(320, 200), {}, true);
+  // A capture in a window is drawn offscreen, in RGBA order, and the window
+  // keeps showing the frame before it.
+  shapes::ShapeList other;
+  testing::set_target(other, 0, 0, 320, 200);
+  testing::clear(other, {0, 0, 255, 255});
+  auto captured = render_frame(r, other, {}, true);
   ASSERT_TRUE(captured && captured->has_value());
   EXPECT_EQ((*captured)->width, 320u);
-  EXPECT_EQ((*captured)->pixels[0], 200u);
-  EXPECT_EQ((*captured)->pixels[2], 50u);
+  EXPECT_EQ((*captured)->pixels[0], 0u);
+  EXPECT_EQ((*captured)->pixels[2], 255u);
+  EXPECT_EQ(shown(20, 100), 0xc86432u);
 
   // Growing the window: the shell hands the new size on.
   SDL_SetWindowSize(window->sdl(), 400, 260);
@@ -265,6 +270,19 @@ TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {
   ASSERT_TRUE(std::holds_alternative<PendingGpu::Failed>(value));
   EXPECT_TRUE(std::get<PendingGpu::Failed>(value).text.starts_with("cannot draw on the window: the window of 100000 x 64"))
       << std::get<PendingGpu::Failed>(value).text;
+}
+
+TEST(OpenWindow, FailureIsReportedWithExitCodeOne) {
+  // SDL's dummy video driver has no Vulkan windows.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::testing::internal::CaptureStderr();
+  auto window = open_window(WindowSettings{"Dunmarsh Online", 64, 64, std::nullopt, true, false});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  SDL_Quit();
+  ASSERT_FALSE(window);
+  EXPECT_EQ(window.error(), 1);
+  EXPECT_TRUE(err.starts_with("error: cannot open the window: ")) << err;
+  EXPECT_GT(err.size(), std::string_view("error: cannot open the window: \n").size()) << err;
 }
 
 }  // namespace

@@ -121,14 +121,14 @@ RuleResult deposit_pack(InventoryView& view, const bank_move::DepositPack& m) {
 
 RuleResult withdraw(InventoryView& view, const bank_move::Withdraw& m) {
   Inventory& pack = view.pack;
-  if (m.target && *m.target >= pack.size()) return std::unexpected(RefusalKind::NothingInSlot);
+  if (m.target_slot && *m.target_slot >= pack.size()) return std::unexpected(RefusalKind::NothingInSlot);
   const ItemStack* stack = m.item ? find_bank_stack(view.bank, *m.item) : nullptr;
   if (!stack || stack->count == 0) return std::unexpected(RefusalKind::NotInBank);
   const ItemDef& item = *m.item;
   std::optional<std::size_t> chosen;
   std::uint64_t room = 0;
-  if (m.target) {
-    chosen = find_slot_for(pack, item, static_cast<std::size_t>(*m.target));
+  if (m.target_slot) {
+    chosen = find_slot_for(pack, item, static_cast<std::size_t>(*m.target_slot));
     if (!chosen) return std::unexpected(RefusalKind::InventoryFull);
     room = pack[*chosen] ? saturating_sub(item.max_stack, pack[*chosen]->count) : item.max_stack;
   } else {

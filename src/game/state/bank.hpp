@@ -20,14 +20,45 @@ struct Bank {
 };
 
 namespace bank_move {
-struct Deposit { std::uint64_t slot = 0; const ItemDef* item = nullptr; std::uint64_t count = 0; std::uint64_t tab = 0; };
-struct DepositPack { std::uint64_t tab = 0; };
-struct Withdraw { const ItemDef* item = nullptr; std::uint64_t count = 0; std::optional<std::uint64_t> target; };
-struct MoveInBank { const ItemDef* item = nullptr; std::uint64_t tab = 0; std::uint64_t position = 0; };
-struct DepositWorn { std::uint64_t tab = 0; };
+struct Deposit {
+  std::uint64_t slot = 0;
+  const ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+  std::uint64_t tab = 0;
+  friend bool operator==(const Deposit&, const Deposit&) = default;
+};
+struct DepositPack {
+  std::uint64_t tab = 0;
+  friend bool operator==(const DepositPack&, const DepositPack&) = default;
+};
+struct Withdraw {
+  const ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+  std::optional<std::uint64_t> target_slot;
+  friend bool operator==(const Withdraw&, const Withdraw&) = default;
+};
+struct MoveInBank {
+  const ItemDef* item = nullptr;
+  std::uint64_t tab = 0;
+  std::uint64_t position = 0;
+  friend bool operator==(const MoveInBank&, const MoveInBank&) = default;
+};
+struct DepositWorn {
+  std::uint64_t tab = 0;
+  friend bool operator==(const DepositWorn&, const DepositWorn&) = default;
+};
 // `tab` is where displaced worn items go.
-struct WearFromBank { const ItemDef* item = nullptr; std::uint64_t tab = 0; };
-struct DepositWornItem { std::uint8_t equipment_slot = 0; const ItemDef* item = nullptr; std::uint64_t tab = 0; };
+struct WearFromBank {
+  const ItemDef* item = nullptr;
+  std::uint64_t tab = 0;
+  friend bool operator==(const WearFromBank&, const WearFromBank&) = default;
+};
+struct DepositWornItem {
+  std::uint8_t equipment_slot = 0;
+  const ItemDef* item = nullptr;
+  std::uint64_t tab = 0;
+  friend bool operator==(const DepositWornItem&, const DepositWornItem&) = default;
+};
 }  // namespace bank_move
 
 using BankMove =

@@ -7,6 +7,7 @@ namespace {
 constexpr std::size_t PACK_CHANGES_CAP = 43'690;
 constexpr std::size_t BANK_EDIT_LISTS_CAP = 43'690;
 constexpr std::size_t BANK_EDITS_CAP = 43'690;
+constexpr std::size_t BANK_INSERT_CAP = 65'536;
 constexpr std::size_t QUOTE_UPDATES_CAP = 13'107;
 constexpr std::size_t ORDER_EDITS_CAP = 32'768;
 constexpr std::size_t ORDER_INSERT_CAP = 16'384;
@@ -21,30 +22,13 @@ Decoded<PackChange> read_pack_change(Reader& in) {
   return change;
 }
 
-Decoded<BankEdit> read_bank_edit(Reader& in) {
-  DM_TRY(const auto kind, in.read_variant(4));
-  switch (kind) {
-    case 0: {
-      DM_TRY(const auto n, in.read_u64());
-      return BankEdit{Keep{n}};
-    }
-    case 1: {
-      DM_TRY(const auto n, in.read_u64());
-      return BankEdit{Drop{n}};
-    }
-    case 2: {
-      DM_TRY(auto stacks, read_item_stacks(in));
-      return BankEdit{Insert<game::ItemStack>{std::move(stacks)}};
-    }
-    default: {
-      DM_TRY(const auto count, in.read_u64());
-      return BankEdit{SetCount{count}};
-    }
-  }
+Decoded<SetCount> read_set_count(Reader& in) {
+  DM_TRY(const auto count, in.read_u64());
+  return SetCount{count};
 }
 
 Decoded<std::vector<BankEdit>> read_bank_edits(Reader& in) {
-  return in.read_list<BankEdit>(BANK_EDITS_CAP, read_bank_edit);
+  return read_edit_list<game::ItemStack, SetCount>(in, BANK_EDITS_CAP, BANK_INSERT_CAP, read_item_stack, read_set_count);
 }
 
 Decoded<QuotePrices> read_quote_prices(Reader& in) {
@@ -103,26 +87,9 @@ Decoded<OrderFieldChange> read_order_field_change(Reader& in) {
   return change;
 }
 
-Decoded<OrderEdit> read_order_edit(Reader& in) {
-  DM_TRY(const auto kind, in.read_variant(4));
-  switch (kind) {
-    case 0: {
-      DM_TRY(const auto n, in.read_u64());
-      return OrderEdit{Keep{n}};
-    }
-    case 1: {
-      DM_TRY(const auto n, in.read_u64());
-      return OrderEdit{Drop{n}};
-    }
-    case 2: {
-      DM_TRY(auto orders, in.read_list<MyOrder>(ORDER_INSERT_CAP, read_my_order));
-      return OrderEdit{Insert<MyOrder>{std::move(orders)}};
-    }
-    default: {
-      DM_TRY(auto fields, in.read_list<OrderFieldChange>(ORDER_FIELDS_CAP, read_order_field_change));
-      return OrderEdit{OrderChange{std::move(fields)}};
-    }
-  }
+Decoded<OrderChange> read_order_change(Reader& in) {
+  DM_TRY(auto fields, in.read_list<OrderFieldChange>(ORDER_FIELDS_CAP, read_order_field_change));
+  return OrderChange{std::move(fields)};
 }
 
 Decoded<GroundEntry> read_ground_entry(Reader& in) {
@@ -141,28 +108,11 @@ Decoded<GroundEntry> read_ground_entry(Reader& in) {
   return entry;
 }
 
-Decoded<GroundEdit> read_ground_edit(Reader& in) {
-  DM_TRY(const auto kind, in.read_variant(4));
-  switch (kind) {
-    case 0: {
-      DM_TRY(const auto n, in.read_u64());
-      return GroundEdit{Keep{n}};
-    }
-    case 1: {
-      DM_TRY(const auto n, in.read_u64());
-      return GroundEdit{Drop{n}};
-    }
-    case 2: {
-      DM_TRY(auto entries, in.read_list<GroundEntry>(GROUND_INSERT_CAP, read_ground_entry));
-      return GroundEdit{Insert<GroundEntry>{std::move(entries)}};
-    }
-    default: {
-      GroundChange change;
-      DM_TRY(change.item, read_item_ref(in));
-      DM_TRY(change.count, in.read_u64());
-      return GroundEdit{change};
-    }
-  }
+Decoded<GroundChange> read_ground_change(Reader& in) {
+  GroundChange change;
+  DM_TRY(change.item, read_item_ref(in));
+  DM_TRY(change.count, in.read_u64());
+  return change;
 }
 
 }  // namespace
@@ -202,11 +152,13 @@ Decoded<ServerMessage> read_server_message(std::span<const std::uint8_t> payload
       return ServerMessage{BookDeltaMessage{std::move(delta)}};
     }
     case 7: {
-      DM_TRY(auto edits, in.read_list<OrderEdit>(ORDER_EDITS_CAP, read_order_edit));
+      DM_TRY(auto edits, (read_edit_list<MyOrder, OrderChange>(in, ORDER_EDITS_CAP, ORDER_INSERT_CAP, read_my_order,
+                                                            read_order_change)));
       return ServerMessage{MyOrdersDelta{std::move(edits)}};
     }
     default: {
-      DM_TRY(auto edits, in.read_list<GroundEdit>(GROUND_EDITS_CAP, read_ground_edit));
+      DM_TRY(auto edits, (read_edit_list<GroundEntry, GroundChange>(in, GROUND_EDITS_CAP, GROUND_INSERT_CAP,
+                                                                 read_ground_entry, read_ground_change)));
       return ServerMessage{GroundDelta{std::move(edits)}};
     }
   }

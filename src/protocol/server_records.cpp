@@ -25,30 +25,13 @@ Decoded<HistoryDay> read_history_day(Reader& in) {
   return day;
 }
 
-Decoded<ListEdit> read_list_edit(Reader& in) {
-  DM_TRY(const auto kind, in.read_variant(4));
-  switch (kind) {
-    case 0: {
-      DM_TRY(const auto n, in.read_u64());
-      return Decoded<ListEdit>(std::in_place, Keep{n});
-    }
-    case 1: {
-      DM_TRY(const auto n, in.read_u64());
-      return Decoded<ListEdit>(std::in_place, Drop{n});
-    }
-    case 2: {
-      DM_TRY(auto days, read_history(in));
-      return Decoded<ListEdit>(std::in_place, Insert<HistoryDay>{std::move(days)});
-    }
-    default: {
-      HistoryChange change;
-      DM_TRY(change.add_traded, in.read_u64());
-      DM_TRY(change.add_value, in.read_u64());
-      DM_TRY(change.lowest, read_optional_u64(in));
-      DM_TRY(change.highest, read_optional_u64(in));
-      return Decoded<ListEdit>(std::in_place, std::move(change));
-    }
-  }
+Decoded<HistoryChange> read_history_change(Reader& in) {
+  HistoryChange change;
+  DM_TRY(change.add_traded, in.read_u64());
+  DM_TRY(change.add_value, in.read_u64());
+  DM_TRY(change.lowest, read_optional_u64(in));
+  DM_TRY(change.highest, read_optional_u64(in));
+  return change;
 }
 
 Decoded<BookLine> read_book_line(Reader& in) {
@@ -124,7 +107,8 @@ Decoded<std::vector<HistoryDay>> read_history(Reader& in) {
 }
 
 Decoded<std::vector<ListEdit>> read_list_edits(Reader& in) {
-  return in.read_list<ListEdit>(LIST_EDITS_CAP, read_list_edit);
+  return read_edit_list<HistoryDay, HistoryChange>(in, LIST_EDITS_CAP, HISTORY_CAP, read_history_day,
+                                               read_history_change);
 }
 
 Decoded<std::vector<BookLine>> read_book_lines(Reader& in) {

@@ -104,6 +104,36 @@ using OrderEdit = std::variant<Keep, Drop, Insert<MyOrder>, OrderChange>;
 
 // ---- readers ----
 
+// A list of edit steps: each a variant index below 4, then keep's or drop's
+// count, insert's entries (`read_entry`, at most `entry_cap` reserved), or
+// the change (`read_change`).
+template <class Entry, class Change, class ReadEntry, class ReadChange>
+[[nodiscard]] Decoded<std::vector<std::variant<Keep, Drop, Insert<Entry>, Change>>> read_edit_list(
+    Reader& in, std::size_t edit_cap, std::size_t entry_cap, ReadEntry&& read_entry, ReadChange&& read_change) {
+  using Edit = std::variant<Keep, Drop, Insert<Entry>, Change>;
+  return in.read_list<Edit>(edit_cap, [&](Reader& r) -> Decoded<Edit> {
+    DM_TRY(const auto kind, r.read_variant(4));
+    switch (kind) {
+      case 0: {
+        DM_TRY(const auto n, r.read_u64());
+        return Decoded<Edit>(std::in_place, Keep{n});
+      }
+      case 1: {
+        DM_TRY(const auto n, r.read_u64());
+        return Decoded<Edit>(std::in_place, Drop{n});
+      }
+      case 2: {
+        DM_TRY(auto entries, r.template read_list<Entry>(entry_cap, read_entry));
+        return Decoded<Edit>(std::in_place, Insert<Entry>{std::move(entries)});
+      }
+      default: {
+        DM_TRY(auto change, read_change(r));
+        return Decoded<Edit>(std::in_place, std::in_place_index<3>, std::move(change));
+      }
+    }
+  });
+}
+
 // An item by its registry position.
 [[nodiscard]] Decoded<const game::ItemDef*> read_item_ref(Reader& in);
 [[nodiscard]] Decoded<game::ItemStack> read_item_stack(Reader& in);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/content/registry.hpp"
+#include "protocol/game_records.hpp"
 #include "protocol/list_edits.hpp"
 #include "protocol/view_apply.hpp"
 
@@ -39,9 +39,7 @@ std::expected<BankTabList, CodecError> recheck_bank(const BankTabList& tabs) {
   for (const auto& tab : tabs) {
     write_count(bytes, tab.size());
     for (const auto& stack : tab) {
-      const auto index = game::item_index_of(*stack.item);
-      if (!index) return std::unexpected(CodecError::EncodingRefused);
-      write_varint(bytes, *index);
+      DM_TRY_VOID(write_item_ref(bytes, stack.item));
       write_varint(bytes, stack.count);
     }
   }

@@ -33,7 +33,6 @@ struct TradeOffer {
   bool they_accepted = false;
   std::uint32_t trade_number = 0;
   std::uint8_t their_free_slots = 0;
-  bool operator==(const TradeOffer&) const = default;
 };
 
 struct LevelChange {
@@ -70,11 +69,9 @@ struct ItemActionRefused {
 };
 struct TradeWindow {
   std::optional<TradeOffer> offer;  // absent: no trade open
-  bool operator==(const TradeWindow&) const = default;
 };
 struct PackSlots {
   ItemSlots slots;
-  bool operator==(const PackSlots&) const = default;
 };
 struct WornItems {
   game::Equipment worn;
@@ -82,7 +79,6 @@ struct WornItems {
 };
 struct BankTabs {
   std::vector<std::vector<game::ItemStack>> tabs;
-  bool operator==(const BankTabs&) const = default;
 };
 struct Chat {
   ChatLine line;
@@ -99,7 +95,6 @@ struct Kicked {
 };
 struct Grave {
   std::optional<GraveContents> contents;  // absent: no grave open
-  bool operator==(const Grave&) const = default;
 };
 struct GroundItems {
   std::vector<GroundItem> items;
@@ -123,11 +118,9 @@ struct Ban {
 };
 struct Duel {
   std::optional<DuelState> state;  // absent: no duel being arranged
-  bool operator==(const Duel&) const = default;
 };
 struct LootChest {
   std::vector<game::ItemStack> items;
-  bool operator==(const LootChest&) const = default;
 };
 struct Dialogues {
   std::vector<DialogueRecord> records;

@@ -100,7 +100,6 @@ struct PackDelta {
 };
 struct BankDelta {
   std::vector<std::vector<BankEdit>> tabs;  // one edit list per tab of the new bank
-  bool operator==(const BankDelta&) const = default;
 };
 struct MessagePiece {
   bool more = false;

@@ -149,13 +149,11 @@ struct DuelDetail {
   std::uint8_t their_free = 0;
   ItemSlots own_items;
   ItemSlots their_items;
-  bool operator==(const DuelDetail&) const = default;
 };
 
 struct DuelStakes {
   std::uint64_t value = 0;
   std::optional<DuelDetail> detail;
-  bool operator==(const DuelStakes&) const = default;
 };
 
 struct DuelState {
@@ -166,7 +164,6 @@ struct DuelState {
   std::uint32_t countdown = 0;
   std::uint64_t expires = 0;
   DuelStakes stakes;
-  bool operator==(const DuelState&) const = default;
 };
 
 [[nodiscard]] Decoded<ChatLine> read_chat_line(Reader& in);

@@ -83,7 +83,6 @@ struct Welcome {
   std::vector<game::MonsterDef> monsters;
   std::vector<QuestDef> quests;
   std::vector<QuestEntry> quest_list;
-  bool operator==(const Welcome&) const = default;
 };
 
 [[nodiscard]] Decoded<std::vector<game::MonsterDef>> read_monster_defs(Reader& in);

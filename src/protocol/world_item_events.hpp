@@ -22,7 +22,6 @@ struct GraveContents {
   std::uint64_t grave = 0;
   std::vector<game::ItemStack> items;
   std::uint32_t ticks_left = 0;
-  bool operator==(const GraveContents&) const = default;
 };
 
 struct GroundItem {

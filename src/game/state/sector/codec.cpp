@@ -799,14 +799,26 @@ using ZoneRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
 // reader gives them; false for any other list.
 bool ascending_runs(const std::vector<std::uint16_t>& tiles, ZoneRuns& runs) {
   const std::size_t n = tiles.size();
+  if (n == 0) return true;
+  const std::uint16_t* t = tiles.data();
+  std::uint32_t falls = 0;  // no early exit, so the loop vectorises
+  for (std::size_t k = 1; k < n; ++k) falls |= static_cast<std::uint32_t>(t[k] <= t[k - 1]);
+  if (falls != 0 || t[n - 1] >= SECTOR_TILES) return false;
+  // In a strictly rising list, tiles[j] - tiles[i] - (j - i) never falls as
+  // j grows, so each run's end is found by bisection.
   std::size_t i = 0;
   while (i < n) {
-    if (tiles[i] >= SECTOR_TILES || (i > 0 && tiles[i] <= tiles[i - 1])) return false;
-    std::size_t j = i + 1;
-    while (j < n && tiles[j] == tiles[j - 1] + 1) ++j;
-    if (tiles[j - 1] >= SECTOR_TILES) return false;
-    runs.emplace_back(tiles[i], static_cast<std::uint16_t>(j - i));
-    i = j;
+    std::size_t lo = i + 1;
+    std::size_t hi = n;
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (std::size_t{tiles[mid]} - tiles[i] == mid - i)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    runs.emplace_back(tiles[i], static_cast<std::uint16_t>(lo - i));
+    i = lo;
   }
   return true;
 }

@@ -20,12 +20,13 @@ void EventLoop::run(const std::function<void(EventLoop&, const LoopEvent&)>& han
       have = SDL_PollEvent(&event) != 0;
     }
     if (exit_) break;
-    handler(*this, AboutToWait{});
-    if (exit_) break;
     if (redraw_) {
       redraw_ = false;
       handler(*this, RedrawRequested{});
+      if (exit_) break;
     }
+    // A redraw asked for here keeps the next turn from waiting.
+    handler(*this, AboutToWait{});
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small event loop over SDL's queue with the three events SDL lacks:
-// resume (once, when the loop starts), about-to-wait (after each batch of
-// events) and redraw-requested (once per batch while a redraw is asked for).
+// resume (once, when the loop starts), redraw-requested (after a batch of
+// events, when a redraw was asked for) and about-to-wait (last in every turn).
 #include <SDL.h>
 
 #include <functional>

@@ -1,0 +1,211 @@
+// The program as a user starts it: headless screenshots, and a window under
+// a virtual X server that opens at its fitted size and closes with code 0.
+#include <gtest/gtest.h>
+// After the test framework: Xlib's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Program : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("dunmarsh-program-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program to its end with the arguments, no display, no sound.
+  Finished run(const std::vector<std::string>& args) {
+    std::string command = "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + std::string(DUNMARSH_PROGRAM) + "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    Finished r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file(dir_ / "out");
+    r.err = read_file(dir_ / "err");
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Program, ScreenshotWritesAnOpaquePngOfTheDesignSize) {
+  const std::string path = (dir_ / "out.png").string();
+  const Finished r = run({"--screenshot", path});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  EXPECT_EQ(image.width, 1280u);
+  EXPECT_EQ(image.height, 720u);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+  for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255) << "pixel " << i / 4;
+  // The login screen's background in a corner: (0.04, 0.05, 0.07) as the
+  // card rounds a clear colour.
+  EXPECT_EQ(pixels[0], 10);
+  EXPECT_EQ(pixels[1], 13);
+  EXPECT_EQ(pixels[2], 18);
+}
+
+TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {
+  const std::string path = (dir_ / "missing" / "out.png").string();
+  const Finished r = run({"--screenshot", path});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.starts_with("error: cannot write " + path + ": ")) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
+  const std::string path = (dir_ / "w.png").string();
+  const Finished r = run({"--Server", "x", "--window", "640x360", "--password", "pw-never-shown", "--screenshot", path,
+                     "--frames", "2"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "warning: unknown argument --Server\nwarning: unknown argument x\n");
+  EXPECT_EQ(r.out.find("pw-never-shown"), std::string::npos);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  EXPECT_EQ(image.width, 640u);
+  EXPECT_EQ(image.height, 360u);
+  png_image_free(&image);
+}
+
+// A process started in the background, stopped when the test ends.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  // The exit code, or -1 when it did not end within the time.
+  int wait_for_exit(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+};
+
+Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (const std::string& e : extra_env) env.push_back(e);
+  std::vector<char*> argp, envp;
+  for (std::string& a : argv) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  Child child;
+  if (posix_spawnp(&child.pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0) child.pid = -1;
+  return child;
+}
+
+Window find_window(Display* display, Window under, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, under, &name) && name) {
+    const bool match = title == name;
+    XFree(name);
+    if (match) return under;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = find_window(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+TEST_F(Program, WindowOpensFittedIntoTheScreenAndClosesWithCodeZero) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  const std::string display_name = ":" + std::to_string(180 + ::getpid() % 500);
+  Child server = spawn({"Xvfb", display_name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {});
+  ASSERT_GT(server.pid, 0);
+  Display* display = nullptr;
+  for (int i = 0; i < 250 && !display; ++i) {
+    display = XOpenDisplay(display_name.c_str());
+    if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+
+  Child client = spawn({DUNMARSH_PROGRAM}, {"DISPLAY=" + display_name, "MESA_SHADER_CACHE_DISABLE=true"});
+  ASSERT_GT(client.pid, 0);
+  Window window = 0;
+  for (int i = 0; i < 1500 && !window; ++i) {
+    window = find_window(display, DefaultRootWindow(display), "Dunmarsh Online");
+    if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(window, 0u) << "no window appeared";
+  // Let a few frames run before looking.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  // Scale 1 on a 1920 x 1080 screen: the design size, centred.
+  EXPECT_EQ(attributes.width, 1280);
+  EXPECT_EQ(attributes.height, 720);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 180);
+
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+  EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
+  XCloseDisplay(display);
+}
+
+}  // namespace

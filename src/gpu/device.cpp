@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gpu/gl_backend.hpp"
 #include "gpu/passes.hpp"
 #include "gpu/vk_text.hpp"
 #include "gpu/window.hpp"
@@ -247,7 +248,12 @@ std::expected<std::unique_ptr<Renderer>, GpuError> run_attempts(const std::share
     for (Backend backend : attempt.backends) {
       switch (backend) {
         case Backend::Dx12: last = no_adapter("Direct3D 12 is not available on this platform"); break;
-        case Backend::Gl: last = no_adapter("the OpenGL back end is not built into this program"); break;
+        case Backend::Gl: {
+          auto renderer = start_gl(window, width, height);
+          if (renderer) return renderer;
+          last = renderer.error();
+          break;
+        }
         case Backend::Vulkan: {
           auto renderer = start_vulkan(window, width, height);
           if (renderer) return renderer;

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "gpu/gl_backend.hpp"
 #include "gpu/vk_text.hpp"
 
 namespace dm::gpu {
@@ -218,7 +219,8 @@ std::uint64_t matrix_stride(std::uint64_t alignment) {
 }
 
 Renderer::~Renderer() {
-  if (!device) return;
+  // An OpenGL renderer's device context holds only the adapter's facts.
+  if (!device || !device->device) return;
   const DeviceContext& d = *device;
   vkDeviceWaitIdle(d.device);
   surface.reset();
@@ -494,6 +496,7 @@ std::expected<void, std::string> resize_renderer(Renderer& r, std::uint32_t widt
 
 FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector<shapes::TextureRequest> requests,
                          bool capture) {
+  if (r.gl) return gl_render_frame(r, list, std::move(requests), capture);
   const DeviceContext& d = *r.device;
   auto readback_failed = [](std::string text) {
     return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(text)});

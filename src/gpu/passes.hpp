@@ -38,6 +38,12 @@ struct PipelineKeyHash {
   }
 };
 
+// The OpenGL back end's objects; a renderer holding them draws through it.
+struct GlBackend;
+struct GlBackendDeleter {
+  void operator()(GlBackend* backend) const;
+};
+
 class Renderer {
  public:
   Renderer() = default;
@@ -67,6 +73,11 @@ class Renderer {
   VkCommandPool command_pool = VK_NULL_HANDLE;
   VkCommandBuffer commands = VK_NULL_HANDLE;
   VkFence frame_done = VK_NULL_HANDLE;  // signalled when no frame is in flight
+
+  // Set when the frames go through OpenGL; `device` then holds only the
+  // adapter's name and largest texture side, and only the plan, the sizes
+  // and the texture facts above are used.
+  std::unique_ptr<GlBackend, GlBackendDeleter> gl;
 };
 
 // Builds the renderer; `surface` is absent for the headless run.

@@ -18,3 +18,13 @@ endforeach()
 add_custom_target(dm_gpu_shaders DEPENDS ${dm_shader_headers})
 add_dependencies(dm_gpu dm_gpu_shaders)
 target_include_directories(dm_gpu PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+
+# The OpenGL form of the same shader, embedded as text.
+foreach(stage vert frag)
+  set(src ${CMAKE_CURRENT_SOURCE_DIR}/shaders/shapes_gl.${stage})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  file(READ ${src} dm_gl_text)
+  file(WRITE ${dm_shader_dir}/shapes_gl_${stage}.h.tmp
+       "inline constexpr const char* GL_SHAPES_${stage} = R\"glsl(${dm_gl_text})glsl\";\n")
+  file(COPY_FILE ${dm_shader_dir}/shapes_gl_${stage}.h.tmp ${dm_shader_dir}/shapes_gl_${stage}.h ONLY_IF_DIFFERENT)
+endforeach()

@@ -106,8 +106,16 @@ std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& se
   SDL_Window* sdl = SDL_CreateWindow(settings.title.c_str(), x, y, static_cast<int>(settings.width),
                                      static_cast<int>(settings.height), flags);
   if (!sdl) {
-    fmt::print(stderr, "error: cannot open the window: {}\n", SDL_GetError());
-    return std::unexpected(1);
+    // Without a working Vulkan no Vulkan window opens at all; an OpenGL
+    // window lets the start fall back to OpenGL.
+    const std::string refused = SDL_GetError();
+    SDL_Vulkan_UnloadLibrary();
+    sdl = SDL_CreateWindow(settings.title.c_str(), x, y, static_cast<int>(settings.width),
+                           static_cast<int>(settings.height), (flags & ~SDL_WINDOW_VULKAN) | SDL_WINDOW_OPENGL);
+    if (!sdl) {
+      fmt::print(stderr, "error: cannot open the window: {}\n", refused);
+      return std::unexpected(1);
+    }
   }
   auto window = std::make_shared<Window>(sdl);
 

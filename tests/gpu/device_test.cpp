@@ -27,7 +27,6 @@ TEST(GpuStart, Dx12SettingFailsAtOnceWithItsErrorAndTheHint) {
 TEST(GpuStart, SettingsThatNameNoWorkingBackEndFail) {
   testing::use_lavapipe();
   const std::pair<const char*, const char*> cases[] = {
-      {"gl", "no graphics card found: the OpenGL back end is not built into this program"},
       {"metal", "no graphics card found: DUNMARSH_GPU_BACKEND names no back end of this program: metal"},
   };
   for (auto [setting, text] : cases) {
@@ -70,7 +69,8 @@ TEST(GpuStart, FrameLargerThanTheLargestTextureIsRefused) {
       << renderer.error().text();
 }
 
-TEST(GpuStart, AllDriversMissingReportsTheLastAttempt) {
+TEST(GpuStart, VulkanWithoutDriversFailsAloneAndFallsBackToOpenGlByDefault) {
+  testing::use_llvmpipe();
   setenv("VK_DRIVER_FILES", "/nonexistent.json", 1);
   setenv("VK_ICD_FILENAMES", "/nonexistent.json", 1);
   setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
@@ -81,8 +81,18 @@ TEST(GpuStart, AllDriversMissingReportsTheLastAttempt) {
   ASSERT_FALSE(vulkan_only);
   EXPECT_EQ(vulkan_only.error().kind, GpuError::Kind::NoAdapter);
   EXPECT_TRUE(vulkan_only.error().text().starts_with("no graphics card found: Vulkan: ")) << vulkan_only.error().text();
-  ASSERT_FALSE(all);
-  EXPECT_EQ(all.error().text(), "no graphics card found: the OpenGL back end is not built into this program");
+  ASSERT_TRUE(all) << all.error().text();
+  ASSERT_TRUE((*all)->gl);
+  ASSERT_TRUE((*all)->device);
+  EXPECT_EQ((*all)->device->max_texture_side(), (*all)->textures.max_side);
+  EXPECT_FALSE((*all)->device->adapter_name.empty());
+  shapes::ShapeList list;
+  list.commands.push_back(shapes::DrawCommand::of_clear(shapes::ClearTarget{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1}));
+  auto frame = render_frame(**all, list, {}, true);
+  ASSERT_TRUE(frame && frame->has_value()) << (frame ? "nothing captured" : frame.error().text());
+  EXPECT_EQ((*frame)->width, 64u);
+  EXPECT_EQ(std::vector<std::uint8_t>((*frame)->pixels.begin(), (*frame)->pixels.begin() + 4),
+            (std::vector<std::uint8_t>{200, 100, 50, 255}));
 }
 
 TEST(BackendAttempts, SettingGivesOneAttemptElseThree) {

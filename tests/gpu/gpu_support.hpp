@@ -24,11 +24,22 @@ inline void use_lavapipe() {
   (void)keep;
 }
 
-inline std::unique_ptr<Renderer> headless_renderer(std::uint32_t width, std::uint32_t height) {
+// Mesa's GL driver, kept mapped for the same reason.
+inline void use_llvmpipe() {
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  static void* keep_egl = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+  static void* keep_dri = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  (void)keep_egl;
+  (void)keep_dri;
+}
+
+inline std::unique_ptr<Renderer> headless_renderer(std::uint32_t width, std::uint32_t height,
+                                                   const char* backend = "vulkan") {
   use_lavapipe();
-  unsetenv("DUNMARSH_GPU_BACKEND");
-  setenv("DUNMARSH_GPU_BACKEND", "vulkan", 1);
+  use_llvmpipe();
+  setenv("DUNMARSH_GPU_BACKEND", backend, 1);
   auto renderer = start_gpu_headless(width, height);
+  unsetenv("DUNMARSH_GPU_BACKEND");
   if (!renderer) {
     ADD_FAILURE() << "no headless renderer: " << renderer.error().text();
     return nullptr;

@@ -261,6 +261,60 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   EXPECT_EQ(shown(190, 250), 0xc86432u);
 }
 
+// No Vulkan driver: the window opens for OpenGL and the start falls back to
+// it, showing frames the right way up and capturing without showing.
+TEST_F(WindowTest, WithoutVulkanTheWindowDrawsThroughOpenGl) {
+  setenv("VK_DRIVER_FILES", "/nonexistent.json", 1);
+  setenv("VK_ICD_FILENAMES", "/nonexistent.json", 1);
+  unsetenv("DUNMARSH_GPU_BACKEND");
+  testing::use_llvmpipe();
+  auto window = open(320, 200);
+  testing::use_lavapipe();
+  ASSERT_TRUE(window);
+  auto pending = std::make_shared<PendingGpu>();
+  start_gpu(window, 320, 200, pending);
+  auto value = pending->take();
+  if (auto* failed = std::get_if<PendingGpu::Failed>(&value)) FAIL() << failed->text;
+  Renderer& r = *std::get<PendingGpu::Ready>(value).renderer;
+  ASSERT_TRUE(r.gl);
+  auto shown = [&](int px, int py) {
+    const X11Window x = x11_of(*window);
+    XSync(x.display, False);
+    XImage* image = XGetImage(x.display, x.id, px, py, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0ul;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xffffffu;
+    XDestroyImage(image);
+    return value;
+  };
+  auto frame_of = [](std::uint32_t fw, std::uint32_t fh) {
+    shapes::ShapeList list;
+    testing::set_target(list, 0, 0, static_cast<float>(fw), static_cast<float>(fh));
+    testing::clear(list, {27, 30, 35, 255});
+    testing::add_quad(list, 0, 0, static_cast<float>(fw), fh / 4.0f, {200, 100, 50, 255});
+    return list;
+  };
+  for (int i = 0; i < 2; ++i) {
+    auto result = render_frame(r, frame_of(320, 200), {}, false);
+    ASSERT_TRUE(result && !result->has_value());
+  }
+  EXPECT_EQ(shown(100, 10), 0xc86432u);
+  EXPECT_EQ(shown(100, 190), 0x1b1e23u);
+
+  shapes::ShapeList other;
+  testing::clear(other, {0, 0, 255, 255});
+  auto captured = render_frame(r, other, {}, true);
+  ASSERT_TRUE(captured && captured->has_value());
+  EXPECT_EQ((*captured)->pixels[2], 255u);
+  EXPECT_EQ(shown(100, 10), 0xc86432u);
+
+  SDL_SetWindowSize(window->sdl(), 400, 260);
+  SDL_PumpEvents();
+  ASSERT_TRUE(resize_renderer(r, 400, 260));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(render_frame(r, frame_of(400, 260), {}, false));
+  EXPECT_EQ(shown(390, 10), 0xc86432u);
+  EXPECT_EQ(shown(390, 250), 0x1b1e23u);
+}
+
 TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {
   auto window = open(64, 64);
   ASSERT_TRUE(window);

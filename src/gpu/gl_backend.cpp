@@ -1,0 +1,563 @@
+#include "gpu/gl_backend.hpp"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/siphash.hpp"
+#include "gpu/buffers.hpp"
+#include "gpu/capture.hpp"
+#include "gpu/plan.hpp"
+#include "gpu/window.hpp"
+
+#include "gpu/shapes_gl_frag.h"
+#include "gpu/shapes_gl_vert.h"
+
+namespace dm::gpu {
+
+struct GlTexture {
+  GLuint texture = 0;
+  GLuint framebuffer = 0;  // render targets only
+  std::uint32_t width = 0, height = 0;
+  bool is_target = false;
+};
+
+struct GlBackend {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  // On a window: SDL's context of that window instead of the EGL one.
+  std::shared_ptr<Window> window;
+  SDL_GLContext window_context = nullptr;
+  bool es = false;
+  GLuint program = 0, vertex_array = 0, vertices = 0, indices = 0;
+  GLint transform = -1;
+  std::uint64_t vertex_size = 0, index_size = 0;
+  base::HashMap<shapes::TextureId, GlTexture> textures;
+  // The frame's own colour target (what a capture reads) and, with
+  // multisampling, the image the screen passes draw into before the resolve.
+  GLuint screen_texture = 0, screen_framebuffer = 0;
+  GLuint multisample_buffer = 0, multisample_framebuffer = 0;
+  std::uint32_t screen_width = 0, screen_height = 0;
+  std::uint32_t sample_count = 1;
+
+  bool has_context() const { return window_context || context != EGL_NO_CONTEXT; }
+  bool make_current() const {
+    if (window_context) return SDL_GL_MakeCurrent(window->sdl(), window_context) == 0;
+    return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+  }
+};
+
+namespace {
+
+using shapes::BlendMode;
+
+GpuError gl_error(GpuError::Kind kind, std::string what) {
+  return GpuError{kind, fmt::format("OpenGL: {}", what)};
+}
+
+std::string egl_failure(std::string_view call) { return fmt::format("{} failed (0x{:04x})", call, eglGetError()); }
+
+void release_texture(GlTexture& t) {
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.texture) glDeleteTextures(1, &t.texture);
+  t = GlTexture{};
+}
+
+void release_screen(GlBackend& b) {
+  if (b.screen_framebuffer) glDeleteFramebuffers(1, &b.screen_framebuffer);
+  if (b.screen_texture) glDeleteTextures(1, &b.screen_texture);
+  if (b.multisample_framebuffer) glDeleteFramebuffers(1, &b.multisample_framebuffer);
+  if (b.multisample_buffer) glDeleteRenderbuffers(1, &b.multisample_buffer);
+  b.screen_framebuffer = b.screen_texture = b.multisample_framebuffer = b.multisample_buffer = 0;
+  b.screen_width = b.screen_height = 0;
+}
+
+std::expected<GLuint, std::string> compile(GLenum stage, const char* body, bool es) {
+  const char* version = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  const std::array<const char*, 2> parts{version, body};
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, parts.size(), parts.data(), nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    std::array<char, 1024> log{};
+    glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+    glDeleteShader(shader);
+    return std::unexpected(fmt::format("the shader did not compile: {}", log.data()));
+  }
+  return shader;
+}
+
+std::expected<void, std::string> build_program(GlBackend& b) {
+  auto vert = compile(GL_VERTEX_SHADER, GL_SHAPES_vert, b.es);
+  if (!vert) return std::unexpected(vert.error());
+  auto frag = compile(GL_FRAGMENT_SHADER, GL_SHAPES_frag, b.es);
+  if (!frag) {
+    glDeleteShader(*vert);
+    return std::unexpected(frag.error());
+  }
+  b.program = glCreateProgram();
+  glAttachShader(b.program, *vert);
+  glAttachShader(b.program, *frag);
+  glLinkProgram(b.program);
+  glDeleteShader(*vert);
+  glDeleteShader(*frag);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(b.program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) return std::unexpected(std::string("the shader did not link"));
+  b.transform = glGetUniformLocation(b.program, "transform");
+  glUseProgram(b.program);
+  glUniform1i(glGetUniformLocation(b.program, "picture"), 0);
+
+  glGenVertexArrays(1, &b.vertex_array);
+  glBindVertexArray(b.vertex_array);
+  glGenBuffers(1, &b.vertices);
+  glGenBuffers(1, &b.indices);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+  constexpr GLsizei stride = sizeof(shapes::ShapeVertex);
+  static_assert(stride == 24, "the vertex layout below is 24 bytes");
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(20));
+  return {};
+}
+
+// The same factors as the Vulkan pipelines: destination always one minus
+// source alpha, the source factors by mode.
+void apply_blend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::IntoTarget: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Premultiplied: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::StraightAlpha:
+    default: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+  }
+}
+
+void refuse(shapes::TextureId id, std::uint32_t width, std::uint32_t height, std::uint32_t max_side) {
+  fmt::print(stderr, "gpu: texture {} of {} x {} refused (at most {} a side)\n", id, width, height, max_side);
+}
+
+GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels, bool nearest) {
+  GlTexture t;
+  t.width = width;
+  t.height = height;
+  glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  std::vector<std::uint8_t> zeros;
+  if (!pixels) {
+    zeros.assign(std::size_t{width} * height * 4, 0);
+    pixels = zeros.data();
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
+  return t;
+}
+
+void insert(Renderer& r, GlBackend& b, shapes::TextureId id, GlTexture texture) {
+  if (auto old = b.textures.find(id); old != b.textures.end()) {
+    release_texture(old->second);
+    old->second = texture;
+  } else {
+    b.textures.emplace(id, texture);
+  }
+  r.textures.facts[id] = TextureFacts{texture.width, texture.height, texture.is_target};
+}
+
+// The requests in order, with the checks and refusals of the Vulkan side.
+void apply_requests(Renderer& r, GlBackend& b, std::vector<shapes::TextureRequest> requests) {
+  const std::uint32_t max = r.textures.max_side;
+  for (auto& request : requests) {
+    std::visit(
+        [&](auto& q) {
+          using Q = std::decay_t<decltype(q)>;
+          if constexpr (std::is_same_v<Q, shapes::CreateTexture>) {
+            const std::uint64_t expected = std::uint64_t{q.width} * q.height * 4;
+            if (q.width < 1 || q.width > max || q.height < 1 || q.height > max ||
+                (!q.pixels.empty() && q.pixels.size() != expected)) {
+              refuse(q.id, q.width, q.height, max);
+              return;
+            }
+            insert(r, b, q.id, new_texture(q.width, q.height, q.pixels.empty() ? nullptr : q.pixels.data(),
+                                           q.sampler == 1));
+          } else if constexpr (std::is_same_v<Q, shapes::CreateTarget>) {
+            if (q.size < 1 || q.size > max) {
+              refuse(q.id, q.size, q.size, max);
+              return;
+            }
+            GlTexture t = new_texture(q.size, q.size, nullptr, false);
+            t.is_target = true;
+            glGenFramebuffers(1, &t.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+              fmt::print(stderr, "gpu: texture {} could not be made: it cannot be drawn into\n", q.id);
+              release_texture(t);
+              return;
+            }
+            insert(r, b, q.id, t);
+          } else if constexpr (std::is_same_v<Q, shapes::UpdateTexture>) {
+            const auto found = b.textures.find(q.id);
+            if (found == b.textures.end() || found->second.is_target) return;
+            const GlTexture& t = found->second;
+            if (q.pixels.size() != std::uint64_t{t.width} * t.height * 4) {
+              fmt::print(stderr, "gpu: texture {} updated with the wrong size\n", q.id);
+              return;
+            }
+            glBindTexture(GL_TEXTURE_2D, t.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(t.width), static_cast<GLsizei>(t.height),
+                            GL_RGBA, GL_UNSIGNED_BYTE, q.pixels.data());
+          } else {
+            const auto found = b.textures.find(q.id);
+            if (found == b.textures.end()) return;
+            release_texture(found->second);
+            b.textures.erase(found);
+            r.textures.facts.erase(q.id);
+          }
+        },
+        request);
+    // The pixel bytes go as soon as their request is done.
+    request = shapes::FreeTexture{};
+  }
+}
+
+// Grows `buffer` (in powers of two, like the Vulkan buffers) and writes `bytes`.
+void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<const std::byte> bytes) {
+  glBindBuffer(kind, buffer);
+  if (bytes.size() > size || size == 0) {
+    size = std::max<std::uint64_t>(MIN_BUFFER_SIZE, grown_size(bytes.size()));
+    glBufferData(kind, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (!bytes.empty()) glBufferSubData(kind, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+}
+
+std::expected<void, std::string> ensure_screen(GlBackend& b, std::uint32_t width, std::uint32_t height) {
+  if (b.screen_texture && b.screen_width == width && b.screen_height == height) return {};
+  release_screen(b);
+  GlTexture screen = new_texture(width, height, nullptr, false);
+  b.screen_texture = screen.texture;
+  glGenFramebuffers(1, &b.screen_framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, b.screen_framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.screen_texture, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    release_screen(b);
+    return std::unexpected(std::string("OpenGL: the frame's target cannot be drawn into"));
+  }
+  if (b.sample_count > 1) {
+    glGenRenderbuffers(1, &b.multisample_buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.multisample_buffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(b.sample_count), GL_RGBA8,
+                                     static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glGenFramebuffers(1, &b.multisample_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.multisample_framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.multisample_buffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      release_screen(b);
+      return std::unexpected(std::string("OpenGL: the multisampled target cannot be drawn into"));
+    }
+  }
+  b.screen_width = width;
+  b.screen_height = height;
+  return {};
+}
+
+// Whether every index of the batch names a vertex of the list: GL offers no
+// guaranteed bounds checks on vertex fetches.
+bool batch_in_range(const shapes::ShapeList& list, const shapes::DrawBatch& batch) {
+  if (batch.first >= batch.end || batch.end > list.indices.size()) return false;
+  const auto count = list.vertices.size();
+  return std::all_of(list.indices.begin() + batch.first, list.indices.begin() + batch.end,
+                     [count](std::uint32_t i) { return i < count; });
+}
+
+void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
+  const bool msaa = b.sample_count > 1;
+  glUseProgram(b.program);
+  glBindVertexArray(b.vertex_array);
+  glEnable(GL_BLEND);
+  glEnable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+  for (const PassPlan& pass : r.planned.plan) {
+    std::uint32_t area_w = pass.width, area_h = pass.height;
+    if (pass.target_kind == 1) {
+      const auto found = b.textures.find(pass.target_id);
+      if (found == b.textures.end() || !found->second.is_target) continue;
+      glBindFramebuffer(GL_FRAMEBUFFER, found->second.framebuffer);
+      area_w = std::min(area_w, found->second.width);
+      area_h = std::min(area_h, found->second.height);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, msaa ? b.multisample_framebuffer : b.screen_framebuffer);
+      area_w = std::min(area_w, b.screen_width);
+      area_h = std::min(area_h, b.screen_height);
+    }
+    if (area_w == 0 || area_h == 0) continue;
+    glViewport(0, 0, static_cast<GLsizei>(pass.width), static_cast<GLsizei>(pass.height));
+    if (pass.clear == 1) {
+      glScissor(0, 0, static_cast<GLsizei>(area_w), static_cast<GLsizei>(area_h));
+      glClearColor(pass.colour[0], pass.colour[1], pass.colour[2], pass.colour[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    std::optional<BlendMode> bound_blend;
+    std::optional<shapes::TextureId> bound_texture;
+    std::optional<std::uint32_t> bound_slot;
+    for (std::uint64_t j = pass.first; j < pass.end && j < list.commands.size(); ++j) {
+      const shapes::DrawCommand& command = list.commands[j];
+      if (!command.is_batch() || r.planned.batch_slots[j] == NO_SLOT) continue;
+      const shapes::DrawBatch& batch = command.batch;
+      Scissor scissor;
+      if (!batch_scissor(command, area_w, area_h, scissor) || !batch_in_range(list, batch)) continue;
+      const auto texture = b.textures.find(batch.texture);
+      if (texture == b.textures.end()) continue;
+      const std::uint32_t slot = r.planned.batch_slots[j];
+      if (std::uint64_t{slot} + 64 > r.planned.matrix_bytes.size()) continue;
+      if (bound_blend != batch.blend) {
+        apply_blend(batch.blend);
+        bound_blend = batch.blend;
+      }
+      if (bound_texture != batch.texture) {
+        glBindTexture(GL_TEXTURE_2D, texture->second.texture);
+        bound_texture = batch.texture;
+      }
+      if (bound_slot != slot) {
+        std::array<float, 16> m;
+        std::memcpy(m.data(), r.planned.matrix_bytes.data() + slot, sizeof m);
+        glUniformMatrix4fv(b.transform, 1, GL_FALSE, m.data());
+        bound_slot = slot;
+      }
+      // The rows of every target run from the top in memory, as the shader
+      // turns y over, so scissors keep their top-down rows.
+      glScissor(static_cast<GLint>(scissor.x), static_cast<GLint>(scissor.y), static_cast<GLsizei>(scissor.width),
+                static_cast<GLsizei>(scissor.height));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.end - batch.first), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(std::uintptr_t{batch.first} * 4));
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, b.multisample_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.screen_framebuffer);
+    const auto w = static_cast<GLint>(b.screen_width), h = static_cast<GLint>(b.screen_height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+}
+
+std::expected<EGLDisplay, GpuError> open_display() {
+  EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    return std::unexpected(gl_error(GpuError::Kind::NoAdapter, egl_failure("eglGetPlatformDisplay")));
+  }
+  EGLint major = 0, minor = 0;
+  if (eglInitialize(display, &major, &minor) != EGL_TRUE) {
+    return std::unexpected(gl_error(GpuError::Kind::NoAdapter, egl_failure("eglInitialize")));
+  }
+  return display;
+}
+
+// A 3.3 core context, else an ES 3.0 one; `es` tells which.
+std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es) {
+  struct Kind {
+    EGLenum api;
+    EGLint renderable;
+    std::array<EGLint, 7> attributes;
+  };
+  const std::array<Kind, 2> kinds{{
+      {EGL_OPENGL_API,
+       EGL_OPENGL_BIT,
+       {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
+      {EGL_OPENGL_ES_API,
+       EGL_OPENGL_ES3_BIT,
+       {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE, EGL_NONE, EGL_NONE}},
+  }};
+  std::string failure = "no context could be made";
+  for (const Kind& kind : kinds) {
+    const std::array<EGLint, 5> wanted{EGL_RENDERABLE_TYPE, kind.renderable, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (eglChooseConfig(display, wanted.data(), &config, 1, &count) != EGL_TRUE || count < 1) {
+      failure = egl_failure("eglChooseConfig");
+      continue;
+    }
+    if (eglBindAPI(kind.api) != EGL_TRUE) {
+      failure = egl_failure("eglBindAPI");
+      continue;
+    }
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kind.attributes.data());
+    if (context == EGL_NO_CONTEXT) {
+      failure = egl_failure("eglCreateContext");
+      continue;
+    }
+    es = kind.api == EGL_OPENGL_ES_API;
+    return context;
+  }
+  return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, failure));
+}
+
+}  // namespace
+
+void GlBackendDeleter::operator()(GlBackend* b) const {
+  if (!b) return;
+  if (b->has_context() && b->make_current()) {
+    for (auto& [id, t] : b->textures) release_texture(t);
+    release_screen(*b);
+    if (b->vertices) glDeleteBuffers(1, &b->vertices);
+    if (b->indices) glDeleteBuffers(1, &b->indices);
+    if (b->vertex_array) glDeleteVertexArrays(1, &b->vertex_array);
+    if (b->program) glDeleteProgram(b->program);
+    if (!b->window_context) eglMakeCurrent(b->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  if (b->window_context) {
+    SDL_GL_MakeCurrent(b->window->sdl(), nullptr);
+    SDL_GL_DeleteContext(b->window_context);
+  }
+  // The display is the process's one surfaceless display, shared by every
+  // renderer, so it is never terminated here.
+  if (b->context != EGL_NO_CONTEXT) eglDestroyContext(b->display, b->context);
+  delete b;
+}
+
+std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_ptr<Window>& window,
+                                                           std::uint32_t width, std::uint32_t height) {
+  auto out = std::make_unique<Renderer>();
+  Renderer& r = *out;
+  r.gl.reset(new GlBackend);
+  GlBackend& b = *r.gl;
+  if (window) {
+    if (!(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_OPENGL)) {
+      return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, "the window was opened for Vulkan"));
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    b.window = window;
+    b.window_context = SDL_GL_CreateContext(window->sdl());
+    if (!b.window_context) return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, SDL_GetError()));
+    if (!b.make_current()) return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, SDL_GetError()));
+    // Waits for the display's refresh where the window system can.
+    SDL_GL_SetSwapInterval(1);
+  } else {
+    auto display = open_display();
+    if (!display) return std::unexpected(display.error());
+    b.display = *display;
+    auto context = create_context(b.display, b.es);
+    if (!context) return std::unexpected(context.error());
+    b.context = *context;
+    if (!b.make_current()) {
+      return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, egl_failure("eglMakeCurrent")));
+    }
+  }
+
+  GLint max_side = 0, max_samples = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  const auto max = static_cast<std::uint32_t>(std::max(max_side, 0));
+  if (width > max || height > max) {
+    const auto kind = window ? GpuError::Kind::SurfaceFailed : GpuError::Kind::DeviceRefused;
+    return std::unexpected(GpuError{kind, fmt::format("the {} of {} x {} pixels is larger than the graphics card's "
+                                                      "largest texture side of {}",
+                                                      window ? "window" : "frame", width, height, max)});
+  }
+  // Four samples where offered, as on Vulkan; asking for one would give four.
+  b.sample_count = max_samples >= 4 ? 4 : 1;
+  if (auto built = build_program(b); !built) {
+    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error()));
+  }
+  // The adapter's facts where callers read them for either back end.
+  r.device = std::make_shared<DeviceContext>();
+  r.device->properties.limits.maxImageDimension2D = max;
+  if (const GLubyte* name = glGetString(GL_RENDERER)) r.device->adapter_name = reinterpret_cast<const char*>(name);
+  r.width = width;
+  r.height = height;
+  r.format = VK_FORMAT_R8G8B8A8_UNORM;
+  r.sample_count = b.sample_count;
+  r.textures.max_side = max;
+  r.textures.format = r.format;
+  r.uniforms.stride = 64;
+
+  std::vector<shapes::TextureRequest> white;
+  white.emplace_back(shapes::CreateTexture{{255, 255, 255, 255}, 0, 1, 1, 1});
+  apply_requests(r, b, std::move(white));
+  if (!b.textures.contains(0) || glGetError() != GL_NO_ERROR) {
+    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, "the white texture could not be made"));
+  }
+  return out;
+}
+
+FrameResult gl_render_frame(Renderer& r, const shapes::ShapeList& list, std::vector<shapes::TextureRequest> requests,
+                            bool capture) {
+  GlBackend& b = *r.gl;
+  auto failed = [capture](std::string text) -> FrameResult {
+    if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(text)});
+    return std::optional<CapturedFrame>{};
+  };
+  if (!b.make_current()) return failed(egl_failure("eglMakeCurrent"));
+  apply_requests(r, b, std::move(requests));
+  if (r.width == 0 || r.height == 0) return std::optional<CapturedFrame>{};
+  if (r.width > r.textures.max_side || r.height > r.textures.max_side) {
+    return failed(fmt::format("the frame of {} x {} pixels is larger than the largest texture side of {}", r.width,
+                              r.height, r.textures.max_side));
+  }
+  glBindVertexArray(b.vertex_array);
+  write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
+  write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));
+  if (auto screen = ensure_screen(b, r.width, r.height); !screen) return failed(screen.error());
+
+  const PlanFrame frame{r.width, r.height, r.format, b.sample_count, r.uniforms.stride};
+  plan_passes(list, r.textures.facts, frame, r.planned);
+  draw_passes(r, b, list);
+  if (!capture) {
+    if (b.window_context) {
+      // The window's rows run from the bottom: the blit turns the frame over.
+      const auto w = static_cast<GLint>(r.width), h = static_cast<GLint>(r.height);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, b.screen_framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      SDL_GL_SwapWindow(b.window->sdl());
+    } else {
+      glFlush();
+    }
+    return std::optional<CapturedFrame>{};
+  }
+
+  CapturedFrame out;
+  out.width = r.width;
+  out.height = r.height;
+  out.pixels.resize(std::size_t{r.width} * r.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, b.screen_framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height), GL_RGBA, GL_UNSIGNED_BYTE,
+               out.pixels.data());
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) return failed(fmt::format("OpenGL: error 0x{:04x}", e));
+  order_channels(out.pixels, VK_FORMAT_R8G8B8A8_UNORM);
+  return std::optional<CapturedFrame>{std::move(out)};
+}
+
+}  // namespace dm::gpu

@@ -1,0 +1,146 @@
+#include "server/client.hpp"
+
+#include <fmt/format.h>
+
+#include <random>
+
+#include "game/content/content_hash.hpp"
+#include "server/connect.hpp"
+#include "server/reader.hpp"
+
+namespace dm::net {
+
+namespace {
+
+constexpr auto CONNECT_LIMIT = std::chrono::seconds(5);
+
+// Clears the request channel's waker however the session ends, so the
+// user-interface thread never posts into a runtime that is gone.
+struct WakerGuard {
+  Receiver<protocol::ClientMessage>& requests;
+  ~WakerGuard() { requests.set_waker(nullptr); }
+};
+
+}  // namespace
+
+asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connection& connection,
+                                                                    std::int64_t stream,
+                                                                    protocol::ClientMessage message) {
+  const bool secret = protocol::holds_secret(message);
+  auto frame = protocol::write_client_frame(message);
+  if (!frame) co_return std::unexpected(LinkError{LinkError::Frame{frame.error()}});
+  auto written = co_await quic::write_all(connection, stream, *frame, false, quic::NO_DEADLINE, secret);
+  if (secret) protocol::wipe_bytes(*frame);
+  if (!written) {
+    co_return std::unexpected(written.error() ? *written.error() : LinkError{LinkError::Send{"connection lost"}});
+  }
+  co_return std::expected<void, LinkError>{};
+}
+
+asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
+                                                        std::string password,
+                                                        Receiver<protocol::ClientMessage>& requests,
+                                                        Sender<InboxItem>& inbox) {
+  using End = std::optional<std::string>;
+  protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
+  // A moved-from short text may still hold its characters.
+  protocol::wipe_text(password);
+  struct SecretGuard {
+    std::string& text;
+    ~SecretGuard() { protocol::wipe_text(text); }
+  } secret_guard{log_in.password};
+
+  auto certificate = load_server_certificate(server.certificate);
+  if (!certificate) co_return End(certificate.error());
+  auto address = resolve_server_address(server.address);
+  if (!address) co_return End(address.error());
+  const std::string where = socket_address_text(*address);
+
+  const auto deadline = quic::Clock::now() + CONNECT_LIMIT;
+  auto made = co_await connect_server(std::move(*certificate), *address, server.server_name, deadline);
+  std::shared_ptr<quic::Connection> connection;
+  std::int64_t stream = -1;
+  if (made) {
+    connection = std::move(*made);
+    auto opened = co_await quic::open_bidi(*connection, deadline);
+    if (opened) {
+      stream = *opened;
+    } else {
+      made = std::unexpected(opened.error());
+    }
+  }
+  if (!made) {
+    if (!made.error()) co_return End(fmt::format("no answer from {}: is the server running?", where));
+    co_return End(fmt::format("can't connect to {}: {}", where, describe_link_error(*made.error())));
+  }
+
+  SessionReader reader(connection, stream);
+  auto hello = co_await send_client_message(*connection, stream,
+                                            protocol::client_message::Hello{protocol::PROTOCOL_VERSION,
+                                                                            game::content_hash()});
+  if (!hello) co_return End(describe_link_error(hello.error()));
+  auto logged = co_await send_client_message(*connection, stream, std::move(log_in));
+  if (!logged) co_return End(describe_link_error(logged.error()));
+
+  auto executor = co_await asio::this_coro::executor;
+  WakerGuard waker_guard{requests};
+  requests.set_waker([executor, weak = std::weak_ptr<quic::Connection>(connection)] {
+    asio::post(executor, [weak] {
+      if (auto c = weak.lock()) c->signal().notify();
+    });
+  });
+
+  // Neither source is favoured: each turn looks at the two in a random order.
+  std::minstd_rand coin(std::random_device{}());
+  for (;;) {
+    bool handled = false;
+    const bool requests_first = (coin() & 1) != 0;
+    for (int turn = 0; turn < 2 && !handled; ++turn) {
+      if ((turn == 0) == requests_first) {
+        if (auto request = requests.try_receive()) {
+          handled = true;
+          auto sent = co_await send_client_message(*connection, stream, std::move(*request));
+          if (!sent) co_return End(describe_link_error(sent.error()));
+        } else if (requests.closed()) {
+          co_await quic::close_and_wait(*connection, 0, "bye");
+          co_return End();
+        }
+      } else if (auto outcome = poll_link_update(reader)) {
+        handled = true;
+        if (auto* update = std::get_if<protocol::ServerEvent>(&*outcome)) {
+          auto boxed = std::make_unique<protocol::ServerEvent>(std::move(*update));
+          // The user interface no longer listens: end at once, no close.
+          if (!inbox.send(InboxItem{InboxItem::Update{std::move(boxed)}})) co_return End();
+        } else if (std::holds_alternative<StreamEnded>(*outcome)) {
+          co_return End("the server closed the connection");
+        } else {
+          co_return End(describe_link_error(std::get<LinkError>(*outcome)));
+        }
+      }
+    }
+    if (!handled) co_await connection->signal().wait(quic::NO_DEADLINE);
+  }
+}
+
+void run_session_thread(ServerSettings server, std::string user_name, std::string password,
+                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox) {
+  std::optional<std::string> end;
+  try {
+    asio::io_context runtime(1);
+    asio::co_spawn(runtime, run_session(server, std::move(user_name), std::move(password), requests, inbox),
+                   [&end](std::exception_ptr error, std::optional<std::string> result) {
+                     if (error) {
+                       end = "can't start the network: the session failed";
+                     } else {
+                       end = std::move(result);
+                     }
+                   });
+    runtime.run();
+  } catch (const std::exception& e) {
+    end = fmt::format("can't start the network: {}", e.what());
+  }
+  protocol::wipe_text(password);
+  if (end) (void)inbox.send(InboxItem{InboxItem::Disconnected{std::move(*end)}});
+}
+
+}  // namespace dm::net

@@ -1,0 +1,23 @@
+#include "server/link_error.hpp"
+
+#include <fmt/format.h>
+
+namespace dm::net {
+
+std::string describe_link_error(const LinkError& error) {
+  struct Describe {
+    std::string operator()(const LinkError::Io& e) const { return e.code.message(); }
+    std::string operator()(const LinkError::Tls& e) const { return fmt::format("TLS: {}", e.detail); }
+    std::string operator()(const LinkError::Connect& e) const { return fmt::format("can't connect: {}", e.detail); }
+    std::string operator()(const LinkError::ConnectionLost& e) const {
+      return fmt::format("connection lost: {}", e.detail);
+    }
+    std::string operator()(const LinkError::Send& e) const { return fmt::format("can't send: {}", e.detail); }
+    std::string operator()(const LinkError::Receive& e) const { return fmt::format("can't receive: {}", e.detail); }
+    std::string operator()(const LinkError::Frame& e) const { return protocol::text(e.error); }
+    std::string operator()(const LinkError::Text& e) const { return e.text; }
+  };
+  return std::visit(Describe{}, error.value);
+}
+
+}  // namespace dm::net

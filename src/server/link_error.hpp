@@ -1,0 +1,48 @@
+#pragma once
+// The error of every server connection, with the texts the player sees.
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include "protocol/frame.hpp"
+
+namespace dm::net {
+
+struct LinkError {
+  // Creating or binding the UDP socket failed.
+  struct Io {
+    std::error_code code;
+  };
+  // The certificate bytes can't serve as the trust root.
+  struct Tls {
+    std::string detail;
+  };
+  // The QUIC layer refused to start the attempt.
+  struct Connect {
+    std::string detail;
+  };
+  // The handshake failed, or the connection ended while a stream was opened.
+  struct ConnectionLost {
+    std::string detail;
+  };
+  struct Send {
+    std::string detail;
+  };
+  struct Receive {
+    std::string detail;
+  };
+  struct Frame {
+    protocol::FrameError error;
+  };
+  struct Text {
+    std::string text;
+  };
+  std::variant<Io, Tls, Connect, ConnectionLost, Send, Receive, Frame, Text> value;
+};
+
+// The error's text: "TLS: {}", "can't connect: {}", "connection lost: {}",
+// "can't send: {}", "can't receive: {}", the frame error's own text, or the
+// system's or fixed text alone.
+[[nodiscard]] std::string describe_link_error(const LinkError& error);
+
+}  // namespace dm::net

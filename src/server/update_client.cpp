@@ -1,0 +1,310 @@
+#include "server/update_client.hpp"
+
+#include <fmt/format.h>
+#include <zstd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "protocol/codec.hpp"
+#include "protocol/frame.hpp"
+#include "server/connect.hpp"
+
+namespace dm::net {
+
+namespace {
+
+using protocol::ReleaseVerdict;
+
+constexpr std::string_view UPDATE_PREAMBLE = "kvr-update/1";
+constexpr auto ASK_LIMIT = std::chrono::seconds(5);
+constexpr std::size_t READ_BUFFER = 65'536;
+// The largest window a package may ask the decoder for: 2^27 bytes.
+constexpr int MAX_WINDOW_LOG = 27;
+
+std::string failed(std::string_view detail) { return fmt::format("Update failed: {}", detail); }
+
+UpdateProgress failure(std::string_view detail) { return update_progress::Failed{failed(detail)}; }
+
+std::string system_text(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_update_request(const UpdateRequest& request) {
+  protocol::Bytes payload;
+  protocol::write_text(payload, request.platform);
+  protocol::write_varint(payload, request.version);
+  std::vector<std::uint8_t> out(UPDATE_PREAMBLE.begin(), UPDATE_PREAMBLE.end());
+  // A platform text is short; a frame of it always fits.
+  auto frame = protocol::write_frame(payload);
+  if (frame) out.insert(out.end(), frame->begin(), frame->end());
+  return out;
+}
+
+std::expected<UpdateAnswer, LinkError> decode_update_answer(std::span<const std::uint8_t> payload) {
+  auto fail = [](protocol::CodecError e) { return std::unexpected(LinkError{LinkError::Frame{protocol::malformed_message(e)}}); };
+  protocol::Reader in(payload);
+  auto index = in.read_variant(3);
+  if (!index) return fail(index.error());
+  if (*index < 2) return NothingToInstall{static_cast<std::uint8_t>(*index)};
+  protocol::ReleaseAnnouncement a;
+  auto version = in.read_u64();
+  if (!version) return fail(version.error());
+  auto size = in.read_u64();
+  if (!size) return fail(size.error());
+  auto packed = in.read_u64();
+  if (!packed) return fail(packed.error());
+  auto digest = in.read_array<32>();
+  if (!digest) return fail(digest.error());
+  auto signature = in.read_array<64>();
+  if (!signature) return fail(signature.error());
+  a.version = *version;
+  a.size = *size;
+  a.second_size = *packed;
+  a.digest = *digest;
+  a.signature = *signature;
+  return a;
+}
+
+asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>> ask_for_release(
+    const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
+    const UpdateRequest& request, quic::Deadline deadline) {
+  using Result = std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>;
+  auto text_of = [](const quic::Waited& w) { return w ? describe_link_error(*w) : std::string("timed out"); };
+  auto made = co_await connect_server(std::move(certificate), address, server.server_name, deadline);
+  if (!made) co_return Result(std::unexpected(text_of(made.error())));
+  UpdateLink link;
+  link.connection = std::move(*made);
+  quic::Connection& c = *link.connection;
+  auto out = co_await quic::open_uni(c, deadline);
+  if (!out) co_return Result(std::unexpected(text_of(out.error())));
+  const auto bytes = encode_update_request(request);
+  auto sent = co_await quic::write_all(c, *out, bytes, true, deadline);
+  if (!sent) co_return Result(std::unexpected(text_of(sent.error())));
+  auto in = co_await quic::accept_stream(c, true, deadline);
+  if (!in) co_return Result(std::unexpected(text_of(in.error())));
+  link.stream = *in;
+  link.read_buffer.assign(READ_BUFFER, 0);
+  protocol::FrameBuffer buffer(false);
+  for (;;) {
+    auto frame = protocol::next_frame(buffer);
+    if (!frame) co_return Result(std::unexpected(protocol::text(frame.error())));
+    if (*frame) {
+      auto answer = decode_update_answer(**frame);
+      if (!answer) co_return Result(std::unexpected(describe_link_error(answer.error())));
+      link.leftover = protocol::take_frame_bytes(buffer).bytes;
+      co_return std::make_pair(std::move(*answer), std::move(link));
+    }
+    auto got = co_await quic::read_some(c, link.stream, link.read_buffer, deadline);
+    if (!got) co_return Result(std::unexpected(text_of(got.error())));
+    if (got->end) co_return Result(std::unexpected(std::string("the answer ended early")));
+    protocol::append_to_frame_buffer(buffer, {link.read_buffer.data(), got->size});
+  }
+}
+
+asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>> next_update_chunk(
+    UpdateLink& link) {
+  using Result = std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>;
+  if (!link.leftover.empty()) co_return std::optional<std::vector<std::uint8_t>>(std::exchange(link.leftover, {}));
+  auto got = co_await quic::read_some(*link.connection, link.stream, link.read_buffer, quic::NO_DEADLINE);
+  if (!got) co_return Result(std::unexpected(got.error() ? *got.error() : LinkError{LinkError::Receive{"timed out"}}));
+  if (got->end) co_return std::optional<std::vector<std::uint8_t>>{};
+  co_return std::optional<std::vector<std::uint8_t>>(
+      std::vector<std::uint8_t>(link.read_buffer.begin(), link.read_buffer.begin() + static_cast<std::ptrdiff_t>(got->size)));
+}
+
+asio::awaitable<void> close_and_wait_idle(UpdateLink link) {
+  if (link.connection) co_await quic::close_and_wait(*link.connection, 0, "");
+}
+
+std::expected<std::vector<std::uint8_t>, ReleaseVerdict> unpack_release(std::span<const std::uint8_t> packed,
+                                                                        std::uint64_t unpacked_size) {
+  // A skippable frame is no package: the one frame must start at once.
+  if (packed.size() < 4) return std::unexpected(ReleaseVerdict::Damaged);
+  const std::uint32_t magic = static_cast<std::uint32_t>(packed[0]) | static_cast<std::uint32_t>(packed[1]) << 8 |
+                              static_cast<std::uint32_t>(packed[2]) << 16 | static_cast<std::uint32_t>(packed[3]) << 24;
+  if (magic != ZSTD_MAGICNUMBER) return std::unexpected(ReleaseVerdict::Damaged);
+  if (unpacked_size >= protocol::MAX_RELEASE_SIZE + 1) return std::unexpected(ReleaseVerdict::WrongSize);
+  std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+  if (!ctx || ZSTD_isError(ZSTD_DCtx_setParameter(ctx.get(), ZSTD_d_windowLogMax, MAX_WINDOW_LOG)))
+    return std::unexpected(ReleaseVerdict::Damaged);
+  const std::size_t cap = static_cast<std::size_t>(unpacked_size) + 1;
+  std::vector<std::uint8_t> out;
+  out.reserve(cap);
+  out.resize(cap);
+  ZSTD_inBuffer input{packed.data(), packed.size(), 0};
+  ZSTD_outBuffer output{out.data(), cap, 0};
+  for (;;) {
+    const std::size_t r = ZSTD_decompressStream(ctx.get(), &output, &input);
+    if (ZSTD_isError(r)) return std::unexpected(ReleaseVerdict::Damaged);
+    if (r == 0) break;             // the frame is complete
+    if (output.pos == cap) break;  // more than announced: the size check refuses it
+    // Room left in the output means the decoder gave all it could: with
+    // no input left the frame was cut short.
+    if (input.pos == input.size) return std::unexpected(ReleaseVerdict::Damaged);
+  }
+  out.resize(output.pos);
+  return out;
+}
+
+std::filesystem::path new_program_path(const std::filesystem::path& program) {
+  auto p = program;
+  return p.replace_extension("new");
+}
+
+std::filesystem::path old_program_path(const std::filesystem::path& program) {
+  auto p = program;
+  return p.replace_extension("old");
+}
+
+namespace {
+
+// Creates N afresh with the program's mode, writes it whole and flushes it to disk.
+std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
+                                                   std::filesystem::perms mode,
+                                                   std::span<const std::uint8_t> bytes) {
+  std::error_code ec;
+  // A left-over file (or a link planted there) is removed, never written through.
+  std::filesystem::remove(path, ec);
+  if (ec) return std::unexpected(ec.message());
+#if defined(_WIN32)
+  const int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+#endif
+  if (fd < 0) return std::unexpected(system_text(errno));
+  auto fail = [fd](int error) {
+#if defined(_WIN32)
+    ::_close(fd);
+#else
+    ::close(fd);
+#endif
+    return std::unexpected(system_text(error));
+  };
+  // The mode is set before any byte is written, so the file is never
+  // executable-less or wider open than the program was.
+  std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace, ec);
+  if (ec) return fail(ec.value());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
+#if defined(_WIN32)
+    const auto n = ::_write(fd, bytes.data() + at, static_cast<unsigned>(want));
+#else
+    const auto n = ::write(fd, bytes.data() + at, want);
+#endif
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(errno);
+    if (n == 0) return fail(EIO);
+    at += static_cast<std::size_t>(n);
+  }
+#if defined(_WIN32)
+  if (::_commit(fd) != 0) return fail(errno);
+  if (::_close(fd) != 0) return std::unexpected(system_text(errno));
+#else
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) return std::unexpected(system_text(errno));
+#endif
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> install_release(const std::filesystem::path& program,
+                                                 std::span<const std::uint8_t> bytes) {
+  const auto n = new_program_path(program);
+  const auto o = old_program_path(program);
+  std::error_code ec;
+  const auto status = std::filesystem::status(program, ec);
+  if (ec) return std::unexpected(ec.message());
+  if (auto written = write_new_program(n, status.permissions(), bytes); !written) return written;
+  if (std::filesystem::exists(o, ec)) {
+    std::filesystem::remove(o, ec);
+    if (ec) return std::unexpected(ec.message());
+  }
+  std::filesystem::rename(program, o, ec);
+  if (ec) return std::unexpected(ec.message());
+  std::filesystem::rename(n, program, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::rename(o, program, ignored);
+    return std::unexpected(ec.message());
+  }
+  return {};
+}
+
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress) {
+  using namespace update_progress;
+  auto certificate = load_server_certificate(check.server.certificate);
+  if (!certificate) co_return NoUpdate{};
+  auto address = resolve_server_address(check.server.address);
+  if (!address) co_return NoUpdate{};
+  const UpdateRequest request{check.platform, check.version};
+  auto asked = co_await ask_for_release(check.server, std::move(*certificate), *address, request,
+                                        quic::Clock::now() + ASK_LIMIT);
+  if (!asked) co_return NoUpdate{};
+  UpdateLink link = std::move(asked->second);
+  const auto* announced = std::get_if<protocol::ReleaseAnnouncement>(&asked->first);
+  if (announced == nullptr) {
+    co_await close_and_wait_idle(std::move(link));
+    co_return NoUpdate{};
+  }
+  const protocol::ReleaseAnnouncement a = *announced;
+  if (a.version <= check.version) {
+    co_await close_and_wait_idle(std::move(link));
+    co_return failure(protocol::text(ReleaseVerdict::NotNewer));
+  }
+  if (a.size > protocol::MAX_RELEASE_SIZE || a.second_size > protocol::MAX_RELEASE_SIZE) {
+    co_await close_and_wait_idle(std::move(link));
+    co_return failure(protocol::text(ReleaseVerdict::WrongSize));
+  }
+  std::vector<std::uint8_t> packed;
+  packed.reserve(static_cast<std::size_t>(a.second_size));
+  for (;;) {
+    auto chunk = co_await next_update_chunk(link);
+    if (!chunk) co_return failure(fmt::format("the update was cut: {}", describe_link_error(chunk.error())));
+    if (!*chunk) break;
+    if ((*chunk)->size() > a.second_size - packed.size()) co_return failure("the update is longer than announced");
+    packed.insert(packed.end(), (*chunk)->begin(), (*chunk)->end());
+    (void)progress.send(Downloading{a.version, packed.size(), a.second_size});
+  }
+  co_await close_and_wait_idle(std::move(link));
+  (void)progress.send(Installing{a.version});
+  if (packed.size() != a.second_size) co_return failure(protocol::text(ReleaseVerdict::WrongSize));
+  auto unpacked = unpack_release(packed, a.size);
+  if (!unpacked) co_return failure(protocol::text(unpacked.error()));
+  const auto digest = protocol::sha256_of(*unpacked);
+  const auto verdict = protocol::check_release(check.release_key, check.platform, check.version, a,
+                                               unpacked->size(), digest);
+  // Nothing touches the disk before the release is proven.
+  if (verdict != ReleaseVerdict::Accepted) co_return failure(protocol::text(verdict));
+  if (auto installed = install_release(check.program_path, *unpacked); !installed)
+    co_return failure(
+        fmt::format("can't write next to the game ({}): download the new version by hand", installed.error()));
+  co_return Installed{a.version};
+}
+
+void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress) {
+  UpdateProgress outcome = update_progress::NoUpdate{};
+  try {
+    asio::io_context runtime(1);
+    asio::co_spawn(runtime, run_update_client(check, progress),
+                   [&outcome](std::exception_ptr error, UpdateProgress result) {
+                     if (!error) outcome = std::move(result);
+                   });
+    runtime.run();
+  } catch (const std::exception&) {
+    // No runtime: the check ends quietly.
+  }
+  (void)progress.send(std::move(outcome));
+}
+
+}  // namespace dm::net

@@ -1,0 +1,109 @@
+#pragma once
+// The self-update: ask the server for a newer release of this platform,
+// download the package, unpack it, prove it with the release key and swap
+// it in beside the running program. Until a release is announced every
+// fault ends quietly with NoUpdate; after that, with a Failed text.
+#include <asio.hpp>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "protocol/update/keys.hpp"
+#include "server/channel.hpp"
+#include "server/link_error.hpp"
+#include "server/quic/quic.hpp"
+#include "server/settings.hpp"
+
+namespace dm::net {
+
+namespace update_progress {
+struct Checking {};
+struct Downloading {
+  std::uint64_t version = 0;
+  std::uint64_t received = 0;
+  std::uint64_t total = 0;
+};
+struct Installing {
+  std::uint64_t version = 0;
+};
+struct Installed {
+  std::uint64_t version = 0;
+};
+struct NoUpdate {};
+struct Failed {
+  std::string text;  // "Update failed: {}"
+};
+}  // namespace update_progress
+
+using UpdateProgress =
+    std::variant<update_progress::Checking, update_progress::Downloading, update_progress::Installing,
+                 update_progress::Installed, update_progress::NoUpdate, update_progress::Failed>;
+
+struct UpdateRequest {
+  std::string platform;
+  std::uint64_t version = 0;
+};
+
+// Answers 0 and 1 both mean nothing to install.
+struct NothingToInstall {
+  std::uint8_t index = 0;
+};
+using UpdateAnswer = std::variant<NothingToInstall, protocol::ReleaseAnnouncement>;
+
+// The open link the answer leaves behind for the download.
+struct UpdateLink {
+  std::shared_ptr<quic::Connection> connection;
+  std::int64_t stream = -1;
+  std::vector<std::uint8_t> leftover;
+  std::vector<std::uint8_t> read_buffer;
+};
+
+// The whole request stream: the preamble, then one frame of the request.
+[[nodiscard]] std::vector<std::uint8_t> encode_update_request(const UpdateRequest& request);
+// The answer from one frame's payload.
+[[nodiscard]] std::expected<UpdateAnswer, LinkError> decode_update_answer(std::span<const std::uint8_t> payload);
+
+// Connects, sends the request and reads the answer frame, all before the
+// deadline. A failure's text is for the caller to drop.
+asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>> ask_for_release(
+    const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
+    const UpdateRequest& request, quic::Deadline deadline);
+
+// The next piece of the download, or nothing at its end.
+asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>> next_update_chunk(
+    UpdateLink& link);
+
+// Closes with code 0 and no reason and waits until the connection is gone.
+asio::awaitable<void> close_and_wait_idle(UpdateLink link);
+
+// Unpacks one Zstandard frame (window at most 128 MiB) into at most
+// unpacked_size + 1 bytes, so an overlong package shows as a wrong size.
+// Fails with Damaged on any decoder fault.
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, protocol::ReleaseVerdict> unpack_release(
+    std::span<const std::uint8_t> packed, std::uint64_t unpacked_size);
+
+// "x.new" and "x.old" beside a program "x" or "x.exe".
+[[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);
+[[nodiscard]] std::filesystem::path old_program_path(const std::filesystem::path& program);
+
+// Writes the new program beside the old one (same file mode, flushed to
+// disk), keeps the old one as the "old" file and puts the new one in its
+// place. Fails with the system's description of the fault.
+[[nodiscard]] std::expected<void, std::string> install_release(const std::filesystem::path& program,
+                                                               std::span<const std::uint8_t> bytes);
+
+// The whole check; sends Downloading and Installing itself and gives the
+// outcome: Installed, NoUpdate or Failed.
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress);
+
+// The update thread's body: its own runtime, then the outcome as the last item.
+void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress);
+
+}  // namespace dm::net

@@ -1,0 +1,255 @@
+#include "server/client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "game/content/content_hash.hpp"
+#include "protocol/codec.hpp"
+#include "protocol/frame.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::net {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+namespace step = test::step;
+
+Bytes frame(const Bytes& payload) { return *protocol::write_frame(payload); }
+
+// The server's messages used here: a place in the waiting line and a piece.
+Bytes place_in_line(std::uint32_t place) {
+  Bytes out{0x00, 0x05};
+  protocol::write_varint(out, place);
+  return out;
+}
+Bytes piece(bool more, const Bytes& bytes) {
+  Bytes out{0x04, static_cast<std::uint8_t>(more ? 1 : 0)};
+  protocol::write_byte_list(out, bytes);
+  return out;
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes encoding(const protocol::ClientMessage& message) {
+  Bytes out;
+  EXPECT_TRUE(protocol::write_client_message(message, out));
+  return out;
+}
+
+// One session thread and its two channel ends.
+struct SessionRun {
+  std::optional<Sender<protocol::ClientMessage>> requests;
+  std::optional<Receiver<InboxItem>> inbox;
+  std::thread thread;
+
+  explicit SessionRun(ServerSettings settings) {
+    auto [request_sender, request_receiver] = make_channel<protocol::ClientMessage>();
+    auto [inbox_sender, inbox_receiver] = make_channel<InboxItem>();
+    requests.emplace(std::move(request_sender));
+    inbox.emplace(std::move(inbox_receiver));
+    thread = std::thread(run_session_thread, std::move(settings), std::string("ann"), std::string("secret"),
+                         std::move(request_receiver), std::move(inbox_sender));
+  }
+  ~SessionRun() {
+    requests.reset();
+    inbox.reset();
+    thread.join();
+  }
+  std::optional<InboxItem> next(std::chrono::milliseconds limit = 5000ms) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (auto item = inbox->try_receive()) return item;
+      std::this_thread::sleep_for(1ms);
+    }
+    return std::nullopt;
+  }
+  // The place of the next update, or -1 for anything else.
+  std::int64_t next_place() {
+    auto item = next();
+    if (!item) return -1;
+    auto* update = std::get_if<InboxItem::Update>(&item->value);
+    if (update == nullptr) return -1;
+    auto* place = std::get_if<protocol::PlaceInLine>(update->update.get());
+    return place == nullptr ? -1 : place->place;
+  }
+  // The end text, after every update before it was taken.
+  std::string end_text(std::chrono::milliseconds limit = 5000ms) {
+    for (;;) {
+      auto item = next(limit);
+      if (!item) return "no end";
+      if (auto* end = std::get_if<InboxItem::Disconnected>(&item->value)) return end->reason;
+    }
+  }
+};
+
+struct Served {
+  test::TestCertificate cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  test::TestServer server;
+  explicit Served(test::ServerScript script) : server(std::move(script), cert) {}
+  ServerSettings settings(std::string name = "localhost") const {
+    return ServerSettings{server.address(), std::move(name), dir.write("cert.der", cert.der)};
+  }
+};
+
+TEST(Session, LogsInAndRelaysBothWaysUntilTheServerFinishes) {
+  const Bytes joined = place_in_line(300);
+  // Bytes after a message are not read, so a padded one needs a 2-byte prefix.
+  Bytes padded = place_in_line(8);
+  padded.resize(200, 0xEE);
+  const Bytes eight = frame(padded);
+  ASSERT_EQ(eight[1] & 0x80, 0);
+  ASSERT_NE(eight[0] & 0x80, 0);
+  test::ServerScript script;
+  script.session = {
+      step::Receive{2},
+      step::Send{{frame(place_in_line(7))}},
+      step::Receive{3},
+      // One frame cut inside its prefix and inside its payload, in three packets.
+      step::Send{{Bytes{eight[0]}}},
+      step::Pause{20ms},
+      step::Send{{Bytes(eight.begin() + 1, eight.begin() + 50)}},
+      step::Pause{20ms},
+      step::Send{{Bytes(eight.begin() + 50, eight.end())}},
+      // A message in two pieces, then two frames in the same write as the last piece.
+      step::Send{{frame(piece(true, Bytes(joined.begin(), joined.begin() + 2)))}},
+      step::Pause{20ms},
+      step::Send{{cat({frame(piece(false, Bytes(joined.begin() + 2, joined.end()))), frame(place_in_line(9)),
+                       frame(place_in_line(10))})}},
+      step::Finish{},
+  };
+  Served served(script);
+  SessionRun run(served.settings());
+  EXPECT_EQ(run.next_place(), 7);
+  run.requests->send(protocol::client_message::AskSheet{});
+  EXPECT_EQ(run.next_place(), 8);
+  EXPECT_EQ(run.next_place(), 300);
+  EXPECT_EQ(run.next_place(), 9);
+  EXPECT_EQ(run.next_place(), 10);
+  EXPECT_EQ(run.end_text(), "the server closed the connection");
+
+  const auto record = served.server.record();
+  ASSERT_EQ(record.session_frames.size(), 3u) << record.session_fault;
+  EXPECT_EQ(record.session_frames[0],
+            encoding(protocol::client_message::Hello{protocol::PROTOCOL_VERSION, game::content_hash()}));
+  EXPECT_EQ(record.session_frames[0][1], 53) << "protocol version 53";
+  EXPECT_EQ(record.session_frames[1], encoding(protocol::client_message::LogIn{"ann", "secret"}));
+  EXPECT_EQ(record.session_frames[2], encoding(protocol::client_message::AskSheet{}));
+}
+
+TEST(Session, EndsWithTheTextOfWhatTheServerDid) {
+  struct Case {
+    std::string name;
+    std::vector<test::SessionStep> steps;
+    std::string text;  // the whole end text, or its start when it ends in "..."
+  };
+  const Bytes one = place_in_line(1);
+  const std::vector<Case> cases = {
+      {"finished", {step::Finish{}}, "the server closed the connection"},
+      {"closed", {step::Close{4, "maintenance"}}, "can't receive: connection lost"},
+      {"oversized prefix", {step::Send{{Bytes{0x81, 0x80, 0x04}}}}, "frame of 65537 bytes is too large"},
+      {"long prefix", {step::Send{{Bytes{0x80, 0x80, 0x80, 0x01}}}},
+       "malformed message: a frame length takes more than 3 bytes"},
+      {"message among pieces",
+       {step::Send{{cat({frame(piece(true, Bytes(one.begin(), one.begin() + 1))), frame(place_in_line(2))})}}},
+       "malformed message: a message among the pieces of another"},
+      {"undecodable", {step::Send{{frame(Bytes{0x7F})}}}, "malformed message: ..."},
+      {"pieces joined past 4 MiB", {step::Send{std::vector<Bytes>(70, frame(piece(true, Bytes(60'000, 1))))}},
+       "frame of 4200000 bytes is too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ServerScript script;
+    script.session = {step::Receive{2}};
+    script.session.insert(script.session.end(), c.steps.begin(), c.steps.end());
+    script.session.push_back(step::Pause{200ms});
+    Served served(script);
+    SessionRun run(served.settings());
+    const auto text = run.end_text();
+    if (c.text.ends_with("...")) {
+      EXPECT_TRUE(text.starts_with(c.text.substr(0, c.text.size() - 3))) << text;
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
+  }
+}
+
+TEST(Session, LeavingTheGameClosesWithByeAndSendsNoEnd) {
+  test::ServerScript script;
+  script.session = {step::Receive{2}, step::Send{{frame(place_in_line(3))}}, step::AwaitEnd{}};
+  Served served(script);
+  {
+    SessionRun run(served.settings());
+    EXPECT_EQ(run.next_place(), 3);
+    run.requests.reset();
+    run.thread.join();
+    run.thread = std::thread([] {});
+    EXPECT_FALSE(run.inbox->try_receive().has_value()) << "no end text after leaving";
+    EXPECT_TRUE(run.inbox->closed());
+  }
+  ASSERT_TRUE(served.server.wait_for([](const test::ServerRecord& r) { return !r.client_closes.empty(); }));
+  EXPECT_EQ(served.server.record().client_closes.front(), std::make_pair(std::uint64_t{0}, std::string("bye")));
+}
+
+TEST(Session, AnInboxNoLongerReadEndsTheSessionAtTheNextUpdate) {
+  test::ServerScript script;
+  script.session = {step::Receive{2}, step::Pause{50ms}, step::Send{{frame(place_in_line(3))}}, step::Pause{500ms}};
+  Served served(script);
+  SessionRun run(served.settings());
+  run.inbox.reset();
+  const auto start = std::chrono::steady_clock::now();
+  run.thread.join();
+  run.thread = std::thread([] {});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_TRUE(served.server.record().client_closes.empty()) << "no close is sent";
+}
+
+TEST(Session, ConnectionFailuresGiveTheirTexts) {
+  Served served({});
+  const auto where = served.server.address();
+  struct Case {
+    std::string name;
+    ServerSettings settings;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"certificate before address",
+       {"nowhere", "localhost", served.dir.path() / "missing.der"},
+       "can't read the server's certificate " + (served.dir.path() / "missing.der").string() +
+           ": No such file or directory"},
+      {"address", {"nowhere", "localhost", std::nullopt}, "unknown server address nowhere: expected name:port"},
+      {"server name refused at once", served.settings("bad name"),
+       "can't connect to " + where + ": can't connect: invalid server name: bad name"},
+      {"wrong server name", served.settings("otherhost"),
+       "can't connect to " + where + ": connection lost: the cryptographic handshake failed..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRun run(c.settings);
+    const auto text = run.end_text(2000ms);
+    if (c.text.ends_with("...")) {
+      EXPECT_TRUE(text.starts_with(c.text.substr(0, c.text.size() - 3))) << text;
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
+  }
+}
+
+TEST(Session, NoServerGivesNoAnswerAfterFiveSeconds) {
+  test::SilentPort port;
+  SessionRun run(ServerSettings{port.address(), "localhost", std::nullopt});
+  const auto start = std::chrono::steady_clock::now();
+  const auto text = run.end_text(8000ms);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(text, "no answer from " + port.address() + ": is the server running?");
+  EXPECT_GE(took, 4900ms);
+  EXPECT_LT(took, 7000ms);
+}
+
+}  // namespace
+}  // namespace dm::net

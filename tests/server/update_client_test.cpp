@@ -1,0 +1,224 @@
+#include "server/update_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "protocol/frame.hpp"
+#include "support/release_fixture.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::net {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace update_progress;
+
+constexpr std::uint64_t RUNNING = 20261201202706;
+constexpr std::uint64_t NEWER = 20261224093000;
+const std::string PLATFORM(protocol::UPDATE_PLATFORM);
+
+test::Bytes read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return test::Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A program folder and an update run against a scripted server.
+struct UpdateRun {
+  test::TestCertificate cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  fs::path program = dir.path() / "dunmarsh";
+  const test::Bytes old_program{'o', 'l', 'd'};
+
+  UpdateRun() {
+    dir.write("dunmarsh", old_program);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  }
+
+  std::vector<UpdateProgress> run(const test::ServerScript& script, const protocol::Ed25519PublicKey& key) {
+    test::TestServer server(script, cert);
+    UpdateCheck check{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)}, key, PLATFORM,
+                      program, RUNNING};
+    auto [sender, receiver] = make_channel<UpdateProgress>();
+    std::thread thread(run_update_thread, std::move(check), std::move(sender));
+    thread.join();
+    requests = server.record().update_requests;
+    auto values = receiver.drain();
+    EXPECT_TRUE(receiver.closed()) << "the thread's end disconnects the channel";
+    return values;
+  }
+  std::vector<test::Bytes> requests;
+};
+
+std::string outcome_text(const std::vector<UpdateProgress>& values) {
+  if (values.empty()) return "nothing";
+  const auto& last = values.back();
+  if (const auto* f = std::get_if<Failed>(&last)) return f->text;
+  if (std::holds_alternative<NoUpdate>(last)) return "no update";
+  if (const auto* i = std::get_if<Installed>(&last)) return "installed " + std::to_string(i->version);
+  return "unfinished";
+}
+
+TEST(EncodeUpdateRequest, PreambleThenOneFrameOfPlatformAndVersion) {
+  const auto windows = encode_update_request({"windows-x86_64", 20261201202706});
+  const test::Bytes tail = {0x92, 0x9C, 0xCD, 0xED, 0xD6, 0xCD, 0x04};
+  ASSERT_EQ(windows.size(), 35u);
+  EXPECT_EQ(std::string(windows.begin(), windows.begin() + 12), "kvr-update/1");
+  EXPECT_EQ(windows[12], 0x16);
+  EXPECT_EQ(windows[13], 0x0E);
+  EXPECT_EQ(std::string(windows.begin() + 14, windows.begin() + 28), "windows-x86_64");
+  EXPECT_EQ(test::Bytes(windows.begin() + 28, windows.end()), tail);
+}
+
+TEST(UpdateClient, DownloadsChecksAndSwapsInASignedRelease) {
+  const auto keys = test::make_release_keys();
+  const auto release = test::make_release(keys, PLATFORM, NEWER, 300'000);
+  test::ServerScript script;
+  script.update_answer = test::answer_stream(release);
+  script.update_piece = 40'000;
+  UpdateRun run;
+  const auto old_file = run.dir.write("dunmarsh.old", {'s', 't', 'a', 'l', 'e'});
+
+  const auto values = run.run(script, keys.public_key);
+  ASSERT_EQ(outcome_text(values), "installed " + std::to_string(NEWER));
+  std::uint64_t last_received = 0;
+  std::size_t downloads = 0;
+  for (const auto& v : values) {
+    if (const auto* d = std::get_if<Downloading>(&v)) {
+      EXPECT_GT(d->received, last_received);
+      EXPECT_EQ(d->total, release.packed.size());
+      EXPECT_EQ(d->version, NEWER);
+      last_received = d->received;
+      ++downloads;
+    }
+  }
+  EXPECT_EQ(last_received, release.packed.size());
+  EXPECT_GT(downloads, 1u) << "the package came in several pieces";
+  ASSERT_GE(values.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<Installing>(values[values.size() - 2]));
+
+  EXPECT_EQ(read_all(run.program), release.program);
+  EXPECT_EQ(read_all(old_file), run.old_program) << "the previous program replaces an earlier old file";
+  EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.new"));
+  EXPECT_EQ(fs::status(run.program).permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+
+  ASSERT_EQ(run.requests.size(), 1u);
+  EXPECT_EQ(run.requests.front(), encode_update_request({"linux-x86_64", RUNNING}));
+}
+
+TEST(UpdateClient, RefusesABadReleaseAndReplacesNothing) {
+  const auto keys = test::make_release_keys();
+  const auto stranger = test::make_release_keys();
+  const auto release = test::make_release(keys, PLATFORM, NEWER, 20'000);
+  const auto n = release.packed.size();
+  struct Case {
+    std::string name;
+    std::function<void(protocol::ReleaseAnnouncement&, test::Bytes& packed)> change;
+    std::string text;
+    bool downloads;
+  };
+  const auto resign = [&](protocol::ReleaseAnnouncement& a) { test::sign_release(keys, PLATFORM, a); };
+  const std::vector<Case> cases = {
+      {"same version", [&](auto& a, auto&) { a.version = RUNNING; resign(a); },
+       "Update failed: the update is not newer than this version", false},
+      {"unpacked size over the limit", [&](auto& a, auto&) { a.size = protocol::MAX_RELEASE_SIZE + 1; resign(a); },
+       "Update failed: the update has the wrong size", false},
+      {"packed size over the limit", [&](auto& a, auto&) { a.second_size = protocol::MAX_RELEASE_SIZE + 1; },
+       "Update failed: the update has the wrong size", false},
+      {"digest", [&](auto& a, auto&) { a.digest[5] ^= 1; resign(a); }, "Update failed: the update arrived damaged",
+       true},
+      {"signature", [&](auto& a, auto&) { test::sign_release(stranger, PLATFORM, a); },
+       "Update failed: the update is not signed by the game's key", true},
+      {"other platform", [&](auto& a, auto&) { test::sign_release(keys, "windows-x86_64", a); },
+       "Update failed: the update is not signed by the game's key", true},
+      {"announced one byte longer", [&](auto& a, auto&) { a.size += 1; resign(a); },
+       "Update failed: the update has the wrong size", true},
+      {"package unpacks longer than announced", [&](auto& a, auto&) { a.size -= 1; resign(a); },
+       "Update failed: the update has the wrong size", true},
+      {"one byte more than the packed size", [&](auto&, auto& p) { p.push_back(0); },
+       "Update failed: the update is longer than announced", true},
+      {"one byte fewer", [&](auto&, auto& p) { p.pop_back(); }, "Update failed: the update has the wrong size", true},
+      {"three bytes", [&](auto& a, auto& p) { p.resize(3); a.second_size = 3; },
+       "Update failed: the update arrived damaged", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto a = release.announcement;
+    auto packed = release.packed;
+    c.change(a, packed);
+    test::ServerScript script;
+    script.update_answer = test::announcement_frame(a);
+    script.update_answer.insert(script.update_answer.end(), packed.begin(), packed.end());
+    UpdateRun run;
+    const auto values = run.run(script, keys.public_key);
+    EXPECT_EQ(outcome_text(values), c.text);
+    const bool downloaded = std::any_of(values.begin(), values.end(),
+                                        [](const auto& v) { return std::holds_alternative<Downloading>(v); });
+    if (!c.downloads) {
+      EXPECT_FALSE(downloaded) << "refused before the download";
+    }
+    EXPECT_EQ(read_all(run.program), run.old_program);
+    EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.old"));
+    EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.new"));
+  }
+  (void)n;
+}
+
+TEST(UpdateClient, AnswersWithoutAReleaseAndGarbledAnswersEndQuietly) {
+  const auto keys = test::make_release_keys();
+  const std::vector<test::Bytes> answers = {{0x01, 0x00}, {0x01, 0x01}, {0x01, 0x03}, {0x02, 0x02}, {0x81}};
+  for (const auto& answer : answers) {
+    test::ServerScript script;
+    script.update_answer = answer;
+    UpdateRun run;
+    const auto values = run.run(script, keys.public_key);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<NoUpdate>(values.front()));
+    EXPECT_EQ(read_all(run.program), run.old_program);
+  }
+}
+
+TEST(UnpackRelease, OneFrameWithinTheWindowAndTheSizeBound) {
+  const test::Bytes program(5000, 'z');
+  const auto small_window = test::pack_with_window(program, 20);
+  const auto big_window = test::pack_with_window(program, 28);
+  const auto packed = test::make_release(test::make_release_keys(), PLATFORM, NEWER, 5000);
+  test::Bytes skippable = {0x50, 0x2A, 0x4D, 0x18, 0, 0, 0, 0};
+  skippable.insert(skippable.end(), small_window.begin(), small_window.end());
+
+  auto ok = unpack_release(small_window, program.size());
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok, program);
+  ASSERT_EQ(big_window[4] & 0x20, 0) << "not a single-segment frame";
+  ASSERT_EQ(big_window[5] >> 3, 28 - 10) << "the frame header asks for a 256 MiB window";
+  ASSERT_FALSE(unpack_release(big_window, program.size()));
+  EXPECT_EQ(unpack_release(big_window, program.size()).error(), protocol::ReleaseVerdict::Damaged);
+  for (const auto& bad : {skippable, test::Bytes(small_window.begin(), small_window.end() - 1), test::Bytes{0x28}}) {
+    const auto refused = unpack_release(bad, program.size());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), protocol::ReleaseVerdict::Damaged);
+  }
+  // An overlong result is cut one byte past the announced size.
+  auto overlong = unpack_release(small_window, 100);
+  ASSERT_TRUE(overlong);
+  EXPECT_EQ(overlong->size(), 101u);
+  EXPECT_EQ(unpack_release(packed.packed, 5000).value(), packed.program);
+}
+
+TEST(ProgramPaths, NewAndOldFilesSitBesideTheProgram) {
+  const std::pair<fs::path, std::string> cases[] = {
+      {"/opt/game/dunmarsh", "/opt/game/dunmarsh."},
+      {"/opt/game/dunmarsh.exe", "/opt/game/dunmarsh."},
+      {"/opt/game.d/dunmarsh", "/opt/game.d/dunmarsh."},
+  };
+  for (const auto& [program, stem] : cases) {
+    EXPECT_EQ(new_program_path(program), fs::path(stem + "new"));
+    EXPECT_EQ(old_program_path(program), fs::path(stem + "old"));
+  }
+}
+
+}  // namespace
+}  // namespace dm::net

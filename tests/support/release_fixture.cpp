@@ -1,0 +1,84 @@
+#include "support/release_fixture.hpp"
+
+#include <sodium.h>
+#include <zstd.h>
+
+#include <stdexcept>
+
+#include "protocol/codec.hpp"
+#include "protocol/frame.hpp"
+
+namespace dm::test {
+
+ReleaseKeys make_release_keys() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium");
+  ReleaseKeys keys;
+  crypto_sign_keypair(keys.public_key.data(), keys.secret_key.data());
+  return keys;
+}
+
+TestRelease make_release(const ReleaseKeys& keys, const std::string& platform, std::uint64_t version,
+                         std::size_t size) {
+  TestRelease r;
+  r.program.resize(size);
+  std::uint32_t x = 2463534242u;
+  for (auto& b : r.program) {
+    // Half predictable, half noise: packs to something of a real size.
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b = static_cast<std::uint8_t>((x & 0x100) != 0 ? x : 'a');
+  }
+  r.packed.resize(ZSTD_compressBound(size));
+  const std::size_t n = ZSTD_compress(r.packed.data(), r.packed.size(), r.program.data(), size, 3);
+  if (ZSTD_isError(n)) throw std::runtime_error("zstd");
+  r.packed.resize(n);
+  auto& a = r.announcement;
+  a.version = version;
+  a.size = size;
+  a.second_size = n;
+  a.digest = protocol::sha256_of(r.program);
+  sign_release(keys, platform, a);
+  return r;
+}
+
+void sign_release(const ReleaseKeys& keys, const std::string& platform, protocol::ReleaseAnnouncement& a) {
+  const auto record = protocol::build_release_record(platform, a.version, a.size, a.digest);
+  crypto_sign_detached(a.signature.data(), nullptr, record.data(), record.size(), keys.secret_key.data());
+}
+
+std::vector<std::uint8_t> announcement_frame(const protocol::ReleaseAnnouncement& a) {
+  protocol::Bytes payload;
+  protocol::write_varint(payload, 2);
+  protocol::write_varint(payload, a.version);
+  protocol::write_varint(payload, a.size);
+  protocol::write_varint(payload, a.second_size);
+  protocol::write_raw(payload, a.digest);
+  protocol::write_raw(payload, a.signature);
+  return *protocol::write_frame(payload);
+}
+
+std::vector<std::uint8_t> answer_stream(const TestRelease& release) {
+  auto out = announcement_frame(release.announcement);
+  out.insert(out.end(), release.packed.begin(), release.packed.end());
+  return out;
+}
+
+std::vector<std::uint8_t> pack_with_window(const std::vector<std::uint8_t>& bytes, int window_log) {
+  ZSTD_CCtx* ctx = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(ctx, ZSTD_c_windowLog, window_log);
+  ZSTD_CCtx_setParameter(ctx, ZSTD_c_contentSizeFlag, 0);
+  std::vector<std::uint8_t> out(ZSTD_compressBound(bytes.size()) + 64);
+  ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+  ZSTD_outBuffer o{out.data(), out.size(), 0};
+  // Fed in two calls, so the encoder can't learn the size and keeps the window.
+  std::size_t r = ZSTD_compressStream2(ctx, &o, &in, ZSTD_e_continue);
+  ZSTD_inBuffer none{nullptr, 0, 0};
+  if (!ZSTD_isError(r)) r = ZSTD_compressStream2(ctx, &o, &none, ZSTD_e_end);
+  ZSTD_freeCCtx(ctx);
+  if (ZSTD_isError(r) || r != 0) throw std::runtime_error("zstd");
+  out.resize(o.pos);
+  return out;
+}
+
+}  // namespace dm::test

@@ -1,0 +1,41 @@
+#pragma once
+// Signed test releases: a key pair made at test time, a program packed with
+// Zstandard, and the server's whole answer stream for it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/update/keys.hpp"
+
+namespace dm::test {
+
+struct ReleaseKeys {
+  protocol::Ed25519PublicKey public_key{};
+  std::array<std::uint8_t, 64> secret_key{};
+};
+
+ReleaseKeys make_release_keys();
+
+struct TestRelease {
+  std::vector<std::uint8_t> program;  // the unpacked file
+  std::vector<std::uint8_t> packed;   // one Zstandard frame
+  protocol::ReleaseAnnouncement announcement;
+};
+
+// A program of `size` bytes, packed and signed for `platform` and `version`.
+TestRelease make_release(const ReleaseKeys& keys, const std::string& platform, std::uint64_t version,
+                         std::size_t size);
+
+// Signs the announcement's version, size and digest for `platform`.
+void sign_release(const ReleaseKeys& keys, const std::string& platform, protocol::ReleaseAnnouncement& announcement);
+
+// The answer frame for an announcement (variant 2).
+std::vector<std::uint8_t> announcement_frame(const protocol::ReleaseAnnouncement& announcement);
+// The whole answer stream: the frame, then the packed bytes.
+std::vector<std::uint8_t> answer_stream(const TestRelease& release);
+
+// Zstandard with a chosen window and no content size in the header.
+std::vector<std::uint8_t> pack_with_window(const std::vector<std::uint8_t>& bytes, int window_log);
+
+}  // namespace dm::test

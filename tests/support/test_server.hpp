@@ -1,0 +1,133 @@
+#pragma once
+// A scripted QUIC server for tests, on 127.0.0.1 only. It runs on its own
+// thread, answers the status and update preambles from its script, plays a
+// session script on the client's bidirectional stream, and records what the
+// clients sent. Every wait in it is bounded; it stops when destroyed.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace dm::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A certificate and its private key (PEM).
+struct TestCertificate {
+  Bytes der;
+  Bytes key_pem;
+};
+
+// A fresh self-signed certificate for `host`.
+TestCertificate make_test_certificate(const std::string& host);
+// The build's own certificate and key, when the build made them.
+std::optional<TestCertificate> build_certificate();
+
+// A file in a fresh temporary folder that is removed with the value.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One step of the session script, played in order on the first
+// bidirectional stream each client connection opens.
+namespace step {
+// Wait until this many client frames in all have arrived.
+struct Receive {
+  std::size_t frames;
+};
+// Write these bytes as they stand (the test frames them itself). Each
+// piece is written and handed to the network before the next one.
+struct Send {
+  std::vector<Bytes> pieces;
+};
+struct Pause {
+  std::chrono::milliseconds time;
+};
+// Finish the server's side of the stream.
+struct Finish {};
+// Close the connection with an application code and reason.
+struct Close {
+  std::uint64_t code;
+  std::string reason;
+};
+// Wait until the client has closed the connection (or it ended otherwise).
+struct AwaitEnd {};
+}  // namespace step
+using SessionStep = std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd>;
+
+struct ServerScript {
+  // The whole answer stream of a status ask, written as it stands.
+  Bytes status_answer;
+  // The whole answer stream of an update ask (answer frame and package).
+  Bytes update_answer;
+  // Pieces the update answer is cut into, written one after another.
+  std::size_t update_piece = 0;
+  // Leave update asks unanswered.
+  bool update_silent = false;
+  std::vector<SessionStep> session;
+};
+
+// What the clients did, as the server saw it.
+struct ServerRecord {
+  std::size_t connections = 0;
+  std::size_t status_asks = 0;
+  std::vector<Bytes> update_requests;  // whole streams, preamble included
+  std::vector<Bytes> session_frames;   // payloads of the client's frames
+  // Application closes the clients sent: code and reason.
+  std::vector<std::pair<std::uint64_t, std::string>> client_closes;
+  std::size_t ended_connections = 0;
+  bool session_script_done = false;
+  std::string session_fault;  // what went wrong on the server's side, if anything
+};
+
+class TestServer {
+ public:
+  TestServer(ServerScript script, TestCertificate certificate);
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  std::uint16_t port() const { return port_; }
+  // "127.0.0.1:{port}".
+  std::string address() const;
+
+  ServerRecord record() const;
+  // Waits (at most `limit`) until `done` holds for the record.
+  bool wait_for(const std::function<bool(const ServerRecord&)>& done,
+                std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::uint16_t port_ = 0;
+};
+
+// A UDP port on 127.0.0.1 held by a socket that never answers.
+class SilentPort {
+ public:
+  SilentPort();
+  ~SilentPort();
+  std::string address() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dm::test

@@ -8,6 +8,7 @@
 
 #include "client/art/fonts.hpp"
 #include "client/art/glyphs.hpp"
+#include "client/login_screen/login_screen.hpp"
 #include "client/shell/secret.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
@@ -56,9 +57,12 @@ void type_text(TextInput& field, std::string_view text) {
 
 void draw_plain_screen() { shapes::push_clear(shapes::shape_list(), LOGIN_BACKGROUND); }
 
-// The login screen's frame as far as this build has it: its background.
-NextMode run_login_frame(LoginScreen&, std::span<const std::uint32_t>, const PointerState&) {
-  draw_plain_screen();
+// The login screen's frame as far as this build has it: the form and its
+// drawing, without an update check or sessions.
+NextMode run_login_frame(const App& app, LoginScreen& screen, std::span<const std::uint32_t> keys,
+                         const PointerState& pointer) {
+  run_login_screen(screen.inputs, {LoginDisplay{}, screen.players_online, app.options.server, keys, pointer.x,
+                                   pointer.y, pointer.left_pressed != 0});
   return Keep{};
 }
 
@@ -114,8 +118,8 @@ App build_app_from(std::vector<std::string> args) {
   // No update check in this build: nothing of an earlier update is removed.
   const bool update_running = false;
   AppMode mode = first_mode(parsed.options, update_running);
-  return App{std::move(parsed.options), ScriptProgress{}, update_running, AudioOutputState::NotOpened,
-             std::move(mode), 0, false};
+  return App{std::move(parsed.options), ScriptProgress{}, update_running, AudioOutputState{},
+             std::nullopt, std::move(mode), 0, false};
 }
 
 void drop_app_mode(AppMode& mode) {
@@ -159,6 +163,14 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
   shapes::set_clip_rect(shapes::ClipRect{});
 
   if (input.close_requested) return Quit{0};
+  // The login music, from the second frame on and never for a screenshot.
+  if (!app.options.screenshot && app.frame_seen) {
+    if (std::holds_alternative<LoginMode>(app.mode)) {
+      start_login_music(app.audio, app.music);
+    } else {
+      app.music.reset();
+    }
+  }
   app.frame_seen = true;
 
   std::vector<std::uint32_t> keys = typed_keys(input);
@@ -179,7 +191,7 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
 
   NextMode next = Keep{};
   if (auto* login = std::get_if<LoginMode>(&app.mode)) {
-    next = run_login_frame(login->screen, keys, pointer);
+    next = run_login_frame(app, login->screen, keys, pointer);
   } else {
     // The gallery screens are not part of this build; each shows a plain screen.
     draw_plain_screen();

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "client/audio/sound.hpp"
 #include "client/shell/frame_input.hpp"
 #include "client/shell/options.hpp"
 #include "client/text_input/text_input.hpp"
@@ -100,13 +101,12 @@ struct ScriptProgress {
   std::string pending_option;
 };
 
-enum class AudioOutputState : std::uint8_t { NotOpened, Open, Unavailable };
-
 struct App {
   Options options;
   ScriptProgress script;
   bool update = false;  // an update check runs (none in this build)
-  AudioOutputState audio = AudioOutputState::NotOpened;
+  AudioOutputState audio;
+  std::optional<SoundPlayer> music;  // the login music while it plays
   AppMode mode;
   std::uint32_t frame_counter = 0;
   bool frame_seen = false;

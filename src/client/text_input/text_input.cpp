@@ -1,33 +1,21 @@
 #include "client/text_input/text_input.hpp"
 
-#include <sodium.h>
+#include <algorithm>
 
+#include "client/art/text.hpp"
+#include "client/shell/frame_input.hpp"
+#include "client/widgets/button.hpp"
+#include "client/widgets/caret.hpp"
+#include "protocol/client_message.hpp"
 #include "protocol/login_refusal.hpp"
 
 namespace dm::client {
 
+using protocol::wipe_text;
+
 namespace {
 
-constexpr std::uint32_t KEY_BACKSPACE = 0x110000, KEY_DELETE = 0x110001, KEY_LEFT = 0x110002,
-                        KEY_RIGHT = 0x110003, KEY_HOME = 0x110004, KEY_END = 0x110005;
-
-constexpr std::uint64_t NAME_LIMIT = 12;
-constexpr std::uint64_t PASSWORD_LIMIT = 64;
-
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Byte offset of the character at position `index` (the end when past it).
-std::size_t byte_offset(std::string_view text, std::uint64_t index) {
-  std::size_t at = 0;
-  for (std::uint64_t n = 0; n < index && at < text.size(); ++n) {
-    ++at;
-    while (at < text.size() && is_continuation(text[at])) ++at;
-  }
-  return at;
-}
-
-std::string encode_utf8(char32_t c) {
-  std::string out;
+void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -43,13 +31,19 @@ std::string encode_utf8(char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
-  return out;
 }
 
-void wipe(std::string& text) {
-  text.resize(text.capacity());
-  sodium_memzero(text.data(), text.size());
-  text.clear();
+// Removes the character at `index`.
+void erase_character(std::string& text, std::uint64_t index) {
+  const std::size_t from = char_offset(text, index);
+  text.erase(from, char_offset(text, index + 1) - from);
+}
+
+// A click into a field's text box: the caret goes where the click points.
+void place_caret(TextInput& field, const shapes::Rect& rect, std::string_view shown, float x) {
+  const shapes::Rect box{rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h};
+  const TextStyle style{{}, 16, 0};
+  field.caret = std::min(character_count(field.text), caret_index_at(box, style, shown, field.caret, x));
 }
 
 }  // namespace
@@ -62,18 +56,22 @@ bool printable_char_ok(char32_t c) { return !(c < 32 || (c >= 127 && c <= 159));
 
 std::uint64_t character_count(std::string_view text) {
   std::uint64_t count = 0;
-  for (char c : text)
-    if (!is_continuation(c)) ++count;
+  for (std::size_t at = 0; at < text.size(); ++count) next_code_point(text, at);
   return count;
 }
 
 void edit_text_input(TextInput& field, std::uint32_t key) {
   const std::uint64_t count = character_count(field.text);
-  if (field.caret > count) field.caret = count;
+  field.caret = std::min(field.caret, count);
   if (key < 0x110000) {
     const auto c = static_cast<char32_t>(key);
-    if (!printable_char_ok(c) || (c >= 0xD800 && c <= 0xDFFF) || !field.filter(c) || count >= field.limit) return;
-    field.text.insert(byte_offset(field.text, field.caret), encode_utf8(c));
+    // Surrogate halves are no characters: UTF-8 cannot hold them.
+    const bool scalar = c < 0xD800 || c > 0xDFFF;
+    if (!scalar || !printable_char_ok(c) || field.filter == nullptr || !field.filter(c) || count >= field.limit)
+      return;
+    std::string bytes;
+    append_utf8(bytes, c);
+    field.text.insert(char_offset(field.text, field.caret), bytes);
     field.caret += 1;
     return;
   }
@@ -81,15 +79,11 @@ void edit_text_input(TextInput& field, std::uint32_t key) {
     case KEY_BACKSPACE:
       if (field.caret > 0) {
         field.caret -= 1;
-        const std::size_t from = byte_offset(field.text, field.caret);
-        field.text.erase(from, byte_offset(field.text, field.caret + 1) - from);
+        erase_character(field.text, field.caret);
       }
       break;
     case KEY_DELETE:
-      if (field.caret < count) {
-        const std::size_t from = byte_offset(field.text, field.caret);
-        field.text.erase(from, byte_offset(field.text, field.caret + 1) - from);
-      }
+      if (field.caret < count) erase_character(field.text, field.caret);
       break;
     case KEY_LEFT:
       if (field.caret > 0) field.caret -= 1;
@@ -99,25 +93,42 @@ void edit_text_input(TextInput& field, std::uint32_t key) {
       break;
     case KEY_HOME: field.caret = 0; break;
     case KEY_END: field.caret = count; break;
-    default: break;  // submit, cancel, switch and space change no field
+    default: break;  // submit, cancel, switch and space edit nothing
   }
 }
 
-LoginInputs::~LoginInputs() { wipe(password_field.text); }
-Credentials::~Credentials() { wipe(password); }
+LoginInputs& LoginInputs::operator=(LoginInputs&& other) noexcept {
+  if (this != &other) {
+    wipe_text(password_field.text);
+    name_field = std::move(other.name_field);
+    password_field = std::move(other.password_field);
+    message = std::move(other.message);
+    focus = other.focus;
+  }
+  return *this;
+}
+
+LoginInputs::~LoginInputs() { wipe_text(password_field.text); }
+
+Credentials& Credentials::operator=(Credentials&& other) noexcept {
+  if (this != &other) {
+    wipe_text(password);
+    name = std::move(other.name);
+    password = std::move(other.password);
+  }
+  return *this;
+}
+
+Credentials::~Credentials() { wipe_text(password); }
 
 LoginInputs new_login_inputs(std::string_view name) {
   LoginInputs inputs;
   inputs.name_field = TextInput{{}, name_char_ok, 0, NAME_LIMIT};
   inputs.password_field = TextInput{{}, printable_char_ok, 0, PASSWORD_LIMIT};
-  for (std::size_t at = 0; at < name.size();) {
-    // Bytes that are no valid character are refused like any other.
-    const auto b = static_cast<unsigned char>(name[at]);
-    std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    if (at + length > name.size()) length = name.size() - at;
-    if (length == 1) edit_text_input(inputs.name_field, b < 0x80 ? b : 0xFFFD);
-    at += length;
-  }
+  // Room for the longest password up front, so typing never leaves a copy
+  // behind in a buffer given up by a reallocation.
+  inputs.password_field.text.reserve(PASSWORD_LIMIT * 4);
+  for (std::size_t at = 0; at < name.size();) edit_text_input(inputs.name_field, next_code_point(name, at));
   inputs.focus = !inputs.name_field.text.empty();
   return inputs;
 }
@@ -125,18 +136,15 @@ LoginInputs new_login_inputs(std::string_view name) {
 std::optional<Credentials> check_login_form(LoginInputs& inputs) {
   const std::string& name = inputs.name_field.text;
   const bool name_ok = !name.empty() && name.size() <= NAME_LIMIT &&
-                       [&] {
-                         for (char c : name)
-                           if (!name_char_ok(static_cast<unsigned char>(c))) return false;
-                         return true;
-                       }();
+                       std::all_of(name.begin(), name.end(),
+                                   [](char c) { return name_char_ok(static_cast<unsigned char>(c)); });
   if (!name_ok) {
     inputs.message = protocol::text(protocol::LoginRefusal{protocol::LoginRefusal::BadUsername{}});
     inputs.focus = false;
     return std::nullopt;
   }
-  const std::uint64_t password_length = character_count(inputs.password_field.text);
-  if (password_length < 1 || password_length > PASSWORD_LIMIT) {
+  const std::uint64_t length = character_count(inputs.password_field.text);
+  if (length < 1 || length > PASSWORD_LIMIT) {
     inputs.message = protocol::text(protocol::LoginRefusal{protocol::LoginRefusal::BadPassword{}});
     inputs.focus = true;
     return std::nullopt;
@@ -144,8 +152,27 @@ std::optional<Credentials> check_login_form(LoginInputs& inputs) {
   inputs.message.reset();
   Credentials credentials;
   credentials.name = name;
+  credentials.password.reserve(inputs.password_field.text.size());
   credentials.password = inputs.password_field.text;
   return credentials;
+}
+
+std::string mask_password(std::string_view text) { return std::string(character_count(text), '*'); }
+
+std::optional<Credentials> run_login_form(const LoginLayout& layout, LoginInputs& inputs, float x, float y) {
+  if (point_in_rect(layout.name_field, x, y)) {
+    place_caret(inputs.name_field, layout.name_field, inputs.name_field.text, x);
+    inputs.focus = false;
+    return std::nullopt;
+  }
+  if (point_in_rect(layout.password_field, x, y)) {
+    std::string masked = mask_password(inputs.password_field.text);
+    place_caret(inputs.password_field, layout.password_field, masked, x);
+    inputs.focus = true;
+    return std::nullopt;
+  }
+  if (point_in_rect(layout.button, x, y)) return check_login_form(inputs);
+  return std::nullopt;
 }
 
 }  // namespace dm::client

@@ -77,11 +77,11 @@ TEST_F(Program, ScreenshotWritesAnOpaquePngOfTheDesignSize) {
   std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
   for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255) << "pixel " << i / 4;
-  // The login screen's background in a corner: (0.04, 0.05, 0.07) as the
-  // card rounds a clear colour.
-  EXPECT_EQ(pixels[0], 10);
-  EXPECT_EQ(pixels[1], 13);
-  EXPECT_EQ(pixels[2], 18);
+  // The login screen's background in a corner: the clear (0.04, 0.05, 0.07)
+  // under the screen's darkening (0.03, 0.04, 0.055) at alpha 0.58.
+  EXPECT_EQ(pixels[0], 8);
+  EXPECT_EQ(pixels[1], 12);
+  EXPECT_EQ(pixels[2], 16);
 }
 
 TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {

@@ -1,0 +1,24 @@
+#pragma once
+// The colours the widgets share.
+#include "shapes/list.hpp"
+
+namespace dm::client::palette {
+
+constexpr shapes::Colour bytes(float r, float g, float b, float a = 1.0f) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+inline constexpr shapes::Colour FACE = bytes(42, 47, 55);
+inline constexpr shapes::Colour LIGHT_TEXT = bytes(235, 231, 220);
+inline constexpr shapes::Colour GOLD = bytes(242, 201, 76);
+inline constexpr shapes::Colour GOLD_HOVER{0.956667f, 0.82f, 0.403333f, 1.0f};
+inline constexpr shapes::Colour GOLD_SHADE = bytes(201, 154, 34);
+inline constexpr shapes::Colour GOLD_DISABLED{0.4f, 0.36549f, 0.240392f, 1.0f};
+inline constexpr shapes::Colour DARK_BUTTON_TEXT = bytes(26, 23, 8);
+inline constexpr shapes::Colour PALE_TEXT = bytes(154, 160, 166);
+inline constexpr shapes::Colour PANEL_BODY = bytes(18, 20, 24);
+inline constexpr shapes::Colour FIELD_RIM = bytes(42, 46, 53);
+inline constexpr shapes::Colour SHADOW_STRIP{0.0f, 0.0f, 0.0f, 0.35f};
+inline constexpr shapes::Colour WHITE_SHEEN{1.0f, 1.0f, 1.0f, 0.3f};
+
+}  // namespace dm::client::palette

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "base/invariant.hpp"
 #include "client/art/glyphs.hpp"
 #include "shapes/frame.hpp"
@@ -16,23 +17,7 @@ namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr char32_t ELLIPSIS = 0x2026;
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+using base::append_utf8;
 
 char32_t folded(char32_t c) { return in_repertoire(c) ? c : U'?'; }
 

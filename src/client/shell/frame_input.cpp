@@ -1,4 +1,5 @@
 #include "client/shell/frame_input.hpp"
+#include "base/utf8.hpp"
 
 #include <clocale>
 #include <cwctype>
@@ -39,23 +40,7 @@ std::vector<std::uint32_t> decode_utf8(std::string_view text) {
   return out;
 }
 
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+using base::append_utf8;
 
 // Unicode lower case through the C library's UTF-8 character tables, which
 // hold the single-character mappings; the one mapping that grows (capital I

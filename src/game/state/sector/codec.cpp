@@ -792,6 +792,28 @@ class ByteCursor {
     std::memcpy(p_, b.data(), b.size());
     p_ += b.size();
   }
+  // A few bytes, as palette names are: overlapping word copies, which cost
+  // far less than a general copy of a short string.
+  void short_bytes(std::string_view b) {
+    const char* s = b.data();
+    const std::size_t n = b.size();
+    auto words = [this, s, n](auto word) {
+      constexpr std::size_t W = sizeof word;
+      for (std::size_t k = 0; k + W < n; k += W) {
+        std::memcpy(&word, s + k, W);
+        std::memcpy(p_ + k, &word, W);
+      }
+      std::memcpy(&word, s + n - W, W);
+      std::memcpy(p_ + n - W, &word, W);
+    };
+    if (n >= 8)
+      words(std::uint64_t{});
+    else if (n >= 4)
+      words(std::uint32_t{});
+    else
+      for (std::size_t k = 0; k < n; ++k) p_[k] = static_cast<std::uint8_t>(s[k]);
+    p_ += n;
+  }
   void done() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
 
  private:
@@ -868,14 +890,17 @@ bool ascending_runs(const std::vector<std::uint16_t>& tiles, std::vector<ZoneRun
   for (std::size_t k = 1; k < n; ++k) falls |= static_cast<std::uint32_t>(t[k] <= t[k - 1]);
   if (falls != 0 || t[n - 1] >= SECTOR_TILES) return false;
   // In a strictly rising list, tiles[j] - tiles[i] - (j - i) never falls as
-  // j grows, so each run's end is found by bisection.
+  // j grows, so each run's end is found by doubling steps, then bisection.
   std::size_t i = 0;
   while (i < n) {
-    std::size_t lo = i + 1;
-    std::size_t hi = n;
+    auto in_run = [t, i](std::size_t j) { return std::size_t{t[j]} - t[i] == j - i; };
+    std::size_t step = 1;
+    while (i + step < n && in_run(i + step)) step *= 2;
+    std::size_t lo = i + step / 2 + 1;
+    std::size_t hi = std::min(i + step, n);
     while (lo < hi) {
       const std::size_t mid = lo + (hi - lo) / 2;
-      if (std::size_t{t[mid]} - t[i] == mid - i)
+      if (in_run(mid))
         lo = mid + 1;
       else
         hi = mid;
@@ -1211,10 +1236,11 @@ std::vector<std::uint8_t> SectorWriter::write() {
   passages();
   stations();
 
-  // The length of an entry's name is one byte.
-  auto name_of = [](const WrittenEntry& e) { return entry_name(e).substr(0, 255); };
   std::size_t size = 4 + 1 + 5 + 4 + 10 + sections_.size();
-  for (const WrittenEntry& e : palette_) size += 2 + name_of(e).size();
+  for (WrittenEntry& e : palette_) {
+    e.name = entry_name(e).substr(0, 255);  // the length is one byte
+    size += 2 + e.name.size();
+  }
   std::vector<std::uint8_t> out;
   ByteCursor c(out, size);
   for (std::uint8_t b : MAGIC) c.byte(b);
@@ -1226,10 +1252,9 @@ std::vector<std::uint8_t> SectorWriter::write() {
   c.byte(static_cast<std::uint8_t>(s_.place.y >> 8));
   c.varint(palette_.size());
   for (const WrittenEntry& e : palette_) {
-    const std::string_view name = name_of(e);
     c.byte(e.category);
-    c.byte(static_cast<std::uint8_t>(name.size()));
-    c.bytes(name);
+    c.byte(static_cast<std::uint8_t>(e.name.size()));
+    c.short_bytes(e.name);
   }
   c.bytes({reinterpret_cast<const char*>(sections_.data()), sections_.size()});
   c.done();

@@ -185,8 +185,10 @@ struct KeyCategory {
   const KnownKey* find(std::string_view name) const {
     if (name.size() > MAX_NAME) return nullptr;
     const std::uint64_t prefix = key_prefix(name);
+    // Equal lengths and first bytes: only the bytes past the eighth are left to compare.
+    const std::size_t rest = name.size() > 8 ? name.size() - 8 : 0;
     for (const KnownKey& k : by_length[name.size()])
-      if (k.prefix == prefix && k.key == name) return &k;
+      if (k.prefix == prefix && (rest == 0 || std::memcmp(k.key.data() + 8, name.data() + 8, rest) == 0)) return &k;
     return nullptr;
   }
 };
@@ -254,8 +256,7 @@ struct PaletteEntry {
   std::uint8_t category = 0;
   bool used = false;
   GroundKind ground = GroundKind::Water;
-  const void* def = nullptr;
-  const KnownKey* known = nullptr;  // the definition's key and footprint
+  const KnownKey* known = nullptr;  // the definition, its key and footprint
   std::string_view name;            // the zone's name, inside the input
 };
 
@@ -373,7 +374,7 @@ class SectorReader {
   template <class GroundOk>
   bool occupy(TileGrid& grid, const KnownKey& known, std::uint8_t rot, std::uint64_t index, GroundOk ground_ok) {
     const Turn turn = known.turns[rot & 3];
-    const std::uint16_t* cells = key_tables().cells.data() + turn.first;
+    const std::uint16_t* cells = footprint_cells_ + turn.first;
     for (std::uint32_t k = 0; k < turn.count; ++k) {
       const std::size_t cell = static_cast<std::size_t>(index) + cells[k];
       if (!ground_ok(sector_.ground[cell])) return fail(Kind::OffItsGround);
@@ -395,9 +396,11 @@ class SectorReader {
   TileGrid floor_{};
   // The first person standing on each tile index, or NO_PERSON.
   static constexpr std::uint16_t NO_PERSON = 0xffff;
-  std::array<std::uint16_t, SECTOR_TILES> person_at_{};
+  // Both filled before they are read, so left unset when the reader is made.
+  std::array<std::uint16_t, SECTOR_TILES> person_at_;
   // One zone's runs, checked before its tiles are made.
-  std::array<std::pair<std::uint16_t, std::uint16_t>, 2048> zone_runs_{};
+  std::array<std::pair<std::uint16_t, std::uint16_t>, 2048> zone_runs_;
+  const std::uint16_t* footprint_cells_ = key_tables().cells.data();
 };
 
 bool SectorReader::read_palette(Cursor& in) {
@@ -440,8 +443,7 @@ bool SectorReader::read_palette(Cursor& in) {
       case PASSAGE: e.known = keys.passages.find(name); break;
       case LOOK: e.known = keys.looks.find(name); break;
     }
-    if (e.known != nullptr) e.def = e.known->def;
-    if (!known && e.def == nullptr) return refuse_key(name);
+    if (!known && e.known == nullptr) return refuse_key(name);
     palette_.push_back(e);
   }
   return true;
@@ -485,7 +487,7 @@ bool SectorReader::read_nodes_section(Cursor& body) {
     standing_[index] = true;
     const PaletteEntry* e = nullptr;
     if (!entry_varint(body, NODE, e)) return false;
-    const auto* node = static_cast<const NodeDef*>(e->def);
+    const auto* node = static_cast<const NodeDef*>(e->known->def);
     const GroundKind ground = sector_.ground[index];
     const bool suits = node->ground == NodeGround::Water ? ground == GroundKind::Water : ground_in(ground, NODE_LAND);
     if (!suits) return fail(Kind::OffItsGround);
@@ -506,7 +508,7 @@ bool SectorReader::read_npcs_section(Cursor& body) {
     const PaletteEntry* npc = nullptr;
     const PaletteEntry* look = nullptr;
     if (!entry_varint(body, NPC, npc) || !entry_varint(body, LOOK, look)) return false;
-    const auto* outfit = static_cast<const OutfitDef*>(look->def);
+    const auto* outfit = static_cast<const OutfitDef*>(look->known->def);
     std::uint8_t rot = 0;
     if (look->known->several && !rotation(body, rot)) return false;
     const std::size_t width = rotated_width(outfit->body, rot);
@@ -515,7 +517,7 @@ bool SectorReader::read_npcs_section(Cursor& body) {
       return fail(Kind::ShapePastSector);
     if (!occupy(standing_, *look->known, rot, index, [](GroundKind) { return true; })) return false;
     if (person_at_[index] == NO_PERSON) person_at_[index] = static_cast<std::uint16_t>(sector_.people.size());
-    sector_.people.push_back(PlacedNpc{tile_of(index), static_cast<const NpcDef*>(npc->def), outfit, rot, false});
+    sector_.people.push_back(PlacedNpc{tile_of(index), static_cast<const NpcDef*>(npc->known->def), outfit, rot, false});
   }
   return true;
 }
@@ -537,7 +539,7 @@ bool SectorReader::read_walls_section(Cursor& body) {
     if (i > 0 && index == last_index && !(last_side == 0 && side == 1)) return fail(Kind::PastLastTile);
     last_index = index;
     last_side = side;
-    sector_.walls.push_back(PlacedWall{static_cast<const WallDef*>(e->def), tile_of(index), side});
+    sector_.walls.push_back(PlacedWall{static_cast<const WallDef*>(e->known->def), tile_of(index), side});
   }
   return true;
 }
@@ -596,7 +598,7 @@ bool SectorReader::read_decor_section(Cursor& body) {
     const PaletteEntry* e = nullptr;
     std::uint8_t rot = 0;
     if (!entry_varint(body, DECOR, e) || !rotation(body, rot)) return false;
-    const auto* decor = static_cast<const DecorDef*>(e->def);
+    const auto* decor = static_cast<const DecorDef*>(e->known->def);
     if (i > 0 && index == last_index && decor->layer <= last_layer) return fail(Kind::PastLastTile);
     last_index = index;
     last_layer = decor->layer;
@@ -639,7 +641,7 @@ bool SectorReader::read_passages_section(Cursor& body) {
     if (!ground_in(sector_.ground[index], WALKABLE_GROUND) || destination == tile) return fail(Kind::BadPassage);
     if (standing_[index]) return fail(Kind::TwoOnOneTile);
     standing_[index] = true;
-    sector_.passages.push_back(PlacedPassage{static_cast<const PassageDef*>(e->def), tile, destination, rot, flag});
+    sector_.passages.push_back(PlacedPassage{static_cast<const PassageDef*>(e->known->def), tile, destination, rot, flag});
   }
   return true;
 }
@@ -655,7 +657,7 @@ bool SectorReader::read_stations_section(Cursor& body) {
     const PaletteEntry* e = nullptr;
     std::uint8_t rot = 0;
     if (!entry_varint(body, STATION, e) || !rotation(body, rot)) return false;
-    const auto* station = static_cast<const StationDef*>(e->def);
+    const auto* station = static_cast<const StationDef*>(e->known->def);
     if (!fits(rotated_width(station->shape, rot), rotated_height(station->shape, rot), index))
       return fail(Kind::ShapePastSector);
     if (!occupy(standing_, *e->known, rot, index, [](GroundKind) { return true; })) return false;
@@ -770,56 +772,39 @@ std::size_t varint_size(std::uint64_t value) {
   return n;
 }
 
-// Writes through a cursor into room made beforehand; `done` gives the bytes
-// back their true length.
-class ByteCursor {
- public:
-  ByteCursor(std::vector<std::uint8_t>& out, std::size_t room) : out_(out) {
-    const std::size_t start = out.size();
-    out.resize(start + room);
-    p_ = out.data() + start;
+// Bytes are written through a plain pointer into room made beforehand; each
+// helper gives back the pointer past what it wrote.
+inline std::uint8_t* put_varint(std::uint8_t* p, std::uint64_t v) {
+  while (v >= 0x80) {
+    *p++ = static_cast<std::uint8_t>(v | 0x80);
+    v >>= 7;
   }
-  void byte(std::uint8_t b) { *p_++ = b; }
-  void varint(std::uint64_t v) {
-    while (v >= 0x80) {
-      *p_++ = static_cast<std::uint8_t>(v | 0x80);
-      v >>= 7;
-    }
-    *p_++ = static_cast<std::uint8_t>(v);
-  }
-  void bytes(std::string_view b) {
-    if (b.empty()) return;
-    std::memcpy(p_, b.data(), b.size());
-    p_ += b.size();
-  }
-  // A few bytes, as palette names are: overlapping word copies, which cost
-  // far less than a general copy of a short string.
-  void short_bytes(std::string_view b) {
-    const char* s = b.data();
-    const std::size_t n = b.size();
-    auto words = [this, s, n](auto word) {
-      constexpr std::size_t W = sizeof word;
-      for (std::size_t k = 0; k + W < n; k += W) {
-        std::memcpy(&word, s + k, W);
-        std::memcpy(p_ + k, &word, W);
-      }
-      std::memcpy(&word, s + n - W, W);
-      std::memcpy(p_ + n - W, &word, W);
-    };
-    if (n >= 8)
-      words(std::uint64_t{});
-    else if (n >= 4)
-      words(std::uint32_t{});
-    else
-      for (std::size_t k = 0; k < n; ++k) p_[k] = static_cast<std::uint8_t>(s[k]);
-    p_ += n;
-  }
-  void done() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  *p++ = static_cast<std::uint8_t>(v);
+  return p;
+}
 
- private:
-  std::vector<std::uint8_t>& out_;
-  std::uint8_t* p_ = nullptr;
-};
+// A few bytes, as palette names are: overlapping word copies, which cost far
+// less than a general copy of a short string.
+inline std::uint8_t* put_short_bytes(std::uint8_t* p, std::string_view b) {
+  const char* s = b.data();
+  const std::size_t n = b.size();
+  auto words = [p, s, n](auto word) {
+    constexpr std::size_t W = sizeof word;
+    for (std::size_t k = 0; k + W < n; k += W) {
+      std::memcpy(&word, s + k, W);
+      std::memcpy(p + k, &word, W);
+    }
+    std::memcpy(&word, s + n - W, W);
+    std::memcpy(p + n - W, &word, W);
+  };
+  if (n >= 8)
+    words(std::uint64_t{});
+  else if (n >= 4)
+    words(std::uint32_t{});
+  else
+    for (std::size_t k = 0; k < n; ++k) p[k] = static_cast<std::uint8_t>(s[k]);
+  return p + n;
+}
 
 // Room for a section of `count` things: its count and at most this much per thing.
 constexpr std::size_t ROOM_PER_THING = 24;
@@ -839,13 +824,11 @@ std::uint32_t intern_palette_entry(std::vector<WrittenEntry>& palette, const Wri
   return static_cast<std::uint32_t>(palette.size() - 1);
 }
 
-void write_section(std::vector<std::uint8_t>& out, std::uint8_t tag, const std::vector<std::uint8_t>& body) {
-  ByteCursor c(out, 2 + 10 + body.size());
-  c.byte(tag);
-  c.byte(0);
-  c.varint(body.size());
-  c.bytes({reinterpret_cast<const char*>(body.data()), body.size()});
-  c.done();
+void write_section(std::vector<std::uint8_t>& out, std::uint8_t tag, std::span<const std::uint8_t> body) {
+  std::uint8_t head[12] = {tag, 0};
+  std::uint8_t* head_end = put_varint(head + 2, body.size());
+  out.insert(out.end(), head + 0, head_end);
+  out.insert(out.end(), body.begin(), body.end());
 }
 
 std::string_view entry_name(const WrittenEntry& e) {
@@ -862,51 +845,64 @@ std::string_view entry_name(const WrittenEntry& e) {
   }
 }
 
-// Calls `visit` on each item in the stable order of `key`. What the reader
-// gives is already in order and is visited where it lies.
+// Calls `visit` on each item in the stable order of `key`, passing on the
+// write pointer. What the reader gives is already in order and is visited
+// where it lies.
 template <class T, class Key, class Visit>
-void in_order(const std::vector<T>& list, Key key, Visit visit) {
+std::uint8_t* in_order(const std::vector<T>& list, Key key, std::uint8_t* p, Visit visit) {
   auto before = [&key](const T& a, const T& b) { return key(a) < key(b); };
   if (std::is_sorted(list.begin(), list.end(), before)) {
-    for (const T& item : list) visit(item);
-    return;
+    for (const T& item : list) p = visit(item, p);
+    return p;
   }
   std::vector<const T*> order;
   order.reserve(list.size());
   for (const T& item : list) order.push_back(&item);
   std::stable_sort(order.begin(), order.end(), [&before](const T* a, const T* b) { return before(*a, *b); });
-  for (const T* item : order) visit(*item);
+  for (const T* item : order) p = visit(*item, p);
+  return p;
 }
 
 using ZoneRun = std::pair<std::uint16_t, std::uint16_t>;
+
+// Four tiles from `t`, the first in the lowest bits.
+inline std::uint64_t load_tiles(const std::uint16_t* t) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, t, sizeof w);
+  if constexpr (std::endian::native == std::endian::big)
+    w = (w >> 48) | ((w >> 16) & 0xffff0000u) | ((w << 16) & 0xffff00000000u) | (w << 48);
+  return w;
+}
 
 // Appends the runs of a zone whose tiles rise strictly inside the sector, as
 // the reader gives them; false, with nothing appended, for any other list.
 bool ascending_runs(const std::vector<std::uint16_t>& tiles, std::vector<ZoneRun>& runs) {
   const std::size_t n = tiles.size();
   if (n == 0) return true;
+  // In a rising list the last tile is the largest.
+  if (tiles.back() >= SECTOR_TILES) return false;
+  const std::size_t had = runs.size();
   const std::uint16_t* t = tiles.data();
-  std::uint32_t falls = 0;  // no early exit, so the loop vectorises
-  for (std::size_t k = 1; k < n; ++k) falls |= static_cast<std::uint32_t>(t[k] <= t[k - 1]);
-  if (falls != 0 || t[n - 1] >= SECTOR_TILES) return false;
-  // In a strictly rising list, tiles[j] - tiles[i] - (j - i) never falls as
-  // j grows, so each run's end is found by doubling steps, then bisection.
+  // A run goes on exactly while tiles[j] equals tiles[i] + (j - i); eight
+  // tiles are tried at a time while their values stay within 16 bits.
+  constexpr std::uint64_t LANES = 0x0001000100010001u;
+  constexpr std::uint64_t STEPS = 0x0003000200010000u;
   std::size_t i = 0;
   while (i < n) {
-    auto in_run = [t, i](std::size_t j) { return std::size_t{t[j]} - t[i] == j - i; };
-    std::size_t step = 1;
-    while (i + step < n && in_run(i + step)) step *= 2;
-    std::size_t lo = i + step / 2 + 1;
-    std::size_t hi = std::min(i + step, n);
-    while (lo < hi) {
-      const std::size_t mid = lo + (hi - lo) / 2;
-      if (in_run(mid))
-        lo = mid + 1;
-      else
-        hi = mid;
+    const std::size_t first = t[i];
+    std::size_t j = i + 1;
+    while (j + 8 <= n && first + (j - i) + 7 <= 0xffff) {
+      const std::uint64_t v = first + (j - i);
+      if (load_tiles(t + j) != v * LANES + STEPS || load_tiles(t + j + 4) != (v + 4) * LANES + STEPS) break;
+      j += 8;
     }
-    runs.emplace_back(t[i], static_cast<std::uint16_t>(lo - i));
-    i = lo;
+    while (j < n && t[j] == first + (j - i)) ++j;
+    if (j < n && t[j] <= t[j - 1]) {
+      runs.resize(had);
+      return false;
+    }
+    runs.emplace_back(t[i], static_cast<std::uint16_t>(j - i));
+    i = j;
   }
   return true;
 }
@@ -948,7 +944,7 @@ inline std::uint64_t load_word(const std::uint8_t* p) {
 class SectorWriter {
  public:
   explicit SectorWriter(const Sector& s) : s_(s) {
-    body_.reserve(2 * SECTOR_TILES);
+    body_.resize(2 * SECTOR_TILES);
     sections_.reserve(4 * SECTOR_TILES);
   }
   std::vector<std::uint8_t> write();
@@ -958,10 +954,18 @@ class SectorWriter {
   // few slots, remembers every definition met; a definition that finds an
   // empty slot first is new, since slots are never emptied. When the slots
   // are full the palette is searched instead.
-  std::uint32_t intern(std::uint8_t category, const void* def) {
-    if (def == nullptr) return intern_palette_entry(palette_, WrittenEntry{category, GroundKind::Water, def, {}});
+  static std::size_t memo_home(const void* def) {
     const std::uint64_t hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(def)) * 0x9e3779b97f4a7c15u;
-    const std::size_t home = static_cast<std::size_t>(hash >> 55);  // 9 bits: a slot of 512
+    return static_cast<std::size_t>(hash >> 55);  // 9 bits: a slot of 512
+  }
+  std::uint32_t intern(std::uint8_t category, const void* def) {
+    const MemoSlot& slot = memo_[memo_home(def)];
+    if (slot.def == def && slot.category == category && def != nullptr) return slot.index;
+    return intern_further(category, def);
+  }
+  std::uint32_t intern_further(std::uint8_t category, const void* def) {
+    if (def == nullptr) return intern_palette_entry(palette_, WrittenEntry{category, GroundKind::Water, def, {}});
+    const std::size_t home = memo_home(def);
     for (std::size_t probe = 0; probe < MEMO_PROBES; ++probe) {
       MemoSlot& slot = memo_[(home + probe) % memo_.size()];
       if (slot.def == def && slot.category == category) return slot.index;
@@ -995,9 +999,13 @@ class SectorWriter {
   void decor();
   void passages();
   void stations();
-  void finish_section(std::uint8_t tag) {
-    write_section(sections_, tag, body_);
-    body_.clear();
+  // Room for a body of at most `room` bytes, written from the pointer given.
+  std::uint8_t* body(std::size_t room) {
+    if (body_.size() < room) body_.resize(room);
+    return body_.data();
+  }
+  void finish_section(std::uint8_t tag, const std::uint8_t* end) {
+    write_section(sections_, tag, {body_.data(), static_cast<std::size_t>(end - body_.data())});
   }
 
   struct MemoSlot {
@@ -1056,86 +1064,76 @@ void SectorWriter::ground() {
     i = j;
   }
   if (runs_size > SECTOR_TILES) {
-    ByteCursor c(body_, SECTOR_TILES);
-    for (std::size_t i = 0; i < SECTOR_TILES; ++i) c.byte(slot[g[i]]);
-    c.done();
-    finish_section(GROUND_RAW);
+    std::uint8_t* p = body(SECTOR_TILES);
+    for (std::size_t i = 0; i < SECTOR_TILES; ++i) *p++ = slot[g[i]];
+    finish_section(GROUND_RAW, p);
     return;
   }
-  ByteCursor c(body_, run_count * 3);
+  std::uint8_t* p = body(run_count * 3);
   for (std::size_t r = 0; r < run_count; ++r) {
-    c.varint(runs[r].index);
-    c.varint(runs[r].length);
+    p = put_varint(p, runs[r].index);
+    p = put_varint(p, runs[r].length);
   }
-  c.done();
-  finish_section(GROUND_RUNS);
+  finish_section(GROUND_RUNS, p);
 }
 
 void SectorWriter::nodes() {
   if (s_.nodes.empty()) return;
-  ByteCursor c(body_, room_for(s_.nodes.size()));
-  c.varint(s_.nodes.size());
-  std::uint16_t last = 0;
-  in_order(s_.nodes, [](const PlacedNode& n) { return tile_index_in_sector(n.tile); }, [&](const PlacedNode& n) {
-    const std::uint16_t t = tile_index_in_sector(n.tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(NODE, n.node));
-  });
-  c.done();
-  finish_section(NODES);
+  std::uint8_t* p = put_varint(body(room_for(s_.nodes.size())), s_.nodes.size());
+  p = in_order(s_.nodes, [](const PlacedNode& n) { return tile_index_in_sector(n.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedNode& n, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(n.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 return put_varint(p, intern(NODE, n.node));
+               });
+  finish_section(NODES, p);
 }
 
 void SectorWriter::people() {
   if (s_.people.empty()) return;
-  ByteCursor c(body_, room_for(s_.people.size()));
-  c.varint(s_.people.size());
-  std::uint16_t last = 0;
-  in_order(s_.people, [](const PlacedNpc& p) { return tile_index_in_sector(p.tile); }, [&](const PlacedNpc& p) {
-    const std::uint16_t t = tile_index_in_sector(p.tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(NPC, p.npc));
-    const std::uint32_t look = intern(LOOK, p.look);
-    c.varint(look);
-    if (several(look, p.look)) c.byte(p.rotation);
-  });
-  c.done();
-  finish_section(PEOPLE);
+  std::uint8_t* p = put_varint(body(room_for(s_.people.size())), s_.people.size());
+  p = in_order(s_.people, [](const PlacedNpc& n) { return tile_index_in_sector(n.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedNpc& n, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(n.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 p = put_varint(p, intern(NPC, n.npc));
+                 const std::uint32_t look = intern(LOOK, n.look);
+                 p = put_varint(p, look);
+                 if (several(look, n.look)) *p++ = n.rotation;
+                 return p;
+               });
+  finish_section(PEOPLE, p);
 }
 
 void SectorWriter::roamers() {
   std::vector<std::uint16_t> tiles;
-  for (const PlacedNpc& p : s_.people)
-    if (p.roams) tiles.push_back(tile_index_in_sector(p.tile));
+  for (const PlacedNpc& n : s_.people)
+    if (n.roams) tiles.push_back(tile_index_in_sector(n.tile));
   if (tiles.empty()) return;
   if (!std::is_sorted(tiles.begin(), tiles.end())) std::sort(tiles.begin(), tiles.end());
-  ByteCursor c(body_, room_for(tiles.size()));
-  c.varint(tiles.size());
+  std::uint8_t* p = put_varint(body(room_for(tiles.size())), tiles.size());
   std::uint16_t last = 0;
   for (std::uint16_t t : tiles) {
-    c.varint(t - last);
+    p = put_varint(p, t - last);
     last = t;
   }
-  c.done();
-  finish_section(ROAMERS);
+  finish_section(ROAMERS, p);
 }
 
 void SectorWriter::walls() {
   if (s_.walls.empty()) return;
-  ByteCursor c(body_, room_for(s_.walls.size()));
-  c.varint(s_.walls.size());
-  std::uint16_t last = 0;
-  in_order(
-      s_.walls, [](const PlacedWall& w) { return std::pair{tile_index_in_sector(w.tile), w.side}; },
-      [&](const PlacedWall& w) {
+  std::uint8_t* p = put_varint(body(room_for(s_.walls.size())), s_.walls.size());
+  p = in_order(
+      s_.walls, [](const PlacedWall& w) { return std::pair{tile_index_in_sector(w.tile), w.side}; }, p,
+      [this, last = std::uint16_t{0}](const PlacedWall& w, std::uint8_t* p) mutable {
         const std::uint16_t t = tile_index_in_sector(w.tile);
-        c.varint(t - last);
+        p = put_varint(p, t - last);
         last = t;
-        c.varint(std::uint64_t{intern(WALL, w.wall)} * 2 + (w.side & 1u));
+        return put_varint(p, std::uint64_t{intern(WALL, w.wall)} * 2 + (w.side & 1u));
       });
-  c.done();
-  finish_section(WALLS);
+  finish_section(WALLS, p);
 }
 
 void SectorWriter::zones() {
@@ -1155,74 +1153,65 @@ void SectorWriter::zones() {
   if (kept.empty()) return;
   auto by_name = [](const Kept& a, const Kept& b) { return a.zone->name < b.zone->name; };
   if (!std::is_sorted(kept.begin(), kept.end(), by_name)) std::stable_sort(kept.begin(), kept.end(), by_name);
-  ByteCursor c(body_, 10 + kept.size() * 20 + runs.size() * 4);
-  c.varint(kept.size());
+  std::uint8_t* p = put_varint(body(10 + kept.size() * 20 + runs.size() * 4), kept.size());
   for (const Kept& k : kept) {
-    c.varint(intern_zone(k.zone->name));
-    c.varint(k.count);
+    p = put_varint(p, intern_zone(k.zone->name));
+    p = put_varint(p, k.count);
     for (std::size_t r = k.first; r < k.first + k.count; ++r) {
-      c.varint(runs[r].first);
-      c.varint(runs[r].second);
+      p = put_varint(p, runs[r].first);
+      p = put_varint(p, runs[r].second);
     }
   }
-  c.done();
-  finish_section(ZONES);
+  finish_section(ZONES, p);
 }
 
 void SectorWriter::decor() {
   if (s_.decor.empty()) return;
-  ByteCursor c(body_, room_for(s_.decor.size()));
-  c.varint(s_.decor.size());
-  std::uint16_t last = 0;
-  in_order(
-      s_.decor, [](const PlacedDecor& d) { return std::pair{tile_index_in_sector(d.tile), d.decor->layer}; },
-      [&](const PlacedDecor& d) {
+  std::uint8_t* p = put_varint(body(room_for(s_.decor.size())), s_.decor.size());
+  p = in_order(
+      s_.decor, [](const PlacedDecor& d) { return std::pair{tile_index_in_sector(d.tile), d.decor->layer}; }, p,
+      [this, last = std::uint16_t{0}](const PlacedDecor& d, std::uint8_t* p) mutable {
         const std::uint16_t t = tile_index_in_sector(d.tile);
-        c.varint(t - last);
+        p = put_varint(p, t - last);
         last = t;
-        c.varint(intern(DECOR, d.decor));
-        c.byte(d.rotation);
+        p = put_varint(p, intern(DECOR, d.decor));
+        *p++ = d.rotation;
+        return p;
       });
-  c.done();
-  finish_section(DECOR_PIECES);
+  finish_section(DECOR_PIECES, p);
 }
 
 void SectorWriter::passages() {
   if (s_.passages.empty()) return;
-  ByteCursor c(body_, room_for(s_.passages.size()));
-  c.varint(s_.passages.size());
-  std::uint16_t last = 0;
-  in_order(s_.passages, [](const PlacedPassage& p) { return tile_index_in_sector(p.tile); },
-           [&](const PlacedPassage& p) {
-             const std::uint16_t t = tile_index_in_sector(p.tile);
-             c.varint(t - last);
-             last = t;
-             c.varint(intern(PASSAGE, p.passage));
-             c.byte(p.rotation);
-             c.byte(p.flag);
-             c.varint(p.destination.x);
-             c.varint(p.destination.y);
-             c.varint(p.destination.level);
-           });
-  c.done();
-  finish_section(PASSAGES);
+  std::uint8_t* p = put_varint(body(room_for(s_.passages.size())), s_.passages.size());
+  p = in_order(s_.passages, [](const PlacedPassage& d) { return tile_index_in_sector(d.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedPassage& d, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(d.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 p = put_varint(p, intern(PASSAGE, d.passage));
+                 *p++ = d.rotation;
+                 *p++ = d.flag;
+                 p = put_varint(p, d.destination.x);
+                 p = put_varint(p, d.destination.y);
+                 return put_varint(p, d.destination.level);
+               });
+  finish_section(PASSAGES, p);
 }
 
 void SectorWriter::stations() {
   if (s_.stations.empty()) return;
-  ByteCursor c(body_, room_for(s_.stations.size()));
-  c.varint(s_.stations.size());
-  std::uint16_t last = 0;
-  in_order(s_.stations, [](const PlacedStation& p) { return tile_index_in_sector(p.tile); },
-           [&](const PlacedStation& p) {
-             const std::uint16_t t = tile_index_in_sector(p.tile);
-             c.varint(t - last);
-             last = t;
-             c.varint(intern(STATION, p.station));
-             c.byte(p.rotation);
-           });
-  c.done();
-  finish_section(STATIONS);
+  std::uint8_t* p = put_varint(body(room_for(s_.stations.size())), s_.stations.size());
+  p = in_order(s_.stations, [](const PlacedStation& d) { return tile_index_in_sector(d.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedStation& d, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(d.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 p = put_varint(p, intern(STATION, d.station));
+                 *p++ = d.rotation;
+                 return p;
+               });
+  finish_section(STATIONS, p);
 }
 
 std::vector<std::uint8_t> SectorWriter::write() {
@@ -1241,23 +1230,23 @@ std::vector<std::uint8_t> SectorWriter::write() {
     e.name = entry_name(e).substr(0, 255);  // the length is one byte
     size += 2 + e.name.size();
   }
-  std::vector<std::uint8_t> out;
-  ByteCursor c(out, size);
-  for (std::uint8_t b : MAGIC) c.byte(b);
-  c.byte(VERSION);
-  c.varint(s_.place.level);
-  c.byte(static_cast<std::uint8_t>(s_.place.x & 0xff));
-  c.byte(static_cast<std::uint8_t>(s_.place.x >> 8));
-  c.byte(static_cast<std::uint8_t>(s_.place.y & 0xff));
-  c.byte(static_cast<std::uint8_t>(s_.place.y >> 8));
-  c.varint(palette_.size());
+  std::vector<std::uint8_t> out(size);
+  std::uint8_t* p = out.data();
+  for (std::uint8_t b : MAGIC) *p++ = b;
+  *p++ = VERSION;
+  p = put_varint(p, s_.place.level);
+  *p++ = static_cast<std::uint8_t>(s_.place.x & 0xff);
+  *p++ = static_cast<std::uint8_t>(s_.place.x >> 8);
+  *p++ = static_cast<std::uint8_t>(s_.place.y & 0xff);
+  *p++ = static_cast<std::uint8_t>(s_.place.y >> 8);
+  p = put_varint(p, palette_.size());
   for (const WrittenEntry& e : palette_) {
-    c.byte(e.category);
-    c.byte(static_cast<std::uint8_t>(e.name.size()));
-    c.short_bytes(e.name);
+    *p++ = e.category;
+    *p++ = static_cast<std::uint8_t>(e.name.size());
+    p = put_short_bytes(p, e.name);
   }
-  c.bytes({reinterpret_cast<const char*>(sections_.data()), sections_.size()});
-  c.done();
+  if (!sections_.empty()) p = std::copy(sections_.begin(), sections_.end(), p);
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 
@@ -1302,7 +1291,7 @@ const OutfitDef& sample_giant_outfit() {
 
 std::expected<Sector, SectorError> read_sector(std::span<const std::uint8_t> bytes) {
   // The reader's scratch state is large; keep it off the stack.
-  auto reader = std::make_unique<SectorReader>();
+  auto reader = std::unique_ptr<SectorReader>(new SectorReader);
   return reader->read(bytes);
 }
 

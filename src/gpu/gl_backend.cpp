@@ -447,8 +447,11 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   r.gl.reset(new GlBackend);
   GlBackend& b = *r.gl;
   if (window) {
-    if (!(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_OPENGL)) {
-      return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, "the window was opened for Vulkan"));
+    // A window opened for Vulkan takes no GL context: it is opened again.
+    if (!window->opened_for_opengl()) {
+      if (auto reopened = window->reopen_for_opengl(); !reopened) {
+        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error()));
+      }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

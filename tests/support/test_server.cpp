@@ -247,12 +247,23 @@ struct TestServer::Impl {
   }
 };
 
-TestServer::TestServer(ServerScript script, TestCertificate certificate) : impl_(std::make_unique<Impl>()) {
+bool has_ipv6_loopback() {
+  asio::io_context io;
+  udp::socket socket(io);
+  std::error_code ec;
+  socket.open(udp::v6(), ec);
+  if (!ec) socket.bind(udp::endpoint(asio::ip::address_v6::loopback(), 0), ec);
+  return !ec;
+}
+
+TestServer::TestServer(ServerScript script, TestCertificate certificate, Loopback loopback)
+    : impl_(std::make_unique<Impl>()), loopback_(loopback) {
   impl_->script = std::move(script);
   auto credentials = quic::Credentials::server(certificate.der, certificate.key_pem);
   if (!credentials) throw std::runtime_error("test server credentials: " + credentials.error());
-  impl_->listener = std::make_unique<quic::Listener>(impl_->io.get_executor(),
-                                                     udp::endpoint(asio::ip::address_v4::loopback(), 0), *credentials);
+  const auto local = loopback == Loopback::V6 ? asio::ip::address(asio::ip::address_v6::loopback())
+                                              : asio::ip::address(asio::ip::address_v4::loopback());
+  impl_->listener = std::make_unique<quic::Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials);
   port_ = impl_->listener->local_endpoint().port();
   asio::co_spawn(impl_->io, impl_->accept_loop(), asio::detached);
   impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
@@ -264,7 +275,9 @@ TestServer::~TestServer() {
   impl_->listener.reset();
 }
 
-std::string TestServer::address() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestServer::address() const {
+  return (loopback_ == Loopback::V6 ? "[::1]:" : "127.0.0.1:") + std::to_string(port_);
+}
 
 ServerRecord TestServer::record() const {
   std::lock_guard lock(impl_->mutex);

@@ -43,11 +43,45 @@ FrameOutcome run_until(App& app, const std::function<bool(App&, const FrameOutco
   const auto start = std::chrono::steady_clock::now();
   FrameOutcome outcome;
   while (std::chrono::steady_clock::now() - start < limit) {
-    outcome = run_app_frame(app, frame_at(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
+    const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome = run_app_frame(app, frame_at(time));
     if (done(app, outcome)) break;
     std::this_thread::sleep_for(2ms);
   }
   return outcome;
+}
+
+TEST(LoginFrame, TheFormTakesKeysOnlyOnceTheCheckHasEnded) {
+  namespace progress = net::update_progress;
+  struct Case {
+    std::string name;
+    std::optional<net::UpdateProgress> sent;
+    LoginDisplay::State state;
+    std::string name_field;  // after "a" is typed
+  };
+  const std::vector<Case> cases = {
+      {"nothing arrived yet", std::nullopt, LoginDisplay::State::Checking, ""},
+      {"downloading", progress::Downloading{NEWER, 5, 10}, LoginDisplay::State::Downloading, ""},
+      {"installing", progress::Installing{NEWER}, LoginDisplay::State::Installing, ""},
+      {"nothing to install", progress::NoUpdate{}, LoginDisplay::State::Ready, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options options = parse_options(Args{"--players-online", "3"}).options;
+    auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+    if (c.sent) sender.send(*c.sent);
+    AppMode mode = new_login_screen(options, true);
+    App app{std::move(options), {}, UpdateRun{std::move(receiver), net::update_progress::Checking{}, "dunmarsh"}, {},
+            std::nullopt, std::move(mode), 0, false};
+    FrameInput input = frame_at(0);
+    input.strokes.push_back(KeyStroke{"a", KeyLabel::of_text("a"), false, true, KeyId::KeyA});
+    EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
+    EXPECT_EQ(update_display(app.update).state, c.state);
+    EXPECT_EQ(login_of(app).inputs.name_field.text, c.name_field);
+    if (c.state == LoginDisplay::State::Downloading) {
+      EXPECT_EQ(status_text(update_display(app.update), app.options.server), "Updating to 2026-12-24 09:30... 50%");
+    }
+  }
 }
 
 TEST(LoginFrame, PlayersOnlineComeFromTheStatusPollOnceTheCheckHasEnded) {

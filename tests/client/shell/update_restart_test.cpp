@@ -36,8 +36,9 @@ struct ProgramCopy {
   Finished run(const Args& args, double seconds) const {
     std::string key;
     for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
-    std::string command = fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 60 '{}'",
-                                      key, seconds, program.string());
+    std::string command =
+        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 60 '{}'", key,
+                    seconds, program.string());
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
     const int status = std::system(command.c_str());

@@ -150,12 +150,19 @@ struct TestServer::Impl {
     });
   }
 
-  asio::awaitable<bool> write_pieces(quic::Connection& c, std::int64_t id, const Bytes& bytes, std::size_t piece) {
+  asio::awaitable<bool> write_pieces(quic::Connection& c, std::int64_t id, const Bytes& bytes, std::size_t piece,
+                                     std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
     if (piece == 0) piece = bytes.size();
+    asio::steady_timer timer(io);
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
       const std::size_t n = std::min(piece, bytes.size() - at);
       auto sent = co_await quic::write_all(c, id, {bytes.data() + at, n}, false, limit());
       if (!sent) co_return false;
+      if (pause.count() > 0 && at + n < bytes.size()) {
+        timer.expires_after(pause);
+        std::error_code ec;
+        co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+      }
     }
     co_return true;
   }
@@ -178,7 +185,9 @@ struct TestServer::Impl {
     auto out = co_await quic::open_uni(*c, limit());
     if (!out) co_return;
     const Bytes& bytes = status ? script.status_answer : script.update_answer;
-    const bool written = co_await write_pieces(*c, *out, bytes, status ? 0 : script.update_piece);
+    bool written = false;
+    if (status) written = co_await write_pieces(*c, *out, bytes, 0);
+    else written = co_await write_pieces(*c, *out, bytes, script.update_piece, script.update_pause);
     if (!written) co_return;
     (void)c->write(*out, {}, true);
   }

@@ -79,6 +79,8 @@ struct ServerScript {
   Bytes update_answer;
   // Pieces the update answer is cut into, written one after another.
   std::size_t update_piece = 0;
+  // A pause after each piece but the last, so a client sees the download grow.
+  std::chrono::milliseconds update_pause{0};
   // Leave update asks unanswered.
   bool update_silent = false;
   std::vector<SessionStep> session;

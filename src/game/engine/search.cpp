@@ -1,11 +1,15 @@
 #include "game/engine/search.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <memory>
 #include <utility>
-#include <array>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/invariant.hpp"
 #include "base/numeric.hpp"
@@ -21,6 +25,10 @@ constexpr std::uint32_t NO_ARRIVALS = 0xFFFFFFFF;
 constexpr std::uint32_t NO_LAYER = 0xFFFFFFFF;
 // Slot k of a tile holds arrivals by a last step in this direction.
 constexpr std::array<Direction, 8> SLOT_DIRECTION = {0, 2, 4, 6, 1, 3, 5, 7};
+
+constexpr std::uint8_t slot_of(Direction d) {
+  return static_cast<std::uint8_t>(is_straight(d) ? d / 2 : 4 + d / 2);
+}
 
 constexpr std::uint32_t turn_steps(Direction a, Direction b) {
   const int diff = a > b ? a - b : b - a;
@@ -38,16 +46,62 @@ static_assert(4 + 32 * (MAX_SEARCH_RADIUS - 1) < (UNREACHED >> 3));
 constexpr std::uint32_t arrival_cost(Arrival a) { return a >> 3; }
 constexpr std::uint8_t arrival_from(Arrival a) { return static_cast<std::uint8_t>(a & 7); }
 
-// 8 per eighth of a turn from the last step of slot k to the step of slot j,
-// kept shifted by the three bits of a slot number: a cost with its slot
-// number below it (cost x 8 + k) then compares as the cost first and the
-// slot second, so the least of them is the cheapest, the first of equals.
-constexpr auto TURN_COST_KEYS = [] {
-  std::array<std::array<std::uint32_t, 8>, 8> table{};
-  for (std::uint8_t k = 0; k < 8; ++k)
-    for (std::uint8_t j = 0; j < 8; ++j) table[k][j] = (8 * turn_steps(SLOT_DIRECTION[k], SLOT_DIRECTION[j])) << 3;
+// An arrival's key, cost x 8 + slot, compares as the cost first and the slot
+// second, so the least key of a tile's arrivals is its cheapest, the first of
+// equals. By onward slot j and arrival slot k: what turning from the step of
+// slot k to the step of slot j adds to the key (8 per eighth of a turn).
+struct alignas(16) TurnRow {
+  std::array<std::uint16_t, 8> added;
+};
+constexpr auto TURN_KEYS = [] {
+  std::array<TurnRow, 8> table{};
+  for (std::uint8_t j = 0; j < 8; ++j)
+    for (std::uint8_t k = 0; k < 8; ++k)
+      table[j].added[k] = static_cast<std::uint16_t>((8 * turn_steps(SLOT_DIRECTION[k], SLOT_DIRECTION[j])) << 3);
   return table;
 }();
+// The key bits above the slot number. Keys of unreached slots are at least
+// this; reached ones, with a turn added, stay below it.
+constexpr std::uint32_t UNREACHED_KEY = UNREACHED & ~7u;
+static_assert(((4 + 32 * MAX_SEARCH_RADIUS) << 3) + 7 < UNREACHED_KEY);
+
+// The keys of one tile's eight arrival slots, and the least key of an onward
+// step in each direction. An unreached slot's key stays at or above
+// UNREACHED_KEY whatever is added.
+class ArrivalKeys {
+ public:
+#if defined(__SSE2__)
+  explicit ArrivalKeys(const Arrival* slots) {
+    const __m128i arrivals = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots));
+    keys = _mm_or_si128(_mm_and_si128(arrivals, _mm_set1_epi16(static_cast<short>(UNREACHED_KEY))),
+                        _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  std::uint32_t onward(std::uint8_t j) const {
+    __m128i v = _mm_adds_epu16(keys, _mm_load_si128(reinterpret_cast<const __m128i*>(TURN_KEYS[j].added.data())));
+    // The least of eight unsigned lanes, through the signed minimum.
+    v = _mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000)));
+    v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0xB1));
+    v = _mm_min_epi16(v, _mm_shufflelo_epi16(v, 0xB1));
+    return (static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)) & 0xFFFF) ^ 0x8000;
+  }
+
+ private:
+  __m128i keys;
+#else
+  explicit ArrivalKeys(const Arrival* slots) {
+    for (std::uint32_t k = 0; k < 8; ++k) keys[k] = (slots[k] & UNREACHED_KEY) | k;
+  }
+  std::uint32_t onward(std::uint8_t j) const {
+    std::uint32_t best = 0xFFFF;
+    for (std::uint32_t k = 0; k < 8; ++k) best = std::min(best, keys[k] + TURN_KEYS[j].added[k]);
+    return best;
+  }
+
+ private:
+  std::array<std::uint32_t, 8> keys;
+#endif
+};
 
 // Per-cell bits of the window grid.
 constexpr std::uint8_t SIDE_BITS = 0x0F;
@@ -67,6 +121,14 @@ constexpr std::uint8_t corner_own(Direction d) {
 }
 constexpr std::uint8_t corner_back(Direction d) { return corner_own(opposite(d)); }
 
+// The bits a ground kind byte gives a window cell.
+constexpr auto GROUND_BITS = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t k = 0; k < bits.size(); ++k)
+    bits[k] = is_walkable_ground(static_cast<GroundKind>(k)) ? INSIDE | STANDABLE : INSIDE;
+  return bits;
+}();
+
 constexpr std::uint32_t distance(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : b - a; }
 
 // Calls f with each of 0 .. N - 1 as a constant, so that the eight directions
@@ -81,10 +143,11 @@ inline void each_slot(F&& f) {
 }
 
 // The window's cells with a border of outside cells, so that neighbours need
-// no bounds test: the walking data (sides, standability), the layer map and
-// the cell map. The cells are read from the map in square blocks as the
-// search first comes near them, so a search that stays near the start reads
-// little of a large window; a cell is looked at only once its block is read.
+// no bounds test: the walking data (sides, standability), the layer map, the
+// onward steps and the cell map. The cells are read from the map in square
+// blocks as the search first comes near them, so a search that stays near the
+// start reads little of a large window; a cell is looked at only once its
+// block is read, so no memory is spent clearing the rest.
 // Every rule a step between two window cells reads (the two tiles and, for a
 // diagonal, the two tiles beside it) lies inside the window, so the answers
 // equal those of can_step and side_open on the map.
@@ -99,12 +162,13 @@ class WindowGrid {
         rows(std::uint32_t{w.height} + 2),
         block_columns((stride + BLOCK - 1) / BLOCK),
         cells(std::size_t{stride} * rows),
-        // One allocation for the three maps, filled block by block as they are read.
-        storage(std::make_unique_for_overwrite<std::uint32_t[]>(cells + (2 * cells + 3) / 4)),
+        // One allocation for the four maps, filled block by block as they are read.
+        storage(std::make_unique_for_overwrite<std::uint32_t[]>(cells + (3 * cells + 3) / 4)),
         block_read(std::size_t{block_columns} * ((rows + BLOCK - 1) / BLOCK), 0) {
     position = storage.get();
     info = reinterpret_cast<std::uint8_t*>(storage.get() + cells);
     layer = info + cells;
+    onward = layer + cells;
     area = ground.area(w.level);
     base::require(area != nullptr, "start is on the map");
     if (context.closed && w.level < context.closed->levels.size() && context.closed->levels[w.level])
@@ -116,6 +180,9 @@ class WindowGrid {
   std::uint8_t* info = nullptr;
   std::uint8_t* layer = nullptr;
   std::uint32_t* position = nullptr;  // NO_ARRIVALS, or the tile's place in the layer records
+  // By slot: the steps from the tile to a tile one layer nearer the goal,
+  // gathered by the layer pass as it expands that tile.
+  std::uint8_t* onward = nullptr;
 
   // Reads the cell at grid column col and row row (inside the window, so
   // both at least 1) and its eight neighbours: all that a step from it, or
@@ -132,6 +199,13 @@ class WindowGrid {
     read_block(c1, r0);
     read_block(c0, r1);
     read_block(c1, r1);
+  }
+
+  // read_around for a cell whose own block is read: away from the block's
+  // edges its neighbours share that block.
+  void read_around_read_cell(std::uint32_t col, std::uint32_t row) {
+    if (((col + 1) % BLOCK) >= 2 && ((row + 1) % BLOCK) >= 2) return;
+    read_around(col, row);
   }
 
   std::uint32_t cell(Tile t) const {
@@ -158,8 +232,10 @@ class WindowGrid {
       const std::uint8_t beside = info[c + DIRECTION_DX[D]];
       const std::uint8_t above = info[c + DIRECTION_DY[D] * static_cast<std::int32_t>(stride)];
       const std::uint8_t corner = info[c + offset_of<D>()];
-      return ((beside & above & STANDABLE) != 0) & ((own & corner_own(D)) == 0) &
-             ((corner & corner_back(D)) == 0);
+      // Closed when either tile beside is not standable or a corner side is closed.
+      const unsigned closed = ((beside & above & STANDABLE) ^ STANDABLE) | (own & corner_own(D)) |
+                              (corner & corner_back(D));
+      return closed == 0;
     }
   }
 
@@ -185,6 +261,7 @@ class WindowGrid {
       std::fill(layer + base + first_col, layer + base + end_col, UNSEEN_LAYER);
       std::fill(position + base + first_col, position + base + end_col, NO_ARRIVALS);
       std::fill(info + base + first_col, info + base + end_col, std::uint8_t{0});
+      std::fill(onward + base + first_col, onward + base + end_col, std::uint8_t{0});
       if (row == 0 || row > window.height) continue;  // the border
       // Window columns of the block.
       const std::uint32_t first = std::max<std::uint32_t>(first_col, 1) - 1;
@@ -205,9 +282,9 @@ class WindowGrid {
       const std::uint32_t in_block = std::uint16_t(x - area->origin.x) % SECTOR_SIDE;
       const std::uint32_t run_end = std::min<std::uint32_t>(end, i + (SECTOR_SIDE - in_block));
       if (const GroundBlock* block = area->block_at(x, y)) {
-        const GroundKind* kinds = block->data() + block_row + in_block - i;
+        const GroundKind* kinds = block->data() + block_row + in_block;
         for (std::uint32_t k = i; k < run_end; ++k)
-          row[k] = is_walkable_ground(kinds[k]) ? INSIDE | STANDABLE : INSIDE;
+          row[k] = GROUND_BITS[static_cast<std::uint8_t>(kinds[k - i])];
       } else {
         std::fill(row + i, row + run_end, INSIDE);
       }
@@ -221,12 +298,29 @@ class WindowGrid {
                    std::uint32_t end) const {
     const auto dy = static_cast<std::uint16_t>(y - grid.origin_y);
     if (grid.level != window.level || dy >= grid.height) return;
-    for (std::uint32_t i = first; i < end; ++i) {
-      const auto dx = static_cast<std::uint16_t>(window.x0 + i - grid.origin_x);
-      if (dx >= grid.width) continue;
-      const std::uint64_t bit = std::uint64_t{dy} * grid.width + dx;
-      if (bit / 64 < grid.words.size() && ((grid.words[bit / 64] >> (bit % 64)) & 1u))
-        row[i] &= static_cast<std::uint8_t>(~STANDABLE);
+    // Copies, since the row's bytes could alias anything the grid holds.
+    const std::uint64_t* const words = grid.words.data();
+    const std::uint64_t bits = std::uint64_t{grid.words.size()} * 64;
+    const std::uint32_t width = grid.width;
+    const std::uint64_t row_bit = std::uint64_t{dy} * width;
+    const std::uint32_t origin_x = grid.origin_x;
+    const std::uint32_t x0 = window.x0;
+    for (std::uint32_t i = first; i < end;) {
+      const std::uint32_t dx = static_cast<std::uint16_t>(x0 + i - origin_x);
+      const std::uint64_t bit = row_bit + dx;
+      if (dx >= width || bit >= bits) {
+        ++i;
+        continue;
+      }
+      // The cells of this row that share the bit's word.
+      const std::uint32_t run = std::min({static_cast<std::uint32_t>(64 - bit % 64), width - dx, end - i});
+      std::uint64_t word = words[bit / 64] >> (bit % 64);
+      for (; word != 0; word &= word - 1) {
+        const auto k = static_cast<std::uint32_t>(std::countr_zero(word));
+        if (k >= run) break;
+        row[i + k] &= static_cast<std::uint8_t>(~STANDABLE);
+      }
+      i += run;
     }
   }
 
@@ -242,13 +336,15 @@ class WindowGrid {
       }
       const std::uint32_t run_end = std::min<std::uint32_t>(end, i + (SECTOR_SIDE - dx % SECTOR_SIDE));
       const std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * grid.chunk_columns;
-      const SideChunk* words =
+      const SideChunk* chunk_words =
           chunk < grid.chunks.size() && grid.chunks[chunk] ? grid.chunks[chunk].get() : nullptr;
-      if (words) {
+      if (chunk_words) {
+        // This row of the chunk: 64 tiles, four words of 16.
+        const std::uint64_t* words = chunk_words->data() + (dy % SECTOR_SIDE) * (SECTOR_SIDE / 16);
+        const std::uint32_t first_x = dx % SECTOR_SIDE;
         for (std::uint32_t k = i; k < run_end; ++k) {
-          const std::uint32_t cx = (dx + (k - i)) % SECTOR_SIDE;
-          const std::uint32_t word = (cx + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
-          row[k] |= static_cast<std::uint8_t>(((*words)[word] >> (4 * (cx % 16))) & SIDE_BITS);
+          const std::uint32_t cx = first_x + (k - i);
+          row[k] |= static_cast<std::uint8_t>((words[cx / 16] >> (4 * (cx % 16))) & SIDE_BITS);
         }
       }
       i = run_end;
@@ -277,22 +373,35 @@ std::optional<Direction> preferred_direction(Tile s, Tile c) {
 struct LayerRecords {
   std::vector<std::uint32_t> tiles;  // cells of the window grid
   std::vector<Arrival> arrivals;
+  std::size_t count = 0;              // tiles in use
+
+  // Room for the tiles the layer pass expanded, which hold every tile of a
+  // shortest walk.
+  explicit LayerRecords(std::size_t room)
+      : tiles(std::max<std::size_t>(room, 8)),
+        arrivals(tiles.size() * 8, UNREACHED) {}
 
   // Records an arrival on a tile of the layer being built; on equal costs the
   // first arrival stays.
-  void add_onward_tile(WindowGrid& grid, std::uint32_t cell, std::uint8_t slot, std::uint32_t cost,
-                       std::uint8_t from_slot) {
+  [[gnu::always_inline]] void add_onward_tile(WindowGrid& grid, std::uint32_t cell, std::uint8_t slot,
+                                              std::uint32_t cost, std::uint8_t from_slot) {
     if ((grid.info[cell] & INSIDE) == 0) base::stop_program("onward tiles are in the window");
     std::uint32_t& p = grid.position[cell];
     if (p == NO_ARRIVALS) {
-      if (tiles.size() >= NO_ARRIVALS / 8) base::stop_program("a window holds few tiles");
-      p = static_cast<std::uint32_t>(tiles.size());
-      tiles.push_back(cell);
-      arrivals.insert(arrivals.end(), 8, UNREACHED);
+      if (count >= NO_ARRIVALS / 8) base::stop_program("a window holds few tiles");
+      if (count == tiles.size()) grow();
+      p = static_cast<std::uint32_t>(count++);
+      tiles[p] = cell;
     }
     Arrival& a = arrivals[std::size_t{p} * 8 + slot];
     if (arrival_cost(a) <= cost) return;
     a = static_cast<Arrival>(cost << 3 | from_slot);
+  }
+
+ private:
+  [[gnu::noinline]] void grow() {
+    tiles.resize(tiles.size() * 2);
+    arrivals.resize(tiles.size() * 8, UNREACHED);
   }
 };
 
@@ -303,6 +412,7 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
   WindowGrid grid(ground, context, window);
   std::uint8_t* const info = grid.info;
   std::uint8_t* const layers = grid.layer;
+  std::uint8_t* const onward = grid.onward;
   const std::uint32_t stride = grid.stride;
   const std::uint32_t s = grid.cell(start);
   const std::uint32_t sx = s % stride;
@@ -363,23 +473,30 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
       info[t] |= EXPANDED;
       ++expanded;
       if (layer == radius) continue;
-      grid.read_around(tx, ty);
+      grid.read_around_read_cell(tx, ty);  // it was read when it was queued
       const auto next_layer = static_cast<std::uint8_t>(layer + 1);
       each_slot([&](auto order) {
         constexpr Direction d = SEARCH_ORDER[order];
+        // The slot of the step from the neighbour back to this tile.
+        constexpr std::uint8_t back = static_cast<std::uint8_t>(1u << slot_of(opposite(d)));
         const std::uint32_t n = t + grid.offset_of<d>();
-        if (layers[n] <= next_layer) return;
-        const std::uint8_t bits = info[n];
+        const std::uint8_t seen = layers[n];
+        if (seen < next_layer) return;
         if (n == s) {
-          if ((bits & INSIDE) && grid.step_open<opposite(d)>(s)) {
+          if (seen > next_layer && (info[n] & INSIDE) && grid.step_open<opposite(d)>(s)) {
             layers[n] = next_layer;
             start_layer = next_layer;
           }
           return;
         }
-        if ((bits & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) return;
+        if ((info[n] & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) return;
         if (!grid.step_open<opposite(d)>(n)) return;
+        if (seen == next_layer) {
+          onward[n] |= back;
+          return;
+        }
         layers[n] = next_layer;
+        onward[n] = back;
         const std::uint32_t nf = next_layer + from_start(tx + DIRECTION_DX[d], ty + DIRECTION_DY[d]);
         queues[nf % 3].push_back(n);
       });
@@ -390,52 +507,45 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
 
   // Forward: only along shortest walks, keeping the cheapest arrival per slot.
   // Its tiles were all expanded by the layer pass, so the blocks around them
-  // are read.
+  // are read and their onward steps are all known: a tile of a shortest walk
+  // that touches one of them has a bound within the start's layer.
   const std::optional<Direction> preferred = preferred_direction(start, goal_centre(goal));
   const std::uint32_t total = layers[s];
   base::require(total >= 1, "the start is at least one step away");
-  LayerRecords records;
-  records.tiles.reserve(expanded);
-  records.arrivals.reserve(expanded * 8);
+  LayerRecords records(expanded);
   each_slot([&](auto slot) {
     constexpr Direction d = SLOT_DIRECTION[slot];
     const std::uint32_t n = s + grid.offset_of<d>();
     if (layers[n] != total - 1 || !grid.step_open<d>(s)) return;
     records.add_onward_tile(grid, n, slot, preferred ? turn_steps(*preferred, d) : 0, 0);
   });
-  // One source tile at a time: for each allowed step the cheapest of its
+  // One source tile at a time: for each onward step the cheapest of its
   // arrivals (the first of equals), which is what visiting the arrivals one
   // by one and keeping strictly cheaper ones gives. A tile's slot is reached
-  // from one source only, the tile one step back.
+  // from one source only, the tile one step back. The onward steps are those
+  // the plain pass allows: the source's side bit for a straight step,
+  // can_step for a diagonal, toward a tile of the next layer.
+  std::array<std::int32_t, 8> offsets;
+  each_slot([&](auto slot) { offsets[slot] = grid.offset_of<SLOT_DIRECTION[slot]>(); });
   std::size_t sources_begin = 0;
   for (std::uint32_t l = total - 1; l-- > 0;) {
-    const std::size_t sources_end = records.tiles.size();
+    const std::size_t sources_end = records.count;
     for (std::size_t p = sources_begin; p < sources_end; ++p) {
       const std::uint32_t source = records.tiles[p];
-      // The source's reached arrivals as cost x 8 + slot, in slot order.
-      std::array<std::uint32_t, 8> keys;
-      std::size_t reached = 0;
-      for (std::uint32_t k = 0; k < 8; ++k) {
-        const Arrival a = records.arrivals[p * 8 + k];
-        keys[reached] = arrival_cost(a) << 3 | k;
-        reached += a != UNREACHED;
+      const ArrivalKeys keys(&records.arrivals[p * 8]);
+      for (std::uint32_t steps = onward[source]; steps != 0; steps &= steps - 1) {
+        const auto slot = static_cast<std::uint8_t>(std::countr_zero(steps));
+        const std::uint32_t best = keys.onward(slot);
+        if (best >= UNREACHED_KEY) base::stop_program("a path goes through arrivals");
+        if (layers[source + offsets[slot]] != l) base::stop_program("every layer leads on to the goal");
+        records.add_onward_tile(grid, source + offsets[slot], slot, best >> 3, static_cast<std::uint8_t>(best & 7));
       }
-      each_slot([&](auto slot) {
-        constexpr Direction d = SLOT_DIRECTION[slot];
-        const std::uint32_t n = source + grid.offset_of<d>();
-        if (layers[n] != l || !grid.step_open<d>(source)) return;
-        std::uint32_t best = NO_LAYER;
-        for (std::size_t r = 0; r < reached; ++r)
-          best = std::min(best, keys[r] + TURN_COST_KEYS[keys[r] & 7][slot]);
-        if (reached > 0)
-          records.add_onward_tile(grid, n, slot, best >> 3, static_cast<std::uint8_t>(best & 7));
-      });
     }
     sources_begin = sources_end;
   }
 
   std::optional<std::size_t> best;
-  for (std::size_t e = sources_begin * 8; e < records.arrivals.size(); ++e) {
+  for (std::size_t e = sources_begin * 8; e < records.count * 8; ++e) {
     const Arrival a = records.arrivals[e];
     if (a != UNREACHED && (!best || arrival_cost(a) < arrival_cost(records.arrivals[*best]))) best = e;
   }
@@ -444,7 +554,7 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
   std::size_t position = *best / 8;
   std::uint8_t slot = static_cast<std::uint8_t>(*best % 8);
   for (std::uint32_t step = 0; step < total; ++step) {
-    base::require(position < records.tiles.size(), "a path goes through arrivals");
+    base::require(position < records.count, "a path goes through arrivals");
     const std::uint32_t cell = records.tiles[position];
     const Arrival a = records.arrivals[position * 8 + slot];
     base::require(a != UNREACHED, "a path goes through arrivals");

@@ -6,6 +6,21 @@
 #include "gpu/vk_text.hpp"
 
 namespace dm::gpu {
+namespace {
+
+// Memory of the given type for `needs`; on failure `memory` stays null.
+VkResult allocate_memory(const DeviceContext& device, const VkMemoryRequirements& needs, std::uint32_t type,
+                         VkDeviceMemory& memory) {
+  VkMemoryAllocateInfo alloc{};
+  alloc.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
+  alloc.allocationSize = needs.size;
+  alloc.memoryTypeIndex = type;
+  const VkResult r = vkAllocateMemory(device.device, &alloc, nullptr, &memory);
+  if (r != VK_SUCCESS) memory = VK_NULL_HANDLE;
+  return r;
+}
+
+}  // namespace
 
 std::uint64_t grown_size(std::uint64_t count) {
   if (count <= MIN_BUFFER_SIZE) return MIN_BUFFER_SIZE;
@@ -32,11 +47,7 @@ std::expected<MappedBuffer, std::string> create_mapped_buffer(const DeviceContex
     release_mapped_buffer(device, out);
     return std::unexpected(type.error());
   }
-  VkMemoryAllocateInfo alloc{};
-  alloc.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
-  alloc.allocationSize = needs.size;
-  alloc.memoryTypeIndex = *type;
-  VkResult r = vkAllocateMemory(device.device, &alloc, nullptr, &out.memory);
+  VkResult r = allocate_memory(device, needs, *type, out.memory);
   if (r == VK_SUCCESS) r = vkBindBufferMemory(device.device, out.buffer, out.memory, 0);
   void* mapped = nullptr;
   if (r == VK_SUCCESS) r = vkMapMemory(device.device, out.memory, 0, VK_WHOLE_SIZE, 0, &mapped);
@@ -100,11 +111,7 @@ std::expected<DeviceImage, std::string> create_device_image(const DeviceContext&
     release_device_image(device, out);
     return std::unexpected(type.error());
   }
-  VkMemoryAllocateInfo alloc{};
-  alloc.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
-  alloc.allocationSize = needs.size;
-  alloc.memoryTypeIndex = *type;
-  VkResult r = vkAllocateMemory(device.device, &alloc, nullptr, &out.memory);
+  VkResult r = allocate_memory(device, needs, *type, out.memory);
   if (r == VK_SUCCESS) r = vkBindImageMemory(device.device, out.image, out.memory, 0);
   if (r == VK_SUCCESS) {
     VkImageViewCreateInfo view{};

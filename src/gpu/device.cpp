@@ -197,12 +197,8 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_vulkan(const std::share
   if (auto ok = choose_adapter(d, surface); !ok) return std::unexpected(ok.error());
   if (auto ok = create_device(d, window != nullptr); !ok) return std::unexpected(ok.error());
 
-  const std::uint32_t max = d.max_texture_side();
-  if (width > max || height > max) {
-    const auto kind = window ? GpuError::Kind::SurfaceFailed : GpuError::Kind::DeviceRefused;
-    return std::unexpected(GpuError{kind, fmt::format("the {} of {} x {} pixels is larger than the graphics card's "
-                                                      "largest texture side of {}",
-                                                      window ? "window" : "frame", width, height, max)});
+  if (auto refused = oversized_frame(window != nullptr, width, height, d.max_texture_side())) {
+    return std::unexpected(*refused);
   }
 
   VkFormat format = VK_FORMAT_R8G8B8A8_UNORM;
@@ -282,6 +278,14 @@ void describe_gpu_error(const GpuError& error, std::string& out) {
     case GpuError::Kind::ReadbackFailed: out += "cannot read the frame back: "; break;
   }
   out += error.cause;
+}
+
+std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std::uint32_t height,
+                                       std::uint32_t max_side) {
+  if (width <= max_side && height <= max_side) return std::nullopt;
+  return GpuError{windowed ? GpuError::Kind::SurfaceFailed : GpuError::Kind::DeviceRefused,
+                  fmt::format("the {} of {} x {} pixels is larger than the graphics card's largest texture side of {}",
+                              windowed ? "window" : "frame", width, height, max_side)};
 }
 
 std::string_view gpu_hint_line() { return "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)"; }

@@ -27,6 +27,11 @@ struct GpuError {
 // Appends the display text of `error`.
 void describe_gpu_error(const GpuError& error, std::string& out);
 
+// A start's refusal of a window or frame with a side above the card's largest
+// texture side; nothing when it fits.
+std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std::uint32_t height,
+                                       std::uint32_t max_side);
+
 // The second line after a failed start, naming the back-end setting.
 std::string_view gpu_hint_line();
 

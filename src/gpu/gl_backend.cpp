@@ -12,15 +12,16 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "base/siphash.hpp"
+#include "gpu/blend.hpp"
 #include "gpu/buffers.hpp"
 #include "gpu/capture.hpp"
 #include "gpu/plan.hpp"
+#include "gpu/texture_requests.hpp"
 #include "gpu/window.hpp"
 
 #include "gpu/shapes_gl_frag.h"
@@ -140,19 +141,19 @@ std::expected<void, std::string> build_program(GlBackend& b) {
   return {};
 }
 
-// The same factors as the Vulkan pipelines: destination always one minus
-// source alpha, the source factors by mode.
-void apply_blend(BlendMode mode) {
-  switch (mode) {
-    case BlendMode::IntoTarget: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Premultiplied: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::StraightAlpha:
-    default: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+GLenum gl_factor(BlendFactor factor) {
+  switch (factor) {
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
   }
+  return GL_ONE;
 }
 
-void refuse(shapes::TextureId id, std::uint32_t width, std::uint32_t height, std::uint32_t max_side) {
-  fmt::print(stderr, "gpu: texture {} of {} x {} refused (at most {} a side)\n", id, width, height, max_side);
+void apply_blend(BlendMode mode) {
+  const BlendFactors f = blend_factors(mode);
+  glBlendFuncSeparate(gl_factor(f.colour_source), gl_factor(f.colour_destination), gl_factor(f.alpha_source),
+                      gl_factor(f.alpha_destination));
 }
 
 GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels, bool nearest) {
@@ -178,79 +179,76 @@ GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint
   return t;
 }
 
-void insert(Renderer& r, GlBackend& b, shapes::TextureId id, GlTexture texture) {
-  if (auto old = b.textures.find(id); old != b.textures.end()) {
-    release_texture(old->second);
-    old->second = texture;
-  } else {
-    b.textures.emplace(id, texture);
-  }
-  r.textures.facts[id] = TextureFacts{texture.width, texture.height, texture.is_target};
+// A framebuffer drawing into `texture`, left bound; false when it is not
+// complete (the caller releases both).
+bool framebuffer_on(GLuint texture, GLuint& framebuffer) {
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-// The requests in order, with the checks and refusals of the Vulkan side.
-void apply_requests(Renderer& r, GlBackend& b, std::vector<shapes::TextureRequest> requests) {
-  const std::uint32_t max = r.textures.max_side;
-  for (auto& request : requests) {
-    std::visit(
-        [&](auto& q) {
-          using Q = std::decay_t<decltype(q)>;
-          if constexpr (std::is_same_v<Q, shapes::CreateTexture>) {
-            const std::uint64_t expected = std::uint64_t{q.width} * q.height * 4;
-            if (q.width < 1 || q.width > max || q.height < 1 || q.height > max ||
-                (!q.pixels.empty() && q.pixels.size() != expected)) {
-              refuse(q.id, q.width, q.height, max);
-              return;
-            }
-            insert(r, b, q.id, new_texture(q.width, q.height, q.pixels.empty() ? nullptr : q.pixels.data(),
-                                           q.sampler == 1));
-          } else if constexpr (std::is_same_v<Q, shapes::CreateTarget>) {
-            if (q.size < 1 || q.size > max) {
-              refuse(q.id, q.size, q.size, max);
-              return;
-            }
-            GlTexture t = new_texture(q.size, q.size, nullptr, false);
-            t.is_target = true;
-            glGenFramebuffers(1, &t.framebuffer);
-            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-              fmt::print(stderr, "gpu: texture {} could not be made: it cannot be drawn into\n", q.id);
-              release_texture(t);
-              return;
-            }
-            insert(r, b, q.id, t);
-          } else if constexpr (std::is_same_v<Q, shapes::UpdateTexture>) {
-            const auto found = b.textures.find(q.id);
-            if (found == b.textures.end() || found->second.is_target) return;
-            const GlTexture& t = found->second;
-            if (q.pixels.size() != std::uint64_t{t.width} * t.height * 4) {
-              fmt::print(stderr, "gpu: texture {} updated with the wrong size\n", q.id);
-              return;
-            }
-            glBindTexture(GL_TEXTURE_2D, t.texture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(t.width), static_cast<GLsizei>(t.height),
-                            GL_RGBA, GL_UNSIGNED_BYTE, q.pixels.data());
-          } else {
-            const auto found = b.textures.find(q.id);
-            if (found == b.textures.end()) return;
-            release_texture(found->second);
-            b.textures.erase(found);
-            r.textures.facts.erase(q.id);
-          }
-        },
-        request);
-    // The pixel bytes go as soon as their request is done.
-    request = shapes::FreeTexture{};
+// The OpenGL device work of the requests.
+class GlTextures final : public TextureDevice {
+ public:
+  explicit GlTextures(GlBackend& backend) : b_(backend) {}
+
+  std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& q) override {
+    return insert(q.id, new_texture(q.width, q.height, q.pixels.empty() ? nullptr : q.pixels.data(), q.sampler == 1));
   }
+
+  std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& q) override {
+    GlTexture t = new_texture(q.size, q.size, nullptr, false);
+    t.is_target = true;
+    if (!framebuffer_on(t.texture, t.framebuffer)) {
+      release_texture(t);
+      return std::unexpected(std::string("it cannot be drawn into"));
+    }
+    return insert(q.id, t);
+  }
+
+  bool update_texture(const shapes::UpdateTexture& q) override {
+    const auto found = b_.textures.find(q.id);
+    if (found == b_.textures.end()) return false;
+    const GlTexture& t = found->second;
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(t.width), static_cast<GLsizei>(t.height), GL_RGBA,
+                    GL_UNSIGNED_BYTE, q.pixels.data());
+    return true;
+  }
+
+  void free_texture(shapes::TextureId id) override {
+    if (const auto found = b_.textures.find(id); found != b_.textures.end()) {
+      release_texture(found->second);
+      b_.textures.erase(found);
+    }
+  }
+
+ private:
+  TextureFacts insert(shapes::TextureId id, GlTexture texture) {
+    if (auto old = b_.textures.find(id); old != b_.textures.end()) {
+      release_texture(old->second);
+      old->second = texture;
+    } else {
+      b_.textures.emplace(id, texture);
+    }
+    return TextureFacts{texture.width, texture.height, texture.is_target};
+  }
+
+  GlBackend& b_;
+};
+
+void apply_requests(Renderer& r, GlBackend& b, std::vector<shapes::TextureRequest> requests) {
+  GlTextures device(b);
+  carry_out_texture_requests(std::move(requests), r.textures.max_side, r.textures.facts, device);
 }
 
 // Grows `buffer` (in powers of two, like the Vulkan buffers) and writes `bytes`.
 void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<const std::byte> bytes) {
   glBindBuffer(kind, buffer);
   if (bytes.size() > size || size == 0) {
-    size = std::max<std::uint64_t>(MIN_BUFFER_SIZE, grown_size(bytes.size()));
+    size = grown_size(bytes.size());
     glBufferData(kind, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
   }
   if (!bytes.empty()) glBufferSubData(kind, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
@@ -261,10 +259,7 @@ std::expected<void, std::string> ensure_screen(GlBackend& b, std::uint32_t width
   release_screen(b);
   GlTexture screen = new_texture(width, height, nullptr, false);
   b.screen_texture = screen.texture;
-  glGenFramebuffers(1, &b.screen_framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, b.screen_framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.screen_texture, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!framebuffer_on(b.screen_texture, b.screen_framebuffer)) {
     release_screen(b);
     return std::unexpected(std::string("OpenGL: the frame's target cannot be drawn into"));
   }
@@ -300,6 +295,7 @@ void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
   glUseProgram(b.program);
   glBindVertexArray(b.vertex_array);
   glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
   glEnable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -451,8 +447,11 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   r.gl.reset(new GlBackend);
   GlBackend& b = *r.gl;
   if (window) {
-    if (!(SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_OPENGL)) {
-      return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, "the window was opened for Vulkan"));
+    // A window opened for Vulkan takes no GL context: it is opened again.
+    if (!window->opened_for_opengl()) {
+      if (auto reopened = window->reopen_for_opengl(); !reopened) {
+        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error()));
+      }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -479,12 +478,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   const auto max = static_cast<std::uint32_t>(std::max(max_side, 0));
-  if (width > max || height > max) {
-    const auto kind = window ? GpuError::Kind::SurfaceFailed : GpuError::Kind::DeviceRefused;
-    return std::unexpected(GpuError{kind, fmt::format("the {} of {} x {} pixels is larger than the graphics card's "
-                                                      "largest texture side of {}",
-                                                      window ? "window" : "frame", width, height, max)});
-  }
+  if (auto refused = oversized_frame(window != nullptr, width, height, max)) return std::unexpected(*refused);
   // Four samples where offered, as on Vulkan; asking for one would give four.
   b.sample_count = max_samples >= 4 ? 4 : 1;
   if (auto built = build_program(b); !built) {
@@ -521,10 +515,7 @@ FrameResult gl_render_frame(Renderer& r, const shapes::ShapeList& list, std::vec
   if (!b.make_current()) return failed(egl_failure("eglMakeCurrent"));
   apply_requests(r, b, std::move(requests));
   if (r.width == 0 || r.height == 0) return std::optional<CapturedFrame>{};
-  if (r.width > r.textures.max_side || r.height > r.textures.max_side) {
-    return failed(fmt::format("the frame of {} x {} pixels is larger than the largest texture side of {}", r.width,
-                              r.height, r.textures.max_side));
-  }
+  if (auto refused = oversized_frame(false, r.width, r.height, r.textures.max_side)) return failed(refused->cause);
   glBindVertexArray(b.vertex_array);
   write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
   write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));

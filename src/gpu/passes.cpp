@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "gpu/blend.hpp"
 #include "gpu/gl_backend.hpp"
 #include "gpu/vk_text.hpp"
 
@@ -39,28 +40,25 @@ std::uint32_t choose_sample_count(const DeviceContext& device, VkFormat format) 
   return attach && four ? 4 : 1;
 }
 
+VkBlendFactor vk_factor(BlendFactor factor) {
+  switch (factor) {
+    case BlendFactor::One: return VK_BLEND_FACTOR_ONE;
+    case BlendFactor::SourceAlpha: return VK_BLEND_FACTOR_SRC_ALPHA;
+    case BlendFactor::OneMinusSourceAlpha: return VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+  }
+  return VK_BLEND_FACTOR_ONE;
+}
+
 VkPipelineColorBlendAttachmentState blend_state(BlendMode mode) {
+  const BlendFactors factors = blend_factors(mode);
   VkPipelineColorBlendAttachmentState s{};
   s.blendEnable = VK_TRUE;
   s.colorBlendOp = VK_BLEND_OP_ADD;
   s.alphaBlendOp = VK_BLEND_OP_ADD;
-  s.dstColorBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-  s.dstAlphaBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-  switch (mode) {
-    case BlendMode::IntoTarget:
-      s.srcColorBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
-      s.srcAlphaBlendFactor = VK_BLEND_FACTOR_ONE;
-      break;
-    case BlendMode::Premultiplied:
-      s.srcColorBlendFactor = VK_BLEND_FACTOR_ONE;
-      s.srcAlphaBlendFactor = VK_BLEND_FACTOR_ONE;
-      break;
-    case BlendMode::StraightAlpha:
-    default:
-      s.srcColorBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
-      s.srcAlphaBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
-      break;
-  }
+  s.srcColorBlendFactor = vk_factor(factors.colour_source);
+  s.srcAlphaBlendFactor = vk_factor(factors.alpha_source);
+  s.dstColorBlendFactor = vk_factor(factors.colour_destination);
+  s.dstAlphaBlendFactor = vk_factor(factors.alpha_destination);
   s.colorWriteMask =
       VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT;
   return s;
@@ -478,12 +476,7 @@ VkPipeline pipeline_for(Renderer& r, const PipelineKey& key) {
 }
 
 std::expected<void, std::string> resize_renderer(Renderer& r, std::uint32_t width, std::uint32_t height) {
-  const std::uint32_t max = r.textures.max_side;
-  if (width > max || height > max) {
-    return std::unexpected(fmt::format("the window of {} x {} pixels is larger than the graphics card's "
-                                       "largest texture side of {}",
-                                       width, height, max));
-  }
+  if (auto refused = oversized_frame(true, width, height, r.textures.max_side)) return std::unexpected(refused->cause);
   r.width = width;
   r.height = height;
   if (r.surface && (r.surface->config.width != width || r.surface->config.height != height)) {
@@ -511,11 +504,8 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
 
   apply_texture_requests(r.textures, texture_context(r), std::move(requests));
   if (r.width == 0 || r.height == 0) return std::optional<CapturedFrame>{};
-  if (r.width > r.textures.max_side || r.height > r.textures.max_side) {
-    if (capture) {
-      return readback_failed(fmt::format("the frame of {} x {} pixels is larger than the largest texture side of {}",
-                                         r.width, r.height, r.textures.max_side));
-    }
+  if (auto refused = oversized_frame(false, r.width, r.height, r.textures.max_side)) {
+    if (capture) return readback_failed(refused->cause);
     return std::optional<CapturedFrame>{};
   }
 

@@ -2,21 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "gpu/buffers.hpp"
+#include "gpu/texture_requests.hpp"
 #include "gpu/vk_text.hpp"
 
 namespace dm::gpu {
 namespace {
 
 constexpr std::uint32_t SETS_PER_POOL = 256;
-
-void refuse(shapes::TextureId id, std::uint32_t width, std::uint32_t height, std::uint32_t max_side) {
-  fmt::print(stderr, "gpu: texture {} of {} x {} refused (at most {} a side)\n", id, width, height, max_side);
-}
 
 std::expected<VkDescriptorPool, std::string> new_pool(const DeviceContext& device) {
   const std::array<VkDescriptorPoolSize, 2> sizes{{{VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, SETS_PER_POOL},
@@ -146,81 +142,68 @@ class Uploads {
   std::vector<GpuTexture> retired_;
 };
 
-void insert(TextureStore& store, Uploads& uploads, shapes::TextureId id, const GpuTexture& texture) {
-  if (auto old = store.table.find(id); old != store.table.end()) {
-    uploads.retire(old->second);
-    old->second = texture;
-  } else {
-    store.table.emplace(id, texture);
-  }
-  store.facts[id] = TextureFacts{texture.width, texture.height, texture.is_target};
-}
+// The Vulkan device work of the requests, all uploads in one submission.
+class VulkanTextures final : public TextureDevice {
+ public:
+  VulkanTextures(TextureStore& store, const TextureContext& context) : store_(store), context_(context), uploads_(context) {}
 
-void create(TextureStore& store, const TextureContext& context, Uploads& uploads, shapes::CreateTexture& request) {
-  const std::uint64_t expected = std::uint64_t{request.width} * request.height * 4;
-  if (request.width < 1 || request.width > store.max_side || request.height < 1 ||
-      request.height > store.max_side || (!request.pixels.empty() && request.pixels.size() != expected)) {
-    refuse(request.id, request.width, request.height, store.max_side);
-    return;
+  std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& request) override {
+    auto texture = create_gpu_texture(store_, context_, request.width, request.height, VK_FORMAT_R8G8B8A8_UNORM,
+                                      VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+                                      request.sampler == 1 ? 1 : 0);
+    if (!texture) return std::unexpected(texture.error());
+    const bool written = request.pixels.empty()
+                             ? uploads_.zero(*texture)
+                             : uploads_.write(*texture, request.pixels, VK_IMAGE_LAYOUT_UNDEFINED);
+    if (!written) {
+      release_gpu_texture(store_, context_.device, *texture);
+      return std::unexpected(std::string("no room for its pixels"));
+    }
+    return insert(request.id, *texture);
   }
-  auto texture = create_gpu_texture(store, context, request.width, request.height, VK_FORMAT_R8G8B8A8_UNORM,
-                                    VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
-                                    request.sampler == 1 ? 1 : 0);
-  if (!texture) {
-    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", request.id, texture.error());
-    return;
-  }
-  const bool written = request.pixels.empty() ? uploads.zero(*texture)
-                                              : uploads.write(*texture, request.pixels, VK_IMAGE_LAYOUT_UNDEFINED);
-  if (!written) {
-    fmt::print(stderr, "gpu: texture {} could not be made: no room for its pixels\n", request.id);
-    release_gpu_texture(store, context.device, *texture);
-    return;
-  }
-  insert(store, uploads, request.id, *texture);
-}
 
-void create(TextureStore& store, const TextureContext& context, Uploads& uploads, const shapes::CreateTarget& request) {
-  if (request.size < 1 || request.size > store.max_side) {
-    refuse(request.id, request.size, request.size, store.max_side);
-    return;
+  std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& request) override {
+    auto texture = create_gpu_texture(
+        store_, context_, request.size, request.size, store_.format,
+        VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT, 0);
+    if (!texture) return std::unexpected(texture.error());
+    texture->is_target = true;
+    if (!uploads_.zero(*texture)) {
+      release_gpu_texture(store_, context_.device, *texture);
+      return std::unexpected(std::string("no command buffer"));
+    }
+    return insert(request.id, *texture);
   }
-  auto texture = create_gpu_texture(
-      store, context, request.size, request.size, store.format,
-      VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT, 0);
-  if (!texture) {
-    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", request.id, texture.error());
-    return;
-  }
-  texture->is_target = true;
-  if (!uploads.zero(*texture)) {
-    fmt::print(stderr, "gpu: texture {} could not be made: no command buffer\n", request.id);
-    release_gpu_texture(store, context.device, *texture);
-    return;
-  }
-  insert(store, uploads, request.id, *texture);
-}
 
-void update(TextureStore& store, Uploads& uploads, const shapes::UpdateTexture& request) {
-  const auto found = store.table.find(request.id);
-  if (found == store.table.end() || found->second.is_target) return;
-  const GpuTexture& texture = found->second;
-  if (request.pixels.size() != std::uint64_t{texture.width} * texture.height * 4) {
-    fmt::print(stderr, "gpu: texture {} updated with the wrong size\n", request.id);
-    return;
+  bool update_texture(const shapes::UpdateTexture& request) override {
+    const auto found = store_.table.find(request.id);
+    return found != store_.table.end() && uploads_.write(found->second, request.pixels, found->second.layout());
   }
-  if (!uploads.write(texture, request.pixels, texture.layout())) {
-    fmt::print(stderr, "gpu: texture {} could not be updated\n", request.id);
-  }
-}
 
-void free_texture(TextureStore& store, Uploads& uploads, const shapes::FreeTexture& request) {
-  const auto found = store.table.find(request.id);
-  if (found == store.table.end()) return;
-  uploads.retire(found->second);
-  store.table.erase(found);
-  store.facts.erase(request.id);
-}
+  void free_texture(shapes::TextureId id) override {
+    if (const auto found = store_.table.find(id); found != store_.table.end()) {
+      uploads_.retire(found->second);
+      store_.table.erase(found);
+    }
+  }
+
+  void finish() { uploads_.finish(store_); }
+
+ private:
+  TextureFacts insert(shapes::TextureId id, const GpuTexture& texture) {
+    if (auto old = store_.table.find(id); old != store_.table.end()) {
+      uploads_.retire(old->second);
+      old->second = texture;
+    } else {
+      store_.table.emplace(id, texture);
+    }
+    return TextureFacts{texture.width, texture.height, texture.is_target};
+  }
+
+  TextureStore& store_;
+  const TextureContext& context_;
+  Uploads uploads_;
+};
 
 }  // namespace
 
@@ -281,24 +264,9 @@ void release_texture_store(TextureStore& store, const DeviceContext& device) {
 void apply_texture_requests(TextureStore& store, const TextureContext& context,
                             std::vector<shapes::TextureRequest> requests) {
   if (requests.empty()) return;
-  Uploads uploads(context);
-  for (auto& request : requests) {
-    std::visit(
-        [&](auto& r) {
-          using R = std::decay_t<decltype(r)>;
-          if constexpr (std::is_same_v<R, shapes::CreateTexture> || std::is_same_v<R, shapes::CreateTarget>) {
-            create(store, context, uploads, r);
-          } else if constexpr (std::is_same_v<R, shapes::UpdateTexture>) {
-            update(store, uploads, r);
-          } else {
-            free_texture(store, uploads, r);
-          }
-        },
-        request);
-    // The pixel bytes go as soon as their request is done.
-    request = shapes::FreeTexture{};
-  }
-  uploads.finish(store);
+  VulkanTextures device(store, context);
+  carry_out_texture_requests(std::move(requests), store.max_side, store.facts, device);
+  device.finish();
 }
 
 }  // namespace dm::gpu

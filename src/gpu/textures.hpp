@@ -12,6 +12,7 @@
 #include "base/siphash.hpp"
 #include "gpu/device.hpp"
 #include "gpu/plan.hpp"
+#include "gpu/texture_requests.hpp"
 #include "shapes/textures.hpp"
 
 namespace dm::gpu {
@@ -32,7 +33,7 @@ struct GpuTexture {
 
 struct TextureStore {
   base::HashMap<shapes::TextureId, GpuTexture> table;
-  base::HashMap<shapes::TextureId, TextureFacts> facts;  // mirrors table for the pass plan
+  TextureFactsTable facts;  // mirrors table for the pass plan and the request checks
   std::array<VkSampler, 2> samplers{};                   // 0 linear, 1 nearest
   std::uint32_t max_side = 0;
   VkFormat format = VK_FORMAT_R8G8B8A8_UNORM;  // of render targets

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -28,25 +29,67 @@ SDL_Surface* icon_surface(std::vector<std::uint8_t>& pixels, std::uint32_t size)
   return surface;
 }
 
-// SDL keeps one icon; the window system takes both sizes in one property.
-void set_both_icons(SDL_Window* window, const std::vector<std::vector<std::uint8_t>>& icons,
-                    const std::vector<std::uint32_t>& sizes) {
+// Gives the window the icons the window layer accepts, and returns those.
+// SDL shows one icon: the larger, for the taskbar; the window system then
+// gets every size in one property, written after SDL's, which is the same.
+std::vector<WindowIcon> set_icons(SDL_Window* window, std::vector<WindowIcon> icons) {
+  std::vector<WindowIcon> accepted;
+  for (WindowIcon& icon : icons) {
+    SDL_Surface* surface = icon_surface(icon.rgba, icon.size);
+    if (!surface) continue;
+    if (icon.size == TASKBAR_ICON) SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    accepted.push_back(std::move(icon));
+  }
+  std::vector<std::vector<std::uint8_t>> pixels;
+  std::vector<std::uint32_t> sizes;
+  for (const WindowIcon& icon : accepted) {
+    pixels.push_back(icon.rgba);
+    sizes.push_back(icon.size);
+  }
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
-  const std::vector<unsigned long> value = net_wm_icon_value(icons, sizes);
-  if (value.empty()) return;
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return accepted;
+  const std::vector<unsigned long> value = net_wm_icon_value(pixels, sizes);
+  if (value.empty()) return accepted;
   Display* display = wm.info.x11.display;
   const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
   XChangeProperty(display, wm.info.x11.window, property, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
   XFlush(display);
+  return accepted;
+}
+
+// `graphics` is SDL_WINDOW_VULKAN or SDL_WINDOW_OPENGL; width and height are
+// in the window layer's units.
+SDL_Window* create_sdl_window(const WindowSettings& settings, std::uint32_t width, std::uint32_t height,
+                              Uint32 graphics) {
+  Uint32 flags = graphics | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  const int x = settings.position ? settings.position->first : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+  const int y = settings.position ? settings.position->second : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+  return SDL_CreateWindow(settings.title.c_str(), x, y, static_cast<int>(width), static_cast<int>(height), flags);
 }
 
 }  // namespace
 
 Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::opened_for_opengl() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0; }
+
+std::expected<void, std::string> Window::reopen_for_opengl() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_Window* fresh = create_sdl_window(settings_, static_cast<std::uint32_t>(std::max(w, 1)),
+                                        static_cast<std::uint32_t>(std::max(h, 1)), SDL_WINDOW_OPENGL);
+  if (!fresh) return std::unexpected(std::string(SDL_GetError()));
+  icons_ = set_icons(fresh, icons_);
+  // Closing a Vulkan window also lets go of SDL's hold on the Vulkan library.
+  SDL_DestroyWindow(window_);
+  window_ = fresh;
+  return {};
 }
 
 std::pair<std::uint32_t, std::uint32_t> Window::inner_size() const {
@@ -92,47 +135,27 @@ std::vector<unsigned long> net_wm_icon_value(const std::vector<std::vector<std::
 }
 
 std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& settings) {
-  std::vector<std::vector<std::uint8_t>> icons{icon::rasterise_icon(WINDOW_ICON), icon::rasterise_icon(TASKBAR_ICON)};
-  const std::vector<std::uint32_t> sizes{WINDOW_ICON, TASKBAR_ICON};
+  std::vector<WindowIcon> icons{{WINDOW_ICON, icon::rasterise_icon(WINDOW_ICON)},
+                                {TASKBAR_ICON, icon::rasterise_icon(TASKBAR_ICON)}};
 
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     fmt::print(stderr, "error: cannot open the window: {}\n", SDL_GetError());
     return std::unexpected(1);
   }
-  Uint32 flags = SDL_WINDOW_VULKAN | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  const int x = settings.position ? settings.position->first : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
-  const int y = settings.position ? settings.position->second : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
-  SDL_Window* sdl = SDL_CreateWindow(settings.title.c_str(), x, y, static_cast<int>(settings.width),
-                                     static_cast<int>(settings.height), flags);
+  SDL_Window* sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_VULKAN);
   if (!sdl) {
     // Without a working Vulkan no Vulkan window opens at all; an OpenGL
     // window lets the start fall back to OpenGL.
     const std::string refused = SDL_GetError();
     SDL_Vulkan_UnloadLibrary();
-    sdl = SDL_CreateWindow(settings.title.c_str(), x, y, static_cast<int>(settings.width),
-                           static_cast<int>(settings.height), (flags & ~SDL_WINDOW_VULKAN) | SDL_WINDOW_OPENGL);
+    sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_OPENGL);
     if (!sdl) {
       fmt::print(stderr, "error: cannot open the window: {}\n", refused);
       return std::unexpected(1);
     }
   }
-  auto window = std::make_shared<Window>(sdl);
-
-  // SDL shows one icon: the larger, for the taskbar; the window system then
-  // gets both sizes.
-  std::vector<std::vector<std::uint8_t>> accepted;
-  std::vector<std::uint32_t> accepted_sizes;
-  for (std::size_t i = 0; i < icons.size(); ++i) {
-    SDL_Surface* surface = icon_surface(icons[i], sizes[i]);
-    if (!surface) continue;
-    if (sizes[i] == TASKBAR_ICON) SDL_SetWindowIcon(sdl, surface);
-    SDL_FreeSurface(surface);
-    accepted.push_back(icons[i]);
-    accepted_sizes.push_back(sizes[i]);
-  }
-  set_both_icons(sdl, accepted, accepted_sizes);
-  return window;
+  std::vector<WindowIcon> accepted = set_icons(sdl, std::move(icons));
+  return std::make_shared<Window>(sdl, settings, std::move(accepted));
 }
 
 }  // namespace dm::gpu

@@ -22,14 +22,26 @@ struct WindowSettings {
   bool perf = false;
 };
 
+// The icon pixels the window layer accepted, by size.
+struct WindowIcon {
+  std::uint32_t size = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
 class Window {
  public:
-  explicit Window(SDL_Window* window) : window_(window) {}
+  Window(SDL_Window* window, WindowSettings settings, std::vector<WindowIcon> icons)
+      : window_(window), settings_(std::move(settings)), icons_(std::move(icons)) {}
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
 
   SDL_Window* sdl() const { return window_; }
+  bool opened_for_opengl() const;
+  // Opens the window again, for an OpenGL context, at its present size with
+  // the same title, place and icons, then closes the old one. The error is
+  // the window layer's text; the old window then stays.
+  std::expected<void, std::string> reopen_for_opengl();
   // The inner size in physical pixels.
   std::pair<std::uint32_t, std::uint32_t> inner_size() const;
   // The instance extensions presenting to this window needs.
@@ -38,6 +50,8 @@ class Window {
 
  private:
   SDL_Window* window_ = nullptr;
+  WindowSettings settings_;
+  std::vector<WindowIcon> icons_;
 };
 
 // Opens the window with the 32- and 64-pixel icons. On failure prints

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 #include "gpu/passes.hpp"
 #include "gpu_support.hpp"
 #include "scene.hpp"
@@ -118,6 +121,43 @@ TEST(TextureRequests, PixelsReachTheScreenAndUpdatesReplaceThem) {
   std::vector<shapes::TextureRequest> free;
   free.emplace_back(shapes::FreeTexture{3});
   EXPECT_EQ(centre_after_drawing(*r, 3, shapes::BlendMode::StraightAlpha, std::move(free)), (Rgba{27, 30, 35, 255}));
+}
+
+// The checks and lines are one set of rules for both back ends: a frame's
+// requests leave the same lines and the same table on each.
+TEST(TextureRequests, BothBackEndsRefuseAndKeepTheSameTable) {
+  for (const char* backend : {"vulkan", "gl"}) {
+    auto r = testing::headless_renderer(8, 8, backend);
+    ASSERT_TRUE(r) << backend;
+    const std::uint32_t max = r->textures.max_side;
+    std::vector<shapes::TextureRequest> requests;
+    requests.emplace_back(shapes::CreateTexture{{}, 1, max + 1, 1, 0});
+    requests.emplace_back(shapes::CreateTexture{bytes(15), 2, 2, 2, 0});
+    requests.emplace_back(shapes::CreateTexture{bytes(16), 3, 2, 2, 1});
+    requests.emplace_back(shapes::CreateTarget{4, 0});
+    requests.emplace_back(shapes::CreateTarget{5, 16});
+    requests.emplace_back(shapes::UpdateTexture{bytes(4), 5});   // a target: silently ignored
+    requests.emplace_back(shapes::UpdateTexture{bytes(12), 3});  // 2 x 2 needs 16
+    requests.emplace_back(shapes::CreateTexture{bytes(4), 6, 1, 1, 0});
+    requests.emplace_back(shapes::FreeTexture{6});
+    requests.emplace_back(shapes::FreeTexture{99});
+    requests.emplace_back(shapes::CreateTexture{bytes(36), 3, 3, 3, 0});  // replaces the 2 x 2
+    ::testing::internal::CaptureStderr();
+    auto frame = render_frame(*r, shapes::ShapeList{}, std::move(requests), true);
+    const std::string lines = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(frame) << backend << ": " << frame.error().text();
+    EXPECT_EQ(lines, fmt::format("gpu: texture 1 of {} x 1 refused (at most {} a side)\n"
+                                 "gpu: texture 2 of 2 x 2 refused (at most {} a side)\n"
+                                 "gpu: texture 4 of 0 x 0 refused (at most {} a side)\n"
+                                 "gpu: texture 3 updated with the wrong size\n",
+                                 max + 1, max, max, max))
+        << backend;
+    std::map<shapes::TextureId, std::tuple<std::uint32_t, std::uint32_t, bool>> table;
+    for (const auto& [id, f] : r->textures.facts) table[id] = {f.width, f.height, f.is_target};
+    const std::map<shapes::TextureId, std::tuple<std::uint32_t, std::uint32_t, bool>> expected{
+        {0, {1, 1, false}}, {3, {3, 3, false}}, {5, {16, 16, true}}};
+    EXPECT_EQ(table, expected) << backend;
+  }
 }
 
 }  // namespace

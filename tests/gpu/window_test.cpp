@@ -124,6 +124,25 @@ class WindowTest : public ::testing::Test {
     return *window;
   }
 
+  // The windowed start's renderer; a failed start fails the test.
+  static std::unique_ptr<Renderer> start_on(const std::shared_ptr<Window>& window, std::uint32_t w, std::uint32_t h) {
+    auto pending = std::make_shared<PendingGpu>();
+    start_gpu(window, w, h, pending);
+    auto value = pending->take();
+    if (auto* failed = std::get_if<PendingGpu::Failed>(&value)) {
+      ADD_FAILURE() << failed->text;
+      return nullptr;
+    }
+    auto* ready = std::get_if<PendingGpu::Ready>(&value);
+    if (!ready) ADD_FAILURE() << "the start stored nothing";
+    return ready ? std::move(ready->renderer) : nullptr;
+  }
+
+  static void point_vulkan_at(const char* driver) {
+    setenv("VK_DRIVER_FILES", driver, 1);
+    setenv("VK_ICD_FILENAMES", driver, 1);
+  }
+
   static Xvfb* server_;
 };
 Xvfb* WindowTest::server_ = nullptr;
@@ -140,26 +159,60 @@ X11Window x11_of(const Window& window) {
   return {wm.info.x11.display, wm.info.x11.window};
 }
 
+// The window's _NET_WM_ICON value, each entry masked to 32 bits.
+std::vector<unsigned long> icon_property(const Window& window) {
+  const X11Window x = x11_of(window);
+  const Atom property = XInternAtom(x.display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x.display, x.id, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success ||
+      !data) {
+    return {};
+  }
+  std::vector<unsigned long> value(reinterpret_cast<unsigned long*>(data),
+                                   reinterpret_cast<unsigned long*>(data) + count);
+  XFree(data);
+  for (auto& v : value) v &= 0xffffffffu;
+  return value;
+}
+
+// What the X server shows at a window pixel, as 0xRRGGBB.
+unsigned long shown_at(const Window& window, int px, int py) {
+  const X11Window x = x11_of(window);
+  XSync(x.display, False);
+  XImage* image = XGetImage(x.display, x.id, px, py, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0ul;
+  const unsigned long value = XGetPixel(image, 0, 0) & 0xffffffu;
+  XDestroyImage(image);
+  return value;
+}
+
+// How many windows below the root carry `title`.
+int windows_titled(Display* display, ::Window under, const std::string& title) {
+  int found = 0;
+  char* name = nullptr;
+  if (XFetchName(display, under, &name) && name) {
+    found += title == name;
+    XFree(name);
+  }
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, under, &root, &parent, &children, &count)) return found;
+  for (unsigned i = 0; i < count; ++i) found += windows_titled(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
 TEST_F(WindowTest, OpensWithItsTitleAndBothIconSizes) {
   auto window = open(320, 200);
   ASSERT_TRUE(window);
   EXPECT_STREQ(SDL_GetWindowTitle(window->sdl()), "Dunmarsh Online");
   EXPECT_EQ(window->inner_size(), (std::pair<std::uint32_t, std::uint32_t>{320, 200}));
 
-  const X11Window x = x11_of(*window);
-  const Atom property = XInternAtom(x.display, "_NET_WM_ICON", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(x.display, x.id, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
-                               &after, &data),
-            Success);
-  ASSERT_NE(data, nullptr);
-  std::vector<unsigned long> value(reinterpret_cast<unsigned long*>(data),
-                                   reinterpret_cast<unsigned long*>(data) + count);
-  XFree(data);
-  for (auto& v : value) v &= 0xffffffffu;
+  const std::vector<unsigned long> value = icon_property(*window);
   const auto expected = net_wm_icon_value({icon::rasterise_icon(32), icon::rasterise_icon(64)}, {32, 64});
   ASSERT_EQ(value.size(), 2 + 32 * 32 + 2 + 64 * 64);
   EXPECT_EQ(value[0], 32u);
@@ -195,16 +248,7 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
     ASSERT_TRUE(result) << result.error().text();
     EXPECT_FALSE(result->has_value());
   };
-  // What the X server shows at a window pixel.
-  auto shown = [&](int px, int py) {
-    const X11Window x = x11_of(*window);
-    XSync(x.display, False);
-    XImage* image = XGetImage(x.display, x.id, px, py, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0ul;
-    const unsigned long value = XGetPixel(image, 0, 0) & 0xffffffu;
-    XDestroyImage(image);
-    return value;
-  };
+  auto shown = [&](int px, int py) { return shown_at(*window, px, py); };
 
   for (int i = 0; i < 3; ++i) present(frame_of(320, 200));
   EXPECT_EQ(shown(20, 100), 0xc86432u);
@@ -264,28 +308,17 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
 // No Vulkan driver: the window opens for OpenGL and the start falls back to
 // it, showing frames the right way up and capturing without showing.
 TEST_F(WindowTest, WithoutVulkanTheWindowDrawsThroughOpenGl) {
-  setenv("VK_DRIVER_FILES", "/nonexistent.json", 1);
-  setenv("VK_ICD_FILENAMES", "/nonexistent.json", 1);
+  point_vulkan_at("/nonexistent.json");
   unsetenv("DUNMARSH_GPU_BACKEND");
   testing::use_llvmpipe();
   auto window = open(320, 200);
   testing::use_lavapipe();
   ASSERT_TRUE(window);
-  auto pending = std::make_shared<PendingGpu>();
-  start_gpu(window, 320, 200, pending);
-  auto value = pending->take();
-  if (auto* failed = std::get_if<PendingGpu::Failed>(&value)) FAIL() << failed->text;
-  Renderer& r = *std::get<PendingGpu::Ready>(value).renderer;
+  auto renderer = start_on(window, 320, 200);
+  ASSERT_TRUE(renderer);
+  Renderer& r = *renderer;
   ASSERT_TRUE(r.gl);
-  auto shown = [&](int px, int py) {
-    const X11Window x = x11_of(*window);
-    XSync(x.display, False);
-    XImage* image = XGetImage(x.display, x.id, px, py, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0ul;
-    const unsigned long value = XGetPixel(image, 0, 0) & 0xffffffu;
-    XDestroyImage(image);
-    return value;
-  };
+  auto shown = [&](int px, int py) { return shown_at(*window, px, py); };
   auto frame_of = [](std::uint32_t fw, std::uint32_t fh) {
     shapes::ShapeList list;
     testing::set_target(list, 0, 0, static_cast<float>(fw), static_cast<float>(fh));
@@ -313,6 +346,64 @@ TEST_F(WindowTest, WithoutVulkanTheWindowDrawsThroughOpenGl) {
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(render_frame(r, frame_of(400, 260), {}, false));
   EXPECT_EQ(shown(390, 10), 0xc86432u);
   EXPECT_EQ(shown(390, 250), 0x1b1e23u);
+}
+
+// A window opened for Vulkan whose Vulkan start then fails, or on which
+// OpenGL is asked for, is opened again for OpenGL: same title, size and
+// icons, the old window gone, frames shown the right way up.
+TEST_F(WindowTest, AVulkanWindowIsReopenedForOpenGl) {
+  const char* no_driver = "/nonexistent.json";
+  const char* no_card = "/usr/share/vulkan/icd.d/radeon_icd.x86_64.json";
+  struct Case {
+    const char* name;
+    const char* driver_before;  // null: lavapipe
+    const char* driver_after;   // set once the window is open; null: unchanged
+    const char* backend;        // null: the default attempts
+  };
+  const Case cases[] = {
+      {"no driver once the window is open", nullptr, no_driver, nullptr},
+      {"a driver without its card", no_card, nullptr, nullptr},
+      {"OpenGL asked for", nullptr, nullptr, "gl"},
+  };
+  testing::use_llvmpipe();
+  const auto icons = net_wm_icon_value({icon::rasterise_icon(32), icon::rasterise_icon(64)}, {32, 64});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.driver_before && !std::filesystem::exists(c.driver_before)) continue;
+    testing::use_lavapipe();
+    if (c.driver_before) point_vulkan_at(c.driver_before);
+    if (c.backend) {
+      setenv("DUNMARSH_GPU_BACKEND", c.backend, 1);
+    } else {
+      unsetenv("DUNMARSH_GPU_BACKEND");
+    }
+    auto window = open(320, 200);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->opened_for_opengl());
+    if (c.driver_after) point_vulkan_at(c.driver_after);
+    auto renderer = start_on(window, 320, 200);
+    ASSERT_TRUE(renderer);
+    Renderer& r = *renderer;
+    ASSERT_TRUE(r.gl);
+    EXPECT_TRUE(window->opened_for_opengl());
+    EXPECT_STREQ(SDL_GetWindowTitle(window->sdl()), "Dunmarsh Online");
+    EXPECT_EQ(window->inner_size(), (std::pair<std::uint32_t, std::uint32_t>{320, 200}));
+    EXPECT_EQ(icon_property(*window), icons);
+    const X11Window x = x11_of(*window);
+    XSync(x.display, False);
+    EXPECT_EQ(windows_titled(x.display, DefaultRootWindow(x.display), "Dunmarsh Online"), 1);
+
+    shapes::ShapeList list;
+    testing::set_target(list, 0, 0, 320, 200);
+    testing::clear(list, {27, 30, 35, 255});
+    testing::add_quad(list, 0, 0, 320, 50, {200, 100, 50, 255});
+    for (int i = 0; i < 2; ++i) {
+      auto result = render_frame(r, list, {}, false);
+      ASSERT_TRUE(result && !result->has_value());
+    }
+    EXPECT_EQ(shown_at(*window, 100, 10), 0xc86432u);
+    EXPECT_EQ(shown_at(*window, 100, 190), 0x1b1e23u);
+  }
 }
 
 TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {

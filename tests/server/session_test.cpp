@@ -241,6 +241,19 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
   }
 }
 
+TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
+  test::ServerScript script;
+  script.session = {step::Receive{2}, step::Send{{frame(place_in_line(5))}}, step::Vanish{}};
+  Served served(script);
+  SessionRun run(served.settings());
+  EXPECT_EQ(run.next_place(), 5);
+  // Anything the client sends now meets a server that knows no such connection.
+  run.requests->send(protocol::client_message::AskSheet{});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run.end_text(4000ms), "can't receive: connection lost");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms) << "ended by the reset, not by the idle time-out";
+}
+
 TEST(Session, RunsOverTheIPv6Loopback) {
   if (!test::has_ipv6_loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback";
   test::ServerScript script;

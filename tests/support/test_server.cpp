@@ -247,6 +247,8 @@ struct TestServer::Impl {
         (void)c->write(id, {}, true);
       } else if (const auto* close = std::get_if<step::Close>(&s)) {
         co_await quic::close_and_wait(*c, close->code, close->reason);
+      } else if (std::holds_alternative<step::Vanish>(s)) {
+        listener->forget(c);
       } else if (std::holds_alternative<step::AwaitEnd>(s)) {
         const auto deadline = limit();
         while (!c->ended() && quic::Clock::now() < deadline) co_await c->signal().wait(deadline);

@@ -69,8 +69,12 @@ struct Close {
 };
 // Wait until the client has closed the connection (or it ended otherwise).
 struct AwaitEnd {};
+// Lose the connection without a word, as a restarted server would; the
+// client's later packets are answered with a stateless reset.
+struct Vanish {};
 }  // namespace step
-using SessionStep = std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd>;
+using SessionStep =
+    std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd, step::Vanish>;
 
 struct ServerScript {
   // The whole answer stream of a status ask, written as it stands.

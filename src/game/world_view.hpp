@@ -85,15 +85,20 @@ struct TargetMark {
   friend bool operator==(const TargetMark&, const TargetMark&) = default;
 };
 
-// What the game screen's input side does for the order paths; filled in by
-// the input subsystem.
-class InputServices {
+// The windows a new order closes; filled in by the input subsystem.
+class OrderServices {
  public:
-  virtual ~InputServices() = default;
+  virtual ~OrderServices() = default;
   // Closes the open trade offer and queues its closing; nothing when none is open.
   virtual void close_trade_window() = 0;
   // Closes the open dialog and the make dialog and flushes the Town Book draft.
   virtual void close_open_dialog() = 0;
+};
+
+// What the game screen's input side does for the order paths; filled in by
+// the input subsystem.
+class InputServices : public OrderServices {
+ public:
   // Marks the order's target in the world.
   virtual void act_target_mark(const TargetMark& mark) = 0;
 };

@@ -160,15 +160,12 @@ std::optional<PlannedOrder> plan_order_walk(const WorldView& world, const OrderT
   if (!world.ground || !world.sides) return std::nullopt;  // no map yet: nothing to walk on
   const PathContext context = world.path_context();
   const Tile start = world.own_tile;
-  std::optional<Path> path;
-  // A start off the map cannot be searched from; it has no reachable tile but itself.
-  if (world.ground->area(start.level)) path = find_path(*world.ground, context, start, **goal);
+  // Both searches take a start off the map: a goal it already satisfies still
+  // needs no walk, and its only reachable tile is itself.
+  std::optional<Path> path = find_path(*world.ground, context, start, **goal);
   if (!path) {
-    std::optional<Path> closer;
-    if (world.ground->area(start.level)) {
-      const Tile nearest = closest_reachable_tile(*world.ground, context, start, **goal);
-      closer = find_path(*world.ground, context, start, goal::GoalTile{nearest});
-    }
+    const Tile nearest = closest_reachable_tile(*world.ground, context, start, **goal);
+    std::optional<Path> closer = find_path(*world.ground, context, start, goal::GoalTile{nearest});
     planned.walk_to = closer && !closer->empty() ? closer->back() : start;
     path = closer ? std::move(closer) : Path{};
   }
@@ -182,19 +179,23 @@ std::optional<PlannedOrder> plan_order_walk(const WorldView& world, const OrderT
   return planned;
 }
 
-void finish_order(OrderFields& fields, InputServices& input, const PlannedOrder& planned, const TargetMark& mark) {
+void settle_order(OrderFields& fields, OrderServices& services, const PlannedOrder& planned) {
   if (planned.facing_hint) {
     fields.facing_hint = *planned.facing_hint;
     fields.facing_hint_present = true;
   }
-  input.close_trade_window();
+  services.close_trade_window();
   fields.pending_order = false;
   fields.follow_up = false;
   fields.follow_up_values = {};
-  input.close_open_dialog();
+  services.close_open_dialog();
   fields.order_counter += 1;  // wraps: it only tells orders apart
   fields.attack_target_present = false;
   fields.attack_target = 0;
+}
+
+void finish_order(OrderFields& fields, InputServices& input, const PlannedOrder& planned, const TargetMark& mark) {
+  settle_order(fields, input, planned);
   input.act_target_mark(mark);
 }
 

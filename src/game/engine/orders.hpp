@@ -72,4 +72,8 @@ struct PlannedOrder {
 // target is marked.
 void finish_order(OrderFields& fields, InputServices& input, const PlannedOrder& planned, const TargetMark& mark);
 
+// finish_order without the mark, for callers that mark the target themselves
+// right after it.
+void settle_order(OrderFields& fields, OrderServices& services, const PlannedOrder& planned);
+
 }  // namespace dm::game

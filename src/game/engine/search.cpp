@@ -108,6 +108,7 @@ constexpr std::uint8_t SIDE_BITS = 0x0F;
 constexpr std::uint8_t STANDABLE = 0x10;
 constexpr std::uint8_t INSIDE = 0x20;
 constexpr std::uint8_t EXPANDED = 0x40;
+constexpr std::uint8_t START = 0x80;
 
 constexpr std::uint8_t facing_bit(Direction d) {
   constexpr std::uint8_t bits[8] = {SIDE_UP, 0, SIDE_RIGHT, 0, SIDE_DOWN, 0, SIDE_LEFT, 0};
@@ -421,6 +422,7 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
     return std::max(distance(col, sx), distance(row, sy));
   };
   grid.read_around(sx, sy);
+  info[s] |= START;
 
   // Layers: each tile's number of steps to the nearest goal tile, found
   // backwards from the goal tiles. The walk only ever looks at the layers of
@@ -469,7 +471,10 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
       const std::uint32_t tx = t % stride;
       const std::uint32_t ty = t / stride;
       const std::uint32_t layer = layers[t];
-      if (layer + from_start(tx, ty) != f) continue;  // queued again since with a smaller layer
+      const auto ex = static_cast<std::int32_t>(tx - sx);
+      const auto ey = static_cast<std::int32_t>(ty - sy);
+      if (layer + static_cast<std::uint32_t>(std::max(std::abs(ex), std::abs(ey))) != f)
+        continue;  // queued again since with a smaller layer
       info[t] |= EXPANDED;
       ++expanded;
       if (layer == radius) continue;
@@ -482,14 +487,15 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
         const std::uint32_t n = t + grid.offset_of<d>();
         const std::uint8_t seen = layers[n];
         if (seen < next_layer) return;
-        if (n == s) {
-          if (seen > next_layer && (info[n] & INSIDE) && grid.step_open<opposite(d)>(s)) {
+        const std::uint8_t bits = info[n];
+        if ((bits & (INSIDE | STANDABLE | START)) != (INSIDE | STANDABLE)) {
+          // The start is never queued, standable or not.
+          if ((bits & START) && seen > next_layer && grid.step_open<opposite(d)>(s)) {
             layers[n] = next_layer;
             start_layer = next_layer;
           }
           return;
         }
-        if ((info[n] & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) return;
         if (!grid.step_open<opposite(d)>(n)) return;
         if (seen == next_layer) {
           onward[n] |= back;
@@ -497,7 +503,8 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
         }
         layers[n] = next_layer;
         onward[n] = back;
-        const std::uint32_t nf = next_layer + from_start(tx + DIRECTION_DX[d], ty + DIRECTION_DY[d]);
+        const std::uint32_t nf =
+            next_layer + static_cast<std::uint32_t>(std::max(std::abs(ex + DIRECTION_DX[d]), std::abs(ey + DIRECTION_DY[d])));
         queues[nf % 3].push_back(n);
       });
     }

@@ -1,5 +1,6 @@
 // Walks planned inside the search window: the longest straight walk on open
-// ground, and a winding walk through a maze that fills the window.
+// ground, and a winding walk through a maze that fills the window. The goal
+// for the longest walk is under 200 us.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -39,7 +40,7 @@ struct BenchWorld {
 };
 
 // From the window's centre to a tile 128 steps away on open ground.
-void BM_OpenGroundLongestWalk(benchmark::State& state) {
+void BM_PathOpenGroundLongestWalk(benchmark::State& state) {
   BenchWorld world(std::vector<std::string>(300, std::string(300, '.')));
   const Tile start{150, 150, 0};
   const PathGoal goal = goal::GoalTile{{278, 200, 0}};
@@ -49,12 +50,12 @@ void BM_OpenGroundLongestWalk(benchmark::State& state) {
     if (!path || path->size() != 128) state.SkipWithError("unexpected walk");
   }
 }
-BENCHMARK(BM_OpenGroundLongestWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathOpenGroundLongestWalk)->Unit(benchmark::kMicrosecond);
 
 // A winding corridor of 17 tiles a row between rows of water, each row open at
 // the other end: the goal is 14 rows away but the walk takes over 100 steps,
 // past the first window into the second.
-void BM_MazeWindingWalk(benchmark::State& state) {
+void BM_PathMazeWindingWalk(benchmark::State& state) {
   std::vector<std::string> rows(300, std::string(300, '~'));
   for (std::size_t y = 130; y <= 144; y += 2) {
     for (std::size_t x = 120; x <= 136; ++x) rows[y][x] = '.';
@@ -73,7 +74,7 @@ void BM_MazeWindingWalk(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(path->size());
   }
 }
-BENCHMARK(BM_MazeWindingWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathMazeWindingWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dm::game

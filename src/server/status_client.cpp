@@ -2,33 +2,17 @@
 
 #include <string_view>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
 #include "server/connect.hpp"
 
 namespace dm::net {
 
 namespace {
 
-constexpr std::string_view STATUS_PREAMBLE = "kvr-status/1";
-constexpr std::size_t MAX_STATUS_ANSWER = 64;
 constexpr auto STATUS_LIMIT = std::chrono::seconds(5);
 
 LinkError text_error(std::string text) { return LinkError{LinkError::Text{std::move(text)}}; }
 
 }  // namespace
-
-std::expected<std::uint32_t, LinkError> decode_status_answer(std::span<const std::uint8_t> answer) {
-  protocol::FrameBuffer buffer(false);
-  protocol::append_to_frame_buffer(buffer, answer);
-  auto frame = protocol::next_frame(buffer);
-  if (!frame) return std::unexpected(LinkError{LinkError::Frame{frame.error()}});
-  if (!*frame) return std::unexpected(text_error("the server sent no status"));
-  protocol::Reader reader(**frame);
-  auto count = reader.read_u32();
-  if (!count) return std::unexpected(LinkError{LinkError::Frame{protocol::malformed_message(count.error())}});
-  return *count;
-}
 
 asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Connection& connection,
                                                                       quic::Deadline deadline) {

@@ -13,6 +13,7 @@
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
 #include "server/settings.hpp"
+#include "server/status_answer.hpp"
 
 namespace dm::net {
 
@@ -38,8 +39,5 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
 // One poll's exchange on an open connection; an empty error at the deadline.
 asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Connection& connection,
                                                                       quic::Deadline deadline);
-
-// The count from the server's whole answer stream (at most 64 bytes).
-[[nodiscard]] std::expected<std::uint32_t, LinkError> decode_status_answer(std::span<const std::uint8_t> answer);
 
 }  // namespace dm::net

@@ -1,7 +1,6 @@
 #include "server/update_client.hpp"
 
 #include <fmt/format.h>
-#include <zstd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +13,6 @@
 #include <unistd.h>
 #endif
 
-#include "protocol/codec.hpp"
 #include "protocol/frame.hpp"
 #include "server/connect.hpp"
 
@@ -24,11 +22,8 @@ namespace {
 
 using protocol::ReleaseVerdict;
 
-constexpr std::string_view UPDATE_PREAMBLE = "kvr-update/1";
 constexpr auto ASK_LIMIT = std::chrono::seconds(5);
 constexpr std::size_t READ_BUFFER = 65'536;
-// The largest window a package may ask the decoder for: 2^27 bytes.
-constexpr int MAX_WINDOW_LOG = 27;
 
 std::string failed(std::string_view detail) { return fmt::format("Update failed: {}", detail); }
 
@@ -37,42 +32,6 @@ UpdateProgress failure(std::string_view detail) { return update_progress::Failed
 std::string system_text(int error) { return std::generic_category().message(error); }
 
 }  // namespace
-
-std::vector<std::uint8_t> encode_update_request(const UpdateRequest& request) {
-  protocol::Bytes payload;
-  protocol::write_text(payload, request.platform);
-  protocol::write_varint(payload, request.version);
-  std::vector<std::uint8_t> out(UPDATE_PREAMBLE.begin(), UPDATE_PREAMBLE.end());
-  // A platform text is short; a frame of it always fits.
-  auto frame = protocol::write_frame(payload);
-  if (frame) out.insert(out.end(), frame->begin(), frame->end());
-  return out;
-}
-
-std::expected<UpdateAnswer, LinkError> decode_update_answer(std::span<const std::uint8_t> payload) {
-  auto fail = [](protocol::CodecError e) { return std::unexpected(LinkError{LinkError::Frame{protocol::malformed_message(e)}}); };
-  protocol::Reader in(payload);
-  auto index = in.read_variant(3);
-  if (!index) return fail(index.error());
-  if (*index < 2) return NothingToInstall{static_cast<std::uint8_t>(*index)};
-  protocol::ReleaseAnnouncement a;
-  auto version = in.read_u64();
-  if (!version) return fail(version.error());
-  auto size = in.read_u64();
-  if (!size) return fail(size.error());
-  auto packed = in.read_u64();
-  if (!packed) return fail(packed.error());
-  auto digest = in.read_array<32>();
-  if (!digest) return fail(digest.error());
-  auto signature = in.read_array<64>();
-  if (!signature) return fail(signature.error());
-  a.version = *version;
-  a.size = *size;
-  a.second_size = *packed;
-  a.digest = *digest;
-  a.signature = *signature;
-  return a;
-}
 
 asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>> ask_for_release(
     const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
@@ -123,36 +82,6 @@ asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkErro
 
 asio::awaitable<void> close_and_wait_idle(UpdateLink link) {
   if (link.connection) co_await quic::close_and_wait(*link.connection, 0, "");
-}
-
-std::expected<std::vector<std::uint8_t>, ReleaseVerdict> unpack_release(std::span<const std::uint8_t> packed,
-                                                                        std::uint64_t unpacked_size) {
-  // A skippable frame is no package: the one frame must start at once.
-  if (packed.size() < 4) return std::unexpected(ReleaseVerdict::Damaged);
-  const std::uint32_t magic = static_cast<std::uint32_t>(packed[0]) | static_cast<std::uint32_t>(packed[1]) << 8 |
-                              static_cast<std::uint32_t>(packed[2]) << 16 | static_cast<std::uint32_t>(packed[3]) << 24;
-  if (magic != ZSTD_MAGICNUMBER) return std::unexpected(ReleaseVerdict::Damaged);
-  if (unpacked_size >= protocol::MAX_RELEASE_SIZE + 1) return std::unexpected(ReleaseVerdict::WrongSize);
-  std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
-  if (!ctx || ZSTD_isError(ZSTD_DCtx_setParameter(ctx.get(), ZSTD_d_windowLogMax, MAX_WINDOW_LOG)))
-    return std::unexpected(ReleaseVerdict::Damaged);
-  const std::size_t cap = static_cast<std::size_t>(unpacked_size) + 1;
-  std::vector<std::uint8_t> out;
-  out.reserve(cap);
-  out.resize(cap);
-  ZSTD_inBuffer input{packed.data(), packed.size(), 0};
-  ZSTD_outBuffer output{out.data(), cap, 0};
-  for (;;) {
-    const std::size_t r = ZSTD_decompressStream(ctx.get(), &output, &input);
-    if (ZSTD_isError(r)) return std::unexpected(ReleaseVerdict::Damaged);
-    if (r == 0) break;             // the frame is complete
-    if (output.pos == cap) break;  // more than announced: the size check refuses it
-    // Room left in the output means the decoder gave all it could: with
-    // no input left the frame was cut short.
-    if (input.pos == input.size) return std::unexpected(ReleaseVerdict::Damaged);
-  }
-  out.resize(output.pos);
-  return out;
 }
 
 std::filesystem::path new_program_path(const std::filesystem::path& program) {

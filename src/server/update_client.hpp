@@ -19,7 +19,9 @@
 #include "server/channel.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
+#include "server/release_package.hpp"
 #include "server/settings.hpp"
+#include "server/update_answer.hpp"
 
 namespace dm::net {
 
@@ -46,17 +48,6 @@ using UpdateProgress =
     std::variant<update_progress::Checking, update_progress::Downloading, update_progress::Installing,
                  update_progress::Installed, update_progress::NoUpdate, update_progress::Failed>;
 
-struct UpdateRequest {
-  std::string platform;
-  std::uint64_t version = 0;
-};
-
-// Answers 0 and 1 both mean nothing to install.
-struct NothingToInstall {
-  std::uint8_t index = 0;
-};
-using UpdateAnswer = std::variant<NothingToInstall, protocol::ReleaseAnnouncement>;
-
 // The open link the answer leaves behind for the download.
 struct UpdateLink {
   std::shared_ptr<quic::Connection> connection;
@@ -64,11 +55,6 @@ struct UpdateLink {
   std::vector<std::uint8_t> leftover;
   std::vector<std::uint8_t> read_buffer;
 };
-
-// The whole request stream: the preamble, then one frame of the request.
-[[nodiscard]] std::vector<std::uint8_t> encode_update_request(const UpdateRequest& request);
-// The answer from one frame's payload.
-[[nodiscard]] std::expected<UpdateAnswer, LinkError> decode_update_answer(std::span<const std::uint8_t> payload);
 
 // Connects, sends the request and reads the answer frame, all before the
 // deadline. A failure's text is for the caller to drop.
@@ -82,12 +68,6 @@ asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkErro
 
 // Closes with code 0 and no reason and waits until the connection is gone.
 asio::awaitable<void> close_and_wait_idle(UpdateLink link);
-
-// Unpacks one Zstandard frame (window at most 128 MiB) into at most
-// unpacked_size + 1 bytes, so an overlong package shows as a wrong size.
-// Fails with Damaged on any decoder fault.
-[[nodiscard]] std::expected<std::vector<std::uint8_t>, protocol::ReleaseVerdict> unpack_release(
-    std::span<const std::uint8_t> packed, std::uint64_t unpacked_size);
 
 // "x.new" and "x.old" beside a program "x" or "x.exe".
 [[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);

@@ -91,7 +91,8 @@ struct Served {
   test::TestCertificate cert = test::make_test_certificate("localhost");
   test::TempDir dir;
   test::TestServer server;
-  explicit Served(test::ServerScript script) : server(std::move(script), cert) {}
+  explicit Served(test::ServerScript script, test::Loopback loopback = test::Loopback::V4)
+      : server(std::move(script), cert, loopback) {}
   ServerSettings settings(std::string name = "localhost") const {
     return ServerSettings{server.address(), std::move(name), dir.write("cert.der", cert.der)};
   }
@@ -238,6 +239,34 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
       EXPECT_EQ(text, c.text);
     }
   }
+}
+
+TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
+  test::ServerScript script;
+  script.session = {step::Receive{2}, step::Send{{frame(place_in_line(5))}}, step::Vanish{}};
+  Served served(script);
+  SessionRun run(served.settings());
+  EXPECT_EQ(run.next_place(), 5);
+  // Anything the client sends now meets a server that knows no such connection.
+  run.requests->send(protocol::client_message::AskSheet{});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run.end_text(4000ms), "can't receive: connection lost");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms) << "ended by the reset, not by the idle time-out";
+}
+
+TEST(Session, RunsOverTheIPv6Loopback) {
+  if (!test::has_ipv6_loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  test::ServerScript script;
+  script.session = {step::Receive{2}, step::Send{{frame(place_in_line(4))}}, step::Receive{3}, step::Finish{}};
+  Served served(script, test::Loopback::V6);
+  ASSERT_TRUE(served.server.address().starts_with("[::1]:"));
+  SessionRun run(served.settings());
+  EXPECT_EQ(run.next_place(), 4);
+  run.requests->send(protocol::client_message::AskSheet{});
+  EXPECT_EQ(run.end_text(), "the server closed the connection");
+  const auto record = served.server.record();
+  ASSERT_EQ(record.session_frames.size(), 3u) << record.session_fault;
+  EXPECT_EQ(record.session_frames[2], encoding(protocol::client_message::AskSheet{}));
 }
 
 TEST(Session, NoServerGivesNoAnswerAfterFiveSeconds) {

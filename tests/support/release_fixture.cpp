@@ -19,16 +19,23 @@ ReleaseKeys make_release_keys() {
 
 TestRelease make_release(const ReleaseKeys& keys, const std::string& platform, std::uint64_t version,
                          std::size_t size) {
-  TestRelease r;
-  r.program.resize(size);
+  std::vector<std::uint8_t> program(size);
   std::uint32_t x = 2463534242u;
-  for (auto& b : r.program) {
+  for (auto& b : program) {
     // Half predictable, half noise: packs to something of a real size.
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     b = static_cast<std::uint8_t>((x & 0x100) != 0 ? x : 'a');
   }
+  return release_of(keys, platform, version, std::move(program));
+}
+
+TestRelease release_of(const ReleaseKeys& keys, const std::string& platform, std::uint64_t version,
+                       std::vector<std::uint8_t> program) {
+  TestRelease r;
+  r.program = std::move(program);
+  const std::size_t size = r.program.size();
   r.packed.resize(ZSTD_compressBound(size));
   const std::size_t n = ZSTD_compress(r.packed.data(), r.packed.size(), r.program.data(), size, 3);
   if (ZSTD_isError(n)) throw std::runtime_error("zstd");

@@ -27,6 +27,10 @@ struct TestRelease {
 TestRelease make_release(const ReleaseKeys& keys, const std::string& platform, std::uint64_t version,
                          std::size_t size);
 
+// The given program, packed and signed for `platform` and `version`.
+TestRelease release_of(const ReleaseKeys& keys, const std::string& platform, std::uint64_t version,
+                       std::vector<std::uint8_t> program);
+
 // Signs the announcement's version, size and digest for `platform`.
 void sign_release(const ReleaseKeys& keys, const std::string& platform, protocol::ReleaseAnnouncement& announcement);
 

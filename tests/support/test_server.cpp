@@ -150,12 +150,19 @@ struct TestServer::Impl {
     });
   }
 
-  asio::awaitable<bool> write_pieces(quic::Connection& c, std::int64_t id, const Bytes& bytes, std::size_t piece) {
+  asio::awaitable<bool> write_pieces(quic::Connection& c, std::int64_t id, const Bytes& bytes, std::size_t piece,
+                                     std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
     if (piece == 0) piece = bytes.size();
+    asio::steady_timer timer(io);
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
       const std::size_t n = std::min(piece, bytes.size() - at);
       auto sent = co_await quic::write_all(c, id, {bytes.data() + at, n}, false, limit());
       if (!sent) co_return false;
+      if (pause.count() > 0 && at + n < bytes.size()) {
+        timer.expires_after(pause);
+        std::error_code ec;
+        co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+      }
     }
     co_return true;
   }
@@ -178,7 +185,9 @@ struct TestServer::Impl {
     auto out = co_await quic::open_uni(*c, limit());
     if (!out) co_return;
     const Bytes& bytes = status ? script.status_answer : script.update_answer;
-    const bool written = co_await write_pieces(*c, *out, bytes, status ? 0 : script.update_piece);
+    bool written = false;
+    if (status) written = co_await write_pieces(*c, *out, bytes, 0);
+    else written = co_await write_pieces(*c, *out, bytes, script.update_piece, script.update_pause);
     if (!written) co_return;
     (void)c->write(*out, {}, true);
   }
@@ -238,6 +247,8 @@ struct TestServer::Impl {
         (void)c->write(id, {}, true);
       } else if (const auto* close = std::get_if<step::Close>(&s)) {
         co_await quic::close_and_wait(*c, close->code, close->reason);
+      } else if (std::holds_alternative<step::Vanish>(s)) {
+        listener->forget(c);
       } else if (std::holds_alternative<step::AwaitEnd>(s)) {
         const auto deadline = limit();
         while (!c->ended() && quic::Clock::now() < deadline) co_await c->signal().wait(deadline);
@@ -247,12 +258,23 @@ struct TestServer::Impl {
   }
 };
 
-TestServer::TestServer(ServerScript script, TestCertificate certificate) : impl_(std::make_unique<Impl>()) {
+bool has_ipv6_loopback() {
+  asio::io_context io;
+  udp::socket socket(io);
+  std::error_code ec;
+  socket.open(udp::v6(), ec);
+  if (!ec) socket.bind(udp::endpoint(asio::ip::address_v6::loopback(), 0), ec);
+  return !ec;
+}
+
+TestServer::TestServer(ServerScript script, TestCertificate certificate, Loopback loopback)
+    : impl_(std::make_unique<Impl>()), loopback_(loopback) {
   impl_->script = std::move(script);
   auto credentials = quic::Credentials::server(certificate.der, certificate.key_pem);
   if (!credentials) throw std::runtime_error("test server credentials: " + credentials.error());
-  impl_->listener = std::make_unique<quic::Listener>(impl_->io.get_executor(),
-                                                     udp::endpoint(asio::ip::address_v4::loopback(), 0), *credentials);
+  const auto local = loopback == Loopback::V6 ? asio::ip::address(asio::ip::address_v6::loopback())
+                                              : asio::ip::address(asio::ip::address_v4::loopback());
+  impl_->listener = std::make_unique<quic::Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials);
   port_ = impl_->listener->local_endpoint().port();
   asio::co_spawn(impl_->io, impl_->accept_loop(), asio::detached);
   impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
@@ -264,7 +286,9 @@ TestServer::~TestServer() {
   impl_->listener.reset();
 }
 
-std::string TestServer::address() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestServer::address() const {
+  return (loopback_ == Loopback::V6 ? "[::1]:" : "127.0.0.1:") + std::to_string(port_);
+}
 
 ServerRecord TestServer::record() const {
   std::lock_guard lock(impl_->mutex);

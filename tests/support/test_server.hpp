@@ -1,5 +1,6 @@
 #pragma once
-// A scripted QUIC server for tests, on 127.0.0.1 only. It runs on its own
+// A scripted QUIC server for tests, on a loopback address only (127.0.0.1,
+// or [::1] when asked). It runs on its own
 // thread, answers the status and update preambles from its script, plays a
 // session script on the client's bidirectional stream, and records what the
 // clients sent. Every wait in it is bounded; it stops when destroyed.
@@ -68,8 +69,12 @@ struct Close {
 };
 // Wait until the client has closed the connection (or it ended otherwise).
 struct AwaitEnd {};
+// Lose the connection without a word, as a restarted server would; the
+// client's later packets are answered with a stateless reset.
+struct Vanish {};
 }  // namespace step
-using SessionStep = std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd>;
+using SessionStep =
+    std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd, step::Vanish>;
 
 struct ServerScript {
   // The whole answer stream of a status ask, written as it stands.
@@ -78,6 +83,8 @@ struct ServerScript {
   Bytes update_answer;
   // Pieces the update answer is cut into, written one after another.
   std::size_t update_piece = 0;
+  // A pause after each piece but the last, so a client sees the download grow.
+  std::chrono::milliseconds update_pause{0};
   // Leave update asks unanswered.
   bool update_silent = false;
   std::vector<SessionStep> session;
@@ -96,15 +103,21 @@ struct ServerRecord {
   std::string session_fault;  // what went wrong on the server's side, if anything
 };
 
+// The loopback address a test server listens on.
+enum class Loopback { V4, V6 };
+
+// True when this machine can bind a UDP socket to [::1].
+bool has_ipv6_loopback();
+
 class TestServer {
  public:
-  TestServer(ServerScript script, TestCertificate certificate);
+  TestServer(ServerScript script, TestCertificate certificate, Loopback loopback = Loopback::V4);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
 
   std::uint16_t port() const { return port_; }
-  // "127.0.0.1:{port}".
+  // "127.0.0.1:{port}" or "[::1]:{port}".
   std::string address() const;
 
   ServerRecord record() const;
@@ -116,6 +129,7 @@ class TestServer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::uint16_t port_ = 0;
+  Loopback loopback_ = Loopback::V4;
 };
 
 // A UDP port on 127.0.0.1 held by a socket that never answers.

@@ -1,6 +1,12 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "client/app/runs.hpp"
 #include "client/platform/driver_keep.hpp"
@@ -13,5 +19,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = dm::client::collect_args();
   const bool headless = std::ranges::find(args, std::string("--screenshot")) != args.end();
   for (std::string& arg : args) dm::client::wipe_text(arg);
-  return headless ? dm::client::run_headless() : dm::client::run_windowed();
+  const int code = headless ? dm::client::run_headless() : dm::client::run_windowed();
+  // The network threads are detached and may still be in the middle of a
+  // handshake: the process ends without tearing the libraries down under them.
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  std::quick_exit(code);
 }

@@ -8,7 +8,7 @@
 
 #include "client/art/fonts.hpp"
 #include "client/art/glyphs.hpp"
-#include "client/login_screen/login_screen.hpp"
+#include "client/shell/login_frame.hpp"
 #include "client/shell/secret.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
@@ -57,21 +57,12 @@ void type_text(TextInput& field, std::string_view text) {
 
 void draw_plain_screen() { shapes::push_clear(shapes::shape_list(), LOGIN_BACKGROUND); }
 
-// The login screen's frame as far as this build has it: the form and its
-// drawing, without an update check or sessions.
-NextMode run_login_frame(const App& app, LoginScreen& screen, std::span<const std::uint32_t> keys,
-                         const PointerState& pointer) {
-  run_login_screen(screen.inputs, {LoginDisplay{}, screen.players_online, app.options.server, keys, pointer.x,
-                                   pointer.y, pointer.left_pressed != 0});
-  return Keep{};
-}
-
 bool is_gallery(const AppMode& mode) { return !std::holds_alternative<LoginMode>(mode); }
 
 }  // namespace
 
 LoginMode new_login_screen(const Options& options, bool update_running) {
-  LoginMode mode{LoginScreen{false, false, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
+  LoginMode mode{LoginScreen{false, std::nullopt, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
   LoginScreen& screen = mode.screen;
   if (options.name && options.password && !update_running) {
     type_text(screen.inputs.password_field, *options.password);
@@ -80,7 +71,8 @@ LoginMode new_login_screen(const Options& options, bool update_running) {
     }
   }
   if (options.players_online) {
-    screen.status = true;
+    // A channel whose sender is gone: nothing arrives, and no poll starts.
+    screen.status = net::make_channel<net::StatusReport>().second;
     screen.players_online = options.players_online;
     screen.status_stop = std::make_shared<std::atomic<bool>>(true);
   }
@@ -99,7 +91,7 @@ AppMode first_mode(const Options& options, bool update_running) {
 
 App build_app() { return build_app_from(collect_args()); }
 
-App build_app_from(std::vector<std::string> args) {
+App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key) {
   const auto t0 = std::chrono::steady_clock::now();
   load_fonts();
   const shapes::ScreenSize size = shapes::access_screen_size();
@@ -115,10 +107,13 @@ App build_app_from(std::vector<std::string> args) {
     std::fputs(fmt::format("fonts cached in {} ms\n", static_cast<long long>(std::round(ms))).c_str(), stdout);
     std::fflush(stdout);
   }
-  // No update check in this build: nothing of an earlier update is removed.
-  const bool update_running = false;
-  AppMode mode = first_mode(parsed.options, update_running);
-  return App{std::move(parsed.options), ScriptProgress{}, update_running, AudioOutputState{},
+  std::optional<UpdateRun> update;
+  if (std::optional<net::UpdateCheck> check = prepare_update_check(parsed.options, release_key)) {
+    remove_update_leftovers(check->program_path);
+    update = start_update_check(std::move(*check));
+  }
+  AppMode mode = first_mode(parsed.options, update.has_value());
+  return App{std::move(parsed.options), ScriptProgress{}, std::move(update), AudioOutputState{},
              std::nullopt, std::move(mode), 0, false};
 }
 
@@ -126,7 +121,7 @@ void drop_app_mode(AppMode& mode) {
   if (auto* login = std::get_if<LoginMode>(&mode)) {
     if (login->screen.status_stop) login->screen.status_stop->store(true);
     login->screen.status_stop.reset();
-    login->screen.status = false;
+    login->screen.status.reset();
   }
 }
 

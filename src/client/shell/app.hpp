@@ -12,17 +12,22 @@
 
 #include "client/audio/sound.hpp"
 #include "client/shell/frame_input.hpp"
+#include "client/shell/network_settings.hpp"
 #include "client/shell/options.hpp"
 #include "client/text_input/text_input.hpp"
+#include "client/update/update_check.hpp"
+#include "server/channel.hpp"
+#include "server/status_client.hpp"
 
 namespace dm::client {
 
-// The first screen of an ordinary run. Sessions and the status query are
-// not part of this build yet: `pending` never holds a session, and a status
-// source exists only as the fixed count of "--players-online".
+// The first screen of an ordinary run. Sessions are not part of this build
+// yet: `pending` never holds a session.
 struct LoginScreen {
-  bool pending = false;                 // a session being started
-  bool status = false;                  // a status source exists (its sender may be gone)
+  bool pending = false;  // a session being started
+  // The status thread's counts; with "--players-online" a channel whose
+  // sender is already gone. Made at most once per screen.
+  std::optional<net::Receiver<net::StatusReport>> status;
   std::optional<std::uint32_t> players_online;
   std::shared_ptr<std::atomic<bool>> status_stop;  // present with `status`
   LoginInputs inputs;
@@ -104,7 +109,7 @@ struct ScriptProgress {
 struct App {
   Options options;
   ScriptProgress script;
-  bool update = false;  // an update check runs (none in this build)
+  std::optional<UpdateRun> update;  // the running update check
   AudioOutputState audio;
   std::optional<SoundPlayer> music;  // the login music while it plays
   AppMode mode;
@@ -120,9 +125,10 @@ LoginMode new_login_screen(const Options& options, bool update_running);
 AppMode first_mode(const Options& options, bool update_running);
 
 // Fonts and glyph atlases ready, the command line read and its warnings
-// printed ("fonts cached in {} ms" under "--perf"), the first mode chosen.
+// printed ("fonts cached in {} ms" under "--perf"), the update check started
+// (after what an earlier update left is deleted), the first mode chosen.
 App build_app();
-App build_app_from(std::vector<std::string> args);
+App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key = net::compiled_in_release_key());
 
 // Releases a mode; a login screen tells its status query to stop first.
 void drop_app_mode(AppMode& mode);

@@ -14,18 +14,15 @@
 #include "client/shell/secret.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
-
-#ifndef DUNMARSH_DEFAULT_HOST
-#define DUNMARSH_DEFAULT_HOST "localhost"
-#endif
+#include "server/settings.hpp"
 
 namespace dm::client {
 
-std::string_view default_server_host() { return DUNMARSH_DEFAULT_HOST; }
-
-Options::Options()
-    : server(fmt::format("{}:{}", default_server_host(), DEFAULT_SERVER_PORT)),
-      server_name(default_server_host()) {}
+Options::Options() {
+  net::ServerSettings settings = net::default_server_settings();
+  server = std::move(settings.address);
+  server_name = std::move(settings.server_name);
+}
 
 Options::~Options() { wipe_text(password); }
 

@@ -56,13 +56,8 @@ struct ScriptedActions {
   std::optional<std::pair<std::string, std::string>> message;
 };
 
-inline constexpr std::uint16_t DEFAULT_SERVER_PORT = 10003;
-
-// The game server's host this build reaches by default.
-std::string_view default_server_host();
-
 struct Options {
-  std::string server;       // host with an optional ":" and port
+  std::string server;       // host with an optional ":" and port; the build's server by default
   std::string server_name;  // the name the server's certificate must carry
   std::optional<std::string> cert;
   bool cert_given = false;

@@ -1,9 +1,15 @@
 #include "game/engine/search.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
-#include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/invariant.hpp"
 #include "base/numeric.hpp"
@@ -12,8 +18,11 @@ namespace dm::game {
 
 namespace {
 
-constexpr std::uint16_t UNSEEN_LAYER = 0xFFFF;
+// Layers never exceed the radius, so one byte holds them.
+constexpr std::uint8_t UNSEEN_LAYER = 0xFF;
+static_assert(MAX_SEARCH_RADIUS < UNSEEN_LAYER);
 constexpr std::uint32_t NO_ARRIVALS = 0xFFFFFFFF;
+constexpr std::uint32_t NO_LAYER = 0xFFFFFFFF;
 // Slot k of a tile holds arrivals by a last step in this direction.
 constexpr std::array<Direction, 8> SLOT_DIRECTION = {0, 2, 4, 6, 1, 3, 5, 7};
 
@@ -26,35 +35,80 @@ constexpr std::uint32_t turn_steps(Direction a, Direction b) {
   return static_cast<std::uint32_t>(std::min(diff, 8 - diff));
 }
 
-// 8 per eighth of a turn from the last step of slot k to direction d.
-constexpr auto TURN_COST = [] {
-  std::array<std::array<std::uint32_t, 8>, 8> table{};
-  for (std::uint8_t k = 0; k < 8; ++k)
-    for (Direction d = 0; d < 8; ++d) table[k][d] = 8 * turn_steps(SLOT_DIRECTION[k], d);
+// An arrival slot in 16 bits: its cost, above the slot of the arrival it came
+// from in the record before (the tile it came from is one step back along the
+// slot's direction). A walk costs at most 4 for its first step and 32 for each
+// later one, so the cost fits in 13 bits and the unreached value stays above
+// every cost.
+using Arrival = std::uint16_t;
+constexpr Arrival UNREACHED = 0xFFFF;
+static_assert(4 + 32 * (MAX_SEARCH_RADIUS - 1) < (UNREACHED >> 3));
+constexpr std::uint32_t arrival_cost(Arrival a) { return a >> 3; }
+constexpr std::uint8_t arrival_from(Arrival a) { return static_cast<std::uint8_t>(a & 7); }
+
+// An arrival's key, cost x 8 + slot, compares as the cost first and the slot
+// second, so the least key of a tile's arrivals is its cheapest, the first of
+// equals. By onward slot j and arrival slot k: what turning from the step of
+// slot k to the step of slot j adds to the key (8 per eighth of a turn).
+struct alignas(16) TurnRow {
+  std::array<std::uint16_t, 8> added;
+};
+constexpr auto TURN_KEYS = [] {
+  std::array<TurnRow, 8> table{};
+  for (std::uint8_t j = 0; j < 8; ++j)
+    for (std::uint8_t k = 0; k < 8; ++k)
+      table[j].added[k] = static_cast<std::uint16_t>((8 * turn_steps(SLOT_DIRECTION[k], SLOT_DIRECTION[j])) << 3);
   return table;
 }();
+// The key bits above the slot number. Keys of unreached slots are at least
+// this; reached ones, with a turn added, stay below it.
+constexpr std::uint32_t UNREACHED_KEY = UNREACHED & ~7u;
+static_assert(((4 + 32 * MAX_SEARCH_RADIUS) << 3) + 7 < UNREACHED_KEY);
 
-// One arrival slot; an unreached slot has the cost UNREACHED. Costs stay far
-// below it (at most 32 per step over 128 steps, and 4).
-constexpr std::uint32_t UNREACHED = 0xFFFFFFFF;
-struct Arrival {
-  std::uint32_t cost = UNREACHED;
-  std::uint32_t link = 0;  // the entry it came from, over all layers
-  bool reached() const { return cost != UNREACHED; }
-};
+// The keys of one tile's eight arrival slots, and the least key of an onward
+// step in each direction. An unreached slot's key stays at or above
+// UNREACHED_KEY whatever is added.
+class ArrivalKeys {
+ public:
+#if defined(__SSE2__)
+  explicit ArrivalKeys(const Arrival* slots) {
+    const __m128i arrivals = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots));
+    keys = _mm_or_si128(_mm_and_si128(arrivals, _mm_set1_epi16(static_cast<short>(UNREACHED_KEY))),
+                        _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  std::uint32_t onward(std::uint8_t j) const {
+    __m128i v = _mm_adds_epu16(keys, _mm_load_si128(reinterpret_cast<const __m128i*>(TURN_KEYS[j].added.data())));
+    // The least of eight unsigned lanes, through the signed minimum.
+    v = _mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000)));
+    v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0xB1));
+    v = _mm_min_epi16(v, _mm_shufflelo_epi16(v, 0xB1));
+    return (static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)) & 0xFFFF) ^ 0x8000;
+  }
 
-// The layer records of the forward pass, kept in one pool: tile t of the pool
-// has the arrival slots 8t..8t+7, and layer k holds the tiles from begin[k].
-struct LayerRecords {
-  std::vector<std::uint32_t> tiles;  // cells of the window grid
-  std::vector<Arrival> arrivals;
-  std::vector<std::size_t> begin;
+ private:
+  __m128i keys;
+#else
+  explicit ArrivalKeys(const Arrival* slots) {
+    for (std::uint32_t k = 0; k < 8; ++k) keys[k] = (slots[k] & UNREACHED_KEY) | k;
+  }
+  std::uint32_t onward(std::uint8_t j) const {
+    std::uint32_t best = 0xFFFF;
+    for (std::uint32_t k = 0; k < 8; ++k) best = std::min(best, keys[k] + TURN_KEYS[j].added[k]);
+    return best;
+  }
+
+ private:
+  std::array<std::uint32_t, 8> keys;
+#endif
 };
 
 // Per-cell bits of the window grid.
 constexpr std::uint8_t SIDE_BITS = 0x0F;
 constexpr std::uint8_t STANDABLE = 0x10;
 constexpr std::uint8_t INSIDE = 0x20;
+constexpr std::uint8_t EXPANDED = 0x40;
+constexpr std::uint8_t START = 0x80;
 
 constexpr std::uint8_t facing_bit(Direction d) {
   constexpr std::uint8_t bits[8] = {SIDE_UP, 0, SIDE_RIGHT, 0, SIDE_DOWN, 0, SIDE_LEFT, 0};
@@ -68,178 +122,236 @@ constexpr std::uint8_t corner_own(Direction d) {
 }
 constexpr std::uint8_t corner_back(Direction d) { return corner_own(opposite(d)); }
 
-// The window's walking data, read row by row as the search first comes near a
-// row: sides and standability of every cell, with a border of outside cells
-// so that neighbours need no bounds test.
+// The bits a ground kind byte gives a window cell.
+constexpr auto GROUND_BITS = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t k = 0; k < bits.size(); ++k)
+    bits[k] = is_walkable_ground(static_cast<GroundKind>(k)) ? INSIDE | STANDABLE : INSIDE;
+  return bits;
+}();
+
+constexpr std::uint32_t distance(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : b - a; }
+
+// Calls f with each of 0 .. N - 1 as a constant, so that the eight directions
+// of a step each get their own code with its offsets and side bits fixed.
+template <std::size_t... I, typename F>
+inline void each_constant(std::index_sequence<I...>, F&& f) {
+  (f(std::integral_constant<std::uint8_t, I>{}), ...);
+}
+template <typename F>
+inline void each_slot(F&& f) {
+  each_constant(std::make_index_sequence<8>{}, f);
+}
+
+// The window's cells with a border of outside cells, so that neighbours need
+// no bounds test: the walking data (sides, standability), the layer map, the
+// onward steps and the cell map. The cells are read from the map in square
+// blocks as the search first comes near them, so a search that stays near the
+// start reads little of a large window; a cell is looked at only once its
+// block is read, so no memory is spent clearing the rest.
 // Every rule a step between two window cells reads (the two tiles and, for a
 // diagonal, the two tiles beside it) lies inside the window, so the answers
 // equal those of can_step and side_open on the map.
-struct WindowGrid {
-  SearchWindow window;
-  std::uint32_t stride = 0;
-  std::vector<std::uint8_t> info;
-  std::vector<std::uint16_t> layer;
-  std::vector<std::uint32_t> position;
-  // Cells are read in runs of SEGMENT columns of one row.
-  static constexpr std::uint32_t SEGMENT = 32;
-  std::uint32_t segments = 0;
-  std::vector<bool> segment_read;
-  std::array<std::int32_t, 8> offset{};
+class WindowGrid {
+ public:
+  const SearchWindow window;
+  const std::uint32_t stride;
 
   WindowGrid(const AreaList& ground, const PathContext& context, const SearchWindow& w)
-      : window(w), stride(std::uint32_t{w.width} + 2) {
-    const std::size_t cells = std::size_t{stride} * (std::size_t{w.height} + 2);
-    info.assign(cells, 0);
-    layer.assign(cells, UNSEEN_LAYER);
-    position.assign(cells, NO_ARRIVALS);
-    segments = (std::uint32_t{w.width} + SEGMENT - 1) / SEGMENT;
-    segment_read.assign(std::size_t{w.height} * segments, false);
-    for (Direction d = 0; d < 8; ++d)
-      offset[d] = DIRECTION_DY[d] * static_cast<std::int32_t>(stride) + DIRECTION_DX[d];
+      : window(w),
+        stride(std::uint32_t{w.width} + 2),
+        rows(std::uint32_t{w.height} + 2),
+        block_columns((stride + BLOCK - 1) / BLOCK),
+        cells(std::size_t{stride} * rows),
+        // One allocation for the four maps, filled block by block as they are read.
+        storage(std::make_unique_for_overwrite<std::uint32_t[]>(cells + (3 * cells + 3) / 4)),
+        block_read(std::size_t{block_columns} * ((rows + BLOCK - 1) / BLOCK), 0) {
+    position = storage.get();
+    info = reinterpret_cast<std::uint8_t*>(storage.get() + cells);
+    layer = info + cells;
+    onward = layer + cells;
     area = ground.area(w.level);
+    base::require(area != nullptr, "start is on the map");
     if (context.closed && w.level < context.closed->levels.size() && context.closed->levels[w.level])
       closed = &*context.closed->levels[w.level];
     if (context.sides && w.level < context.sides->levels.size() && context.sides->levels[w.level])
       sides = &*context.sides->levels[w.level];
   }
 
-  // Reads the cells a step from the cell (or toward it) looks at: the cell
-  // and its eight neighbours.
-  void read_rows_around(std::uint32_t c) {
-    const std::uint32_t r = c / stride;
-    const std::uint32_t q = c % stride;
-    // Window columns q - 2 .. q, clamped to the window.
-    const std::uint32_t first_col = q < 2 ? 0 : std::min<std::uint32_t>(q - 2, window.width - 1);
-    const std::uint32_t last_col = std::min<std::uint32_t>(q, window.width - 1);
-    const std::uint32_t first_seg = first_col / SEGMENT;
-    const std::uint32_t last_seg = last_col / SEGMENT;
-    for (std::uint32_t k = r == 0 ? 0 : r - 1; k <= r + 1; ++k) {
-      if (k < 1 || k > window.height) continue;
-      for (std::uint32_t seg = first_seg; seg <= last_seg; ++seg) {
-        const std::size_t flag = std::size_t{k - 1} * segments + seg;
-        if (segment_read[flag]) continue;
-        segment_read[flag] = true;
-        fill_row(k - 1, seg * SEGMENT, std::min<std::uint32_t>(window.width, (seg + 1) * SEGMENT));
-      }
-    }
+  std::uint8_t* info = nullptr;
+  std::uint8_t* layer = nullptr;
+  std::uint32_t* position = nullptr;  // NO_ARRIVALS, or the tile's place in the layer records
+  // By slot: the steps from the tile to a tile one layer nearer the goal,
+  // gathered by the layer pass as it expands that tile.
+  std::uint8_t* onward = nullptr;
+
+  // Reads the cell at grid column col and row row (inside the window, so
+  // both at least 1) and its eight neighbours: all that a step from it, or
+  // toward it, looks at.
+  void read_around(std::uint32_t col, std::uint32_t row) {
+    const std::uint32_t c0 = (col - 1) / BLOCK;
+    const std::uint32_t c1 = (col + 1) / BLOCK;
+    const std::uint32_t r0 = (row - 1) / BLOCK;
+    const std::uint32_t r1 = (row + 1) / BLOCK;
+    std::uint8_t* flags = &block_read[std::size_t{r0} * block_columns];
+    if (flags[c0] & flags[c1] & flags[c0 + (r1 - r0) * block_columns] & flags[c1 + (r1 - r0) * block_columns])
+      return;
+    read_block(c0, r0);
+    read_block(c1, r0);
+    read_block(c0, r1);
+    read_block(c1, r1);
   }
-  std::uint32_t distance_to(std::uint32_t c, std::uint32_t target) const {
-    const std::int64_t dx = std::int64_t{c % stride} - target % stride;
-    const std::int64_t dy = std::int64_t{c / stride} - target / stride;
-    return static_cast<std::uint32_t>(std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy));
+
+  // read_around for a cell whose own block is read: away from the block's
+  // edges its neighbours share that block.
+  void read_around_read_cell(std::uint32_t col, std::uint32_t row) {
+    if (((col + 1) % BLOCK) >= 2 && ((row + 1) % BLOCK) >= 2) return;
+    read_around(col, row);
   }
 
   std::uint32_t cell(Tile t) const {
     return (std::uint32_t{t.y} - window.y0 + 1) * stride + (std::uint32_t{t.x} - window.x0 + 1);
-  }
-  std::optional<std::uint32_t> cell_of(Tile t) const {
-    if (!window_cell(window, t)) return std::nullopt;
-    return cell(t);
   }
   Tile tile(std::uint32_t c) const {
     return Tile{static_cast<std::uint16_t>(window.x0 + c % stride - 1),
                 static_cast<std::uint16_t>(window.y0 + c / stride - 1), window.level};
   }
 
-  // can_step from cell c in direction d, the target being inside the window.
-  bool step_open(std::uint32_t c, Direction d) const {
-    const std::uint8_t own = info[c];
-    if (is_straight(d)) return (own & facing_bit(d)) == 0;
-    const std::uint8_t beside = info[c + DIRECTION_DX[d]];
-    const std::uint8_t above = info[c + DIRECTION_DY[d] * static_cast<std::int32_t>(stride)];
-    if ((beside & STANDABLE) == 0 || (above & STANDABLE) == 0) return false;
-    return (own & corner_own(d)) == 0 && (info[c + offset[d]] & corner_back(d)) == 0;
+  template <Direction D>
+  std::int32_t offset_of() const {
+    return DIRECTION_DY[D] * static_cast<std::int32_t>(stride) + DIRECTION_DX[D];
   }
-  // side_open of a straight step, or can_step of a diagonal one.
-  bool forward_open(std::uint32_t c, Direction d) const { return step_open(c, d); }
+
+  // can_step from cell c in direction D (which is side_open for a straight
+  // step), the target being inside the window.
+  template <Direction D>
+  bool step_open(std::uint32_t c) const {
+    const std::uint8_t own = info[c];
+    if constexpr (is_straight(D)) {
+      return (own & facing_bit(D)) == 0;
+    } else {
+      const std::uint8_t beside = info[c + DIRECTION_DX[D]];
+      const std::uint8_t above = info[c + DIRECTION_DY[D] * static_cast<std::int32_t>(stride)];
+      const std::uint8_t corner = info[c + offset_of<D>()];
+      // Closed when either tile beside is not standable or a corner side is closed.
+      const unsigned closed = ((beside & above & STANDABLE) ^ STANDABLE) | (own & corner_own(D)) |
+                              (corner & corner_back(D));
+      return closed == 0;
+    }
+  }
 
  private:
+  static constexpr std::uint32_t BLOCK = 16;
+  const std::uint32_t rows;
+  const std::uint32_t block_columns;
+  const std::size_t cells;
+  std::unique_ptr<std::uint32_t[]> storage;
+  std::vector<std::uint8_t> block_read;
   const Area* area = nullptr;
   const TileGrid* closed = nullptr;
   const SideGrid* sides = nullptr;
 
+  void read_block(std::uint32_t bc, std::uint32_t br) {
+    std::uint8_t& flag = block_read[std::size_t{br} * block_columns + bc];
+    if (flag) return;
+    flag = 1;
+    const std::uint32_t first_col = bc * BLOCK;
+    const std::uint32_t end_col = std::min(first_col + BLOCK, stride);
+    for (std::uint32_t row = br * BLOCK; row < std::min((br + 1) * BLOCK, rows); ++row) {
+      const std::size_t base = std::size_t{row} * stride;
+      std::fill(layer + base + first_col, layer + base + end_col, UNSEEN_LAYER);
+      std::fill(position + base + first_col, position + base + end_col, NO_ARRIVALS);
+      std::fill(info + base + first_col, info + base + end_col, std::uint8_t{0});
+      std::fill(onward + base + first_col, onward + base + end_col, std::uint8_t{0});
+      if (row == 0 || row > window.height) continue;  // the border
+      // Window columns of the block.
+      const std::uint32_t first = std::max<std::uint32_t>(first_col, 1) - 1;
+      const std::uint32_t end = std::min<std::uint32_t>(end_col - 1, window.width);
+      if (first < end) fill_row(row - 1, first, end);
+    }
+  }
+
+  // Window row j, window columns first .. end - 1.
   void fill_row(std::uint32_t j, std::uint32_t first, std::uint32_t end) {
     const SearchWindow& w = window;
-    {
-      const auto y = static_cast<std::uint16_t>(w.y0 + j);
-      std::uint8_t* row = &info[(j + 1) * stride + 1];
-      for (std::uint32_t i = first; i < end;) {
-        const auto x = static_cast<std::uint16_t>(w.x0 + i);
-        // One 64-tile run of the ground block (blocks and chunks share the level's origin).
-        const std::uint32_t run_end =
-            std::min<std::uint32_t>(end, i + (SECTOR_SIDE - (std::uint16_t(x - area->origin.x) % SECTOR_SIDE)));
-        const GroundBlock* block = area ? area->block_at(x, y) : nullptr;
-        const std::uint32_t block_row = (std::uint16_t(y - (area ? area->origin.y : 0)) % SECTOR_SIDE) * SECTOR_SIDE;
-        for (std::uint32_t k = i; k < run_end; ++k) {
-          const auto tx = static_cast<std::uint16_t>(w.x0 + k);
-          std::uint8_t bits = INSIDE;
-          if (block) {
-            const GroundKind kind =
-                (*block)[block_row + std::uint16_t(tx - area->origin.x) % SECTOR_SIDE];
-            if (is_walkable_ground(kind)) bits |= STANDABLE;
-          }
-          row[k] = bits;
-        }
-        i = run_end;
-      }
-      if (closed) fill_closed(*closed, y, row, first, end);
-      if (sides) fill_sides(*sides, y, row, first, end);
-    }
-  }
-
-  void fill_closed(const TileGrid& closed, std::uint16_t y, std::uint8_t* row, std::uint32_t first,
-                   std::uint32_t end) {
-    const SearchWindow& w = window;
-    const auto dy = static_cast<std::uint16_t>(y - closed.origin_y);
-    if (closed.level != w.level || dy >= closed.height) return;
-    for (std::uint32_t i = first; i < end; ++i) {
-      const auto dx = static_cast<std::uint16_t>(w.x0 + i - closed.origin_x);
-      if (dx >= closed.width) continue;
-      const std::uint64_t bit = std::uint64_t{dy} * closed.width + dx;
-      if (bit / 64 < closed.words.size() && ((closed.words[bit / 64] >> (bit % 64)) & 1u))
-        row[i] &= static_cast<std::uint8_t>(~STANDABLE);
-    }
-  }
-
-  void fill_sides(const SideGrid& sides, std::uint16_t y, std::uint8_t* row, std::uint32_t first,
-                  std::uint32_t end) {
-    const SearchWindow& w = window;
-    const auto dy = static_cast<std::uint16_t>(y - sides.origin_y);
-    if (dy >= sides.height) return;
+    const auto y = static_cast<std::uint16_t>(w.y0 + j);
+    std::uint8_t* row = &info[(j + 1) * stride + 1];
+    const std::uint32_t block_row = (std::uint16_t(y - area->origin.y) % SECTOR_SIDE) * SECTOR_SIDE;
     for (std::uint32_t i = first; i < end;) {
-      const auto dx = static_cast<std::uint16_t>(w.x0 + i - sides.origin_x);
-      const std::uint32_t run = SECTOR_SIDE - dx % SECTOR_SIDE;
-      if (dx >= sides.width) break;
-      const std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * sides.chunk_columns;
-      const SideChunk* words =
-          chunk < sides.chunks.size() && sides.chunks[chunk] ? sides.chunks[chunk].get() : nullptr;
-      const std::uint32_t run_end = std::min<std::uint32_t>(end, i + run);
-      if (words) {
+      const auto x = static_cast<std::uint16_t>(w.x0 + i);
+      // One 64-tile run of the ground block (blocks share the level's origin).
+      const std::uint32_t in_block = std::uint16_t(x - area->origin.x) % SECTOR_SIDE;
+      const std::uint32_t run_end = std::min<std::uint32_t>(end, i + (SECTOR_SIDE - in_block));
+      if (const GroundBlock* block = area->block_at(x, y)) {
+        const GroundKind* kinds = block->data() + block_row + in_block;
+        for (std::uint32_t k = i; k < run_end; ++k)
+          row[k] = GROUND_BITS[static_cast<std::uint8_t>(kinds[k - i])];
+      } else {
+        std::fill(row + i, row + run_end, INSIDE);
+      }
+      i = run_end;
+    }
+    if (closed) fill_closed(*closed, y, row, first, end);
+    if (sides) fill_sides(*sides, y, row, first, end);
+  }
+
+  void fill_closed(const TileGrid& grid, std::uint16_t y, std::uint8_t* row, std::uint32_t first,
+                   std::uint32_t end) const {
+    const auto dy = static_cast<std::uint16_t>(y - grid.origin_y);
+    if (grid.level != window.level || dy >= grid.height) return;
+    // Copies, since the row's bytes could alias anything the grid holds.
+    const std::uint64_t* const words = grid.words.data();
+    const std::uint64_t bits = std::uint64_t{grid.words.size()} * 64;
+    const std::uint32_t width = grid.width;
+    const std::uint64_t row_bit = std::uint64_t{dy} * width;
+    const std::uint32_t origin_x = grid.origin_x;
+    const std::uint32_t x0 = window.x0;
+    for (std::uint32_t i = first; i < end;) {
+      const std::uint32_t dx = static_cast<std::uint16_t>(x0 + i - origin_x);
+      const std::uint64_t bit = row_bit + dx;
+      if (dx >= width || bit >= bits) {
+        ++i;
+        continue;
+      }
+      // The cells of this row that share the bit's word.
+      const std::uint32_t run = std::min({static_cast<std::uint32_t>(64 - bit % 64), width - dx, end - i});
+      std::uint64_t word = words[bit / 64] >> (bit % 64);
+      for (; word != 0; word &= word - 1) {
+        const auto k = static_cast<std::uint32_t>(std::countr_zero(word));
+        if (k >= run) break;
+        row[i + k] &= static_cast<std::uint8_t>(~STANDABLE);
+      }
+      i += run;
+    }
+  }
+
+  void fill_sides(const SideGrid& grid, std::uint16_t y, std::uint8_t* row, std::uint32_t first,
+                  std::uint32_t end) const {
+    const auto dy = static_cast<std::uint16_t>(y - grid.origin_y);
+    if (dy >= grid.height) return;
+    for (std::uint32_t i = first; i < end;) {
+      const auto dx = static_cast<std::uint16_t>(window.x0 + i - grid.origin_x);
+      if (dx >= grid.width) {  // left of the grid or past it: no walls there
+        ++i;
+        continue;
+      }
+      const std::uint32_t run_end = std::min<std::uint32_t>(end, i + (SECTOR_SIDE - dx % SECTOR_SIDE));
+      const std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * grid.chunk_columns;
+      const SideChunk* chunk_words =
+          chunk < grid.chunks.size() && grid.chunks[chunk] ? grid.chunks[chunk].get() : nullptr;
+      if (chunk_words) {
+        // This row of the chunk: 64 tiles, four words of 16.
+        const std::uint64_t* words = chunk_words->data() + (dy % SECTOR_SIDE) * (SECTOR_SIDE / 16);
+        const std::uint32_t first_x = dx % SECTOR_SIDE;
         for (std::uint32_t k = i; k < run_end; ++k) {
-          const std::uint32_t cx = (dx + (k - i)) % SECTOR_SIDE;
-          const std::uint32_t word = (cx + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
-          row[k] |= static_cast<std::uint8_t>(((*words)[word] >> (4 * (cx % 16))) & SIDE_BITS);
+          const std::uint32_t cx = first_x + (k - i);
+          row[k] |= static_cast<std::uint8_t>((words[cx / 16] >> (4 * (cx % 16))) & SIDE_BITS);
         }
       }
       i = run_end;
     }
   }
 };
-
-inline void add_onward_tile(LayerRecords& records, WindowGrid& grid, std::uint32_t cell, std::uint8_t slot,
-                            std::uint32_t cost, std::uint32_t link) {
-  if ((grid.info[cell] & INSIDE) == 0) base::stop_program("onward tiles are in the window");
-  std::uint32_t& position = grid.position[cell];
-  if (position == NO_ARRIVALS) {
-    if (records.tiles.size() >= NO_ARRIVALS / 8) base::stop_program("a window holds few tiles");
-    position = static_cast<std::uint32_t>(records.tiles.size());
-    records.tiles.push_back(cell);
-    records.arrivals.resize(records.arrivals.size() + 8);
-  }
-  Arrival& a = records.arrivals[std::size_t{position} * 8 + slot];
-  if (a.cost <= cost) return;  // an unreached slot has the highest cost
-  a = Arrival{cost, link};
-}
 
 // The eight-way direction from S toward C, or none when C is S.
 std::optional<Direction> preferred_direction(Tile s, Tile c) {
@@ -256,9 +368,61 @@ std::optional<Direction> preferred_direction(Tile s, Tile c) {
   return std::nullopt;
 }
 
+// The layer records of the forward pass, kept in one pool: tile p of the pool
+// has the arrival slots 8p..8p+7, and each layer's tiles follow the last
+// layer's. The grid's cell map holds each tile's place in the pool.
+struct LayerRecords {
+  std::vector<std::uint32_t> tiles;  // cells of the window grid
+  std::vector<Arrival> arrivals;
+  std::size_t count = 0;              // tiles in use
+
+  // Room for the tiles the layer pass expanded, which hold every tile of a
+  // shortest walk.
+  explicit LayerRecords(std::size_t room)
+      : tiles(std::max<std::size_t>(room, 8)),
+        arrivals(tiles.size() * 8, UNREACHED) {}
+
+  // Records an arrival on a tile of the layer being built; on equal costs the
+  // first arrival stays.
+  [[gnu::always_inline]] void add_onward_tile(WindowGrid& grid, std::uint32_t cell, std::uint8_t slot,
+                                              std::uint32_t cost, std::uint8_t from_slot) {
+    if ((grid.info[cell] & INSIDE) == 0) base::stop_program("onward tiles are in the window");
+    std::uint32_t& p = grid.position[cell];
+    if (p == NO_ARRIVALS) {
+      if (count >= NO_ARRIVALS / 8) base::stop_program("a window holds few tiles");
+      if (count == tiles.size()) grow();
+      p = static_cast<std::uint32_t>(count++);
+      tiles[p] = cell;
+    }
+    Arrival& a = arrivals[std::size_t{p} * 8 + slot];
+    if (arrival_cost(a) <= cost) return;
+    a = static_cast<Arrival>(cost << 3 | from_slot);
+  }
+
+ private:
+  [[gnu::noinline]] void grow() {
+    tiles.resize(tiles.size() * 2);
+    arrivals.resize(tiles.size() * 8, UNREACHED);
+  }
+};
+
 std::optional<Path> attempt(const AreaList& ground, const PathContext& context, Tile start,
                             const PathGoal& goal, std::uint16_t radius) {
-  WindowGrid grid(ground, context, search_window(ground, start, radius));
+  const SearchWindow window = search_window(ground, start, radius);
+  base::require(window_cell(window, start).has_value(), "the window is around the start");
+  WindowGrid grid(ground, context, window);
+  std::uint8_t* const info = grid.info;
+  std::uint8_t* const layers = grid.layer;
+  std::uint8_t* const onward = grid.onward;
+  const std::uint32_t stride = grid.stride;
+  const std::uint32_t s = grid.cell(start);
+  const std::uint32_t sx = s % stride;
+  const std::uint32_t sy = s / stride;
+  const auto from_start = [&](std::uint32_t col, std::uint32_t row) {
+    return std::max(distance(col, sx), distance(row, sy));
+  };
+  grid.read_around(sx, sy);
+  info[s] |= START;
 
   // Layers: each tile's number of steps to the nearest goal tile, found
   // backwards from the goal tiles. The walk only ever looks at the layers of
@@ -268,135 +432,144 @@ std::optional<Path> attempt(const AreaList& ground, const PathContext& context, 
   // within the start's own layer by that bound is done. Every tile on a
   // shortest walk then holds its exact layer, as a plain breadth-first pass
   // would give it; a tile whose layer equals the radius is not expanded.
-  const std::optional<std::uint32_t> start_cell = grid.cell_of(start);
-  base::require(start_cell.has_value(), "the window is around the start");
-  const std::uint32_t s = *start_cell;
-  std::vector<std::vector<std::uint32_t>> buckets(std::size_t{radius} + 2u * MAX_SEARCH_RADIUS + 4);
+  struct Seed {
+    std::uint32_t bound;
+    std::uint32_t cell;
+  };
+  std::vector<Seed> seeds;
   for (const Tile& t : collect_goal_tiles(goal)) {
-    std::optional<std::uint32_t> c = grid.cell_of(t);
-    if (!c || grid.layer[*c] != UNSEEN_LAYER || *c == s) continue;
-    grid.read_rows_around(*c);
-    if ((grid.info[*c] & STANDABLE) == 0 || !goal_reached(goal, context, t)) continue;
-    grid.layer[*c] = 0;
-    const std::uint32_t f = grid.distance_to(*c, s);
-    if (f < buckets.size()) buckets[f].push_back(*c);
+    if (!window_cell(window, t)) continue;
+    const std::uint32_t c = grid.cell(t);
+    const std::uint32_t cx = c % stride;
+    const std::uint32_t cy = c / stride;
+    grid.read_around(cx, cy);
+    if (c == s || layers[c] != UNSEEN_LAYER) continue;
+    if ((info[c] & STANDABLE) == 0 || !goal_reached(goal, context, t)) continue;
+    layers[c] = 0;
+    seeds.push_back({from_start(cx, cy), c});
   }
-  std::uint8_t* info = grid.info.data();
-  std::uint16_t* layers = grid.layer.data();
-  std::vector<bool> done(grid.info.size(), false);
-  const auto sx = static_cast<std::int32_t>(s % grid.stride);
-  const auto sy = static_cast<std::int32_t>(s / grid.stride);
-  std::optional<std::uint32_t> start_bound;
-  for (std::uint32_t f = 0; f < buckets.size(); ++f) {
-    if (start_bound && f > *start_bound) break;
-    for (std::size_t i = 0; i < buckets[f].size(); ++i) {
-      const std::uint32_t t = buckets[f][i];
-      base::require((info[t] & INSIDE) != 0, "queued tiles are in the window");
-      const std::uint16_t layer = layers[t];
-      if (done[t]) continue;
-      const auto tx = static_cast<std::int32_t>(t % grid.stride);
-      const auto ty = static_cast<std::int32_t>(t / grid.stride);
-      const auto h = static_cast<std::uint32_t>(std::max(std::abs(tx - sx), std::abs(ty - sy)));
-      if (layer + h != f) continue;  // queued again since with a smaller layer
-      done[t] = true;
-      if (layer == radius) continue;
-      grid.read_rows_around(t);
-      const auto next_layer = static_cast<std::uint16_t>(layer + 1);
-      for (Direction d : SEARCH_ORDER) {
-        const std::uint32_t n = t + grid.offset[d];
-        if (layers[n] <= next_layer) continue;
-        const std::uint8_t bits = info[n];
-        if (n == s) {
-          if ((bits & INSIDE) && grid.step_open(s, opposite(d))) {
-            layers[n] = next_layer;
-            start_bound = next_layer;
-          }
-          continue;
-        }
-        if ((bits & (INSIDE | STANDABLE)) != (INSIDE | STANDABLE)) continue;
-        if (!grid.step_open(n, opposite(d))) continue;
-        layers[n] = next_layer;
-        const std::int32_t hx = std::abs(tx + DIRECTION_DX[d] - sx);
-        const std::int32_t hy = std::abs(ty + DIRECTION_DY[d] - sy);
-        const std::uint32_t nf = next_layer + static_cast<std::uint32_t>(std::max(hx, hy));
-        if (nf < buckets.size()) buckets[nf].push_back(n);
-      }
-    }
-  }
-  if (!start_bound) return std::nullopt;
+  std::stable_sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.bound < b.bound; });
 
-  // Forward: only along shortest walks, keeping the cheapest arrival per slot.
-  const std::optional<Direction> preferred = preferred_direction(start, goal_centre(goal));
-  const std::uint16_t total = grid.layer[s];
-  base::require(total >= 1, "the start is at least one step away");
-  LayerRecords records;
-  records.tiles.reserve(4096);
-  records.arrivals.reserve(4096 * 8);
-  records.begin.reserve(std::size_t{total} + 1);
-  // One source tile at a time: for each allowed step the cheapest of its
-  // arrivals (the first of equals), which is what visiting the arrivals one
-  // by one and keeping strictly cheaper ones gives.
-  for (std::uint16_t step = 0; step < total; ++step) {
-    const std::uint16_t l = static_cast<std::uint16_t>(total - 1 - step);
-    const std::size_t sources_begin = step == 0 ? 0 : records.begin.back();
-    const std::size_t sources_end = records.tiles.size();
-    records.begin.push_back(records.tiles.size());
-    if (step == 0) {
-      grid.read_rows_around(s);
-      for (Direction d : SLOT_DIRECTION) {
-        const std::uint32_t n = s + grid.offset[d];
-        if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l || !grid.forward_open(s, d)) continue;
-        add_onward_tile(records, grid, n, slot_of(d), preferred ? turn_steps(*preferred, d) : 0, 0);
-      }
+  // A step changes the bound by 0, 1 or 2, so three queues in turn hold every
+  // bound still to come.
+  std::array<std::vector<std::uint32_t>, 3> queues;
+  for (auto& q : queues) q.reserve(1024);
+  std::size_t next_seed = 0;
+  std::uint32_t start_layer = NO_LAYER;
+  std::size_t expanded = 0;
+  for (std::uint32_t f = 0; f <= start_layer; ++f) {
+    std::vector<std::uint32_t>& queue = queues[f % 3];
+    while (next_seed < seeds.size() && seeds[next_seed].bound == f) queue.push_back(seeds[next_seed++].cell);
+    if (queue.empty()) {
+      if (next_seed == seeds.size() && queues[(f + 1) % 3].empty() && queues[(f + 2) % 3].empty()) break;
       continue;
     }
-    for (std::size_t p = sources_begin; p < sources_end; ++p) {
-      // Every source lies on a shortest walk, so the layer pass expanded it
-      // and read the cells around it.
-      const std::uint32_t source = records.tiles[p];
-      // The source's reached arrivals, in slot order.
-      std::array<std::uint32_t, 8> costs;
-      std::array<std::uint8_t, 8> slots;
-      std::size_t reached = 0;
-      for (std::uint8_t k = 0; k < 8; ++k) {
-        const Arrival& a = records.arrivals[p * 8 + k];
-        if (!a.reached()) continue;
-        costs[reached] = a.cost;
-        slots[reached] = k;
-        ++reached;
-      }
-      for (Direction d : SLOT_DIRECTION) {
-        const std::uint32_t n = source + grid.offset[d];
-        if ((grid.info[n] & INSIDE) == 0 || grid.layer[n] != l || !grid.forward_open(source, d)) continue;
-        std::uint32_t best_cost = UNREACHED;
-        std::uint8_t best_slot = 0;
-        for (std::size_t r = 0; r < reached; ++r) {
-          const std::uint32_t cost = costs[r] + TURN_COST[slots[r]][d];
-          if (cost < best_cost) {
-            best_cost = cost;
-            best_slot = slots[r];
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const std::uint32_t t = queue[i];
+      if ((info[t] & INSIDE) == 0) base::stop_program("queued tiles are in the window");
+      if (info[t] & EXPANDED) continue;
+      const std::uint32_t tx = t % stride;
+      const std::uint32_t ty = t / stride;
+      const std::uint32_t layer = layers[t];
+      const auto ex = static_cast<std::int32_t>(tx - sx);
+      const auto ey = static_cast<std::int32_t>(ty - sy);
+      if (layer + static_cast<std::uint32_t>(std::max(std::abs(ex), std::abs(ey))) != f)
+        continue;  // queued again since with a smaller layer
+      info[t] |= EXPANDED;
+      ++expanded;
+      if (layer == radius) continue;
+      grid.read_around_read_cell(tx, ty);  // it was read when it was queued
+      const auto next_layer = static_cast<std::uint8_t>(layer + 1);
+      each_slot([&](auto order) {
+        constexpr Direction d = SEARCH_ORDER[order];
+        // The slot of the step from the neighbour back to this tile.
+        constexpr std::uint8_t back = static_cast<std::uint8_t>(1u << slot_of(opposite(d)));
+        const std::uint32_t n = t + grid.offset_of<d>();
+        const std::uint8_t seen = layers[n];
+        if (seen < next_layer) return;
+        const std::uint8_t bits = info[n];
+        if ((bits & (INSIDE | STANDABLE | START)) != (INSIDE | STANDABLE)) {
+          // The start is never queued, standable or not.
+          if ((bits & START) && seen > next_layer && grid.step_open<opposite(d)>(s)) {
+            layers[n] = next_layer;
+            start_layer = next_layer;
           }
+          return;
         }
-        if (best_cost != UNREACHED) {
-          add_onward_tile(records, grid, n, slot_of(d), best_cost, static_cast<std::uint32_t>(p * 8 + best_slot));
+        if (!grid.step_open<opposite(d)>(n)) return;
+        if (seen == next_layer) {
+          onward[n] |= back;
+          return;
         }
+        layers[n] = next_layer;
+        onward[n] = back;
+        const std::uint32_t nf =
+            next_layer + static_cast<std::uint32_t>(std::max(std::abs(ex + DIRECTION_DX[d]), std::abs(ey + DIRECTION_DY[d])));
+        queues[nf % 3].push_back(n);
+      });
+    }
+    queue.clear();
+  }
+  if (start_layer == NO_LAYER) return std::nullopt;
+
+  // Forward: only along shortest walks, keeping the cheapest arrival per slot.
+  // Its tiles were all expanded by the layer pass, so the blocks around them
+  // are read and their onward steps are all known: a tile of a shortest walk
+  // that touches one of them has a bound within the start's layer.
+  const std::optional<Direction> preferred = preferred_direction(start, goal_centre(goal));
+  const std::uint32_t total = layers[s];
+  base::require(total >= 1, "the start is at least one step away");
+  LayerRecords records(expanded);
+  each_slot([&](auto slot) {
+    constexpr Direction d = SLOT_DIRECTION[slot];
+    const std::uint32_t n = s + grid.offset_of<d>();
+    if (layers[n] != total - 1 || !grid.step_open<d>(s)) return;
+    records.add_onward_tile(grid, n, slot, preferred ? turn_steps(*preferred, d) : 0, 0);
+  });
+  // One source tile at a time: for each onward step the cheapest of its
+  // arrivals (the first of equals), which is what visiting the arrivals one
+  // by one and keeping strictly cheaper ones gives. A tile's slot is reached
+  // from one source only, the tile one step back. The onward steps are those
+  // the plain pass allows: the source's side bit for a straight step,
+  // can_step for a diagonal, toward a tile of the next layer.
+  std::array<std::int32_t, 8> offsets;
+  each_slot([&](auto slot) { offsets[slot] = grid.offset_of<SLOT_DIRECTION[slot]>(); });
+  std::size_t sources_begin = 0;
+  for (std::uint32_t l = total - 1; l-- > 0;) {
+    const std::size_t sources_end = records.count;
+    for (std::size_t p = sources_begin; p < sources_end; ++p) {
+      const std::uint32_t source = records.tiles[p];
+      const ArrivalKeys keys(&records.arrivals[p * 8]);
+      for (std::uint32_t steps = onward[source]; steps != 0; steps &= steps - 1) {
+        const auto slot = static_cast<std::uint8_t>(std::countr_zero(steps));
+        const std::uint32_t best = keys.onward(slot);
+        if (best >= UNREACHED_KEY) base::stop_program("a path goes through arrivals");
+        if (layers[source + offsets[slot]] != l) base::stop_program("every layer leads on to the goal");
+        records.add_onward_tile(grid, source + offsets[slot], slot, best >> 3, static_cast<std::uint8_t>(best & 7));
       }
     }
+    sources_begin = sources_end;
   }
 
-  std::optional<std::uint32_t> best;
-  for (std::size_t e = records.begin.back() * 8; e < records.arrivals.size(); ++e) {
-    if (records.arrivals[e].reached() && (!best || records.arrivals[e].cost < records.arrivals[*best].cost))
-      best = static_cast<std::uint32_t>(e);
+  std::optional<std::size_t> best;
+  for (std::size_t e = sources_begin * 8; e < records.count * 8; ++e) {
+    const Arrival a = records.arrivals[e];
+    if (a != UNREACHED && (!best || arrival_cost(a) < arrival_cost(records.arrivals[*best]))) best = e;
   }
   base::require(best.has_value(), "every layer leads on to the goal");
   Path path;
-  std::uint32_t entry = *best;
-  for (std::uint16_t step = 0; step < total; ++step) {
-    path.push_front(grid.tile(records.tiles[entry / 8]));
-    const Arrival& a = records.arrivals[entry];
-    base::require(a.reached(), "a path goes through arrivals");
-    entry = a.link;
+  std::size_t position = *best / 8;
+  std::uint8_t slot = static_cast<std::uint8_t>(*best % 8);
+  for (std::uint32_t step = 0; step < total; ++step) {
+    base::require(position < records.count, "a path goes through arrivals");
+    const std::uint32_t cell = records.tiles[position];
+    const Arrival a = records.arrivals[position * 8 + slot];
+    base::require(a != UNREACHED, "a path goes through arrivals");
+    path.push_front(grid.tile(cell));
+    // The tile it came from lies one step back along the slot's direction.
+    const Direction d = SLOT_DIRECTION[slot];
+    position = grid.position[cell - (DIRECTION_DY[d] * static_cast<std::int32_t>(stride) + DIRECTION_DX[d])];
+    slot = arrival_from(a);
   }
   return path;
 }

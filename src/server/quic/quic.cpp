@@ -904,6 +904,15 @@ void Listener::stop() {
   socket_->close(ec);
 }
 
+void Listener::forget(const std::shared_ptr<Connection>& c) {
+  forgotten_[c->remote_] = {c->reset_token_, c->peer_cid_};
+  connections_.erase(c->remote_);
+  c->timer_.cancel();
+  c->end("forgotten");
+  c->idle_ = true;
+  c->signal_.notify();
+}
+
 asio::awaitable<std::shared_ptr<Connection>> Listener::accept(Deadline deadline) {
   for (;;) {
     if (!pending_.empty()) {
@@ -932,6 +941,18 @@ asio::awaitable<void> Listener::receive_loop() {
       if (ec) break;
       std::shared_ptr<Connection> c;
       if (auto it = connections_.find(from); it != connections_.end()) c = it->second.lock();
+      // A short-header packet of a forgotten connection gets a stateless
+      // reset that starts with the peer's own connection ID.
+      if (auto f = forgotten_.find(from); !c && f != forgotten_.end() && n > 0 && (buf[0] & 0x80) == 0) {
+        std::vector<std::uint8_t> rand = f->second.second;
+        rand.resize(rand.size() + 8);
+        random_bytes(rand.data() + f->second.second.size(), 8);
+        std::array<std::uint8_t, 128> reset{};
+        const auto written = ngtcp2_pkt_write_stateless_reset(reset.data(), reset.size(), f->second.first.data(),
+                                                              rand.data(), rand.size());
+        if (written > 0) socket->send_to(asio::buffer(reset.data(), static_cast<std::size_t>(written)), from, 0, ec);
+        continue;
+      }
       if (!c || c->idle()) {
         ngtcp2_pkt_hd hd{};
         if (ngtcp2_accept(&hd, buf.data(), n) != 0) continue;
@@ -944,6 +965,10 @@ asio::awaitable<void> Listener::receive_loop() {
         ngtcp2_transport_params params;
         Connection::Private::fill(settings, params, transport_);
         params.original_dcid = hd.dcid;
+        random_bytes(c->reset_token_.data(), c->reset_token_.size());
+        std::memcpy(params.stateless_reset_token, c->reset_token_.data(), c->reset_token_.size());
+        params.stateless_reset_token_present = 1;
+        c->peer_cid_.assign(hd.scid.data, hd.scid.data + hd.scid.datalen);
         const ngtcp2_cid scid = random_cid(18);
         ngtcp2_path path{addr_of(c->local_), addr_of(c->remote_), nullptr};
         const ngtcp2_callbacks cb = Connection::Private::callbacks(Connection::Role::Server);

@@ -9,6 +9,7 @@
 #include <gnutls/gnutls.h>
 
 #include <asio.hpp>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -191,6 +192,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool write_waiting_ = false;
   bool closing_ = false;
   void* ref_storage_ = nullptr;
+  // A server's stateless reset token and the connection ID its peer
+  // chose, kept so the connection can be reset once forgotten.
+  std::array<std::uint8_t, 16> reset_token_{};
+  std::vector<std::uint8_t> peer_cid_;
 };
 
 // Client side: a fresh UDP socket bound to the unspecified address of the
@@ -233,6 +238,10 @@ class Listener {
   asio::awaitable<std::shared_ptr<Connection>> accept(Deadline deadline);
   // Ignores every datagram from now on, so clients find no server.
   void stop();
+  // Drops a connection at once, as a server that lost its state would:
+  // nothing more is sent on it, and each later packet from its peer is
+  // answered with a stateless reset.
+  void forget(const std::shared_ptr<Connection>& connection);
 
  private:
   asio::awaitable<void> receive_loop();
@@ -242,6 +251,8 @@ class Listener {
   Transport transport_;
   Signal signal_;
   std::map<asio::ip::udp::endpoint, std::weak_ptr<Connection>> connections_;
+  // Peers of forgotten connections: the token and the peer's connection ID.
+  std::map<asio::ip::udp::endpoint, std::pair<std::array<std::uint8_t, 16>, std::vector<std::uint8_t>>> forgotten_;
   std::deque<std::shared_ptr<Connection>> pending_;
   std::shared_ptr<bool> alive_;
 };

@@ -69,9 +69,11 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
       {{}, "", "", false, std::nullopt, std::nullopt},
       {{"--name", "abcdefghijklm"}, "abcdefghijkl", "", true, std::nullopt, std::nullopt},
       {{"--name", "Ann Lee"}, "AnnLee", "", true, std::nullopt, std::nullopt},
-      {{"--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
-      {{"--name", " ", "--password", "pw"}, "", "pw", false, "usernames are 1 to 12 letters, digits or underscores",
-       std::nullopt},
+      // Without a screenshot an update check runs, so no log-in is tried at once.
+      {{"--name", "ann", "--password", "pw"}, "ann", "", true, std::nullopt, std::nullopt},
+      {{"--screenshot", "a.png", "--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
+      {{"--screenshot", "a.png", "--name", " ", "--password", "pw"}, "", "pw", false,
+       "usernames are 1 to 12 letters, digits or underscores", std::nullopt},
       {{"--players-online", "0"}, "", "", false, std::nullopt, 0u},
   };
   for (const Case& c : cases) {
@@ -83,7 +85,7 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
     EXPECT_EQ(login->screen.inputs.focus, c.focus);
     EXPECT_EQ(login->screen.inputs.message, c.message);
     EXPECT_EQ(login->screen.players_online, c.players);
-    EXPECT_EQ(login->screen.status, c.players.has_value());
+    EXPECT_EQ(login->screen.status.has_value(), c.players.has_value());
     if (c.players) {
       EXPECT_TRUE(login->screen.status_stop && login->screen.status_stop->load());
     }

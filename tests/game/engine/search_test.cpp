@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -185,6 +187,228 @@ TEST(FindPath, ShortestWalksOnRandomMaps) {
       if (!path) continue;
       EXPECT_EQ(path->size(), *expected) << "map " << map << " trip " << trip;
       expect_touching_walk(*path, from, w.context());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dm::game
+
+namespace dm::game {
+namespace {
+
+// The search read plainly, one rule call at a time: breadth-first layers over
+// the whole window, then every shortest walk layer by layer. The search
+// itself reads the window in blocks, orders its layer pass and packs its
+// arrivals; it must give exactly these walks.
+std::optional<Direction> plain_preferred(Tile s, Tile c) {
+  const int dx = c.x - s.x;
+  const int dy = c.y - s.y;
+  const std::int64_t a = std::abs(dx), b = std::abs(dy);
+  const int px = (a + b) * (a + b) > 2 * b * b ? (dx > 0) - (dx < 0) : 0;
+  const int py = (a + b) * (a + b) > 2 * a * a ? (dy > 0) - (dy < 0) : 0;
+  for (Direction d = 0; d < 8; ++d)
+    if (DIRECTION_DX[d] == px && DIRECTION_DY[d] == py) return d;
+  return std::nullopt;
+}
+
+std::uint32_t plain_turns(Direction a, Direction b) {
+  const int diff = std::abs(int{a} - int{b});
+  return static_cast<std::uint32_t>(std::min(diff, 8 - diff));
+}
+
+std::optional<Path> plain_attempt(const AreaList& ground, const PathContext& ctx, Tile start,
+                                  const PathGoal& goal, std::uint16_t radius) {
+  const SearchWindow w = search_window(ground, start, radius);
+  std::vector<std::uint16_t> layer(std::size_t{w.width} * w.height, 0xFFFF);
+  auto layer_of = [&](Tile t) -> std::uint16_t& { return layer[*window_cell(w, t)]; };
+  std::vector<Tile> queue;
+  for (const Tile& t : collect_goal_tiles(goal)) {
+    if (!window_cell(w, t) || layer_of(t) != 0xFFFF) continue;
+    if (!is_standable(ctx, t) || !goal_reached(goal, ctx, t)) continue;
+    layer_of(t) = 0;
+    queue.push_back(t);
+  }
+  bool reached = false;
+  for (std::size_t i = 0; i < queue.size() && !reached; ++i) {
+    const Tile t = queue[i];
+    if (layer_of(t) == radius) continue;
+    for (Direction d : SEARCH_ORDER) {
+      std::optional<Tile> n = step_from(t, d);
+      if (!n || !window_cell(w, *n) || layer_of(*n) != 0xFFFF) continue;
+      if (*n == start) {
+        if (can_step(ctx, start, opposite(d))) {
+          layer_of(*n) = static_cast<std::uint16_t>(layer_of(t) + 1);
+          reached = true;
+          break;
+        }
+        continue;
+      }
+      if (!is_standable(ctx, *n) || !can_step(ctx, *n, opposite(d))) continue;
+      layer_of(*n) = static_cast<std::uint16_t>(layer_of(t) + 1);
+      queue.push_back(*n);
+    }
+  }
+  if (!reached) return std::nullopt;
+
+  struct Arrival {
+    bool reached = false;
+    std::uint32_t cost = 0;
+    std::uint32_t link = 0;
+  };
+  struct Record {
+    std::vector<Tile> tiles;
+    std::vector<Arrival> arrivals;
+  };
+  const std::optional<Direction> preferred = plain_preferred(start, goal_centre(goal));
+  const std::uint16_t total = layer_of(start);
+  std::vector<std::uint32_t> cell_map(layer.size(), 0xFFFFFFFF);
+  std::vector<Record> records;
+  for (int l = total - 1; l >= 0; --l) {
+    Record record;
+    auto add = [&](Tile n, std::uint32_t k, std::uint32_t cost, std::uint32_t link) {
+      std::uint32_t& p = cell_map[*window_cell(w, n)];
+      if (p == 0xFFFFFFFF) {
+        p = static_cast<std::uint32_t>(record.tiles.size());
+        record.tiles.push_back(n);
+        record.arrivals.resize(record.arrivals.size() + 8);
+      }
+      Arrival& a = record.arrivals[std::size_t{p} * 8 + k];
+      if (a.reached && a.cost <= cost) return;
+      a = Arrival{true, cost, link};
+    };
+    auto from = [&](Tile source, const Arrival* slot, std::uint32_t k, std::uint32_t entry) {
+      for (std::uint32_t j = 0; j < 8; ++j) {
+        const Direction d = SEARCH_ORDER[j];
+        std::optional<Tile> n = step_from(source, d);
+        if (!n || !window_cell(w, *n) || layer_of(*n) != l) continue;
+        if (!(is_straight(d) ? side_open(*ctx.sides, source, d) : can_step(ctx, source, d))) continue;
+        if (!slot) {
+          add(*n, j, preferred ? plain_turns(*preferred, d) : 0, 0);
+        } else {
+          add(*n, j, slot->cost + 8 * plain_turns(SEARCH_ORDER[k], d), entry);
+        }
+      }
+    };
+    if (records.empty()) {
+      from(start, nullptr, 0, 0);
+    } else {
+      const Record& before = records.back();
+      for (std::size_t p = 0; p < before.tiles.size(); ++p)
+        for (std::uint32_t k = 0; k < 8; ++k)
+          if (before.arrivals[p * 8 + k].reached)
+            from(before.tiles[p], &before.arrivals[p * 8 + k], k, static_cast<std::uint32_t>(p * 8 + k));
+    }
+    records.push_back(std::move(record));
+  }
+  std::optional<std::size_t> best;
+  const Record& last = records.back();
+  for (std::size_t e = 0; e < last.arrivals.size(); ++e)
+    if (last.arrivals[e].reached && (!best || last.arrivals[e].cost < last.arrivals[*best].cost)) best = e;
+  Path path;
+  std::size_t entry = *best;
+  for (std::size_t r = records.size(); r-- > 0;) {
+    path.push_front(records[r].tiles[entry / 8]);
+    entry = records[r].arrivals[entry].link;
+  }
+  return path;
+}
+
+std::optional<Path> plain_find_path(const AreaList& ground, const PathContext& ctx, Tile start,
+                                    const PathGoal& goal) {
+  if (goal_reached(goal, ctx, start)) return Path{};
+  if (goal_centre(goal).level != start.level || !known_ground(ground, start)) return std::nullopt;
+  const std::uint16_t d = goal_distance(goal, start);
+  if (d > 128) return std::nullopt;
+  const std::vector<Tile> candidates = collect_goal_tiles(goal);
+  if (std::none_of(candidates.begin(), candidates.end(),
+                   [&](Tile t) { return is_standable(ctx, t) && goal_reached(goal, ctx, t); }))
+    return std::nullopt;
+  const auto first = static_cast<std::uint16_t>(std::clamp(2 * d, 16, 128));
+  if (std::optional<Path> p = plain_attempt(ground, ctx, start, goal, first)) return p;
+  if (first < 128) return plain_attempt(ground, ctx, start, goal, 128);
+  return std::nullopt;
+}
+
+// A level of several ground blocks, one of them absent, away from the map's
+// corner (or against its far edge), with water, bushes, closed tiles and walls.
+struct RandomLevel {
+  AreaList ground;
+  TileSet closed;
+  Sides sides;
+  testing::FakeLookups lookups;
+  MapLevel level;
+
+  RandomLevel(MapLevel l, std::mt19937& random) : level(l) {
+    ground = *new_level(l);
+    const std::uint16_t columns = static_cast<std::uint16_t>((l.width + 63) / 64);
+    const std::uint16_t rows = static_cast<std::uint16_t>((l.height + 63) / 64);
+    for (std::uint16_t j = 0; j < rows; ++j) {
+      for (std::uint16_t i = 0; i < columns; ++i) {
+        if (i == 1 && j == 1) continue;  // an absent block: nothing known there
+        std::vector<GroundKind> kinds(SECTOR_TILES);
+        for (GroundKind& k : kinds) {
+          const auto roll = random() % 100;
+          k = roll < 10 ? GroundKind::Water : roll < 15 ? GroundKind::Bushes : GroundKind::Grass;
+        }
+        const SectorKey key{l.level, static_cast<std::uint16_t>(l.origin_sector_x + i),
+                            static_cast<std::uint16_t>(l.origin_sector_y + j)};
+        EXPECT_TRUE(store_sector_ground(ground, key, std::span<const GroundKind>(kinds)));
+      }
+    }
+    closed = build_tile_set(ground);
+    sides = build_level_sides(ground);
+    for (int i = 0; i < l.width * l.height / 20; ++i) {
+      const Tile t = any_tile(random);
+      if (random() % 2) {
+        closed.set_tile_flag(t);
+      } else {
+        set_tile_sides(sides, t, static_cast<std::uint8_t>(1u << (random() % 4)), true);
+      }
+    }
+  }
+  Tile any_tile(std::mt19937& random) const {
+    return Tile{static_cast<std::uint16_t>(sector_to_tile(level.origin_sector_x) + random() % level.width),
+                static_cast<std::uint16_t>(sector_to_tile(level.origin_sector_y) + random() % level.height),
+                level.level};
+  }
+  PathContext context() const { return {&sides, &ground, &closed, &lookups, &lookups}; }
+};
+
+TEST(FindPath, SameWalksAsThePlainSearch) {
+  std::mt19937 random(1215);
+  // Levels at the map's corner, away from it, and against its far edges.
+  const std::vector<MapLevel> levels = {
+      {0, 0, 0, 150, 140},
+      {2, 1, 3, 200, 70},
+      {1, 1022, 1022, 128, 128},
+  };
+  for (const MapLevel& l : levels) {
+    RandomLevel world(l, random);
+    const PathContext ctx = world.context();
+    for (int trip = 0; trip < 60; ++trip) {
+      const Tile from = world.any_tile(random);
+      const Tile near = world.any_tile(random);
+      // Mostly goals a few steps away, so that first windows stay inside the level.
+      const Tile to = trip % 2 ? near
+                               : Tile{static_cast<std::uint16_t>(std::clamp<int>(from.x + int(random() % 21) - 10,
+                                                                                sector_to_tile(l.origin_sector_x),
+                                                                                sector_to_tile(l.origin_sector_x) + l.width - 1)),
+                                      static_cast<std::uint16_t>(std::clamp<int>(from.y + int(random() % 21) - 10,
+                                                                                sector_to_tile(l.origin_sector_y),
+                                                                                sector_to_tile(l.origin_sector_y) + l.height - 1)),
+                                      l.level};
+      const PathGoal goals[] = {goal::GoalTile{to}, goal::NextTo{to}, goal::Beside{3, 2, to},
+                                goal::InLine{4, to}};
+      for (const PathGoal& g : goals) {
+        std::optional<Path> expected = plain_find_path(world.ground, ctx, from, g);
+        std::optional<Path> path = find_path(world.ground, ctx, from, g);
+        ASSERT_EQ(path.has_value(), expected.has_value())
+            << "level " << l.level << " trip " << trip << " goal " << g.index();
+        if (path) {
+          EXPECT_EQ(as_list(*path), as_list(*expected)) << "level " << l.level << " trip " << trip;
+        }
+      }
     }
   }
 }

@@ -1,0 +1,96 @@
+#include "client/shell/login_frame.hpp"
+
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/invariant.hpp"
+#include "client/login_screen/login_form_input.hpp"
+#include "client/login_screen/login_screen.hpp"
+#include "client/update/restart.hpp"
+
+namespace dm::client {
+
+namespace {
+
+namespace progress = net::update_progress;
+
+// Takes the check's waiting progress; an ending releases the check. An
+// installed update restarts the program, which ends this run.
+std::optional<NextMode> follow_update(App& app, LoginScreen& screen) {
+  if (!app.update) return std::nullopt;
+  for (net::UpdateProgress& value : app.update->progress.drain()) app.update->latest = std::move(value);
+  const net::UpdateProgress& latest = app.update->latest;
+  if (std::holds_alternative<progress::Installed>(latest)) {
+    const auto restarted = restart_program(app.update->program_path);
+    if (restarted) return NextMode{Stop{Quit{0}}};
+    set_login_message(screen.inputs,
+                      fmt::format("Update installed, but can't restart ({}): start the game again", restarted.error()));
+    app.update.reset();
+  } else if (std::holds_alternative<progress::NoUpdate>(latest)) {
+    app.update.reset();
+  } else if (const auto* failed = std::get_if<progress::Failed>(&latest)) {
+    set_login_message(screen.inputs, failed->text);
+    app.update.reset();
+  }
+  return std::nullopt;
+}
+
+// Once per screen, while no check runs and no screenshot is asked for.
+void start_status_poll(const App& app, LoginScreen& screen) {
+  if (screen.status || app.update || app.options.screenshot) return;
+  auto [sender, receiver] = net::make_channel<net::StatusReport>();
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::thread([reports = std::move(sender), settings = copy_server_settings(app.options), stop]() mutable {
+      net::run_status_thread(std::move(reports), std::move(settings), std::move(stop));
+    }).detach();
+  } catch (const std::system_error&) {
+    base::stop_program("a thread for the server's status can be started");
+  }
+  screen.status = std::move(receiver);
+  screen.status_stop = std::move(stop);
+  screen.players_online = std::nullopt;
+}
+
+}  // namespace
+
+LoginDisplay update_display(const std::optional<UpdateRun>& update) {
+  LoginDisplay display;
+  if (!update) return display;
+  std::visit(
+      [&display](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, progress::Checking>) {
+          display.state = LoginDisplay::State::Checking;
+        } else if constexpr (std::is_same_v<T, progress::Downloading>) {
+          display.state = LoginDisplay::State::Downloading;
+          display.version = value.version;
+          display.received = value.received;
+          display.total = value.total;
+        } else if constexpr (std::is_same_v<T, progress::Installing>) {
+          display.state = LoginDisplay::State::Installing;
+        }
+      },
+      update->latest);
+  return display;
+}
+
+NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uint32_t> keys,
+                         const PointerState& pointer) {
+  if (auto stop = follow_update(app, screen)) return std::move(*stop);
+  start_status_poll(app, screen);
+  if (screen.status) {
+    for (const net::StatusReport& report : screen.status->drain()) screen.players_online = report.players;
+  }
+  // Sessions are not part of this build: passing credentials start nothing yet.
+  (void)run_login_screen(screen.inputs, {update_display(app.update), screen.players_online, app.options.server, keys,
+                                         pointer.x, pointer.y, pointer.left_pressed != 0});
+  return Keep{};
+}
+
+}  // namespace dm::client

@@ -1,0 +1,47 @@
+#include "client/update/update_check.hpp"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "base/invariant.hpp"
+
+namespace dm::client {
+
+UpdateRun start_update_check(net::UpdateCheck check) {
+  std::filesystem::path program_path = check.program_path;
+  auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+  try {
+    std::thread(net::run_update_thread, std::move(check), std::move(sender)).detach();
+  } catch (const std::system_error&) {
+    base::stop_program("a thread for the update check can be started");
+  }
+  return UpdateRun{std::move(receiver), net::update_progress::Checking{}, std::move(program_path)};
+}
+
+std::filesystem::path canonical_program_path(const std::filesystem::path& program) {
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::canonical(program, error);
+  if (error || canonical.empty()) return program;
+  return canonical;
+}
+
+std::filesystem::path leftover_path(const std::filesystem::path& program, std::string_view extension) {
+  std::filesystem::path leftover = program;
+  leftover += ".";
+  leftover += extension;
+  return leftover;
+}
+
+void remove_update_leftovers(const std::filesystem::path& program) {
+  for (const std::string_view extension : {"old", "new"}) {
+    const std::filesystem::path leftover = leftover_path(program, extension);
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(leftover, error);
+    // A folder of that name is not ours to delete.
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+      std::filesystem::remove(leftover, error);
+  }
+}
+
+}  // namespace dm::client

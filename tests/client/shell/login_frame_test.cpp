@@ -1,0 +1,210 @@
+// The login screen's network side against the scripted test server: the
+// update check's progress and endings, and the players-online poll.
+#include "client/shell/login_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "client/update/restart.hpp"
+#include "client/shell/update_fixture.hpp"
+#include "support/release_fixture.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Args = std::vector<std::string>;
+
+constexpr std::uint64_t NEWER = 20261224093000;
+
+FrameInput frame_at(double time) {
+  FrameInput input;
+  input.time = time;
+  input.frame_time = 1.0f / 60;
+  input.width = 1280;
+  input.height = 720;
+  return input;
+}
+
+LoginScreen& login_of(App& app) { return std::get<LoginMode>(app.mode).screen; }
+
+// Frames about 2 ms apart until `done` holds after one, at most `limit`.
+FrameOutcome run_until(App& app, const std::function<bool(App&, const FrameOutcome&)>& done,
+                       std::chrono::milliseconds limit = 15s) {
+  const auto start = std::chrono::steady_clock::now();
+  FrameOutcome outcome;
+  while (std::chrono::steady_clock::now() - start < limit) {
+    const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome = run_app_frame(app, frame_at(time));
+    if (done(app, outcome)) break;
+    std::this_thread::sleep_for(2ms);
+  }
+  return outcome;
+}
+
+TEST(LoginFrame, TheFormTakesKeysOnlyOnceTheCheckHasEnded) {
+  namespace progress = net::update_progress;
+  struct Case {
+    std::string name;
+    std::optional<net::UpdateProgress> sent;
+    LoginDisplay::State state;
+    std::string name_field;  // after "a" is typed
+  };
+  const std::vector<Case> cases = {
+      {"nothing arrived yet", std::nullopt, LoginDisplay::State::Checking, ""},
+      {"downloading", progress::Downloading{NEWER, 5, 10}, LoginDisplay::State::Downloading, ""},
+      {"installing", progress::Installing{NEWER}, LoginDisplay::State::Installing, ""},
+      {"nothing to install", progress::NoUpdate{}, LoginDisplay::State::Ready, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options options = parse_options(Args{"--players-online", "3"}).options;
+    auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+    if (c.sent) sender.send(*c.sent);
+    AppMode mode = new_login_screen(options, true);
+    App app{std::move(options), {}, UpdateRun{std::move(receiver), net::update_progress::Checking{}, "dunmarsh"}, {},
+            std::nullopt, std::move(mode), 0, false};
+    FrameInput input = frame_at(0);
+    input.strokes.push_back(KeyStroke{"a", KeyLabel::of_text("a"), false, true, KeyId::KeyA});
+    EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
+    EXPECT_EQ(update_display(app.update).state, c.state);
+    EXPECT_EQ(login_of(app).inputs.name_field.text, c.name_field);
+    if (c.state == LoginDisplay::State::Downloading) {
+      EXPECT_EQ(status_text(update_display(app.update), app.options.server), "Updating to 2026-12-24 09:30... 50%");
+    }
+  }
+}
+
+TEST(LoginFrame, PlayersOnlineComeFromTheStatusPollOnceTheCheckHasEnded) {
+  const auto cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  test::ServerScript script;
+  script.update_answer = {0x01, 0x00};  // nothing to install
+  script.status_answer = {0x01, 0x01};  // one player
+  test::TestServer server(script, cert);
+  testing::internal::CaptureStderr();
+  App app = build_app_from({"--server", server.address(), "--server-name", "localhost", "--cert",
+                            dir.write("cert.der", cert.der).string()});
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(app.update.has_value()) << "build_app starts the check";
+
+  bool polled_during_check = false;
+  run_until(app, [&](App& a, const FrameOutcome&) {
+    polled_during_check |= a.update.has_value() && login_of(a).status.has_value();
+    return login_of(a).players_online.has_value();
+  });
+  LoginScreen& screen = login_of(app);
+  EXPECT_FALSE(polled_during_check) << "no status poll while the check runs";
+  EXPECT_FALSE(app.update.has_value());
+  ASSERT_EQ(screen.players_online, 1u);
+  EXPECT_EQ(players_online_text(*screen.players_online), "1 player online");
+  EXPECT_EQ(update_display(app.update).state, LoginDisplay::State::Ready);
+
+  ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.client_closes.size() >= 1; }));
+  EXPECT_EQ(server.record().client_closes.size(), 1u) << "only the update connection has closed";
+  drop_app_mode(app.mode);
+  ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.client_closes.size() >= 2; }))
+      << "leaving the screen stops the poll, which closes its connection";
+  const auto record = server.record();
+  EXPECT_EQ(record.client_closes.back(), std::make_pair(std::uint64_t{0}, std::string()));
+  ASSERT_EQ(record.update_requests.size(), 1u);
+  EXPECT_EQ(record.update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+}
+
+TEST(LoginFrame, UpdateEndingsOnTheLoginScreen) {
+  const auto keys = test::make_release_keys();
+  const auto stranger = test::make_release_keys();
+  struct Case {
+    std::string name;
+    std::function<test::Bytes(const fs::path& dir)> program;  // none: nothing to install
+    bool signed_by_stranger;
+    std::optional<std::string> message;
+    bool restarts;
+  };
+  const std::vector<Case> cases = {
+      {"installed and started", [](const fs::path& d) { return argument_writer(d / "args", 240'000); }, false,
+       std::nullopt, true},
+      {"signed by another key", [](const fs::path& d) { return argument_writer(d / "args", 240'000); }, true,
+       "Update failed: the update is not signed by the game's key", false},
+      {"installed but the system cannot start it",
+       [](const fs::path&) {
+         std::string text(200'000, 'z');
+         return test::Bytes(text.begin(), text.end());
+       },
+       false, "Update installed, but can't restart (Exec format error): start the game again", false},
+      {"nothing to install", nullptr, false, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cert = test::make_test_certificate("localhost");
+    test::TempDir dir;
+    const fs::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
+    fs::permissions(program, fs::perms::owner_all);
+    test::ServerScript script;
+    script.update_answer = {0x01, 0x00};
+    if (c.program) {
+      const auto release =
+          test::release_of(c.signed_by_stranger ? stranger : keys, "linux-x86_64", NEWER, c.program(dir.path()));
+      script.update_answer = test::answer_stream(release);
+      script.update_piece = release.packed.size() / 5 + 1;
+      script.update_pause = 40ms;
+    }
+    test::TestServer server(script, cert);
+
+    Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
+                                         dir.write("cert.der", cert.der).string(), "--name", "ann"})
+                          .options;
+    net::UpdateCheck check{copy_server_settings(options), keys.public_key, "linux-x86_64", program, BUILD_VERSION};
+    AppMode mode = new_login_screen(options, true);
+    App app{std::move(options), {}, start_update_check(std::move(check)), {}, std::nullopt, std::move(mode), 0, false};
+    for (char ch : std::string("pw")) edit_text_input(login_of(app).inputs.password_field, ch);
+
+    std::vector<std::uint32_t> percents;
+    const FrameOutcome outcome = run_until(app, [&](App& a, const FrameOutcome& o) {
+      const LoginDisplay display = update_display(a.update);
+      if (display.state == LoginDisplay::State::Downloading) {
+        const std::string text = status_text(display, a.options.server);
+        const std::uint32_t p = download_percent(display.received, display.total);
+        EXPECT_EQ(text, fmt::format("Updating to 2026-12-24 09:30... {}%", p));
+        percents.push_back(p);
+      }
+      return !std::holds_alternative<Continue>(o) || !a.update;
+    });
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    if (c.program) {
+      EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](std::uint32_t p) { return p > 0 && p < 100; }))
+          << "the screen showed the download part way";
+    }
+
+    LoginScreen& screen = login_of(app);
+    if (c.restarts) {
+      EXPECT_EQ(outcome, FrameOutcome{Quit{0}});
+      EXPECT_EQ(wait_for_text(dir.path() / "args"), bracketed(*process_arguments()))
+          << "the new program runs with this process's arguments";
+      EXPECT_EQ(read_text(dir.path() / "dunmarsh.old"), "old");
+    } else {
+      EXPECT_EQ(outcome, FrameOutcome{Continue{}});
+      EXPECT_FALSE(app.update.has_value()) << "the check is released";
+      EXPECT_EQ(screen.inputs.message, c.message);
+      if (c.message) {
+        EXPECT_EQ(screen.inputs.password_field.text, "");
+        EXPECT_TRUE(screen.inputs.focus) << "the focus goes to the password when a name is typed";
+      }
+      EXPECT_TRUE(screen.status.has_value()) << "the status poll starts in the frame the check ends";
+      EXPECT_FALSE(fs::exists(dir.path() / "args"));
+    }
+    drop_app_mode(app.mode);
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

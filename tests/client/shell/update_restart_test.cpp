@@ -1,0 +1,111 @@
+// The program as started from a copy in a folder of its own, pointed at the
+// scripted server: what it clears away at start-up, and the restart into an
+// installed update with the same arguments.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "client/shell/update_fixture.hpp"
+#include "client/update/update_check.hpp"
+#include "support/release_fixture.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Finished {
+  int code = -1;
+  std::string out, err;
+};
+
+// A copy of the program in its own folder, run to its end.
+struct ProgramCopy {
+  test::TempDir dir;
+  fs::path program = dir.path() / "dunmarsh";
+  test::ReleaseKeys keys = test::make_release_keys();
+
+  ProgramCopy() { fs::copy_file(DM_UPDATE_CHILD, program); }
+
+  Finished run(const Args& args, double seconds) const {
+    std::string key;
+    for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
+    std::string command =
+        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 60 '{}'", key,
+                    seconds, program.string());
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir.path() / "out"),
+            read_text(dir.path() / "err")};
+  }
+};
+
+Args server_args(const test::TestServer& server, const fs::path& cert) {
+  return {"--server", server.address(), "--server-name", "localhost", "--cert", cert.string()};
+}
+
+TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
+  ProgramCopy copy;
+  const auto cert = test::make_test_certificate("localhost");
+  test::ServerScript script;
+  script.update_answer = {0x01, 0x00};
+  test::TestServer server(script, cert);
+  const fs::path cert_file = copy.dir.write("cert.der", cert.der);
+  struct Case {
+    Args args;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"--gallery-country"}, true},
+      {{"--gallery-wardrobe"}, true},
+      {{"--gallery-bodies"}, false},
+      {{"--gallery-town", "--gallery-fauna"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0]);
+    copy.dir.write("dunmarsh.old", {'s'});
+    copy.dir.write("dunmarsh.new", {'s'});
+    Args args = server_args(server, cert_file);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Finished r = copy.run(args, 0);
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.old"), !c.cleared);
+    EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.new"), !c.cleared);
+  }
+}
+
+TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) {
+  ProgramCopy copy;
+  const auto cert = test::make_test_certificate("localhost");
+  const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
+                                        argument_writer(copy.dir.path() / "args", 100'000));
+  test::ServerScript script;
+  script.update_answer = test::answer_stream(release);
+  script.update_piece = 16'384;
+  test::TestServer server(script, cert);
+  const std::string password = "Pw-9secret!x";
+  Args args = server_args(server, copy.dir.write("cert.der", cert.der));
+  args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
+
+  const Finished r = copy.run(args, 30);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(wait_for_text(copy.dir.path() / "args"), bracketed(args));
+  EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
+  EXPECT_EQ(fs::file_size(copy.dir.path() / "dunmarsh.old"), fs::file_size(DM_UPDATE_CHILD))
+      << "the program that ran is kept beside the new one";
+  EXPECT_EQ(r.out.find(password), std::string::npos);
+  EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+  ASSERT_EQ(server.record().update_requests.size(), 1u);
+  EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+}
+
+}  // namespace
+}  // namespace dm::client

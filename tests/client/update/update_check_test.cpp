@@ -1,0 +1,121 @@
+#include "client/update/update_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "protocol/update/keys.hpp"
+#include "support/release_fixture.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(RemoveUpdateLeftovers, DeletesOnlyTheOldAndNewFilesOfTheProgram) {
+  struct Case {
+    std::string name;
+    std::string program;
+    std::vector<std::string> files;  // made before; a trailing "/" makes a folder holding a file
+    std::set<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"both", "dunmarsh", {"dunmarsh", "dunmarsh.old", "dunmarsh.new", "dunmarsh.older", "other.old"},
+       {"dunmarsh", "dunmarsh.older", "other.old"}},
+      {"only the new one", "dunmarsh", {"dunmarsh", "dunmarsh.new"}, {"dunmarsh"}},
+      {"none", "dunmarsh", {"dunmarsh", "notes.txt"}, {"dunmarsh", "notes.txt"}},
+      {"the name's extension is kept", "x.exe", {"x.exe", "x.exe.old", "x.exe.new", "x.old", "x.new"},
+       {"x.exe", "x.old", "x.new"}},
+      {"a folder of that name is left alone", "dunmarsh", {"dunmarsh", "dunmarsh.old/"},
+       {"dunmarsh", "dunmarsh.old"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    for (const std::string& f : c.files) {
+      if (f.ends_with("/")) {
+        fs::create_directory(dir.path() / f);
+        dir.write(f + "inside", {'x'});
+      } else {
+        dir.write(f, {'x'});
+      }
+    }
+    remove_update_leftovers(dir.path() / c.program);
+    EXPECT_EQ(names_in(dir.path()), c.after);
+  }
+}
+
+TEST(RemoveUpdateLeftovers, RemovesALinkNotWhatItPointsTo) {
+  test::TempDir dir;
+  test::TempDir elsewhere;
+  const fs::path target = elsewhere.write("precious", {'k', 'e', 'e', 'p'});
+  dir.write("dunmarsh", {'x'});
+  fs::create_symlink(target, dir.path() / "dunmarsh.old");
+  fs::create_symlink(elsewhere.path() / "gone", dir.path() / "dunmarsh.new");  // dangling
+  remove_update_leftovers(dir.path() / "dunmarsh");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"dunmarsh"});
+  EXPECT_TRUE(fs::exists(target));
+}
+
+TEST(CanonicalProgramPath, ResolvesLinksAndDotsElseKeepsThePath) {
+  test::TempDir dir;
+  const fs::path real = dir.write("dunmarsh", {'x'});
+  fs::create_directory(dir.path() / "bin");
+  fs::create_symlink(real, dir.path() / "bin" / "game");
+  const fs::path canonical = fs::canonical(real);
+  struct Case {
+    fs::path given;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {dir.path() / "bin" / "game", canonical},
+      {dir.path() / "bin" / ".." / "dunmarsh", canonical},
+      {dir.path() / "missing", dir.path() / "missing"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(canonical_program_path(c.given), c.expected) << c.given;
+}
+
+TEST(StartUpdateCheck, RunsTheCheckOnItsOwnThreadAndStartsAtChecking) {
+  const auto cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  test::ServerScript script;
+  script.update_answer = {0x01, 0x00};  // nothing to install
+  test::TestServer server(script, cert);
+  const fs::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
+  net::UpdateCheck check{net::ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                         test::make_release_keys().public_key, std::string(protocol::UPDATE_PLATFORM), program,
+                         BUILD_VERSION};
+
+  UpdateRun run = start_update_check(std::move(check));
+  EXPECT_TRUE(std::holds_alternative<net::update_progress::Checking>(run.latest));
+  EXPECT_EQ(run.program_path, program);
+
+  std::vector<net::UpdateProgress> values;
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (!run.progress.closed() && std::chrono::steady_clock::now() < until) {
+    for (auto& v : run.progress.drain()) values.push_back(std::move(v));
+    std::this_thread::sleep_for(2ms);
+  }
+  for (auto& v : run.progress.drain()) values.push_back(std::move(v));
+  ASSERT_TRUE(run.progress.closed()) << "the update thread ends on its own";
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<net::update_progress::NoUpdate>(values[0]));
+  const auto requests = server.record().update_requests;
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], net::encode_update_request({"linux-x86_64", 20261201202706}));
+}
+
+}  // namespace
+}  // namespace dm::client

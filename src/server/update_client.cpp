@@ -151,6 +151,11 @@ std::expected<void, std::string> install_release(const std::filesystem::path& pr
                                                  std::span<const std::uint8_t> bytes) {
   const auto n = new_program_path(program);
   const auto o = old_program_path(program);
+  // A program itself named x.new or x.old would be overwritten or deleted
+  // by the swap meant to keep it.
+  if (n == program || o == program) {
+    return std::unexpected(fmt::format("the program's own name ends in \".{}\"", n == program ? "new" : "old"));
+  }
   std::error_code ec;
   const auto status = std::filesystem::status(program, ec);
   if (ec) return std::unexpected(ec.message());

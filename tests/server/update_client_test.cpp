@@ -29,11 +29,11 @@ test::Bytes read_all(const fs::path& path) {
 struct UpdateRun {
   test::TestCertificate cert = test::make_test_certificate("localhost");
   test::TempDir dir;
-  fs::path program = dir.path() / "dunmarsh";
+  fs::path program;
   const test::Bytes old_program{'o', 'l', 'd'};
 
-  UpdateRun() {
-    dir.write("dunmarsh", old_program);
+  explicit UpdateRun(const std::string& name = "dunmarsh") : program(dir.path() / name) {
+    dir.write(name, old_program);
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
 
@@ -165,6 +165,26 @@ TEST(UpdateClient, RefusesABadReleaseAndReplacesNothing) {
     EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.new"));
   }
   (void)n;
+}
+
+// The swap would overwrite or delete the program it means to keep.
+TEST(UpdateClient, AProgramNamedLikeItsNewOrOldFileIsNotReplaced) {
+  const auto keys = test::make_release_keys();
+  const auto release = test::make_release(keys, PLATFORM, NEWER, 2'000);
+  const std::pair<std::string, std::string> cases[] = {{"dunmarsh.new", "new"}, {"dunmarsh.old", "old"}};
+  for (const auto& [name, ending] : cases) {
+    SCOPED_TRACE(name);
+    test::ServerScript script;
+    script.update_answer = test::announcement_frame(release.announcement);
+    script.update_answer.insert(script.update_answer.end(), release.packed.begin(), release.packed.end());
+    UpdateRun run(name);
+    const auto values = run.run(script, keys.public_key);
+    EXPECT_EQ(outcome_text(values), "Update failed: can't write next to the game (the program's own name ends in \"." +
+                                        ending + "\"): download the new version by hand");
+    EXPECT_EQ(read_all(run.program), run.old_program);
+    EXPECT_EQ(std::distance(fs::directory_iterator(run.dir.path()), fs::directory_iterator{}), 2)
+        << "only the program and the certificate";
+  }
 }
 
 TEST(UpdateClient, AnswersWithoutAReleaseAndGarbledAnswersEndQuietly) {

@@ -169,9 +169,9 @@ void on_redraw(Shell& shell, EventLoop& loop) {
   shapes::recycle_shape_list(std::move(list));
   const Clock::time_point t2 = Clock::now();
   if (shell.frame_stats) {
-    // Vulkan is the renderer's only back end.
+    const gpu::Backend backend = shell.renderer->gl ? gpu::Backend::Gl : gpu::Backend::Vulkan;
     const std::string lines = report_frame_statistics(*shell.frame_stats, shell.renderer->device->adapter_name,
-                                                      perf_backend_name(gpu::Backend::Vulkan), time,
+                                                      perf_backend_name(backend), time,
                                                       nanos_between(now0, t1), nanos_between(t1, t2));
     if (!lines.empty()) {
       std::fputs(lines.c_str(), stdout);

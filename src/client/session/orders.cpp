@@ -6,6 +6,9 @@
 
 namespace dm::client {
 
+namespace {
+
+// The list an order's target is looked up in, or no walk.
 game::OrderTarget order_target_of(const protocol::ClientAction& order) {
   namespace act = protocol::client_action;
   namespace target = game::order_target;
@@ -48,6 +51,8 @@ game::OrderTarget order_target_of(const protocol::ClientAction& order) {
       },
       order);
 }
+
+}  // namespace
 
 std::optional<protocol::ClientMessage> plan_order_path(OrderSession& session, const protocol::ClientAction& order) {
   const game::WorldView* world = session.world();

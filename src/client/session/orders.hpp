@@ -29,9 +29,6 @@ class OrderSession : public game::OrderServices {
   virtual void act_target_mark(const protocol::ClientAction& order) = 0;
 };
 
-// The list an order's target is looked up in, or no walk.
-[[nodiscard]] game::OrderTarget order_target_of(const protocol::ClientAction& order);
-
 // The Act for an order: the order, or a walk to the reachable tile nearest
 // its goal when no walk reaches it, with its WalkPath (absent for orders
 // without a walk). None outside the playing phase, without a world copy, or

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/invariant.hpp"
+#include "server/update_client.hpp"
 
 namespace dm::client {
 
@@ -26,16 +27,11 @@ std::filesystem::path canonical_program_path(const std::filesystem::path& progra
   return canonical;
 }
 
-std::filesystem::path leftover_path(const std::filesystem::path& program, std::string_view extension) {
-  std::filesystem::path leftover = program;
-  leftover += ".";
-  leftover += extension;
-  return leftover;
-}
-
 void remove_update_leftovers(const std::filesystem::path& program) {
-  for (const std::string_view extension : {"old", "new"}) {
-    const std::filesystem::path leftover = leftover_path(program, extension);
+  // The files the installer makes, under its own names for them.
+  for (const std::filesystem::path& leftover : {net::old_program_path(program), net::new_program_path(program)}) {
+    // A program named like its own leftover is the program, not a leftover.
+    if (leftover == program) continue;
     std::error_code error;
     const auto status = std::filesystem::symlink_status(leftover, error);
     // A folder of that name is not ours to delete.

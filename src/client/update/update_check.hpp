@@ -31,11 +31,9 @@ UpdateRun start_update_check(net::UpdateCheck check);
 // file system; the path as given when that fails.
 std::filesystem::path canonical_program_path(const std::filesystem::path& program);
 
-// The program's file name with "." and the extension appended, in the same folder.
-std::filesystem::path leftover_path(const std::filesystem::path& program, std::string_view extension);
-
 // Deletes the "old" and then the "new" file an earlier update left beside
-// the program, each only when it exists; failures are ignored.
+// the program (named as the installer names them), each only when it exists
+// and is not the program itself; failures are ignored.
 void remove_update_leftovers(const std::filesystem::path& program);
 
 }  // namespace dm::client

@@ -4,6 +4,7 @@
 // After the test framework: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <png.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,12 +12,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -111,6 +114,12 @@ TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
 // A process started in the background, stopped when the test ends.
 struct Child {
   pid_t pid = -1;
+  Child() = default;
+  Child(Child&& other) noexcept : pid(std::exchange(other.pid, -1)) {}
+  Child& operator=(Child&& other) noexcept {
+    std::swap(pid, other.pid);
+    return *this;
+  }
   ~Child() {
     if (pid > 0) {
       ::kill(pid, SIGKILL);
@@ -132,7 +141,8 @@ struct Child {
   }
 };
 
-Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env) {
+// Standard output goes to `out` when one is named.
+Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env, const fs::path& out = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   for (const std::string& e : extra_env) env.push_back(e);
@@ -141,8 +151,12 @@ Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   argp.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   Child child;
-  if (posix_spawnp(&child.pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0) child.pid = -1;
+  if (posix_spawnp(&child.pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
   return child;
 }
 
@@ -162,25 +176,57 @@ Window find_window(Display* display, Window under, const std::string& title) {
   return found;
 }
 
-TEST_F(Program, WindowOpensFittedIntoTheScreenAndClosesWithCodeZero) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-  const std::string display_name = ":" + std::to_string(180 + ::getpid() % 500);
-  Child server = spawn({"Xvfb", display_name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {});
-  ASSERT_GT(server.pid, 0);
+// A virtual X server of its own, 1920 x 1080, ended with the test.
+struct VirtualScreen {
+  std::string name;
+  Child server;
   Display* display = nullptr;
-  for (int i = 0; i < 250 && !display; ++i) {
-    display = XOpenDisplay(display_name.c_str());
-    if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ~VirtualScreen() {
+    if (display) XCloseDisplay(display);
   }
-  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+};
 
-  Child client = spawn({DUNMARSH_PROGRAM}, {"DISPLAY=" + display_name, "MESA_SHADER_CACHE_DISABLE=true"});
-  ASSERT_GT(client.pid, 0);
+bool start_screen(VirtualScreen& screen, int offset) {
+  screen.name = ":" + std::to_string(180 + offset + ::getpid() % 500);
+  screen.server = spawn({"Xvfb", screen.name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {});
+  if (screen.server.pid <= 0) return false;
+  for (int i = 0; i < 250 && !screen.display; ++i) {
+    screen.display = XOpenDisplay(screen.name.c_str());
+    if (!screen.display) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return screen.display != nullptr;
+}
+
+Window wait_for_window(Display* display) {
   Window window = 0;
   for (int i = 0; i < 1500 && !window; ++i) {
     window = find_window(display, DefaultRootWindow(display), "Dunmarsh Online");
     if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  return window;
+}
+
+void ask_to_close(Display* display, Window window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
+TEST_F(Program, WindowOpensFittedIntoTheScreenAndClosesWithCodeZero) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualScreen screen;
+  ASSERT_TRUE(start_screen(screen, 0)) << "Xvfb did not start";
+  Display* display = screen.display;
+
+  Child client = spawn({DUNMARSH_PROGRAM}, {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true"});
+  ASSERT_GT(client.pid, 0);
+  const Window window = wait_for_window(display);
   ASSERT_NE(window, 0u) << "no window appeared";
   // Let a few frames run before looking.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -195,17 +241,45 @@ TEST_F(Program, WindowOpensFittedIntoTheScreenAndClosesWithCodeZero) {
   EXPECT_EQ(x, 320);
   EXPECT_EQ(y, 180);
 
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
+  ask_to_close(display, window);
   EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
-  XCloseDisplay(display);
+}
+
+// The "--perf" adapter line names the back end that really draws, also when
+// the window had to be opened again for OpenGL.
+TEST_F(Program, PerfNamesTheBackEndThatDraws) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  struct Case {
+    const char* setting;
+    const char* named;
+    const char* not_named;
+  };
+  static const Case cases[] = {{"vulkan", " (Vulkan)\n", " (Gl)\n"}, {"gl", " (Gl)\n", " (Vulkan)\n"}};
+  int offset = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    VirtualScreen screen;
+    ASSERT_TRUE(start_screen(screen, 500 + offset++)) << "Xvfb did not start";
+    const fs::path out = dir_ / (std::string("perf-") + c.setting);
+    Child client = spawn({DUNMARSH_PROGRAM, "--perf"},
+                         {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true",
+                          std::string("DUNMARSH_GPU_BACKEND=") + c.setting},
+                         out);
+    ASSERT_GT(client.pid, 0);
+    std::string text;
+    for (int i = 0; i < 1500; ++i) {
+      text = read_file(out);
+      if (text.find(c.named) != std::string::npos || text.find(c.not_named) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.not_named), std::string::npos) << text;
+    // Looked up only now: the OpenGL start replaces the first window.
+    const Window window = wait_for_window(screen.display);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    ask_to_close(screen.display, window);
+    EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
+  }
 }
 
 }  // namespace

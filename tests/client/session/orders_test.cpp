@@ -379,12 +379,7 @@ struct FallbackCase {
 World fenced_tree() {
   World w(TestWorld::open(30, 30));
   // A fence around x 10..14, y 10..14 with no gate; the tree stands inside.
-  for (std::uint16_t i = 10; i <= 14; ++i) {
-    w.map.wall({i, 10, 0}, 0);
-    w.map.wall({i, 14, 0}, 4);
-    w.map.wall({10, i, 0}, 6);
-    w.map.wall({14, i, 0}, 2);
-  }
+  w.map.fence(10, 14);
   w.map.closed.set_tile_flag({12, 12, 0});
   w.nodes = {{77, {12, 12, 0}}};
   w.own = {12, 3, 0};

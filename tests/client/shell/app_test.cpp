@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "shapes/list.hpp"
+#include "frame_fixture.hpp"
 
 namespace dm::client {
 namespace {
 
 using Args = std::vector<std::string>;
-
-FrameInput frame_at(double time) {
-  FrameInput input;
-  input.time = time;
-  input.frame_time = 1.0f / 60;
-  input.width = 1280;
-  input.height = 720;
-  return input;
-}
 
 App app_with(Args args) {
   testing::internal::CaptureStderr();

@@ -16,6 +16,7 @@
 #include "client/shell/update_fixture.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
+#include "frame_fixture.hpp"
 
 namespace dm::client {
 namespace {
@@ -25,15 +26,6 @@ using namespace std::chrono_literals;
 using Args = std::vector<std::string>;
 
 constexpr std::uint64_t NEWER = 20261224093000;
-
-FrameInput frame_at(double time) {
-  FrameInput input;
-  input.time = time;
-  input.frame_time = 1.0f / 60;
-  input.width = 1280;
-  input.height = 720;
-  return input;
-}
 
 LoginScreen& login_of(App& app) { return std::get<LoginMode>(app.mode).screen; }
 

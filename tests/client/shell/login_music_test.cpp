@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "client/shell/app.hpp"
+#include "frame_fixture.hpp"
 
 namespace dm::client {
 namespace {
-
-FrameInput frame_at(double time) {
-  FrameInput input;
-  input.time = time;
-  input.frame_time = 1.0f / 60;
-  input.width = 1280;
-  input.height = 720;
-  return input;
-}
 
 App quiet_app(std::vector<std::string> args) {
   testing::internal::CaptureStderr();

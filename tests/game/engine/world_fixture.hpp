@@ -74,6 +74,16 @@ struct TestWorld {
     if (std::optional<Tile> n = step_from(t, d)) set_tile_sides(sides, *n, back[d], true);
   }
 
+  // Walls all round the square from..to on both axes, with no gate.
+  void fence(std::uint16_t from, std::uint16_t to) {
+    for (std::uint16_t i = from; i <= to; ++i) {
+      wall({i, from, 0}, 0);
+      wall({i, to, 0}, 4);
+      wall({from, i, 0}, 6);
+      wall({to, i, 0}, 2);
+    }
+  }
+
   PathContext context(bool with_sight = true) const {
     return PathContext{&sides, &ground, &closed, &lookups, with_sight ? &lookups : nullptr};
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
 #include "base/numeric.hpp"
-#include "base/siphash.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "game/state/shape.hpp"
@@ -152,50 +152,112 @@ bool is_zone_name(std::string_view name) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
-// Key lookups of the palette's categories, built once from the content tables.
-struct KeyTables {
-  base::HashMap<std::string_view, const NodeDef*> nodes;
-  base::HashMap<std::string_view, const NpcDef*> npcs;
-  base::HashMap<std::string_view, const DecorDef*> decor;
-  base::HashMap<std::string_view, const WallDef*> walls;
-  base::HashMap<std::string_view, const PassageDef*> passages;
-  base::HashMap<std::string_view, const OutfitDef*> looks;
+// The occupied cells of a footprint under one quarter turn, as offsets
+// y*64 + x from its corner in row order; kept only for footprints that can
+// lie inside a sector.
+struct Turn {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
 };
 
-template <class Def>
-void add_keys(base::HashMap<std::string_view, const Def*>& map, std::span<const Def* const> defs) {
-  // The first definition of a key wins.
-  for (const Def* def : defs) map.emplace(def->key, def);
+// A compiled-in definition as the palette finds it: its key, and for one
+// with a footprint, the footprint's cells under each turn.
+struct KnownKey {
+  std::uint64_t prefix = 0;  // the key's first bytes, compared before the key itself
+  std::string_view key;
+  const void* def = nullptr;
+  const Shape* shape = nullptr;
+  bool several = false;  // whether the footprint covers several tiles
+  std::array<Turn, 4> turns{};
+};
+
+constexpr std::uint64_t key_prefix(std::string_view key) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < key.size() && i < 8; ++i) v |= std::uint64_t{static_cast<std::uint8_t>(key[i])} << (8 * i);
+  return v;
 }
+
+// The keys of one palette category, grouped by length: a name is compared
+// only with keys as long as itself, and by its first bytes before the rest.
+struct KeyCategory {
+  std::array<std::vector<KnownKey>, MAX_NAME + 1> by_length;
+
+  const KnownKey* find(std::string_view name) const {
+    if (name.size() > MAX_NAME) return nullptr;
+    const std::uint64_t prefix = key_prefix(name);
+    // Equal lengths and first bytes: only the bytes past the eighth are left to compare.
+    const std::size_t rest = name.size() > 8 ? name.size() - 8 : 0;
+    for (const KnownKey& k : by_length[name.size()])
+      if (k.prefix == prefix && (rest == 0 || std::memcmp(k.key.data() + 8, name.data() + 8, rest) == 0)) return &k;
+    return nullptr;
+  }
+};
+
+// Key lookups of the palette's categories, built once from the content tables.
+struct KeyTables {
+  KeyCategory nodes;
+  KeyCategory stations;
+  KeyCategory npcs;
+  KeyCategory decor;
+  KeyCategory walls;
+  KeyCategory passages;
+  KeyCategory looks;
+  std::vector<std::uint16_t> cells;  // every footprint's cells, one after another
+
+  // The first definition of a key wins.
+  void add(KeyCategory& category, std::string_view key, const void* def, const Shape* shape) {
+    if (key.size() > MAX_NAME || category.find(key) != nullptr) return;
+    KnownKey k;
+    k.prefix = key_prefix(key);
+    k.key = key;
+    k.def = def;
+    k.shape = shape;
+    if (shape != nullptr) {
+      k.several = shape_covers_several_tiles(*shape);
+      for (std::uint8_t rot = 0; rot < 4; ++rot) {
+        const std::size_t width = rotated_width(*shape, rot);
+        const std::size_t height = rotated_height(*shape, rot);
+        k.turns[rot].first = static_cast<std::uint32_t>(cells.size());
+        if (width > SECTOR_SIDE || height > SECTOR_SIDE) continue;
+        for (std::size_t y = 0; y < height; ++y)
+          for (std::size_t x = 0; x < width; ++x)
+            if (is_occupied(shape_cell_at(*shape, rot, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y))))
+              cells.push_back(static_cast<std::uint16_t>(y * SECTOR_SIDE + x));
+        k.turns[rot].count = static_cast<std::uint32_t>(cells.size()) - k.turns[rot].first;
+      }
+    }
+    category.by_length[key.size()].push_back(k);
+  }
+};
 
 const KeyTables& key_tables() {
   static const KeyTables tables = [] {
     KeyTables t;
-    for (const SkillDef* skill : skill_table()) add_keys(t.nodes, skill->nodes);
-    add_keys(t.npcs, npc_defs());
-    add_keys(t.decor, decor_defs());
-    add_keys(t.walls, wall_defs());
-    add_keys(t.passages, passage_defs());
-    add_keys(t.looks, outfit_defs());
-    t.looks.emplace(sample_giant_outfit().key, &sample_giant_outfit());
+    for (const SkillDef* skill : skill_table())
+      for (const NodeDef* def : skill->nodes) t.add(t.nodes, def->key, def, nullptr);
+    // Stations resolve as the registry resolves them.
+    for (const StationDef* def : station_defs())
+      if (const StationDef* found = station_by_key(def->key)) t.add(t.stations, found->key, found, &found->shape);
+    for (const NpcDef* def : npc_defs()) t.add(t.npcs, def->key, def, nullptr);
+    for (const DecorDef* def : decor_defs()) t.add(t.decor, def->key, def, &def->shape);
+    for (const WallDef* def : wall_defs()) t.add(t.walls, def->key, def, nullptr);
+    for (const PassageDef* def : passage_defs()) t.add(t.passages, def->key, def, nullptr);
+    for (const OutfitDef* def : outfit_defs()) t.add(t.looks, def->key, def, &def->body);
+    const OutfitDef& giant = sample_giant_outfit();
+    t.add(t.looks, giant.key, &giant, &giant.body);
     return t;
   }();
   return tables;
-}
-
-template <class Def>
-const void* find_key(const base::HashMap<std::string_view, const Def*>& map, std::string_view key) {
-  auto it = map.find(key);
-  return it == map.end() ? nullptr : it->second;
 }
 
 // ---- Reading ----
 
 struct PaletteEntry {
   std::uint8_t category = 0;
+  bool used = false;
   GroundKind ground = GroundKind::Water;
-  const void* def = nullptr;
-  std::string_view name;  // the zone's name, inside the input
+  const KnownKey* known = nullptr;  // the definition, its key and footprint
+  std::string_view name;            // the zone's name, inside the input
 };
 
 class Cursor {
@@ -213,6 +275,15 @@ class Cursor {
 
   // Unsigned LEB128 of at most five bytes, in its shortest form.
   std::optional<Kind> varint(std::uint32_t& out) {
+    if (p_ != end_ && *p_ < 0x80) {
+      out = *p_++;
+      return std::nullopt;
+    }
+    return long_varint(out);
+  }
+
+ private:
+  std::optional<Kind> long_varint(std::uint32_t& out) {
     std::uint32_t value = 0;
     for (int i = 0; i < 5; ++i) {
       if (p_ == end_) return Kind::EndsEarly;
@@ -228,10 +299,11 @@ class Cursor {
     return Kind::NumberTooLong;
   }
 
- private:
   const std::uint8_t* p_;
   const std::uint8_t* end_;
 };
+
+using TileGrid = std::array<bool, SECTOR_TILES>;
 
 class SectorReader {
  public:
@@ -264,7 +336,14 @@ class SectorReader {
   bool read_marks_section(Cursor& body);
 
   // The palette entry at `index`, which must be of `category`.
-  bool entry(std::uint32_t index, std::uint8_t category, const PaletteEntry*& out);
+  bool entry(std::uint32_t index, std::uint8_t category, const PaletteEntry*& out) {
+    if (index >= palette_.size()) return fail(Kind::WrongCategory);
+    PaletteEntry& e = palette_[index];
+    e.used = true;
+    if (e.category != category) return fail(Kind::WrongCategory);
+    out = &e;
+    return true;
+  }
   bool entry_varint(Cursor& in, std::uint8_t category, const PaletteEntry*& out) {
     std::uint32_t index = 0;
     return check(in.varint(index)) && entry(index, category, out);
@@ -275,16 +354,35 @@ class SectorReader {
   }
   // The next index of a delta-coded list; `zero_delta` is what a later delta
   // of 0 gives, none where it is allowed.
-  bool next_tile(Cursor& in, std::uint64_t position, std::optional<Kind> zero_delta, std::uint64_t& index);
+  bool next_tile(Cursor& in, std::uint64_t position, std::optional<Kind> zero_delta, std::uint64_t& index) {
+    std::uint32_t delta = 0;
+    if (!check(in.varint(delta))) return false;
+    if (position == 0) {
+      index = delta;
+    } else {
+      if (delta == 0 && zero_delta) return fail(*zero_delta);
+      index = base::saturating_add<std::uint64_t>(index, delta);
+    }
+    return index < SECTOR_TILES || fail(Kind::PastLastTile);
+  }
   // Whether the rotated footprint lies inside the sector from tile `index`.
   static bool fits(std::size_t width, std::size_t height, std::uint64_t index) {
     return index % SECTOR_SIDE + width <= SECTOR_SIDE && index / SECTOR_SIDE + height <= SECTOR_SIDE;
   }
-  // Sets the grid's flag of every occupied cell of the placed shape; each
-  // cell first passes `ground_ok`.
+  // Sets the grid's flag of every occupied cell of the footprint placed at
+  // `index`, which must fit; each cell first passes `ground_ok`.
   template <class GroundOk>
-  bool occupy(std::bitset<SECTOR_TILES>& grid, const Shape& shape, std::uint8_t rot, std::uint64_t index,
-              GroundOk ground_ok);
+  bool occupy(TileGrid& grid, const KnownKey& known, std::uint8_t rot, std::uint64_t index, GroundOk ground_ok) {
+    const Turn turn = known.turns[rot & 3];
+    const std::uint16_t* cells = footprint_cells_ + turn.first;
+    for (std::uint32_t k = 0; k < turn.count; ++k) {
+      const std::size_t cell = static_cast<std::size_t>(index) + cells[k];
+      if (!ground_ok(sector_.ground[cell])) return fail(Kind::OffItsGround);
+      if (grid[cell]) return fail(Kind::TwoOnOneTile);
+      grid[cell] = true;
+    }
+    return true;
+  }
   Tile tile_of(std::uint64_t index) const {
     return Tile{static_cast<std::uint16_t>(sector_to_tile(sector_.place.x) + index % SECTOR_SIDE),
                 static_cast<std::uint16_t>(sector_to_tile(sector_.place.y) + index / SECTOR_SIDE),
@@ -294,52 +392,16 @@ class SectorReader {
   SectorError error_;
   Sector sector_;
   std::vector<PaletteEntry> palette_;
-  std::vector<bool> used_;
-  std::bitset<SECTOR_TILES> standing_;
-  std::bitset<SECTOR_TILES> floor_;
+  TileGrid standing_{};
+  TileGrid floor_{};
   // The first person standing on each tile index, or NO_PERSON.
   static constexpr std::uint16_t NO_PERSON = 0xffff;
-  std::array<std::uint16_t, SECTOR_TILES> person_at_{};
+  // Both filled before they are read, so left unset when the reader is made.
+  std::array<std::uint16_t, SECTOR_TILES> person_at_;
+  // One zone's runs, checked before its tiles are made.
+  std::array<std::pair<std::uint16_t, std::uint16_t>, 2048> zone_runs_;
+  const std::uint16_t* footprint_cells_ = key_tables().cells.data();
 };
-
-bool SectorReader::entry(std::uint32_t index, std::uint8_t category, const PaletteEntry*& out) {
-  if (index >= palette_.size()) return fail(Kind::WrongCategory);
-  used_[index] = true;
-  if (palette_[index].category != category) return fail(Kind::WrongCategory);
-  out = &palette_[index];
-  return true;
-}
-
-bool SectorReader::next_tile(Cursor& in, std::uint64_t position, std::optional<Kind> zero_delta,
-                             std::uint64_t& index) {
-  std::uint32_t delta = 0;
-  if (!check(in.varint(delta))) return false;
-  if (position == 0) {
-    index = delta;
-  } else {
-    if (delta == 0 && zero_delta) return fail(*zero_delta);
-    index = base::saturating_add<std::uint64_t>(index, delta);
-  }
-  return index < SECTOR_TILES || fail(Kind::PastLastTile);
-}
-
-template <class GroundOk>
-bool SectorReader::occupy(std::bitset<SECTOR_TILES>& grid, const Shape& shape, std::uint8_t rot,
-                          std::uint64_t index, GroundOk ground_ok) {
-  const std::size_t width = rotated_width(shape, rot);
-  const std::size_t height = rotated_height(shape, rot);
-  for (std::size_t y = 0; y < height; ++y) {
-    for (std::size_t x = 0; x < width; ++x) {
-      if (!is_occupied(shape_cell_at(shape, rot, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y))))
-        continue;
-      const std::size_t cell = static_cast<std::size_t>(index) + y * SECTOR_SIDE + x;
-      if (!ground_ok(sector_.ground[cell])) return fail(Kind::OffItsGround);
-      if (grid[cell]) return fail(Kind::TwoOnOneTile);
-      grid[cell] = true;
-    }
-  }
-  return true;
-}
 
 bool SectorReader::read_palette(Cursor& in) {
   std::uint32_t count = 0;
@@ -373,18 +435,17 @@ bool SectorReader::read_palette(Cursor& in) {
         e.name = name;
         known = is_zone_name(name);
         break;
-      case NODE: e.def = find_key(keys.nodes, name); break;
-      case STATION: e.def = station_by_key(name); break;
-      case NPC: e.def = find_key(keys.npcs, name); break;
-      case DECOR: e.def = find_key(keys.decor, name); break;
-      case WALL: e.def = find_key(keys.walls, name); break;
-      case PASSAGE: e.def = find_key(keys.passages, name); break;
-      case LOOK: e.def = find_key(keys.looks, name); break;
+      case NODE: e.known = keys.nodes.find(name); break;
+      case STATION: e.known = keys.stations.find(name); break;
+      case NPC: e.known = keys.npcs.find(name); break;
+      case DECOR: e.known = keys.decor.find(name); break;
+      case WALL: e.known = keys.walls.find(name); break;
+      case PASSAGE: e.known = keys.passages.find(name); break;
+      case LOOK: e.known = keys.looks.find(name); break;
     }
-    if (!known && e.def == nullptr) return refuse_key(name);
+    if (!known && e.known == nullptr) return refuse_key(name);
     palette_.push_back(e);
   }
-  used_.assign(palette_.size(), false);
   return true;
 }
 
@@ -404,12 +465,13 @@ bool SectorReader::read_ground_runs(Cursor& body) {
 
 bool SectorReader::read_ground_raw(Cursor& body) {
   if (body.left() != SECTOR_TILES) return fail(Kind::GroundNotASector);
+  const std::uint8_t* raw = body.here();
   for (std::uint32_t tile = 0; tile < SECTOR_TILES; ++tile) {
-    std::uint8_t index = 0;
     const PaletteEntry* e = nullptr;
-    if (!check(body.byte(index)) || !entry(index, GROUND, e)) return false;
+    if (!entry(raw[tile], GROUND, e)) return false;
     sector_.ground[tile] = e->ground;
   }
+  body.skip(SECTOR_TILES);
   return true;
 }
 
@@ -425,7 +487,7 @@ bool SectorReader::read_nodes_section(Cursor& body) {
     standing_[index] = true;
     const PaletteEntry* e = nullptr;
     if (!entry_varint(body, NODE, e)) return false;
-    const auto* node = static_cast<const NodeDef*>(e->def);
+    const auto* node = static_cast<const NodeDef*>(e->known->def);
     const GroundKind ground = sector_.ground[index];
     const bool suits = node->ground == NodeGround::Water ? ground == GroundKind::Water : ground_in(ground, NODE_LAND);
     if (!suits) return fail(Kind::OffItsGround);
@@ -446,16 +508,16 @@ bool SectorReader::read_npcs_section(Cursor& body) {
     const PaletteEntry* npc = nullptr;
     const PaletteEntry* look = nullptr;
     if (!entry_varint(body, NPC, npc) || !entry_varint(body, LOOK, look)) return false;
-    const auto* outfit = static_cast<const OutfitDef*>(look->def);
+    const auto* outfit = static_cast<const OutfitDef*>(look->known->def);
     std::uint8_t rot = 0;
-    if (shape_covers_several_tiles(outfit->body) && !rotation(body, rot)) return false;
+    if (look->known->several && !rotation(body, rot)) return false;
     const std::size_t width = rotated_width(outfit->body, rot);
     const std::size_t height = rotated_height(outfit->body, rot);
     if (width > MAX_PERSON_SIDE || height > MAX_PERSON_SIDE || !fits(width, height, index))
       return fail(Kind::ShapePastSector);
-    if (!occupy(standing_, outfit->body, rot, index, [](GroundKind) { return true; })) return false;
+    if (!occupy(standing_, *look->known, rot, index, [](GroundKind) { return true; })) return false;
     if (person_at_[index] == NO_PERSON) person_at_[index] = static_cast<std::uint16_t>(sector_.people.size());
-    sector_.people.push_back(PlacedNpc{tile_of(index), static_cast<const NpcDef*>(npc->def), outfit, rot, false});
+    sector_.people.push_back(PlacedNpc{tile_of(index), static_cast<const NpcDef*>(npc->known->def), outfit, rot, false});
   }
   return true;
 }
@@ -477,7 +539,7 @@ bool SectorReader::read_walls_section(Cursor& body) {
     if (i > 0 && index == last_index && !(last_side == 0 && side == 1)) return fail(Kind::PastLastTile);
     last_index = index;
     last_side = side;
-    sector_.walls.push_back(PlacedWall{static_cast<const WallDef*>(e->def), tile_of(index), side});
+    sector_.walls.push_back(PlacedWall{static_cast<const WallDef*>(e->known->def), tile_of(index), side});
   }
   return true;
 }
@@ -493,10 +555,9 @@ bool SectorReader::read_zones_section(Cursor& body) {
     if (i > 0 && !(sector_.zones.back().name < e->name)) return fail(Kind::BadZones);
     std::uint32_t runs = 0;
     if (!check(body.varint(runs))) return false;
-    if (runs < 1 || runs > 2048) return fail(Kind::BadZoneMask);
-    Zone zone;
-    zone.name = std::string(e->name);
+    if (runs < 1 || runs > zone_runs_.size()) return fail(Kind::BadZoneMask);
     std::uint64_t end_of_last = 0;
+    std::size_t tiles = 0;
     for (std::uint32_t r = 0; r < runs; ++r) {
       std::uint32_t start = 0;
       std::uint32_t length = 0;
@@ -505,10 +566,19 @@ bool SectorReader::read_zones_section(Cursor& body) {
       const std::uint64_t end = std::uint64_t{start} + length;
       if (length == 0 || start > SECTOR_TILES || end > SECTOR_TILES || (r > 0 && start <= end_of_last))
         return fail(Kind::BadZoneMask);
-      const std::size_t have = zone.tiles.size();
-      zone.tiles.resize(have + length);
-      std::iota(zone.tiles.begin() + static_cast<std::ptrdiff_t>(have), zone.tiles.end(), static_cast<std::uint16_t>(start));
+      zone_runs_[r] = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(length)};
+      tiles += length;
       end_of_last = end;
+    }
+    // The runs rise and stay inside the sector, so the tiles number at most 4,096.
+    Zone zone;
+    zone.name = std::string(e->name);
+    zone.tiles.resize(tiles);
+    std::uint16_t* out = zone.tiles.data();
+    for (std::uint32_t r = 0; r < runs; ++r) {
+      const auto [start, length] = zone_runs_[r];
+      std::iota(out, out + length, start);
+      out += length;
     }
     sector_.zones.push_back(std::move(zone));
   }
@@ -528,7 +598,7 @@ bool SectorReader::read_decor_section(Cursor& body) {
     const PaletteEntry* e = nullptr;
     std::uint8_t rot = 0;
     if (!entry_varint(body, DECOR, e) || !rotation(body, rot)) return false;
-    const auto* decor = static_cast<const DecorDef*>(e->def);
+    const auto* decor = static_cast<const DecorDef*>(e->known->def);
     if (i > 0 && index == last_index && decor->layer <= last_layer) return fail(Kind::PastLastTile);
     last_index = index;
     last_layer = decor->layer;
@@ -539,7 +609,7 @@ bool SectorReader::read_decor_section(Cursor& body) {
       auto ground_ok = [afloat](GroundKind g) {
         return ground_in(g, WALKABLE_GROUND) || (afloat && g == GroundKind::Water);
       };
-      if (!occupy(decor->layer == DecorLayer::Floor ? floor_ : standing_, decor->shape, rot, index, ground_ok))
+      if (!occupy(decor->layer == DecorLayer::Floor ? floor_ : standing_, *e->known, rot, index, ground_ok))
         return false;
     }
     sector_.decor.push_back(PlacedDecor{decor, tile_of(index), rot});
@@ -571,7 +641,7 @@ bool SectorReader::read_passages_section(Cursor& body) {
     if (!ground_in(sector_.ground[index], WALKABLE_GROUND) || destination == tile) return fail(Kind::BadPassage);
     if (standing_[index]) return fail(Kind::TwoOnOneTile);
     standing_[index] = true;
-    sector_.passages.push_back(PlacedPassage{static_cast<const PassageDef*>(e->def), tile, destination, rot, flag});
+    sector_.passages.push_back(PlacedPassage{static_cast<const PassageDef*>(e->known->def), tile, destination, rot, flag});
   }
   return true;
 }
@@ -587,10 +657,10 @@ bool SectorReader::read_stations_section(Cursor& body) {
     const PaletteEntry* e = nullptr;
     std::uint8_t rot = 0;
     if (!entry_varint(body, STATION, e) || !rotation(body, rot)) return false;
-    const auto* station = static_cast<const StationDef*>(e->def);
+    const auto* station = static_cast<const StationDef*>(e->known->def);
     if (!fits(rotated_width(station->shape, rot), rotated_height(station->shape, rot), index))
       return fail(Kind::ShapePastSector);
-    if (!occupy(standing_, station->shape, rot, index, [](GroundKind) { return true; })) return false;
+    if (!occupy(standing_, *e->known, rot, index, [](GroundKind) { return true; })) return false;
     sector_.stations.push_back(PlacedStation{station, tile_of(index), rot});
   }
   return true;
@@ -679,7 +749,7 @@ std::expected<Sector, SectorError> SectorReader::read(std::span<const std::uint8
     if (!ok) return failed();
     if (body.left() != 0) return std::unexpected(SectorError{Kind::BytesPastEnd});
   }
-  if (std::find(used_.begin(), used_.end(), false) != used_.end())
+  if (std::any_of(palette_.begin(), palette_.end(), [](const PaletteEntry& e) { return !e.used; }))
     return std::unexpected(SectorError{Kind::UnusedEntry});
   return std::move(sector_);
 }
@@ -693,18 +763,6 @@ struct WrittenEntry {
   std::string_view name;
 };
 
-inline void put_varint(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  if (value < 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    return;
-  }
-  while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(value));
-}
-
 std::size_t varint_size(std::uint64_t value) {
   std::size_t n = 1;
   while (value >= 0x80) {
@@ -714,34 +772,39 @@ std::size_t varint_size(std::uint64_t value) {
   return n;
 }
 
-void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xff));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
+// Bytes are written through a plain pointer into room made beforehand; each
+// helper gives back the pointer past what it wrote.
+inline std::uint8_t* put_varint(std::uint8_t* p, std::uint64_t v) {
+  while (v >= 0x80) {
+    *p++ = static_cast<std::uint8_t>(v | 0x80);
+    v >>= 7;
+  }
+  *p++ = static_cast<std::uint8_t>(v);
+  return p;
 }
 
-// Writes through a cursor into room made beforehand; `done` gives the bytes
-// back their true length.
-class ByteCursor {
- public:
-  ByteCursor(std::vector<std::uint8_t>& out, std::size_t room) : out_(out) {
-    const std::size_t start = out.size();
-    out.resize(start + room);
-    p_ = out.data() + start;
-  }
-  void byte(std::uint8_t b) { *p_++ = b; }
-  void varint(std::uint64_t v) {
-    while (v >= 0x80) {
-      *p_++ = static_cast<std::uint8_t>(v | 0x80);
-      v >>= 7;
+// A few bytes, as palette names are: overlapping word copies, which cost far
+// less than a general copy of a short string.
+inline std::uint8_t* put_short_bytes(std::uint8_t* p, std::string_view b) {
+  const char* s = b.data();
+  const std::size_t n = b.size();
+  auto words = [p, s, n](auto word) {
+    constexpr std::size_t W = sizeof word;
+    for (std::size_t k = 0; k + W < n; k += W) {
+      std::memcpy(&word, s + k, W);
+      std::memcpy(p + k, &word, W);
     }
-    *p_++ = static_cast<std::uint8_t>(v);
-  }
-  void done() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
-
- private:
-  std::vector<std::uint8_t>& out_;
-  std::uint8_t* p_ = nullptr;
-};
+    std::memcpy(&word, s + n - W, W);
+    std::memcpy(p + n - W, &word, W);
+  };
+  if (n >= 8)
+    words(std::uint64_t{});
+  else if (n >= 4)
+    words(std::uint32_t{});
+  else
+    for (std::size_t k = 0; k < n; ++k) p[k] = static_cast<std::uint8_t>(s[k]);
+  return p + n;
+}
 
 // Room for a section of `count` things: its count and at most this much per thing.
 constexpr std::size_t ROOM_PER_THING = 24;
@@ -761,10 +824,10 @@ std::uint32_t intern_palette_entry(std::vector<WrittenEntry>& palette, const Wri
   return static_cast<std::uint32_t>(palette.size() - 1);
 }
 
-void write_section(std::vector<std::uint8_t>& out, std::uint8_t tag, const std::vector<std::uint8_t>& body) {
-  out.push_back(tag);
-  out.push_back(0);
-  put_varint(out, body.size());
+void write_section(std::vector<std::uint8_t>& out, std::uint8_t tag, std::span<const std::uint8_t> body) {
+  std::uint8_t head[12] = {tag, 0};
+  std::uint8_t* head_end = put_varint(head + 2, body.size());
+  out.insert(out.end(), head + 0, head_end);
   out.insert(out.end(), body.begin(), body.end());
 }
 
@@ -782,75 +845,150 @@ std::string_view entry_name(const WrittenEntry& e) {
   }
 }
 
-template <class T, class Key>
-std::vector<const T*> sorted_by(const std::vector<T>& list, Key key) {
+// Calls `visit` on each item in the stable order of `key`, passing on the
+// write pointer. What the reader gives is already in order and is visited
+// where it lies.
+template <class T, class Key, class Visit>
+std::uint8_t* in_order(const std::vector<T>& list, Key key, std::uint8_t* p, Visit visit) {
+  auto before = [&key](const T& a, const T& b) { return key(a) < key(b); };
+  if (std::is_sorted(list.begin(), list.end(), before)) {
+    for (const T& item : list) p = visit(item, p);
+    return p;
+  }
   std::vector<const T*> order;
   order.reserve(list.size());
   for (const T& item : list) order.push_back(&item);
-  auto before = [&key](const T* a, const T* b) { return key(*a) < key(*b); };
-  // What the reader gives is already in order.
-  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
-  return order;
+  std::stable_sort(order.begin(), order.end(), [&before](const T* a, const T* b) { return before(*a, *b); });
+  for (const T* item : order) p = visit(*item, p);
+  return p;
 }
 
-using ZoneRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+using ZoneRun = std::pair<std::uint16_t, std::uint16_t>;
 
-// The runs of a zone whose tiles rise strictly inside the sector, as the
-// reader gives them; false for any other list.
-bool ascending_runs(const std::vector<std::uint16_t>& tiles, ZoneRuns& runs) {
+// Four tiles from `t`, the first in the lowest bits.
+inline std::uint64_t load_tiles(const std::uint16_t* t) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, t, sizeof w);
+  if constexpr (std::endian::native == std::endian::big)
+    w = (w >> 48) | ((w >> 16) & 0xffff0000u) | ((w << 16) & 0xffff00000000u) | (w << 48);
+  return w;
+}
+
+// Appends the runs of a zone whose tiles rise strictly inside the sector, as
+// the reader gives them; false, with nothing appended, for any other list.
+bool ascending_runs(const std::vector<std::uint16_t>& tiles, std::vector<ZoneRun>& runs) {
   const std::size_t n = tiles.size();
   if (n == 0) return true;
+  // In a rising list the last tile is the largest.
+  if (tiles.back() >= SECTOR_TILES) return false;
+  const std::size_t had = runs.size();
   const std::uint16_t* t = tiles.data();
-  std::uint32_t falls = 0;  // no early exit, so the loop vectorises
-  for (std::size_t k = 1; k < n; ++k) falls |= static_cast<std::uint32_t>(t[k] <= t[k - 1]);
-  if (falls != 0 || t[n - 1] >= SECTOR_TILES) return false;
-  // In a strictly rising list, tiles[j] - tiles[i] - (j - i) never falls as
-  // j grows, so each run's end is found by bisection.
+  // A run goes on exactly while tiles[j] equals tiles[i] + (j - i); eight
+  // tiles are tried at a time while their values stay within 16 bits.
+  constexpr std::uint64_t LANES = 0x0001000100010001u;
+  constexpr std::uint64_t STEPS = 0x0003000200010000u;
   std::size_t i = 0;
   while (i < n) {
-    std::size_t lo = i + 1;
-    std::size_t hi = n;
-    while (lo < hi) {
-      const std::size_t mid = lo + (hi - lo) / 2;
-      if (std::size_t{tiles[mid]} - tiles[i] == mid - i)
-        lo = mid + 1;
-      else
-        hi = mid;
+    const std::size_t first = t[i];
+    std::size_t j = i + 1;
+    while (j + 8 <= n && first + (j - i) + 7 <= 0xffff) {
+      const std::uint64_t v = first + (j - i);
+      if (load_tiles(t + j) != v * LANES + STEPS || load_tiles(t + j + 4) != (v + 4) * LANES + STEPS) break;
+      j += 8;
     }
-    runs.emplace_back(tiles[i], static_cast<std::uint16_t>(lo - i));
-    i = lo;
+    while (j < n && t[j] == first + (j - i)) ++j;
+    if (j < n && t[j] <= t[j - 1]) {
+      runs.resize(had);
+      return false;
+    }
+    runs.emplace_back(t[i], static_cast<std::uint16_t>(j - i));
+    i = j;
   }
   return true;
+}
+
+// Appends the runs of set flags of any tile list; indexes past the sector are ignored.
+void masked_runs(const std::vector<std::uint16_t>& tiles, std::vector<ZoneRun>& runs) {
+  std::array<std::uint64_t, SECTOR_TILES / 64> mask{};
+  for (std::uint16_t t : tiles)
+    if (t < SECTOR_TILES) mask[t / 64] |= std::uint64_t{1} << (t % 64);
+  // Runs of set bits, found a word at a time.
+  std::uint32_t i = 0;
+  while (i < SECTOR_TILES) {
+    const std::uint64_t word = mask[i / 64] >> (i % 64);
+    if (word == 0) {
+      i = (i / 64 + 1) * 64;
+      continue;
+    }
+    i += static_cast<std::uint32_t>(std::countr_zero(word));
+    std::uint32_t j = i;
+    while (j < SECTOR_TILES) {
+      const std::uint64_t ones = ~(mask[j / 64] >> (j % 64));
+      const auto run = static_cast<std::uint32_t>(ones == 0 ? 64 : std::countr_zero(ones));
+      j += run;
+      if (run == 0 || j % 64 != 0) break;
+    }
+    runs.emplace_back(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j - i));
+    i = j;
+  }
+}
+
+// Eight bytes from `p`, the first in the lowest bits.
+inline std::uint64_t load_word(const std::uint8_t* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
+  return w;
 }
 
 class SectorWriter {
  public:
   explicit SectorWriter(const Sector& s) : s_(s) {
-    body_.reserve(2 * SECTOR_TILES);
+    body_.resize(2 * SECTOR_TILES);
     sections_.reserve(4 * SECTOR_TILES);
   }
   std::vector<std::uint8_t> write();
 
  private:
-  // The palette index of a definition: a direct-mapped memo by address in
-  // front of an exact search of the category's entries. Collisions only
-  // cost a search; the memo is never walked.
+  // The palette index of a definition. A small table by address, probed a
+  // few slots, remembers every definition met; a definition that finds an
+  // empty slot first is new, since slots are never emptied. When the slots
+  // are full the palette is searched instead.
+  static std::size_t memo_home(const void* def) {
+    const std::uint64_t hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(def)) * 0x9e3779b97f4a7c15u;
+    return static_cast<std::size_t>(hash >> 55);  // 9 bits: a slot of 512
+  }
   std::uint32_t intern(std::uint8_t category, const void* def) {
-    auto& slot = memo_[(reinterpret_cast<std::uintptr_t>(def) >> 3) % memo_.size()];
-    if (slot.first == def) return slot.second;
-    auto& seen = by_category_[category];
-    auto at = std::find_if(seen.begin(), seen.end(), [def](const auto& e) { return e.first == def; });
-    std::uint32_t index = 0;
-    if (at != seen.end()) {
-      index = at->second;
-    } else {
-      // Not among this category's entries, so new to the palette.
-      palette_.push_back(WrittenEntry{category, GroundKind::Water, def, {}});
-      index = static_cast<std::uint32_t>(palette_.size() - 1);
-      seen.emplace_back(def, index);
+    const MemoSlot& slot = memo_[memo_home(def)];
+    if (slot.def == def && slot.category == category && def != nullptr) return slot.index;
+    return intern_further(category, def);
+  }
+  std::uint32_t intern_further(std::uint8_t category, const void* def) {
+    if (def == nullptr) return intern_palette_entry(palette_, WrittenEntry{category, GroundKind::Water, def, {}});
+    const std::size_t home = memo_home(def);
+    for (std::size_t probe = 0; probe < MEMO_PROBES; ++probe) {
+      MemoSlot& slot = memo_[(home + probe) % memo_.size()];
+      if (slot.def == def && slot.category == category) return slot.index;
+      if (slot.def == nullptr) {
+        palette_.push_back(WrittenEntry{category, GroundKind::Water, def, {}});
+        slot = MemoSlot{def, static_cast<std::uint32_t>(palette_.size() - 1), category};
+        return slot.index;
+      }
     }
-    slot = {def, index};
-    return index;
+    return intern_palette_entry(palette_, WrittenEntry{category, GroundKind::Water, def, {}});
+  }
+  std::uint32_t intern_zone(std::string_view name) {
+    for (std::uint32_t index : zone_entries_)
+      if (palette_[index].name == name) return index;
+    palette_.push_back(WrittenEntry{ZONE, GroundKind::Water, nullptr, name});
+    zone_entries_.push_back(static_cast<std::uint32_t>(palette_.size() - 1));
+    return zone_entries_.back();
+  }
+  // Whether the look at palette `index` covers several tiles, worked out once per look.
+  bool several(std::uint32_t index, const OutfitDef* look) {
+    if (several_.size() <= index) several_.resize(index + 1, UNKNOWN);
+    if (several_[index] == UNKNOWN) several_[index] = shape_covers_several_tiles(look->body) ? 1 : 0;
+    return several_[index] == 1;
   }
   void ground();
   void nodes();
@@ -861,22 +999,39 @@ class SectorWriter {
   void decor();
   void passages();
   void stations();
-  void finish_section(std::uint8_t tag) {
-    write_section(sections_, tag, body_);
-    body_.clear();
+  // Room for a body of at most `room` bytes, written from the pointer given.
+  std::uint8_t* body(std::size_t room) {
+    if (body_.size() < room) body_.resize(room);
+    return body_.data();
   }
+  void finish_section(std::uint8_t tag, const std::uint8_t* end) {
+    write_section(sections_, tag, {body_.data(), static_cast<std::size_t>(end - body_.data())});
+  }
+
+  struct MemoSlot {
+    const void* def = nullptr;
+    std::uint32_t index = 0;
+    std::uint8_t category = 0;
+  };
+  static constexpr std::size_t MEMO_PROBES = 8;
+  static constexpr std::uint8_t UNKNOWN = 2;
 
   const Sector& s_;
   std::vector<WrittenEntry> palette_;
-  std::array<std::vector<std::pair<const void*, std::uint32_t>>, LAST_CATEGORY + 1> by_category_;
-  std::array<std::pair<const void*, std::uint32_t>, 509> memo_{};
+  std::array<MemoSlot, 512> memo_{};
+  std::vector<std::uint32_t> zone_entries_;
+  std::vector<std::uint8_t> several_;
   std::vector<std::uint8_t> sections_;
   std::vector<std::uint8_t> body_;
 };
 
 void SectorWriter::ground() {
-  const auto& g = s_.ground;
-  if (std::all_of(g.begin(), g.end(), [](GroundKind k) { return k == GroundKind::Water; })) return;
+  const auto* g = reinterpret_cast<const std::uint8_t*>(s_.ground.data());
+  constexpr std::uint64_t ONES = 0x0101010101010101u;
+  constexpr auto WATER = static_cast<std::uint8_t>(GroundKind::Water);
+  bool all_water = true;
+  for (std::size_t i = 0; i < SECTOR_TILES; i += 8) all_water &= load_word(g + i) == ONES * WATER;
+  if (all_water) return;
   // Ground kinds enter the palette first, so their indexes stay below 256.
   std::array<std::uint8_t, 256> slot;
   slot.fill(0xff);
@@ -888,208 +1043,175 @@ void SectorWriter::ground() {
   std::size_t run_count = 0;
   std::size_t runs_size = 0;
   for (std::size_t i = 0; i < SECTOR_TILES;) {
-    const auto k = static_cast<std::uint8_t>(g[i]);
+    const std::uint8_t k = g[i];
     if (slot[k] == 0xff)
-      slot[k] = static_cast<std::uint8_t>(intern_palette_entry(palette_, WrittenEntry{GROUND, g[i], nullptr, {}}));
+      slot[k] = static_cast<std::uint8_t>(intern_palette_entry(palette_, WrittenEntry{GROUND, s_.ground[i], nullptr, {}}));
+    // The run's end, eight tiles at a time.
     std::size_t j = i + 1;
-    while (j < SECTOR_TILES && g[j] == g[i]) ++j;
+    const std::uint64_t same = ONES * k;
+    while (j + 8 <= SECTOR_TILES) {
+      const std::uint64_t differ = load_word(g + j) ^ same;
+      if (differ != 0) {
+        j += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+        break;
+      }
+      j += 8;
+    }
+    if (j + 8 > SECTOR_TILES)
+      while (j < SECTOR_TILES && g[j] == k) ++j;
     runs[run_count++] = Run{slot[k], static_cast<std::uint16_t>(j - i)};
     runs_size += varint_size(slot[k]) + varint_size(j - i);
     i = j;
   }
   if (runs_size > SECTOR_TILES) {
-    for (std::size_t r = 0; r < run_count; ++r) body_.insert(body_.end(), runs[r].length, runs[r].index);
-    finish_section(GROUND_RAW);
+    std::uint8_t* p = body(SECTOR_TILES);
+    for (std::size_t i = 0; i < SECTOR_TILES; ++i) *p++ = slot[g[i]];
+    finish_section(GROUND_RAW, p);
     return;
   }
-  ByteCursor c(body_, run_count * 3);
+  std::uint8_t* p = body(run_count * 3);
   for (std::size_t r = 0; r < run_count; ++r) {
-    c.varint(runs[r].index);
-    c.varint(runs[r].length);
+    p = put_varint(p, runs[r].index);
+    p = put_varint(p, runs[r].length);
   }
-  c.done();
-  finish_section(GROUND_RUNS);
+  finish_section(GROUND_RUNS, p);
 }
 
 void SectorWriter::nodes() {
   if (s_.nodes.empty()) return;
-  auto order = sorted_by(s_.nodes, [](const PlacedNode& n) { return tile_index_in_sector(n.tile); });
-  ByteCursor c(body_, room_for(order.size()));
-  c.varint(order.size());
-  std::uint16_t last = 0;
-  for (const PlacedNode* n : order) {
-    const std::uint16_t t = tile_index_in_sector(n->tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(NODE, n->node));
-  }
-  c.done();
-  finish_section(NODES);
+  std::uint8_t* p = put_varint(body(room_for(s_.nodes.size())), s_.nodes.size());
+  p = in_order(s_.nodes, [](const PlacedNode& n) { return tile_index_in_sector(n.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedNode& n, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(n.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 return put_varint(p, intern(NODE, n.node));
+               });
+  finish_section(NODES, p);
 }
 
 void SectorWriter::people() {
   if (s_.people.empty()) return;
-  auto order = sorted_by(s_.people, [](const PlacedNpc& p) { return tile_index_in_sector(p.tile); });
-  ByteCursor c(body_, room_for(order.size()));
-  c.varint(order.size());
-  std::uint16_t last = 0;
-  for (const PlacedNpc* p : order) {
-    const std::uint16_t t = tile_index_in_sector(p->tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(NPC, p->npc));
-    c.varint(intern(LOOK, p->look));
-    if (shape_covers_several_tiles(p->look->body)) c.byte(p->rotation);
-  }
-  c.done();
-  finish_section(PEOPLE);
+  std::uint8_t* p = put_varint(body(room_for(s_.people.size())), s_.people.size());
+  p = in_order(s_.people, [](const PlacedNpc& n) { return tile_index_in_sector(n.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedNpc& n, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(n.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 p = put_varint(p, intern(NPC, n.npc));
+                 const std::uint32_t look = intern(LOOK, n.look);
+                 p = put_varint(p, look);
+                 if (several(look, n.look)) *p++ = n.rotation;
+                 return p;
+               });
+  finish_section(PEOPLE, p);
 }
 
 void SectorWriter::roamers() {
   std::vector<std::uint16_t> tiles;
-  for (const PlacedNpc& p : s_.people)
-    if (p.roams) tiles.push_back(tile_index_in_sector(p.tile));
+  for (const PlacedNpc& n : s_.people)
+    if (n.roams) tiles.push_back(tile_index_in_sector(n.tile));
   if (tiles.empty()) return;
-  std::stable_sort(tiles.begin(), tiles.end());
-  ByteCursor c(body_, room_for(tiles.size()));
-  c.varint(tiles.size());
+  if (!std::is_sorted(tiles.begin(), tiles.end())) std::sort(tiles.begin(), tiles.end());
+  std::uint8_t* p = put_varint(body(room_for(tiles.size())), tiles.size());
   std::uint16_t last = 0;
   for (std::uint16_t t : tiles) {
-    c.varint(t - last);
+    p = put_varint(p, t - last);
     last = t;
   }
-  c.done();
-  finish_section(ROAMERS);
+  finish_section(ROAMERS, p);
 }
 
 void SectorWriter::walls() {
   if (s_.walls.empty()) return;
-  auto order = sorted_by(s_.walls, [](const PlacedWall& w) {
-    return std::pair{tile_index_in_sector(w.tile), w.side};
-  });
-  ByteCursor c(body_, room_for(order.size()));
-  c.varint(order.size());
-  std::uint16_t last = 0;
-  for (const PlacedWall* w : order) {
-    const std::uint16_t t = tile_index_in_sector(w->tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(std::uint64_t{intern(WALL, w->wall)} * 2 + (w->side & 1u));
-  }
-  c.done();
-  finish_section(WALLS);
+  std::uint8_t* p = put_varint(body(room_for(s_.walls.size())), s_.walls.size());
+  p = in_order(
+      s_.walls, [](const PlacedWall& w) { return std::pair{tile_index_in_sector(w.tile), w.side}; }, p,
+      [this, last = std::uint16_t{0}](const PlacedWall& w, std::uint8_t* p) mutable {
+        const std::uint16_t t = tile_index_in_sector(w.tile);
+        p = put_varint(p, t - last);
+        last = t;
+        return put_varint(p, std::uint64_t{intern(WALL, w.wall)} * 2 + (w.side & 1u));
+      });
+  finish_section(WALLS, p);
 }
 
 void SectorWriter::zones() {
-  struct Runs {
+  struct Kept {
     const Zone* zone;
-    ZoneRuns runs;
+    std::size_t first;
+    std::size_t count;
   };
-  std::vector<Runs> kept;
+  std::vector<Kept> kept;
+  kept.reserve(s_.zones.size());
+  std::vector<ZoneRun> runs;
   for (const Zone& zone : s_.zones) {
-    Runs r{&zone, {}};
-    if (ascending_runs(zone.tiles, r.runs)) {
-      if (!r.runs.empty()) kept.push_back(std::move(r));
-      continue;
-    }
-    r.runs.clear();
-    std::array<std::uint64_t, SECTOR_TILES / 64> mask{};
-    for (std::uint16_t t : zone.tiles)
-      if (t < SECTOR_TILES) mask[t / 64] |= std::uint64_t{1} << (t % 64);
-    // Runs of set bits, found a word at a time.
-    std::uint32_t i = 0;
-    while (i < SECTOR_TILES) {
-      const std::uint64_t word = mask[i / 64] >> (i % 64);
-      if (word == 0) {
-        i = (i / 64 + 1) * 64;
-        continue;
-      }
-      i += static_cast<std::uint32_t>(std::countr_zero(word));
-      std::uint32_t j = i;
-      while (j < SECTOR_TILES) {
-        const std::uint64_t ones = ~(mask[j / 64] >> (j % 64));
-        const auto run = static_cast<std::uint32_t>(ones == 0 ? 64 : std::countr_zero(ones));
-        j += run;
-        if (run == 0 || j % 64 != 0) break;
-      }
-      r.runs.emplace_back(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j - i));
-      i = j;
-    }
-    if (!r.runs.empty()) kept.push_back(std::move(r));
+    const std::size_t first = runs.size();
+    if (!ascending_runs(zone.tiles, runs)) masked_runs(zone.tiles, runs);
+    if (runs.size() > first) kept.push_back(Kept{&zone, first, runs.size() - first});
   }
   if (kept.empty()) return;
-  std::stable_sort(kept.begin(), kept.end(), [](const Runs& a, const Runs& b) { return a.zone->name < b.zone->name; });
-  std::size_t room = 10;
-  for (const Runs& r : kept) room += 20 + r.runs.size() * 4;
-  ByteCursor c(body_, room);
-  c.varint(kept.size());
-  for (const Runs& r : kept) {
-    c.varint(intern_palette_entry(palette_, WrittenEntry{ZONE, GroundKind::Water, nullptr, r.zone->name}));
-    c.varint(r.runs.size());
-    for (auto [start, length] : r.runs) {
-      c.varint(start);
-      c.varint(length);
+  auto by_name = [](const Kept& a, const Kept& b) { return a.zone->name < b.zone->name; };
+  if (!std::is_sorted(kept.begin(), kept.end(), by_name)) std::stable_sort(kept.begin(), kept.end(), by_name);
+  std::uint8_t* p = put_varint(body(10 + kept.size() * 20 + runs.size() * 4), kept.size());
+  for (const Kept& k : kept) {
+    p = put_varint(p, intern_zone(k.zone->name));
+    p = put_varint(p, k.count);
+    for (std::size_t r = k.first; r < k.first + k.count; ++r) {
+      p = put_varint(p, runs[r].first);
+      p = put_varint(p, runs[r].second);
     }
   }
-  c.done();
-  finish_section(ZONES);
+  finish_section(ZONES, p);
 }
 
 void SectorWriter::decor() {
   if (s_.decor.empty()) return;
-  auto order = sorted_by(s_.decor, [](const PlacedDecor& d) {
-    return std::pair{tile_index_in_sector(d.tile), d.decor->layer};
-  });
-  ByteCursor c(body_, room_for(order.size()));
-  c.varint(order.size());
-  std::uint16_t last = 0;
-  for (const PlacedDecor* d : order) {
-    const std::uint16_t t = tile_index_in_sector(d->tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(DECOR, d->decor));
-    c.byte(d->rotation);
-  }
-  c.done();
-  finish_section(DECOR_PIECES);
+  std::uint8_t* p = put_varint(body(room_for(s_.decor.size())), s_.decor.size());
+  p = in_order(
+      s_.decor, [](const PlacedDecor& d) { return std::pair{tile_index_in_sector(d.tile), d.decor->layer}; }, p,
+      [this, last = std::uint16_t{0}](const PlacedDecor& d, std::uint8_t* p) mutable {
+        const std::uint16_t t = tile_index_in_sector(d.tile);
+        p = put_varint(p, t - last);
+        last = t;
+        p = put_varint(p, intern(DECOR, d.decor));
+        *p++ = d.rotation;
+        return p;
+      });
+  finish_section(DECOR_PIECES, p);
 }
 
 void SectorWriter::passages() {
   if (s_.passages.empty()) return;
-  auto order = sorted_by(s_.passages, [](const PlacedPassage& p) { return tile_index_in_sector(p.tile); });
-  ByteCursor c(body_, room_for(order.size()));
-  c.varint(order.size());
-  std::uint16_t last = 0;
-  for (const PlacedPassage* p : order) {
-    const std::uint16_t t = tile_index_in_sector(p->tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(PASSAGE, p->passage));
-    c.byte(p->rotation);
-    c.byte(p->flag);
-    c.varint(p->destination.x);
-    c.varint(p->destination.y);
-    c.varint(p->destination.level);
-  }
-  c.done();
-  finish_section(PASSAGES);
+  std::uint8_t* p = put_varint(body(room_for(s_.passages.size())), s_.passages.size());
+  p = in_order(s_.passages, [](const PlacedPassage& d) { return tile_index_in_sector(d.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedPassage& d, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(d.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 p = put_varint(p, intern(PASSAGE, d.passage));
+                 *p++ = d.rotation;
+                 *p++ = d.flag;
+                 p = put_varint(p, d.destination.x);
+                 p = put_varint(p, d.destination.y);
+                 return put_varint(p, d.destination.level);
+               });
+  finish_section(PASSAGES, p);
 }
 
 void SectorWriter::stations() {
   if (s_.stations.empty()) return;
-  auto order = sorted_by(s_.stations, [](const PlacedStation& p) { return tile_index_in_sector(p.tile); });
-  ByteCursor c(body_, room_for(order.size()));
-  c.varint(order.size());
-  std::uint16_t last = 0;
-  for (const PlacedStation* p : order) {
-    const std::uint16_t t = tile_index_in_sector(p->tile);
-    c.varint(t - last);
-    last = t;
-    c.varint(intern(STATION, p->station));
-    c.byte(p->rotation);
-  }
-  c.done();
-  finish_section(STATIONS);
+  std::uint8_t* p = put_varint(body(room_for(s_.stations.size())), s_.stations.size());
+  p = in_order(s_.stations, [](const PlacedStation& d) { return tile_index_in_sector(d.tile); }, p,
+               [this, last = std::uint16_t{0}](const PlacedStation& d, std::uint8_t* p) mutable {
+                 const std::uint16_t t = tile_index_in_sector(d.tile);
+                 p = put_varint(p, t - last);
+                 last = t;
+                 p = put_varint(p, intern(STATION, d.station));
+                 *p++ = d.rotation;
+                 return p;
+               });
+  finish_section(STATIONS, p);
 }
 
 std::vector<std::uint8_t> SectorWriter::write() {
@@ -1103,22 +1225,28 @@ std::vector<std::uint8_t> SectorWriter::write() {
   passages();
   stations();
 
-  std::vector<std::uint8_t> out;
-  out.reserve(16 + palette_.size() * 24 + sections_.size());
-  for (std::uint8_t b : MAGIC) out.push_back(b);
-  out.push_back(VERSION);
-  put_varint(out, s_.place.level);
-  put_u16(out, s_.place.x);
-  put_u16(out, s_.place.y);
-  put_varint(out, palette_.size());
-  for (const WrittenEntry& e : palette_) {
-    std::string_view name = entry_name(e);
-    name = name.substr(0, 255);  // the length is one byte
-    out.push_back(e.category);
-    out.push_back(static_cast<std::uint8_t>(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+  std::size_t size = 4 + 1 + 5 + 4 + 10 + sections_.size();
+  for (WrittenEntry& e : palette_) {
+    e.name = entry_name(e).substr(0, 255);  // the length is one byte
+    size += 2 + e.name.size();
   }
-  out.insert(out.end(), sections_.begin(), sections_.end());
+  std::vector<std::uint8_t> out(size);
+  std::uint8_t* p = out.data();
+  for (std::uint8_t b : MAGIC) *p++ = b;
+  *p++ = VERSION;
+  p = put_varint(p, s_.place.level);
+  *p++ = static_cast<std::uint8_t>(s_.place.x & 0xff);
+  *p++ = static_cast<std::uint8_t>(s_.place.x >> 8);
+  *p++ = static_cast<std::uint8_t>(s_.place.y & 0xff);
+  *p++ = static_cast<std::uint8_t>(s_.place.y >> 8);
+  p = put_varint(p, palette_.size());
+  for (const WrittenEntry& e : palette_) {
+    *p++ = e.category;
+    *p++ = static_cast<std::uint8_t>(e.name.size());
+    p = put_short_bytes(p, e.name);
+  }
+  if (!sections_.empty()) p = std::copy(sections_.begin(), sections_.end(), p);
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 
@@ -1163,7 +1291,7 @@ const OutfitDef& sample_giant_outfit() {
 
 std::expected<Sector, SectorError> read_sector(std::span<const std::uint8_t> bytes) {
   // The reader's scratch state is large; keep it off the stack.
-  auto reader = std::make_unique<SectorReader>();
+  auto reader = std::unique_ptr<SectorReader>(new SectorReader);
   return reader->read(bytes);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 #include <string>
 
 #include "game/content/registry.hpp"
@@ -354,6 +355,32 @@ TEST(WriteSector, PaletteFollowsFirstUseAndListsAreSorted) {
   EXPECT_EQ(back->people[0].tile, (Tile{3, 0, 0}));
   EXPECT_TRUE(back->people[1].roams);
   EXPECT_TRUE(back->zones.empty());
+}
+
+TEST(WriteSector, ZoneTilesInAnyOrderWriteAsTheRunsOfTheirMask) {
+  std::vector<std::uint16_t> long_run(20);
+  std::iota(long_run.begin(), long_run.end(), std::uint16_t{100});
+  long_run.push_back(130);
+  struct ZoneCase {
+    const char* what;
+    std::vector<std::uint16_t> tiles;
+    std::vector<std::uint64_t> runs;  // start, length, ...
+  };
+  const ZoneCase cases[] = {
+      {"a long rising run then one tile", long_run, {100, 20, 130, 1}},
+      {"rising, then a fall", {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 2}, {2, 1, 5, 10, 20, 1}},
+      {"a tile given twice", {3, 3, 4}, {3, 2}},
+      {"out of order and past the sector", {4095, 4096, 0, 1}, {0, 2, 4095, 1}},
+      {"across a word of the mask", {70, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69}, {60, 11}},
+  };
+  for (const ZoneCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sector s;
+    s.zones.push_back({"market", c.tiles});
+    Bytes body = V({1, 0, c.runs.size() / 2});
+    for (std::uint64_t v : c.runs) put_varint(body, v);
+    EXPECT_EQ(write_sector(s), sector_bytes({{4, "market"}}, {{8, body}}));
+  }
 }
 
 TEST(WriteSector, GeneratedSectorsComeBackWhole) {

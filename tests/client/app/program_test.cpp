@@ -4,6 +4,8 @@
 // After the test framework: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -21,6 +23,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/test_server.hpp"
 
 extern char** environ;
 
@@ -141,8 +145,10 @@ struct Child {
   }
 };
 
-// Standard output goes to `out` when one is named.
-Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env, const fs::path& out = {}) {
+// Standard output goes to `out` when one is named, and standard error with it
+// when asked.
+Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env, const fs::path& out = {},
+            bool with_errors = false) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   for (const std::string& e : extra_env) env.push_back(e);
@@ -154,6 +160,7 @@ Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!out.empty() && with_errors) posix_spawn_file_actions_adddup2(&actions, 1, 2);
   Child child;
   if (posix_spawnp(&child.pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) child.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -280,6 +287,195 @@ TEST_F(Program, PerfNamesTheBackEndThatDraws) {
     ask_to_close(screen.display, window);
     EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
   }
+}
+
+// An RGB picture of a rectangle of the screen.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+struct Area {
+  int x, y, w, h;
+};
+
+Pixels read_png_area(const std::string& path, const Area& area) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Pixels out;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> all(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, all.data(), 0, nullptr)) return out;
+  if (area.x + area.w > static_cast<int>(image.width) || area.y + area.h > static_cast<int>(image.height)) return out;
+  out.width = area.w;
+  out.height = area.h;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x)
+      for (int c = 0; c < 3; ++c) out.rgb.push_back(all[(static_cast<std::size_t>(y) * image.width + x) * 3 + c]);
+  return out;
+}
+
+Pixels read_window_area(Display* display, Window window, const Area& area) {
+  Pixels out;
+  XImage* image = XGetImage(display, window, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
+  if (!image) return out;
+  out.width = area.w;
+  out.height = area.h;
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      out.rgb.push_back(static_cast<std::uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask)));
+      out.rgb.push_back(static_cast<std::uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask)));
+      out.rgb.push_back(static_cast<std::uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask)));
+    }
+  XDestroyImage(image);
+  return out;
+}
+
+bool near(const std::uint8_t* a, const std::uint8_t* b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > 6) return false;
+  return true;
+}
+
+// Whether the 3 x 3 block around (x, y) is of one colour: there two ways of
+// drawing must agree, where edges may be smoothed apart.
+bool flat(const Pixels& p, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (!near(p.at(x + dx, y + dy), p.at(x, y))) return false;
+  return true;
+}
+
+// Pixels that are flat in either picture and differ between them.
+int differing_pixels(const Pixels& a, const Pixels& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty() || b.rgb.empty()) return -1;
+  int count = 0;
+  for (int y = 1; y + 1 < a.height; ++y)
+    for (int x = 1; x + 1 < a.width; ++x)
+      if ((flat(a, x, y) || flat(b, x, y)) && !near(a.at(x, y), b.at(x, y))) ++count;
+  return count;
+}
+
+// The inside of a field (rim left out) of the login form on the 1280 x 720
+// window: where its text and caret are drawn.
+constexpr Area NAME_TEXT{462, 268, 356, 28};
+constexpr Area PASSWORD_TEXT{462, 334, 356, 28};
+
+// Polls the window until the area looks like `expected`; the caret blinks, so
+// one look is not enough either way.
+bool window_shows(Display* display, Window window, const Area& area, const Pixels& expected,
+                  std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  do {
+    if (differing_pixels(read_window_area(display, window, area), expected) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+// One key press and release through the X server, Shift held where asked.
+void press(Display* display, KeySym symbol, bool shift = false) {
+  const unsigned shift_code = XKeysymToKeycode(display, XK_Shift_L);
+  const unsigned code = XKeysymToKeycode(display, symbol);
+  if (shift) XTestFakeKeyEvent(display, shift_code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display, shift_code, False, CurrentTime);
+  XFlush(display);
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+}
+
+void type(Display* display, const std::string& text) {
+  for (const char c : text) {
+    if (c == ' ') {
+      press(display, XK_space);
+    } else {
+      const bool upper = c >= 'A' && c <= 'Z';
+      const char lower = upper ? static_cast<char>(c - 'A' + 'a') : c;
+      press(display, XStringToKeysym(std::string(1, lower).c_str()), upper);
+    }
+  }
+}
+
+// Keys pressed on the X server reach the login form of the real window: the
+// name through its filter, the password as stars. What the window shows is
+// compared with what the program draws on its own for the same form.
+TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  VirtualScreen screen;
+  ASSERT_TRUE(start_screen(screen, 3)) << "Xvfb did not start";
+  Display* display = screen.display;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest extension";
+
+  const std::string password = "secret42";
+  const auto reference = [&](const std::string& file, const std::vector<std::string>& form) {
+    std::vector<std::string> args{"--screenshot", (dir_ / file).string(), "--window", "1280x720"};
+    args.insert(args.end(), form.begin(), form.end());
+    const Finished r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return (dir_ / file).string();
+  };
+  const std::string empty = reference("empty.png", {});
+  // Another password of the typed one's length draws the same stars; one character
+  // fewer must not pass for it.
+  const std::string filled = reference("filled.png", {"--name", "AnnLee", "--password", "xxxxxxxx"});
+  const std::string short_one = reference("short.png", {"--name", "AnnLee", "--password", "xxxxxxx"});
+  const Pixels empty_name = read_png_area(empty, NAME_TEXT);
+  const Pixels filled_name = read_png_area(filled, NAME_TEXT);
+  const Pixels filled_password = read_png_area(filled, PASSWORD_TEXT);
+  const Pixels short_password = read_png_area(short_one, PASSWORD_TEXT);
+  // The pictures tell the states apart, so a match below means something.
+  ASSERT_GT(differing_pixels(empty_name, filled_name), 0);
+  ASSERT_GT(differing_pixels(filled_password, short_password), 0);
+
+  // A server that answers the update check at once with no release.
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::ServerScript script;
+  script.update_answer = {0x01, 0x00};
+  dm::test::TestServer server(script, cert);
+  dm::test::TempDir files;
+  const fs::path cert_file = files.write("cert.der", cert.der);
+  const fs::path out = dir_ / "window-out";
+  Child client = spawn({DUNMARSH_PROGRAM, "--server", server.address(), "--server-name", "localhost", "--cert",
+                        cert_file.string()},
+                       {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true"}, out, true);
+  ASSERT_GT(client.pid, 0);
+  const Window window = wait_for_window(display);
+  ASSERT_NE(window, 0u) << "no window appeared";
+
+  // Once the check is over the empty name field has the focus.
+  ASSERT_TRUE(window_shows(display, window, NAME_TEXT, empty_name, std::chrono::seconds(10)))
+      << "the form never became ready";
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+  ASSERT_EQ(attributes.width, 1280);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  // A click into the name field, as a player gives it the keyboard.
+  XTestFakeMotionEvent(display, -1, x + NAME_TEXT.x + 40, y + NAME_TEXT.y + 14, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XFlush(display);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  type(display, "Ann Lee");
+  press(display, XK_Tab);
+  type(display, password);
+  EXPECT_TRUE(window_shows(display, window, NAME_TEXT, filled_name, std::chrono::seconds(5)))
+      << "the name field does not show AnnLee";
+  EXPECT_TRUE(window_shows(display, window, PASSWORD_TEXT, filled_password, std::chrono::seconds(5)))
+      << "the password field does not show 8 stars";
+  EXPECT_FALSE(window_shows(display, window, PASSWORD_TEXT, short_password, std::chrono::milliseconds(1500)));
+
+  ask_to_close(display, window);
+  EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(read_file(out).find(password), std::string::npos);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
 // Builds server message bytes for tests: hex runs, varints, texts and items
 // by key, so each fixture reads in wire order.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "game/content/registry.hpp"
 #include "protocol/codec.hpp"
+#include "protocol/server_message.hpp"
 
 namespace dm::protocol::testing {
 
@@ -86,6 +90,31 @@ inline Wire welcome(std::uint16_t x, std::uint16_t y, std::uint64_t slots, const
   w.u(1).u(1).then(view_snapshot(100, x, y, 0)).hex("00 00 00 10 10").hex("00").u(slots);
   for (std::uint64_t s = 0; s < slots; ++s) w.hex("00");
   return w.hex("00").then(monsters).then(quests).hex("00");
+}
+
+// A server message's bytes and what reading them must give.
+struct DecodeCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  std::optional<CodecError> error;  // none: the message decodes
+};
+
+// Each case reads as a server message or fails with its error; with
+// `events`, every message that reads must be an event.
+inline void expect_decodes_as(const std::vector<DecodeCase>& cases, bool events = false) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto message = read_server_message(c.bytes);
+    if (c.error) {
+      ASSERT_FALSE(message.has_value());
+      EXPECT_EQ(message.error(), *c.error);
+    } else {
+      ASSERT_TRUE(message.has_value()) << text(message.error());
+      if (events) {
+        EXPECT_TRUE(std::holds_alternative<EventMessage>(*message));
+      }
+    }
+  }
 }
 
 }  // namespace dm::protocol::testing

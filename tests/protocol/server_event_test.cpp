@@ -15,25 +15,9 @@ namespace {
 using testing::event;
 using testing::Wire;
 
-struct DecodeCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  std::optional<CodecError> error;  // none: the message decodes
-};
+using testing::DecodeCase;
 
-void expect_decodes_as(const std::vector<DecodeCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto message = read_server_message(c.bytes);
-    if (c.error) {
-      ASSERT_FALSE(message.has_value());
-      EXPECT_EQ(message.error(), *c.error);
-    } else {
-      ASSERT_TRUE(message.has_value()) << text(message.error());
-      EXPECT_TRUE(std::holds_alternative<EventMessage>(*message));
-    }
-  }
-}
+void expect_events_decode(const std::vector<DecodeCase>& cases) { testing::expect_decodes_as(cases, true); }
 
 // The event of a message that must decode.
 ServerEvent decoded_event(const Wire& bytes) {
@@ -88,7 +72,7 @@ Wire quest(const Wire& rewards, const Wire& skills = Wire().hex("00")) {
 }
 
 TEST(ServerEvent, CatalogueAndSmallPayloads) {
-  expect_decodes_as({
+  expect_events_decode({
       {"index 28", event(28).hex("00 00"), std::nullopt},
       {"index 29", event(29), CodecError::DecodingRefused},
       {"level change", event(1).hex("00 01 02 40 40 01"), std::nullopt},
@@ -131,7 +115,7 @@ TEST(ServerEvent, CatalogueAndSmallPayloads) {
 }
 
 TEST(ServerEvent, WelcomeRecord) {
-  expect_decodes_as({
+  expect_events_decode({
       {"no monsters, no quests", testing::welcome(5, 5, 2), std::nullopt},
       {"class_a 2", testing::welcome(5, 5, 0, Wire().hex("01").then(monster(2))), std::nullopt},
       {"class_a 3", testing::welcome(5, 5, 0, Wire().hex("01").then(monster(3))), CodecError::DecodingRefused},
@@ -189,7 +173,7 @@ TEST(ServerEvent, WelcomeFieldsAndRepeatedSkillKeys) {
 }
 
 TEST(ServerEvent, SocialAndModeration) {
-  expect_decodes_as({
+  expect_events_decode({
       {"chat scope 2", event(14).hex("02 01 01").text("a").text("b"), CodecError::DecodingRefused},
       {"speaker generation of six bytes", event(14).hex("00 01 80 80 80 80 80 01"), CodecError::BadVarint},
       {"a name kept as sent", event(14).hex("01 01 01").text(" ~!\"").text("hi"), std::nullopt},
@@ -220,7 +204,7 @@ TEST(ServerEvent, SocialAndModeration) {
 }
 
 TEST(ServerEvent, QuestsDialoguesAndTownBook) {
-  expect_decodes_as({
+  expect_events_decode({
       {"quest state 3", event(19).hex("01 00 03"), CodecError::DecodingRefused},
       {"at step 255", event(19).hex("01 00 01 ff 00 00 00 00"), std::nullopt},
       {"quest 65535", event(19).hex("01 ff ff 03 00 00 00 00 00"), std::nullopt},
@@ -256,7 +240,7 @@ TEST(ServerEvent, SketchesAndCommission) {
   const auto sketch = [](const Wire& byte_flags, const Wire& marks) {
     return Wire().hex("00 01 02 03 01 01 10").then(byte_flags).hex("01 05 00").then(marks).hex("00 00");
   };
-  expect_decodes_as({
+  expect_events_decode({
       {"sketch news 3", event(27).hex("03"), CodecError::DecodingRefused},
       {"commission news 2", event(28).hex("02"), CodecError::DecodingRefused},
       {"summary ends inside head", event(27).hex("00 01 00 00 00").hex(std::string(30, 'a')), CodecError::EndOfInput},
@@ -292,7 +276,7 @@ TEST(ServerEvent, SketchesAndCommission) {
 }
 
 TEST(ServerEvent, WorldAndItemEvents) {
-  expect_decodes_as({
+  expect_events_decode({
       {"no grave", event(17).hex("00"), std::nullopt},
       {"grave marker 2", event(17).hex("02"), CodecError::BadOption},
       {"emptied grave", event(17).hex("01 07 00 0a"), std::nullopt},

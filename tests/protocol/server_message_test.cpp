@@ -13,24 +13,8 @@ namespace {
 
 using testing::Wire;
 
-struct DecodeCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  std::optional<CodecError> error;  // none: the message decodes
-};
-
-void expect_decodes_as(const std::vector<DecodeCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto message = read_server_message(c.bytes);
-    if (c.error) {
-      ASSERT_FALSE(message.has_value());
-      EXPECT_EQ(message.error(), *c.error);
-    } else {
-      EXPECT_TRUE(message.has_value()) << text(message.error());
-    }
-  }
-}
+using testing::DecodeCase;
+using testing::expect_decodes_as;
 
 TEST(ServerMessage, EnvelopeChecksInWireOrder) {
   expect_decodes_as({

@@ -9,6 +9,7 @@
 #include "protocol/frame.hpp"
 #include "server/client.hpp"
 #include "server/reader.hpp"
+#include "support/session_run.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::net {
@@ -33,22 +34,9 @@ Bytes place_in_line(std::uint32_t place) {
   return out;
 }
 
-struct Session {
-  std::optional<Sender<protocol::ClientMessage>> requests;
-  std::optional<Receiver<InboxItem>> inbox;
-  std::thread thread;
-  explicit Session(ServerSettings settings) {
-    auto [rs, rr] = make_channel<protocol::ClientMessage>();
-    auto [is, ir] = make_channel<InboxItem>();
-    requests.emplace(std::move(rs));
-    inbox.emplace(std::move(ir));
-    thread = std::thread(run_session_thread, std::move(settings), std::string("bench"), std::string("pw"),
-                         std::move(rr), std::move(is));
-  }
-  ~Session() {
-    requests.reset();
-    thread.join();
-  }
+struct Session : test::SessionRun {
+  explicit Session(ServerSettings settings) : test::SessionRun(std::move(settings), "bench", "pw") {}
+
   // Counts updates until the end; false when the session ended first.
   bool take_updates(std::size_t count) {
     std::size_t got = 0;

@@ -7,6 +7,7 @@
 #include "game/content/content_hash.hpp"
 #include "protocol/codec.hpp"
 #include "protocol/frame.hpp"
+#include "support/session_run.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::net {
@@ -41,33 +42,10 @@ Bytes encoding(const protocol::ClientMessage& message) {
   return out;
 }
 
-// One session thread and its two channel ends.
-struct SessionRun {
-  std::optional<Sender<protocol::ClientMessage>> requests;
-  std::optional<Receiver<InboxItem>> inbox;
-  std::thread thread;
+// The session of player "ann" with password "secret".
+struct SessionRun : test::SessionRun {
+  explicit SessionRun(ServerSettings settings) : test::SessionRun(std::move(settings), "ann", "secret") {}
 
-  explicit SessionRun(ServerSettings settings) {
-    auto [request_sender, request_receiver] = make_channel<protocol::ClientMessage>();
-    auto [inbox_sender, inbox_receiver] = make_channel<InboxItem>();
-    requests.emplace(std::move(request_sender));
-    inbox.emplace(std::move(inbox_receiver));
-    thread = std::thread(run_session_thread, std::move(settings), std::string("ann"), std::string("secret"),
-                         std::move(request_receiver), std::move(inbox_sender));
-  }
-  ~SessionRun() {
-    requests.reset();
-    inbox.reset();
-    thread.join();
-  }
-  std::optional<InboxItem> next(std::chrono::milliseconds limit = 5000ms) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      if (auto item = inbox->try_receive()) return item;
-      std::this_thread::sleep_for(1ms);
-    }
-    return std::nullopt;
-  }
   // The place of the next update, or -1 for anything else.
   std::int64_t next_place() {
     auto item = next();

@@ -1,0 +1,48 @@
+#pragma once
+// One session thread and its two channel ends, for tests and benchmarks that
+// run the client's session against the scripted test server.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "protocol/client_message.hpp"
+#include "server/channel.hpp"
+#include "server/client.hpp"
+#include "server/settings.hpp"
+
+namespace dm::test {
+
+struct SessionRun {
+  std::optional<net::Sender<protocol::ClientMessage>> requests;
+  std::optional<net::Receiver<net::InboxItem>> inbox;
+  std::thread thread;
+
+  SessionRun(net::ServerSettings settings, std::string name, std::string password) {
+    auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
+    auto [inbox_sender, inbox_receiver] = net::make_channel<net::InboxItem>();
+    requests.emplace(std::move(request_sender));
+    inbox.emplace(std::move(inbox_receiver));
+    thread = std::thread(net::run_session_thread, std::move(settings), std::move(name), std::move(password),
+                         std::move(request_receiver), std::move(inbox_sender));
+  }
+  SessionRun(const SessionRun&) = delete;
+  SessionRun& operator=(const SessionRun&) = delete;
+  ~SessionRun() {
+    requests.reset();
+    inbox.reset();
+    thread.join();
+  }
+
+  // The next inbox item, or none when nothing came within the limit.
+  std::optional<net::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (auto item = inbox->try_receive()) return item;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+  }
+};
+
+}  // namespace dm::test

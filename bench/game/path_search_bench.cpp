@@ -1,6 +1,6 @@
 // Walks planned inside the search window: the longest straight walk on open
-// ground, and a winding walk through a maze that fills the window. The goal
-// for the longest walk is under 200 us.
+// ground, a long walk that a wall turns aside, and a winding walk through a
+// maze that fills the window. The goal for the longest walk is under 200 us.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,6 +51,26 @@ void BM_PathOpenGroundLongestWalk(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PathOpenGroundLongestWalk)->Unit(benchmark::kMicrosecond);
+
+// A walk of 100 steps as the crow flies that a long wall of water turns
+// aside: no straight walk gets through, so the layers are found breadth first.
+void BM_PathLongWalkAroundAWall(benchmark::State& state) {
+  std::vector<std::string> rows(300, std::string(300, '.'));
+  for (std::size_t y = 100; y <= 200; ++y) rows[y][200] = '~';
+  BenchWorld world(rows);
+  const Tile start{150, 150, 0};
+  const PathGoal goal = goal::GoalTile{{250, 150, 0}};
+  for (auto _ : state) {
+    std::optional<Path> path = find_path(world.ground, world.context(), start, goal);
+    benchmark::DoNotOptimize(path);
+    if (!path) {
+      state.SkipWithError("no walk");
+      break;
+    }
+    state.counters["steps"] = static_cast<double>(path->size());
+  }
+}
+BENCHMARK(BM_PathLongWalkAroundAWall)->Unit(benchmark::kMicrosecond);
 
 // A winding corridor of 17 tiles a row between rows of water, each row open at
 // the other end: the goal is 14 rows away but the walk takes over 100 steps,

@@ -331,7 +331,9 @@ std::optional<Path> plain_find_path(const AreaList& ground, const PathContext& c
 }
 
 // A level of several ground blocks, one of them absent, away from the map's
-// corner (or against its far edge), with water, bushes, closed tiles and walls.
+// corner (or against its far edge), with water, bushes, closed tiles and
+// walls: `water` and `bushes` in every hundred tiles, and one closed tile or
+// wall in every `marks` tiles.
 struct RandomLevel {
   AreaList ground;
   TileSet closed;
@@ -339,7 +341,8 @@ struct RandomLevel {
   testing::FakeLookups lookups;
   MapLevel level;
 
-  RandomLevel(MapLevel l, std::mt19937& random) : level(l) {
+  RandomLevel(MapLevel l, std::mt19937& random, unsigned water = 10, unsigned bushes = 5, int marks = 20)
+      : level(l) {
     ground = *new_level(l);
     const std::uint16_t columns = static_cast<std::uint16_t>((l.width + 63) / 64);
     const std::uint16_t rows = static_cast<std::uint16_t>((l.height + 63) / 64);
@@ -349,7 +352,7 @@ struct RandomLevel {
         std::vector<GroundKind> kinds(SECTOR_TILES);
         for (GroundKind& k : kinds) {
           const auto roll = random() % 100;
-          k = roll < 10 ? GroundKind::Water : roll < 15 ? GroundKind::Bushes : GroundKind::Grass;
+          k = roll < water ? GroundKind::Water : roll < water + bushes ? GroundKind::Bushes : GroundKind::Grass;
         }
         const SectorKey key{l.level, static_cast<std::uint16_t>(l.origin_sector_x + i),
                             static_cast<std::uint16_t>(l.origin_sector_y + j)};
@@ -358,7 +361,7 @@ struct RandomLevel {
     }
     closed = build_tile_set(ground);
     sides = build_level_sides(ground);
-    for (int i = 0; i < l.width * l.height / 20; ++i) {
+    for (int i = 0; i < l.width * l.height / marks; ++i) {
       const Tile t = any_tile(random);
       if (random() % 2) {
         closed.set_tile_flag(t);
@@ -375,6 +378,21 @@ struct RandomLevel {
   PathContext context() const { return {&sides, &ground, &closed, &lookups, &lookups}; }
 };
 
+// Walks to goals of four kinds around `to` are those of the plain search.
+void expect_walks_as_the_plain_search(const RandomLevel& world, Tile from, Tile to,
+                                      const ::testing::Message& where) {
+  const PathContext ctx = world.context();
+  const PathGoal goals[] = {goal::GoalTile{to}, goal::NextTo{to}, goal::Beside{3, 2, to}, goal::InLine{4, to}};
+  for (const PathGoal& g : goals) {
+    std::optional<Path> expected = plain_find_path(world.ground, ctx, from, g);
+    std::optional<Path> path = find_path(world.ground, ctx, from, g);
+    ASSERT_EQ(path.has_value(), expected.has_value()) << where << " goal " << g.index();
+    if (path) {
+      EXPECT_EQ(as_list(*path), as_list(*expected)) << where << " goal " << g.index();
+    }
+  }
+}
+
 TEST(FindPath, SameWalksAsThePlainSearch) {
   std::mt19937 random(1215);
   // Levels at the map's corner, away from it, and against its far edges.
@@ -385,7 +403,6 @@ TEST(FindPath, SameWalksAsThePlainSearch) {
   };
   for (const MapLevel& l : levels) {
     RandomLevel world(l, random);
-    const PathContext ctx = world.context();
     for (int trip = 0; trip < 60; ++trip) {
       const Tile from = world.any_tile(random);
       const Tile near = world.any_tile(random);
@@ -398,17 +415,39 @@ TEST(FindPath, SameWalksAsThePlainSearch) {
                                                                                 sector_to_tile(l.origin_sector_y),
                                                                                 sector_to_tile(l.origin_sector_y) + l.height - 1)),
                                       l.level};
-      const PathGoal goals[] = {goal::GoalTile{to}, goal::NextTo{to}, goal::Beside{3, 2, to},
-                                goal::InLine{4, to}};
-      for (const PathGoal& g : goals) {
-        std::optional<Path> expected = plain_find_path(world.ground, ctx, from, g);
-        std::optional<Path> path = find_path(world.ground, ctx, from, g);
-        ASSERT_EQ(path.has_value(), expected.has_value())
-            << "level " << l.level << " trip " << trip << " goal " << g.index();
-        if (path) {
-          EXPECT_EQ(as_list(*path), as_list(*expected)) << "level " << l.level << " trip " << trip;
-        }
-      }
+      expect_walks_as_the_plain_search(world, from, to,
+                                       ::testing::Message() << "level " << l.level << " trip " << trip);
+    }
+  }
+}
+
+// Long walks over ground that is mostly open, where the search settles its
+// layers by sweeps instead of breadth first: plain ground, a little water and
+// a few walls, and enough to make walks wind. Goals of several tiles tie
+// between goal tiles, which only the plain search's record order decides.
+TEST(FindPath, LongWalksAsThePlainSearch) {
+  std::mt19937 random(1216);
+  struct Ground {
+    unsigned water;
+    unsigned bushes;
+    int marks;
+  };
+  const Ground grounds[] = {{0, 0, 1 << 30}, {1, 1, 400}, {4, 2, 60}};
+  const MapLevel level{0, 0, 0, 300, 280};
+  for (const Ground& g : grounds) {
+    RandomLevel world(level, random, g.water, g.bushes, g.marks);
+    for (int trip = 0; trip < 8; ++trip) {
+      const Tile from{static_cast<std::uint16_t>(120 + random() % 60),
+                      static_cast<std::uint16_t>(110 + random() % 60), 0};
+      // 40 to 128 steps away, mostly along one axis.
+      const int far = 40 + static_cast<int>(random() % 89);
+      const int side = static_cast<int>(random() % 81) - 40;
+      const bool along_x = random() % 2 == 0;
+      const int sign = random() % 2 ? 1 : -1;
+      const Tile to{static_cast<std::uint16_t>(from.x + (along_x ? sign * far : side)),
+                    static_cast<std::uint16_t>(from.y + (along_x ? side : sign * far)), 0};
+      expect_walks_as_the_plain_search(world, from, to,
+                                       ::testing::Message() << "ground " << g.marks << " trip " << trip);
     }
   }
 }

@@ -225,7 +225,10 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
   Served served(script);
   SessionRun run(served.settings());
   EXPECT_EQ(run.next_place(), 5);
-  // Anything the client sends now meets a server that knows no such connection.
+  // Once the server has forgotten the connection, anything the client sends
+  // meets a server that knows no such connection (sent earlier, it could
+  // still be taken and answered by nothing).
+  ASSERT_TRUE(served.server.wait_for([](const test::ServerRecord& r) { return r.session_script_done; }));
   run.requests->send(protocol::client_message::AskSheet{});
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(run.end_text(4000ms), "can't receive: connection lost");

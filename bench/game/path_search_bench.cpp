@@ -39,6 +39,19 @@ struct BenchWorld {
   PathContext context() const { return {&sides, &ground, &closed, &lookups, &lookups}; }
 };
 
+// Plans the same walk again and again, and shows its steps.
+void plan_walks(benchmark::State& state, const BenchWorld& world, Tile start, const PathGoal& goal) {
+  for (auto _ : state) {
+    std::optional<Path> path = find_path(world.ground, world.context(), start, goal);
+    benchmark::DoNotOptimize(path);
+    if (!path) {
+      state.SkipWithError("no walk");
+      break;
+    }
+    state.counters["steps"] = static_cast<double>(path->size());
+  }
+}
+
 // From the window's centre to a tile 128 steps away on open ground.
 void BM_PathOpenGroundLongestWalk(benchmark::State& state) {
   BenchWorld world(std::vector<std::string>(300, std::string(300, '.')));
@@ -60,15 +73,7 @@ void BM_PathLongWalkAroundAWall(benchmark::State& state) {
   BenchWorld world(rows);
   const Tile start{150, 150, 0};
   const PathGoal goal = goal::GoalTile{{250, 150, 0}};
-  for (auto _ : state) {
-    std::optional<Path> path = find_path(world.ground, world.context(), start, goal);
-    benchmark::DoNotOptimize(path);
-    if (!path) {
-      state.SkipWithError("no walk");
-      break;
-    }
-    state.counters["steps"] = static_cast<double>(path->size());
-  }
+  plan_walks(state, world, start, goal);
 }
 BENCHMARK(BM_PathLongWalkAroundAWall)->Unit(benchmark::kMicrosecond);
 
@@ -84,15 +89,7 @@ void BM_PathMazeWindingWalk(benchmark::State& state) {
   BenchWorld world(rows);
   const Tile start{128, 130, 0};
   const PathGoal goal = goal::GoalTile{{128, 144, 0}};
-  for (auto _ : state) {
-    std::optional<Path> path = find_path(world.ground, world.context(), start, goal);
-    benchmark::DoNotOptimize(path);
-    if (!path) {
-      state.SkipWithError("no walk");
-      break;
-    }
-    state.counters["steps"] = static_cast<double>(path->size());
-  }
+  plan_walks(state, world, start, goal);
 }
 BENCHMARK(BM_PathMazeWindingWalk)->Unit(benchmark::kMicrosecond);
 

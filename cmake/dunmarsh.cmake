@@ -45,6 +45,8 @@ function(dm_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dm_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
+  # Fixtures shared between test folders are included by their path under tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "DUNMARSH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

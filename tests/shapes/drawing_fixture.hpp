@@ -2,6 +2,10 @@
 // Puts the thread's drawing state back to a fresh frame before each test.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
@@ -24,5 +28,14 @@ class DrawingTest : public ::testing::Test {
 };
 
 inline const Colour WHITE{1, 1, 1, 1};
+
+// Vertices of the frame's list whose colour is exactly this one.
+inline std::size_t vertices_in(const Colour& colour) {
+  const auto rgba = to_rgba8(colour);
+  std::size_t n = 0;
+  for (const auto& v : shape_list().vertices)
+    if (std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a} == rgba) ++n;
+  return n;
+}
 
 }  // namespace dm::shapes::testing

@@ -11,6 +11,7 @@
 #include "client/widgets/palette.hpp"
 #include "client/widgets/wrap.hpp"
 #include "shapes/frame.hpp"
+#include "shapes/drawing_fixture.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -74,13 +75,7 @@ TEST(StatusLines, MoreThanThreeLinesFoldIntoTheThird) {
   EXPECT_TRUE(status_lines("").empty());
 }
 
-std::size_t vertices_in(const shapes::Colour& colour) {
-  const auto rgba = shapes::to_rgba8(colour);
-  std::size_t n = 0;
-  for (const auto& v : shapes::shape_list().vertices)
-    if (std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a} == rgba) ++n;
-  return n;
-}
+using shapes::testing::vertices_in;
 
 class LoginDrawing : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "client/widgets/text_field.hpp"
 #include "client/widgets/wrap.hpp"
 #include "shapes/frame.hpp"
+#include "shapes/drawing_fixture.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -21,14 +22,7 @@ const TextStyle STYLE{palette::LIGHT_TEXT, 16, 0};
 
 float w(std::string_view text) { return text_width(text, 16, false); }
 
-// Vertices of the frame's list whose colour is exactly this one.
-std::size_t vertices_in(const shapes::Colour& colour) {
-  const auto rgba = shapes::to_rgba8(colour);
-  std::size_t n = 0;
-  for (const auto& v : shapes::shape_list().vertices)
-    if (std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a} == rgba) ++n;
-  return n;
-}
+using shapes::testing::vertices_in;
 
 void fresh_list() { shapes::clear_shape_list(shapes::shape_list()); }
 

@@ -363,24 +363,23 @@ void Connection::release_acked(Stream& s, std::uint64_t upto) {
   signal_.notify();
 }
 
-std::expected<std::optional<std::int64_t>, LinkError> Connection::try_open_bidi() {
+std::expected<std::optional<std::int64_t>, LinkError> Connection::try_open(
+    int (*open)(ngtcp2_conn*, std::int64_t*, void*)) {
   if (ended_) return std::unexpected(LinkError{LinkError::ConnectionLost{*ended_}});
   std::int64_t id = -1;
-  int r = ngtcp2_conn_open_bidi_stream(conn_, &id, nullptr);
+  int r = open(conn_, &id, nullptr);
   if (r == NGTCP2_ERR_STREAM_ID_BLOCKED) return std::optional<std::int64_t>{};
   if (r != 0) return std::unexpected(LinkError{LinkError::ConnectionLost{ngtcp2_strerror(r)}});
   stream(id);
   return id;
 }
 
+std::expected<std::optional<std::int64_t>, LinkError> Connection::try_open_bidi() {
+  return try_open(ngtcp2_conn_open_bidi_stream);
+}
+
 std::expected<std::optional<std::int64_t>, LinkError> Connection::try_open_uni() {
-  if (ended_) return std::unexpected(LinkError{LinkError::ConnectionLost{*ended_}});
-  std::int64_t id = -1;
-  int r = ngtcp2_conn_open_uni_stream(conn_, &id, nullptr);
-  if (r == NGTCP2_ERR_STREAM_ID_BLOCKED) return std::optional<std::int64_t>{};
-  if (r != 0) return std::unexpected(LinkError{LinkError::ConnectionLost{ngtcp2_strerror(r)}});
-  stream(id);
-  return id;
+  return try_open(ngtcp2_conn_open_uni_stream);
 }
 
 std::optional<std::int64_t> Connection::take_peer_stream(bool unidirectional) {

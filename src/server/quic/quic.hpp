@@ -156,6 +156,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   friend struct Private;
   friend class Listener;
   Stream* stream(std::int64_t id);
+  // try_open_bidi and try_open_uni, through ngtcp2's opening call for the kind.
+  std::expected<std::optional<std::int64_t>, LinkError> try_open(int (*open)(ngtcp2_conn*, std::int64_t*, void*));
   void end(std::string detail);
   void arm_timer();
   void send_datagram(std::span<const std::uint8_t> bytes);

@@ -289,7 +289,6 @@ class WindowGrid {
   static std::uint32_t cell_of(const SearchWindow& w, Tile t) {
     return (std::uint32_t{t.y} - w.y0 + 1) * ROW + (std::uint32_t{t.x} - w.x0 + 1);
   }
-  std::uint32_t cell(Tile t) const { return cell_of(window, t); }
   Tile tile(std::uint32_t c) const {
     return Tile{static_cast<std::uint16_t>(window.x0 + c % ROW - 1),
                 static_cast<std::uint16_t>(window.y0 + c / ROW - 1), window.level};

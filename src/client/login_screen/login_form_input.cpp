@@ -1,6 +1,6 @@
 #include "client/login_screen/login_form_input.hpp"
 
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 #include "protocol/client_message.hpp"
 
 namespace dm::client {

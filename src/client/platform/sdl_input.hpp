@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 
 namespace dm::client {
 

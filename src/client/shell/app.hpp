@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/audio/sound.hpp"
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 #include "client/shell/network_settings.hpp"
 #include "client/shell/options.hpp"
 #include "client/text_input/text_input.hpp"

@@ -4,7 +4,7 @@
 
 #include "base/utf8.hpp"
 #include "client/art/text.hpp"
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
 #include "protocol/client_message.hpp"

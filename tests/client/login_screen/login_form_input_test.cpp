@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/login_screen/login_draw.hpp"
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 
 namespace dm::client {
 namespace {

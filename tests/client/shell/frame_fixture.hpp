@@ -1,6 +1,6 @@
 #pragma once
 // One frame's input at the design size, for driving the App by hand.
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 
 namespace dm::client {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/art/text.hpp"
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 
 namespace dm::client {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/shell/frame_input.hpp"
+#include "client/input/frame_input.hpp"
 #include "base/utf8.hpp"
 
 #include <clocale>

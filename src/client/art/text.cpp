@@ -14,7 +14,6 @@
 namespace dm::client {
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr char32_t ELLIPSIS = 0x2026;
 
 using base::append_utf8;
@@ -56,43 +55,7 @@ float slot_scale() {
 
 }  // namespace
 
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(at);
-  std::size_t length = 0;
-  char32_t c = 0, least = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    ++at;
-    return REPLACEMENT;
-  }
-  if (text.size() - at < length) {
-    ++at;
-    return REPLACEMENT;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const std::uint8_t next = byte(at + i);
-    if ((next & 0xC0) != 0x80) {
-      ++at;
-      return REPLACEMENT;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++at;
-    return REPLACEMENT;
-  }
-  at += length;
-  return c;
-}
+char32_t next_code_point(std::string_view text, std::size_t& at) { return base::next_utf8_lossy(text, at); }
 
 bool in_repertoire(char32_t c) { return glyph_charset_index(c).has_value(); }
 

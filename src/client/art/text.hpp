@@ -60,8 +60,8 @@ struct GlyphStep {
   float right_edge = 0;
 };
 
-// The next code point of UTF-8 text from `at` (advanced past it); a byte that
-// starts no valid sequence gives U+FFFD and moves on by one.
+// The next code point of UTF-8 text from `at` (advanced past it), read
+// lossily: an ill-formed subpart gives U+FFFD and is passed over whole.
 char32_t next_code_point(std::string_view text, std::size_t& at);
 
 // Whether a character is in the repertoire.

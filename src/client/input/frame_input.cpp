@@ -13,34 +13,9 @@ bool is_control(std::uint32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xF700 && c <= 0xF8FF);
 }
 
-// Decodes UTF-8; a malformed sequence gives U+FFFD for its first byte.
-std::vector<std::uint32_t> decode_utf8(std::string_view text) {
-  std::vector<std::uint32_t> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    std::uint32_t c = length == 1 ? b0 : length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    bool ok = length != 0 && i + length <= text.size();
-    for (std::size_t k = 1; ok && k < length; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      ok = (b & 0xC0) == 0x80;
-      c = (c << 6) | (b & 0x3F);
-    }
-    static constexpr std::uint32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok) ok = c >= shortest[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += length;
-  }
-  return out;
-}
-
 using base::append_utf8;
+// The window layer's texts are read lossily: an ill-formed subpart types U+FFFD.
+using base::decode_utf8_lossy;
 
 // Unicode lower case through the C library's UTF-8 character tables, which
 // hold the single-character mappings; the one mapping that grows (capital I
@@ -64,7 +39,7 @@ void append_lower(std::string& out, std::uint32_t c) {
 std::optional<std::string> typed_text(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   std::string kept;
-  for (std::uint32_t c : decode_utf8(*text)) {
+  for (std::uint32_t c : decode_utf8_lossy(*text)) {
     if (!is_control(c)) append_utf8(kept, c);
   }
   if (kept.empty()) return std::nullopt;
@@ -170,7 +145,7 @@ std::optional<KeyLabel> key_label(const LogicalKey& key) {
   if (const auto* characters = std::get_if<std::string>(&key)) {
     if (*characters == " ") return KeyLabel::of_named(NamedKey::Space);
     std::string lower;
-    for (std::uint32_t c : decode_utf8(*characters)) append_lower(lower, c);
+    for (std::uint32_t c : decode_utf8_lossy(*characters)) append_lower(lower, c);
     return KeyLabel::of_text(std::move(lower));
   }
   return std::nullopt;
@@ -219,7 +194,7 @@ std::vector<std::uint32_t> typed_keys(const FrameInput& input) {
   for (const KeyStroke& stroke : input.strokes) {
     if (!stroke.pressed) continue;
     if (stroke.text) {
-      for (std::uint32_t c : decode_utf8(*stroke.text)) {
+      for (std::uint32_t c : decode_utf8_lossy(*stroke.text)) {
         if (!is_control(c)) out.push_back(c);
       }
     }

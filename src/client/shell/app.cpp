@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.hpp"
 #include "client/art/fonts.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/shell/login_frame.hpp"
@@ -20,39 +21,11 @@ namespace {
 
 constexpr double SCREENSHOT_TIME_OUT = 90.0;
 
-// Types a UTF-8 text into a field character by character; a byte that
-// starts no valid character types U+FFFD.
+// Types a text into a field character by character, read lossily: an
+// ill-formed subpart types U+FFFD, so no byte sequence can reach the field
+// as an edit key or a surrogate.
 void type_text(TextInput& field, std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto b0 = static_cast<unsigned char>(text[at]);
-    std::size_t need = 4;  // no valid start byte
-    if (b0 < 0x80) need = 0;
-    else if (b0 >= 0xC0 && b0 < 0xE0) need = 1;
-    else if (b0 >= 0xE0 && b0 < 0xF0) need = 2;
-    else if (b0 >= 0xF0 && b0 < 0xF8) need = 3;
-    char32_t c = 0xFFFD;
-    std::size_t length = 1;
-    if (need == 0) {
-      c = b0;
-    } else if (need <= 3 && at + need < text.size()) {
-      char32_t value = b0 & (0x3F >> need);
-      bool ok = true;
-      for (std::size_t i = 1; i <= need; ++i) {
-        const auto b = static_cast<unsigned char>(text[at + i]);
-        if ((b & 0xC0) != 0x80) {
-          ok = false;
-          break;
-        }
-        value = (value << 6) | (b & 0x3F);
-      }
-      if (ok) {
-        c = value;
-        length = need + 1;
-      }
-    }
-    edit_text_input(field, static_cast<std::uint32_t>(c));
-    at += length;
-  }
+  for (std::size_t at = 0; at < text.size();) edit_text_input(field, base::next_utf8_lossy(text, at));
 }
 
 void draw_plain_screen() { shapes::push_clear(shapes::shape_list(), LOGIN_BACKGROUND); }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.hpp"
 #include "client/shell/creature_keys.hpp"
 #include "client/shell/secret.hpp"
 #include "game/content/registry.hpp"
@@ -28,38 +29,9 @@ Options::~Options() { wipe_text(password); }
 
 namespace {
 
-// Decodes one UTF-8 character at `at`; invalid bytes count as themselves.
-char32_t decode_at(std::string_view text, std::size_t at, std::size_t& length) {
-  const auto b0 = static_cast<unsigned char>(text[at]);
-  auto cont = [&](std::size_t i) -> int {
-    if (at + i >= text.size()) return -1;
-    const auto b = static_cast<unsigned char>(text[at + i]);
-    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-  };
-  length = 1;
-  if (b0 < 0x80) return b0;
-  int need = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-  if (need == 0 || b0 >= 0xF8) return 0xFFFD;
-  char32_t c = b0 & (0x3F >> need);
-  for (int i = 1; i <= need; ++i) {
-    const int v = cont(static_cast<std::size_t>(i));
-    if (v < 0) return 0xFFFD;
-    c = (c << 6) | static_cast<char32_t>(v);
-  }
-  length = static_cast<std::size_t>(need) + 1;
-  return c;
-}
-
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// The start of the last character before `end`.
-std::size_t previous_start(std::string_view text, std::size_t end) {
-  std::size_t at = end - 1;
-  while (at > 0 && end - at < 4 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-  return at;
 }
 
 std::optional<std::int32_t> parse_signed32(std::string_view text) {
@@ -318,19 +290,13 @@ std::vector<std::string>& process_args() {
 }  // namespace
 
 std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t length = 0;
-    if (!is_white_space(decode_at(text, begin, length))) break;
-    begin += length;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    const std::size_t start = previous_start(text, end);
-    std::size_t length = 0;
-    const char32_t c = decode_at(text, start, length);
-    if (start + length != end || !is_white_space(c)) break;
-    end = start;
+  // Read lossily: an ill-formed subpart is U+FFFD, never white space.
+  std::size_t begin = text.size(), end = text.size();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    if (is_white_space(base::next_utf8_lossy(text, at))) continue;
+    if (begin == text.size()) begin = start;
+    end = at;
   }
   return text.substr(begin, end - begin);
 }

@@ -13,35 +13,6 @@ namespace dm::game {
 
 namespace {
 
-// Decodes UTF-8 into characters; an ill-formed byte becomes U+FFFD, which
-// no legend entry matches.
-std::u32string decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<std::uint8_t>(text[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1fu) : extra == 2 ? (b & 0x0fu) : (b & 0x07u);
-    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto c = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xc0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3fu);
-    }
-    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
-    if (!ok) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 constexpr bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
@@ -142,7 +113,8 @@ std::expected<Sketch, SketchError> parse_sketch(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::u32string decoded = decode_utf8(line);
+    // An ill-formed sequence reads as U+FFFD, which no legend entry matches.
+    const std::u32string decoded = base::decode_utf8_lossy(line);
     const std::u32string_view kept = trim(decoded);
     if (!kept.empty()) lines.emplace_back(kept);
     start = end + 1;

@@ -31,7 +31,8 @@ TEST(TextFolding, KeepsTheRepertoireAndReplacesEverythingElse) {
       {"outside the repertoire", "\u20AC5 \u0100", "?5 ?", true},
       {"four-byte character", "x\U0001F600y", "x?y", true},
       {"stray continuation byte", "a\x80z", "a?z", true},
-      {"cut sequence", "a\xE2\x80", "a??", true},
+      {"cut sequence is one character", "a\xE2\x80", "a?", true},
+      {"cut sequence before a character", "\xF0\x9F\x98z", "?z", true},
       {"overlong encoding", "\xC0\xAF", "??", true},
       {"surrogate", "\xED\xA0\x80", "???", true},
   };

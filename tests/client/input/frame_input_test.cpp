@@ -85,6 +85,10 @@ TEST(FrameInput, StrokesCarryTextAndLabel) {
       {"lower case that grows", {}, press(KeyId::KeyI, std::string("\u0130")), std::nullopt,
        KeyLabel::of_text("i\u0307")},
       {"malformed text", {}, press(KeyId::Other, std::monostate{}, "\xff"), "\ufffd", std::nullopt},
+      {"a cut sequence types one U+FFFD", {}, press(KeyId::Other, std::monostate{}, "\xe2\x82" "a"), "\ufffd" "a",
+       std::nullopt},
+      {"surrogate and overlong forms type U+FFFD", {}, press(KeyId::Other, std::monostate{}, "\xed\xa0\x80\xc0\xa0"),
+       "\ufffd\ufffd\ufffd\ufffd\ufffd", std::nullopt},
   };
   for (const Case& c : cases) {
     InputAccumulator input;

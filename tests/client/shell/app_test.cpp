@@ -67,6 +67,11 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
       {{"--screenshot", "a.png", "--name", " ", "--password", "pw"}, "", "pw", false,
        "usernames are 1 to 12 letters, digits or underscores", std::nullopt},
       {{"--players-online", "0"}, "", "", false, std::nullopt, 0u},
+      // Bytes that are no character type U+FFFD: never an edit key (F4 90 80 80 would read as backspace).
+      {{"--screenshot", "a.png", "--name", "ann", "--password", "ab\xf4\x90\x80\x80"}, "ann",
+       "ab\ufffd\ufffd\ufffd\ufffd", true, std::nullopt, std::nullopt},
+      {{"--screenshot", "a.png", "--name", "ann", "--password", "pw\xed\xa0\x80"}, "ann", "pw\ufffd\ufffd\ufffd",
+       true, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     App app = app_with(c.args);

@@ -129,6 +129,10 @@ TEST(ParseValues, FormsOfNumbersSizesAndPoints) {
   const Case cases[] = {
       {"1600x900", WindowSize{1600, 900}, std::nullopt},
       {" 1600 X +900\u3000", WindowSize{1600, 900}, std::nullopt},
+      {"\u00a01600x900\u2028", WindowSize{1600, 900}, std::nullopt},
+      // An overlong form of a space is no white space, nor is a cut sequence.
+      {"\xc0\xa0" "1600x900", std::nullopt, std::nullopt},
+      {"1600x900\xe3\x80", std::nullopt, std::nullopt},
       {"1600x-900", std::nullopt, std::nullopt},
       {"2147483647x1", WindowSize{2147483647, 1}, std::nullopt},
       {"2147483648x1", std::nullopt, std::nullopt},

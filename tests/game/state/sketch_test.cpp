@@ -29,6 +29,10 @@ TEST(ParseSketch, Errors) {
       {"a ragged row before a later glyph", "@..\n..\n?..\n", E{E::RaggedRow{1, 3, 2}}},
       {"everything valid but no spawn", "..T..\n~~S~~\n", E{E::NoSpawn{}}},
       {"an unknown glyph before a missing spawn", "..?\n", E{E::UnknownGlyph{U'?', {2, 0, 0}}}},
+      // Ill-formed bytes read as U+FFFD, one per maximal subpart: the cut
+      // three-byte sequence is one column, so the row is as wide as the first.
+      {"a cut sequence is one unknown glyph", "@..\n.\xe2\x82.\n", E{E::UnknownGlyph{U'\uFFFD', {1, 1, 0}}}},
+      {"a surrogate is three", "@..\n.\xed\xa0\x80\n", E{E::RaggedRow{1, 3, 4}}},
       {"a line wider than 65,535", std::string(65536, '.'), E{E::TooLarge{}}},
       {"more than 65,535 lines", repeat(".\n", 65536), E{E::TooLarge{}}},
       // A wide first row over many short ones is refused by its rows, before

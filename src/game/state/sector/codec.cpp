@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/numeric.hpp"
+#include "base/utf8.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "game/state/shape.hpp"
@@ -66,86 +67,6 @@ void reserve_bounded(std::vector<T>& list, std::uint64_t announced) {
 }
 
 // ---- Names ----
-
-// Decodes UTF-8, each ill-formed sequence replaced by U+FFFD (the maximal
-// subpart rule); `valid` tells whether any replacement was needed.
-std::string lenient_utf8(std::string_view bytes, bool& valid) {
-  std::string out;
-  out.reserve(bytes.size());
-  valid = true;
-  auto put = [&out](std::uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xc0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xe0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-      out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-      out += static_cast<char>(0xf0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-      out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
-  };
-  auto bad = [&] {
-    valid = false;
-    put(0xfffd);
-  };
-  std::uint32_t cp = 0;
-  int needed = 0;
-  int seen = 0;
-  std::uint8_t lower = 0x80;
-  std::uint8_t upper = 0xbf;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    if (needed == 0) {
-      ++i;
-      if (b <= 0x7f) {
-        put(b);
-      } else if (b >= 0xc2 && b <= 0xdf) {
-        needed = 1;
-        cp = b & 0x1fu;
-      } else if (b >= 0xe0 && b <= 0xef) {
-        if (b == 0xe0) lower = 0xa0;
-        if (b == 0xed) upper = 0x9f;
-        needed = 2;
-        cp = b & 0x0fu;
-      } else if (b >= 0xf0 && b <= 0xf4) {
-        if (b == 0xf0) lower = 0x90;
-        if (b == 0xf4) upper = 0x8f;
-        needed = 3;
-        cp = b & 0x07u;
-      } else {
-        bad();
-      }
-      continue;
-    }
-    if (b < lower || b > upper) {
-      // The byte starts over, not consumed by the broken sequence.
-      cp = 0;
-      needed = seen = 0;
-      lower = 0x80;
-      upper = 0xbf;
-      bad();
-      continue;
-    }
-    ++i;
-    lower = 0x80;
-    upper = 0xbf;
-    cp = (cp << 6) | (b & 0x3fu);
-    if (++seen == needed) {
-      put(cp);
-      cp = 0;
-      needed = seen = 0;
-    }
-  }
-  if (needed != 0) bad();
-  return out;
-}
 
 bool is_zone_name(std::string_view name) {
   return std::all_of(name.begin(), name.end(),
@@ -317,8 +238,7 @@ class SectorReader {
   bool check(std::optional<Kind> problem) { return problem ? fail(*problem) : true; }
   // UnknownKey shows the name as text, ill-formed sequences replaced.
   bool refuse_key(std::string_view name) {
-    bool valid = true;
-    error_ = SectorError{Kind::UnknownKey, 0, lenient_utf8(name, valid)};
+    error_ = SectorError{Kind::UnknownKey, 0, base::to_valid_utf8(name)};
     return false;
   }
 
@@ -416,10 +336,7 @@ bool SectorReader::read_palette(Cursor& in) {
     if (in.left() < length) return fail(Kind::EndsEarly);
     const std::string_view name(reinterpret_cast<const char*>(in.here()), length);
     in.skip(length);
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
-    bool valid = true;
-    if (!ascii) (void)lenient_utf8(name, valid);
-    if (!valid || name.empty() || name.size() > MAX_NAME) return refuse_key(name);
+    if (!base::is_valid_utf8(name) || name.empty() || name.size() > MAX_NAME) return refuse_key(name);
     if (category > LAST_CATEGORY) return fail(Kind::UnknownCategory, category);
     PaletteEntry e;
     e.category = category;

@@ -59,6 +59,8 @@ TEST(ReadSector, FirstBrokenRuleDecidesTheError) {
       {"an empty name", cat({header(), V({1}), {0, 0, 0}}), key_err("")},
       {"ill-formed UTF-8", sector_bytes({{0, "gr\xffss"}}, {}), key_err("gr\xef\xbf\xbdss")},
       {"a cut UTF-8 sequence", sector_bytes({{9, "ab\xe2\x82"}}, {}), key_err("ab\xef\xbf\xbd")},
+      {"a surrogate in a zone name", sector_bytes({{4, "a\xed\xa0\x80"}}, {}),
+       key_err("a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")},
       {"a name of 65 bytes", sector_bytes({{4, std::string(65, 'a')}}, {}), key_err(std::string(65, 'a'))},
       {"a capital in a zone name", sector_bytes({{4, "Market"}}, {}), key_err("Market")},
       {"sample_giant is no npc", sector_bytes({{3, "sample_giant"}}, {}), key_err("sample_giant")},

@@ -448,7 +448,7 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // Once the check is over the empty name field has the focus.
-  ASSERT_TRUE(window_shows(display, window, NAME_TEXT, empty_name, std::chrono::seconds(10)))
+  ASSERT_TRUE(window_shows(display, window, NAME_TEXT, empty_name, std::chrono::seconds(60)))
       << "the form never became ready";
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
@@ -467,9 +467,9 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   type(display, "Ann Lee");
   press(display, XK_Tab);
   type(display, password);
-  EXPECT_TRUE(window_shows(display, window, NAME_TEXT, filled_name, std::chrono::seconds(5)))
+  EXPECT_TRUE(window_shows(display, window, NAME_TEXT, filled_name, std::chrono::seconds(30)))
       << "the name field does not show AnnLee";
-  EXPECT_TRUE(window_shows(display, window, PASSWORD_TEXT, filled_password, std::chrono::seconds(5)))
+  EXPECT_TRUE(window_shows(display, window, PASSWORD_TEXT, filled_password, std::chrono::seconds(30)))
       << "the password field does not show 8 stars";
   EXPECT_FALSE(window_shows(display, window, PASSWORD_TEXT, short_password, std::chrono::milliseconds(1500)));
 

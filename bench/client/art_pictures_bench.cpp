@@ -12,7 +12,7 @@
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/pictures.hpp"
-#include "client/art/skill_icons.hpp"
+#include "client/art/skills/skill_icons.hpp"
 #include "client/art/weapons.hpp"
 #include "shapes/list.hpp"
 

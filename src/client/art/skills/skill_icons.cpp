@@ -1,4 +1,4 @@
-#include "client/art/skill_icons.hpp"
+#include "client/art/skills/skill_icons.hpp"
 
 #include <algorithm>
 #include <array>
@@ -43,11 +43,11 @@ struct IconFrame {
 
 const std::array<Colour, 6> WOOD{rgb(110, 68, 25), rgb(176, 118, 52), rgb(226, 174, 104),
                                  rgb(242, 205, 138), rgb(46, 26, 14),   rgb(85, 51, 29)};
-const std::array<Colour, 4> LIGHT_WOOD{rgb(94, 58, 26), rgb(168, 116, 60), rgb(212, 160, 102), rgb(240, 204, 148)};
-const std::array<Colour, 4> BLUE_CRYSTAL{rgb(31, 63, 143), rgb(79, 143, 240), rgb(156, 198, 255),
+const ColourRamp LIGHT_WOOD{rgb(94, 58, 26), rgb(168, 116, 60), rgb(212, 160, 102), rgb(240, 204, 148)};
+const ColourRamp BLUE_CRYSTAL{rgb(31, 63, 143), rgb(79, 143, 240), rgb(156, 198, 255),
                                          rgb(255, 255, 255)};
-const std::array<Colour, 4> STEEL{rgb(59, 64, 71), rgb(133, 141, 151), rgb(194, 200, 207), rgb(232, 235, 238)};
-const std::array<Colour, 4> COPPER_ORE{rgb(124, 54, 18), rgb(201, 104, 44), rgb(242, 168, 98), rgb(247, 201, 154)};
+const ColourRamp STEEL{rgb(59, 64, 71), rgb(133, 141, 151), rgb(194, 200, 207), rgb(232, 235, 238)};
+const ColourRamp COPPER_ORE{rgb(124, 54, 18), rgb(201, 104, 44), rgb(242, 168, 98), rgb(247, 201, 154)};
 
 const Colour STEEL_MID = rgb(133, 141, 151), STEEL_LIGHT = rgb(194, 200, 207), STEEL_SHINE = rgb(232, 235, 238);
 const Colour GOLD_DARK = rgb(122, 79, 14), GOLD = rgb(211, 154, 34), GOLD_LIGHT = rgb(242, 201, 76);

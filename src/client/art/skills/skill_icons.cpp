@@ -44,8 +44,7 @@ struct IconFrame {
 const std::array<Colour, 6> WOOD{rgb(110, 68, 25), rgb(176, 118, 52), rgb(226, 174, 104),
                                  rgb(242, 205, 138), rgb(46, 26, 14),   rgb(85, 51, 29)};
 const ColourRamp LIGHT_WOOD{rgb(94, 58, 26), rgb(168, 116, 60), rgb(212, 160, 102), rgb(240, 204, 148)};
-const ColourRamp BLUE_CRYSTAL{rgb(31, 63, 143), rgb(79, 143, 240), rgb(156, 198, 255),
-                                         rgb(255, 255, 255)};
+const ColourRamp BLUE_CRYSTAL{rgb(31, 63, 143), rgb(79, 143, 240), rgb(156, 198, 255), rgb(255, 255, 255)};
 const ColourRamp STEEL{rgb(59, 64, 71), rgb(133, 141, 151), rgb(194, 200, 207), rgb(232, 235, 238)};
 const ColourRamp COPPER_ORE{rgb(124, 54, 18), rgb(201, 104, 44), rgb(242, 168, 98), rgb(247, 201, 154)};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/angles.hpp"
 #include "base/invariant.hpp"
 #include "shapes/per_thread.hpp"
 #include "shapes/strokes.hpp"
@@ -10,9 +11,9 @@
 namespace dm::shapes {
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-constexpr float DEGREE = 0.017453292f;
+using base::DEGREE;
+using base::HALF_PI;
+using base::PI;
 constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 
 struct Scratch {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/angles.hpp"
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
 
 namespace dm::shapes {
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-constexpr float TWO_PI = 6.2831855f;
+using base::HALF_PI;
+using base::PI;
+using base::TWO_PI;
 constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 
 struct DashBuffer {
@@ -43,7 +44,7 @@ Point polyline_offset(std::span<const Point> p, std::size_t i, float half_width)
 }  // namespace
 
 std::array<Point, 21> rounded_outline(const Rect& rect, float radius) {
-  constexpr float eighth = 0.39269909f;  // π/8
+  constexpr float eighth = PI / 8;
   const float r = rounded_rect_radius(rect, radius);
   const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
   const Point centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
@@ -110,7 +111,7 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
 }
 
 void draw_circle_outline(float cx, float cy, float radius, float width, const Colour& colour) {
-  constexpr float step = 0.20943952f;
+  constexpr float step = TWO_PI / 30;
   const auto rgba = to_rgba8(colour);
   const float outer = radius + width;
   ScratchMesh s;
@@ -222,16 +223,21 @@ void draw_dashed_rounded_rect(const Rect& rect, float radius, float width, const
 }
 
 std::vector<Point> bezier_points(Point p0, Point p1, Point p2, unsigned n) {
-  std::vector<Point> out;
-  out.reserve(std::size_t{n} + 1);
-  for (unsigned i = 0; i <= n; ++i) {
+  std::vector<Point> out(std::size_t{n} + 1);
+  bezier_points_into(out, p0, p1, p2);
+  return out;
+}
+
+void bezier_points_into(std::span<Point> out, Point p0, Point p1, Point p2) {
+  if (out.empty()) return;
+  const std::size_t n = out.size() - 1;
+  for (std::size_t i = 0; i <= n; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(n);
     const float a = (1.0f - t) * (1.0f - t);
     const float b = t * (1.0f - t);
     const float c = t * t;
-    out.push_back({a * p0.x + b * (2.0f * p1.x) + c * p2.x, a * p0.y + b * (2.0f * p1.y) + c * p2.y});
+    out[i] = {a * p0.x + b * (2.0f * p1.x) + c * p2.x, a * p0.y + b * (2.0f * p1.y) + c * p2.y};
   }
-  return out;
 }
 
 }  // namespace dm::shapes

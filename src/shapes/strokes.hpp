@@ -30,6 +30,8 @@ void draw_dashed_rounded_rect(const Rect& rect, float radius, float width, const
 
 // n + 1 points of the quadratic curve p0, p1, p2.
 std::vector<Point> bezier_points(Point p0, Point p1, Point p2, unsigned n);
+// The same curve into `out`, n being one less than its size.
+void bezier_points_into(std::span<Point> out, Point p0, Point p1, Point p2);
 
 // The corner radius both rounded-rectangle forms use.
 float rounded_rect_radius(const Rect& rect, float radius);

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
+#include "client/art/hash.hpp"
 #include "shapes/prims.hpp"
 
 namespace dm::client {
@@ -13,18 +15,8 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float DEGREE = 0.017453292f;
-
-std::uint32_t avalanche(std::uint32_t x) {
-  x ^= x >> 15;
-  x *= 2246822519u;
-  x ^= x >> 13;
-  x *= 3266489917u;
-  return (x >> 8) ^ (x >> 24);
-}
-
-float unit(std::uint32_t value) { return static_cast<float>(value) * 0x1p-24f; }
+using base::DEGREE;
+using base::TWO_PI;
 
 }  // namespace
 
@@ -66,61 +58,80 @@ void fill_ellipse_polygon(float cx, float cy, float rx, float ry, float rotation
 }
 
 std::vector<Point> blob_points(float cx, float cy, float rx, float ry, unsigned count, std::uint32_t seed) {
-  std::vector<Point> out;
-  out.reserve(count);
-  const std::uint32_t s = seed * 668265263u;
-  for (unsigned i = 0; i < count; ++i) {
-    const std::uint32_t h = (static_cast<std::uint32_t>(i) * 374761393u) ^ s;
-    const float u_angle = unit(avalanche(h ^ 0x5be9cb0au));
-    const float u_radius = unit(avalanche(h ^ 0xb1e7928bu));
-    const float angle =
-        (u_angle - 0.5f) * 0.5f + (static_cast<float>(i) / static_cast<float>(count)) * TWO_PI;
-    const float factor = u_radius * 0.3f + 0.82f;
-    out.push_back({cx + rx * std::cos(angle) * factor, cy + ry * std::sin(angle) * factor});
-  }
+  std::vector<Point> out(count);
+  blob_points_into(out, cx, cy, rx, ry, seed);
   return out;
 }
 
+void blob_points_into(std::span<Point> out, float cx, float cy, float rx, float ry, std::uint32_t seed) {
+  const auto count = static_cast<unsigned>(out.size());
+  const std::uint32_t s = seed * 668265263u;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::uint32_t h = (static_cast<std::uint32_t>(i) * 374761393u) ^ s;
+    const float u_angle = unit_hash(h ^ 0x5be9cb0au);
+    const float u_radius = unit_hash(h ^ 0xb1e7928bu);
+    const float angle =
+        (u_angle - 0.5f) * 0.5f + (static_cast<float>(i) / static_cast<float>(count)) * TWO_PI;
+    const float factor = u_radius * 0.3f + 0.82f;
+    out[i] = {cx + rx * std::cos(angle) * factor, cy + ry * std::sin(angle) * factor};
+  }
+}
+
 std::vector<Point> rounded_rect_points(float hw, float hh, float radius) {
+  std::vector<Point> out(20);
+  rounded_rect_points_into(std::span<Point, 20>(out.data(), 20), hw, hh, radius);
+  return out;
+}
+
+void rounded_rect_points_into(std::span<Point, 20> out, float hw, float hh, float radius) {
   float r = std::isnan(radius) ? hw : std::min(radius, hw);
   r = std::min(r, hh);
   const float dx = hw - r;
   const float dy = hh - r;
   const std::array<std::array<float, 3>, 4> corners{{{dx, dy, 0.0f}, {-dx, dy, 0.25f}, {-dx, -dy, 0.5f}, {dx, -dy, 0.75f}}};
-  std::vector<Point> out;
-  out.reserve(20);
+  std::size_t k = 0;
   for (const auto& [x, y, start] : corners) {
     for (int j = 0; j <= 4; ++j) {
       const float theta = (static_cast<float>(j) / 16.0f + start) * TWO_PI;
-      out.push_back({x + r * std::cos(theta), y + r * std::sin(theta)});
+      out[k++] = {x + r * std::cos(theta), y + r * std::sin(theta)};
     }
   }
-  return out;
 }
 
 std::vector<Point> arc_points(unsigned first, unsigned last, float a0, float a1, unsigned steps, Point base,
                               Point radii, float scale) {
-  std::vector<Point> out;
-  if (first > last) return out;
-  out.reserve(std::size_t{last} - first + 1);
-  // A wide counter, so a last of the type's maximum still ends the loop.
-  for (std::uint64_t i = first; i <= last; ++i) {
-    const float theta = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
-    out.push_back({base.x + scale * (radii.x * std::cos(theta)), base.y + scale * (radii.y * std::sin(theta))});
-  }
+  if (first > last) return {};
+  std::vector<Point> out(std::size_t{last} - first + 1);
+  arc_points_into(out, first, a0, a1, steps, base, radii, scale);
   return out;
 }
 
+void arc_points_into(std::span<Point> out, unsigned first, float a0, float a1, unsigned steps, Point base,
+                     Point radii, float scale) {
+  // A wide counter, so a last of the type's maximum still ends the loop.
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::uint64_t i = std::uint64_t{first} + k;
+    const float theta = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
+    out[k] = {base.x + scale * (radii.x * std::cos(theta)), base.y + scale * (radii.y * std::sin(theta))};
+  }
+}
+
 std::vector<Point> heart_points(std::int32_t first, std::int32_t last, Point base, float scale_a, float scale_b) {
-  std::vector<Point> out;
-  for (std::int32_t i = first; i < last; ++i) {
+  if (first >= last) return {};
+  std::vector<Point> out(static_cast<std::size_t>(std::int64_t{last} - first));
+  heart_points_into(out, first, base, scale_a, scale_b);
+  return out;
+}
+
+void heart_points_into(std::span<Point> out, std::int32_t first, Point base, float scale_a, float scale_b) {
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::int64_t i = std::int64_t{first} + static_cast<std::int64_t>(k);
     const float t = static_cast<float>(i) * 0.03125f * TWO_PI;
     const float s = std::sin(t);
     const float x = 16.0f * (s * s * s);
     const float y = -(13.0f * std::cos(t) - 5.0f * std::cos(2.0f * t) - 2.0f * std::cos(3.0f * t) - std::cos(4.0f * t));
-    out.push_back({base.x + scale_b * (scale_a * x), base.y + scale_b * (scale_a * y)});
+    out[k] = {base.x + scale_b * (scale_a * x), base.y + scale_b * (scale_a * y)};
   }
-  return out;
 }
 
 void fill_half_disc(Point origin, float scale, float cx, float cy, float rx, float ry, const Colour& colour) {

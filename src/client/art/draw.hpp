@@ -2,7 +2,10 @@
 // The small kit all vector art shares on top of the primitives: the round-
 // ended stroke, ellipses with as many segments as their size needs, seeded
 // blobs, and point generators for rounded rectangles, arcs and a heart.
+// Each generator has an _into form that writes into the caller's storage,
+// so a picture built on fixed arrays allocates nothing.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "shapes/list.hpp"
@@ -19,18 +22,27 @@ std::uint32_t ellipse_segments(float rx, float ry);
 
 // An irregular closed outline around the centre, the same for the same seed.
 std::vector<shapes::Point> blob_points(float cx, float cy, float rx, float ry, unsigned count, std::uint32_t seed);
+// The same with count = out.size().
+void blob_points_into(std::span<shapes::Point> out, float cx, float cy, float rx, float ry, std::uint32_t seed);
 
 // 20 points around the rectangle's centre, corners bottom-right first.
 std::vector<shapes::Point> rounded_rect_points(float half_width, float half_height, float radius);
+void rounded_rect_points_into(std::span<shapes::Point, 20> out, float half_width, float half_height, float radius);
 
 // Points base + scale × (radii.x cos θ, radii.y sin θ) for i = first..last,
 // θ = a0 + (a1 − a0) × i / steps.
 std::vector<shapes::Point> arc_points(unsigned first, unsigned last, float a0, float a1, unsigned steps,
                                       shapes::Point base, shapes::Point radii, float scale);
+// The same for i = first .. first + out.size() − 1.
+void arc_points_into(std::span<shapes::Point> out, unsigned first, float a0, float a1, unsigned steps,
+                     shapes::Point base, shapes::Point radii, float scale);
 
 // Points of an upright heart for i = first..last − 1 in thirty-seconds of a turn.
 std::vector<shapes::Point> heart_points(std::int32_t first, std::int32_t last, shapes::Point base, float scale_a,
                                         float scale_b);
+// The same for i = first .. first + out.size() − 1.
+void heart_points_into(std::span<shapes::Point> out, std::int32_t first, shapes::Point base, float scale_a,
+                       float scale_b);
 
 // The lower half of an ellipse, placed by origin + scale × (...).
 void fill_half_disc(shapes::Point origin, float scale, float cx, float cy, float rx, float ry,

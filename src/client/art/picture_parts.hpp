@@ -3,9 +3,7 @@
 // mapped point lists and two-point strokes.
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <span>
-#include <vector>
 
 #include "base/invariant.hpp"
 #include "client/art/draw.hpp"
@@ -29,24 +27,30 @@ inline const shapes::Colour WHITE{1, 1, 1, 1};
 inline const shapes::Colour HANDLE_WOOD = rgb(138, 90, 48);
 inline const shapes::Colour GRIP_LEATHER = rgb(74, 47, 28);
 
+// The point lists a picture builds are fixed arrays of the exact length its
+// design gives, so drawing one allocates nothing.
+
 // Anything that maps a design point to the screen (a placement or a frame).
-template <typename Frame>
-std::vector<shapes::Point> mapped(const Frame& frame, std::span<const shapes::Point> design) {
-  std::vector<shapes::Point> out;
-  out.reserve(design.size());
-  for (const shapes::Point& p : design) out.push_back(frame.map(p));
+template <typename Frame, std::size_t N>
+std::array<shapes::Point, N> mapped(const Frame& frame, const std::array<shapes::Point, N>& design) {
+  std::array<shapes::Point, N> out;
+  for (std::size_t i = 0; i < N; ++i) out[i] = frame.map(design[i]);
   return out;
 }
 
-template <typename Frame>
-std::vector<shapes::Point> mapped(const Frame& frame, std::initializer_list<shapes::Point> design) {
-  return mapped(frame, std::span<const shapes::Point>(design.begin(), design.size()));
+// A braced list of design points, its length counted by the compiler.
+template <typename Frame, std::size_t N>
+std::array<shapes::Point, N> mapped(const Frame& frame, const shapes::Point (&design)[N]) {
+  std::array<shapes::Point, N> out;
+  for (std::size_t i = 0; i < N; ++i) out[i] = frame.map(design[i]);
+  return out;
 }
 
 // The rounded outline (a, b, r) moved to (cx, cy) in design units.
 template <typename Frame>
-std::vector<shapes::Point> rounded_outline(const Frame& frame, float a, float b, float r, float cx, float cy) {
-  std::vector<shapes::Point> points = rounded_rect_points(a, b, r);
+std::array<shapes::Point, 20> rounded_outline(const Frame& frame, float a, float b, float r, float cx, float cy) {
+  std::array<shapes::Point, 20> points;
+  rounded_rect_points_into(points, a, b, r);
   for (shapes::Point& p : points) p = frame.map(p.x + cx, p.y + cy);
   return points;
 }
@@ -59,8 +63,8 @@ void fan(const Frame& frame, float cx, float cy, std::span<const shapes::Point> 
 }
 
 // A stroke of design points.
-template <typename Frame>
-void stroke(const Frame& frame, std::initializer_list<shapes::Point> design, float width, const shapes::Colour& colour) {
+template <typename Frame, std::size_t N>
+void stroke(const Frame& frame, const shapes::Point (&design)[N], float width, const shapes::Colour& colour) {
   shapes::stroke_polyline(mapped(frame, design), width, colour);
 }
 
@@ -76,10 +80,12 @@ void line(const Frame& frame, shapes::Point a, shapes::Point b, float width, con
   shapes::draw_line(p.x, p.y, q.x, q.y, width, colour);
 }
 
-// n + 1 points of a quadratic curve given in design units, mapped.
-template <typename Frame>
-std::vector<shapes::Point> curve(const Frame& frame, shapes::Point p0, shapes::Point p1, shapes::Point p2, unsigned n) {
-  return mapped(frame, shapes::bezier_points(p0, p1, p2, n));
+// N + 1 points of a quadratic curve given in design units, mapped.
+template <unsigned N, typename Frame>
+std::array<shapes::Point, N + 1> curve(const Frame& frame, shapes::Point p0, shapes::Point p1, shapes::Point p2) {
+  std::array<shapes::Point, N + 1> points;
+  shapes::bezier_points_into(points, p0, p1, p2);
+  return mapped(frame, points);
 }
 
 }  // namespace dm::client::parts

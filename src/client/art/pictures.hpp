@@ -2,6 +2,7 @@
 // Fixed vector pictures shared by many kinds of art: a tool handle, an axe,
 // a pickaxe, a hammer, a crystal shard, a coin and an ore lump. Each pushes
 // its shapes into the frame's shape list and keeps no state.
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -41,6 +42,10 @@ struct CrystalShape {
 
 // Palettes are read by slot; a picture reads only the slots it names.
 using Palette = std::span<const shapes::Colour>;
+
+// Four colours of one material, darkest first (outlines and shadows, body,
+// lit faces, highlights); pictures read one through a Palette.
+using ColourRamp = std::array<shapes::Colour, 4>;
 
 void draw_tool_handle(const ArtPlacement& placement, float u);
 void draw_axe(float x, float y, float s, Palette palette);

@@ -1,8 +1,10 @@
 #include "client/art/weapons.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {
@@ -11,27 +13,32 @@ using namespace parts;
 using shapes::Point;
 
 std::vector<Point> shield_outline() {
-  std::vector<Point> points;
-  points.reserve(28);
-  for (int i = 0; i <= 8; ++i) {
-    const float x = -14.0f + 3.5f * static_cast<float>(i);
-    points.push_back({x, -14.0f - 3.25f * (1.0f - (x / 14.0f) * (x / 14.0f))});
-  }
-  const std::vector<Point> side = shapes::bezier_points({14, -14}, {15.5f, 4}, {0, 21}, 10);
-  points.insert(points.end(), side.begin() + 1, side.end());  // t = 0.1 .. 1.0
-  for (int i = 17; i >= 9; --i) points.push_back({-points[i].x, points[i].y});
+  std::vector<Point> points(28);
+  shield_outline_into(std::span<Point, 28>(points.data(), 28));
   return points;
 }
 
+void shield_outline_into(std::span<Point, 28> points) {
+  for (int i = 0; i <= 8; ++i) {
+    const float x = -14.0f + 3.5f * static_cast<float>(i);
+    points[i] = {x, -14.0f - 3.25f * (1.0f - (x / 14.0f) * (x / 14.0f))};
+  }
+  std::array<Point, 11> side;
+  shapes::bezier_points_into(side, {14, -14}, {15.5f, 4}, {0, 21});
+  std::copy(side.begin() + 1, side.end(), points.begin() + 9);  // t = 0.1 .. 1.0
+  for (int i = 17; i >= 9; --i) points[36 - i] = {-points[i].x, points[i].y};
+}
+
 void draw_shield(const ArtPlacement& p, float u, Palette palette) {
-  const std::vector<Point> outline = shield_outline();
-  const std::vector<Point> rim = mapped(p, outline);
+  std::array<Point, 28> outline;
+  shield_outline_into(outline);
+  const std::array<Point, 28> rim = mapped(p, outline);
   fan(p, 0, 0, rim, slot(palette, 0));
-  std::vector<Point> face, lit;
-  for (const Point& o : outline) {
-    const Point f{0.76f * o.x, 0.8f * o.y - 0.1f};
-    face.push_back(p.map(f));
-    lit.push_back(p.map(std::min(f.x, 0.0f), f.y));
+  std::array<Point, 28> face, lit;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Point f{0.76f * outline[i].x, 0.8f * outline[i].y - 0.1f};
+    face[i] = p.map(f);
+    lit[i] = p.map(std::min(f.x, 0.0f), f.y);
   }
   fan(p, 0, 0, face, slot(palette, 1));
   fan(p, -5, 0, lit, slot(palette, 2));
@@ -48,7 +55,7 @@ void draw_glowing_gem(float x, float y, float r, float u, Palette palette) {
   constexpr std::array<float, 6> k{1, 0.85f, 1.1f, 0.9f, 1.05f, 0.88f};
   std::array<Point, 6> gem;
   for (int i = 0; i < 6; ++i) {
-    const float a = 0.2f + static_cast<float>(i) * std::numbers::pi_v<float> / 3.0f;
+    const float a = 0.2f + static_cast<float>(i) * base::PI / 3.0f;
     gem[i] = {x + k[i] * r * u * std::cos(a), y + 1.15f * k[i] * r * u * std::sin(a)};
   }
   shapes::fill_polygon_fan(x, y, gem, slot(palette, 1));
@@ -73,11 +80,11 @@ void draw_wand(const ArtPlacement& p, float u, Palette palette) {
 void draw_bow(const ArtPlacement& p, float u, Palette palette, float d) {
   const float k = 4 + 5 * d, n = -(4 + 12 * d);
   stroke(p, {{-k, -19}, {n, 0}, {-k, 19}}, u, rgb(239, 230, 207));
-  const std::vector<Point> limb = curve(p, {-k, -19}, {10, 0}, {-k, 19}, 16);
+  const auto limb = curve<16>(p, {-k, -19}, {10, 0}, {-k, 19});
   shapes::stroke_polyline(limb, 4.4f * u, INK);
   shapes::stroke_polyline(limb, 2.8f * u, slot(palette, 1));
-  shapes::stroke_polyline(curve(p, {0.6f - k, -16}, {8.5f, -2}, {7.5f, 4}, 8), 1.1f * u, slot(palette, 2));
-  const std::vector<Point> grip = mapped(p, {{1, -3.5f}, {5.5f, -3.5f}, {5.5f, 3.5f}, {1, 3.5f}});
+  shapes::stroke_polyline(curve<8>(p, {0.6f - k, -16}, {8.5f, -2}, {7.5f, 4}), 1.1f * u, slot(palette, 2));
+  const auto grip = mapped(p, {{1, -3.5f}, {5.5f, -3.5f}, {5.5f, 3.5f}, {1, 3.5f}});
   fan(p, 3.25f, 0, grip, GRIP_LEATHER);
   shapes::stroke_closed_polyline(grip, 0.9f * u, INK);
   disc(p, -k, -19, 1.5f * u, INK);

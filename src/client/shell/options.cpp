@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
-#include "client/shell/creature_keys.hpp"
+#include "client/art/creature_kinds.hpp"
 #include "client/shell/secret.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "client/art/pictures.hpp"
-#include "client/art/skill_icons.hpp"
+#include "client/art/skills/skill_icons.hpp"
 #include "client/art/weapons.hpp"
 #include "shapes/recording.hpp"
 

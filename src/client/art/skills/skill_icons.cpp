@@ -1,9 +1,10 @@
-#include "client/art/skill_icons.hpp"
+#include "client/art/skills/skill_icons.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/picture_parts.hpp"
 #include "client/art/weapons.hpp"
 
@@ -14,7 +15,8 @@ using namespace parts;
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::DEGREE;
+using base::PI;
 
 // Icon units (s = size / 56 about the centre), optionally inside a frame
 // (ox, oy; a; k) whose widths count in units of `wk` (normally k).
@@ -41,11 +43,10 @@ struct IconFrame {
 
 const std::array<Colour, 6> WOOD{rgb(110, 68, 25), rgb(176, 118, 52), rgb(226, 174, 104),
                                  rgb(242, 205, 138), rgb(46, 26, 14),   rgb(85, 51, 29)};
-const std::array<Colour, 4> LIGHT_WOOD{rgb(94, 58, 26), rgb(168, 116, 60), rgb(212, 160, 102), rgb(240, 204, 148)};
-const std::array<Colour, 4> BLUE_CRYSTAL{rgb(31, 63, 143), rgb(79, 143, 240), rgb(156, 198, 255),
-                                         rgb(255, 255, 255)};
-const std::array<Colour, 4> STEEL{rgb(59, 64, 71), rgb(133, 141, 151), rgb(194, 200, 207), rgb(232, 235, 238)};
-const std::array<Colour, 4> COPPER_ORE{rgb(124, 54, 18), rgb(201, 104, 44), rgb(242, 168, 98), rgb(247, 201, 154)};
+const ColourRamp LIGHT_WOOD{rgb(94, 58, 26), rgb(168, 116, 60), rgb(212, 160, 102), rgb(240, 204, 148)};
+const ColourRamp BLUE_CRYSTAL{rgb(31, 63, 143), rgb(79, 143, 240), rgb(156, 198, 255), rgb(255, 255, 255)};
+const ColourRamp STEEL{rgb(59, 64, 71), rgb(133, 141, 151), rgb(194, 200, 207), rgb(232, 235, 238)};
+const ColourRamp COPPER_ORE{rgb(124, 54, 18), rgb(201, 104, 44), rgb(242, 168, 98), rgb(247, 201, 154)};
 
 const Colour STEEL_MID = rgb(133, 141, 151), STEEL_LIGHT = rgb(194, 200, 207), STEEL_SHINE = rgb(232, 235, 238);
 const Colour GOLD_DARK = rgb(122, 79, 14), GOLD = rgb(211, 154, 34), GOLD_LIGHT = rgb(242, 201, 76);
@@ -56,9 +57,9 @@ const Colour BROWN = rgb(74, 47, 28);
 const Colour INK_FAINT = with_alpha(INK, 0.35f);
 
 // A polygon given in frame units: fan from a frame point, then an optional outline.
-void filled(const IconFrame& f, std::initializer_list<Point> points, Point from, const Colour& colour,
-            float outline = 0) {
-  const std::vector<Point> screen = mapped(f, points);
+template <std::size_t N>
+void filled(const IconFrame& f, const Point (&points)[N], Point from, const Colour& colour, float outline = 0) {
+  const std::array<Point, N> screen = mapped(f, points);
   fan(f, from.x, from.y, screen, colour);
   if (outline > 0) shapes::stroke_closed_polyline(screen, f.w(outline), INK);
 }
@@ -79,9 +80,10 @@ void shaft_highlight(const IconFrame& f, Point a, Point b, float width, const Co
 }
 
 void hitpoints(const IconFrame& f) {
-  const std::vector<Point> heart = heart_points(0, 32, f.map(0, 1), 1.2f, f.s);
+  std::array<Point, 32> heart, light;
+  heart_points_into(heart, 0, f.map(0, 1), 1.2f, f.s);
   shapes::fill_polygon_fan(f.map(0, 1).x, f.map(0, 1).y, heart, RED);
-  const std::vector<Point> light = heart_points(0, 32, f.map(-3, -2.5f), 0.62f, f.s);
+  heart_points_into(light, 0, f.map(-3, -2.5f), 0.62f, f.s);
   fan(f, -3, -2.5f, light, rgb(233, 103, 95));
   shapes::stroke_closed_polyline(heart, f.w(1.6f), INK);
   disc(f, -9, -6, f.w(2.2f), rgb(248, 193, 182));
@@ -94,11 +96,11 @@ void sword(const IconFrame& f) {
   shapes::stroke_closed_polyline(mapped(f, {{-3.4f, 1.5f}, {-3.4f, -19}, {0, -25.5f}, {3.4f, -19}, {3.4f, 1.5f}}),
                                  f.w(1.3f), INK);
   stroke(f, {{-2.1f, -3}, {-2.1f, -16}}, f.w(0.9f), STEEL_SHINE);
-  const std::vector<Point> grip = rounded_outline(f, 1.8f, 5, 1.4f, 0, 9.6f);
+  const auto grip = rounded_outline(f, 1.8f, 5, 1.4f, 0, 9.6f);
   fan(f, 0, 9.6f, grip, BROWN);
   for (float wy : {6.6f, 9.0f, 11.4f}) stroke(f, {{-1.6f, wy}, {1.6f, wy + 1}}, f.w(0.9f), rgb(110, 74, 44));
   shapes::stroke_closed_polyline(grip, f.w(1.1f), INK);
-  const std::vector<Point> guard = rounded_outline(f, 8.4f, 1.9f, 1.52f, 0, 2.8f);
+  const auto guard = rounded_outline(f, 8.4f, 1.9f, 1.52f, 0, 2.8f);
   fan(f, 0, 2.8f, guard, STEEL_MID);
   stroke(f, {{-7.2f, 2.135f}, {7.2f, 2.135f}}, f.w(0.9f), STEEL_LIGHT);
   shapes::stroke_closed_polyline(guard, f.w(1.2f), INK);
@@ -119,7 +121,7 @@ void magic(const IconFrame& f) {
   draw_wand(f.placement(-3, 3, -0.78f, 0.95f), 0.95f * f.s, palette);
   std::array<Point, 10> star;
   for (int j = 0; j < 10; ++j) {
-    const float angle = (-90.0f + 36.0f * static_cast<float>(j)) * (PI / 180.0f);
+    const float angle = (-90.0f + 36.0f * static_cast<float>(j)) * DEGREE;
     const float radius = j % 2 == 0 ? 8.0f : 3.0f;
     star[j] = f.map(11 + radius * std::cos(angle), -11 + radius * std::sin(angle));
   }
@@ -136,7 +138,7 @@ void ranged(const IconFrame& f) {
   shaft_highlight(arrow, {-21, 0}, {5, 0}, 0.72f, SHAFT_LIGHT);
   filled(arrow, {{-20, 0}, {-23, -3.6f}, {-15, -3.4f}, {-13, 0}}, {-18, -1.5f}, FEATHER, 0.9f);
   filled(arrow, {{-20, 0}, {-23, 3.6f}, {-15, 3.4f}, {-13, 0}}, {-18, 1.5f}, rgb(217, 210, 194), 0.9f);
-  const std::vector<Point> head = mapped(arrow, {{14, 0}, {4, -4.5f}, {5.5f, 0}, {4, 4.5f}});
+  const auto head = mapped(arrow, {{14, 0}, {4, -4.5f}, {5.5f, 0}, {4, 4.5f}});
   fan(arrow, 7, 0, head, STEEL_MID);
   filled(arrow, {{14, 0}, {4, -4.5f}, {5.5f, 0}}, {8, -1.5f}, STEEL_LIGHT);
   shapes::stroke_closed_polyline(head, arrow.w(1.1f), INK);
@@ -159,7 +161,7 @@ void archery(const IconFrame& f) {
 
 void alchemy(const IconFrame& f) {
   const IconFrame p = f.framed(-4, 4, -0.2f, 1);
-  const std::vector<Point> page = mapped(p, {{-13, -15}, {11, -15}, {11, 15}, {-13, 15}});
+  const auto page = mapped(p, {{-13, -15}, {11, -15}, {11, 15}, {-13, 15}});
   fan(p, -1, 0, page, rgb(230, 210, 164));
   filled(p, {{-13, -15}, {11, -15}, {11, -10}, {-13, -10}}, {-1, -12.5f}, rgb(244, 230, 196));
   shapes::stroke_closed_polyline(page, p.w(1.2f), INK);
@@ -168,21 +170,22 @@ void alchemy(const IconFrame& f) {
   draw_crystal(f.placement(10, -10, -1.15f, 1), {11, 4.4f, 1 * f.s}, BLUE_CRYSTAL);
 }
 
-std::vector<Point> ellipse_points(const IconFrame& f, float cx, float cy, float rx, float ry, int from_deg,
-                                  int to_deg) {
-  std::vector<Point> points;
-  for (int d = from_deg; d <= to_deg; d += 15) {
-    const float theta = static_cast<float>(d) * (PI / 180.0f);
-    points.push_back(f.map(cx + rx * std::cos(theta), cy + ry * std::sin(theta)));
+// Points from From° to To° in steps of 15°.
+template <int From, int To>
+std::array<Point, (To - From) / 15 + 1> ellipse_points(const IconFrame& f, float cx, float cy, float rx, float ry) {
+  std::array<Point, (To - From) / 15 + 1> points;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const float theta = static_cast<float>(From + 15 * static_cast<int>(k)) * DEGREE;
+    points[k] = f.map(cx + rx * std::cos(theta), cy + ry * std::sin(theta));
   }
   return points;
 }
 
 void fishing(const IconFrame& f) {
   const Colour water = rgb(75, 141, 198), paint = rgb(244, 241, 230);
-  shapes::stroke_polyline(ellipse_points(f, 2, 11, 24, 8.16f, 0, 360), f.w(2.2f), with_alpha(water, 0.4f));
-  shapes::stroke_polyline(ellipse_points(f, 2, 11, 16, 5.44f, 0, 360), f.w(2.2f), with_alpha(water, 0.75f));
-  shapes::stroke_polyline(curve(f, {2, -18}, {-8, -27}, {-22, -23}, 8), f.w(1.3f), {0.933f, 0.925f, 0.886f, 0.9f});
+  shapes::stroke_polyline(ellipse_points<0, 360>(f, 2, 11, 24, 8.16f), f.w(2.2f), with_alpha(water, 0.4f));
+  shapes::stroke_polyline(ellipse_points<0, 360>(f, 2, 11, 16, 5.44f), f.w(2.2f), with_alpha(water, 0.75f));
+  shapes::stroke_polyline(curve<8>(f, {2, -18}, {-8, -27}, {-22, -23}), f.w(1.3f), {0.933f, 0.925f, 0.886f, 0.9f});
   for (const auto& [width, colour] : {std::pair{3.4f, INK}, std::pair{1.8f, paint}}) {
     stroke(f, {{2, -5}, {2, -18}}, f.w(width), colour);
     disc(f, 2, -5, f.w(width / 2), colour);
@@ -190,14 +193,14 @@ void fishing(const IconFrame& f) {
   }
   disc(f, 2, 3, f.w(11.5f), INK);
   disc(f, 2, 3, f.w(10), paint);
-  fan(f, 2, 3, ellipse_points(f, 2, 3, 10, 10, 180, 360), rgb(217, 80, 63));
+  fan(f, 2, 3, ellipse_points<180, 360>(f, 2, 3, 10, 10), rgb(217, 80, 63));
   disc(f, -2, -1.5f, f.w(2.4f), with_alpha(WHITE, 0.75f));
   const Point w = f.map(2, 11.5f);
   shapes::fill_ellipse(w.x, w.y, f.w(14), f.w(4.2f), water);
-  std::vector<Point> surface;
+  std::array<Point, 9> surface;
   for (int j = 0; j <= 8; ++j) {
     const float jx = 3.0f * static_cast<float>(j);
-    surface.push_back(f.map(-10 + jx, 8.5f + 1.5f * (((jx - 12) / 12) * ((jx - 12) / 12))));
+    surface[j] = f.map(-10 + jx, 8.5f + 1.5f * (((jx - 12) / 12) * ((jx - 12) / 12)));
   }
   shapes::stroke_polyline(surface, f.w(1.6f), rgb(228, 241, 247));
 }
@@ -233,10 +236,13 @@ void cooking(const IconFrame& f) {
     disc(f, ex, 21, f.w(q), rgb(255, 154, 60));
     disc(f, ex - 0.8f, 21 - 1, f.w(0.45f * q), rgb(255, 241, 184));
   }
-  const std::vector<Point> bowl = arc_points(0, 16, PI, 0, 16, f.map(0, -3), {16, 17}, f.s);
+  std::array<Point, 17> bowl;
+  arc_points_into(bowl, 0, PI, 0, 16, f.map(0, -3), {16, 17}, f.s);
   fan(f, 0, 3, bowl, rgb(58, 64, 72));
-  shapes::fill_band(arc_points(0, 8, 0, 1.1f, 8, f.map(0, -3), {16, 17}, f.s),
-                    arc_points(0, 8, 0, 1.1f, 8, f.map(3, -3), {11, 13}, f.s), rgb(27, 30, 34));
+  std::array<Point, 9> outer, inner;
+  arc_points_into(outer, 0, 0, 1.1f, 8, f.map(0, -3), {16, 17}, f.s);
+  arc_points_into(inner, 0, 0, 1.1f, 8, f.map(3, -3), {11, 13}, f.s);
+  shapes::fill_band(outer, inner, rgb(27, 30, 34));
   const Point sheen = f.map(-7, 3);
   shapes::fill_ellipse(sheen.x, sheen.y, f.w(5.5f), f.w(3.8f), metal);
   shapes::stroke_closed_polyline(bowl, f.w(1.8f), INK);
@@ -248,9 +254,11 @@ void cooking(const IconFrame& f) {
   rounded_box(f, -18, -6.2f, 36, 4.4f, 2.2f, metal);
   for (float x0 : {-7.0f, 1.0f, 9.0f}) {
     const float b = x0 == 1.0f ? 4.0f : -4.0f;
-    std::vector<Point> wisp = curve(f, {x0, -9}, {x0 + b, -15}, {x0, -20}, 6);
-    const std::vector<Point> upper = curve(f, {x0, -20}, {x0 - b, -25}, {x0, -30}, 6);
-    wisp.insert(wisp.end(), upper.begin() + 1, upper.end());
+    const auto lower = curve<6>(f, {x0, -9}, {x0 + b, -15}, {x0, -20});
+    const auto upper = curve<6>(f, {x0, -20}, {x0 - b, -25}, {x0, -30});
+    std::array<Point, 13> wisp;
+    std::copy(lower.begin(), lower.end(), wisp.begin());
+    std::copy(upper.begin() + 1, upper.end(), wisp.begin() + 7);
     shapes::stroke_polyline(wisp, f.w(2.2f), {0.925f, 0.918f, 0.894f, 0.8f});
   }
 }

@@ -1,4 +1,4 @@
-#include "client/shell/creature_keys.hpp"
+#include "client/art/creature_kinds.hpp"
 
 #include <array>
 

@@ -30,7 +30,10 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        }},
       {{"--Server", "x"}, {"unknown argument --Server", "unknown argument x"},
        [](const Options& o) { return o.server == "localhost:10003"; }},
-      {{"--server", "--gallery"}, {}, [](const Options& o) { return o.server == "--gallery" && !o.gallery; }},
+      {{"--server", "--gallery"}, {"--server is missing its value"},
+       [](const Options& o) { return o.server == "localhost:10003" && o.gallery; }},
+      {{"--say", "--x", "--window", "--perf"}, {"--window is missing its value"},
+       [](const Options& o) { return o.actions.say == "--x" && !o.window && o.perf; }},
       {{"--cert", "c.der"}, {}, [](const Options& o) { return o.cert == "c.der" && o.cert_given; }},
       {{"--frames", "+5"}, {}, [](const Options& o) { return o.frames == 5; }},
       {{"--frames", "-5"}, {}, [](const Options& o) { return o.frames == 10; }},
@@ -118,6 +121,49 @@ TEST(ParseOptions, PasswordIsTakenWhateverItLooksLikeAndNeverWarned) {
   EXPECT_EQ(parsed.options.name, "ann");
   EXPECT_FALSE(parsed.options.window);
   EXPECT_TRUE(parsed.warnings.empty());
+}
+
+// The password, or a word that may be it, never reaches a warning or another
+// option's value; the rest is still shown as it was written.
+TEST(ParseOptions, WarningsNeverShowThePassword) {
+  const std::string secret = "Hunter2Secret";
+  struct Case {
+    Args args;
+    Warnings warnings;
+    std::function<bool(const Options&)> holds;
+  };
+  const auto no_password = [](const Options& o) { return !o.password; };
+  const auto password_read = [&](const Options& o) { return o.password == secret; };
+  const Case cases[] = {
+      {{"--password=" + secret}, {"unknown argument --password=…"}, no_password},
+      {{"--PASSWORD=" + secret, "--pasword=" + secret}, {"unknown argument --PASSWORD=…", "unknown argument --pasword=…"},
+       no_password},
+      {{"--pasword", secret}, {"unknown argument --pasword", "unknown argument …"}, no_password},
+      {{"--Password", secret, "--perf"}, {"unknown argument --Password", "unknown argument …"},
+       [](const Options& o) { return !o.password && o.perf; }},
+      {{"-password", secret, "x"}, {"unknown argument -password", "unknown argument …", "unknown argument x"},
+       no_password},
+      {{"--name", "--password", secret}, {"--name is missing its value"},
+       [&](const Options& o) { return !o.name && o.password == secret; }},
+      {{"--screenshot", "--password", secret}, {"--screenshot is missing its value"},
+       [&](const Options& o) { return !o.screenshot && o.password == secret; }},
+      {{"--screenshot", "--password=" + secret}, {"--screenshot is missing its value", "unknown argument --password=…"},
+       [](const Options& o) { return !o.screenshot && !o.password; }},
+      {{"--name", "--pasword", secret}, {"unknown argument …"}, [](const Options& o) { return o.name == "--pasword"; }},
+      {{"--password", "--password", secret}, {"unknown argument …"},
+       [](const Options& o) { return o.password == "--password"; }},
+      {{"--password", secret, "extra"}, {"unknown argument extra"}, password_read},
+      {{"--server=localhost:1", "--Server", "x"},
+       {"unknown argument --server=localhost:1", "unknown argument --Server", "unknown argument x"}, no_password},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parse_options(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(parsed.warnings, c.warnings) << shown;
+    EXPECT_TRUE(c.holds(parsed.options)) << shown;
+    for (const std::string& warning : parsed.warnings) EXPECT_EQ(warning.find(secret), std::string::npos) << shown;
+  }
 }
 
 TEST(ParseValues, FormsOfNumbersSizesAndPoints) {

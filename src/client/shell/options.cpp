@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -12,6 +13,7 @@
 
 #include "client/shell/creature_keys.hpp"
 #include "client/shell/secret.hpp"
+#include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "server/settings.hpp"
@@ -526,11 +528,30 @@ ParsedOptions parse_options(std::span<const std::string> args) {
   return parsed;
 }
 
-void record_process_args(int argc, const char* const* argv) {
-  std::lock_guard lock(args_lock);
-  auto& args = process_args();
-  args.clear();
+void record_process_args(int argc, char** argv) {
+  std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const std::vector<WordRead> words = read_words(args);
+  std::vector<std::size_t> password_words;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (words[i].is_value && is_password_rule(*words[i].option)) password_words.push_back(i);
+  // A restarting program leaves the password's words empty and hands it over.
+  if (std::optional<std::string> handed = take_handed_password()) {
+    for (std::size_t at : password_words)
+      if (args[at].empty()) args[at] = *handed;
+    wipe_text(handed);
+  }
+  // Every local user can read the system's copy of the command line.
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].secret_from == NOT_SECRET) continue;
+    char* word = argv[i + 1];
+    const std::size_t length = std::strlen(word);
+    if (words[i].secret_from < length) std::memset(word + words[i].secret_from, '*', length - words[i].secret_from);
+  }
+  keep_process_arguments(args, std::move(password_words));
+  std::lock_guard lock(args_lock);
+  for (std::string& arg : process_args()) wipe_text(arg);
+  process_args() = std::move(args);
 }
 
 std::vector<std::string> collect_args() {

@@ -1,9 +1,12 @@
 #include "client/shell/options.hpp"
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
@@ -163,6 +166,75 @@ TEST(ParseOptions, WarningsNeverShowThePassword) {
     EXPECT_EQ(parsed.warnings, c.warnings) << shown;
     EXPECT_TRUE(c.holds(parsed.options)) << shown;
     for (const std::string& warning : parsed.warnings) EXPECT_EQ(warning.find(secret), std::string::npos) << shown;
+  }
+}
+
+// A command line as the system hands it over: words the program may write.
+struct ProcessArgv {
+  std::vector<std::vector<char>> words;
+  std::vector<char*> argv;
+
+  explicit ProcessArgv(const Args& args) {
+    for (const std::string& a : args) words.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+    for (std::vector<char>& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words.size()); }
+  Args now() const {
+    Args out;
+    for (const std::vector<char>& w : words) out.emplace_back(w.data());
+    return out;
+  }
+};
+
+// Each test leaves the process's recorded arguments empty again.
+class RecordProcessArgs : public testing::Test {
+ protected:
+  void TearDown() override {
+    ::unsetenv(PASSWORD_VARIABLE);
+    ProcessArgv none({"dunmarsh"});
+    record_process_args(none.argc(), none.argv.data());
+  }
+};
+
+TEST_F(RecordProcessArgs, OverwritesThePasswordInTheSystemsCopyAndKeepsItForTheReading) {
+  const std::string secret = "Hunter2Secret";
+  const Args given = {"dunmarsh", "--name", "ann", "--password", secret, "--pasword=" + secret, "--pasword", secret};
+  ProcessArgv process(given);
+  record_process_args(process.argc(), process.argv.data());
+
+  const Args now = process.now();
+  ASSERT_EQ(now.size(), given.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    EXPECT_EQ(now[i].find(secret), std::string::npos) << now[i];
+    EXPECT_EQ(now[i].size(), given[i].size()) << "each word keeps its place";
+  }
+  EXPECT_EQ(Args(now.begin(), now.begin() + 4), Args(given.begin(), given.begin() + 4));
+  EXPECT_EQ(now[5], "--pasword=*************");
+
+  const Args after_name(given.begin() + 1, given.end());
+  EXPECT_EQ(collect_args(), after_name);
+  EXPECT_EQ(process_arguments(), after_name) << "a restart starts from the arguments as given";
+  EXPECT_EQ(parse_options(collect_args()).options.password, secret);
+}
+
+TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeavesTheEnvironment) {
+  struct Case {
+    Args given;
+    Args recorded;
+  };
+  const Case cases[] = {
+      {{"dunmarsh", "--name", "ann", "--password", ""}, {"--name", "ann", "--password", "Hunter2Secret"}},
+      {{"dunmarsh", "--password", "", "--password", ""}, {"--password", "Hunter2Secret", "--password", "Hunter2Secret"}},
+      {{"dunmarsh", "--password", "typed"}, {"--password", "typed"}},
+      {{"dunmarsh", "--say", "", "--password"}, {"--say", "", "--password"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+    ProcessArgv process(c.given);
+    record_process_args(process.argc(), process.argv.data());
+    EXPECT_EQ(collect_args(), c.recorded) << c.given.back();
+    EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr) << "a program this one starts inherits no password";
   }
 }
 

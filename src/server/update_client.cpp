@@ -147,6 +147,66 @@ std::expected<void, std::string> write_new_program(const std::filesystem::path& 
 
 }  // namespace
 
+namespace {
+
+// Flushes the folder's list of names to disk, so that a swap done in it
+// survives a power cut. Some file systems refuse to flush a folder; the
+// swap has taken place all the same and is left to the system to write.
+void flush_folder(const std::filesystem::path& folder) {
+#if !defined(_WIN32)
+  const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+#else
+  (void)folder;
+#endif
+}
+
+}  // namespace
+
+std::expected<void, std::string> swap_in_program(const std::filesystem::path& program, const SwapFaults& faults) {
+  const auto n = new_program_path(program);
+  const auto o = old_program_path(program);
+  const auto stopped = [&](SwapStep step) { return faults.go_on && !faults.go_on(step); };
+  const auto stop = [] { return std::unexpected(std::string("stopped after a step")); };
+  std::error_code ec;
+  if (std::filesystem::exists(o, ec)) {
+    std::filesystem::remove(o, ec);
+    if (ec) return std::unexpected(ec.message());
+  }
+  if (stopped(SwapStep::OldRemoved)) return stop();
+  // The old name is linked to the program and the new file then renamed over
+  // it in one step, so the program's path never lacks a program.
+  bool linked = false;
+  if (!faults.no_hard_link) {
+    std::filesystem::create_hard_link(program, o, ec);
+    linked = !ec;
+  }
+  if (linked) {
+    if (stopped(SwapStep::OldLinked)) return stop();
+  } else {
+    // Without hard links the program has to be moved aside first.
+    std::filesystem::rename(program, o, ec);
+    if (ec) return std::unexpected(ec.message());
+    if (stopped(SwapStep::OldMoved)) return stop();
+  }
+  std::filesystem::rename(n, program, ec);
+  if (ec) {
+    std::error_code ignored;
+    if (linked)
+      std::filesystem::remove(o, ignored);
+    else
+      std::filesystem::rename(o, program, ignored);
+    return std::unexpected(ec.message());
+  }
+  if (stopped(SwapStep::NewMoved)) return stop();
+  flush_folder(program.parent_path());
+  if (stopped(SwapStep::FolderFlushed)) return stop();
+  return {};
+}
+
 std::expected<void, std::string> install_release(const std::filesystem::path& program,
                                                  std::span<const std::uint8_t> bytes) {
   const auto n = new_program_path(program);
@@ -160,19 +220,7 @@ std::expected<void, std::string> install_release(const std::filesystem::path& pr
   const auto status = std::filesystem::status(program, ec);
   if (ec) return std::unexpected(ec.message());
   if (auto written = write_new_program(n, status.permissions(), bytes); !written) return written;
-  if (std::filesystem::exists(o, ec)) {
-    std::filesystem::remove(o, ec);
-    if (ec) return std::unexpected(ec.message());
-  }
-  std::filesystem::rename(program, o, ec);
-  if (ec) return std::unexpected(ec.message());
-  std::filesystem::rename(n, program, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::rename(o, program, ignored);
-    return std::unexpected(ec.message());
-  }
-  return {};
+  return swap_in_program(program);
 }
 
 asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress) {

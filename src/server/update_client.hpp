@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -72,6 +73,23 @@ asio::awaitable<void> close_and_wait_idle(UpdateLink link);
 // "x.new" and "x.old" beside a program "x" or "x.exe".
 [[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);
 [[nodiscard]] std::filesystem::path old_program_path(const std::filesystem::path& program);
+
+// The steps by which the "new" file takes the program's place, in order.
+enum class SwapStep : std::uint8_t { OldRemoved, OldLinked, OldMoved, NewMoved, FolderFlushed };
+
+// Faults a test injects into the swap.
+struct SwapFaults {
+  bool no_hard_link = false;            // as on a file system that makes none
+  std::function<bool(SwapStep)> go_on;  // asked after each step; false ends the swap there, as a crash would
+};
+
+// Puts the written "new" file in the program's place and keeps the program
+// as the "old" file (an earlier one removed): the old name is linked to the
+// program, then the new file is renamed over it and the folder flushed.
+// Where no hard link can be made the program is moved aside first, which
+// leaves its path empty for a moment. Fails with the system's description.
+[[nodiscard]] std::expected<void, std::string> swap_in_program(const std::filesystem::path& program,
+                                                               const SwapFaults& faults = {});
 
 // Writes the new program beside the old one (same file mode, flushed to
 // disk), keeps the old one as the "old" file and puts the new one in its

@@ -240,5 +240,49 @@ TEST(ProgramPaths, NewAndOldFilesSitBesideTheProgram) {
   }
 }
 
+// A crash between any two steps of the swap leaves a whole program at the
+// program's path: the old one until the new one takes its place in one step.
+TEST(SwapInProgram, LeavesAProgramAtItsPathAfterEveryStep) {
+  using enum SwapStep;
+  const test::Bytes old_program{'o', 'l', 'd'}, new_program{'n', 'e', 'w'};
+  struct Case {
+    bool no_hard_link;
+    std::vector<SwapStep> steps;
+  };
+  const Case cases[] = {
+      {false, {OldRemoved, OldLinked, NewMoved, FolderFlushed}},
+      // Without hard links the program is moved aside for a moment.
+      {true, {OldRemoved, OldMoved, NewMoved, FolderFlushed}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t stop_at = 0; stop_at < c.steps.size(); ++stop_at) {
+      SCOPED_TRACE(::testing::Message() << "no hard link " << c.no_hard_link << ", stopped after step " << stop_at);
+      test::TempDir dir;
+      const fs::path program = dir.write("dunmarsh", old_program);
+      dir.write("dunmarsh.new", new_program);
+      dir.write("dunmarsh.old", {'s', 't', 'a', 'l', 'e'});
+      std::vector<SwapStep> seen;
+      SwapFaults faults{c.no_hard_link, [&](SwapStep step) {
+                          seen.push_back(step);
+                          const test::Bytes now = read_all(program);
+                          if (step != OldMoved) {
+                            EXPECT_EQ(now, step == NewMoved || step == FolderFlushed ? new_program : old_program)
+                                << "after step " << seen.size();
+                          }
+                          return seen.size() <= stop_at;
+                        }};
+      EXPECT_FALSE(swap_in_program(program, faults).has_value()) << "a stop ends the swap as a crash would";
+      EXPECT_EQ(seen, std::vector<SwapStep>(c.steps.begin(), c.steps.begin() + static_cast<std::ptrdiff_t>(stop_at) + 1));
+    }
+    test::TempDir dir;
+    const fs::path program = dir.write("dunmarsh", old_program);
+    dir.write("dunmarsh.new", new_program);
+    ASSERT_TRUE(swap_in_program(program, SwapFaults{c.no_hard_link, {}}).has_value());
+    EXPECT_EQ(read_all(program), new_program);
+    EXPECT_EQ(read_all(dir.path() / "dunmarsh.old"), old_program);
+    EXPECT_FALSE(fs::exists(dir.path() / "dunmarsh.new"));
+  }
+}
+
 }  // namespace
 }  // namespace dm::net

@@ -1,11 +1,13 @@
 #include "client/audio/sound.hpp"
 
 #include <SDL.h>
-#include <fmt/core.h>
+#include <fmt/format.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace dm::client {
 
@@ -50,21 +52,50 @@ void AudioOutput::render_callback(void* output, std::uint8_t* stream, int length
 
 namespace {
 
+// Each kind's text; "{}" takes the decoder's number.
+constexpr std::string_view SOUND_TEXTS[] = {
+    "not an OGG Vorbis stream ({})",
+    "a stream without a usable format",
+    "a damaged stream ({})",
+    "a stream whose format changes or that never ends",
+    "a stream without sound",
+};
+static_assert(std::size(SOUND_TEXTS) == static_cast<std::size_t>(SoundError::Kind::Silent) + 1);
+
+constexpr std::string_view DEVICE_TEXTS[] = {
+    {},  // the layer's own text
+    "no output device found",
+};
+static_assert(std::size(DEVICE_TEXTS) == static_cast<std::size_t>(AudioDeviceError::Kind::NoDevice) + 1);
+
+}  // namespace
+
+std::string SoundError::text() const {
+  return fmt::format(fmt::runtime(SOUND_TEXTS[static_cast<std::size_t>(kind)]), code);
+}
+
+std::string AudioDeviceError::text() const {
+  if (kind == Kind::Layer) return layer_text;
+  return std::string(DEVICE_TEXTS[static_cast<std::size_t>(kind)]);
+}
+
+namespace {
+
 void warn_undecodable() { fmt::print(stderr, "warning: a sound could not be decoded, it stays silent\n"); }
 
 }  // namespace
 
-std::expected<std::shared_ptr<const SoundSource>, std::string> decode_sound(std::span<const std::uint8_t> file) {
+std::expected<std::shared_ptr<const SoundSource>, SoundError> decode_sound(std::span<const std::uint8_t> file) {
   MemoryFile memory{file, 0};
   OggVorbis_File vorbis;
   const ov_callbacks callbacks{memory_read, memory_seek, nullptr, memory_tell};
   if (const int error = ov_open_callbacks(&memory, &vorbis, nullptr, 0, callbacks); error != 0)
-    return std::unexpected(fmt::format("not an OGG Vorbis stream ({})", error));
+    return std::unexpected(SoundError{SoundError::Kind::NotVorbis, error});
   auto source = std::make_shared<SoundSource>();
   const vorbis_info* info = ov_info(&vorbis, -1);
   if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1000 || info->rate > 192000) {
     ov_clear(&vorbis);
-    return std::unexpected(std::string("a stream without a usable format"));
+    return std::unexpected(SoundError{SoundError::Kind::NoFormat, 0});
   }
   source->rate = static_cast<std::uint32_t>(info->rate);
   source->channels = static_cast<std::uint32_t>(info->channels);
@@ -76,29 +107,30 @@ std::expected<std::shared_ptr<const SoundSource>, std::string> decode_sound(std:
     if (frames < 0) {
       if (frames == OV_HOLE) continue;
       ov_clear(&vorbis);
-      return std::unexpected(fmt::format("a damaged stream ({})", frames));
+      return std::unexpected(SoundError{SoundError::Kind::Damaged, frames});
     }
     const vorbis_info* now = ov_info(&vorbis, section);
     if (now == nullptr || static_cast<std::uint32_t>(now->channels) != source->channels ||
         source->samples.size() + static_cast<std::size_t>(frames) * source->channels > MAX_DECODED_SAMPLES) {
       ov_clear(&vorbis);
-      return std::unexpected(std::string("a stream whose format changes or that never ends"));
+      return std::unexpected(SoundError{SoundError::Kind::Unsteady, 0});
     }
     for (long f = 0; f < frames; ++f)
       for (std::uint32_t c = 0; c < source->channels; ++c) source->samples.push_back(pcm[c][f]);
   }
   ov_clear(&vorbis);
-  if (source->samples.empty()) return std::unexpected(std::string("a stream without sound"));
+  if (source->samples.empty()) return std::unexpected(SoundError{SoundError::Kind::Silent, 0});
   return source;
 }
 
-std::expected<std::unique_ptr<AudioOutput>, std::string> AudioOutput::open_default() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::unexpected(std::string(SDL_GetError()));
+std::expected<std::unique_ptr<AudioOutput>, AudioDeviceError> AudioOutput::open_default() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return std::unexpected(AudioDeviceError{AudioDeviceError::Kind::Layer, SDL_GetError()});
   // A layer that lists no device at all has none to open; asking it anyway
   // only makes the system's sound library print its own complaints.
   if (SDL_GetNumAudioDevices(0) == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::unexpected(std::string("no output device found"));
+    return std::unexpected(AudioDeviceError{AudioDeviceError::Kind::NoDevice, {}});
   }
   std::unique_ptr<AudioOutput> output(new AudioOutput());
   SDL_AudioSpec want{};
@@ -114,9 +146,9 @@ std::expected<std::unique_ptr<AudioOutput>, std::string> AudioOutput::open_defau
   output->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (output->device_ == 0) {
-    std::string error = SDL_GetError();
+    AudioDeviceError error{AudioDeviceError::Kind::Layer, SDL_GetError()};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::unexpected(error);
+    return std::unexpected(std::move(error));
   }
   output->mixer_ = std::make_shared<Mixer>(std::max<std::uint32_t>(have.channels, 1),
                                            static_cast<std::uint32_t>(std::max(have.freq, 1)));

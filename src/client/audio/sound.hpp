@@ -9,6 +9,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "client/audio/mixer.hpp"
 
@@ -18,14 +21,37 @@ namespace dm::client {
 std::span<const std::uint8_t> music_sound_file();
 std::span<const std::uint8_t> effect_sound_file();
 
+// Why a sound did not decode; `code` is the decoder's own number where it
+// gave one.
+struct SoundError {
+  enum class Kind : std::uint8_t { NotVorbis, NoFormat, Damaged, Unsteady, Silent };
+  Kind kind = Kind::NotVorbis;
+  long code = 0;
+
+  [[nodiscard]] std::string text() const;
+  friend bool operator==(const SoundError&, const SoundError&) = default;
+};
+
+// Why the output device did not open: the audio layer's own complaint, or no
+// device listed at all.
+struct AudioDeviceError {
+  enum class Kind : std::uint8_t { Layer, NoDevice };
+  Kind kind = Kind::Layer;
+  std::string layer_text;  // for Layer
+
+  [[nodiscard]] std::string text() const;
+  friend bool operator==(const AudioDeviceError&, const AudioDeviceError&) = default;
+};
+
 // The whole sound, decoded; the decoder's complaint otherwise.
-std::expected<std::shared_ptr<const SoundSource>, std::string> decode_sound(std::span<const std::uint8_t> file);
+[[nodiscard]] std::expected<std::shared_ptr<const SoundSource>, SoundError> decode_sound(
+    std::span<const std::uint8_t> file);
 
 // The default output device, playing its mixer's voices from its own thread.
 class AudioOutput {
  public:
-  // Opens the default device; the audio layer's error text on failure.
-  static std::expected<std::unique_ptr<AudioOutput>, std::string> open_default();
+  // Opens the default device; the audio layer's error on failure.
+  [[nodiscard]] static std::expected<std::unique_ptr<AudioOutput>, AudioDeviceError> open_default();
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -68,3 +94,18 @@ std::size_t play_effects(AudioOutputState& audio, std::size_t queued,
                          std::span<const std::uint8_t> file = effect_sound_file());
 
 }  // namespace dm::client
+
+template <>
+struct fmt::formatter<dm::client::SoundError> : fmt::formatter<std::string_view> {
+  auto format(const dm::client::SoundError& e, fmt::format_context& ctx) const -> fmt::format_context::iterator {
+    return fmt::formatter<std::string_view>::format(e.text(), ctx);
+  }
+};
+
+template <>
+struct fmt::formatter<dm::client::AudioDeviceError> : fmt::formatter<std::string_view> {
+  auto format(const dm::client::AudioDeviceError& e, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator {
+    return fmt::formatter<std::string_view>::format(e.text(), ctx);
+  }
+};

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "base/utf8.hpp"
 #include "client/art/creature_kinds.hpp"
 #include "client/shell/secret.hpp"
+#include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "server/settings.hpp"
@@ -281,6 +283,86 @@ const OptionRule* rule_of(std::string_view arg) {
   return nullptr;
 }
 
+// How the reading takes each word, for the values, the warnings and the
+// bytes that may be the password. A password must never reach a warning,
+// another option's value or the system's copy of the command line.
+constexpr std::size_t NOT_SECRET = std::string_view::npos;
+
+bool is_password_rule(const OptionRule& rule) { return rule.name == "--password"; }
+
+// Compared in place, without a copy of what may be the password.
+bool same_ignoring_ascii_case(std::string_view text, std::string_view lower) {
+  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
+// A known option in any letter case, the password's excepted: a word after
+// it or after its "=" is no secret.
+bool names_open_option(std::string_view word) {
+  for (const OptionRule& rule : RULES)
+    if (!is_password_rule(rule) && same_ignoring_ascii_case(word, rule.name)) return true;
+  return false;
+}
+
+// An option-like word the reading does not know may be a misspelt password
+// option, and the word after it the password.
+bool may_precede_secret(std::string_view word) {
+  return word.starts_with('-') && word.find('=') == std::string_view::npos && !names_open_option(word);
+}
+
+// Where the value written after "=" in an option-like word begins, when that
+// value may be the password.
+std::size_t inline_secret_at(std::string_view word) {
+  const std::size_t equals = word.find('=');
+  if (!word.starts_with('-') || equals == std::string_view::npos || names_open_option(word.substr(0, equals)))
+    return NOT_SECRET;
+  return equals + 1;
+}
+
+// Only the password takes any word as its value: another option does not
+// take a known option's name, nor the password written "--password=…".
+bool takes_as_value(const OptionRule& rule, std::string_view word) {
+  return is_password_rule(rule) || (!rule_of(word) && !same_ignoring_ascii_case(word.substr(0, 11), "--password="));
+}
+
+struct WordRead {
+  const OptionRule* option = nullptr;  // the option the word names or is the value of; none: unknown
+  bool is_value = false;
+  bool value_missing = false;  // an option followed by another option
+  std::size_t secret_from = NOT_SECRET;
+};
+
+std::vector<WordRead> read_words(std::span<const std::string> args) {
+  std::vector<WordRead> words(args.size());
+  bool after_maybe_secret = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    WordRead& word = words[i];
+    word.option = rule_of(args[i]);
+    if (!word.option) {
+      word.secret_from = after_maybe_secret ? 0 : inline_secret_at(args[i]);
+      after_maybe_secret = may_precede_secret(args[i]);
+      continue;
+    }
+    after_maybe_secret = false;
+    if (word.option->flag || i + 1 == args.size()) continue;
+    if (!takes_as_value(*word.option, args[i + 1])) {
+      word.value_missing = true;
+      continue;
+    }
+    ++i;
+    words[i] = WordRead{word.option, true, false, is_password_rule(*word.option) ? 0 : NOT_SECRET};
+    after_maybe_secret = may_precede_secret(args[i]);
+  }
+  return words;
+}
+
+// A word as a warning shows it: from its secret part on, "…".
+std::string shown_word(std::string_view word, std::size_t secret_from) {
+  if (secret_from == NOT_SECRET) return std::string(word);
+  return fmt::format("{}…", word.substr(0, secret_from));
+}
+
 std::mutex args_lock;
 std::vector<std::string>& process_args() {
   static std::vector<std::string> args;
@@ -395,28 +477,47 @@ std::optional<std::vector<std::uint64_t>> parse_number_list(std::string_view tex
 ParsedOptions parse_options(std::span<const std::string> args) {
   ParsedOptions parsed;
   Reader reader{parsed.options, parsed.warnings};
+  const std::vector<WordRead> words = read_words(args);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const OptionRule* rule = rule_of(args[i]);
-    if (!rule) {
-      parsed.warnings.push_back(fmt::format("unknown argument {}", args[i]));
-      continue;
-    }
-    if (rule->flag) {
-      rule->flag(parsed.options);
-      continue;
-    }
-    const std::string_view value = i + 1 < args.size() ? std::string_view(args[i + 1]) : std::string_view();
-    if (i + 1 < args.size()) ++i;
-    rule->valued(reader, value);
+    const WordRead& word = words[i];
+    if (!word.option)
+      parsed.warnings.push_back(fmt::format("unknown argument {}", shown_word(args[i], word.secret_from)));
+    else if (word.is_value)
+      word.option->valued(reader, args[i]);
+    else if (word.option->flag)
+      word.option->flag(parsed.options);
+    else if (word.value_missing)
+      parsed.warnings.push_back(fmt::format("{} is missing its value", word.option->name));
+    else if (i + 1 == args.size())
+      word.option->valued(reader, std::string_view());
   }
   return parsed;
 }
 
-void record_process_args(int argc, const char* const* argv) {
-  std::lock_guard lock(args_lock);
-  auto& args = process_args();
-  args.clear();
+void record_process_args(int argc, char** argv) {
+  std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const std::vector<WordRead> words = read_words(args);
+  std::vector<std::size_t> password_words;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (words[i].is_value && is_password_rule(*words[i].option)) password_words.push_back(i);
+  // A restarting program leaves the password's words empty and hands it over.
+  if (std::optional<std::string> handed = take_handed_password()) {
+    for (std::size_t at : password_words)
+      if (args[at].empty()) args[at] = *handed;
+    wipe_text(handed);
+  }
+  // Every local user can read the system's copy of the command line.
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].secret_from == NOT_SECRET) continue;
+    char* word = argv[i + 1];
+    const std::size_t length = std::strlen(word);
+    if (words[i].secret_from < length) std::memset(word + words[i].secret_from, '*', length - words[i].secret_from);
+  }
+  keep_process_arguments(args, std::move(password_words));
+  std::lock_guard lock(args_lock);
+  for (std::string& arg : process_args()) wipe_text(arg);
+  process_args() = std::move(args);
 }
 
 std::vector<std::string> collect_args() {

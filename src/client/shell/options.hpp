@@ -110,7 +110,11 @@ std::optional<float> parse_decimal(std::string_view text);
 std::string_view trim_white_space(std::string_view text);
 
 // The process arguments after the program name; main records them once.
-void record_process_args(int argc, const char* const* argv);
+// Recording takes a password handed over by a restarting program into the
+// empty password words, keeps the arguments for a restart, and overwrites
+// in `argv` the password and every part a warning hides, so that the
+// system's copy of the command line no longer shows them.
+void record_process_args(int argc, char** argv);
 std::vector<std::string> collect_args();
 
 }  // namespace dm::client

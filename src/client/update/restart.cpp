@@ -2,10 +2,11 @@
 
 #include <sodium.h>
 
-#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #if defined(__unix__)
@@ -18,15 +19,38 @@ namespace dm::client {
 
 namespace {
 
+// The texts of the kinds that carry nothing; System's is the system's own.
+constexpr std::string_view FIXED_TEXTS[] = {
+    {},
+    "the program's arguments are unknown",
+    "starting a program is not built for this system",
+};
+static_assert(std::size(FIXED_TEXTS) == static_cast<std::size_t>(RestartError::Kind::NotBuilt) + 1);
+
 // The arguments may hold the password: their copies are overwritten when done.
+void wipe(std::string& text) {
+  sodium_memzero(text.data(), text.size());
+  text.clear();
+}
+
 void wipe_all(std::vector<std::string>& texts) {
-  for (std::string& t : texts) sodium_memzero(t.data(), t.size());
+  for (std::string& t : texts) wipe(t);
   texts.clear();
 }
 
-}  // namespace
+struct KeptArguments {
+  std::mutex lock;
+  bool kept = false;
+  std::vector<std::string> arguments;
+  std::vector<std::size_t> password_words;
+};
 
-std::optional<std::vector<std::string>> process_arguments() {
+KeptArguments& kept_arguments() {
+  static KeptArguments kept;
+  return kept;
+}
+
+std::optional<std::vector<std::string>> system_arguments() {
 #if defined(__linux__)
   // The kernel's copy of the command line: each argument ends with a zero byte.
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
@@ -48,6 +72,47 @@ std::optional<std::vector<std::string>> process_arguments() {
 #endif
 }
 
+}  // namespace
+
+std::string RestartError::text() const {
+  if (kind == Kind::System) return std::system_category().message(code);
+  return std::string(FIXED_TEXTS[static_cast<std::size_t>(kind)]);
+}
+
+void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words) {
+  KeptArguments& kept = kept_arguments();
+  std::lock_guard lock(kept.lock);
+  wipe_all(kept.arguments);
+  kept.kept = true;
+  kept.arguments = std::move(arguments);
+  kept.password_words = std::move(password_words);
+}
+
+std::optional<std::vector<std::string>> process_arguments() {
+  {
+    KeptArguments& kept = kept_arguments();
+    std::lock_guard lock(kept.lock);
+    if (kept.kept) return kept.arguments;
+  }
+  return system_arguments();
+}
+
+std::optional<std::string> take_handed_password() {
+#if defined(__unix__)
+  // Read once at start, before any other thread exists.
+  char* value = std::getenv(PASSWORD_VARIABLE);
+  if (value == nullptr) return std::nullopt;
+  std::string password(value);
+  // The bytes stay in the process's first environment block, which the
+  // system shows as the process's environment, unless overwritten.
+  sodium_memzero(value, std::strlen(value));
+  ::unsetenv(PASSWORD_VARIABLE);
+  return password;
+#else
+  return std::nullopt;
+#endif
+}
+
 std::optional<std::filesystem::path> running_program_path() {
 #if defined(__linux__)
   std::error_code error;
@@ -59,8 +124,9 @@ std::optional<std::filesystem::path> running_program_path() {
 #endif
 }
 
-std::expected<void, std::string> start_program(const std::filesystem::path& path,
-                                               const std::vector<std::string>& arguments) {
+std::expected<void, RestartError> start_program(const std::filesystem::path& path,
+                                                const std::vector<std::string>& arguments,
+                                                std::string_view password) {
 #if defined(__unix__)
   std::string program = path.string();
   std::vector<char*> argv;
@@ -68,24 +134,59 @@ std::expected<void, std::string> start_program(const std::filesystem::path& path
   std::vector<std::string> copies = arguments;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // This process's environment without a password of its own, and the
+  // password for the new process alone.
+  const std::string prefix = std::string(PASSWORD_VARIABLE) + "=";
+  std::vector<char*> envp;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) envp.push_back(*e);
+  std::string handed;
+  if (!password.empty()) {
+    handed.reserve(prefix.size() + password.size());
+    handed.append(prefix).append(password);
+    envp.push_back(handed.data());
+  }
+  envp.push_back(nullptr);
   pid_t child = 0;
   // The standard streams are inherited as they are; nothing waits for the child.
-  const int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
   wipe_all(copies);
-  if (error != 0) return std::unexpected(std::string(std::strerror(error)));
+  wipe(handed);
+  if (error != 0) return std::unexpected(RestartError{RestartError::Kind::System, error});
   return {};
 #else
   (void)path;
   (void)arguments;
-  return std::unexpected(std::string("starting a program is not built for this system"));
+  (void)password;
+  return std::unexpected(RestartError{RestartError::Kind::NotBuilt, 0});
 #endif
 }
 
-std::expected<void, std::string> restart_program(const std::filesystem::path& path) {
-  auto arguments = process_arguments();
-  if (!arguments) return std::unexpected(std::string("the program's arguments are unknown"));
-  auto started = start_program(path, *arguments);
+std::expected<void, RestartError> restart_program(const std::filesystem::path& path) {
+  std::vector<std::size_t> password_words;
+  std::optional<std::vector<std::string>> arguments;
+  {
+    KeptArguments& kept = kept_arguments();
+    std::lock_guard lock(kept.lock);
+    if (kept.kept) {
+      arguments = kept.arguments;
+      password_words = kept.password_words;
+    }
+  }
+  if (!arguments) arguments = system_arguments();
+  if (!arguments) return std::unexpected(RestartError{RestartError::Kind::ArgumentsUnknown, 0});
+  // Every password word is emptied; the last one is the password the option
+  // reading took, and the new process fills it into each empty word.
+  std::string password;
+  for (std::size_t at : password_words) {
+    if (at >= arguments->size()) continue;
+    wipe(password);
+    password = (*arguments)[at];
+    wipe((*arguments)[at]);
+  }
+  auto started = start_program(path, *arguments, password);
   wipe_all(*arguments);
+  wipe(password);
   return started;
 }
 

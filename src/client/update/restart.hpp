@@ -1,27 +1,68 @@
 #pragma once
 // Starting the program anew once an update is in place: the new file with
-// the arguments this process was given, the console streams inherited.
+// the arguments this process was given, the console streams inherited. The
+// password never goes on the new command line, where every local user can
+// read it: its words there are left empty and it travels in the environment
+// of that one new process, which only its own user can read.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace dm::client {
 
-// The arguments of the running process after the program name, exactly as
-// the system handed them; none when the system cannot tell.
+// The variable of the new process's environment that carries the password.
+inline constexpr char PASSWORD_VARIABLE[] = "DUNMARSH_PASSWORD";
+
+// Why a program could not be started.
+struct RestartError {
+  enum class Kind : std::uint8_t { System, ArgumentsUnknown, NotBuilt };
+  Kind kind = Kind::System;
+  int code = 0;  // the system's error number, for System
+
+  // The system's own text for System.
+  [[nodiscard]] std::string text() const;
+  friend bool operator==(const RestartError&, const RestartError&) = default;
+};
+
+// Keeps the arguments the program was given (after its name) for a restart,
+// before the program entry overwrites the password in the system's copy of
+// them. `password_words` are the positions of the password's values.
+void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words);
+
+// The arguments of the running process after the program name: those kept at
+// start, else the system's copy exactly as it handed them; none when the
+// system cannot tell.
 std::optional<std::vector<std::string>> process_arguments();
+
+// The password a restarting program handed to this one through its
+// environment, taken out of it (its bytes there overwritten) so that no
+// program this one starts inherits it.
+std::optional<std::string> take_handed_password();
 
 // The running program's file, when the system can tell.
 std::optional<std::filesystem::path> running_program_path();
 
 // Starts `path` with `arguments` (after the program name) and does not wait
-// for it; the system's error text when it cannot be started.
-std::expected<void, std::string> start_program(const std::filesystem::path& path,
-                                               const std::vector<std::string>& arguments);
+// for it; a non-empty `password` goes into the new process's environment only.
+[[nodiscard]] std::expected<void, RestartError> start_program(const std::filesystem::path& path,
+                                                             const std::vector<std::string>& arguments,
+                                                             std::string_view password = {});
 
-// Starts the program file at `path` with this process's arguments.
-std::expected<void, std::string> restart_program(const std::filesystem::path& path);
+// Starts the program file at `path` with this process's arguments, the
+// password's words emptied and the password handed over beside them.
+[[nodiscard]] std::expected<void, RestartError> restart_program(const std::filesystem::path& path);
 
 }  // namespace dm::client
+
+template <>
+struct fmt::formatter<dm::client::RestartError> : fmt::formatter<std::string_view> {
+  auto format(const dm::client::RestartError& e, fmt::format_context& ctx) const -> fmt::format_context::iterator {
+    return fmt::formatter<std::string_view>::format(e.text(), ctx);
+  }
+};

@@ -16,10 +16,10 @@ double seconds(const SoundSource& s) { return static_cast<double>(s.frames()) / 
 
 TEST(CompiledSounds, DecodeToALongTrackAndAShortEffect) {
   auto music = decode_sound(music_sound_file());
-  ASSERT_TRUE(music.has_value()) << music.error();
+  ASSERT_TRUE(music.has_value()) << music.error().text();
   EXPECT_GE(seconds(**music), 60.0);
   auto effect = decode_sound(effect_sound_file());
-  ASSERT_TRUE(effect.has_value()) << effect.error();
+  ASSERT_TRUE(effect.has_value()) << effect.error().text();
   EXPECT_GT(seconds(**effect), 0.05);
   EXPECT_LT(seconds(**effect), 2.0);
   float peak = 0;
@@ -34,6 +34,20 @@ TEST(CompiledSounds, BadFilesAreRefused) {
   const std::vector<std::span<const std::uint8_t>> files = {
       {}, garbage, music.first(40), music.first(3000)};
   for (std::size_t i = 0; i < files.size(); ++i) EXPECT_FALSE(decode_sound(files[i]).has_value()) << "file " << i;
+}
+
+TEST(SoundErrors, KeepTheirTexts) {
+  const std::pair<SoundError, std::string_view> sounds[] = {
+      {{SoundError::Kind::NotVorbis, -132}, "not an OGG Vorbis stream (-132)"},
+      {{SoundError::Kind::NoFormat, 0}, "a stream without a usable format"},
+      {{SoundError::Kind::Damaged, -3}, "a damaged stream (-3)"},
+      {{SoundError::Kind::Unsteady, 0}, "a stream whose format changes or that never ends"},
+      {{SoundError::Kind::Silent, 0}, "a stream without sound"},
+  };
+  for (const auto& [error, text] : sounds) EXPECT_EQ(fmt::format("{}", error), text);
+  EXPECT_EQ(fmt::format("{}", AudioDeviceError{AudioDeviceError::Kind::NoDevice, {}}), "no output device found");
+  EXPECT_EQ(fmt::format("{}", AudioDeviceError{AudioDeviceError::Kind::Layer, "Audio target 'x' not available"}),
+            "Audio target 'x' not available");
 }
 
 // Each case runs in its own process, so the driver setting holds for the test.

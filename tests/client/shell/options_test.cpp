@@ -1,9 +1,12 @@
 #include "client/shell/options.hpp"
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
@@ -30,7 +33,10 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        }},
       {{"--Server", "x"}, {"unknown argument --Server", "unknown argument x"},
        [](const Options& o) { return o.server == "localhost:10003"; }},
-      {{"--server", "--gallery"}, {}, [](const Options& o) { return o.server == "--gallery" && !o.gallery; }},
+      {{"--server", "--gallery"}, {"--server is missing its value"},
+       [](const Options& o) { return o.server == "localhost:10003" && o.gallery; }},
+      {{"--say", "--x", "--window", "--perf"}, {"--window is missing its value"},
+       [](const Options& o) { return o.actions.say == "--x" && !o.window && o.perf; }},
       {{"--cert", "c.der"}, {}, [](const Options& o) { return o.cert == "c.der" && o.cert_given; }},
       {{"--frames", "+5"}, {}, [](const Options& o) { return o.frames == 5; }},
       {{"--frames", "-5"}, {}, [](const Options& o) { return o.frames == 10; }},
@@ -118,6 +124,118 @@ TEST(ParseOptions, PasswordIsTakenWhateverItLooksLikeAndNeverWarned) {
   EXPECT_EQ(parsed.options.name, "ann");
   EXPECT_FALSE(parsed.options.window);
   EXPECT_TRUE(parsed.warnings.empty());
+}
+
+// The password, or a word that may be it, never reaches a warning or another
+// option's value; the rest is still shown as it was written.
+TEST(ParseOptions, WarningsNeverShowThePassword) {
+  const std::string secret = "Hunter2Secret";
+  struct Case {
+    Args args;
+    Warnings warnings;
+    std::function<bool(const Options&)> holds;
+  };
+  const auto no_password = [](const Options& o) { return !o.password; };
+  const auto password_read = [&](const Options& o) { return o.password == secret; };
+  const Case cases[] = {
+      {{"--password=" + secret}, {"unknown argument --password=…"}, no_password},
+      {{"--PASSWORD=" + secret, "--pasword=" + secret}, {"unknown argument --PASSWORD=…", "unknown argument --pasword=…"},
+       no_password},
+      {{"--pasword", secret}, {"unknown argument --pasword", "unknown argument …"}, no_password},
+      {{"--Password", secret, "--perf"}, {"unknown argument --Password", "unknown argument …"},
+       [](const Options& o) { return !o.password && o.perf; }},
+      {{"-password", secret, "x"}, {"unknown argument -password", "unknown argument …", "unknown argument x"},
+       no_password},
+      {{"--name", "--password", secret}, {"--name is missing its value"},
+       [&](const Options& o) { return !o.name && o.password == secret; }},
+      {{"--screenshot", "--password", secret}, {"--screenshot is missing its value"},
+       [&](const Options& o) { return !o.screenshot && o.password == secret; }},
+      {{"--screenshot", "--password=" + secret}, {"--screenshot is missing its value", "unknown argument --password=…"},
+       [](const Options& o) { return !o.screenshot && !o.password; }},
+      {{"--name", "--pasword", secret}, {"unknown argument …"}, [](const Options& o) { return o.name == "--pasword"; }},
+      {{"--password", "--password", secret}, {"unknown argument …"},
+       [](const Options& o) { return o.password == "--password"; }},
+      {{"--password", secret, "extra"}, {"unknown argument extra"}, password_read},
+      {{"--server=localhost:1", "--Server", "x"},
+       {"unknown argument --server=localhost:1", "unknown argument --Server", "unknown argument x"}, no_password},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parse_options(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(parsed.warnings, c.warnings) << shown;
+    EXPECT_TRUE(c.holds(parsed.options)) << shown;
+    for (const std::string& warning : parsed.warnings) EXPECT_EQ(warning.find(secret), std::string::npos) << shown;
+  }
+}
+
+// A command line as the system hands it over: words the program may write.
+struct ProcessArgv {
+  std::vector<std::vector<char>> words;
+  std::vector<char*> argv;
+
+  explicit ProcessArgv(const Args& args) {
+    for (const std::string& a : args) words.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+    for (std::vector<char>& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words.size()); }
+  Args now() const {
+    Args out;
+    for (const std::vector<char>& w : words) out.emplace_back(w.data());
+    return out;
+  }
+};
+
+// Each test leaves the process's recorded arguments empty again.
+class RecordProcessArgs : public testing::Test {
+ protected:
+  void TearDown() override {
+    ::unsetenv(PASSWORD_VARIABLE);
+    ProcessArgv none({"dunmarsh"});
+    record_process_args(none.argc(), none.argv.data());
+  }
+};
+
+TEST_F(RecordProcessArgs, OverwritesThePasswordInTheSystemsCopyAndKeepsItForTheReading) {
+  const std::string secret = "Hunter2Secret";
+  const Args given = {"dunmarsh", "--name", "ann", "--password", secret, "--pasword=" + secret, "--pasword", secret};
+  ProcessArgv process(given);
+  record_process_args(process.argc(), process.argv.data());
+
+  const Args now = process.now();
+  ASSERT_EQ(now.size(), given.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    EXPECT_EQ(now[i].find(secret), std::string::npos) << now[i];
+    EXPECT_EQ(now[i].size(), given[i].size()) << "each word keeps its place";
+  }
+  EXPECT_EQ(Args(now.begin(), now.begin() + 4), Args(given.begin(), given.begin() + 4));
+  EXPECT_EQ(now[5], "--pasword=*************");
+
+  const Args after_name(given.begin() + 1, given.end());
+  EXPECT_EQ(collect_args(), after_name);
+  EXPECT_EQ(process_arguments(), after_name) << "a restart starts from the arguments as given";
+  EXPECT_EQ(parse_options(collect_args()).options.password, secret);
+}
+
+TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeavesTheEnvironment) {
+  struct Case {
+    Args given;
+    Args recorded;
+  };
+  const Case cases[] = {
+      {{"dunmarsh", "--name", "ann", "--password", ""}, {"--name", "ann", "--password", "Hunter2Secret"}},
+      {{"dunmarsh", "--password", "", "--password", ""}, {"--password", "Hunter2Secret", "--password", "Hunter2Secret"}},
+      {{"dunmarsh", "--password", "typed"}, {"--password", "typed"}},
+      {{"dunmarsh", "--say", "", "--password"}, {"--say", "", "--password"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+    ProcessArgv process(c.given);
+    record_process_args(process.argc(), process.argv.data());
+    EXPECT_EQ(collect_args(), c.recorded) << c.given.back();
+    EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr) << "a program this one starts inherits no password";
+  }
 }
 
 TEST(ParseValues, FormsOfNumbersSizesAndPoints) {

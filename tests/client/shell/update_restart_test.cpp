@@ -2,10 +2,15 @@
 // scripted server: what it clears away at start-up, and the restart into an
 // installed update with the same arguments.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -97,7 +102,11 @@ TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) 
 
   const Finished r = copy.run(args, 30);
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(wait_for_text(copy.dir.path() / "args"), bracketed(args));
+  Args restarted = args;
+  std::ranges::find(restarted, password)->clear();
+  EXPECT_EQ(wait_for_text(copy.dir.path() / "args"), bracketed(restarted))
+      << "the password's word is left empty on the new command line";
+  EXPECT_EQ(read_text(copy.dir.path() / "args.password"), password) << "and handed over in its environment";
   EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
   EXPECT_EQ(fs::file_size(copy.dir.path() / "dunmarsh.old"), fs::file_size(DM_UPDATE_CHILD))
       << "the program that ran is kept beside the new one";
@@ -105,6 +114,37 @@ TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) 
   EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
   ASSERT_EQ(server.record().update_requests.size(), 1u);
   EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+}
+
+// Every local user can read a process's command line; the password leaves
+// it as soon as the program has read it.
+TEST(ProgramStart, ThePasswordLeavesTheCommandLineOnceRead) {
+  const std::string password = "Pw-9secret!x";
+  std::vector<std::string> words = {DM_UPDATE_CHILD, "--gallery-bodies", "--name", "ann", "--password", password};
+  std::vector<std::string> environment = {"DM_TEST_RELEASE_KEY=" + std::string(64, '0'), "DM_TEST_SECONDS=60",
+                                          "SDL_AUDIODRIVER=dummy"};
+  std::vector<char*> argv, envp;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, DM_UPDATE_CHILD, nullptr, nullptr, argv.data(), envp.data()), 0);
+
+  const fs::path cmdline = fmt::format("/proc/{}/cmdline", child);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string seen;
+  bool clean = false;
+  while (!clean && std::chrono::steady_clock::now() < until) {
+    seen = read_text(cmdline);
+    std::replace(seen.begin(), seen.end(), '\0', ' ');
+    clean = seen.find(" ann --password ") != std::string::npos && seen.find(password) == std::string::npos;
+    if (!clean) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(clean) << "last seen: " << seen;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -23,14 +24,17 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
 };
 
+// The file once it ends with "end"; what was last seen when it never does.
 std::string wait_for_file(const fs::path& path) {
-  for (int i = 0; i < 500; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string text;
+  while (std::chrono::steady_clock::now() < until) {
     std::ifstream in(path);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (text.find("end\n") != std::string::npos) return text;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return {};
+  return text;
 }
 
 TEST(ProcessArguments, AreThoseThisProcessWasGiven) {
@@ -42,6 +46,41 @@ TEST(ProcessArguments, AreThoseThisProcessWasGiven) {
   ASSERT_TRUE(self.has_value());
   EXPECT_TRUE(self->is_absolute());
   EXPECT_TRUE(fs::exists(*self));
+}
+
+// A program that writes its arguments, one "[arg]" a line, then the password
+// its environment holds, then "end".
+fs::path argument_writer(const TempDir& dir, const fs::path& out) {
+  const fs::path script = dir.path / "writer";
+  std::ofstream s(script);
+  s << "#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; printf '<%s>\\n' \"$DUNMARSH_PASSWORD\"; "
+    << "echo end; } > '" << out.string() << ".part'\nmv '" << out.string() << ".part' '" << out.string() << "'\n";
+  s.close();
+  fs::permissions(script, fs::perms::owner_all);
+  return script;
+}
+
+TEST(StartProgram, HandsThePasswordToTheNewProcessAloneInItsEnvironment) {
+  TempDir dir;
+  const fs::path out = dir.path / "args";
+  const fs::path script = argument_writer(dir, out);
+  // A password this process holds in its own environment is not passed on.
+  ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "stale", 1), 0);
+  struct Case {
+    std::string_view password;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"Hunter2 Secret", "[--password]\n[]\n<Hunter2 Secret>\nend\n"},
+      {"", "[--password]\n[]\n<>\nend\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(out);
+    ASSERT_TRUE(start_program(script, {"--password", ""}, c.password).has_value());
+    EXPECT_EQ(wait_for_file(out), c.written);
+  }
+  EXPECT_STREQ(std::getenv(PASSWORD_VARIABLE), "stale") << "this process's own environment is left as it was";
+  ::unsetenv(PASSWORD_VARIABLE);
 }
 
 TEST(StartProgram, PassesTheArgumentsExactly) {
@@ -63,7 +102,20 @@ TEST(StartProgram, AMissingFileIsTheSystemsError) {
   TempDir dir;
   const auto started = start_program(dir.path / "absent", {"--name", "x"});
   ASSERT_FALSE(started.has_value());
-  EXPECT_EQ(started.error(), "No such file or directory");
+  EXPECT_EQ(started.error().text(), "No such file or directory");
+}
+
+// Last: the arguments kept here stay for the rest of the process.
+TEST(RestartProgram, EmptiesThePasswordWordsAndHandsOverTheLastPassword) {
+  TempDir dir;
+  const fs::path out = dir.path / "args";
+  const fs::path script = argument_writer(dir, out);
+  const std::vector<std::string> given = {"--password", "first", "--name", "ann", "--password", "Hunter2Secret"};
+  keep_process_arguments(given, {1, 5});
+  EXPECT_EQ(process_arguments(), given);
+  ASSERT_TRUE(restart_program(script).has_value());
+  EXPECT_EQ(wait_for_file(out), "[--password]\n[]\n[--name]\n[ann]\n[--password]\n[]\n<Hunter2Secret>\nend\n");
+  EXPECT_EQ(process_arguments(), given) << "a failed start could be tried again";
 }
 
 }  // namespace

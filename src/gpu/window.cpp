@@ -134,13 +134,14 @@ std::vector<unsigned long> net_wm_icon_value(const std::vector<std::vector<std::
   return out;
 }
 
-std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& settings) {
+std::string WindowError::text() const { return fmt::format("cannot open the window: {}", reason); }
+
+std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSettings& settings) {
   std::vector<WindowIcon> icons{{WINDOW_ICON, icon::rasterise_icon(WINDOW_ICON)},
                                 {TASKBAR_ICON, icon::rasterise_icon(TASKBAR_ICON)}};
 
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    fmt::print(stderr, "error: cannot open the window: {}\n", SDL_GetError());
-    return std::unexpected(1);
+    return std::unexpected(WindowError{SDL_GetError()});
   }
   SDL_Window* sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_VULKAN);
   if (!sdl) {
@@ -149,10 +150,7 @@ std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& se
     const std::string refused = SDL_GetError();
     SDL_Vulkan_UnloadLibrary();
     sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_OPENGL);
-    if (!sdl) {
-      fmt::print(stderr, "error: cannot open the window: {}\n", refused);
-      return std::unexpected(1);
-    }
+    if (!sdl) return std::unexpected(WindowError{refused});
   }
   std::vector<WindowIcon> accepted = set_icons(sdl, std::move(icons));
   return std::make_shared<Window>(sdl, settings, std::move(accepted));

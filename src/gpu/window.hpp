@@ -54,9 +54,14 @@ class Window {
   std::vector<WindowIcon> icons_;
 };
 
-// Opens the window with the 32- and 64-pixel icons. On failure prints
-// "error: cannot open the window: {}" and gives the exit code 1.
-std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& settings);
+// A window that did not open: "cannot open the window: {reason}".
+struct WindowError {
+  std::string reason;  // the window layer's text
+  [[nodiscard]] std::string text() const;
+};
+
+// Opens the window with the 32- and 64-pixel icons.
+[[nodiscard]] std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSettings& settings);
 
 // The icon pixels of both sizes as one _NET_WM_ICON value: width, height,
 // then ARGB pixels, for each icon in turn.

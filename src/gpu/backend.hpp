@@ -33,7 +33,7 @@ class RenderBackend {
   virtual std::string_view label() const = 0;
   // Before the frame's texture requests: waits until the last frame no
   // longer uses what they may change. The error text fails a capture.
-  [[nodiscard]] virtual std::expected<void, std::string> begin_frame() = 0;
+  [[nodiscard]] virtual std::expected<void, DeviceFailure> begin_frame() = 0;
   // Carries out the requests, refusals with their "gpu: ..." lines.
   virtual void upload_textures(std::vector<shapes::TextureRequest> requests) = 0;
   // What exists, for the plan and the request checks.
@@ -42,9 +42,8 @@ class RenderBackend {
   virtual PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const = 0;
   // Draws the planned frame. A failure is an error when the frame is to be
   // read back (`capture`), else the frame is just not shown.
-  [[nodiscard]] virtual std::expected<Drawn, GpuError> render(const shapes::ShapeList& list,
-                                                              const PlanResult& planned, const PlanFrame& frame,
-                                                              bool capture) = 0;
+  [[nodiscard]] virtual std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                              const PlanFrame& frame, bool capture) = 0;
   // The pixels of the frame `render` left readable.
   [[nodiscard]] virtual std::expected<CapturedFrame, GpuError> read_back() = 0;
   // The window's new size; a zero side stops showing until the next resize.

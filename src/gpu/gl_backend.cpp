@@ -42,15 +42,15 @@ class GlBackend final : public RenderBackend {
   ~GlBackend() override;
 
   std::string_view label() const override { return "Gl"; }
-  std::expected<void, std::string> begin_frame() override;
+  [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override;
   void upload_textures(std::vector<shapes::TextureRequest> requests) override;
   const TextureFactsTable& texture_facts() const override { return facts; }
   PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override {
     return PlanFrame{width, height, VK_FORMAT_R8G8B8A8_UNORM, sample_count, 64};
   }
-  std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
-                                        const PlanFrame& frame, bool capture) override;
-  std::expected<CapturedFrame, GpuError> read_back() override;
+  [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                      const PlanFrame& frame, bool capture) override;
+  [[nodiscard]] std::expected<CapturedFrame, GpuError> read_back() override;
   void resize(std::uint32_t, std::uint32_t) override {}
 
   EGLDisplay display = EGL_NO_DISPLAY;
@@ -104,7 +104,7 @@ void release_screen(GlBackend& b) {
   b.screen_width = b.screen_height = 0;
 }
 
-std::expected<GLuint, std::string> compile(GLenum stage, const char* body, bool es) {
+[[nodiscard]] std::expected<GLuint, DeviceFailure> compile(GLenum stage, const char* body, bool es) {
   const char* version = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   const std::array<const char*, 2> parts{version, body};
   const GLuint shader = glCreateShader(stage);
@@ -116,12 +116,12 @@ std::expected<GLuint, std::string> compile(GLenum stage, const char* body, bool 
     std::array<char, 1024> log{};
     glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
     glDeleteShader(shader);
-    return std::unexpected(fmt::format("the shader did not compile: {}", log.data()));
+    return std::unexpected(DeviceFailure{fmt::format("the shader did not compile: {}", log.data())});
   }
   return shader;
 }
 
-std::expected<void, std::string> build_program(GlBackend& b) {
+[[nodiscard]] std::expected<void, DeviceFailure> build_program(GlBackend& b) {
   auto vert = compile(GL_VERTEX_SHADER, GL_SHAPES_vert, b.es);
   if (!vert) return std::unexpected(vert.error());
   auto frag = compile(GL_FRAGMENT_SHADER, GL_SHAPES_frag, b.es);
@@ -137,7 +137,7 @@ std::expected<void, std::string> build_program(GlBackend& b) {
   glDeleteShader(*frag);
   GLint ok = GL_FALSE;
   glGetProgramiv(b.program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) return std::unexpected(std::string("the shader did not link"));
+  if (ok != GL_TRUE) return std::unexpected(DeviceFailure{"the shader did not link"});
   b.transform = glGetUniformLocation(b.program, "transform");
   glUseProgram(b.program);
   glUniform1i(glGetUniformLocation(b.program, "picture"), 0);
@@ -211,16 +211,16 @@ class GlTextures final : public TextureDevice {
  public:
   explicit GlTextures(GlBackend& backend) : b_(backend) {}
 
-  std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& q) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_texture(const shapes::CreateTexture& q) override {
     return insert(q.id, new_texture(q.width, q.height, q.pixels.empty() ? nullptr : q.pixels.data(), q.sampler == 1));
   }
 
-  std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& q) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_target(const shapes::CreateTarget& q) override {
     GlTexture t = new_texture(q.size, q.size, nullptr, false);
     t.is_target = true;
     if (!framebuffer_on(t.texture, t.framebuffer)) {
       release_texture(t);
-      return std::unexpected(std::string("it cannot be drawn into"));
+      return std::unexpected(DeviceFailure{"it cannot be drawn into"});
     }
     return insert(q.id, t);
   }
@@ -267,14 +267,15 @@ void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<con
   if (!bytes.empty()) glBufferSubData(kind, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
 }
 
-std::expected<void, std::string> ensure_screen(GlBackend& b, std::uint32_t width, std::uint32_t height) {
+[[nodiscard]] std::expected<void, DeviceFailure> ensure_screen(GlBackend& b, std::uint32_t width,
+                                                               std::uint32_t height) {
   if (b.screen_texture && b.screen_width == width && b.screen_height == height) return {};
   release_screen(b);
   GlTexture screen = new_texture(width, height, nullptr, false);
   b.screen_texture = screen.texture;
   if (!framebuffer_on(b.screen_texture, b.screen_framebuffer)) {
     release_screen(b);
-    return std::unexpected(std::string("OpenGL: the frame's target cannot be drawn into"));
+    return std::unexpected(DeviceFailure{"OpenGL: the frame's target cannot be drawn into"});
   }
   if (b.sample_count > 1) {
     glGenRenderbuffers(1, &b.multisample_buffer);
@@ -286,7 +287,7 @@ std::expected<void, std::string> ensure_screen(GlBackend& b, std::uint32_t width
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.multisample_buffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       release_screen(b);
-      return std::unexpected(std::string("OpenGL: the multisampled target cannot be drawn into"));
+      return std::unexpected(DeviceFailure{"OpenGL: the multisampled target cannot be drawn into"});
     }
   }
   b.screen_width = width;
@@ -375,7 +376,7 @@ void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& 
   }
 }
 
-std::expected<EGLDisplay, GpuError> open_display() {
+[[nodiscard]] std::expected<EGLDisplay, GpuError> open_display() {
   EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (display == EGL_NO_DISPLAY) {
     return std::unexpected(gl_error(GpuError::Kind::NoAdapter, egl_failure("eglGetPlatformDisplay")));
@@ -388,7 +389,7 @@ std::expected<EGLDisplay, GpuError> open_display() {
 }
 
 // A 3.3 core context, else an ES 3.0 one; `es` tells which.
-std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es) {
+[[nodiscard]] std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es) {
   struct Kind {
     EGLenum api;
     EGLint renderable;
@@ -450,8 +451,8 @@ GlBackend::~GlBackend() {
   if (b->context != EGL_NO_CONTEXT) eglDestroyContext(b->display, b->context);
 }
 
-std::expected<void, std::string> GlBackend::begin_frame() {
-  if (!make_current()) return std::unexpected(egl_failure("eglMakeCurrent"));
+std::expected<void, DeviceFailure> GlBackend::begin_frame() {
+  if (!make_current()) return std::unexpected(DeviceFailure{egl_failure("eglMakeCurrent")});
   return {};
 }
 
@@ -468,7 +469,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
     // A window opened for Vulkan takes no GL context: it is opened again.
     if (!window->opened_for_opengl()) {
       if (auto reopened = window->reopen_for_opengl(); !reopened) {
-        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error()));
+        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error().text()));
       }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -500,7 +501,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   // Four samples where offered, as on Vulkan; asking for one would give four.
   b.sample_count = max_samples >= 4 ? 4 : 1;
   if (auto built = build_program(b); !built) {
-    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error()));
+    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error().text()));
   }
   b.max_side = max;
   std::vector<shapes::TextureRequest> white;
@@ -521,7 +522,7 @@ std::expected<Drawn, GpuError> GlBackend::render(const shapes::ShapeList& list, 
   glBindVertexArray(b.vertex_array);
   write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
   write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));
-  if (auto screen = ensure_screen(b, width, height); !screen) return not_drawn(capture, screen.error());
+  if (auto screen = ensure_screen(b, width, height); !screen) return not_drawn(capture, screen.error().text());
 
   draw_passes(b, list, planned);
   if (capture) return Drawn::Readable;

@@ -17,6 +17,6 @@ class Window;
 // The OpenGL attempt of the start: with `window` null, a context without any
 // surface; otherwise a GL context on the window.
 [[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_ptr<Window>& window,
-                                                           std::uint32_t width, std::uint32_t height);
+                                                                          std::uint32_t width, std::uint32_t height);
 
 }  // namespace dm::gpu

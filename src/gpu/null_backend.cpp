@@ -9,10 +9,10 @@ namespace {
 // Textures are only their facts.
 class NullTextures final : public TextureDevice {
  public:
-  std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& q) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_texture(const shapes::CreateTexture& q) override {
     return TextureFacts{q.width, q.height, false};
   }
-  std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& q) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_target(const shapes::CreateTarget& q) override {
     return TextureFacts{q.size, q.size, true};
   }
   bool update_texture(const shapes::UpdateTexture&) override { return true; }
@@ -75,8 +75,7 @@ std::unique_ptr<Renderer> create_null_renderer(std::uint32_t width, std::uint32_
   std::vector<shapes::TextureRequest> white;
   white.emplace_back(shapes::CreateTexture{{255, 255, 255, 255}, 0, 1, 1, 1});
   backend->upload_textures(std::move(white));
-  return std::make_unique<Renderer>(std::move(backend), AdapterFacts{"null", settings.max_texture_side}, width,
-                                    height);
+  return std::make_unique<Renderer>(std::move(backend), AdapterFacts{"null", settings.max_texture_side}, width, height);
 }
 
 NullBackend* null_backend(Renderer& renderer) { return dynamic_cast<NullBackend*>(&renderer.backend()); }

@@ -46,14 +46,14 @@ class NullBackend final : public RenderBackend {
   explicit NullBackend(NullSettings settings) : settings_(settings) {}
 
   std::string_view label() const override { return "Null"; }
-  std::expected<void, std::string> begin_frame() override { return {}; }
+  [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override { return {}; }
   void upload_textures(std::vector<shapes::TextureRequest> requests) override;
   const TextureFactsTable& texture_facts() const override { return facts_; }
   PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override;
-  std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
-                                        const PlanFrame& frame, bool capture) override;
+  [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                      const PlanFrame& frame, bool capture) override;
   // A blank frame of the last frame's size.
-  std::expected<CapturedFrame, GpuError> read_back() override;
+  [[nodiscard]] std::expected<CapturedFrame, GpuError> read_back() override;
   void resize(std::uint32_t, std::uint32_t) override {}
 
   // What the last frame drew; empty before the first.

@@ -63,7 +63,8 @@ VkPipelineColorBlendAttachmentState blend_state(BlendMode mode) {
   return s;
 }
 
-std::expected<VkShaderModule, VkResult> shader_module(VkDevice device, const std::uint32_t* words, std::size_t bytes) {
+[[nodiscard]] std::expected<VkShaderModule, VkResult> shader_module(VkDevice device, const std::uint32_t* words,
+                                                                    std::size_t bytes) {
   VkShaderModuleCreateInfo info{};
   info.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
   info.codeSize = bytes;
@@ -108,8 +109,8 @@ struct ScreenTarget {
   std::uint32_t width = 0, height = 0;
 };
 
-void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanResult& planned, const ScreenTarget& screen,
-                   VkCommandBuffer cb) {
+void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanResult& planned,
+                   const ScreenTarget& screen, VkCommandBuffer cb) {
   const bool msaa = r.sample_count != 1 && r.multisample;
   image_barrier(cb, screen.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
   if (msaa) {
@@ -187,8 +188,8 @@ void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanRe
           bound_texture = batch.texture;
         }
         if (bound_slot != draw.slot) {
-          vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, r.pipeline_layout, 0, 1,
-                                  &r.uniforms.bind_group, 1, &draw.slot);
+          vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, r.pipeline_layout, 0, 1, &r.uniforms.bind_group,
+                                  1, &draw.slot);
           bound_slot = draw.slot;
         }
         if (bound_scissor != draw.scissor) {
@@ -349,7 +350,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
   }
 
   auto uniform = create_mapped_buffer(d, UNIFORM_START, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-  if (!uniform) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, uniform.error()});
+  if (!uniform) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, uniform.error().text()});
   r.uniforms.buffer = *uniform;
   {
     VkDescriptorPoolSize size{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1};
@@ -377,7 +378,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
   r.indices.usage = VK_BUFFER_USAGE_INDEX_BUFFER_BIT;
   for (GrowableBuffer* b : {&r.vertices, &r.indices}) {
     auto made = create_mapped_buffer(d, MIN_BUFFER_SIZE, b->usage);
-    if (!made) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, made.error()});
+    if (!made) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, made.error().text()});
     b->buffer = *made;
   }
   AdapterFacts adapter{d.adapter_name, d.max_texture_side()};
@@ -482,12 +483,12 @@ PlanFrame VulkanBackend::plan_frame(std::uint32_t width, std::uint32_t height) c
   return PlanFrame{width, height, format, sample_count, uniforms.stride};
 }
 
-std::expected<void, std::string> VulkanBackend::begin_frame() {
+std::expected<void, DeviceFailure> VulkanBackend::begin_frame() {
   // One frame in flight: the buffers and textures are rewritten only once
   // the GPU has finished with the last frame.
   const VkResult e =
       vkWaitForFences(device->device, 1, &frame_done, VK_TRUE, std::numeric_limits<std::uint64_t>::max());
-  if (e != VK_SUCCESS) return std::unexpected(vk_text(e));
+  if (e != VK_SUCCESS) return std::unexpected(DeviceFailure{vk_text(e)});
   return {};
 }
 
@@ -507,14 +508,14 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
   const std::uint32_t width = frame.width, height = frame.height;
   auto grown = write_growable_buffer(r.vertices, d, std::as_bytes(std::span(list.vertices)));
   if (grown) grown = write_growable_buffer(r.indices, d, std::as_bytes(std::span(list.indices)));
-  if (!grown) return not_drawn(capture, grown.error());
+  if (!grown) return not_drawn(capture, grown.error().text());
 
   for (const PipelineKey& key : planned.keys) pipeline_for(r, key);
 
   const std::vector<std::uint8_t>& matrices = planned.matrix_bytes;
   if (matrices.size() > r.uniforms.buffer.size) {
     auto bigger = create_mapped_buffer(d, grown_size(matrices.size()), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    if (!bigger) return not_drawn(capture, bigger.error());
+    if (!bigger) return not_drawn(capture, bigger.error().text());
     release_mapped_buffer(d, r.uniforms.buffer);
     r.uniforms.buffer = *bigger;
     write_matrix_set(r);
@@ -525,7 +526,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
     if (r.multisample) release_device_image(d, r.multisample->image);
     r.multisample.reset();
     auto made = create_device_image(d, width, height, r.format, r.sample_count, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
-    if (!made) return not_drawn(capture, made.error());
+    if (!made) return not_drawn(capture, made.error().text());
     r.multisample = MultisampleTarget{*made, width, height};
   }
 
@@ -537,7 +538,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
       if (r.capture) release_capture_target(d, *r.capture);
       r.capture.reset();
       auto made = create_capture_target(d, width, height, r.format);
-      if (!made) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, made.error()});
+      if (!made) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, made.error().text()});
       r.capture = *made;
     }
     screen = {r.capture->texture.image, r.capture->texture.view, width, height};

@@ -46,13 +46,13 @@ struct VulkanBackend final : RenderBackend {
   ~VulkanBackend() override;
 
   std::string_view label() const override { return "Vulkan"; }
-  std::expected<void, std::string> begin_frame() override;
+  [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override;
   void upload_textures(std::vector<shapes::TextureRequest> requests) override;
   const TextureFactsTable& texture_facts() const override { return textures.facts; }
   PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override;
-  std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
-                                        const PlanFrame& frame, bool capture) override;
-  std::expected<CapturedFrame, GpuError> read_back() override;
+  [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                      const PlanFrame& frame, bool capture) override;
+  [[nodiscard]] std::expected<CapturedFrame, GpuError> read_back() override;
   void resize(std::uint32_t width, std::uint32_t height) override;
 
   UniformMatrices uniforms;
@@ -78,9 +78,10 @@ struct VulkanBackend final : RenderBackend {
 };
 
 // Builds the Vulkan renderer; `surface` is absent for the headless run.
-[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(
-    SharedDevice device, std::unique_ptr<WindowSurface> surface, VkFormat format, std::uint32_t width,
-    std::uint32_t height);
+[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice device,
+                                                                                 std::unique_ptr<WindowSurface> surface,
+                                                                                 VkFormat format, std::uint32_t width,
+                                                                                 std::uint32_t height);
 
 // The Vulkan back end of `renderer`; null when it draws through another.
 VulkanBackend* vulkan_backend(Renderer& renderer);

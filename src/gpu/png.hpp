@@ -31,8 +31,7 @@ struct ScreenshotError {
 // IDAT, IEND and nothing else. Refuses a zero side or a byte count other than
 // width x height x 4.
 [[nodiscard]] std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const std::uint8_t> rgba,
-                                                                               std::uint32_t width,
-                                                                               std::uint32_t height);
+                                                                            std::uint32_t width, std::uint32_t height);
 
 // The filter type (1 Sub, 2 Up, 3 Average, 4 Paeth) chosen for a row of RGBA
 // pixels given the row above it (all zero for the first row), with the

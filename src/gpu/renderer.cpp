@@ -24,7 +24,7 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
                          bool capture) {
   RenderBackend& backend = *r.backend_;
   if (auto ready = backend.begin_frame(); !ready) {
-    if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(ready.error())});
+    if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(ready.error().cause)});
     return std::optional<CapturedFrame>{};
   }
   backend.upload_textures(std::move(requests));

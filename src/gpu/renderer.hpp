@@ -32,8 +32,7 @@ struct ResizeError {
 
 class Renderer {
  public:
-  Renderer(std::unique_ptr<RenderBackend> backend, AdapterFacts adapter, std::uint32_t width,
-           std::uint32_t height);
+  Renderer(std::unique_ptr<RenderBackend> backend, AdapterFacts adapter, std::uint32_t width, std::uint32_t height);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
   ~Renderer();
@@ -50,8 +49,7 @@ class Renderer {
 
  private:
   friend std::expected<std::optional<CapturedFrame>, GpuError> render_frame(Renderer&, const shapes::ShapeList&,
-                                                                            std::vector<shapes::TextureRequest>,
-                                                                            bool);
+                                                                            std::vector<shapes::TextureRequest>, bool);
   friend std::expected<void, ResizeError> resize_renderer(Renderer&, std::uint32_t, std::uint32_t);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -69,7 +67,7 @@ using FrameResult = std::expected<std::optional<CapturedFrame>, GpuError>;
 // The new frame size after a resize; a side above the card's largest texture
 // is refused and changes nothing.
 [[nodiscard]] std::expected<void, ResizeError> resize_renderer(Renderer& renderer, std::uint32_t width,
-                                                              std::uint32_t height);
+                                                               std::uint32_t height);
 
 }  // namespace dm::gpu
 

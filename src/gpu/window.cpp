@@ -79,12 +79,12 @@ Window::~Window() {
 
 bool Window::opened_for_opengl() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0; }
 
-std::expected<void, std::string> Window::reopen_for_opengl() {
+std::expected<void, WindowSystemError> Window::reopen_for_opengl() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_Window* fresh = create_sdl_window(settings_, static_cast<std::uint32_t>(std::max(w, 1)),
                                         static_cast<std::uint32_t>(std::max(h, 1)), SDL_WINDOW_OPENGL);
-  if (!fresh) return std::unexpected(std::string(SDL_GetError()));
+  if (!fresh) return std::unexpected(WindowSystemError{SDL_GetError()});
   icons_ = set_icons(fresh, icons_);
   // Closing a Vulkan window also lets go of SDL's hold on the Vulkan library.
   SDL_DestroyWindow(window_);
@@ -98,20 +98,21 @@ std::pair<std::uint32_t, std::uint32_t> Window::inner_size() const {
   return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
 }
 
-std::expected<std::vector<const char*>, std::string> Window::vulkan_extensions() const {
+std::expected<std::vector<const char*>, WindowSystemError> Window::vulkan_extensions() const {
   unsigned count = 0;
-  if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr)) return std::unexpected(std::string(SDL_GetError()));
+  if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr))
+    return std::unexpected(WindowSystemError{SDL_GetError()});
   std::vector<const char*> names(count);
   if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, names.data())) {
-    return std::unexpected(std::string(SDL_GetError()));
+    return std::unexpected(WindowSystemError{SDL_GetError()});
   }
   names.resize(count);
   return names;
 }
 
-std::expected<VkSurfaceKHR, std::string> Window::create_surface(VkInstance instance) const {
+std::expected<VkSurfaceKHR, WindowSystemError> Window::create_surface(VkInstance instance) const {
   VkSurfaceKHR surface = VK_NULL_HANDLE;
-  if (!SDL_Vulkan_CreateSurface(window_, instance, &surface)) return std::unexpected(std::string(SDL_GetError()));
+  if (!SDL_Vulkan_CreateSurface(window_, instance, &surface)) return std::unexpected(WindowSystemError{SDL_GetError()});
   return surface;
 }
 

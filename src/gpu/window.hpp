@@ -28,6 +28,12 @@ struct WindowIcon {
   std::vector<std::uint8_t> rgba;
 };
 
+// A refusal of the window layer, in its words.
+struct WindowSystemError {
+  std::string reason;
+  [[nodiscard]] const std::string& text() const { return reason; }
+};
+
 class Window {
  public:
   Window(SDL_Window* window, WindowSettings settings, std::vector<WindowIcon> icons)
@@ -41,12 +47,12 @@ class Window {
   // Opens the window again, for an OpenGL context, at its present size with
   // the same title, place and icons, then closes the old one. The error is
   // the window layer's text; the old window then stays.
-  std::expected<void, std::string> reopen_for_opengl();
+  [[nodiscard]] std::expected<void, WindowSystemError> reopen_for_opengl();
   // The inner size in physical pixels.
   std::pair<std::uint32_t, std::uint32_t> inner_size() const;
   // The instance extensions presenting to this window needs.
-  std::expected<std::vector<const char*>, std::string> vulkan_extensions() const;
-  std::expected<VkSurfaceKHR, std::string> create_surface(VkInstance instance) const;
+  [[nodiscard]] std::expected<std::vector<const char*>, WindowSystemError> vulkan_extensions() const;
+  [[nodiscard]] std::expected<VkSurfaceKHR, WindowSystemError> create_surface(VkInstance instance) const;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -223,5 +223,23 @@ TEST(Png, AFailedWriteKeepsTheOldFileByteForByte) {
   std::filesystem::remove_all(folder);
 }
 
+// The file a link names is the one replaced; the link stays.
+TEST(Png, AScreenshotThroughALinkReplacesTheFileItNames) {
+  const auto folder = scratch("linked");
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "real.png";
+  const auto link = folder / "shot.png";
+  { std::ofstream(file, std::ios::binary) << "old"; }
+  std::filesystem::create_symlink("real.png", link);
+  CapturedFrame frame{{1, 2, 3, 4}, 1, 1};
+  ASSERT_TRUE(save_screenshot(link.string(), frame));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(decode(read_file(file)).rgba, (std::vector<std::uint8_t>{1, 2, 3, 255}));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 2u);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace dm::gpu

@@ -63,8 +63,7 @@ bool finish_gpu_start(Shell& shell, EventLoop& loop) {
   }
   auto* ready = std::get_if<gpu::PendingGpu::Ready>(&value);
   if (!ready) return false;
-  texture_size_limit.store(clamp_texture_side(ready->renderer->max_texture_side()),
-                           std::memory_order_release);
+  texture_size_limit.store(clamp_texture_side(ready->renderer->max_texture_side()), std::memory_order_release);
   if (!shell.app_pending) {
     stop(shell, loop, 1);  // a second GPU result: the first one is in use
     return true;
@@ -149,9 +148,9 @@ void on_redraw(Shell& shell, EventLoop& loop) {
   gpu::FrameResult result = draw_frame(*shell.renderer, capture != nullptr);
   const Clock::time_point t2 = Clock::now();
   if (shell.frame_stats) {
-    const std::string lines = report_frame_statistics(*shell.frame_stats, shell.renderer->adapter_name(),
-                                                      shell.renderer->backend_label(), time,
-                                                      nanos_between(now0, t1), nanos_between(t1, t2));
+    const std::string lines =
+        report_frame_statistics(*shell.frame_stats, shell.renderer->adapter_name(), shell.renderer->backend_label(),
+                                time, nanos_between(now0, t1), nanos_between(t1, t2));
     if (!lines.empty()) {
       std::fputs(lines.c_str(), stdout);
       std::fflush(stdout);

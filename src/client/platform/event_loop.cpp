@@ -27,11 +27,8 @@ bool video_shows_windows() {
   while (!names.empty()) {
     const std::size_t comma = names.find(',');
     const std::string_view name = names.substr(0, comma);
-    if (name.size() == driver.size() &&
-        std::equal(name.begin(), name.end(), driver.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
-      return true;
-    }
+    const auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    if (name.size() == driver.size() && std::equal(name.begin(), name.end(), driver.begin(), same)) return true;
     names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
   }
   return false;

@@ -77,13 +77,19 @@ void BM_PlanAndUpload50kTriangles(benchmark::State& state) {
     state.SkipWithError("no GPU");
     return;
   }
+  gpu::VulkanBackend* vk = gpu::vulkan_backend(*r);
+  if (!vk) {
+    state.SkipWithError("not on Vulkan");
+    return;
+  }
   const shapes::ShapeList list = scene();
-  const gpu::PlanFrame frame{WIDTH, HEIGHT, r->format, r->sample_count, r->uniforms.stride};
+  const gpu::PlanFrame frame = vk->plan_frame(WIDTH, HEIGHT);
+  gpu::PlanResult planned;
   for (auto _ : state) {
-    (void)gpu::write_growable_buffer(r->vertices, *r->device, std::as_bytes(std::span(list.vertices)));
-    (void)gpu::write_growable_buffer(r->indices, *r->device, std::as_bytes(std::span(list.indices)));
-    gpu::plan_passes(list, r->textures.facts, frame, r->planned);
-    benchmark::DoNotOptimize(r->planned.plan.data());
+    (void)gpu::write_growable_buffer(vk->vertices, *vk->device, std::as_bytes(std::span(list.vertices)));
+    (void)gpu::write_growable_buffer(vk->indices, *vk->device, std::as_bytes(std::span(list.indices)));
+    gpu::plan_passes(list, vk->texture_facts(), frame, planned);
+    benchmark::DoNotOptimize(planned.plan.data());
   }
 }
 BENCHMARK(BM_PlanAndUpload50kTriangles)->Unit(benchmark::kMicrosecond);

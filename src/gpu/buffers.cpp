@@ -27,8 +27,8 @@ std::uint64_t grown_size(std::uint64_t count) {
   return std::bit_ceil(count);
 }
 
-std::expected<MappedBuffer, std::string> create_mapped_buffer(const DeviceContext& device, std::uint64_t size,
-                                                              VkBufferUsageFlags usage) {
+std::expected<MappedBuffer, DeviceFailure> create_mapped_buffer(const DeviceContext& device, std::uint64_t size,
+                                                                VkBufferUsageFlags usage) {
   MappedBuffer out;
   out.size = size;
   VkBufferCreateInfo info{};
@@ -37,7 +37,7 @@ std::expected<MappedBuffer, std::string> create_mapped_buffer(const DeviceContex
   info.usage = usage;
   info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
   if (VkResult r = vkCreateBuffer(device.device, &info, nullptr, &out.buffer); r != VK_SUCCESS) {
-    return std::unexpected(vk_text(r));
+    return std::unexpected(DeviceFailure{vk_text(r)});
   }
   VkMemoryRequirements needs;
   vkGetBufferMemoryRequirements(device.device, out.buffer, &needs);
@@ -53,7 +53,7 @@ std::expected<MappedBuffer, std::string> create_mapped_buffer(const DeviceContex
   if (r == VK_SUCCESS) r = vkMapMemory(device.device, out.memory, 0, VK_WHOLE_SIZE, 0, &mapped);
   if (r != VK_SUCCESS) {
     release_mapped_buffer(device, out);
-    return std::unexpected(vk_text(r));
+    return std::unexpected(DeviceFailure{vk_text(r)});
   }
   out.mapped = static_cast<std::byte*>(mapped);
   return out;
@@ -66,8 +66,8 @@ void release_mapped_buffer(const DeviceContext& device, MappedBuffer& buffer) {
   buffer = MappedBuffer{};
 }
 
-std::expected<bool, std::string> write_growable_buffer(GrowableBuffer& buffer, const DeviceContext& device,
-                                                       std::span<const std::byte> bytes) {
+std::expected<bool, DeviceFailure> write_growable_buffer(GrowableBuffer& buffer, const DeviceContext& device,
+                                                         std::span<const std::byte> bytes) {
   bool replaced = false;
   if (bytes.size() > buffer.buffer.size || !buffer.buffer.buffer) {
     auto fresh = create_mapped_buffer(device, grown_size(bytes.size()), buffer.usage);
@@ -84,9 +84,9 @@ std::expected<bool, std::string> write_growable_buffer(GrowableBuffer& buffer, c
 
 namespace dm::gpu {
 
-std::expected<DeviceImage, std::string> create_device_image(const DeviceContext& device, std::uint32_t width,
-                                                            std::uint32_t height, VkFormat format,
-                                                            std::uint32_t samples, VkImageUsageFlags usage) {
+std::expected<DeviceImage, DeviceFailure> create_device_image(const DeviceContext& device, std::uint32_t width,
+                                                              std::uint32_t height, VkFormat format,
+                                                              std::uint32_t samples, VkImageUsageFlags usage) {
   DeviceImage out;
   VkImageCreateInfo info{};
   info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
@@ -101,7 +101,7 @@ std::expected<DeviceImage, std::string> create_device_image(const DeviceContext&
   info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
   info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
   if (VkResult r = vkCreateImage(device.device, &info, nullptr, &out.image); r != VK_SUCCESS) {
-    return std::unexpected(vk_text(r));
+    return std::unexpected(DeviceFailure{vk_text(r)});
   }
   VkMemoryRequirements needs;
   vkGetImageMemoryRequirements(device.device, out.image, &needs);
@@ -124,7 +124,7 @@ std::expected<DeviceImage, std::string> create_device_image(const DeviceContext&
   }
   if (r != VK_SUCCESS) {
     release_device_image(device, out);
-    return std::unexpected(vk_text(r));
+    return std::unexpected(DeviceFailure{vk_text(r)});
   }
   return out;
 }

@@ -26,8 +26,9 @@ struct MappedBuffer {
   std::uint64_t size = 0;
 };
 
-std::expected<MappedBuffer, std::string> create_mapped_buffer(const DeviceContext& device, std::uint64_t size,
-                                                              VkBufferUsageFlags usage);
+[[nodiscard]] std::expected<MappedBuffer, DeviceFailure> create_mapped_buffer(const DeviceContext& device,
+                                                                              std::uint64_t size,
+                                                                              VkBufferUsageFlags usage);
 void release_mapped_buffer(const DeviceContext& device, MappedBuffer& buffer);
 
 // The frame's vertex or index bytes; its size is the capacity and only grows.
@@ -39,8 +40,9 @@ struct GrowableBuffer {
 // Makes room for `bytes` (a new buffer when they do not fit) and writes them
 // at offset 0. Returns true when the buffer was replaced. The caller makes
 // sure the GPU no longer reads the old contents.
-std::expected<bool, std::string> write_growable_buffer(GrowableBuffer& buffer, const DeviceContext& device,
-                                                       std::span<const std::byte> bytes);
+[[nodiscard]] std::expected<bool, DeviceFailure> write_growable_buffer(GrowableBuffer& buffer,
+                                                                       const DeviceContext& device,
+                                                                       std::span<const std::byte> bytes);
 
 // A 2-D image of one mip level with its memory and default view.
 struct DeviceImage {
@@ -49,9 +51,10 @@ struct DeviceImage {
   VkImageView view = VK_NULL_HANDLE;
 };
 
-std::expected<DeviceImage, std::string> create_device_image(const DeviceContext& device, std::uint32_t width,
-                                                            std::uint32_t height, VkFormat format,
-                                                            std::uint32_t samples, VkImageUsageFlags usage);
+[[nodiscard]] std::expected<DeviceImage, DeviceFailure> create_device_image(const DeviceContext& device,
+                                                                            std::uint32_t width, std::uint32_t height,
+                                                                            VkFormat format, std::uint32_t samples,
+                                                                            VkImageUsageFlags usage);
 void release_device_image(const DeviceContext& device, DeviceImage& image);
 
 // A layout change of a whole colour image that waits for every earlier

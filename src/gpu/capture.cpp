@@ -13,8 +13,8 @@ std::uint32_t padded_row(std::uint32_t width) {
   return bytes / 256 * 256 + 256;
 }
 
-std::expected<CaptureTarget, std::string> create_capture_target(const DeviceContext& device, std::uint32_t width,
-                                                                std::uint32_t height, VkFormat format) {
+std::expected<CaptureTarget, DeviceFailure> create_capture_target(const DeviceContext& device, std::uint32_t width,
+                                                                  std::uint32_t height, VkFormat format) {
   CaptureTarget out;
   out.width = width;
   out.height = height;

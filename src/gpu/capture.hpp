@@ -25,8 +25,9 @@ struct CaptureTarget {
   VkFormat format = VK_FORMAT_UNDEFINED;
 };
 
-std::expected<CaptureTarget, std::string> create_capture_target(const DeviceContext& device, std::uint32_t width,
-                                                                std::uint32_t height, VkFormat format);
+[[nodiscard]] std::expected<CaptureTarget, DeviceFailure> create_capture_target(const DeviceContext& device,
+                                                                                std::uint32_t width,
+                                                                                std::uint32_t height, VkFormat format);
 void release_capture_target(const DeviceContext& device, CaptureTarget& target);
 
 // After every pass: the texture, in the colour-attachment layout, is copied
@@ -40,6 +41,7 @@ std::vector<std::uint8_t> unpad_rows(std::span<const std::uint8_t> mapped, std::
 void order_channels(std::span<std::uint8_t> pixels, VkFormat format);
 
 // Waits for `fence` (the frame's submission), then reads the buffer.
-std::expected<CapturedFrame, GpuError> read_back(const DeviceContext& device, CaptureTarget& target, VkFence fence);
+[[nodiscard]] std::expected<CapturedFrame, GpuError> read_back(const DeviceContext& device, CaptureTarget& target,
+                                                               VkFence fence);
 
 }  // namespace dm::gpu

@@ -1,6 +1,7 @@
 #include "gpu/device.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -32,11 +33,11 @@ struct VulkanStart {
   std::unique_ptr<WindowSurface> surface;
 };
 
-std::expected<void, GpuError> create_instance(DeviceContext& d, const Window* window) {
+[[nodiscard]] std::expected<void, GpuError> create_instance(DeviceContext& d, const Window* window) {
   std::vector<const char*> extensions;
   if (window) {
     auto needed = window->vulkan_extensions();
-    if (!needed) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, needed.error()});
+    if (!needed) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, needed.error().text()});
     extensions = *needed;
   }
   VkApplicationInfo app{};
@@ -74,7 +75,7 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
   return std::nullopt;
 }
 
-std::expected<void, GpuError> choose_adapter(DeviceContext& d, VkSurfaceKHR surface) {
+[[nodiscard]] std::expected<void, GpuError> choose_adapter(DeviceContext& d, VkSurfaceKHR surface) {
   std::uint32_t count = 0;
   VkResult r = vkEnumeratePhysicalDevices(d.instance, &count, nullptr);
   std::vector<VkPhysicalDevice> adapters(count);
@@ -119,7 +120,7 @@ std::expected<void, GpuError> choose_adapter(DeviceContext& d, VkSurfaceKHR surf
 }
 
 // The device request's limits, checked against what the card offers.
-std::expected<void, GpuError> check_limits(const DeviceContext& d) {
+[[nodiscard]] std::expected<void, GpuError> check_limits(const DeviceContext& d) {
   const VkPhysicalDeviceLimits& l = d.properties.limits;
   struct Need {
     const char* name;
@@ -146,7 +147,7 @@ std::expected<void, GpuError> check_limits(const DeviceContext& d) {
   return {};
 }
 
-std::expected<void, GpuError> create_device(DeviceContext& d, bool present) {
+[[nodiscard]] std::expected<void, GpuError> create_device(DeviceContext& d, bool present) {
   if (auto ok = check_limits(d); !ok) return ok;
   const float priority = 1.0f;
   VkDeviceQueueCreateInfo queue{};
@@ -180,14 +181,15 @@ std::expected<void, GpuError> create_device(DeviceContext& d, bool present) {
   return {};
 }
 
-std::expected<std::unique_ptr<Renderer>, GpuError> start_vulkan(const std::shared_ptr<Window>& window,
-                                                                std::uint32_t width, std::uint32_t height) {
+[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> start_vulkan(const std::shared_ptr<Window>& window,
+                                                                              std::uint32_t width,
+                                                                              std::uint32_t height) {
   VulkanStart start;
   DeviceContext& d = *start.device;
   if (auto ok = create_instance(d, window.get()); !ok) return std::unexpected(ok.error());
   if (window) {
     auto surface = window->create_surface(d.instance);
-    if (!surface) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, surface.error()});
+    if (!surface) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, surface.error().text()});
     start.surface = std::make_unique<WindowSurface>();
     start.surface->window = window;
     start.surface->instance = d.instance;
@@ -233,8 +235,9 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_vulkan(const std::share
   return create_renderer(start.device, std::move(start.surface), format, width, height);
 }
 
-std::expected<std::unique_ptr<Renderer>, GpuError> run_attempts(const std::shared_ptr<Window>& window,
-                                                                std::uint32_t width, std::uint32_t height) {
+[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> run_attempts(const std::shared_ptr<Window>& window,
+                                                                              std::uint32_t width,
+                                                                              std::uint32_t height) {
   GpuError last = no_adapter("no back end was tried");
   for (const BackendAttempt& attempt : backend_attempts(std::getenv(BACKEND_SETTING))) {
     if (attempt.backends.empty()) {
@@ -270,13 +273,23 @@ std::string GpuError::text() const {
   return out;
 }
 
+namespace {
+
+// Each kind's prefix, in the order of the kinds.
+constexpr std::array<std::string_view, 4> GPU_ERROR_PREFIXES{
+    "no graphics card found: ",
+    "cannot draw on the window: ",
+    "the graphics card refused a device: ",
+    "cannot read the frame back: ",
+};
+static_assert(GPU_ERROR_PREFIXES.size() == GpuError::KIND_COUNT);
+static_assert(static_cast<std::size_t>(GpuError::Kind::ReadbackFailed) + 1 == GpuError::KIND_COUNT);
+
+}  // namespace
+
 void describe_gpu_error(const GpuError& error, std::string& out) {
-  switch (error.kind) {
-    case GpuError::Kind::NoAdapter: out += "no graphics card found: "; break;
-    case GpuError::Kind::SurfaceFailed: out += "cannot draw on the window: "; break;
-    case GpuError::Kind::DeviceRefused: out += "the graphics card refused a device: "; break;
-    case GpuError::Kind::ReadbackFailed: out += "cannot read the frame back: "; break;
-  }
+  const auto kind = static_cast<std::size_t>(error.kind);
+  if (kind < GPU_ERROR_PREFIXES.size()) out += GPU_ERROR_PREFIXES[kind];
   out += error.cause;
 }
 
@@ -340,12 +353,12 @@ DeviceContext::~DeviceContext() {
   if (instance) vkDestroyInstance(instance, nullptr);
 }
 
-std::expected<std::uint32_t, std::string> DeviceContext::memory_type(std::uint32_t type_bits,
-                                                                     VkMemoryPropertyFlags flags) const {
+std::expected<std::uint32_t, DeviceFailure> DeviceContext::memory_type(std::uint32_t type_bits,
+                                                                       VkMemoryPropertyFlags flags) const {
   for (std::uint32_t i = 0; i < memory.memoryTypeCount; ++i) {
     if ((type_bits & (1u << i)) && (memory.memoryTypes[i].propertyFlags & flags) == flags) return i;
   }
-  return std::unexpected(std::string("no memory of the kind needed"));
+  return std::unexpected(DeviceFailure{"no memory of the kind needed"});
 }
 
 void WindowSurface::release_swapchain() {

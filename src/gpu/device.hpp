@@ -4,6 +4,7 @@
 // and the error type of the whole GPU side.
 #include <vulkan/vulkan.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -19,9 +20,17 @@ namespace dm::gpu {
 
 struct GpuError {
   enum class Kind : std::uint8_t { NoAdapter = 0, SurfaceFailed = 1, DeviceRefused = 2, ReadbackFailed = 3 };
+  static constexpr std::size_t KIND_COUNT = 4;
   Kind kind = Kind::NoAdapter;
   std::string cause;  // the GPU layer's wording
-  std::string text() const;
+  [[nodiscard]] std::string text() const;
+};
+
+// One failed step of the GPU layer in its own words: the cause of a
+// GpuError, or the end of a "gpu: ..." line.
+struct DeviceFailure {
+  std::string cause;
+  [[nodiscard]] const std::string& text() const { return cause; }
 };
 
 // Appends the display text of `error`.
@@ -73,7 +82,8 @@ class DeviceContext {
   std::uint32_t max_texture_side() const { return properties.limits.maxImageDimension2D; }
   std::uint64_t uniform_offset_alignment() const { return properties.limits.minUniformBufferOffsetAlignment; }
   // A memory type of `type_bits` with every flag of `flags`; none: an error text.
-  std::expected<std::uint32_t, std::string> memory_type(std::uint32_t type_bits, VkMemoryPropertyFlags flags) const;
+  [[nodiscard]] std::expected<std::uint32_t, DeviceFailure> memory_type(std::uint32_t type_bits,
+                                                                        VkMemoryPropertyFlags flags) const;
 };
 
 using SharedDevice = std::shared_ptr<DeviceContext>;
@@ -133,7 +143,8 @@ bool configure_surface(WindowSurface& surface, const DeviceContext& device);
 class Renderer;
 
 // The windowless start of the capture run.
-std::expected<std::unique_ptr<Renderer>, GpuError> start_gpu_headless(std::uint32_t width, std::uint32_t height);
+[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> start_gpu_headless(std::uint32_t width,
+                                                                                    std::uint32_t height);
 
 // The single-thread cell through which the windowed start hands its result on.
 class PendingGpu {
@@ -166,6 +177,13 @@ void start_gpu(std::shared_ptr<Window> window, std::uint32_t width, std::uint32_
                const std::shared_ptr<PendingGpu>& pending);
 
 }  // namespace dm::gpu
+
+template <>
+struct fmt::formatter<dm::gpu::DeviceFailure> : fmt::formatter<std::string_view> {
+  auto format(const dm::gpu::DeviceFailure& failure, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(failure.text(), ctx);
+  }
+};
 
 template <>
 struct fmt::formatter<dm::gpu::GpuError> : fmt::formatter<std::string_view> {

@@ -36,7 +36,23 @@ struct GlTexture {
   bool is_target = false;
 };
 
-struct GlBackend {
+class GlBackend final : public RenderBackend {
+ public:
+  GlBackend() = default;
+  ~GlBackend() override;
+
+  std::string_view label() const override { return "Gl"; }
+  [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override;
+  void upload_textures(std::vector<shapes::TextureRequest> requests) override;
+  const TextureFactsTable& texture_facts() const override { return facts; }
+  PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override {
+    return PlanFrame{width, height, VK_FORMAT_R8G8B8A8_UNORM, sample_count, 64};
+  }
+  [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                      const PlanFrame& frame, bool capture) override;
+  [[nodiscard]] std::expected<CapturedFrame, GpuError> read_back() override;
+  void resize(std::uint32_t, std::uint32_t) override {}
+
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
   // On a window: SDL's context of that window instead of the EGL one.
@@ -53,6 +69,8 @@ struct GlBackend {
   GLuint multisample_buffer = 0, multisample_framebuffer = 0;
   std::uint32_t screen_width = 0, screen_height = 0;
   std::uint32_t sample_count = 1;
+  TextureFactsTable facts;  // mirrors textures for the pass plan and the request checks
+  std::uint32_t max_side = 0;
 
   bool has_context() const { return window_context || context != EGL_NO_CONTEXT; }
   bool make_current() const {
@@ -86,7 +104,7 @@ void release_screen(GlBackend& b) {
   b.screen_width = b.screen_height = 0;
 }
 
-std::expected<GLuint, std::string> compile(GLenum stage, const char* body, bool es) {
+[[nodiscard]] std::expected<GLuint, DeviceFailure> compile(GLenum stage, const char* body, bool es) {
   const char* version = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   const std::array<const char*, 2> parts{version, body};
   const GLuint shader = glCreateShader(stage);
@@ -98,12 +116,12 @@ std::expected<GLuint, std::string> compile(GLenum stage, const char* body, bool 
     std::array<char, 1024> log{};
     glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
     glDeleteShader(shader);
-    return std::unexpected(fmt::format("the shader did not compile: {}", log.data()));
+    return std::unexpected(DeviceFailure{fmt::format("the shader did not compile: {}", log.data())});
   }
   return shader;
 }
 
-std::expected<void, std::string> build_program(GlBackend& b) {
+[[nodiscard]] std::expected<void, DeviceFailure> build_program(GlBackend& b) {
   auto vert = compile(GL_VERTEX_SHADER, GL_SHAPES_vert, b.es);
   if (!vert) return std::unexpected(vert.error());
   auto frag = compile(GL_FRAGMENT_SHADER, GL_SHAPES_frag, b.es);
@@ -119,7 +137,7 @@ std::expected<void, std::string> build_program(GlBackend& b) {
   glDeleteShader(*frag);
   GLint ok = GL_FALSE;
   glGetProgramiv(b.program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) return std::unexpected(std::string("the shader did not link"));
+  if (ok != GL_TRUE) return std::unexpected(DeviceFailure{"the shader did not link"});
   b.transform = glGetUniformLocation(b.program, "transform");
   glUseProgram(b.program);
   glUniform1i(glGetUniformLocation(b.program, "picture"), 0);
@@ -193,16 +211,16 @@ class GlTextures final : public TextureDevice {
  public:
   explicit GlTextures(GlBackend& backend) : b_(backend) {}
 
-  std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& q) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_texture(const shapes::CreateTexture& q) override {
     return insert(q.id, new_texture(q.width, q.height, q.pixels.empty() ? nullptr : q.pixels.data(), q.sampler == 1));
   }
 
-  std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& q) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_target(const shapes::CreateTarget& q) override {
     GlTexture t = new_texture(q.size, q.size, nullptr, false);
     t.is_target = true;
     if (!framebuffer_on(t.texture, t.framebuffer)) {
       release_texture(t);
-      return std::unexpected(std::string("it cannot be drawn into"));
+      return std::unexpected(DeviceFailure{"it cannot be drawn into"});
     }
     return insert(q.id, t);
   }
@@ -239,11 +257,6 @@ class GlTextures final : public TextureDevice {
   GlBackend& b_;
 };
 
-void apply_requests(Renderer& r, GlBackend& b, std::vector<shapes::TextureRequest> requests) {
-  GlTextures device(b);
-  carry_out_texture_requests(std::move(requests), r.textures.max_side, r.textures.facts, device);
-}
-
 // Grows `buffer` (in powers of two, like the Vulkan buffers) and writes `bytes`.
 void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<const std::byte> bytes) {
   glBindBuffer(kind, buffer);
@@ -254,14 +267,15 @@ void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<con
   if (!bytes.empty()) glBufferSubData(kind, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
 }
 
-std::expected<void, std::string> ensure_screen(GlBackend& b, std::uint32_t width, std::uint32_t height) {
+[[nodiscard]] std::expected<void, DeviceFailure> ensure_screen(GlBackend& b, std::uint32_t width,
+                                                               std::uint32_t height) {
   if (b.screen_texture && b.screen_width == width && b.screen_height == height) return {};
   release_screen(b);
   GlTexture screen = new_texture(width, height, nullptr, false);
   b.screen_texture = screen.texture;
   if (!framebuffer_on(b.screen_texture, b.screen_framebuffer)) {
     release_screen(b);
-    return std::unexpected(std::string("OpenGL: the frame's target cannot be drawn into"));
+    return std::unexpected(DeviceFailure{"OpenGL: the frame's target cannot be drawn into"});
   }
   if (b.sample_count > 1) {
     glGenRenderbuffers(1, &b.multisample_buffer);
@@ -273,7 +287,7 @@ std::expected<void, std::string> ensure_screen(GlBackend& b, std::uint32_t width
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.multisample_buffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       release_screen(b);
-      return std::unexpected(std::string("OpenGL: the multisampled target cannot be drawn into"));
+      return std::unexpected(DeviceFailure{"OpenGL: the multisampled target cannot be drawn into"});
     }
   }
   b.screen_width = width;
@@ -290,7 +304,7 @@ bool batch_in_range(const shapes::ShapeList& list, const shapes::DrawBatch& batc
                      [count](std::uint32_t i) { return i < count; });
 }
 
-void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
+void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& planned) {
   const bool msaa = b.sample_count > 1;
   glUseProgram(b.program);
   glBindVertexArray(b.vertex_array);
@@ -300,7 +314,7 @@ void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  for (const PassPlan& pass : r.planned.plan) {
+  for (const PassPlan& pass : planned.plan) {
     std::uint32_t area_w = pass.width, area_h = pass.height;
     if (pass.target_kind == 1) {
       const auto found = b.textures.find(pass.target_id);
@@ -323,16 +337,14 @@ void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
     std::optional<BlendMode> bound_blend;
     std::optional<shapes::TextureId> bound_texture;
     std::optional<std::uint32_t> bound_slot;
-    for (std::uint64_t j = pass.first; j < pass.end && j < list.commands.size(); ++j) {
-      const shapes::DrawCommand& command = list.commands[j];
-      if (!command.is_batch() || r.planned.batch_slots[j] == NO_SLOT) continue;
-      const shapes::DrawBatch& batch = command.batch;
-      Scissor scissor;
-      if (!batch_scissor(command, area_w, area_h, scissor) || !batch_in_range(list, batch)) continue;
+    for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
+      const shapes::DrawBatch& batch = list.commands[draw.command].batch;
+      const Scissor& scissor = draw.scissor;
+      if (!batch_in_range(list, batch)) return;
       const auto texture = b.textures.find(batch.texture);
-      if (texture == b.textures.end()) continue;
-      const std::uint32_t slot = r.planned.batch_slots[j];
-      if (std::uint64_t{slot} + 64 > r.planned.matrix_bytes.size()) continue;
+      if (texture == b.textures.end()) return;
+      const std::uint32_t slot = draw.slot;
+      if (std::uint64_t{slot} + 64 > planned.matrix_bytes.size()) return;
       if (bound_blend != batch.blend) {
         apply_blend(batch.blend);
         bound_blend = batch.blend;
@@ -343,7 +355,7 @@ void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
       }
       if (bound_slot != slot) {
         std::array<float, 16> m;
-        std::memcpy(m.data(), r.planned.matrix_bytes.data() + slot, sizeof m);
+        std::memcpy(m.data(), planned.matrix_bytes.data() + slot, sizeof m);
         glUniformMatrix4fv(b.transform, 1, GL_FALSE, m.data());
         bound_slot = slot;
       }
@@ -353,7 +365,7 @@ void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
                 static_cast<GLsizei>(scissor.height));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.end - batch.first), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(std::uintptr_t{batch.first} * 4));
-    }
+    });
   }
   glDisable(GL_SCISSOR_TEST);
   if (msaa) {
@@ -364,7 +376,7 @@ void draw_passes(Renderer& r, GlBackend& b, const shapes::ShapeList& list) {
   }
 }
 
-std::expected<EGLDisplay, GpuError> open_display() {
+[[nodiscard]] std::expected<EGLDisplay, GpuError> open_display() {
   EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (display == EGL_NO_DISPLAY) {
     return std::unexpected(gl_error(GpuError::Kind::NoAdapter, egl_failure("eglGetPlatformDisplay")));
@@ -377,7 +389,7 @@ std::expected<EGLDisplay, GpuError> open_display() {
 }
 
 // A 3.3 core context, else an ES 3.0 one; `es` tells which.
-std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es) {
+[[nodiscard]] std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es) {
   struct Kind {
     EGLenum api;
     EGLint renderable;
@@ -419,8 +431,8 @@ std::expected<EGLContext, GpuError> create_context(EGLDisplay display, bool& es)
 
 }  // namespace
 
-void GlBackendDeleter::operator()(GlBackend* b) const {
-  if (!b) return;
+GlBackend::~GlBackend() {
+  GlBackend* b = this;
   if (b->has_context() && b->make_current()) {
     for (auto& [id, t] : b->textures) release_texture(t);
     release_screen(*b);
@@ -437,20 +449,27 @@ void GlBackendDeleter::operator()(GlBackend* b) const {
   // The display is the process's one surfaceless display, shared by every
   // renderer, so it is never terminated here.
   if (b->context != EGL_NO_CONTEXT) eglDestroyContext(b->display, b->context);
-  delete b;
+}
+
+std::expected<void, DeviceFailure> GlBackend::begin_frame() {
+  if (!make_current()) return std::unexpected(DeviceFailure{egl_failure("eglMakeCurrent")});
+  return {};
+}
+
+void GlBackend::upload_textures(std::vector<shapes::TextureRequest> requests) {
+  GlTextures device(*this);
+  carry_out_texture_requests(std::move(requests), max_side, facts, device);
 }
 
 std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_ptr<Window>& window,
                                                            std::uint32_t width, std::uint32_t height) {
-  auto out = std::make_unique<Renderer>();
-  Renderer& r = *out;
-  r.gl.reset(new GlBackend);
-  GlBackend& b = *r.gl;
+  auto out = std::make_unique<GlBackend>();
+  GlBackend& b = *out;
   if (window) {
     // A window opened for Vulkan takes no GL context: it is opened again.
     if (!window->opened_for_opengl()) {
       if (auto reopened = window->reopen_for_opengl(); !reopened) {
-        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error()));
+        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error().text()));
       }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -482,73 +501,58 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   // Four samples where offered, as on Vulkan; asking for one would give four.
   b.sample_count = max_samples >= 4 ? 4 : 1;
   if (auto built = build_program(b); !built) {
-    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error()));
+    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error().text()));
   }
-  // The adapter's facts where callers read them for either back end.
-  r.device = std::make_shared<DeviceContext>();
-  r.device->properties.limits.maxImageDimension2D = max;
-  if (const GLubyte* name = glGetString(GL_RENDERER)) r.device->adapter_name = reinterpret_cast<const char*>(name);
-  r.width = width;
-  r.height = height;
-  r.format = VK_FORMAT_R8G8B8A8_UNORM;
-  r.sample_count = b.sample_count;
-  r.textures.max_side = max;
-  r.textures.format = r.format;
-  r.uniforms.stride = 64;
-
+  b.max_side = max;
   std::vector<shapes::TextureRequest> white;
   white.emplace_back(shapes::CreateTexture{{255, 255, 255, 255}, 0, 1, 1, 1});
-  apply_requests(r, b, std::move(white));
+  b.upload_textures(std::move(white));
   if (!b.textures.contains(0) || glGetError() != GL_NO_ERROR) {
     return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, "the white texture could not be made"));
   }
-  return out;
+  AdapterFacts adapter{"", max};
+  if (const GLubyte* name = glGetString(GL_RENDERER)) adapter.name = reinterpret_cast<const char*>(name);
+  return std::make_unique<Renderer>(std::move(out), std::move(adapter), width, height);
 }
 
-FrameResult gl_render_frame(Renderer& r, const shapes::ShapeList& list, std::vector<shapes::TextureRequest> requests,
-                            bool capture) {
-  GlBackend& b = *r.gl;
-  auto failed = [capture](std::string text) -> FrameResult {
-    if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(text)});
-    return std::optional<CapturedFrame>{};
-  };
-  if (!b.make_current()) return failed(egl_failure("eglMakeCurrent"));
-  apply_requests(r, b, std::move(requests));
-  if (r.width == 0 || r.height == 0) return std::optional<CapturedFrame>{};
-  if (auto refused = oversized_frame(false, r.width, r.height, r.textures.max_side)) return failed(refused->cause);
+std::expected<Drawn, GpuError> GlBackend::render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                 const PlanFrame& frame, bool capture) {
+  GlBackend& b = *this;
+  const std::uint32_t width = frame.width, height = frame.height;
   glBindVertexArray(b.vertex_array);
   write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
   write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));
-  if (auto screen = ensure_screen(b, r.width, r.height); !screen) return failed(screen.error());
+  if (auto screen = ensure_screen(b, width, height); !screen) return not_drawn(capture, screen.error().text());
 
-  const PlanFrame frame{r.width, r.height, r.format, b.sample_count, r.uniforms.stride};
-  plan_passes(list, r.textures.facts, frame, r.planned);
-  draw_passes(r, b, list);
-  if (!capture) {
-    if (b.window_context) {
-      // The window's rows run from the bottom: the blit turns the frame over.
-      const auto w = static_cast<GLint>(r.width), h = static_cast<GLint>(r.height);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, b.screen_framebuffer);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      SDL_GL_SwapWindow(b.window->sdl());
-    } else {
-      glFlush();
-    }
-    return std::optional<CapturedFrame>{};
+  draw_passes(b, list, planned);
+  if (capture) return Drawn::Readable;
+  if (b.window_context) {
+    // The window's rows run from the bottom: the blit turns the frame over.
+    const auto w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, b.screen_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(b.window->sdl());
+  } else {
+    glFlush();
   }
+  return Drawn::Nothing;
+}
 
+std::expected<CapturedFrame, GpuError> GlBackend::read_back() {
   CapturedFrame out;
-  out.width = r.width;
-  out.height = r.height;
-  out.pixels.resize(std::size_t{r.width} * r.height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, b.screen_framebuffer);
+  out.width = screen_width;
+  out.height = screen_height;
+  out.pixels.resize(std::size_t{out.width} * out.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height), GL_RGBA, GL_UNSIGNED_BYTE,
+  glReadPixels(0, 0, static_cast<GLsizei>(out.width), static_cast<GLsizei>(out.height), GL_RGBA, GL_UNSIGNED_BYTE,
                out.pixels.data());
-  if (const GLenum e = glGetError(); e != GL_NO_ERROR) return failed(fmt::format("OpenGL: error 0x{:04x}", e));
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, fmt::format("OpenGL: error 0x{:04x}", e)});
+  }
   order_channels(out.pixels, VK_FORMAT_R8G8B8A8_UNORM);
-  return std::optional<CapturedFrame>{std::move(out)};
+  return out;
 }
 
 }  // namespace dm::gpu

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "gpu/device.hpp"
-#include "gpu/passes.hpp"
-#include "shapes/list.hpp"
-#include "shapes/textures.hpp"
+#include "gpu/renderer.hpp"
 
 namespace dm::gpu {
 
@@ -18,11 +16,7 @@ class Window;
 
 // The OpenGL attempt of the start: with `window` null, a context without any
 // surface; otherwise a GL context on the window.
-std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_ptr<Window>& window,
-                                                           std::uint32_t width, std::uint32_t height);
-
-// The frame of a renderer whose `gl` is set.
-FrameResult gl_render_frame(Renderer& renderer, const shapes::ShapeList& list,
-                            std::vector<shapes::TextureRequest> requests, bool capture);
+[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_ptr<Window>& window,
+                                                                          std::uint32_t width, std::uint32_t height);
 
 }  // namespace dm::gpu

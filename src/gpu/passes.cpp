@@ -13,7 +13,6 @@
 #include <fmt/format.h>
 
 #include "gpu/blend.hpp"
-#include "gpu/gl_backend.hpp"
 #include "gpu/vk_text.hpp"
 
 namespace dm::gpu {
@@ -64,7 +63,8 @@ VkPipelineColorBlendAttachmentState blend_state(BlendMode mode) {
   return s;
 }
 
-std::expected<VkShaderModule, VkResult> shader_module(VkDevice device, const std::uint32_t* words, std::size_t bytes) {
+[[nodiscard]] std::expected<VkShaderModule, VkResult> shader_module(VkDevice device, const std::uint32_t* words,
+                                                                    std::size_t bytes) {
   VkShaderModuleCreateInfo info{};
   info.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
   info.codeSize = bytes;
@@ -74,7 +74,7 @@ std::expected<VkShaderModule, VkResult> shader_module(VkDevice device, const std
   return module;
 }
 
-void write_matrix_set(const Renderer& r) {
+void write_matrix_set(const VulkanBackend& r) {
   VkDescriptorBufferInfo info{r.uniforms.buffer.buffer, 0, 64};
   VkWriteDescriptorSet write{};
   write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
@@ -86,7 +86,7 @@ void write_matrix_set(const Renderer& r) {
   vkUpdateDescriptorSets(r.device->device, 1, &write, 0, nullptr);
 }
 
-TextureContext texture_context(const Renderer& r) {
+TextureContext texture_context(const VulkanBackend& r) {
   return TextureContext{*r.device, r.texture_layout, r.command_pool};
 }
 
@@ -109,7 +109,8 @@ struct ScreenTarget {
   std::uint32_t width = 0, height = 0;
 };
 
-void record_passes(Renderer& r, const shapes::ShapeList& list, const ScreenTarget& screen, VkCommandBuffer cb) {
+void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanResult& planned,
+                   const ScreenTarget& screen, VkCommandBuffer cb) {
   const bool msaa = r.sample_count != 1 && r.multisample;
   image_barrier(cb, screen.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
   if (msaa) {
@@ -117,7 +118,7 @@ void record_passes(Renderer& r, const shapes::ShapeList& list, const ScreenTarge
                   VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
   }
   bool first_pass = true;
-  for (const PassPlan& pass : r.planned.plan) {
+  for (const PassPlan& pass : planned.plan) {
     VkRenderingAttachmentInfo attachment{};
     attachment.sType = VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO;
     attachment.loadOp = pass.clear == 1 ? VK_ATTACHMENT_LOAD_OP_CLEAR : VK_ATTACHMENT_LOAD_OP_LOAD;
@@ -171,39 +172,34 @@ void record_passes(Renderer& r, const shapes::ShapeList& list, const ScreenTarge
       std::optional<shapes::TextureId> bound_texture;
       std::optional<std::uint32_t> bound_slot;
       std::optional<Scissor> bound_scissor;
-      for (std::uint64_t j = pass.first; j < pass.end && j < list.commands.size(); ++j) {
-        const shapes::DrawCommand& command = list.commands[j];
-        if (!command.is_batch() || r.planned.batch_slots[j] == NO_SLOT) continue;
-        const shapes::DrawBatch& batch = command.batch;
+      for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
+        const shapes::DrawBatch& batch = list.commands[draw.command].batch;
         if (bound_blend != batch.blend) {
           const auto found = r.pipelines.find(PipelineKey{pass.format, pass.sample_count, batch.blend});
-          if (found == r.pipelines.end() || !found->second) continue;
+          if (found == r.pipelines.end() || !found->second) return;
           vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, found->second);
           bound_blend = batch.blend;
         }
         if (bound_texture != batch.texture) {
           const auto found = r.textures.table.find(batch.texture);
-          if (found == r.textures.table.end()) continue;
+          if (found == r.textures.table.end()) return;
           vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, r.pipeline_layout, 1, 1,
                                   &found->second.bind_group, 0, nullptr);
           bound_texture = batch.texture;
         }
-        const std::uint32_t slot = r.planned.batch_slots[j];
-        if (bound_slot != slot) {
-          vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, r.pipeline_layout, 0, 1,
-                                  &r.uniforms.bind_group, 1, &slot);
-          bound_slot = slot;
+        if (bound_slot != draw.slot) {
+          vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, r.pipeline_layout, 0, 1, &r.uniforms.bind_group,
+                                  1, &draw.slot);
+          bound_slot = draw.slot;
         }
-        Scissor scissor;
-        if (!batch_scissor(command, area_w, area_h, scissor)) continue;
-        if (bound_scissor != scissor) {
-          const VkRect2D rect{{static_cast<std::int32_t>(scissor.x), static_cast<std::int32_t>(scissor.y)},
-                              {scissor.width, scissor.height}};
+        if (bound_scissor != draw.scissor) {
+          const VkRect2D rect{{static_cast<std::int32_t>(draw.scissor.x), static_cast<std::int32_t>(draw.scissor.y)},
+                              {draw.scissor.width, draw.scissor.height}};
           vkCmdSetScissor(cb, 0, 1, &rect);
-          bound_scissor = scissor;
+          bound_scissor = draw.scissor;
         }
         vkCmdDrawIndexed(cb, batch.end - batch.first, 1, batch.first, 0, 0);
-      }
+      });
     }
     vkCmdEndRendering(cb);
   }
@@ -216,8 +212,7 @@ std::uint64_t matrix_stride(std::uint64_t alignment) {
   return 64 % alignment == 0 ? 64 : 64 + alignment - 64 % alignment;
 }
 
-Renderer::~Renderer() {
-  // An OpenGL renderer's device context holds only the adapter's facts.
+VulkanBackend::~VulkanBackend() {
   if (!device || !device->device) return;
   const DeviceContext& d = *device;
   vkDeviceWaitIdle(d.device);
@@ -248,13 +243,11 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
                                                                    std::unique_ptr<WindowSurface> surface,
                                                                    VkFormat format, std::uint32_t width,
                                                                    std::uint32_t height) {
-  auto out = std::make_unique<Renderer>();
-  Renderer& r = *out;
+  auto out = std::make_unique<VulkanBackend>();
+  VulkanBackend& r = *out;
   r.device = std::move(device);
   r.surface = std::move(surface);
   r.format = format;
-  r.width = width;
-  r.height = height;
   const DeviceContext& d = *r.device;
   VkDevice vk = d.device;
 
@@ -357,7 +350,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
   }
 
   auto uniform = create_mapped_buffer(d, UNIFORM_START, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-  if (!uniform) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, uniform.error()});
+  if (!uniform) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, uniform.error().text()});
   r.uniforms.buffer = *uniform;
   {
     VkDescriptorPoolSize size{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1};
@@ -385,13 +378,16 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
   r.indices.usage = VK_BUFFER_USAGE_INDEX_BUFFER_BIT;
   for (GrowableBuffer* b : {&r.vertices, &r.indices}) {
     auto made = create_mapped_buffer(d, MIN_BUFFER_SIZE, b->usage);
-    if (!made) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, made.error()});
+    if (!made) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, made.error().text()});
     b->buffer = *made;
   }
-  return out;
+  AdapterFacts adapter{d.adapter_name, d.max_texture_side()};
+  return std::make_unique<Renderer>(std::move(out), std::move(adapter), width, height);
 }
 
-VkPipeline pipeline_for(Renderer& r, const PipelineKey& key) {
+VulkanBackend* vulkan_backend(Renderer& renderer) { return dynamic_cast<VulkanBackend*>(&renderer.backend()); }
+
+VkPipeline pipeline_for(VulkanBackend& r, const PipelineKey& key) {
   if (const auto found = r.pipelines.find(key); found != r.pipelines.end()) return found->second;
 
   std::array<VkPipelineShaderStageCreateInfo, 2> stages{};
@@ -475,91 +471,80 @@ VkPipeline pipeline_for(Renderer& r, const PipelineKey& key) {
   return pipeline;
 }
 
-std::expected<void, std::string> resize_renderer(Renderer& r, std::uint32_t width, std::uint32_t height) {
-  if (auto refused = oversized_frame(true, width, height, r.textures.max_side)) return std::unexpected(refused->cause);
-  r.width = width;
-  r.height = height;
-  if (r.surface && (r.surface->config.width != width || r.surface->config.height != height)) {
-    r.surface->config.width = width;
-    r.surface->config.height = height;
-    configure_surface(*r.surface, *r.device);
+void VulkanBackend::resize(std::uint32_t width, std::uint32_t height) {
+  if (surface && (surface->config.width != width || surface->config.height != height)) {
+    surface->config.width = width;
+    surface->config.height = height;
+    configure_surface(*surface, *device);
   }
+}
+
+PlanFrame VulkanBackend::plan_frame(std::uint32_t width, std::uint32_t height) const {
+  return PlanFrame{width, height, format, sample_count, uniforms.stride};
+}
+
+std::expected<void, DeviceFailure> VulkanBackend::begin_frame() {
+  // One frame in flight: the buffers and textures are rewritten only once
+  // the GPU has finished with the last frame.
+  const VkResult e =
+      vkWaitForFences(device->device, 1, &frame_done, VK_TRUE, std::numeric_limits<std::uint64_t>::max());
+  if (e != VK_SUCCESS) return std::unexpected(DeviceFailure{vk_text(e)});
   return {};
 }
 
-FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector<shapes::TextureRequest> requests,
-                         bool capture) {
-  if (r.gl) return gl_render_frame(r, list, std::move(requests), capture);
+void VulkanBackend::upload_textures(std::vector<shapes::TextureRequest> requests) {
+  apply_texture_requests(textures, texture_context(*this), std::move(requests));
+}
+
+std::expected<CapturedFrame, GpuError> VulkanBackend::read_back() {
+  if (!capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, "nothing was drawn to read"});
+  return gpu::read_back(*device, *capture, frame_done);
+}
+
+std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                     const PlanFrame& frame, bool capture) {
+  VulkanBackend& r = *this;
   const DeviceContext& d = *r.device;
-  auto readback_failed = [](std::string text) {
-    return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(text)});
-  };
-  // One frame in flight: the buffers below are rewritten only once the GPU
-  // has finished with the last frame.
-  if (VkResult e = vkWaitForFences(d.device, 1, &r.frame_done, VK_TRUE, std::numeric_limits<std::uint64_t>::max());
-      e != VK_SUCCESS) {
-    if (capture) return readback_failed(vk_text(e));
-    return std::optional<CapturedFrame>{};
-  }
-
-  apply_texture_requests(r.textures, texture_context(r), std::move(requests));
-  if (r.width == 0 || r.height == 0) return std::optional<CapturedFrame>{};
-  if (auto refused = oversized_frame(false, r.width, r.height, r.textures.max_side)) {
-    if (capture) return readback_failed(refused->cause);
-    return std::optional<CapturedFrame>{};
-  }
-
+  const std::uint32_t width = frame.width, height = frame.height;
   auto grown = write_growable_buffer(r.vertices, d, std::as_bytes(std::span(list.vertices)));
   if (grown) grown = write_growable_buffer(r.indices, d, std::as_bytes(std::span(list.indices)));
-  if (!grown) {
-    if (capture) return readback_failed(grown.error());
-    return std::optional<CapturedFrame>{};
-  }
+  if (!grown) return not_drawn(capture, grown.error().text());
 
-  const PlanFrame frame{r.width, r.height, r.format, r.sample_count, r.uniforms.stride};
-  plan_passes(list, r.textures.facts, frame, r.planned);
-  for (const PipelineKey& key : r.planned.keys) pipeline_for(r, key);
+  for (const PipelineKey& key : planned.keys) pipeline_for(r, key);
 
-  const std::vector<std::uint8_t>& matrices = r.planned.matrix_bytes;
+  const std::vector<std::uint8_t>& matrices = planned.matrix_bytes;
   if (matrices.size() > r.uniforms.buffer.size) {
     auto bigger = create_mapped_buffer(d, grown_size(matrices.size()), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    if (!bigger) {
-      if (capture) return readback_failed(bigger.error());
-      return std::optional<CapturedFrame>{};
-    }
+    if (!bigger) return not_drawn(capture, bigger.error().text());
     release_mapped_buffer(d, r.uniforms.buffer);
     r.uniforms.buffer = *bigger;
     write_matrix_set(r);
   }
   if (!matrices.empty()) std::memcpy(r.uniforms.buffer.mapped, matrices.data(), matrices.size());
 
-  if (r.sample_count != 1 && (!r.multisample || r.multisample->width != r.width || r.multisample->height != r.height)) {
+  if (r.sample_count != 1 && (!r.multisample || r.multisample->width != width || r.multisample->height != height)) {
     if (r.multisample) release_device_image(d, r.multisample->image);
     r.multisample.reset();
-    auto made = create_device_image(d, r.width, r.height, r.format, r.sample_count,
-                                    VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
-    if (!made) {
-      if (capture) return readback_failed(made.error());
-      return std::optional<CapturedFrame>{};
-    }
-    r.multisample = MultisampleTarget{*made, r.width, r.height};
+    auto made = create_device_image(d, width, height, r.format, r.sample_count, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
+    if (!made) return not_drawn(capture, made.error().text());
+    r.multisample = MultisampleTarget{*made, width, height};
   }
 
   ScreenTarget screen;
   std::uint32_t image_index = 0;
   const bool offscreen = capture || !r.surface;
   if (offscreen) {
-    if (!r.capture || r.capture->width != r.width || r.capture->height != r.height || r.capture->format != r.format) {
+    if (!r.capture || r.capture->width != width || r.capture->height != height || r.capture->format != r.format) {
       if (r.capture) release_capture_target(d, *r.capture);
       r.capture.reset();
-      auto made = create_capture_target(d, r.width, r.height, r.format);
-      if (!made) return readback_failed(made.error());
+      auto made = create_capture_target(d, width, height, r.format);
+      if (!made) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, made.error().text()});
       r.capture = *made;
     }
-    screen = {r.capture->texture.image, r.capture->texture.view, r.width, r.height};
+    screen = {r.capture->texture.image, r.capture->texture.view, width, height};
   } else {
     WindowSurface& s = *r.surface;
-    if (s.config.width == 0 || s.config.height == 0) return std::optional<CapturedFrame>{};
+    if (s.config.width == 0 || s.config.height == 0) return Drawn::Nothing;
     VkResult status = VK_ERROR_OUT_OF_DATE_KHR;
     const std::optional<VkResult> injected = std::exchange(s.inject_acquire, std::nullopt);
     if (injected && *injected != VK_SUBOPTIMAL_KHR) {
@@ -580,10 +565,10 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
       case VK_ERROR_SURFACE_LOST_KHR:
         if (status == VK_ERROR_SURFACE_LOST_KHR) s.surface_lost = true;
         configure_surface(s, d);
-        return std::optional<CapturedFrame>{};
-      default: return std::optional<CapturedFrame>{};
+        return Drawn::Nothing;
+      default: return Drawn::Nothing;
     }
-    if (image_index >= s.images.size()) return std::optional<CapturedFrame>{};
+    if (image_index >= s.images.size()) return Drawn::Nothing;
     screen = {s.images[image_index], s.views[image_index], s.extent.width, s.extent.height};
   }
 
@@ -593,7 +578,7 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
   begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
   begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
   vkBeginCommandBuffer(cb, &begin);
-  record_passes(r, list, screen, cb);
+  record_passes(r, list, planned, screen, cb);
   if (offscreen) {
     record_capture_copy(cb, *r.capture);
   } else {
@@ -621,15 +606,10 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
     fence.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
     fence.flags = VK_FENCE_CREATE_SIGNALED_BIT;
     vkCreateFence(d.device, &fence, nullptr, &r.frame_done);
-    if (capture) return readback_failed(vk_text(e));
-    return std::optional<CapturedFrame>{};
+    return not_drawn(capture, vk_text(e));
   }
 
-  if (offscreen) {
-    auto frame_pixels = read_back(d, *r.capture, r.frame_done);
-    if (!frame_pixels) return std::unexpected(frame_pixels.error());
-    return std::optional<CapturedFrame>{std::move(*frame_pixels)};
-  }
+  if (offscreen) return Drawn::Readable;
   WindowSurface& s = *r.surface;
   VkPresentInfoKHR present{};
   present.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
@@ -648,7 +628,7 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
     s.reconfigure_after_present = false;
     configure_surface(s, d);
   }
-  return std::optional<CapturedFrame>{};
+  return Drawn::Nothing;
 }
 
 }  // namespace dm::gpu

@@ -1,6 +1,6 @@
 #pragma once
-// The renderer: every GPU object the frames need, and the frame itself,
-// from a shape list to pixels on the window or in a capture.
+// The Vulkan back end of the renderer: its GPU objects, and the frame drawn
+// from the shared pass plan to the window or into a capture.
 #include <vulkan/vulkan.h>
 
 #include <cstdint>
@@ -10,10 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gpu/backend.hpp"
 #include "gpu/buffers.hpp"
 #include "gpu/capture.hpp"
 #include "gpu/device.hpp"
 #include "gpu/plan.hpp"
+#include "gpu/renderer.hpp"
 #include "gpu/textures.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
@@ -38,21 +40,22 @@ struct PipelineKeyHash {
   }
 };
 
-// The OpenGL back end's objects; a renderer holding them draws through it.
-struct GlBackend;
-struct GlBackendDeleter {
-  void operator()(GlBackend* backend) const;
-};
+// The Vulkan back end: every GPU object its frames need.
+struct VulkanBackend final : RenderBackend {
+  VulkanBackend() = default;
+  ~VulkanBackend() override;
 
-class Renderer {
- public:
-  Renderer() = default;
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
-  ~Renderer();
+  std::string_view label() const override { return "Vulkan"; }
+  [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override;
+  void upload_textures(std::vector<shapes::TextureRequest> requests) override;
+  const TextureFactsTable& texture_facts() const override { return textures.facts; }
+  PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override;
+  [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
+                                                      const PlanFrame& frame, bool capture) override;
+  [[nodiscard]] std::expected<CapturedFrame, GpuError> read_back() override;
+  void resize(std::uint32_t width, std::uint32_t height) override;
 
   UniformMatrices uniforms;
-  PlanResult planned;  // the plan, batch slots and staged matrix bytes
   std::unique_ptr<WindowSurface> surface;
   std::optional<CaptureTarget> capture;
   std::optional<MultisampleTarget> multisample;
@@ -65,7 +68,6 @@ class Renderer {
   std::unordered_map<PipelineKey, VkPipeline, PipelineKeyHash> pipelines;
   GrowableBuffer vertices;
   GrowableBuffer indices;
-  std::uint32_t width = 0, height = 0;
   VkFormat format = VK_FORMAT_R8G8B8A8_UNORM;
   std::uint32_t sample_count = 1;
 
@@ -73,33 +75,21 @@ class Renderer {
   VkCommandPool command_pool = VK_NULL_HANDLE;
   VkCommandBuffer commands = VK_NULL_HANDLE;
   VkFence frame_done = VK_NULL_HANDLE;  // signalled when no frame is in flight
-
-  // Set when the frames go through OpenGL; `device` then holds only the
-  // adapter's name and largest texture side, and only the plan, the sizes
-  // and the texture facts above are used.
-  std::unique_ptr<GlBackend, GlBackendDeleter> gl;
 };
 
-// Builds the renderer; `surface` is absent for the headless run.
-std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice device,
-                                                                   std::unique_ptr<WindowSurface> surface,
-                                                                   VkFormat format, std::uint32_t width,
-                                                                   std::uint32_t height);
+// Builds the Vulkan renderer; `surface` is absent for the headless run.
+[[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice device,
+                                                                                 std::unique_ptr<WindowSurface> surface,
+                                                                                 VkFormat format, std::uint32_t width,
+                                                                                 std::uint32_t height);
+
+// The Vulkan back end of `renderer`; null when it draws through another.
+VulkanBackend* vulkan_backend(Renderer& renderer);
 
 // The cached pipeline of `key`, made on first use; null when it cannot be made.
-VkPipeline pipeline_for(Renderer& renderer, const PipelineKey& key);
+VkPipeline pipeline_for(VulkanBackend& backend, const PipelineKey& key);
 
 // The 64-byte matrix slot rounded up to the offset alignment (0 counts as 1).
 std::uint64_t matrix_stride(std::uint64_t alignment);
-
-// Nothing (shown or skipped), the captured frame, or a failed read-back.
-using FrameResult = std::expected<std::optional<CapturedFrame>, GpuError>;
-
-FrameResult render_frame(Renderer& renderer, const shapes::ShapeList& list,
-                         std::vector<shapes::TextureRequest> requests, bool capture);
-
-// The new frame size after a resize; a side above the card's largest texture
-// is refused with a text and changes nothing.
-std::expected<void, std::string> resize_renderer(Renderer& renderer, std::uint32_t width, std::uint32_t height);
 
 }  // namespace dm::gpu

@@ -70,4 +70,26 @@ struct Scissor {
 };
 bool batch_scissor(const shapes::DrawCommand& command, std::uint32_t width, std::uint32_t height, Scissor& out);
 
+// One batch a pass draws: the command's index, its matrix slot and scissor.
+struct PlannedDraw {
+  std::uint64_t command = 0;
+  std::uint32_t slot = NO_SLOT;
+  Scissor scissor;
+};
+
+// Calls `draw` for each batch of `pass`, in order, that the plan gave a
+// matrix slot and whose scissor in an area of `area_width` x `area_height`
+// is not empty: the batches every back end draws.
+template <class Draw>
+void for_each_planned_draw(const shapes::ShapeList& list, const PlanResult& planned, const PassPlan& pass,
+                           std::uint32_t area_width, std::uint32_t area_height, Draw&& draw) {
+  for (std::uint64_t j = pass.first; j < pass.end && j < list.commands.size() && j < planned.batch_slots.size(); ++j) {
+    const shapes::DrawCommand& command = list.commands[j];
+    if (!command.is_batch() || planned.batch_slots[j] == NO_SLOT) continue;
+    Scissor scissor;
+    if (!batch_scissor(command, area_width, area_height, scissor)) continue;
+    draw(PlannedDraw{j, planned.batch_slots[j], scissor});
+  }
+}
+
 }  // namespace dm::gpu

@@ -4,7 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +60,79 @@ void put_chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<
   put32(out, static_cast<std::uint32_t>(crc));
 }
 
+// A failed step of writing a file: the system's reason, or the PNG's.
+struct FileFailure {
+  std::string reason;
+};
+
+// Every byte of `bytes` to `fd`; the error is the system's reason.
+[[nodiscard]] std::expected<void, FileFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::unexpected(FileFailure{std::strerror(n < 0 ? errno : EIO)});
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// A new file in the folder of `target`, opened for writing; its name is set
+// in `name`.
+[[nodiscard]] std::expected<int, FileFailure> open_temporary(const std::string& target, std::string& name) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::atomic<std::uint32_t> counter{0};
+  for (int attempt = 0;; ++attempt) {
+    name = fmt::format("{}.{}.{}-{}.tmp", folder, base, ::getpid(), counter.fetch_add(1));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt == 100) return std::unexpected(FileFailure{std::strerror(errno)});
+  }
+}
+
+// Writes into what `path` names as it is: for a device or a pipe, which
+// cannot be put in place of.
+template <class Fill>
+[[nodiscard]] std::expected<void, FileFailure> write_into(const std::string& path, Fill fill) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(FileFailure{std::strerror(errno)});
+  std::expected<void, FileFailure> done = fill(fd);
+  if (::close(fd) != 0 && done) done = std::unexpected(FileFailure{std::strerror(errno)});
+  return done;
+}
+
+// Writes the file at `path` whole or not at all: the bytes go to a file
+// beside it, which is flushed and then renamed over it, so a failure at any
+// step leaves the old file as it was and no stray file behind.
+template <class Fill>
+[[nodiscard]] std::expected<void, FileFailure> write_beside(const std::string& path, Fill fill) {
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return write_into(path, fill);
+  // A link stays a link: the file it names is the one replaced.
+  std::string target = path;
+  struct stat link {};
+  if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  std::string name;
+  auto opened = open_temporary(target, name);
+  if (!opened) return std::unexpected(opened.error());
+  const int fd = *opened;
+  // A file put in place of an old one keeps the old one's permissions.
+  if (exists) ::fchmod(fd, old.st_mode & 07777);
+  std::expected<void, FileFailure> done = fill(fd);
+  if (done && ::fsync(fd) != 0) done = std::unexpected(FileFailure{std::strerror(errno)});
+  if (::close(fd) != 0 && done) done = std::unexpected(FileFailure{std::strerror(errno)});
+  if (done && ::rename(name.c_str(), target.c_str()) != 0) done = std::unexpected(FileFailure{std::strerror(errno)});
+  if (!done) ::unlink(name.c_str());
+  return done;
+}
+
 }  // namespace
 
 std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
@@ -74,17 +152,22 @@ std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::
   return best;
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> encode_png(std::span<const std::uint8_t> rgba,
-                                                                 std::uint32_t width, std::uint32_t height) {
-  if (width == 0 || height == 0) return std::unexpected(fmt::format("an image of {} x {} pixels has no pixels", width, height));
-  if (width > MAX_CHUNK || height > MAX_CHUNK) return std::unexpected(std::string("an image side is larger than PNG allows"));
+std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                                              std::uint32_t height) {
+  if (width == 0 || height == 0) {
+    return std::unexpected(PngError{fmt::format("an image of {} x {} pixels has no pixels", width, height)});
+  }
+  if (width > MAX_CHUNK || height > MAX_CHUNK) {
+    return std::unexpected(PngError{"an image side is larger than PNG allows"});
+  }
   const std::uint64_t expected = std::uint64_t{width} * height * BYTES_PER_PIXEL;
   if (rgba.size() != expected) {
-    return std::unexpected(fmt::format("{} bytes given for {} x {} pixels, which take {}", rgba.size(), width, height, expected));
+    return std::unexpected(PngError{
+        fmt::format("{} bytes given for {} x {} pixels, which take {}", rgba.size(), width, height, expected)});
   }
 
   z_stream z{};
-  if (deflateInit(&z, 6) != Z_OK) return std::unexpected(std::string("the compressor did not start"));
+  if (deflateInit(&z, 6) != Z_OK) return std::unexpected(PngError{"the compressor did not start"});
   const auto end_stream = [](z_stream* s) { deflateEnd(s); };
   std::unique_ptr<z_stream, decltype(end_stream)> guard(&z, end_stream);
 
@@ -111,7 +194,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(std::span<const
         z.next_out = buffer.data();
         z.avail_out = static_cast<uInt>(buffer.size());
         status = deflate(&z, flush);
-        if (status == Z_STREAM_ERROR) return std::unexpected(std::string("the compressor failed"));
+        if (status == Z_STREAM_ERROR) return std::unexpected(PngError{"the compressor failed"});
         packed.insert(packed.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
       } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     } while (fed < line.size());
@@ -131,37 +214,17 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(std::span<const
   return file;
 }
 
-int save_screenshot(std::string_view path, CapturedFrame& frame, std::uint8_t code) {
+std::string ScreenshotError::text() const { return fmt::format("cannot write {}: {}", path, reason); }
+
+std::expected<void, ScreenshotError> save_screenshot(std::string_view path, CapturedFrame& frame) {
   for (std::size_t i = 3; i < frame.pixels.size(); i += BYTES_PER_PIXEL) frame.pixels[i] = 255;
-
-  const std::string name(path);
-  const auto report = [&](std::string_view reason) {
-    fmt::print(stderr, "error: cannot write {}: {}\n", path, reason);
-    return 1;
-  };
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) return report(std::strerror(errno));
-  std::array<char, 8192> buffer;
-  std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-
-  const auto png = encode_png(frame.pixels, frame.width, frame.height);
-  std::string failure;
-  if (!png) {
-    failure = png.error();
-  } else if (std::fwrite(png->data(), 1, png->size(), file) != png->size()) {
-    failure = std::strerror(errno);
-  }
-  errno = 0;
-  const bool flushed = std::fflush(file) == 0;
-  const std::string flush_error = flushed ? "" : std::strerror(errno);
-  const bool closed = std::fclose(file) == 0;
-  if (failure.empty() && !flushed) failure = flush_error;
-  if (failure.empty() && !closed) failure = std::strerror(errno);
-  if (!failure.empty()) return report(failure);
-
-  fmt::print("screenshot saved to {}\n", path);
-  std::fflush(stdout);
-  return code;
+  auto written = write_beside(std::string(path), [&](int fd) -> std::expected<void, FileFailure> {
+    const auto png = encode_png(frame.pixels, frame.width, frame.height);
+    if (!png) return std::unexpected(FileFailure{png.error().text()});
+    return write_all(fd, *png);
+  });
+  if (!written) return std::unexpected(ScreenshotError{std::string(path), std::move(written.error().reason)});
+  return {};
 }
 
 }  // namespace dm::gpu

@@ -8,16 +8,30 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "gpu/captured_frame.hpp"
 
 namespace dm::gpu {
 
+// Why an image has no PNG: a short text.
+struct PngError {
+  std::string reason;
+  [[nodiscard]] const std::string& text() const { return reason; }
+};
+
+// A screenshot that was not written: "cannot write {path}: {reason}".
+struct ScreenshotError {
+  std::string path;
+  std::string reason;  // the system's reason, or the PNG's
+  [[nodiscard]] std::string text() const;
+};
+
 // The whole PNG file of an RGBA8 image (rows from the top): signature, IHDR,
 // IDAT, IEND and nothing else. Refuses a zero side or a byte count other than
-// width x height x 4; the error is a short text.
-[[nodiscard]] std::expected<std::vector<std::uint8_t>, std::string> encode_png(std::span<const std::uint8_t> rgba,
-                                                                               std::uint32_t width,
-                                                                               std::uint32_t height);
+// width x height x 4.
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const std::uint8_t> rgba,
+                                                                            std::uint32_t width, std::uint32_t height);
 
 // The filter type (1 Sub, 2 Up, 3 Average, 4 Paeth) chosen for a row of RGBA
 // pixels given the row above it (all zero for the first row), with the
@@ -25,9 +39,15 @@ namespace dm::gpu {
 std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
                         std::span<std::uint8_t> out);
 
-// Makes the frame opaque and writes it to `path` as a PNG. Returns `code` when
-// the file is written ("screenshot saved to {path}" on standard output), else
-// 1 with "error: cannot write {path}: {reason}" on standard error.
-int save_screenshot(std::string_view path, CapturedFrame& frame, std::uint8_t code);
+// Makes the frame opaque and writes it to `path` as a PNG, whole or not at
+// all: on a failure any file already there is left as it was.
+[[nodiscard]] std::expected<void, ScreenshotError> save_screenshot(std::string_view path, CapturedFrame& frame);
 
 }  // namespace dm::gpu
+
+template <>
+struct fmt::formatter<dm::gpu::ScreenshotError> : fmt::formatter<std::string_view> {
+  auto format(const dm::gpu::ScreenshotError& error, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(error.text(), ctx);
+  }
+};

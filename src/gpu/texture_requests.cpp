@@ -15,11 +15,11 @@ void refuse(shapes::TextureId id, std::uint32_t width, std::uint32_t height, std
 
 bool side_fits(std::uint32_t side, std::uint32_t max_side) { return side >= 1 && side <= max_side; }
 
-void record(TextureFactsTable& facts, shapes::TextureId id, const std::expected<TextureFacts, std::string>& made) {
+void record(TextureFactsTable& facts, shapes::TextureId id, const std::expected<TextureFacts, DeviceFailure>& made) {
   if (made) {
     facts[id] = *made;
   } else {
-    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", id, made.error());
+    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", id, made.error().text());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/siphash.hpp"
+#include "gpu/device.hpp"
 #include "gpu/plan.hpp"
 #include "shapes/textures.hpp"
 
@@ -22,8 +23,10 @@ class TextureDevice {
   virtual ~TextureDevice() = default;
   // Makes the texture under the request's id, in place of any entry there,
   // filled with its pixels (zeros when there are none). Error: why not.
-  virtual std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& request) = 0;
-  virtual std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& request) = 0;
+  [[nodiscard]] virtual std::expected<TextureFacts, DeviceFailure> create_texture(
+      const shapes::CreateTexture& request) = 0;
+  [[nodiscard]] virtual std::expected<TextureFacts, DeviceFailure> create_target(
+      const shapes::CreateTarget& request) = 0;
   // Writes pixels over a whole texture that exists, is no render target and
   // has exactly that many bytes. False: the write failed.
   virtual bool update_texture(const shapes::UpdateTexture& request) = 0;

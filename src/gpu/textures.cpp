@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t SETS_PER_POOL = 256;
 
-std::expected<VkDescriptorPool, std::string> new_pool(const DeviceContext& device) {
+[[nodiscard]] std::expected<VkDescriptorPool, DeviceFailure> new_pool(const DeviceContext& device) {
   const std::array<VkDescriptorPoolSize, 2> sizes{{{VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, SETS_PER_POOL},
                                                    {VK_DESCRIPTOR_TYPE_SAMPLER, SETS_PER_POOL}}};
   VkDescriptorPoolCreateInfo info{};
@@ -25,14 +25,14 @@ std::expected<VkDescriptorPool, std::string> new_pool(const DeviceContext& devic
   info.pPoolSizes = sizes.data();
   VkDescriptorPool pool = VK_NULL_HANDLE;
   if (VkResult r = vkCreateDescriptorPool(device.device, &info, nullptr, &pool); r != VK_SUCCESS) {
-    return std::unexpected(vk_text(r));
+    return std::unexpected(DeviceFailure{vk_text(r)});
   }
   return pool;
 }
 
 // A set from the newest pool, starting another pool when it is full.
-std::expected<std::pair<VkDescriptorSet, VkDescriptorPool>, std::string> allocate_set(TextureStore& store,
-                                                                                        const TextureContext& context) {
+[[nodiscard]] std::expected<std::pair<VkDescriptorSet, VkDescriptorPool>, DeviceFailure> allocate_set(
+    TextureStore& store, const TextureContext& context) {
   for (int round = 0; round < 2; ++round) {
     if (!store.pools.empty()) {
       VkDescriptorSetAllocateInfo info{};
@@ -43,13 +43,14 @@ std::expected<std::pair<VkDescriptorSet, VkDescriptorPool>, std::string> allocat
       VkDescriptorSet set = VK_NULL_HANDLE;
       const VkResult r = vkAllocateDescriptorSets(context.device.device, &info, &set);
       if (r == VK_SUCCESS) return std::pair{set, store.pools.back()};
-      if (r != VK_ERROR_OUT_OF_POOL_MEMORY && r != VK_ERROR_FRAGMENTED_POOL) return std::unexpected(vk_text(r));
+      if (r != VK_ERROR_OUT_OF_POOL_MEMORY && r != VK_ERROR_FRAGMENTED_POOL)
+        return std::unexpected(DeviceFailure{vk_text(r)});
     }
     auto pool = new_pool(context.device);
     if (!pool) return std::unexpected(pool.error());
     store.pools.push_back(*pool);
   }
-  return std::unexpected(std::string("no descriptor set could be allocated"));
+  return std::unexpected(DeviceFailure{"no descriptor set could be allocated"});
 }
 
 // One command buffer for a whole batch of requests, submitted once.
@@ -147,7 +148,8 @@ class VulkanTextures final : public TextureDevice {
  public:
   VulkanTextures(TextureStore& store, const TextureContext& context) : store_(store), context_(context), uploads_(context) {}
 
-  std::expected<TextureFacts, std::string> create_texture(const shapes::CreateTexture& request) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_texture(
+      const shapes::CreateTexture& request) override {
     auto texture = create_gpu_texture(store_, context_, request.width, request.height, VK_FORMAT_R8G8B8A8_UNORM,
                                       VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
                                       request.sampler == 1 ? 1 : 0);
@@ -157,12 +159,12 @@ class VulkanTextures final : public TextureDevice {
                              : uploads_.write(*texture, request.pixels, VK_IMAGE_LAYOUT_UNDEFINED);
     if (!written) {
       release_gpu_texture(store_, context_.device, *texture);
-      return std::unexpected(std::string("no room for its pixels"));
+      return std::unexpected(DeviceFailure{"no room for its pixels"});
     }
     return insert(request.id, *texture);
   }
 
-  std::expected<TextureFacts, std::string> create_target(const shapes::CreateTarget& request) override {
+  [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_target(const shapes::CreateTarget& request) override {
     auto texture = create_gpu_texture(
         store_, context_, request.size, request.size, store_.format,
         VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT, 0);
@@ -170,7 +172,7 @@ class VulkanTextures final : public TextureDevice {
     texture->is_target = true;
     if (!uploads_.zero(*texture)) {
       release_gpu_texture(store_, context_.device, *texture);
-      return std::unexpected(std::string("no command buffer"));
+      return std::unexpected(DeviceFailure{"no command buffer"});
     }
     return insert(request.id, *texture);
   }
@@ -207,9 +209,9 @@ class VulkanTextures final : public TextureDevice {
 
 }  // namespace
 
-std::expected<GpuTexture, std::string> create_gpu_texture(TextureStore& store, const TextureContext& context,
-                                                          std::uint32_t width, std::uint32_t height, VkFormat format,
-                                                          VkImageUsageFlags use, std::uint8_t sampler) {
+std::expected<GpuTexture, DeviceFailure> create_gpu_texture(TextureStore& store, const TextureContext& context,
+                                                            std::uint32_t width, std::uint32_t height, VkFormat format,
+                                                            VkImageUsageFlags use, std::uint8_t sampler) {
   auto image = create_device_image(context.device, width, height, format, 1, use);
   if (!image) return std::unexpected(image.error());
   GpuTexture out;

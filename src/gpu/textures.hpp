@@ -54,9 +54,11 @@ void apply_texture_requests(TextureStore& store, const TextureContext& context,
                             std::vector<shapes::TextureRequest> requests);
 
 // A texture without its contents: the caller records the first layout change.
-std::expected<GpuTexture, std::string> create_gpu_texture(TextureStore& store, const TextureContext& context,
-                                                          std::uint32_t width, std::uint32_t height, VkFormat format,
-                                                          VkImageUsageFlags use, std::uint8_t sampler);
+[[nodiscard]] std::expected<GpuTexture, DeviceFailure> create_gpu_texture(TextureStore& store,
+                                                                          const TextureContext& context,
+                                                                          std::uint32_t width, std::uint32_t height,
+                                                                          VkFormat format, VkImageUsageFlags use,
+                                                                          std::uint8_t sampler);
 
 void release_gpu_texture(TextureStore& store, const DeviceContext& device, GpuTexture& texture);
 void release_texture_store(TextureStore& store, const DeviceContext& device);

@@ -79,12 +79,12 @@ Window::~Window() {
 
 bool Window::opened_for_opengl() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0; }
 
-std::expected<void, std::string> Window::reopen_for_opengl() {
+std::expected<void, WindowSystemError> Window::reopen_for_opengl() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_Window* fresh = create_sdl_window(settings_, static_cast<std::uint32_t>(std::max(w, 1)),
                                         static_cast<std::uint32_t>(std::max(h, 1)), SDL_WINDOW_OPENGL);
-  if (!fresh) return std::unexpected(std::string(SDL_GetError()));
+  if (!fresh) return std::unexpected(WindowSystemError{SDL_GetError()});
   icons_ = set_icons(fresh, icons_);
   // Closing a Vulkan window also lets go of SDL's hold on the Vulkan library.
   SDL_DestroyWindow(window_);
@@ -98,20 +98,21 @@ std::pair<std::uint32_t, std::uint32_t> Window::inner_size() const {
   return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
 }
 
-std::expected<std::vector<const char*>, std::string> Window::vulkan_extensions() const {
+std::expected<std::vector<const char*>, WindowSystemError> Window::vulkan_extensions() const {
   unsigned count = 0;
-  if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr)) return std::unexpected(std::string(SDL_GetError()));
+  if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr))
+    return std::unexpected(WindowSystemError{SDL_GetError()});
   std::vector<const char*> names(count);
   if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, names.data())) {
-    return std::unexpected(std::string(SDL_GetError()));
+    return std::unexpected(WindowSystemError{SDL_GetError()});
   }
   names.resize(count);
   return names;
 }
 
-std::expected<VkSurfaceKHR, std::string> Window::create_surface(VkInstance instance) const {
+std::expected<VkSurfaceKHR, WindowSystemError> Window::create_surface(VkInstance instance) const {
   VkSurfaceKHR surface = VK_NULL_HANDLE;
-  if (!SDL_Vulkan_CreateSurface(window_, instance, &surface)) return std::unexpected(std::string(SDL_GetError()));
+  if (!SDL_Vulkan_CreateSurface(window_, instance, &surface)) return std::unexpected(WindowSystemError{SDL_GetError()});
   return surface;
 }
 
@@ -134,13 +135,14 @@ std::vector<unsigned long> net_wm_icon_value(const std::vector<std::vector<std::
   return out;
 }
 
-std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& settings) {
+std::string WindowError::text() const { return fmt::format("cannot open the window: {}", reason); }
+
+std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSettings& settings) {
   std::vector<WindowIcon> icons{{WINDOW_ICON, icon::rasterise_icon(WINDOW_ICON)},
                                 {TASKBAR_ICON, icon::rasterise_icon(TASKBAR_ICON)}};
 
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    fmt::print(stderr, "error: cannot open the window: {}\n", SDL_GetError());
-    return std::unexpected(1);
+    return std::unexpected(WindowError{SDL_GetError()});
   }
   SDL_Window* sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_VULKAN);
   if (!sdl) {
@@ -149,10 +151,7 @@ std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& se
     const std::string refused = SDL_GetError();
     SDL_Vulkan_UnloadLibrary();
     sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_OPENGL);
-    if (!sdl) {
-      fmt::print(stderr, "error: cannot open the window: {}\n", refused);
-      return std::unexpected(1);
-    }
+    if (!sdl) return std::unexpected(WindowError{refused});
   }
   std::vector<WindowIcon> accepted = set_icons(sdl, std::move(icons));
   return std::make_shared<Window>(sdl, settings, std::move(accepted));

@@ -28,6 +28,12 @@ struct WindowIcon {
   std::vector<std::uint8_t> rgba;
 };
 
+// A refusal of the window layer, in its words.
+struct WindowSystemError {
+  std::string reason;
+  [[nodiscard]] const std::string& text() const { return reason; }
+};
+
 class Window {
  public:
   Window(SDL_Window* window, WindowSettings settings, std::vector<WindowIcon> icons)
@@ -41,12 +47,12 @@ class Window {
   // Opens the window again, for an OpenGL context, at its present size with
   // the same title, place and icons, then closes the old one. The error is
   // the window layer's text; the old window then stays.
-  std::expected<void, std::string> reopen_for_opengl();
+  [[nodiscard]] std::expected<void, WindowSystemError> reopen_for_opengl();
   // The inner size in physical pixels.
   std::pair<std::uint32_t, std::uint32_t> inner_size() const;
   // The instance extensions presenting to this window needs.
-  std::expected<std::vector<const char*>, std::string> vulkan_extensions() const;
-  std::expected<VkSurfaceKHR, std::string> create_surface(VkInstance instance) const;
+  [[nodiscard]] std::expected<std::vector<const char*>, WindowSystemError> vulkan_extensions() const;
+  [[nodiscard]] std::expected<VkSurfaceKHR, WindowSystemError> create_surface(VkInstance instance) const;
 
  private:
   SDL_Window* window_ = nullptr;
@@ -54,9 +60,14 @@ class Window {
   std::vector<WindowIcon> icons_;
 };
 
-// Opens the window with the 32- and 64-pixel icons. On failure prints
-// "error: cannot open the window: {}" and gives the exit code 1.
-std::expected<std::shared_ptr<Window>, int> open_window(const WindowSettings& settings);
+// A window that did not open: "cannot open the window: {reason}".
+struct WindowError {
+  std::string reason;  // the window layer's text
+  [[nodiscard]] std::string text() const;
+};
+
+// Opens the window with the 32- and 64-pixel icons.
+[[nodiscard]] std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSettings& settings);
 
 // The icon pixels of both sizes as one _NET_WM_ICON value: width, height,
 // then ARGB pixels, for each icon in turn.

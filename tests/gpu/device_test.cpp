@@ -44,7 +44,9 @@ TEST(GpuStart, DefaultAttemptsReachVulkanAfterDx12) {
   auto renderer = start_gpu_headless(64, 64);
   ASSERT_TRUE(renderer) << renderer.error().text();
   // The device's largest side is the adapter's own.
-  EXPECT_EQ((*renderer)->textures.max_side, (*renderer)->device->properties.limits.maxImageDimension2D);
+  const VulkanBackend& v = testing::vk(**renderer);
+  EXPECT_EQ(v.textures.max_side, v.device->properties.limits.maxImageDimension2D);
+  EXPECT_EQ((*renderer)->max_texture_side(), v.textures.max_side);
 }
 
 TEST(GpuStart, AnyPowerPreferenceFallsBackToTheDeviceThereIs) {
@@ -82,10 +84,9 @@ TEST(GpuStart, VulkanWithoutDriversFailsAloneAndFallsBackToOpenGlByDefault) {
   EXPECT_EQ(vulkan_only.error().kind, GpuError::Kind::NoAdapter);
   EXPECT_TRUE(vulkan_only.error().text().starts_with("no graphics card found: Vulkan: ")) << vulkan_only.error().text();
   ASSERT_TRUE(all) << all.error().text();
-  ASSERT_TRUE((*all)->gl);
-  ASSERT_TRUE((*all)->device);
-  EXPECT_EQ((*all)->device->max_texture_side(), (*all)->textures.max_side);
-  EXPECT_FALSE((*all)->device->adapter_name.empty());
+  ASSERT_EQ((*all)->backend_label(), "Gl");
+  EXPECT_GT((*all)->max_texture_side(), 0u);
+  EXPECT_FALSE((*all)->adapter_name().empty());
   shapes::ShapeList list;
   list.commands.push_back(shapes::DrawCommand::of_clear(shapes::ClearTarget{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1}));
   auto frame = render_frame(**all, list, {}, true);

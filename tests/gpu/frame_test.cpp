@@ -35,12 +35,12 @@ TEST(RenderFrame, VertexBufferGrowsInPowersOfTwoAndKeepsItsSize) {
   // 2,920 vertices of 24 bytes: 70,080 bytes.
   for (int i = 0; i < 730; ++i) testing::add_quad(big, 0, 0, 16, 16, {10, 20, 30, 255});
   const CapturedFrame f = capture(*r, big);
-  EXPECT_EQ(r->vertices.buffer.size, 131072u);
+  EXPECT_EQ(testing::vk(*r).vertices.buffer.size, 131072u);
   EXPECT_EQ(pixel_at(f, 8, 8), (Rgba{10, 20, 30, 255}));
   shapes::ShapeList small;
   testing::add_quad(small, 0, 0, 16, 16, {1, 2, 3, 255});
   capture(*r, small);
-  EXPECT_EQ(r->vertices.buffer.size, 131072u);
+  EXPECT_EQ(testing::vk(*r).vertices.buffer.size, 131072u);
 }
 
 TEST(RenderFrame, ManyMatrixSlotsRemakeTheUniformBufferAndStillDrawRight) {
@@ -48,7 +48,7 @@ TEST(RenderFrame, ManyMatrixSlotsRemakeTheUniformBufferAndStillDrawRight) {
   ASSERT_TRUE(r);
   shapes::ShapeList list;
   list.transforms.push_back(shapes::Matrix4::translation(8, 0, 0));
-  const VkDescriptorSet before = r->uniforms.bind_group;
+  const VkDescriptorSet before = testing::vk(*r).uniforms.bind_group;
   (void)before;
   // Alternating transforms write one slot each; the last batch covers the
   // right half in a colour of its own.
@@ -58,9 +58,9 @@ TEST(RenderFrame, ManyMatrixSlotsRemakeTheUniformBufferAndStillDrawRight) {
                       static_cast<std::uint32_t>(i % 2));
   }
   const CapturedFrame f = capture(*r, list);
-  EXPECT_EQ(r->planned.matrix_bytes.size(), 5000 * r->uniforms.stride);
-  EXPECT_EQ(r->uniforms.buffer.size, grown_size(5000 * r->uniforms.stride));
-  EXPECT_GT(r->uniforms.buffer.size, 65536u);
+  EXPECT_EQ(r->planned().matrix_bytes.size(), 5000 * testing::vk(*r).uniforms.stride);
+  EXPECT_EQ(testing::vk(*r).uniforms.buffer.size, grown_size(5000 * testing::vk(*r).uniforms.stride));
+  EXPECT_GT(testing::vk(*r).uniforms.buffer.size, 65536u);
   EXPECT_EQ(pixel_at(f, 4, 8), (Rgba{10, 20, 30, 255}));
   EXPECT_EQ(pixel_at(f, 12, 8), (Rgba{200, 100, 50, 255}));
 }
@@ -72,9 +72,9 @@ TEST(RenderFrame, PipelinesAreMadeOncePerKey) {
   testing::add_quad(list, 0, 0, 8, 8, {10, 20, 30, 255});
   testing::add_quad(list, 8, 8, 16, 16, {10, 20, 30, 255}, 0, shapes::BlendMode::Premultiplied);
   capture(*r, list);
-  EXPECT_EQ(r->pipelines.size(), 2u);
+  EXPECT_EQ(testing::vk(*r).pipelines.size(), 2u);
   capture(*r, list);
-  EXPECT_EQ(r->pipelines.size(), 2u);
+  EXPECT_EQ(testing::vk(*r).pipelines.size(), 2u);
 }
 
 TEST(RenderFrame, CaptureTargetReusedUntilTheSizeChanges) {
@@ -83,27 +83,27 @@ TEST(RenderFrame, CaptureTargetReusedUntilTheSizeChanges) {
   shapes::ShapeList list;
   testing::add_quad(list, 0, 0, 64, 64, {10, 20, 30, 255});
   capture(*r, list);
-  ASSERT_TRUE(r->capture && r->multisample);
-  const VkImage first = r->capture->texture.image;
-  const VkImage first_msaa = r->multisample->image.image;
+  ASSERT_TRUE(testing::vk(*r).capture && testing::vk(*r).multisample);
+  const VkImage first = testing::vk(*r).capture->texture.image;
+  const VkImage first_msaa = testing::vk(*r).multisample->image.image;
   capture(*r, list);
-  EXPECT_EQ(r->capture->texture.image, first);
-  EXPECT_EQ(r->multisample->image.image, first_msaa);
+  EXPECT_EQ(testing::vk(*r).capture->texture.image, first);
+  EXPECT_EQ(testing::vk(*r).multisample->image.image, first_msaa);
 
   ASSERT_TRUE(resize_renderer(*r, 40, 24));
   const CapturedFrame f = capture(*r, list);
   EXPECT_EQ(f.width, 40u);
   EXPECT_EQ(f.height, 24u);
   EXPECT_EQ(f.pixels.size(), 40u * 24 * 4);
-  EXPECT_EQ(r->capture->padded_row, 256u);
-  EXPECT_EQ(r->multisample->width, 40u);
+  EXPECT_EQ(testing::vk(*r).capture->padded_row, 256u);
+  EXPECT_EQ(testing::vk(*r).multisample->width, 40u);
   EXPECT_EQ(pixel_at(f, 39, 23), (Rgba{10, 20, 30, 255}));
 
-  const std::uint32_t max = r->textures.max_side;
+  const std::uint32_t max = r->max_texture_side();
   const auto refused = resize_renderer(*r, max + 1, 24);
   ASSERT_FALSE(refused);
-  EXPECT_NE(refused.error().find("larger than"), std::string::npos);
-  EXPECT_EQ(r->width, 40u);
+  EXPECT_NE(refused.error().text().find("larger than"), std::string::npos);
+  EXPECT_EQ(r->width(), 40u);
 }
 
 TEST(RenderFrame, ZeroSizedFrameStillAppliesItsRequests) {
@@ -117,7 +117,7 @@ TEST(RenderFrame, ZeroSizedFrameStillAppliesItsRequests) {
   auto frame = render_frame(*r, list, std::move(requests), true);
   ASSERT_TRUE(frame);
   EXPECT_FALSE(frame->has_value());
-  EXPECT_TRUE(r->textures.table.contains(3));
+  EXPECT_TRUE(testing::vk(*r).textures.table.contains(3));
 }
 
 // A target drawn into in one frame keeps its pixels for the next one.

@@ -124,7 +124,7 @@ std::vector<Step> steps() {
 std::vector<CapturedFrame> run(const char* backend) {
   auto r = testing::headless_renderer(64, 48, backend);
   if (!r) return {};
-  EXPECT_EQ(r->gl != nullptr, std::string(backend) == "gl");
+  EXPECT_EQ(r->backend_label() == "Gl", std::string(backend) == "gl");
   std::vector<CapturedFrame> frames;
   for (const Step& step : steps()) {
     EXPECT_TRUE(resize_renderer(*r, step.width, step.height));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "gpu/device.hpp"
 #include "gpu/passes.hpp"
@@ -45,6 +46,13 @@ inline std::unique_ptr<Renderer> headless_renderer(std::uint32_t width, std::uin
     return nullptr;
   }
   return std::move(*renderer);
+}
+
+// The Vulkan back end of a renderer the test made on Vulkan.
+inline VulkanBackend& vk(Renderer& renderer) {
+  VulkanBackend* backend = vulkan_backend(renderer);
+  if (!backend) throw std::logic_error("the renderer does not draw through Vulkan");
+  return *backend;
 }
 
 }  // namespace dm::gpu::testing

@@ -50,7 +50,7 @@ TEST(RenderFrame, FixtureSceneHasExactColoursInFlatAreas) {
   constexpr std::uint32_t W = 200, H = 120;
   auto renderer = testing::headless_renderer(W, H);
   ASSERT_TRUE(renderer);
-  EXPECT_EQ(renderer->sample_count, 4u);
+  EXPECT_EQ(testing::vk(*renderer).sample_count, 4u);
 
   std::vector<shapes::TextureRequest> requests;
   // 2 x 2 texels, sampled nearest: red, green / blue, white.
@@ -79,11 +79,11 @@ TEST(RenderFrame, FixtureSceneHasExactColoursInFlatAreas) {
   auto frame = render_frame(*renderer, list, std::move(requests), true);
   ASSERT_TRUE(frame) << frame.error().text();
   ASSERT_TRUE(frame->has_value());
-  ASSERT_EQ(renderer->planned.plan.size(), 3u);
-  EXPECT_EQ(renderer->planned.plan[2].clear, 0u);  // the screen resumed, keeping what it held
+  ASSERT_EQ(renderer->planned().plan.size(), 3u);
+  EXPECT_EQ(renderer->planned().plan[2].clear, 0u);  // the screen resumed, keeping what it held
 
   const auto path = std::filesystem::temp_directory_path() / ("dm_fixture_" + std::to_string(getpid()) + ".png");
-  ASSERT_EQ(save_screenshot(path.string(), **frame, 0), 0);
+  ASSERT_TRUE(save_screenshot(path.string(), **frame));
   std::uint32_t width = 0, height = 0;
   const auto png = decode_png(path, width, height);
   ASSERT_EQ(width, W);

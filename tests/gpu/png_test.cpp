@@ -1,8 +1,12 @@
 #include "gpu/png.hpp"
 
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace dm::gpu {
@@ -71,9 +76,7 @@ std::filesystem::path scratch(const std::string& name) {
 TEST(Png, SavedScreenshotIsOpaqueAndDecodesToTheFramesColours) {
   const auto path = scratch("two.png");
   CapturedFrame frame{{10, 20, 30, 0, 40, 50, 60, 128}, 2, 1};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(save_screenshot(path.string(), frame, 2), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "screenshot saved to " + path.string() + "\n");
+  ASSERT_TRUE(save_screenshot(path.string(), frame));
   const Decoded d = decode(read_file(path));
   EXPECT_EQ(d.width, 2u);
   EXPECT_EQ(d.height, 1u);
@@ -135,7 +138,7 @@ TEST(Png, RowFilterIsTheOneWithTheSmallestSignedSumLaterWinningTies) {
   EXPECT_EQ(out, px(100, 0));
 }
 
-TEST(Png, RefusedImagesAndUnwritablePathsReportAndReturnOne) {
+TEST(Png, RefusedImagesAndUnwritablePathsAreErrorsThatPrintNothing) {
   struct Case {
     const char* name;
     std::string path;
@@ -153,10 +156,13 @@ TEST(Png, RefusedImagesAndUnwritablePathsReportAndReturnOne) {
     CapturedFrame frame = c.frame;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(save_screenshot(c.path, frame, 0), 1) << c.name;
+    const auto saved = save_screenshot(c.path, frame);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("error: cannot write " + c.path + ": " + c.reason_start, 0), 0u) << c.name << ": " << err;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    ASSERT_FALSE(saved) << c.name;
+    const std::string text = saved.error().text();
+    EXPECT_EQ(text.rfind("cannot write " + c.path + ": " + c.reason_start, 0), 0u) << c.name << ": " << text;
+    EXPECT_EQ(fmt::format("{}", saved.error()), text);
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
   std::filesystem::remove(good);
@@ -166,13 +172,73 @@ TEST(Png, AnExistingFileIsReplaced) {
   const auto path = scratch("replace.png");
   { std::ofstream(path, std::ios::binary) << std::string(100000, 'x'); }
   CapturedFrame frame{{1, 2, 3, 4}, 1, 1};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(save_screenshot(path.string(), frame, 0), 0);
-  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(save_screenshot(path.string(), frame));
   const auto file = read_file(path);
   EXPECT_LT(file.size(), 200u);
   EXPECT_EQ(decode(file).rgba, (std::vector<std::uint8_t>{1, 2, 3, 255}));
   std::filesystem::remove(path);
+}
+
+// A full disk, played by a file size limit in a child process: the write
+// fails part way, and the screenshot that was there survives untouched.
+TEST(Png, AFailedWriteKeepsTheOldFileByteForByte) {
+  const auto folder = scratch("kept");
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "shot.png";
+  const std::string old(3000, 'o');
+  { std::ofstream(path, std::ios::binary) << old; }
+  // Noise does not compress: its PNG is far past the limit.
+  CapturedFrame frame{std::vector<std::uint8_t>(64 * 64 * 4), 64, 64};
+  std::mt19937 noise(7);
+  for (std::uint8_t& byte : frame.pixels) byte = static_cast<std::uint8_t>(noise());
+
+  int err[2];  // the child's error text
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto saved = save_screenshot(path.string(), frame);
+    const std::string text = saved ? "" : saved.error().text();
+    if (::write(err[1], text.data(), text.size()) < 0) ::_exit(2);
+    ::_exit(saved ? 0 : 1);
+  }
+  ::close(err[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(text, "cannot write " + path.string() + ": " + std::strerror(EFBIG));
+  const auto kept = read_file(path);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"shot.png"});
+  std::filesystem::remove_all(folder);
+}
+
+// The file a link names is the one replaced; the link stays.
+TEST(Png, AScreenshotThroughALinkReplacesTheFileItNames) {
+  const auto folder = scratch("linked");
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "real.png";
+  const auto link = folder / "shot.png";
+  { std::ofstream(file, std::ios::binary) << "old"; }
+  std::filesystem::create_symlink("real.png", link);
+  CapturedFrame frame{{1, 2, 3, 4}, 1, 1};
+  ASSERT_TRUE(save_screenshot(link.string(), frame));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(decode(read_file(file)).rgba, (std::vector<std::uint8_t>{1, 2, 3, 255}));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 2u);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ using testing::Rgba;
 
 std::string apply(Renderer& r, std::vector<shapes::TextureRequest> requests) {
   ::testing::internal::CaptureStderr();
-  apply_texture_requests(r.textures, TextureContext{*r.device, r.texture_layout, r.command_pool}, std::move(requests));
+  VulkanBackend& v = testing::vk(r);
+  apply_texture_requests(v.textures, TextureContext{*v.device, v.texture_layout, v.command_pool}, std::move(requests));
   return ::testing::internal::GetCapturedStderr();
 }
 
@@ -25,8 +26,8 @@ std::vector<std::uint8_t> bytes(std::size_t n, std::uint8_t value = 200) { retur
 TEST(TextureRequests, StartsWithTheWhiteTextureOnly) {
   auto r = testing::headless_renderer(8, 8);
   ASSERT_TRUE(r);
-  ASSERT_EQ(r->textures.table.size(), 1u);
-  const GpuTexture& white = r->textures.table.at(0);
+  ASSERT_EQ(testing::vk(*r).textures.table.size(), 1u);
+  const GpuTexture& white = testing::vk(*r).textures.table.at(0);
   EXPECT_EQ(white.width, 1u);
   EXPECT_EQ(white.height, 1u);
   EXPECT_FALSE(white.is_target);
@@ -35,7 +36,7 @@ TEST(TextureRequests, StartsWithTheWhiteTextureOnly) {
 TEST(TextureRequests, SizesAndByteCountsAreCheckedWithARefusalLine) {
   auto r = testing::headless_renderer(8, 8);
   ASSERT_TRUE(r);
-  const std::uint32_t max = r->textures.max_side;
+  const std::uint32_t max = r->max_texture_side();
   struct Case {
     shapes::TextureRequest request;
     std::string line;  // empty: accepted
@@ -57,12 +58,12 @@ TEST(TextureRequests, SizesAndByteCountsAreCheckedWithARefusalLine) {
     std::vector<shapes::TextureRequest> one;
     one.push_back(std::move(c.request));
     EXPECT_EQ(apply(*r, std::move(one)), c.line) << "texture " << id;
-    EXPECT_EQ(r->textures.table.contains(id), c.line.empty()) << "texture " << id;
+    EXPECT_EQ(testing::vk(*r).textures.table.contains(id), c.line.empty()) << "texture " << id;
   }
-  const GpuTexture& target = r->textures.table.at(14);
+  const GpuTexture& target = testing::vk(*r).textures.table.at(14);
   EXPECT_TRUE(target.is_target);
   EXPECT_EQ(target.width, 256u);
-  EXPECT_TRUE(r->textures.facts.at(14).is_target);
+  EXPECT_TRUE(testing::vk(*r).textures.facts.at(14).is_target);
 }
 
 TEST(TextureRequests, ReplacingFreeingAndUpdating) {
@@ -79,12 +80,12 @@ TEST(TextureRequests, ReplacingFreeingAndUpdating) {
   requests.emplace_back(shapes::UpdateTexture{bytes(4), 42});  // unknown: silently ignored
   requests.emplace_back(shapes::UpdateTexture{bytes(16), 5});  // 3 x 3 needs 36
   EXPECT_EQ(apply(*r, std::move(requests)), "gpu: texture 5 updated with the wrong size\n");
-  ASSERT_TRUE(r->textures.table.contains(5));
-  EXPECT_EQ(r->textures.table.at(5).width, 3u);
-  EXPECT_EQ(r->textures.facts.at(5).width, 3u);
-  EXPECT_FALSE(r->textures.table.contains(6));
-  EXPECT_FALSE(r->textures.facts.contains(6));
-  EXPECT_TRUE(r->textures.table.at(7).is_target);
+  ASSERT_TRUE(testing::vk(*r).textures.table.contains(5));
+  EXPECT_EQ(testing::vk(*r).textures.table.at(5).width, 3u);
+  EXPECT_EQ(testing::vk(*r).textures.facts.at(5).width, 3u);
+  EXPECT_FALSE(testing::vk(*r).textures.table.contains(6));
+  EXPECT_FALSE(testing::vk(*r).textures.facts.contains(6));
+  EXPECT_TRUE(testing::vk(*r).textures.table.at(7).is_target);
 }
 
 Rgba centre_after_drawing(Renderer& r, shapes::TextureId texture, shapes::BlendMode blend,
@@ -129,7 +130,7 @@ TEST(TextureRequests, BothBackEndsRefuseAndKeepTheSameTable) {
   for (const char* backend : {"vulkan", "gl"}) {
     auto r = testing::headless_renderer(8, 8, backend);
     ASSERT_TRUE(r) << backend;
-    const std::uint32_t max = r->textures.max_side;
+    const std::uint32_t max = r->max_texture_side();
     std::vector<shapes::TextureRequest> requests;
     requests.emplace_back(shapes::CreateTexture{{}, 1, max + 1, 1, 0});
     requests.emplace_back(shapes::CreateTexture{bytes(15), 2, 2, 2, 0});
@@ -153,7 +154,7 @@ TEST(TextureRequests, BothBackEndsRefuseAndKeepTheSameTable) {
                                  max + 1, max, max, max))
         << backend;
     std::map<shapes::TextureId, std::tuple<std::uint32_t, std::uint32_t, bool>> table;
-    for (const auto& [id, f] : r->textures.facts) table[id] = {f.width, f.height, f.is_target};
+    for (const auto& [id, f] : r->backend().texture_facts()) table[id] = {f.width, f.height, f.is_target};
     const std::map<shapes::TextureId, std::tuple<std::uint32_t, std::uint32_t, bool>> expected{
         {0, {1, 1, false}}, {3, {3, 3, false}}, {5, {16, 16, true}}};
     EXPECT_EQ(table, expected) << backend;

@@ -233,8 +233,8 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   if (auto* failed = std::get_if<PendingGpu::Failed>(&value)) FAIL() << failed->text;
   ASSERT_TRUE(std::holds_alternative<PendingGpu::Ready>(value));
   Renderer& r = *std::get<PendingGpu::Ready>(value).renderer;
-  ASSERT_TRUE(r.surface);
-  EXPECT_EQ(r.format, VK_FORMAT_B8G8R8A8_UNORM);
+  ASSERT_TRUE(testing::vk(r).surface);
+  EXPECT_EQ(testing::vk(r).format, VK_FORMAT_B8G8R8A8_UNORM);
 
   auto frame_of = [&](std::uint32_t fw, std::uint32_t fh) {
     shapes::ShapeList list;
@@ -272,36 +272,36 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   const auto [nw, nh] = window->inner_size();
   ASSERT_EQ(nw, 400u);
   ASSERT_TRUE(resize_renderer(r, nw, nh));
-  EXPECT_EQ(r.surface->extent.width, 400u);
+  EXPECT_EQ(testing::vk(r).surface->extent.width, 400u);
   for (int i = 0; i < 2; ++i) present(frame_of(400, 260));
   EXPECT_EQ(shown(190, 250), 0xc86432u);
   EXPECT_EQ(shown(390, 250), 0x1b1e23u);
 
   // An outdated or lost surface is configured again and the frame skipped.
   for (VkResult status : {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_SURFACE_LOST_KHR}) {
-    const std::uint64_t before = r.surface->configurations;
-    r.surface->inject_acquire = status;
+    const std::uint64_t before = testing::vk(r).surface->configurations;
+    testing::vk(r).surface->inject_acquire = status;
     present(frame_of(400, 260));
-    EXPECT_EQ(r.surface->configurations, before + 1) << status;
-    EXPECT_NE(r.surface->swapchain, VK_NULL_HANDLE) << status;
+    EXPECT_EQ(testing::vk(r).surface->configurations, before + 1) << status;
+    EXPECT_NE(testing::vk(r).surface->swapchain, VK_NULL_HANDLE) << status;
     present(frame_of(400, 260));
   }
 
   // Three suboptimal frames configure the surface once, after the first.
   std::vector<std::uint64_t> counts;
   for (int i = 0; i < 3; ++i) {
-    counts.push_back(r.surface->configurations);
-    r.surface->inject_acquire = VK_SUBOPTIMAL_KHR;
+    counts.push_back(testing::vk(r).surface->configurations);
+    testing::vk(r).surface->inject_acquire = VK_SUBOPTIMAL_KHR;
     present(frame_of(400, 260));
   }
-  counts.push_back(r.surface->configurations);
+  counts.push_back(testing::vk(r).surface->configurations);
   EXPECT_EQ(counts[1], counts[0] + 1);
   EXPECT_EQ(counts[2], counts[1]);
   EXPECT_EQ(counts[3], counts[2]);
   present(frame_of(400, 260));  // a good frame re-arms it
-  r.surface->inject_acquire = VK_SUBOPTIMAL_KHR;
+  testing::vk(r).surface->inject_acquire = VK_SUBOPTIMAL_KHR;
   present(frame_of(400, 260));
-  EXPECT_EQ(r.surface->configurations, counts[3] + 1);
+  EXPECT_EQ(testing::vk(r).surface->configurations, counts[3] + 1);
   EXPECT_EQ(shown(190, 250), 0xc86432u);
 }
 
@@ -317,7 +317,7 @@ TEST_F(WindowTest, WithoutVulkanTheWindowDrawsThroughOpenGl) {
   auto renderer = start_on(window, 320, 200);
   ASSERT_TRUE(renderer);
   Renderer& r = *renderer;
-  ASSERT_TRUE(r.gl);
+  ASSERT_EQ(r.backend_label(), "Gl");
   auto shown = [&](int px, int py) { return shown_at(*window, px, py); };
   auto frame_of = [](std::uint32_t fw, std::uint32_t fh) {
     shapes::ShapeList list;
@@ -384,7 +384,7 @@ TEST_F(WindowTest, AVulkanWindowIsReopenedForOpenGl) {
     auto renderer = start_on(window, 320, 200);
     ASSERT_TRUE(renderer);
     Renderer& r = *renderer;
-    ASSERT_TRUE(r.gl);
+    ASSERT_EQ(r.backend_label(), "Gl");
     EXPECT_TRUE(window->opened_for_opengl());
     EXPECT_STREQ(SDL_GetWindowTitle(window->sdl()), "Dunmarsh Online");
     EXPECT_EQ(window->inner_size(), (std::pair<std::uint32_t, std::uint32_t>{320, 200}));
@@ -417,7 +417,7 @@ TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {
       << std::get<PendingGpu::Failed>(value).text;
 }
 
-TEST(OpenWindow, FailureIsReportedWithExitCodeOne) {
+TEST(OpenWindow, FailureIsAnErrorWithTheWindowLayersReason) {
   // SDL's dummy video driver has no Vulkan windows.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::testing::internal::CaptureStderr();
@@ -425,9 +425,10 @@ TEST(OpenWindow, FailureIsReportedWithExitCodeOne) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   SDL_Quit();
   ASSERT_FALSE(window);
-  EXPECT_EQ(window.error(), 1);
-  EXPECT_TRUE(err.starts_with("error: cannot open the window: ")) << err;
-  EXPECT_GT(err.size(), std::string_view("error: cannot open the window: \n").size()) << err;
+  EXPECT_EQ(err, "");
+  const std::string text = window.error().text();
+  EXPECT_TRUE(text.starts_with("cannot open the window: ")) << text;
+  EXPECT_GT(text.size(), std::string_view("cannot open the window: ").size()) << text;
 }
 
 }  // namespace

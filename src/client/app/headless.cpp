@@ -1,8 +1,6 @@
-#include <cstdio>
 #include <thread>
 
-#include <fmt/format.h>
-
+#include "client/app/frame_tail.hpp"
 #include "client/app/frame_timing.hpp"
 #include "client/app/runs.hpp"
 #include "client/art/glyphs.hpp"
@@ -13,11 +11,8 @@
 #include "client/shell/secret.hpp"
 #include "client/shell/window_size.hpp"
 #include "gpu/device.hpp"
-#include "gpu/passes.hpp"
-#include "gpu/png.hpp"
+#include "gpu/renderer.hpp"
 #include "shapes/frame.hpp"
-#include "shapes/list.hpp"
-#include "shapes/textures.hpp"
 
 namespace dm::client {
 
@@ -25,11 +20,6 @@ namespace {
 
 constexpr float FIRST_HEADLESS_FRAME_TIME = 0.016667f;
 constexpr long long FRAME_NANOS = 16'667'000;
-
-void print_error(std::string_view text) {
-  std::fputs(fmt::format("error: {}\n", text).c_str(), stderr);
-  std::fflush(stderr);
-}
 
 // The default size needs the desktop's metrics; without any video, the
 // design size at scale 1.
@@ -49,13 +39,9 @@ int run_headless() {
   shapes::set_screen_size(static_cast<float>(w), static_cast<float>(h));
 
   auto started = gpu::start_gpu_headless(w, h);
-  if (!started) {
-    print_error(started.error().text());
-    std::fputs(fmt::format("{}\n", gpu::gpu_hint_line()).c_str(), stderr);
-    return 1;
-  }
+  if (!started) return report_gpu_start_failure(started.error().text());
   std::unique_ptr<gpu::Renderer> renderer = std::move(*started);
-  texture_size_limit.store(clamp_texture_side(renderer->device->max_texture_side()), std::memory_order_release);
+  texture_size_limit.store(clamp_texture_side(renderer->max_texture_side()), std::memory_order_release);
 
   std::optional<App> app = build_app();
   const Clock::time_point start = Clock::now();
@@ -74,20 +60,8 @@ int run_headless() {
     access_cursor_slot() = 0;  // nothing shows a cursor without a window
     if (const auto* quit = std::get_if<Quit>(&outcome)) return quit->code;
 
-    shapes::ShapeList list = shapes::take_shape_list();
-    gpu::FrameResult result = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-    shapes::recycle_shape_list(std::move(list));
-    if (!result) {
-      print_error(result.error().text());
-      return 1;
-    }
-    if (const auto* capture = std::get_if<Capture>(&outcome)) {
-      if (!result->has_value()) {
-        print_error("the frame could not be captured");
-        return 1;
-      }
-      return gpu::save_screenshot(capture->path, **result, capture->code);
-    }
+    gpu::FrameResult result = draw_frame(*renderer, true);
+    if (const auto code = finish_frame(result, std::get_if<Capture>(&outcome))) return *code;
     const auto elapsed = nanos_between(now, Clock::now()).count();
     if (elapsed < 1'000'000'000 && elapsed <= FRAME_NANOS)
       std::this_thread::sleep_for(std::chrono::nanoseconds(FRAME_NANOS - elapsed));

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/frame_tail.hpp"
 #include "client/app/frame_timing.hpp"
 #include "client/app/runs.hpp"
 #include "client/art/glyphs.hpp"
@@ -17,31 +18,13 @@
 #include "client/shell/secret.hpp"
 #include "client/shell/window_size.hpp"
 #include "gpu/device.hpp"
-#include "gpu/passes.hpp"
-#include "gpu/png.hpp"
+#include "gpu/renderer.hpp"
 #include "gpu/window.hpp"
 #include "shapes/frame.hpp"
-#include "shapes/list.hpp"
-#include "shapes/textures.hpp"
 
 namespace dm::client {
 
 namespace {
-
-// The back end's name in the "--perf" adapter line.
-std::string_view perf_backend_name(gpu::Backend backend) {
-  switch (backend) {
-    case gpu::Backend::Dx12: return "Dx12";
-    case gpu::Backend::Vulkan: return "Vulkan";
-    case gpu::Backend::Gl: return "Gl";
-  }
-  return "";
-}
-
-void print_error(std::string_view text) {
-  std::fputs(fmt::format("error: {}\n", text).c_str(), stderr);
-  std::fflush(stderr);
-}
 
 // Everything the windowed run owns, from the first resume to the end.
 struct Shell {
@@ -75,15 +58,12 @@ void request_redraw(Shell& shell, EventLoop& loop) {
 bool finish_gpu_start(Shell& shell, EventLoop& loop) {
   gpu::PendingGpu::Value value = shell.pending_gpu->take();
   if (auto* failed = std::get_if<gpu::PendingGpu::Failed>(&value)) {
-    print_error(failed->text);
-    std::fputs(fmt::format("{}\n", gpu::gpu_hint_line()).c_str(), stderr);
-    stop(shell, loop, 1);
+    stop(shell, loop, report_gpu_start_failure(failed->text));
     return true;
   }
   auto* ready = std::get_if<gpu::PendingGpu::Ready>(&value);
   if (!ready) return false;
-  texture_size_limit.store(clamp_texture_side(ready->renderer->device->max_texture_side()),
-                           std::memory_order_release);
+  texture_size_limit.store(clamp_texture_side(ready->renderer->max_texture_side()), std::memory_order_release);
   if (!shell.app_pending) {
     stop(shell, loop, 1);  // a second GPU result: the first one is in use
     return true;
@@ -110,7 +90,8 @@ void on_resume(Shell& shell, EventLoop& loop) {
                                placement.resizable, placement.perf};
   auto opened = gpu::open_window(settings);
   if (!opened) {
-    stop(shell, loop, opened.error());
+    print_error(opened.error().text());
+    stop(shell, loop, 1);
     return;
   }
   shell.window = std::move(*opened);
@@ -164,34 +145,19 @@ void on_redraw(Shell& shell, EventLoop& loop) {
   }
   const auto* capture = std::get_if<Capture>(&outcome);
 
-  shapes::ShapeList list = shapes::take_shape_list();
-  gpu::FrameResult result = gpu::render_frame(*shell.renderer, list, shapes::take_texture_requests(), capture != nullptr);
-  shapes::recycle_shape_list(std::move(list));
+  gpu::FrameResult result = draw_frame(*shell.renderer, capture != nullptr);
   const Clock::time_point t2 = Clock::now();
   if (shell.frame_stats) {
-    const gpu::Backend backend = shell.renderer->gl ? gpu::Backend::Gl : gpu::Backend::Vulkan;
-    const std::string lines = report_frame_statistics(*shell.frame_stats, shell.renderer->device->adapter_name,
-                                                      perf_backend_name(backend), time,
-                                                      nanos_between(now0, t1), nanos_between(t1, t2));
+    const std::string lines =
+        report_frame_statistics(*shell.frame_stats, shell.renderer->adapter_name(), shell.renderer->backend_label(),
+                                time, nanos_between(now0, t1), nanos_between(t1, t2));
     if (!lines.empty()) {
       std::fputs(lines.c_str(), stdout);
       std::fflush(stdout);
     }
   }
   apply_cursor_request(shell);
-  if (!result) {
-    print_error(result.error().text());
-    stop(shell, loop, 1);
-    return;
-  }
-  if (capture) {
-    if (!result->has_value()) {
-      print_error("the frame could not be captured");
-      stop(shell, loop, 1);
-      return;
-    }
-    stop(shell, loop, gpu::save_screenshot(capture->path, **result, capture->code));
-  }
+  if (const auto code = finish_frame(result, capture)) stop(shell, loop, *code);
 }
 
 void handle_window_event(Shell& shell, EventLoop& loop, const LoopEvent& event) {
@@ -232,6 +198,10 @@ int run_windowed() {
   std::string error;
   if (!start_video(error)) {
     print_error(fmt::format("the window's event loop failed: {}", error));
+    return 1;
+  }
+  if (!video_shows_windows()) {
+    print_error("there is no display to show the window on (--screenshot FILE renders without one)");
     return 1;
   }
   EventLoop loop;

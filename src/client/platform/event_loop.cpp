@@ -1,5 +1,10 @@
 #include "client/platform/event_loop.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
 namespace dm::client {
 
 bool start_video(std::string& error) {
@@ -8,6 +13,25 @@ bool start_video(std::string& error) {
     return false;
   }
   return true;
+}
+
+bool video_shows_windows() {
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (!chosen) return false;
+  const std::string_view driver(chosen);
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return false;
+  // SDL takes a comma-separated list of names, in any case.
+  std::string_view names(asked);
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    const auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    if (name.size() == driver.size() && std::equal(name.begin(), name.end(), driver.begin(), same)) return true;
+    names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+  }
+  return false;
 }
 
 void EventLoop::run(const std::function<void(EventLoop&, const LoopEvent&)>& handler) {

@@ -33,4 +33,9 @@ class EventLoop {
 // Starts SDL's video (and events); the error text of SDL otherwise.
 bool start_video(std::string& error);
 
+// Whether the video driver SDL chose shows windows to anyone. With no
+// display SDL falls back to its offscreen or dummy driver, whose windows no
+// one sees; those count only when the user's own SDL_VIDEODRIVER names them.
+bool video_shows_windows();
+
 }  // namespace dm::client

@@ -478,4 +478,43 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   EXPECT_EQ(read_file(out).find(password), std::string::npos);
 }
 
+// With no display, SDL would fall back to a driver whose windows no one sees
+// and the run would go on for ever: it ends at once with the reason, unless
+// the user asked for such a driver by name.
+TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
+  const std::string no_display =
+      "error: there is no display to show the window on (--screenshot FILE renders without one)\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> driver;  // the user's own SDL_VIDEODRIVER, if any
+    bool refused;
+  };
+  const Case cases[] = {
+      {"no driver asked for", {}, true},
+      {"dummy asked for", {"SDL_VIDEODRIVER=dummy"}, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = dir_ / "out";
+    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    argv.insert(argv.end(), c.driver.begin(), c.driver.end());
+    argv.insert(argv.end(), {"MESA_SHADER_CACHE_DISABLE=true", "SDL_AUDIODRIVER=dummy", DUNMARSH_PROGRAM});
+    const auto started = std::chrono::steady_clock::now();
+    Child client = spawn(argv, {}, out, true);
+    ASSERT_GT(client.pid, 0) << c.name;
+    // Generous for a loaded machine under the sanitizers; the fault was a run
+    // that never ended.
+    const int code = client.wait_for_exit(std::chrono::seconds(20));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const std::string text = read_file(out);
+    EXPECT_EQ(code, 1) << c.name << " after " << took.count() << " ms: " << text;
+    if (c.refused) {
+      // Libraries SDL tries on the way may print lines of their own first.
+      EXPECT_TRUE(text.ends_with(no_display)) << c.name << ": " << text;
+    } else {
+      EXPECT_EQ(text.find(no_display), std::string::npos) << c.name << ": " << text;
+      EXPECT_NE(text.find("error: cannot open the window: "), std::string::npos) << c.name << ": " << text;
+    }
+  }
+}
+
 }  // namespace

@@ -188,7 +188,7 @@ TEST(GlyphAtlas, PicturesAreWrittenForInspection) {
     const auto name = std::string("glyph-atlas-") + (bold ? "semibold" : "regular");
     const auto temp = dir / (name + "." + std::to_string(::getpid()) + ".png");
     testing::internal::CaptureStdout();
-    ASSERT_EQ(gpu::save_screenshot(temp.string(), frame, 0), 0);
+    ASSERT_TRUE(gpu::save_screenshot(temp.string(), frame));
     testing::internal::GetCapturedStdout();
     std::filesystem::rename(temp, dir / (name + ".png"));
   }

@@ -71,7 +71,7 @@ TEST(LoginScreenshot, PanelTitleAndProgressAt1280By720) {
     if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
       const auto path = std::filesystem::path(dir) / (bar ? "login_updating.png" : "login.png");
       testing::internal::CaptureStdout();
-      EXPECT_EQ(gpu::save_screenshot(path.string(), frame, 0), 0);
+      EXPECT_TRUE(gpu::save_screenshot(path.string(), frame));
       testing::internal::GetCapturedStdout();
     }
   }

@@ -1,0 +1,79 @@
+#pragma once
+// The renderer: one back end behind the shared frame, from a shape list to
+// pixels on the window or in a capture. Callers never name the back end.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gpu/backend.hpp"
+#include "gpu/captured_frame.hpp"
+#include "gpu/device.hpp"
+#include "gpu/plan.hpp"
+#include "shapes/list.hpp"
+#include "shapes/textures.hpp"
+
+namespace dm::gpu {
+
+// The adapter's facts, whichever back end drives it.
+struct AdapterFacts {
+  std::string name;
+  std::uint32_t max_texture_side = 0;
+};
+
+// A new frame size refused: the start's text for a window larger than the card draws.
+struct ResizeError {
+  std::string cause;
+  [[nodiscard]] const std::string& text() const { return cause; }
+};
+
+class Renderer {
+ public:
+  Renderer(std::unique_ptr<RenderBackend> backend, AdapterFacts adapter, std::uint32_t width, std::uint32_t height);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  const std::string& adapter_name() const { return adapter_.name; }
+  std::uint32_t max_texture_side() const { return adapter_.max_texture_side; }
+  std::string_view backend_label() const { return backend_->label(); }
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
+  // The last frame's plan, batch slots and staged matrix bytes.
+  const PlanResult& planned() const { return planned_; }
+  RenderBackend& backend() { return *backend_; }
+  const RenderBackend& backend() const { return *backend_; }
+
+ private:
+  friend std::expected<std::optional<CapturedFrame>, GpuError> render_frame(Renderer&, const shapes::ShapeList&,
+                                                                            std::vector<shapes::TextureRequest>, bool);
+  friend std::expected<void, ResizeError> resize_renderer(Renderer&, std::uint32_t, std::uint32_t);
+
+  std::unique_ptr<RenderBackend> backend_;
+  AdapterFacts adapter_;
+  std::uint32_t width_ = 0, height_ = 0;
+  PlanResult planned_;
+};
+
+// Nothing (shown or skipped), the captured frame, or a failed read-back.
+using FrameResult = std::expected<std::optional<CapturedFrame>, GpuError>;
+
+[[nodiscard]] FrameResult render_frame(Renderer& renderer, const shapes::ShapeList& list,
+                                       std::vector<shapes::TextureRequest> requests, bool capture);
+
+// The new frame size after a resize; a side above the card's largest texture
+// is refused and changes nothing.
+[[nodiscard]] std::expected<void, ResizeError> resize_renderer(Renderer& renderer, std::uint32_t width,
+                                                               std::uint32_t height);
+
+}  // namespace dm::gpu
+
+template <>
+struct fmt::formatter<dm::gpu::ResizeError> : fmt::formatter<std::string_view> {
+  auto format(const dm::gpu::ResizeError& error, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(error.text(), ctx);
+  }
+};

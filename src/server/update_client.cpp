@@ -22,7 +22,6 @@ namespace {
 
 using protocol::ReleaseVerdict;
 
-constexpr auto ASK_LIMIT = std::chrono::seconds(5);
 constexpr std::size_t READ_BUFFER = 65'536;
 
 std::string failed(std::string_view detail) { return fmt::format("Update failed: {}", detail); }
@@ -175,7 +174,8 @@ std::expected<void, std::string> install_release(const std::filesystem::path& pr
   return {};
 }
 
-asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress) {
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress,
+                                                  UpdateLimits limits) {
   using namespace update_progress;
   auto certificate = load_server_certificate(check.server.certificate);
   if (!certificate) co_return NoUpdate{};
@@ -183,7 +183,7 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   if (!address) co_return NoUpdate{};
   const UpdateRequest request{check.platform, check.version};
   auto asked = co_await ask_for_release(check.server, std::move(*certificate), *address, request,
-                                        quic::Clock::now() + ASK_LIMIT);
+                                        quic::Clock::now() + limits.ask);
   if (!asked) co_return NoUpdate{};
   UpdateLink link = std::move(asked->second);
   const auto* announced = std::get_if<protocol::ReleaseAnnouncement>(&asked->first);
@@ -226,11 +226,11 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   co_return Installed{a.version};
 }
 
-void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress) {
+void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress, UpdateLimits limits) {
   UpdateProgress outcome = update_progress::NoUpdate{};
   try {
     asio::io_context runtime(1);
-    asio::co_spawn(runtime, run_update_client(check, progress),
+    asio::co_spawn(runtime, run_update_client(check, progress, limits),
                    [&outcome](std::exception_ptr error, UpdateProgress result) {
                      if (!error) outcome = std::move(result);
                    });

@@ -3,6 +3,7 @@
 // download the package, unpack it, prove it with the release key and swap
 // it in beside the running program. Until a release is announced every
 // fault ends quietly with NoUpdate; after that, with a Failed text.
+// The network side of it; the shell sees only server/update.hpp.
 #include <asio.hpp>
 #include <cstdint>
 #include <expected>
@@ -21,32 +22,10 @@
 #include "server/quic/quic.hpp"
 #include "server/release_package.hpp"
 #include "server/settings.hpp"
+#include "server/update.hpp"
 #include "server/update_answer.hpp"
 
 namespace dm::net {
-
-namespace update_progress {
-struct Checking {};
-struct Downloading {
-  std::uint64_t version = 0;
-  std::uint64_t received = 0;
-  std::uint64_t total = 0;
-};
-struct Installing {
-  std::uint64_t version = 0;
-};
-struct Installed {
-  std::uint64_t version = 0;
-};
-struct NoUpdate {};
-struct Failed {
-  std::string text;  // "Update failed: {}"
-};
-}  // namespace update_progress
-
-using UpdateProgress =
-    std::variant<update_progress::Checking, update_progress::Downloading, update_progress::Installing,
-                 update_progress::Installed, update_progress::NoUpdate, update_progress::Failed>;
 
 // The open link the answer leaves behind for the download.
 struct UpdateLink {
@@ -69,21 +48,9 @@ asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkErro
 // Closes with code 0 and no reason and waits until the connection is gone.
 asio::awaitable<void> close_and_wait_idle(UpdateLink link);
 
-// "x.new" and "x.old" beside a program "x" or "x.exe".
-[[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);
-[[nodiscard]] std::filesystem::path old_program_path(const std::filesystem::path& program);
-
-// Writes the new program beside the old one (same file mode, flushed to
-// disk), keeps the old one as the "old" file and puts the new one in its
-// place. Fails with the system's description of the fault.
-[[nodiscard]] std::expected<void, std::string> install_release(const std::filesystem::path& program,
-                                                               std::span<const std::uint8_t> bytes);
-
 // The whole check; sends Downloading and Installing itself and gives the
 // outcome: Installed, NoUpdate or Failed.
-asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress);
-
-// The update thread's body: its own runtime, then the outcome as the last item.
-void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress);
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress,
+                                                  UpdateLimits limits = {});
 
 }  // namespace dm::net

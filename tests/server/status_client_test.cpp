@@ -47,10 +47,10 @@ struct StatusRun {
   std::optional<Receiver<StatusReport>> reports;
   std::thread thread;
 
-  StatusRun(ServerSettings settings, StatusPace pace) {
+  StatusRun(ServerSettings settings, StatusPace pace, StatusLimits limits = {}) {
     auto [sender, receiver] = make_channel<StatusReport>();
     reports.emplace(std::move(receiver));
-    thread = std::thread(run_status_thread, std::move(sender), std::move(settings), stop, pace);
+    thread = std::thread(run_status_thread, std::move(sender), std::move(settings), stop, pace, limits);
   }
   ~StatusRun() {
     stop->store(true);

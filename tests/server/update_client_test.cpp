@@ -37,12 +37,13 @@ struct UpdateRun {
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
 
-  std::vector<UpdateProgress> run(const test::ServerScript& script, const protocol::Ed25519PublicKey& key) {
+  std::vector<UpdateProgress> run(const test::ServerScript& script, const protocol::Ed25519PublicKey& key,
+                                  UpdateLimits limits = {}) {
     test::TestServer server(script, cert);
     UpdateCheck check{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)}, key, PLATFORM,
                       program, RUNNING};
     auto [sender, receiver] = make_channel<UpdateProgress>();
-    std::thread thread(run_update_thread, std::move(check), std::move(sender));
+    std::thread thread(run_update_thread, std::move(check), std::move(sender), limits);
     thread.join();
     requests = server.record().update_requests;
     auto values = receiver.drain();

@@ -12,8 +12,6 @@ namespace dm::net {
 
 namespace {
 
-constexpr auto CONNECT_LIMIT = std::chrono::seconds(5);
-
 // Clears the request channel's waker however the session ends, so the
 // user-interface thread never posts into a runtime that is gone.
 struct WakerGuard {
@@ -40,7 +38,8 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
 asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
                                                         std::string password,
                                                         Receiver<protocol::ClientMessage>& requests,
-                                                        Sender<InboxItem>& inbox) {
+                                                        Sender<InboxItem>& inbox,
+                                                        std::chrono::milliseconds connect_limit) {
   using End = std::optional<std::string>;
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
   // A moved-from short text may still hold its characters.
@@ -56,7 +55,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   if (!address) co_return End(address.error());
   const std::string where = socket_address_text(*address);
 
-  const auto deadline = quic::Clock::now() + CONNECT_LIMIT;
+  const auto deadline = quic::Clock::now() + connect_limit;
   auto made = co_await connect_server(std::move(*certificate), *address, server.server_name, deadline);
   std::shared_ptr<quic::Connection> connection;
   std::int64_t stream = -1;
@@ -123,11 +122,13 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
 }
 
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox) {
+                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox,
+                        std::chrono::milliseconds connect_limit) {
   std::optional<std::string> end;
   try {
     asio::io_context runtime(1);
-    asio::co_spawn(runtime, run_session(server, std::move(user_name), std::move(password), requests, inbox),
+    asio::co_spawn(runtime,
+                   run_session(server, std::move(user_name), std::move(password), requests, inbox, connect_limit),
                    [&end](std::exception_ptr error, std::optional<std::string> result) {
                      if (error) {
                        end = "can't start the network: the session failed";

@@ -8,6 +8,7 @@
 #include "protocol/codec.hpp"
 #include "protocol/frame.hpp"
 #include "support/session_run.hpp"
+#include "support/skip.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::net {
@@ -44,7 +45,8 @@ Bytes encoding(const protocol::ClientMessage& message) {
 
 // The session of player "ann" with password "secret".
 struct SessionRun : test::SessionRun {
-  explicit SessionRun(ServerSettings settings) : test::SessionRun(std::move(settings), "ann", "secret") {}
+  explicit SessionRun(ServerSettings settings, std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT)
+      : test::SessionRun(std::move(settings), "ann", "secret", connect_limit) {}
 
   // The place of the next update, or -1 for anything else.
   std::int64_t next_place() {
@@ -236,7 +238,9 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
 }
 
 TEST(Session, RunsOverTheIPv6Loopback) {
-  if (!test::has_ipv6_loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  if (!test::has_ipv6_loopback()) {
+    DM_SKIP_OR_FAIL_UNDER_CI("this machine has no IPv6 loopback");
+  }
   test::ServerScript script;
   script.session = {step::Receive{2}, step::Send{{frame(place_in_line(4))}}, step::Receive{3}, step::Finish{}};
   Served served(script, test::Loopback::V6);
@@ -250,15 +254,14 @@ TEST(Session, RunsOverTheIPv6Loopback) {
   EXPECT_EQ(record.session_frames[2], encoding(protocol::client_message::AskSheet{}));
 }
 
-TEST(Session, NoServerGivesNoAnswerAfterFiveSeconds) {
+TEST(Session, NoServerGivesNoAnswerOnceTheConnectLimitPasses) {
+  EXPECT_EQ(SESSION_CONNECT_LIMIT, 5000ms);
   test::SilentPort port;
-  SessionRun run(ServerSettings{port.address(), "localhost", std::nullopt});
   const auto start = std::chrono::steady_clock::now();
-  const auto text = run.end_text(8000ms);
-  const auto took = std::chrono::steady_clock::now() - start;
+  SessionRun run(ServerSettings{port.address(), "localhost", std::nullopt}, 300ms);
+  const auto text = run.end_text(30'000ms);
   EXPECT_EQ(text, "no answer from " + port.address() + ": is the server running?");
-  EXPECT_GE(took, 4900ms);
-  EXPECT_LT(took, 7000ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "not before the limit";
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   } secret_guard{log_in.password};
 
   auto certificate = load_server_certificate(server.certificate);
-  if (!certificate) co_return End(certificate.error());
+  if (!certificate) co_return End(text(certificate.error()));
   auto address = resolve_server_address(server.address);
-  if (!address) co_return End(address.error());
+  if (!address) co_return End(text(address.error()));
   const std::string where = socket_address_text(*address);
 
   const auto deadline = quic::Clock::now() + connect_limit;
@@ -70,16 +70,16 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   }
   if (!made) {
     if (!made.error()) co_return End(fmt::format("no answer from {}: is the server running?", where));
-    co_return End(fmt::format("can't connect to {}: {}", where, describe_link_error(*made.error())));
+    co_return End(fmt::format("can't connect to {}: {}", where, *made.error()));
   }
 
   SessionReader reader(connection, stream);
   auto hello = co_await send_client_message(*connection, stream,
                                             protocol::client_message::Hello{protocol::PROTOCOL_VERSION,
                                                                             game::content_hash()});
-  if (!hello) co_return End(describe_link_error(hello.error()));
+  if (!hello) co_return End(text(hello.error()));
   auto logged = co_await send_client_message(*connection, stream, std::move(log_in));
-  if (!logged) co_return End(describe_link_error(logged.error()));
+  if (!logged) co_return End(text(logged.error()));
 
   auto executor = co_await asio::this_coro::executor;
   WakerGuard waker_guard{requests};
@@ -99,7 +99,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
         if (auto request = requests.try_receive()) {
           handled = true;
           auto sent = co_await send_client_message(*connection, stream, std::move(*request));
-          if (!sent) co_return End(describe_link_error(sent.error()));
+          if (!sent) co_return End(text(sent.error()));
         } else if (requests.closed()) {
           co_await quic::close_and_wait(*connection, 0, "bye");
           co_return End();

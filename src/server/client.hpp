@@ -43,14 +43,13 @@ void run_session_thread(ServerSettings server, std::string user_name, std::strin
 
 // The session from connecting to closing: nothing when it ended quietly,
 // else the end text.
-asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
-                                                        std::string password,
-                                                        Receiver<protocol::ClientMessage>& requests,
-                                                        Sender<InboxItem>& inbox,
-                                                        std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
+asio::awaitable<std::optional<std::string>> run_session(
+    const ServerSettings& server, std::string user_name, std::string password,
+    Receiver<protocol::ClientMessage>& requests, Sender<InboxItem>& inbox,
+    std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // Encodes, frames and writes one message; a LogIn's bytes are wiped once sent.
-asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connection& connection,
+[[nodiscard]] asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connection& connection,
                                                                     std::int64_t stream,
                                                                     protocol::ClientMessage message);
 

@@ -50,7 +50,7 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
     if (!connection) {
       auto certificate = load_server_certificate(server.certificate);
       auto address = certificate ? resolve_server_address(server.address)
-                                 : std::expected<asio::ip::udp::endpoint, std::string>(std::unexpected(""));
+                                 : std::expected<asio::ip::udp::endpoint, SetupError>(std::unexpected(SetupError{}));
       if (certificate && address) {
         auto made = co_await connect_server(std::move(*certificate), *address, server.server_name,
                                             quic::Clock::now() + limits.connect);

@@ -21,7 +21,7 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
                                         StatusLimits limits = {});
 
 // One poll's exchange on an open connection; an empty error at the deadline.
-asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Connection& connection,
+[[nodiscard]] asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Connection& connection,
                                                                       quic::Deadline deadline);
 
 }  // namespace dm::net

@@ -36,13 +36,13 @@ struct UpdateLink {
 };
 
 // Connects, sends the request and reads the answer frame, all before the
-// deadline. A failure's text is for the caller to drop.
-asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>> ask_for_release(
+// deadline. A failure is for the caller to drop.
+[[nodiscard]] asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> ask_for_release(
     const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
     const UpdateRequest& request, quic::Deadline deadline);
 
 // The next piece of the download, or nothing at its end.
-asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>> next_update_chunk(
+[[nodiscard]] asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>> next_update_chunk(
     UpdateLink& link);
 
 // Closes with code 0 and no reason and waits until the connection is gone.

@@ -38,12 +38,12 @@ struct Pair {
                 Transport transport = {}) {
     auto credentials = Credentials::client(trusted.value_or(cert.der));
     if (!credentials) {
-      start_error = credentials.error();
+      start_error = text(credentials.error());
       return;
     }
     auto made = Core::client(*credentials, loopback(40'000), loopback(10'003), name, transport, now);
     if (!made) {
-      start_error = describe_link_error(made.error());
+      start_error = text(made.error());
       return;
     }
     client = std::move(*made);
@@ -192,7 +192,7 @@ TEST(QuicCore, ByeReachesThePeerAndTheCloserLingersForItsClosingPeriod) {
   // Closing again changes nothing; streams refuse at once.
   pair.client->close(4, "again", pair.now);
   EXPECT_TRUE(pair.client->take_datagrams().empty());
-  EXPECT_EQ(describe_link_error(pair.client->try_open_bidi().error()), "connection lost: closed");
+  EXPECT_EQ(text(pair.client->try_open_bidi().error()), "connection lost: closed");
 
   const Timestamp closed_at = pair.now;
   ASSERT_TRUE(pair.run_until([&] { return pair.client->closed(); }, 5s));
@@ -261,7 +261,7 @@ TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
   EXPECT_EQ(pair.client->ended(), "reset by peer");
   EXPECT_EQ(pair.now, sent_at) << "ended by the reset, not by a timer";
   std::array<std::uint8_t, 8> buf{};
-  EXPECT_EQ(describe_link_error(pair.client->try_read(**id, buf).error()), "can't receive: connection lost");
+  EXPECT_EQ(text(pair.client->try_read(**id, buf).error()), "can't receive: connection lost");
 }
 
 }  // namespace

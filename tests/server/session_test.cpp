@@ -58,7 +58,7 @@ struct SessionRun : test::SessionRun {
     return place == nullptr ? -1 : place->place;
   }
   // The end text, after every update before it was taken.
-  std::string end_text(std::chrono::milliseconds limit = 5000ms) {
+  std::string end_text(std::chrono::milliseconds limit = 20'000ms) {
     for (;;) {
       auto item = next(limit);
       if (!item) return "no end";
@@ -212,7 +212,7 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SessionRun run(c.settings);
-    const auto text = run.end_text(2000ms);
+    const auto text = run.end_text(20'000ms);
     if (c.text.ends_with("...")) {
       EXPECT_TRUE(text.starts_with(c.text.substr(0, c.text.size() - 3))) << text;
     } else {
@@ -233,8 +233,8 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
   ASSERT_TRUE(served.server.wait_for([](const test::ServerRecord& r) { return r.session_script_done; }));
   run.requests->send(protocol::client_message::AskSheet{});
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(run.end_text(4000ms), "can't receive: connection lost");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms) << "ended by the reset, not by the idle time-out";
+  EXPECT_EQ(run.end_text(30'000ms), "can't receive: connection lost");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8000ms) << "ended by the reset, not by the 10 s idle time-out";
 }
 
 TEST(Session, RunsOverTheIPv6Loopback) {

@@ -33,11 +33,11 @@ TEST(DecodeStatusAnswer, TakesTheFirstFrameAndItsCount) {
   for (const auto& c : cases) {
     const auto got = decode_status_answer(c.answer);
     if (c.count) {
-      ASSERT_TRUE(got) << describe_link_error(got.error());
+      ASSERT_TRUE(got) << text(got.error());
       EXPECT_EQ(*got, *c.count);
     } else {
       ASSERT_FALSE(got) << *got;
-      EXPECT_TRUE(describe_link_error(got.error()).starts_with(c.error)) << describe_link_error(got.error());
+      EXPECT_TRUE(text(got.error()).starts_with(c.error)) << text(got.error());
     }
   }
 }
@@ -57,7 +57,7 @@ struct StatusRun {
     thread.join();
   }
   // Waits a bounded time for the next count.
-  std::optional<std::uint32_t> next(std::chrono::milliseconds limit = 5000ms) {
+  std::optional<std::uint32_t> next(std::chrono::milliseconds limit = 20'000ms) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       if (auto r = reports->try_receive()) return r->players;

@@ -202,6 +202,21 @@ TEST(UpdateClient, AnswersWithoutAReleaseAndGarbledAnswersEndQuietly) {
   }
 }
 
+TEST(UpdateClient, AServerThatNeverAnswersEndsQuietlyOnceTheAskLimitPasses) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(UpdateLimits{}.ask, 5000ms);
+  test::ServerScript script;
+  script.update_silent = true;
+  UpdateRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const auto values = run.run(script, test::make_release_keys().public_key, UpdateLimits{300ms});
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "not before the limit";
+  EXPECT_EQ(outcome_text(values), "no update");
+  EXPECT_EQ(values.size(), 1u);
+  EXPECT_EQ(run.requests.size(), 1u) << "the question was asked";
+  EXPECT_EQ(read_all(run.program), run.old_program);
+}
+
 TEST(UnpackRelease, OneFrameWithinTheWindowAndTheSizeBound) {
   const test::Bytes program(5000, 'z');
   const auto small_window = test::pack_with_window(program, 20);

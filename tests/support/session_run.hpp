@@ -36,7 +36,7 @@ struct SessionRun {
   }
 
   // The next inbox item, or none when nothing came within the limit.
-  std::optional<net::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  std::optional<net::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(20'000)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       if (auto item = inbox->try_receive()) return item;

@@ -272,7 +272,7 @@ TestServer::TestServer(ServerScript script, TestCertificate certificate, Loopbac
     : impl_(std::make_unique<Impl>()), loopback_(loopback) {
   impl_->script = std::move(script);
   auto credentials = quic::Credentials::server(certificate.der, certificate.key_pem);
-  if (!credentials) throw std::runtime_error("test server credentials: " + credentials.error());
+  if (!credentials) throw std::runtime_error("test server credentials: " + net::text(credentials.error()));
   const auto local = loopback == Loopback::V6 ? asio::ip::address(asio::ip::address_v6::loopback())
                                               : asio::ip::address(asio::ip::address_v4::loopback());
   impl_->listener = std::make_unique<Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials);

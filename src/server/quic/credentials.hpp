@@ -9,14 +9,16 @@
 #include <span>
 #include <string>
 
+#include "server/link_error.hpp"
+
 namespace dm::net::quic {
 
 class Credentials {
  public:
-  // The one trust root, DER. Fails with the TLS layer's text.
-  [[nodiscard]] static std::expected<std::shared_ptr<Credentials>, std::string> client(
+  // The one trust root, DER. Both fail with Tls and the TLS layer's text.
+  [[nodiscard]] static std::expected<std::shared_ptr<Credentials>, LinkError> client(
       std::span<const std::uint8_t> trusted_der);
-  [[nodiscard]] static std::expected<std::shared_ptr<Credentials>, std::string> server(
+  [[nodiscard]] static std::expected<std::shared_ptr<Credentials>, LinkError> server(
       std::span<const std::uint8_t> cert_der, std::span<const std::uint8_t> key_pem);
   ~Credentials();
   Credentials(const Credentials&) = delete;

@@ -46,7 +46,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Drives a core over a socket towards one remote address. A client's
   // connection owns its socket and closes it when gone; a server's shares
   // its listening socket, and its datagrams are handed in with feed().
-  static std::shared_ptr<Connection> drive(asio::any_io_executor executor, std::shared_ptr<asio::ip::udp::socket> socket,
+  static std::shared_ptr<Connection> drive(asio::any_io_executor executor,
+                                           std::shared_ptr<asio::ip::udp::socket> socket,
                                            const asio::ip::udp::endpoint& remote, std::unique_ptr<Core> core,
                                            bool owns_socket);
   ~Connection();
@@ -119,16 +120,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
 // ---- waiting, built on the Signal. An empty error means the deadline passed. ----
 using Waited = std::optional<LinkError>;
 
-asio::awaitable<std::expected<void, Waited>> wait_established(Connection& c, Deadline deadline);
-asio::awaitable<std::expected<std::int64_t, Waited>> open_bidi(Connection& c, Deadline deadline);
-asio::awaitable<std::expected<std::int64_t, Waited>> open_uni(Connection& c, Deadline deadline);
+[[nodiscard]] asio::awaitable<std::expected<void, Waited>> wait_established(Connection& c, Deadline deadline);
+[[nodiscard]] asio::awaitable<std::expected<std::int64_t, Waited>> open_bidi(Connection& c, Deadline deadline);
+[[nodiscard]] asio::awaitable<std::expected<std::int64_t, Waited>> open_uni(Connection& c, Deadline deadline);
 // A stream the peer opened; ConnectionLost once the connection has ended.
-asio::awaitable<std::expected<std::int64_t, Waited>> accept_stream(Connection& c, bool unidirectional,
+[[nodiscard]] asio::awaitable<std::expected<std::int64_t, Waited>> accept_stream(Connection& c, bool unidirectional,
                                                                    Deadline deadline);
-asio::awaitable<std::expected<ReadResult, Waited>> read_some(Connection& c, std::int64_t stream,
+[[nodiscard]] asio::awaitable<std::expected<ReadResult, Waited>> read_some(Connection& c, std::int64_t stream,
                                                               std::span<std::uint8_t> into, Deadline deadline);
 // Queues the bytes and waits until they are all handed to the network.
-asio::awaitable<std::expected<void, Waited>> write_all(Connection& c, std::int64_t stream,
+[[nodiscard]] asio::awaitable<std::expected<void, Waited>> write_all(Connection& c, std::int64_t stream,
                                                        std::span<const std::uint8_t> bytes, bool fin,
                                                        Deadline deadline, bool wipe = false);
 // How long a close waits for a peer that never confirms the handshake.

@@ -213,12 +213,13 @@ TEST(QuicCore, IdleTimeOutAndKeepAlive) {
     std::string name;
     bool keep_alive;
     bool carry;
-    bool survives;
+    std::optional<std::chrono::milliseconds> ends_after;  // of quiet; none when it lives on
   };
   const Case cases[] = {
-      {"pings keep a quiet connection", true, true, true},
-      {"a quiet connection without pings times out", false, true, false},
-      {"a lost peer times out", true, false, false},
+      {"pings keep a quiet connection", true, true, std::nullopt},
+      {"a quiet connection without pings times out", false, true, 10'000ms},
+      // The first unanswered ping, at 3 s, starts the idle time again.
+      {"a lost peer times out", true, false, 13'000ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,7 +230,7 @@ TEST(QuicCore, IdleTimeOutAndKeepAlive) {
     pair.carry = c.carry;
     const Timestamp quiet_from = pair.now;
     const bool ended = pair.run_until([&] { return pair.client->ended().has_value(); }, 60s);
-    if (c.survives) {
+    if (!c.ends_after) {
       EXPECT_FALSE(ended) << *pair.client->ended();
       EXPECT_FALSE(pair.server->ended());
       continue;
@@ -237,8 +238,8 @@ TEST(QuicCore, IdleTimeOutAndKeepAlive) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(pair.client->ended(), "timed out");
     EXPECT_TRUE(pair.client->closed()) << "nothing is sent after an idle close";
-    EXPECT_GE(pair.now - quiet_from, 10s);
-    EXPECT_LT(pair.now - quiet_from, 14s);
+    EXPECT_GE(pair.now - quiet_from, *c.ends_after);
+    EXPECT_LE(pair.now - quiet_from, *c.ends_after + 50ms);
   }
 }
 

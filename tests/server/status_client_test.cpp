@@ -68,6 +68,9 @@ struct StatusRun {
 };
 
 TEST(StatusClient, ReportsTheCountAndClosesInOrderWhenStopped) {
+  EXPECT_EQ(StatusPace{}.steps * StatusPace{}.step, 30s) << "a poll every 30 seconds";
+  EXPECT_EQ(StatusLimits{}.connect, 5s);
+  EXPECT_EQ(StatusLimits{}.ask, 5s);
   const auto cert = test::make_test_certificate("localhost");
   test::TempDir dir;
   test::ServerScript script;

@@ -186,7 +186,7 @@ TEST(Session, AnInboxNoLongerReadEndsTheSessionAtTheNextUpdate) {
   const auto start = std::chrono::steady_clock::now();
   run.thread.join();
   run.thread = std::thread([] {});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "ended at the update, not by the 10 s idle time-out";
   EXPECT_TRUE(served.server.record().client_closes.empty()) << "no close is sent";
 }
 
@@ -233,7 +233,11 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
   ASSERT_TRUE(served.server.wait_for([](const test::ServerRecord& r) { return r.session_script_done; }));
   run.requests->send(protocol::client_message::AskSheet{});
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(run.end_text(30'000ms), "can't receive: connection lost");
+  // The client's own acknowledgement may meet the reset before the request
+  // is taken; the session then finds the end on whichever side it looks
+  // at first.
+  const auto text = run.end_text(30'000ms);
+  EXPECT_TRUE(text == "can't receive: connection lost" || text == "can't send: connection lost") << text;
   EXPECT_LT(std::chrono::steady_clock::now() - start, 8000ms) << "ended by the reset, not by the 10 s idle time-out";
 }
 

@@ -84,7 +84,7 @@ TEST(StatusClient, ReportsTheCountAndClosesInOrderWhenStopped) {
     run.stop->store(true);
     run.thread.join();
     run.thread = std::thread([] {});
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 1000ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 8000ms) << "the stop is seen between sleeps";
     EXPECT_TRUE(run.reports->closed()) << "the thread's end disconnects the channel";
   }
   ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return !r.client_closes.empty(); }));

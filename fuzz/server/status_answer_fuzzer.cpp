@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> answer(data, size);
   const auto count = net::decode_status_answer(answer);
   if (!count) {
-    check(!net::describe_link_error(count.error()).empty());
+    check(!net::text(count.error()).empty());
     return 0;
   }
   check(!answer.empty());

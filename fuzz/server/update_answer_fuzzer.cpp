@@ -50,7 +50,7 @@ bool same(const net::UpdateAnswer& x, const net::UpdateAnswer& y) {
 void check_answer(std::span<const std::uint8_t> payload) {
   const auto answer = net::decode_update_answer(payload);
   if (!answer) {
-    check(!net::describe_link_error(answer.error()).empty());
+    check(!net::text(answer.error()).empty());
     return;
   }
   if (const auto* n = std::get_if<net::NothingToInstall>(&*answer)) check(n->index < 2);

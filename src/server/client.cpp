@@ -12,8 +12,6 @@ namespace dm::net {
 
 namespace {
 
-constexpr auto CONNECT_LIMIT = std::chrono::seconds(5);
-
 // Clears the request channel's waker however the session ends, so the
 // user-interface thread never posts into a runtime that is gone.
 struct WakerGuard {
@@ -40,7 +38,8 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
 asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
                                                         std::string password,
                                                         Receiver<protocol::ClientMessage>& requests,
-                                                        Sender<InboxItem>& inbox) {
+                                                        Sender<InboxItem>& inbox,
+                                                        std::chrono::milliseconds connect_limit) {
   using End = std::optional<std::string>;
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
   // A moved-from short text may still hold its characters.
@@ -51,12 +50,12 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   } secret_guard{log_in.password};
 
   auto certificate = load_server_certificate(server.certificate);
-  if (!certificate) co_return End(certificate.error());
+  if (!certificate) co_return End(text(certificate.error()));
   auto address = resolve_server_address(server.address);
-  if (!address) co_return End(address.error());
+  if (!address) co_return End(text(address.error()));
   const std::string where = socket_address_text(*address);
 
-  const auto deadline = quic::Clock::now() + CONNECT_LIMIT;
+  const auto deadline = quic::Clock::now() + connect_limit;
   auto made = co_await connect_server(std::move(*certificate), *address, server.server_name, deadline);
   std::shared_ptr<quic::Connection> connection;
   std::int64_t stream = -1;
@@ -71,16 +70,16 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   }
   if (!made) {
     if (!made.error()) co_return End(fmt::format("no answer from {}: is the server running?", where));
-    co_return End(fmt::format("can't connect to {}: {}", where, describe_link_error(*made.error())));
+    co_return End(fmt::format("can't connect to {}: {}", where, *made.error()));
   }
 
   SessionReader reader(connection, stream);
   auto hello = co_await send_client_message(*connection, stream,
                                             protocol::client_message::Hello{protocol::PROTOCOL_VERSION,
                                                                             game::content_hash()});
-  if (!hello) co_return End(describe_link_error(hello.error()));
+  if (!hello) co_return End(text(hello.error()));
   auto logged = co_await send_client_message(*connection, stream, std::move(log_in));
-  if (!logged) co_return End(describe_link_error(logged.error()));
+  if (!logged) co_return End(text(logged.error()));
 
   auto executor = co_await asio::this_coro::executor;
   WakerGuard waker_guard{requests};
@@ -100,7 +99,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
         if (auto request = requests.try_receive()) {
           handled = true;
           auto sent = co_await send_client_message(*connection, stream, std::move(*request));
-          if (!sent) co_return End(describe_link_error(sent.error()));
+          if (!sent) co_return End(text(sent.error()));
         } else if (requests.closed()) {
           co_await quic::close_and_wait(*connection, 0, "bye");
           co_return End();
@@ -123,11 +122,13 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
 }
 
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox) {
+                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox,
+                        std::chrono::milliseconds connect_limit) {
   std::optional<std::string> end;
   try {
     asio::io_context runtime(1);
-    asio::co_spawn(runtime, run_session(server, std::move(user_name), std::move(password), requests, inbox),
+    asio::co_spawn(runtime,
+                   run_session(server, std::move(user_name), std::move(password), requests, inbox, connect_limit),
                    [&end](std::exception_ptr error, std::optional<std::string> result) {
                      if (error) {
                        end = "can't start the network: the session failed";

@@ -3,6 +3,7 @@
 // Requests from the user interface go out as frames; every server message
 // comes back as an update, and the end of the session as one last text.
 #include <asio.hpp>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -31,20 +32,24 @@ struct InboxItem {
   std::variant<Update, Disconnected> value;
 };
 
+// How long connecting and opening the session's stream may take.
+inline constexpr std::chrono::milliseconds SESSION_CONNECT_LIMIT{5'000};
+
 // The session thread's body: builds its runtime, runs the session and
 // sends its end text, if any.
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox);
+                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox,
+                        std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // The session from connecting to closing: nothing when it ended quietly,
 // else the end text.
-asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
-                                                        std::string password,
-                                                        Receiver<protocol::ClientMessage>& requests,
-                                                        Sender<InboxItem>& inbox);
+asio::awaitable<std::optional<std::string>> run_session(
+    const ServerSettings& server, std::string user_name, std::string password,
+    Receiver<protocol::ClientMessage>& requests, Sender<InboxItem>& inbox,
+    std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // Encodes, frames and writes one message; a LogIn's bytes are wiped once sent.
-asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connection& connection,
+[[nodiscard]] asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connection& connection,
                                                                     std::int64_t stream,
                                                                     protocol::ClientMessage message);
 

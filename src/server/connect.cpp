@@ -15,8 +15,12 @@ namespace {
 
 using udp = asio::ip::udp;
 
-std::string cert_read_error(const std::filesystem::path& path, const std::string& why) {
-  return fmt::format("can't read the server's certificate {}: {}", path.string(), why);
+SetupError cert_read_error(const std::filesystem::path& path, const std::string& why) {
+  return SetupError{fmt::format("can't read the server's certificate {}: {}", path.string(), why)};
+}
+
+SetupError address_error(const std::string& text, std::string_view why) {
+  return SetupError{fmt::format("unknown server address {}: {}", text, why)};
 }
 
 // A decimal port 0..65535 with at most one leading '+'.
@@ -55,7 +59,7 @@ std::optional<udp::endpoint> parse_literal(const std::string& text) {
 
 }  // namespace
 
-std::expected<std::vector<std::uint8_t>, std::string> load_server_certificate(
+std::expected<std::vector<std::uint8_t>, SetupError> load_server_certificate(
     const std::optional<std::filesystem::path>& path) {
   if (!path) {
     const auto bytes = compiled_in_certificate();
@@ -84,24 +88,24 @@ std::expected<std::vector<std::uint8_t>, std::string> load_server_certificate(
   return bytes;
 }
 
-std::expected<udp::endpoint, std::string> resolve_server_address(const std::string& text) {
+std::expected<udp::endpoint, SetupError> resolve_server_address(const std::string& text) {
   if (auto literal = parse_literal(text)) return *literal;
   const auto colon = text.rfind(':');
   const auto port = colon == std::string::npos ? std::nullopt : parse_port(std::string_view(text).substr(colon + 1), true);
-  if (!port) return std::unexpected(fmt::format("unknown server address {}: expected name:port", text));
+  if (!port) return std::unexpected(address_error(text, "expected name:port"));
   const std::string host = text.substr(0, colon);
   if (host.find('\0') != std::string::npos)
-    return std::unexpected(fmt::format("unknown server address {}: {}", text, "the host name holds a NUL character"));
+    return std::unexpected(address_error(text, "the host name holds a NUL character"));
   asio::io_context lookup;
   udp::resolver resolver(lookup);
   std::error_code ec;
   const auto answers = resolver.resolve(udp::v4(), host, "", ec);
-  if (ec) return std::unexpected(fmt::format("unknown server address {}: {}", text, ec.message()));
+  if (ec) return std::unexpected(address_error(text, ec.message()));
   for (const auto& answer : answers) {
     const auto address = answer.endpoint().address();
     if (address.is_v4()) return udp::endpoint(address, *port);
   }
-  return std::unexpected(fmt::format("unknown server address {}: no IPv4 address", text));
+  return std::unexpected(address_error(text, "no IPv4 address"));
 }
 
 std::string socket_address_text(const udp::endpoint& endpoint) {
@@ -111,7 +115,7 @@ std::string socket_address_text(const udp::endpoint& endpoint) {
 
 std::expected<ClientConfig, LinkError> make_client_config(std::vector<std::uint8_t> certificate) {
   auto credentials = quic::Credentials::client(certificate);
-  if (!credentials) return std::unexpected(LinkError{LinkError::Tls{credentials.error()}});
+  if (!credentials) return std::unexpected(std::move(credentials.error()));
   ClientConfig config;
   config.credentials = std::move(*credentials);
   config.transport.idle_timeout = std::chrono::milliseconds(10'000);

@@ -18,14 +18,21 @@ namespace dm::net {
 // Certificate files longer than this are refused rather than read whole.
 inline constexpr std::uintmax_t MAX_CERTIFICATE_FILE = 1024 * 1024;
 
+// Why the certificate could not be read or the address not be resolved:
+// the whole text.
+struct SetupError {
+  std::string message;
+};
+[[nodiscard]] inline const std::string& text(const SetupError& error) { return error.message; }
+
 // The file's bytes, or a copy of the compiled-in certificate without a path.
 // Fails with "can't read the server's certificate {}: {}".
-[[nodiscard]] std::expected<std::vector<std::uint8_t>, std::string> load_server_certificate(
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, SetupError> load_server_certificate(
     const std::optional<std::filesystem::path>& path);
 
 // A literal "a.b.c.d:port" or "[v6]:port", else "host:port" looked up for
 // IPv4 only. Fails with one of the "unknown server address {}: ..." texts.
-[[nodiscard]] std::expected<asio::ip::udp::endpoint, std::string> resolve_server_address(const std::string& text);
+[[nodiscard]] std::expected<asio::ip::udp::endpoint, SetupError> resolve_server_address(const std::string& text);
 
 // "a.b.c.d:port" or "[v6]:port".
 [[nodiscard]] std::string socket_address_text(const asio::ip::udp::endpoint& endpoint);

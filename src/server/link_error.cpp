@@ -4,7 +4,7 @@
 
 namespace dm::net {
 
-std::string describe_link_error(const LinkError& error) {
+std::string text(const LinkError& error) {
   struct Describe {
     std::string operator()(const LinkError::Io& e) const { return e.code.message(); }
     std::string operator()(const LinkError::Tls& e) const { return fmt::format("TLS: {}", e.detail); }

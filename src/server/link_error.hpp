@@ -1,6 +1,9 @@
 #pragma once
 // The error of every server connection, with the texts the player sees.
+#include <fmt/format.h>
+
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
@@ -43,6 +46,17 @@ struct LinkError {
 // The error's text: "TLS: {}", "can't connect: {}", "connection lost: {}",
 // "can't send: {}", "can't receive: {}", the frame error's own text, or the
 // system's or fixed text alone.
-[[nodiscard]] std::string describe_link_error(const LinkError& error);
+[[nodiscard]] std::string text(const LinkError& error);
+
+// The same text, under the name the session loop knew it by.
+[[nodiscard]] inline std::string describe_link_error(const LinkError& error) { return text(error); }
 
 }  // namespace dm::net
+
+// Prints the error's text.
+template <>
+struct fmt::formatter<dm::net::LinkError> : fmt::formatter<std::string_view> {
+  auto format(const dm::net::LinkError& e, fmt::format_context& ctx) const -> fmt::format_context::iterator {
+    return fmt::formatter<std::string_view>::format(dm::net::text(e), ctx);
+  }
+};

@@ -8,8 +8,6 @@ namespace dm::net {
 
 namespace {
 
-constexpr auto STATUS_LIMIT = std::chrono::seconds(5);
-
 LinkError text_error(std::string text) { return LinkError{LinkError::Text{std::move(text)}}; }
 
 }  // namespace
@@ -43,7 +41,7 @@ asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Con
 }
 
 asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const ServerSettings& server,
-                                        const std::atomic<bool>& stop, StatusPace pace) {
+                                        const std::atomic<bool>& stop, StatusPace pace, StatusLimits limits) {
   auto executor = co_await asio::this_coro::executor;
   std::shared_ptr<quic::Connection> connection;
   asio::steady_timer sleep(executor);
@@ -52,15 +50,15 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
     if (!connection) {
       auto certificate = load_server_certificate(server.certificate);
       auto address = certificate ? resolve_server_address(server.address)
-                                 : std::expected<asio::ip::udp::endpoint, std::string>(std::unexpected(""));
+                                 : std::expected<asio::ip::udp::endpoint, SetupError>(std::unexpected(SetupError{}));
       if (certificate && address) {
         auto made = co_await connect_server(std::move(*certificate), *address, server.server_name,
-                                            quic::Clock::now() + STATUS_LIMIT);
+                                            quic::Clock::now() + limits.connect);
         if (made) connection = std::move(*made);
       }
     }
     if (connection) {
-      auto count = co_await ask_status(*connection, quic::Clock::now() + STATUS_LIMIT);
+      auto count = co_await ask_status(*connection, quic::Clock::now() + limits.ask);
       if (count) {
         if (!reports.send(StatusReport{*count})) break;
       } else {
@@ -82,10 +80,10 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
 }
 
 void run_status_thread(Sender<StatusReport> reports, ServerSettings server, std::shared_ptr<std::atomic<bool>> stop,
-                       StatusPace pace) {
+                       StatusPace pace, StatusLimits limits) {
   try {
     asio::io_context runtime(1);
-    asio::co_spawn(runtime, run_status_client(reports, server, *stop, pace), [](std::exception_ptr) {});
+    asio::co_spawn(runtime, run_status_client(reports, server, *stop, pace, limits), [](std::exception_ptr) {});
     runtime.run();
   } catch (const std::exception&) {
     // No runtime, or it failed: the status poll just reports nothing.

@@ -22,7 +22,6 @@ namespace {
 
 using protocol::ReleaseVerdict;
 
-constexpr auto ASK_LIMIT = std::chrono::seconds(5);
 constexpr std::size_t READ_BUFFER = 65'536;
 
 std::string failed(std::string_view detail) { return fmt::format("Update failed: {}", detail); }
@@ -33,38 +32,38 @@ std::string system_text(int error) { return std::generic_category().message(erro
 
 }  // namespace
 
-asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>> ask_for_release(
+asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> ask_for_release(
     const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
     const UpdateRequest& request, quic::Deadline deadline) {
-  using Result = std::expected<std::pair<UpdateAnswer, UpdateLink>, std::string>;
-  auto text_of = [](const quic::Waited& w) { return w ? describe_link_error(*w) : std::string("timed out"); };
+  using Result = std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>;
+  auto error_of = [](const quic::Waited& w) { return w ? *w : LinkError{LinkError::Text{"timed out"}}; };
   auto made = co_await connect_server(std::move(certificate), address, server.server_name, deadline);
-  if (!made) co_return Result(std::unexpected(text_of(made.error())));
+  if (!made) co_return Result(std::unexpected(error_of(made.error())));
   UpdateLink link;
   link.connection = std::move(*made);
   quic::Connection& c = *link.connection;
   auto out = co_await quic::open_uni(c, deadline);
-  if (!out) co_return Result(std::unexpected(text_of(out.error())));
+  if (!out) co_return Result(std::unexpected(error_of(out.error())));
   const auto bytes = encode_update_request(request);
   auto sent = co_await quic::write_all(c, *out, bytes, true, deadline);
-  if (!sent) co_return Result(std::unexpected(text_of(sent.error())));
+  if (!sent) co_return Result(std::unexpected(error_of(sent.error())));
   auto in = co_await quic::accept_stream(c, true, deadline);
-  if (!in) co_return Result(std::unexpected(text_of(in.error())));
+  if (!in) co_return Result(std::unexpected(error_of(in.error())));
   link.stream = *in;
   link.read_buffer.assign(READ_BUFFER, 0);
   protocol::FrameBuffer buffer(false);
   for (;;) {
     auto frame = protocol::next_frame(buffer);
-    if (!frame) co_return Result(std::unexpected(protocol::text(frame.error())));
+    if (!frame) co_return Result(std::unexpected(LinkError{LinkError::Frame{frame.error()}}));
     if (*frame) {
       auto answer = decode_update_answer(**frame);
-      if (!answer) co_return Result(std::unexpected(describe_link_error(answer.error())));
+      if (!answer) co_return Result(std::unexpected(std::move(answer.error())));
       link.leftover = protocol::take_frame_bytes(buffer).bytes;
       co_return std::make_pair(std::move(*answer), std::move(link));
     }
     auto got = co_await quic::read_some(c, link.stream, link.read_buffer, deadline);
-    if (!got) co_return Result(std::unexpected(text_of(got.error())));
-    if (got->end) co_return Result(std::unexpected(std::string("the answer ended early")));
+    if (!got) co_return Result(std::unexpected(error_of(got.error())));
+    if (got->end) co_return Result(std::unexpected(LinkError{LinkError::Text{"the answer ended early"}}));
     protocol::append_to_frame_buffer(buffer, {link.read_buffer.data(), got->size});
   }
 }
@@ -223,7 +222,8 @@ std::expected<void, std::string> install_release(const std::filesystem::path& pr
   return swap_in_program(program);
 }
 
-asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress) {
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress,
+                                                  UpdateLimits limits) {
   using namespace update_progress;
   auto certificate = load_server_certificate(check.server.certificate);
   if (!certificate) co_return NoUpdate{};
@@ -231,7 +231,7 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   if (!address) co_return NoUpdate{};
   const UpdateRequest request{check.platform, check.version};
   auto asked = co_await ask_for_release(check.server, std::move(*certificate), *address, request,
-                                        quic::Clock::now() + ASK_LIMIT);
+                                        quic::Clock::now() + limits.ask);
   if (!asked) co_return NoUpdate{};
   UpdateLink link = std::move(asked->second);
   const auto* announced = std::get_if<protocol::ReleaseAnnouncement>(&asked->first);
@@ -252,7 +252,7 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   packed.reserve(static_cast<std::size_t>(a.second_size));
   for (;;) {
     auto chunk = co_await next_update_chunk(link);
-    if (!chunk) co_return failure(fmt::format("the update was cut: {}", describe_link_error(chunk.error())));
+    if (!chunk) co_return failure(fmt::format("the update was cut: {}", chunk.error()));
     if (!*chunk) break;
     if ((*chunk)->size() > a.second_size - packed.size()) co_return failure("the update is longer than announced");
     packed.insert(packed.end(), (*chunk)->begin(), (*chunk)->end());
@@ -274,11 +274,11 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   co_return Installed{a.version};
 }
 
-void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress) {
+void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress, UpdateLimits limits) {
   UpdateProgress outcome = update_progress::NoUpdate{};
   try {
     asio::io_context runtime(1);
-    asio::co_spawn(runtime, run_update_client(check, progress),
+    asio::co_spawn(runtime, run_update_client(check, progress, limits),
                    [&outcome](std::exception_ptr error, UpdateProgress result) {
                      if (!error) outcome = std::move(result);
                    });

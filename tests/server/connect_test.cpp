@@ -30,20 +30,21 @@ TEST(ResolveServerAddress, LiteralsNeedNoLookupAndPortsFollowTheRules) {
   };
   for (const auto& c : cases) {
     const auto got = resolve_server_address(c.text);
-    EXPECT_EQ(got ? socket_address_text(*got) : got.error(), c.expected) << c.text;
+    EXPECT_EQ(got ? socket_address_text(*got) : text(got.error()), c.expected) << c.text;
   }
 }
 
 TEST(ResolveServerAddress, SplitsAtTheLastColonAndRefusesANulInTheHost) {
   const auto several = resolve_server_address("no.such.host.invalid:1:2");
   ASSERT_FALSE(several);
-  EXPECT_TRUE(several.error().starts_with("unknown server address no.such.host.invalid:1:2: ")) << several.error();
-  EXPECT_NE(several.error(), "unknown server address no.such.host.invalid:1:2: expected name:port");
+  EXPECT_TRUE(text(several.error()).starts_with("unknown server address no.such.host.invalid:1:2: "))
+      << text(several.error());
+  EXPECT_NE(text(several.error()), "unknown server address no.such.host.invalid:1:2: expected name:port");
 
   const std::string with_nul("local\0host:5", 12);
   const auto nul = resolve_server_address(with_nul);
   ASSERT_FALSE(nul);
-  EXPECT_TRUE(nul.error().starts_with("unknown server address ")) << nul.error();
+  EXPECT_TRUE(text(nul.error()).starts_with("unknown server address ")) << text(nul.error());
 }
 
 TEST(LoadServerCertificate, ReadsFilesWithABoundAndCopiesTheCompiledInOne) {
@@ -51,19 +52,19 @@ TEST(LoadServerCertificate, ReadsFilesWithABoundAndCopiesTheCompiledInOne) {
   const auto missing = dir.path() / "missing.der";
   const auto absent = load_server_certificate(missing);
   ASSERT_FALSE(absent);
-  EXPECT_EQ(absent.error(), "can't read the server's certificate " + missing.string() + ": No such file or directory");
+  EXPECT_EQ(text(absent.error()), "can't read the server's certificate " + missing.string() + ": No such file or directory");
 
   const auto empty = load_server_certificate(dir.write("empty.der", {}));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
   const auto config = make_client_config(*empty);
   ASSERT_FALSE(config);
-  EXPECT_TRUE(describe_link_error(config.error()).starts_with("TLS: ")) << describe_link_error(config.error());
+  EXPECT_TRUE(text(config.error()).starts_with("TLS: ")) << text(config.error());
 
   const auto huge_path = dir.write("huge.der", test::Bytes(MAX_CERTIFICATE_FILE + 1, 0x30));
   const auto huge = load_server_certificate(huge_path);
   ASSERT_FALSE(huge);
-  EXPECT_TRUE(huge.error().starts_with("can't read the server's certificate " + huge_path.string() + ": "));
+  EXPECT_TRUE(text(huge.error()).starts_with("can't read the server's certificate " + huge_path.string() + ": "));
 
   const auto exact = load_server_certificate(dir.write("exact.der", test::Bytes(MAX_CERTIFICATE_FILE, 0x30)));
   ASSERT_TRUE(exact);
@@ -88,7 +89,7 @@ std::string connect_text(const test::TestServer& server, test::Bytes trusted, co
           out = "";
           co_await quic::close_and_wait(**made, 0, "");
         } else {
-          out = made.error() ? describe_link_error(*made.error()) : "timed out";
+          out = made.error() ? text(*made.error()) : "timed out";
         }
       },
       asio::detached);
@@ -125,7 +126,7 @@ TEST(ConnectServer, RefusesAnUnusableRemoteAddressAtOnce) {
         auto made = co_await connect_server(test::make_test_certificate("localhost").der,
                                             *resolve_server_address("127.0.0.1:0"), "localhost",
                                             quic::Clock::now() + std::chrono::seconds(5));
-        out = made ? "" : describe_link_error(*made.error());
+        out = made ? "" : text(*made.error());
       },
       asio::detached);
   io.run();

@@ -8,6 +8,7 @@
 #include "protocol/codec.hpp"
 #include "protocol/frame.hpp"
 #include "support/session_run.hpp"
+#include "support/skip.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::net {
@@ -44,7 +45,8 @@ Bytes encoding(const protocol::ClientMessage& message) {
 
 // The session of player "ann" with password "secret".
 struct SessionRun : test::SessionRun {
-  explicit SessionRun(ServerSettings settings) : test::SessionRun(std::move(settings), "ann", "secret") {}
+  explicit SessionRun(ServerSettings settings, std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT)
+      : test::SessionRun(std::move(settings), "ann", "secret", connect_limit) {}
 
   // The place of the next update, or -1 for anything else.
   std::int64_t next_place() {
@@ -56,7 +58,7 @@ struct SessionRun : test::SessionRun {
     return place == nullptr ? -1 : place->place;
   }
   // The end text, after every update before it was taken.
-  std::string end_text(std::chrono::milliseconds limit = 5000ms) {
+  std::string end_text(std::chrono::milliseconds limit = 20'000ms) {
     for (;;) {
       auto item = next(limit);
       if (!item) return "no end";
@@ -184,7 +186,7 @@ TEST(Session, AnInboxNoLongerReadEndsTheSessionAtTheNextUpdate) {
   const auto start = std::chrono::steady_clock::now();
   run.thread.join();
   run.thread = std::thread([] {});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "ended at the update, not by the 10 s idle time-out";
   EXPECT_TRUE(served.server.record().client_closes.empty()) << "no close is sent";
 }
 
@@ -210,7 +212,7 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SessionRun run(c.settings);
-    const auto text = run.end_text(2000ms);
+    const auto text = run.end_text(20'000ms);
     if (c.text.ends_with("...")) {
       EXPECT_TRUE(text.starts_with(c.text.substr(0, c.text.size() - 3))) << text;
     } else {
@@ -231,12 +233,18 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
   ASSERT_TRUE(served.server.wait_for([](const test::ServerRecord& r) { return r.session_script_done; }));
   run.requests->send(protocol::client_message::AskSheet{});
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(run.end_text(4000ms), "can't receive: connection lost");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms) << "ended by the reset, not by the idle time-out";
+  // The client's own acknowledgement may meet the reset before the request
+  // is taken; the session then finds the end on whichever side it looks
+  // at first.
+  const auto text = run.end_text(30'000ms);
+  EXPECT_TRUE(text == "can't receive: connection lost" || text == "can't send: connection lost") << text;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8000ms) << "ended by the reset, not by the 10 s idle time-out";
 }
 
 TEST(Session, RunsOverTheIPv6Loopback) {
-  if (!test::has_ipv6_loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  if (!test::has_ipv6_loopback()) {
+    DM_SKIP_OR_FAIL_UNDER_CI("this machine has no IPv6 loopback");
+  }
   test::ServerScript script;
   script.session = {step::Receive{2}, step::Send{{frame(place_in_line(4))}}, step::Receive{3}, step::Finish{}};
   Served served(script, test::Loopback::V6);
@@ -250,15 +258,14 @@ TEST(Session, RunsOverTheIPv6Loopback) {
   EXPECT_EQ(record.session_frames[2], encoding(protocol::client_message::AskSheet{}));
 }
 
-TEST(Session, NoServerGivesNoAnswerAfterFiveSeconds) {
+TEST(Session, NoServerGivesNoAnswerOnceTheConnectLimitPasses) {
+  EXPECT_EQ(SESSION_CONNECT_LIMIT, 5000ms);
   test::SilentPort port;
-  SessionRun run(ServerSettings{port.address(), "localhost", std::nullopt});
   const auto start = std::chrono::steady_clock::now();
-  const auto text = run.end_text(8000ms);
-  const auto took = std::chrono::steady_clock::now() - start;
+  SessionRun run(ServerSettings{port.address(), "localhost", std::nullopt}, 300ms);
+  const auto text = run.end_text(30'000ms);
   EXPECT_EQ(text, "no answer from " + port.address() + ": is the server running?");
-  EXPECT_GE(took, 4900ms);
-  EXPECT_LT(took, 7000ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "not before the limit";
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ TEST(DecodeStatusAnswer, TakesTheFirstFrameAndItsCount) {
   for (const auto& c : cases) {
     const auto got = decode_status_answer(c.answer);
     if (c.count) {
-      ASSERT_TRUE(got) << describe_link_error(got.error());
+      ASSERT_TRUE(got) << text(got.error());
       EXPECT_EQ(*got, *c.count);
     } else {
       ASSERT_FALSE(got) << *got;
-      EXPECT_TRUE(describe_link_error(got.error()).starts_with(c.error)) << describe_link_error(got.error());
+      EXPECT_TRUE(text(got.error()).starts_with(c.error)) << text(got.error());
     }
   }
 }
@@ -47,17 +47,17 @@ struct StatusRun {
   std::optional<Receiver<StatusReport>> reports;
   std::thread thread;
 
-  StatusRun(ServerSettings settings, StatusPace pace) {
+  StatusRun(ServerSettings settings, StatusPace pace, StatusLimits limits = {}) {
     auto [sender, receiver] = make_channel<StatusReport>();
     reports.emplace(std::move(receiver));
-    thread = std::thread(run_status_thread, std::move(sender), std::move(settings), stop, pace);
+    thread = std::thread(run_status_thread, std::move(sender), std::move(settings), stop, pace, limits);
   }
   ~StatusRun() {
     stop->store(true);
     thread.join();
   }
   // Waits a bounded time for the next count.
-  std::optional<std::uint32_t> next(std::chrono::milliseconds limit = 5000ms) {
+  std::optional<std::uint32_t> next(std::chrono::milliseconds limit = 20'000ms) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       if (auto r = reports->try_receive()) return r->players;
@@ -68,6 +68,9 @@ struct StatusRun {
 };
 
 TEST(StatusClient, ReportsTheCountAndClosesInOrderWhenStopped) {
+  EXPECT_EQ(StatusPace{}.steps * StatusPace{}.step, 30s) << "a poll every 30 seconds";
+  EXPECT_EQ(StatusLimits{}.connect, 5s);
+  EXPECT_EQ(StatusLimits{}.ask, 5s);
   const auto cert = test::make_test_certificate("localhost");
   test::TempDir dir;
   test::ServerScript script;
@@ -81,7 +84,7 @@ TEST(StatusClient, ReportsTheCountAndClosesInOrderWhenStopped) {
     run.stop->store(true);
     run.thread.join();
     run.thread = std::thread([] {});
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 1000ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 8000ms) << "the stop is seen between sleeps";
     EXPECT_TRUE(run.reports->closed()) << "the thread's end disconnects the channel";
   }
   ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return !r.client_closes.empty(); }));

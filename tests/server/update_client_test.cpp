@@ -37,12 +37,13 @@ struct UpdateRun {
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
 
-  std::vector<UpdateProgress> run(const test::ServerScript& script, const protocol::Ed25519PublicKey& key) {
+  std::vector<UpdateProgress> run(const test::ServerScript& script, const protocol::Ed25519PublicKey& key,
+                                  UpdateLimits limits = {}) {
     test::TestServer server(script, cert);
     UpdateCheck check{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)}, key, PLATFORM,
                       program, RUNNING};
     auto [sender, receiver] = make_channel<UpdateProgress>();
-    std::thread thread(run_update_thread, std::move(check), std::move(sender));
+    std::thread thread(run_update_thread, std::move(check), std::move(sender), limits);
     thread.join();
     requests = server.record().update_requests;
     auto values = receiver.drain();
@@ -199,6 +200,21 @@ TEST(UpdateClient, AnswersWithoutAReleaseAndGarbledAnswersEndQuietly) {
     EXPECT_TRUE(std::holds_alternative<NoUpdate>(values.front()));
     EXPECT_EQ(read_all(run.program), run.old_program);
   }
+}
+
+TEST(UpdateClient, AServerThatNeverAnswersEndsQuietlyOnceTheAskLimitPasses) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(UpdateLimits{}.ask, 5000ms);
+  test::ServerScript script;
+  script.update_silent = true;
+  UpdateRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const auto values = run.run(script, test::make_release_keys().public_key, UpdateLimits{300ms});
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "not before the limit";
+  EXPECT_EQ(outcome_text(values), "no update");
+  EXPECT_EQ(values.size(), 1u);
+  EXPECT_EQ(run.requests.size(), 1u) << "the question was asked";
+  EXPECT_EQ(read_all(run.program), run.old_program);
 }
 
 TEST(UnpackRelease, OneFrameWithinTheWindowAndTheSizeBound) {

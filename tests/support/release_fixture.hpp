@@ -1,12 +1,14 @@
 #pragma once
 // Signed test releases: a key pair made at test time, a program packed with
-// Zstandard, and the server's whole answer stream for it.
+// Zstandard, and the server's whole answer stream for it, and the request
+// the client sends for it (server/update_answer.hpp).
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "protocol/update/keys.hpp"
+#include "server/update_answer.hpp"
 
 namespace dm::test {
 

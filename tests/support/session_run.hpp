@@ -18,13 +18,14 @@ struct SessionRun {
   std::optional<net::Receiver<net::InboxItem>> inbox;
   std::thread thread;
 
-  SessionRun(net::ServerSettings settings, std::string name, std::string password) {
+  SessionRun(net::ServerSettings settings, std::string name, std::string password,
+             std::chrono::milliseconds connect_limit = net::SESSION_CONNECT_LIMIT) {
     auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
     auto [inbox_sender, inbox_receiver] = net::make_channel<net::InboxItem>();
     requests.emplace(std::move(request_sender));
     inbox.emplace(std::move(inbox_receiver));
     thread = std::thread(net::run_session_thread, std::move(settings), std::move(name), std::move(password),
-                         std::move(request_receiver), std::move(inbox_sender));
+                         std::move(request_receiver), std::move(inbox_sender), connect_limit);
   }
   SessionRun(const SessionRun&) = delete;
   SessionRun& operator=(const SessionRun&) = delete;
@@ -35,7 +36,7 @@ struct SessionRun {
   }
 
   // The next inbox item, or none when nothing came within the limit.
-  std::optional<net::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  std::optional<net::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(20'000)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       if (auto item = inbox->try_receive()) return item;

@@ -13,6 +13,7 @@
 
 #include "protocol/frame.hpp"
 #include "server/quic/quic.hpp"
+#include "support/listener.hpp"
 
 namespace dm::test {
 
@@ -102,7 +103,7 @@ std::filesystem::path TempDir::write(const std::string& name, const Bytes& bytes
 struct TestServer::Impl {
   ServerScript script;
   asio::io_context io;
-  std::unique_ptr<quic::Listener> listener;
+  std::unique_ptr<Listener> listener;
   std::thread thread;
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
@@ -271,10 +272,10 @@ TestServer::TestServer(ServerScript script, TestCertificate certificate, Loopbac
     : impl_(std::make_unique<Impl>()), loopback_(loopback) {
   impl_->script = std::move(script);
   auto credentials = quic::Credentials::server(certificate.der, certificate.key_pem);
-  if (!credentials) throw std::runtime_error("test server credentials: " + credentials.error());
+  if (!credentials) throw std::runtime_error("test server credentials: " + net::text(credentials.error()));
   const auto local = loopback == Loopback::V6 ? asio::ip::address(asio::ip::address_v6::loopback())
                                               : asio::ip::address(asio::ip::address_v4::loopback());
-  impl_->listener = std::make_unique<quic::Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials);
+  impl_->listener = std::make_unique<Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials);
   port_ = impl_->listener->local_endpoint().port();
   asio::co_spawn(impl_->io, impl_->accept_loop(), asio::detached);
   impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });

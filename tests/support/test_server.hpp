@@ -123,7 +123,7 @@ class TestServer {
   ServerRecord record() const;
   // Waits (at most `limit`) until `done` holds for the record.
   bool wait_for(const std::function<bool(const ServerRecord&)>& done,
-                std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+                std::chrono::milliseconds limit = std::chrono::milliseconds(20'000)) const;
 
  private:
   struct Impl;

@@ -17,7 +17,7 @@
 #include "client/text_input/text_input.hpp"
 #include "client/update/update_check.hpp"
 #include "server/channel.hpp"
-#include "server/status_client.hpp"
+#include "server/status.hpp"
 
 namespace dm::client {
 

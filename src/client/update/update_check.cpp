@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/invariant.hpp"
-#include "server/update_client.hpp"
+#include "server/update.hpp"
 
 namespace dm::client {
 
@@ -13,7 +13,7 @@ UpdateRun start_update_check(net::UpdateCheck check) {
   std::filesystem::path program_path = check.program_path;
   auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
   try {
-    std::thread(net::run_update_thread, std::move(check), std::move(sender)).detach();
+    std::thread(net::run_update_thread, std::move(check), std::move(sender), net::UpdateLimits{}).detach();
   } catch (const std::system_error&) {
     base::stop_program("a thread for the update check can be started");
   }

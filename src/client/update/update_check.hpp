@@ -8,7 +8,7 @@
 
 #include "server/channel.hpp"
 #include "server/settings.hpp"
-#include "server/update_client.hpp"
+#include "server/update.hpp"
 
 namespace dm::client {
 

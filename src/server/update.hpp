@@ -1,0 +1,77 @@
+#pragma once
+// The self-update as the shell sees it: the progress the update thread
+// sends, the thread's body and the names of the files an update leaves
+// beside the program. No network types.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "server/channel.hpp"
+#include "server/settings.hpp"
+
+namespace dm::net {
+
+namespace update_progress {
+struct Checking {};
+struct Downloading {
+  std::uint64_t version = 0;
+  std::uint64_t received = 0;
+  std::uint64_t total = 0;
+};
+struct Installing {
+  std::uint64_t version = 0;
+};
+struct Installed {
+  std::uint64_t version = 0;
+};
+struct NoUpdate {};
+struct Failed {
+  std::string text;  // "Update failed: {}"
+};
+}  // namespace update_progress
+
+using UpdateProgress =
+    std::variant<update_progress::Checking, update_progress::Downloading, update_progress::Installing,
+                 update_progress::Installed, update_progress::NoUpdate, update_progress::Failed>;
+
+// How long the question may take, from connecting to the whole answer frame.
+struct UpdateLimits {
+  std::chrono::milliseconds ask{5'000};
+};
+
+// "x.new" and "x.old" beside a program "x" or "x.exe".
+[[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);
+[[nodiscard]] std::filesystem::path old_program_path(const std::filesystem::path& program);
+
+// The steps by which the "new" file takes the program's place, in order.
+enum class SwapStep : std::uint8_t { OldRemoved, OldLinked, OldMoved, NewMoved, FolderFlushed };
+
+// Faults a test injects into the swap.
+struct SwapFaults {
+  bool no_hard_link = false;            // as on a file system that makes none
+  std::function<bool(SwapStep)> go_on;  // asked after each step; false ends the swap there, as a crash would
+};
+
+// Puts the written "new" file in the program's place and keeps the program
+// as the "old" file (an earlier one removed): the old name is linked to the
+// program, then the new file is renamed over it and the folder flushed.
+// Where no hard link can be made the program is moved aside first, which
+// leaves its path empty for a moment. Fails with the system's description.
+[[nodiscard]] std::expected<void, std::string> swap_in_program(const std::filesystem::path& program,
+                                                               const SwapFaults& faults = {});
+
+// Writes the new program beside the old one (same file mode, flushed to
+// disk), keeps the old one as the "old" file and puts the new one in its
+// place. Fails with the system's description of the fault.
+[[nodiscard]] std::expected<void, std::string> install_release(const std::filesystem::path& program,
+                                                               std::span<const std::uint8_t> bytes);
+
+// The update thread's body: its own runtime, then the outcome as the last item.
+void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress, UpdateLimits limits = {});
+
+}  // namespace dm::net

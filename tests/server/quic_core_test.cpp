@@ -1,0 +1,269 @@
+#include "server/quic/connection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "server/quic/driver.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::net::quic {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+
+SocketAddress loopback(std::uint16_t port) {
+  return socket_address(asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), port));
+}
+
+std::string bytes_text(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A client and a server core joined in memory, on a clock of whole
+// milliseconds that moves only to the next deadline either of them asked for.
+struct Pair {
+  test::TestCertificate cert = test::make_test_certificate("localhost");
+  Timestamp now = 1'000'000ms;
+  std::unique_ptr<Core> client;
+  std::unique_ptr<Core> server;
+  // Datagrams are lost on the way while this is false.
+  bool carry = true;
+  // Answers the client's packets once the server is gone, as a server that
+  // forgot the connection would.
+  std::optional<Datagram> answer_for_forgotten;
+  std::string start_error;
+
+  explicit Pair(std::optional<Bytes> trusted = std::nullopt, const std::string& name = "localhost",
+                Transport transport = {}) {
+    auto credentials = Credentials::client(trusted.value_or(cert.der));
+    if (!credentials) {
+      start_error = text(credentials.error());
+      return;
+    }
+    auto made = Core::client(*credentials, loopback(40'000), loopback(10'003), name, transport, now);
+    if (!made) {
+      start_error = text(made.error());
+      return;
+    }
+    client = std::move(*made);
+    client->flush(now);
+  }
+
+  // Carries datagrams both ways until neither side has any left.
+  void exchange() {
+    for (int round = 0; round < 10'000; ++round) {
+      auto up = client->take_datagrams();
+      auto down = server ? server->take_datagrams() : std::vector<Datagram>{};
+      if (up.empty() && down.empty()) return;
+      for (const auto& d : up) {
+        if (!carry) continue;
+        if (answer_for_forgotten) {
+          down.push_back(*answer_for_forgotten);
+          continue;
+        }
+        if (!server) {
+          auto credentials = Credentials::server(cert.der, cert.key_pem);
+          server = Core::accept(*credentials, loopback(10'003), loopback(40'000), d, {}, now);
+          if (!server) continue;
+        }
+        server->receive(d, now);
+      }
+      if (server) server->flush(now);
+      for (const auto& d : down) {
+        if (carry) client->receive(d, now);
+      }
+      client->flush(now);
+    }
+    ADD_FAILURE() << "the two sides never fell quiet";
+  }
+
+  // Runs the clock from deadline to deadline until done() holds or `limit`
+  // has passed; whether done() holds at the end.
+  template <class Done>
+  bool run_until(Done done, std::chrono::milliseconds limit) {
+    const Timestamp until = now + limit;
+    exchange();
+    for (int guard = 0; guard < 100'000 && !done(); ++guard) {
+      const Timestamp due = std::min(client->deadline(), server ? server->deadline() : NEVER);
+      if (due > until) {
+        now = until;
+        return done();
+      }
+      const Timestamp next = std::chrono::ceil<std::chrono::milliseconds>(due);
+      now = std::max(now, next);
+      client->expire(now);
+      if (server) server->expire(now);
+      exchange();
+    }
+    return done();
+  }
+
+  bool established() { return run_until([&] { return client->established() && server && server->established(); }, 5s); }
+};
+
+TEST(QuicCore, HandshakeThenStreamBytesBothWays) {
+  Pair pair;
+  ASSERT_EQ(pair.start_error, "");
+  const Timestamp start = pair.now;
+  ASSERT_TRUE(pair.established()) << pair.client->ended().value_or("");
+  EXPECT_LT(pair.now - start, 1s) << "no timer is waited for in memory";
+
+  const auto id = pair.client->try_open_bidi();
+  ASSERT_TRUE(id && *id);
+  const std::string hello = "hello";
+  ASSERT_TRUE(pair.client->write(**id, {reinterpret_cast<const std::uint8_t*>(hello.data()), hello.size()}, true));
+  pair.client->flush(pair.now);
+  pair.exchange();
+  EXPECT_EQ(pair.client->unsent(**id), 0u);
+
+  const auto taken = pair.server->take_peer_stream(false);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(*taken, **id);
+  std::array<std::uint8_t, 64> buf{};
+  auto got = pair.server->try_read(*taken, buf);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(bytes_text({buf.data(), got->size}), "hello");
+  got = pair.server->try_read(*taken, buf);
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->end);
+
+  const std::string there = "there";
+  ASSERT_TRUE(pair.server->write(*taken, {reinterpret_cast<const std::uint8_t*>(there.data()), there.size()}, false));
+  pair.server->flush(pair.now);
+  pair.exchange();
+  got = pair.client->try_read(**id, buf);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(bytes_text({buf.data(), got->size}), "there");
+  EXPECT_FALSE(pair.client->write(**id, {}, false)) << "the client's side was finished";
+}
+
+TEST(QuicCore, TrustsOnlyThePinnedCertificateUnderTheServerName) {
+  const auto other = test::make_test_certificate("localhost");
+  struct Case {
+    std::string name;
+    bool other_certificate;
+    std::string server_name;
+    std::string fragment;  // of the client's end text; empty when it connects
+  };
+  const Case cases[] = {
+      {"pinned", false, "localhost", ""},
+      {"names match without regard to case", false, "LocalHost", ""},
+      {"wrong name", false, "otherhost", "name in the certificate does not match"},
+      {"another certificate", true, "localhost", "NOT trusted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair pair(c.other_certificate ? std::optional<Bytes>(other.der) : std::nullopt, c.server_name);
+    ASSERT_EQ(pair.start_error, "");
+    const bool up = pair.established();
+    if (c.fragment.empty()) {
+      EXPECT_TRUE(up) << pair.client->ended().value_or("");
+      continue;
+    }
+    EXPECT_FALSE(pair.client->established());
+    const std::string text = pair.client->ended().value_or("not ended");
+    EXPECT_TRUE(text.starts_with("the cryptographic handshake failed")) << text;
+    EXPECT_NE(text.find(c.fragment), std::string::npos) << text;
+    EXPECT_TRUE(pair.client->closed()) << "a refused handshake does not linger";
+  }
+}
+
+TEST(QuicCore, RefusesAServerNameNoDnsNameCanHold) {
+  for (const std::string name : {"", "bad name", ".localhost", "localhost."}) {
+    Pair pair(std::nullopt, name);
+    EXPECT_EQ(pair.start_error, "can't connect: invalid server name: " + name);
+  }
+}
+
+TEST(QuicCore, ByeReachesThePeerAndTheCloserLingersForItsClosingPeriod) {
+  Pair pair;
+  ASSERT_TRUE(pair.established());
+  pair.client->close(0, "bye", pair.now);
+  EXPECT_TRUE(pair.client->take_changed()) << "the waiting side is woken";
+  EXPECT_FALSE(pair.client->take_changed()) << "once";
+  EXPECT_EQ(pair.client->ended(), "closed");
+  EXPECT_FALSE(pair.client->closed());
+  pair.exchange();
+  EXPECT_EQ(pair.server->peer_application_close(), std::make_pair(std::uint64_t{0}, std::string("bye")));
+  EXPECT_EQ(pair.server->ended(), "closed by peer: bye (code 0)");
+  EXPECT_TRUE(pair.server->closed());
+
+  // Closing again changes nothing; streams refuse at once.
+  pair.client->close(4, "again", pair.now);
+  EXPECT_TRUE(pair.client->take_datagrams().empty());
+  EXPECT_EQ(text(pair.client->try_open_bidi().error()), "connection lost: closed");
+
+  const Timestamp closed_at = pair.now;
+  ASSERT_TRUE(pair.run_until([&] { return pair.client->closed(); }, 5s));
+  EXPECT_GT(pair.now, closed_at) << "the closing period is waited out";
+  EXPECT_EQ(pair.client->deadline(), NEVER);
+}
+
+TEST(QuicCore, ACloseBeforeTheHandshakeIsConfirmedWaitsSoItsReasonArrives) {
+  Pair pair;
+  pair.client->close(0, "bye", pair.now);
+  EXPECT_FALSE(pair.client->ended()) << "still waiting for the handshake";
+  ASSERT_TRUE(pair.run_until([&] { return pair.server && pair.server->ended(); }, 5s));
+  EXPECT_EQ(pair.server->peer_application_close(), std::make_pair(std::uint64_t{0}, std::string("bye")));
+}
+
+TEST(QuicCore, IdleTimeOutAndKeepAlive) {
+  struct Case {
+    std::string name;
+    bool keep_alive;
+    bool carry;
+    std::optional<std::chrono::milliseconds> ends_after;  // of quiet; none when it lives on
+  };
+  const Case cases[] = {
+      {"pings keep a quiet connection", true, true, std::nullopt},
+      {"a quiet connection without pings times out", false, true, 10'000ms},
+      // The first unanswered ping, at 3 s, starts the idle time again.
+      {"a lost peer times out", true, false, 13'000ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transport transport;
+    if (!c.keep_alive) transport.keep_alive.reset();
+    Pair pair(std::nullopt, "localhost", transport);
+    ASSERT_TRUE(pair.established());
+    pair.carry = c.carry;
+    const Timestamp quiet_from = pair.now;
+    const bool ended = pair.run_until([&] { return pair.client->ended().has_value(); }, 60s);
+    if (!c.ends_after) {
+      EXPECT_FALSE(ended) << *pair.client->ended();
+      EXPECT_FALSE(pair.server->ended());
+      continue;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(pair.client->ended(), "timed out");
+    EXPECT_TRUE(pair.client->closed()) << "nothing is sent after an idle close";
+    EXPECT_GE(pair.now - quiet_from, *c.ends_after);
+    EXPECT_LE(pair.now - quiet_from, *c.ends_after + 50ms);
+  }
+}
+
+TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
+  Pair pair;
+  ASSERT_TRUE(pair.established());
+  const Datagram reset = Core::stateless_reset(pair.server->reset_token(), pair.server->peer_connection_id());
+  ASSERT_FALSE(reset.empty());
+  pair.server->drop("forgotten");
+  EXPECT_TRUE(pair.server->closed());
+  EXPECT_TRUE(pair.server->take_datagrams().empty()) << "a dropped connection sends nothing";
+  pair.answer_for_forgotten = reset;
+
+  const auto id = pair.client->try_open_bidi();
+  ASSERT_TRUE(id && *id);
+  ASSERT_TRUE(pair.client->write(**id, Bytes{1, 2, 3}, false));
+  pair.client->flush(pair.now);
+  const Timestamp sent_at = pair.now;
+  ASSERT_TRUE(pair.run_until([&] { return pair.client->ended().has_value(); }, 60s));
+  EXPECT_EQ(pair.client->ended(), "reset by peer");
+  EXPECT_EQ(pair.now, sent_at) << "ended by the reset, not by a timer";
+  std::array<std::uint8_t, 8> buf{};
+  EXPECT_EQ(text(pair.client->try_read(**id, buf).error()), "can't receive: connection lost");
+}
+
+}  // namespace
+}  // namespace dm::net::quic

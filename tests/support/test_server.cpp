@@ -152,15 +152,23 @@ struct TestServer::Impl {
   }
 
   asio::awaitable<bool> write_pieces(quic::Connection& c, std::int64_t id, const Bytes& bytes, std::size_t piece,
-                                     std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
+                                     std::chrono::milliseconds pause = std::chrono::milliseconds(0),
+                                     const std::function<bool(std::size_t)>& hold = {}) {
     if (piece == 0) piece = bytes.size();
     asio::steady_timer timer(io);
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
       const std::size_t n = std::min(piece, bytes.size() - at);
       auto sent = co_await quic::write_all(c, id, {bytes.data() + at, n}, false, limit());
       if (!sent) co_return false;
-      if (pause.count() > 0 && at + n < bytes.size()) {
+      if (at + n == bytes.size()) break;
+      if (pause.count() > 0) {
         timer.expires_after(pause);
+        std::error_code ec;
+        co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+      }
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (hold && hold(at + n) && std::chrono::steady_clock::now() < give_up) {
+        timer.expires_after(std::chrono::milliseconds(5));
         std::error_code ec;
         co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
       }
@@ -188,7 +196,7 @@ struct TestServer::Impl {
     const Bytes& bytes = status ? script.status_answer : script.update_answer;
     bool written = false;
     if (status) written = co_await write_pieces(*c, *out, bytes, 0);
-    else written = co_await write_pieces(*c, *out, bytes, script.update_piece, script.update_pause);
+    else written = co_await write_pieces(*c, *out, bytes, script.update_piece, script.update_pause, script.update_hold);
     if (!written) co_return;
     (void)c->write(*out, {}, true);
   }

@@ -85,6 +85,11 @@ struct ServerScript {
   std::size_t update_piece = 0;
   // A pause after each piece but the last, so a client sees the download grow.
   std::chrono::milliseconds update_pause{0};
+  // Asked after each piece but the last, with the bytes written so far:
+  // while it says true the rest waits, so a test sees the download part way
+  // whatever the machine's load (called on the server's thread; the wait
+  // gives up after 60 s).
+  std::function<bool(std::size_t written)> update_hold;
   // Leave update asks unanswered.
   bool update_silent = false;
   std::vector<SessionStep> session;

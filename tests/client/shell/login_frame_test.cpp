@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <fmt/format.h>
@@ -143,12 +145,19 @@ TEST(LoginFrame, UpdateEndingsOnTheLoginScreen) {
     fs::permissions(program, fs::perms::owner_all);
     test::ServerScript script;
     script.update_answer = {0x01, 0x00};
+    // The server holds the rest of the download until a frame has shown it part way.
+    auto seen_part_way = std::make_shared<std::atomic<bool>>(false);
     if (c.program) {
       const auto release =
           test::release_of(c.signed_by_stranger ? stranger : keys, "linux-x86_64", NEWER, c.program(dir.path()));
       script.update_answer = test::answer_stream(release);
       script.update_piece = release.packed.size() / 5 + 1;
       script.update_pause = 40ms;
+      // Held only once some of the package is out, never inside the answer frame.
+      const std::size_t frame = script.update_answer.size() - release.packed.size();
+      script.update_hold = [seen_part_way, frame](std::size_t written) {
+        return written > frame && !seen_part_way->load();
+      };
     }
     test::TestServer server(script, cert);
 
@@ -168,6 +177,7 @@ TEST(LoginFrame, UpdateEndingsOnTheLoginScreen) {
         const std::uint32_t p = download_percent(display.received, display.total);
         EXPECT_EQ(text, fmt::format("Updating to 2026-12-24 09:30... {}%", p));
         percents.push_back(p);
+        if (p > 0 && p < 100) seen_part_way->store(true);
       }
       return !std::holds_alternative<Continue>(o) || !a.update;
     });

@@ -86,7 +86,10 @@ bool next_missing_sector(const WorldMirror& mirror, SectorRange& range) {
   return false;
 }
 
-bool sectors_loaded_around(const WorldMirror& mirror, Tile tile) {
+bool sectors_loaded_around_player(const WorldMirror& mirror) {
+  const std::optional<Tile> player = own_tile(mirror);
+  if (!player) return false;
+  const Tile tile = *player;
   const std::uint16_t first_column = clamp_sector(std::int32_t{tile.x} - READY_RADIUS);
   const std::uint16_t last_column = clamp_sector(std::int32_t{tile.x} + READY_RADIUS);
   const std::uint16_t first_row = clamp_sector(std::int32_t{tile.y} - READY_RADIUS);

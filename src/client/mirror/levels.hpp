@@ -50,7 +50,9 @@ bool next_missing_sector(const WorldMirror& mirror, SectorRange& range);
 // How far around the player the sectors must be loaded before play is shown.
 inline constexpr std::int32_t READY_RADIUS = 26;
 
-// Whether every sector holding a tile within 26 tiles of `tile` on its level is loaded.
-bool sectors_loaded_around(const WorldMirror& mirror, Tile tile);
+// Whether every sector holding a tile within 26 tiles of the player's tile,
+// on the player's level, is loaded; false while the header does not list
+// the player.
+bool sectors_loaded_around_player(const WorldMirror& mirror);
 
 }  // namespace dm::client

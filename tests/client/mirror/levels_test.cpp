@@ -110,25 +110,45 @@ TEST(NextMissingSector, WalksTheColumnsOfOneRow) {
   EXPECT_FALSE(next_missing_sector(m, range));
 }
 
-TEST(SectorsLoadedAround, NeedsEverySectorWithin26Tiles) {
-  WorldMirror m = mirror_for(level_of(0, 0, 0));
-  const Tile player{70, 30, 0};  // columns 0..1, row 0..0
-  EXPECT_FALSE(sectors_loaded_around(m, player));
+// A mirror whose header puts the player on `tile`.
+WorldMirror mirror_with_player(const LevelSpec& level, Tile tile) {
+  WorldHeader header;
+  header.players.push_back(HeaderPlayer{game::PlayerId{2, 2}, Tile{1, 1, 0}});
+  header.players.push_back(HeaderPlayer{game::PlayerId{1, 1}, tile});
+  return mirror_for(level, header);
+}
+
+TEST(SectorsLoadedAroundPlayer, NeedsEverySectorWithin26Tiles) {
+  WorldMirror m = mirror_with_player(level_of(0, 0, 0), Tile{70, 30, 0});  // columns 0..1, row 0
+  EXPECT_FALSE(sectors_loaded_around_player(m));
   ASSERT_TRUE(apply_sector(m, empty_sector({0, 0, 0})).has_value());
-  EXPECT_FALSE(sectors_loaded_around(m, player));
+  EXPECT_FALSE(sectors_loaded_around_player(m));
   mark_sector_empty(m, {0, 1, 0});
-  EXPECT_TRUE(sectors_loaded_around(m, player));
-  EXPECT_FALSE(sectors_loaded_around(m, Tile{70, 40, 0}));  // y + 26 reaches row 1
-  EXPECT_FALSE(sectors_loaded_around(m, Tile{70, 30, 1}));  // another level
+  EXPECT_TRUE(sectors_loaded_around_player(m));
+  const struct {
+    const char* what;
+    Tile tile;
+    bool ready;
+  } moves[] = {
+      {"y + 26 reaches row 1", {70, 40, 0}, false},
+      {"x - 26 stays in column 1", {90, 30, 0}, true},
+      {"another level", {70, 30, 1}, false},
+  };
+  for (const auto& c : moves) {
+    SCOPED_TRACE(c.what);
+    m.header.players[1].tile = c.tile;
+    EXPECT_EQ(sectors_loaded_around_player(m), c.ready);
+  }
+  m.header.players.pop_back();
+  EXPECT_FALSE(sectors_loaded_around_player(m));  // the player is not in the header
 
   SCOPED_TRACE("the range is held inside the world");
-  WorldMirror edge = mirror_for(LevelSpec{MapLevel{0, 1022, 0, 128, 64}, 0});
-  mark_sector_empty(edge, {0, 1022, 0});
+  WorldMirror edge = mirror_with_player(LevelSpec{MapLevel{0, 1022, 0, 128, 64}, 0}, Tile{65520, 20, 0});
   mark_sector_empty(edge, {0, 1023, 0});
-  EXPECT_TRUE(sectors_loaded_around(edge, Tile{65520, 20, 0}));
-  WorldMirror corner = mirror_for(level_of(0, 0, 0));
+  EXPECT_TRUE(sectors_loaded_around_player(edge));
+  WorldMirror corner = mirror_with_player(level_of(0, 0, 0), Tile{20, 20, 0});
   mark_sector_empty(corner, {0, 0, 0});
-  EXPECT_TRUE(sectors_loaded_around(corner, Tile{20, 20, 0}));
+  EXPECT_TRUE(sectors_loaded_around_player(corner));
 }
 
 TEST(TakePendingSector, CopiesEveryList) {

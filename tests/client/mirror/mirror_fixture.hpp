@@ -4,6 +4,7 @@
 // everything the sectors put into a mirror.
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string_view>
 #include <vector>

@@ -138,6 +138,13 @@ TEST(ApplySector, ArrivingTwiceIsArrivingOnce) {
     EXPECT_TRUE(MirrorSnapshot::of(once) == MirrorSnapshot::of(twice));
     EXPECT_EQ(twice.decor_by_sector.size(), 1u);
   }
+  SCOPED_TRACE("a new copy replaces the old one whole");
+  WorldMirror replaced = mirror_for(level_of(1, 4, 4));
+  WorldMirror fresh = mirror_for(level_of(1, 4, 4));
+  ASSERT_TRUE(apply_sector(replaced, full_sector(4, {1, 5, 5})).has_value());
+  ASSERT_TRUE(apply_sector(replaced, full_sector(9, {1, 5, 5})).has_value());
+  ASSERT_TRUE(apply_sector(fresh, full_sector(9, {1, 5, 5})).has_value());
+  EXPECT_TRUE(MirrorSnapshot::of(replaced) == MirrorSnapshot::of(fresh));
 }
 
 TEST(ApplySector, NumbersPeopleAndStationsByTileAndKeepsListsSorted) {

@@ -10,6 +10,7 @@ namespace {
 void drop_sector_content(WorldMirror& mirror) {
   mirror.loaded_sectors.clear();
   mirror.nodes_by_tile.clear();
+  mirror.node_tiles_by_sector.clear();
   mirror.stations_by_tile.clear();
   mirror.npcs.clear();
   mirror.stations.clear();

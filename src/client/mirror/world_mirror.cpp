@@ -53,6 +53,26 @@ void sort_by_id(std::vector<Entry>& list) {
   std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
 }
 
+// The stable sort by id of a sorted list with a sorted run appended from
+// `first_new`: one sector's entries, moved to their place in one rotation.
+template <class Entry>
+void merge_by_id(std::vector<Entry>& list, std::size_t first_new) {
+  auto by_id = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+  const auto fresh = list.begin() + static_cast<std::ptrdiff_t>(first_new);
+  if (!std::is_sorted(list.begin(), fresh, by_id) || !std::is_sorted(fresh, list.end(), by_id)) {
+    sort_by_id(list);
+    return;
+  }
+  if (fresh == list.end()) return;
+  // Equal ids keep the old entries first, as a stable sort does.
+  auto place = std::upper_bound(list.begin(), fresh, *fresh, by_id);
+  if (place != fresh && !by_id(list.back(), *place)) {
+    std::inplace_merge(list.begin(), fresh, list.end(), by_id);
+    return;
+  }
+  std::rotate(place, fresh, list.end());
+}
+
 }  // namespace
 
 std::uint64_t next_world_stamp() {
@@ -85,10 +105,17 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   mark_sector_present(mirror.loaded_sectors, key);
   game::TileSet& blocked = mirror.blocked_tiles;
 
+  std::vector<Tile> node_tiles;
+  node_tiles.reserve(sector.nodes.size());
   for (const game::PlacedNode& node : sector.nodes) {
     mirror.nodes_by_tile.insert_or_assign(node.tile, node.node);
     blocked.set_tile_flag(node.tile);
+    node_tiles.push_back(node.tile);
   }
+  if (!node_tiles.empty()) mirror.node_tiles_by_sector.insert_or_assign(key, std::move(node_tiles));
+  const std::size_t old_npcs = mirror.npcs.size();
+  const std::size_t old_stations = mirror.stations.size();
+  const std::size_t old_passages = mirror.passages.size();
 
   // Numbered by their place in the sector sorted by tile, as the server numbers them.
   std::uint64_t index = 0;
@@ -115,7 +142,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
     mirror.passages.push_back(PassageEntry{placed_id(key, 0), passage->passage, passage->tile, passage->destination,
                                            passage->rotation, passage->flag});
   }
-  sort_by_id(mirror.passages);
+  merge_by_id(mirror.passages, old_passages);
 
   const std::uint64_t packed_key = game::pack_sector_key(key);
   for (std::size_t i = 0; i < sector.decor.size(); ++i) {
@@ -136,7 +163,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   }
   mirror.sides.walls_by_sector.insert_or_assign(key, std::move(sector.walls));
 
-  sort_by_id(mirror.npcs);
+  merge_by_id(mirror.npcs, old_npcs);
   for (const RoamingNpc& roamer : mirror.header.roamers) {
     auto at = std::lower_bound(mirror.npcs.begin(), mirror.npcs.end(), roamer.id,
                                [](const NpcEntry& e, std::uint64_t id) { return e.id < id; });
@@ -145,7 +172,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
       at->level = roamer.tile.level;
     }
   }
-  sort_by_id(mirror.stations);
+  merge_by_id(mirror.stations, old_stations);
 
   auto states = collect_node_states(mirror);
   if (!states) return std::unexpected(states.error());
@@ -159,11 +186,13 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
   (void)game::store_sector_ground(mirror.levels, key, std::nullopt);
   game::TileSet& blocked = mirror.blocked_tiles;
 
-  std::erase_if(mirror.nodes_by_tile, [&](const auto& entry) {
-    if (!in_sector(entry.first, key)) return false;
-    game::clear_tile_flag(blocked, entry.first);
-    return true;
-  });
+  // Every placed thing lies inside its sector, so the sector's own node
+  // tiles are all the node entries that lie in it.
+  if (auto nodes = mirror.node_tiles_by_sector.extract(key)) {
+    for (const Tile t : nodes.mapped()) {
+      if (in_sector(t, key) && mirror.nodes_by_tile.erase(t) != 0) game::clear_tile_flag(blocked, t);
+    }
+  }
 
   std::erase_if(mirror.npcs, [&](const NpcEntry& npc) {
     if (!(placed_id_sector(npc.id) == key)) return false;
@@ -174,10 +203,15 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
 
   std::erase_if(mirror.stations, [&](const StationEntry& station) {
     if (!(placed_id_sector(station.id) == key)) return false;
-    block_footprint(blocked, station.station->shape, station.rotation, Tile{station.x, station.y, station.level}, false);
+    // A station's footprint lies inside its sector: its tiles are the
+    // sector's entries of the stations by tile.
+    game::ShapeTiles cells(station.station->shape, station.rotation, Tile{station.x, station.y, station.level});
+    while (auto t = game::next_shape_tile(cells)) {
+      game::clear_tile_flag(blocked, *t);
+      if (in_sector(*t, key)) mirror.stations_by_tile.erase(*t);
+    }
     return true;
   });
-  std::erase_if(mirror.stations_by_tile, [&](const auto& entry) { return in_sector(entry.first, key); });
 
   std::erase_if(mirror.passages, [&](const PassageEntry& passage) {
     if (!(placed_id_sector(passage.id) == key)) return false;

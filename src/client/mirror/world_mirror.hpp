@@ -200,6 +200,9 @@ struct WorldMirror {
   std::optional<GraveRecord> grave;
   base::HashSet<SectorKey> loaded_sectors;
   base::HashMap<Tile, const game::NodeDef*> nodes_by_tile;
+  // Each sector's node tiles, so that forgetting a sector finds its nodes
+  // without walking the whole map.
+  SectorMap<std::vector<Tile>> node_tiles_by_sector;
   base::HashMap<Tile, std::uint64_t> stations_by_tile;
   base::HashMap<Tile, DecorRef> decor_by_tile;
   SectorMap<std::vector<game::PlacedDecor>> decor_by_sector;

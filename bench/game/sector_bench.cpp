@@ -24,9 +24,9 @@ std::vector<std::uint8_t> full_sector_bytes() {
 
 void BM_ReadWriteCompareSector(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = full_sector_bytes();
-  dm::base::require(read_canonical_sector(bytes).has_value(), "the benchmark's sector is canonical");
+  dm::base::require(read_sector(bytes).has_value(), "the benchmark's sector is canonical");
   for (auto _ : state) {
-    auto sector = read_canonical_sector(bytes);
+    auto sector = read_sector(bytes);
     benchmark::DoNotOptimize(sector);
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "base/siphash.hpp"
 #include "game/content/defs.hpp"
 #include "game/refusals.hpp"
 #include "game/state/map.hpp"
@@ -16,6 +17,11 @@ struct PlayerId {
   std::uint32_t generation = 0;
   friend bool operator==(const PlayerId&, const PlayerId&) = default;
 };
+
+inline void hash_append(base::SipHash13& h, const PlayerId& id) {
+  h.write_int(id.index);
+  h.write_int(id.generation);
+}
 
 // Who strikes or is struck: a player, or a monster by its id.
 using Fighter = std::variant<PlayerId, std::uint32_t>;

@@ -1209,18 +1209,17 @@ const OutfitDef& sample_giant_outfit() {
 std::expected<Sector, SectorError> read_sector(std::span<const std::uint8_t> bytes) {
   // The reader's scratch state is large; keep it off the stack.
   auto reader = std::unique_ptr<SectorReader>(new SectorReader);
-  return reader->read(bytes);
-}
-
-std::vector<std::uint8_t> write_sector(const Sector& sector) { return SectorWriter(sector).write(); }
-
-std::expected<Sector, SectorError> read_canonical_sector(std::span<const std::uint8_t> bytes) {
-  auto sector = read_sector(bytes);
+  auto sector = reader->read(bytes);
+  reader.reset();
   if (!sector) return sector;
+  // Only the game's own way of writing a sector is taken, so two servers can
+  // never mean different things by one sector.
   const std::vector<std::uint8_t> again = write_sector(*sector);
   if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end()))
     return std::unexpected(SectorError{Kind::NotCanonical});
   return sector;
 }
+
+std::vector<std::uint8_t> write_sector(const Sector& sector) { return SectorWriter(sector).write(); }
 
 }  // namespace dm::game

@@ -135,14 +135,12 @@ std::string describe_sector_error(const SectorError& error);
 const OutfitDef& sample_giant_outfit();
 
 // Decodes and checks one sector; the first rule broken decides the error.
+// Last comes the round-trip rule: bytes that `write_sector` does not give
+// back byte for byte are NotCanonical.
 [[nodiscard]] std::expected<Sector, SectorError> read_sector(std::span<const std::uint8_t> bytes);
 
 // The canonical bytes of a sector; never fails.
 std::vector<std::uint8_t> write_sector(const Sector& sector);
-
-// `read_sector`, then the round-trip rule: a sector that `write_sector` does
-// not give back byte for byte is NotCanonical.
-[[nodiscard]] std::expected<Sector, SectorError> read_canonical_sector(std::span<const std::uint8_t> bytes);
 
 }  // namespace dm::game
 

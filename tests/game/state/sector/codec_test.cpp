@@ -71,6 +71,8 @@ TEST(ReadSector, FirstBrokenRuleDecidesTheError) {
       // Section frames.
       {"one byte of a section", cat({sector_bytes({}, {}), {3}}), err(K::EndsEarly)},
       {"a body past the end", cat({sector_bytes({}, {}), {3, 0, 5, 1}}), err(K::EndsEarly)},
+      {"a body of tag 5 past the end", cat({sector_bytes({}, {}), {5, 0, 5, 1}}), err(K::EndsEarly)},
+      {"a body at level 1 past the end", cat({sector_bytes({}, {}), {3, 1, 5, 1}}), err(K::EndsEarly)},
       {"tag 5", sector_bytes({}, {{5, {}}}), err(K::UnknownSection, 5)},
       {"tag 0", sector_bytes({}, {{0, {}}}), err(K::UnknownSection, 0)},
       {"tag 13 at level 1", sector_bytes({}, {{13, {}, 1}}), err(K::UnknownSection, 13)},
@@ -290,14 +292,13 @@ TEST(ReadSector, TheRoundTripRefusesOtherForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(read_sector(c.bytes).has_value());
-    auto sector = read_canonical_sector(c.bytes);
+    auto sector = read_sector(c.bytes);
     ASSERT_FALSE(sector.has_value());
     EXPECT_EQ(sector.error(), err(K::NotCanonical));
   }
   // What the writer writes, the round trip takes.
   const Bytes canonical = sector_bytes({GRASS, tree, {2, "anvil"}}, {GRASS_RUNS, {3, V({1, 0, 1})}, {11, V({1, 9, 2, 0})}});
-  EXPECT_TRUE(read_canonical_sector(canonical).has_value());
+  EXPECT_TRUE(read_sector(canonical).has_value());
 }
 
 TEST(WriteSector, CanonicalForms) {
@@ -351,7 +352,7 @@ TEST(WriteSector, PaletteFollowsFirstUseAndListsAreSorted) {
       {GRASS, {3, "banker"}, {8, "wine_tunic"}, {8, "rose_tunic"}},
       {GRASS_RUNS, {4, V({2, 3, 1, 2, 6, 1, 3})}, {12, V({1, 9})}});
   EXPECT_EQ(bytes, expected);
-  auto back = read_canonical_sector(bytes);
+  auto back = read_sector(bytes);
   ASSERT_TRUE(back.has_value()) << describe_sector_error(back.error());
   ASSERT_EQ(back->people.size(), 2u);
   EXPECT_EQ(back->people[0].tile, (Tile{3, 0, 0}));
@@ -391,7 +392,7 @@ TEST(WriteSector, GeneratedSectorsComeBackWhole) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const Sector s = make_sector(seed, seed % 2 ? Density{} : dense);
     const Bytes bytes = write_sector(s);
-    auto back = read_canonical_sector(bytes);
+    auto back = read_sector(bytes);
     ASSERT_TRUE(back.has_value()) << describe_sector_error(back.error());
     EXPECT_TRUE(*back == s);
     EXPECT_EQ(write_sector(*back), bytes);

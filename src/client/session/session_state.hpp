@@ -1,0 +1,378 @@
+#pragma once
+// The client's whole model of the game while the player connects, waits in
+// line and plays. It lives on the user-interface thread only; what the
+// session thread learns reaches it as updates applied one after the other,
+// so nothing in it is locked or atomic.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/siphash.hpp"
+#include "client/mirror/sketches.hpp"
+#include "client/mirror/text_entry.hpp"
+#include "client/mirror/world_mirror.hpp"
+#include "game/content/defs.hpp"
+#include "game/state/inventory.hpp"
+#include "game/state/sector/codec.hpp"
+#include "game/world_event.hpp"
+#include "protocol/client_message.hpp"
+#include "protocol/server_event.hpp"
+#include "protocol/server_records.hpp"
+#include "protocol/sketch_events.hpp"
+
+namespace dm::client {
+
+using game::PlayerId;
+
+// ---- the phase ----
+
+namespace session_phase {
+struct Connecting {
+  friend bool operator==(const Connecting&, const Connecting&) = default;
+};
+struct WaitingInLine {
+  std::uint32_t place = 0;
+  friend bool operator==(const WaitingInLine&, const WaitingInLine&) = default;
+};
+struct Playing {
+  friend bool operator==(const Playing&, const Playing&) = default;
+};
+struct Ended {
+  std::string reason;
+  friend bool operator==(const Ended&, const Ended&) = default;
+};
+}  // namespace session_phase
+using SessionPhase =
+    std::variant<session_phase::Connecting, session_phase::WaitingInLine, session_phase::Playing, session_phase::Ended>;
+
+// The server's place in line moves only a session not yet playing or ended.
+void apply_place_in_line(SessionPhase& phase, std::uint32_t place);
+// The welcome makes any session playing, an ended one too.
+void apply_welcome_phase(SessionPhase& phase);
+
+// ---- records that the Parts using them fill in ----
+// Each starts as the empty state that its owner builds on, so that the
+// session record keeps its shape as they grow.
+
+struct FightMirror {};       // fights seen
+struct NpcMotion {};         // motion of the people
+struct Track {};             // a player's motion track
+struct MakeDialog {};        // the recipe choice
+struct DialogueState {};     // an open NPC or quest dialogue
+struct QuestBook {};         // quest states
+struct InventoryView {};     // what the inventory panels show
+struct ItemMark {};
+struct LevelUpMark {};
+struct LevelMark {};
+struct XpStack {};
+struct MarketListing {};
+struct Friend {};
+struct Conversation {};
+struct TownBook {};
+struct SheetRow {};
+struct NpcTradeRow {};
+struct MarketQuote {};
+struct MarketForm {};
+struct PriceHistory {};
+struct WorkRecord {};
+struct BankPanel {};
+
+// ---- the log ----
+
+// One line of the chat and event log; the kind byte says how it is coloured.
+struct LogLine {
+  std::string text;
+  std::optional<std::string> second;  // the speaker of a chat line
+  std::uint8_t kind = 0;
+  std::uint8_t scope = 0;  // the chat scope of kind 4
+  friend bool operator==(const LogLine&, const LogLine&) = default;
+};
+
+inline constexpr std::uint64_t LOG_LINE_LIMIT = 200;
+
+struct ChatLog {
+  std::deque<LogLine> lines;  // oldest first
+  std::uint64_t limit = LOG_LINE_LIMIT;
+  std::uint64_t scroll = 0;  // 0 shows the newest lines
+  std::uint32_t panel_value = 0;
+};
+
+// Appends a line, dropping the oldest when the log is full; a log scrolled
+// back keeps showing the same lines.
+void push_log_line(ChatLog& log, LogLine line);
+
+// ---- held updates and the pending order arrival ----
+
+struct HeldUpdates {
+  enum class Hold : std::uint8_t { NotHolding, Holding, HoldingUntil } hold = Hold::NotHolding;
+  double release_tick = 0.0;
+  std::optional<std::vector<protocol::ServerEvent>> updates;
+  double hold_time = 0.0;
+};
+
+// Lets go of the held list of an active hold.
+void drop_held_updates(HeldUpdates& held);
+
+struct PendingOrderArrival {
+  enum class State : std::uint8_t { None, Waiting, Arrived } state = State::None;
+  std::uint64_t arrival_tick = 0;
+  std::uint8_t target_kind = 0;  // UseStation, TradeNpc, BankAt, MarketAt, OpenGrave
+  std::uint64_t target_id = 0;
+  std::array<std::uint64_t, 2> words{};
+};
+
+// ---- smaller parts of the record ----
+
+struct PendingTradeOpening {
+  bool due = false;
+  std::uint64_t tick = 0;
+};
+
+struct Moderation {
+  bool mute_dialog_open = false;
+  std::vector<std::string> muted;
+  std::vector<std::string> moderators;
+  std::optional<bool> moderator;  // not known until the server says
+  std::vector<protocol::MuteOrder> orders;
+};
+
+inline constexpr std::uint8_t NO_AMOUNT_PROMPT = 8;
+struct AmountPrompt {
+  std::uint8_t kind = NO_AMOUNT_PROMPT;
+  std::string text;
+};
+
+struct ItemActions {
+  std::deque<protocol::ItemAction> sent;  // not yet taken up
+  std::vector<protocol::ItemAction> to_send;
+  std::uint32_t queued = 0;
+};
+
+struct WorldUpdateMarks {
+  std::vector<ItemMark> item_marks;
+  std::vector<LevelUpMark> level_up_marks;
+  std::vector<LevelMark> level_marks;
+  std::vector<XpStack> xp_stacks;
+};
+
+struct QuestSearch {
+  TextEntry input = printable_entry(32);
+  std::uint8_t focus = 0;
+  float scroll = 0.0f;
+  float wheel_remainder = 0.0f;
+  std::uint8_t switch_byte = 0;
+  std::uint8_t kind = 0;
+};
+
+struct Conversations {
+  std::vector<Conversation> open;
+  TextEntry message = printable_entry(256);
+  TextEntry name = name_entry(12);
+  std::vector<protocol::SocialRequest> requests;
+};
+
+struct TownBookState {
+  std::vector<protocol::BookAction> actions;
+  TextEntry draft;
+  std::optional<TownBook> book;
+};
+
+struct SheetPanel {
+  std::vector<SheetRow> rows;
+  std::uint8_t kind = 0;
+  std::uint64_t chosen = 0;
+  std::uint64_t word = 0;
+  bool flag = false;
+};
+
+struct NpcTradePanel {
+  std::vector<NpcTradeRow> rows;
+  std::uint64_t npc = 0;
+};
+
+struct TradeWindow {
+  float change_countdown = 0.0f;
+};
+struct DuelWindow {
+  float accept_countdown = 0.0f;
+};
+
+using BankTabs = std::vector<std::vector<game::ItemStack>>;
+
+struct TradePartner {
+  PlayerId player;
+  std::optional<std::string> name;
+};
+
+struct MarketPanel {
+  std::optional<std::optional<MarketForm>> form;
+};
+
+// Kind 7 means no mark.
+inline constexpr std::uint16_t NO_MARK = 7;
+struct TargetMarkState {
+  std::uint16_t kind = NO_MARK;
+  Tile tile;
+  std::uint64_t entity = 0;
+};
+struct ActivityMirror {
+  std::uint16_t kind = NO_MARK;
+  std::array<std::uint8_t, 10> bytes{};
+};
+
+struct TimedFacings {
+  base::HashMap<std::uint64_t, std::vector<std::pair<std::uint64_t, std::array<float, 2>>>> entries;
+  std::uint64_t span = 5;
+};
+struct TimedLines {
+  base::HashMap<std::uint64_t, std::vector<std::pair<std::uint64_t, std::string>>> entries;
+  std::uint64_t span = 5;
+};
+
+struct HandsBusy {
+  std::uint64_t from = 0;
+  std::uint64_t until = 0;
+  Tile tile;
+};
+
+struct KeptInventoryView {
+  std::uint64_t borrows = 0;
+  std::optional<InventoryView> view;
+};
+
+inline constexpr double NOMINAL_TICK = 0.6;
+
+struct SessionState {
+  // The motion clock.
+  std::uint64_t tick_seen = 0;
+  std::uint64_t last_tick = 0;
+  double last_tick_time = 0.0;
+  double nominal_tick_interval = NOMINAL_TICK;
+  double smoothed_tick_interval = NOMINAL_TICK;
+  double now = 0.0;
+  double display_tick = 0.0;
+
+  FightMirror fights;
+  PendingTradeOpening pending_trade_opening;
+  std::optional<game::Equipment> pending_worn_items;
+  std::optional<std::uint64_t> open_grave;
+  MapSketches map_sketches;
+  HeldUpdates held_updates;
+  PendingOrderArrival pending_order_arrival;
+  std::optional<MakeDialog> make_dialog;
+  std::optional<DialogueState> open_dialog;
+  Tile sheet_tile;
+  std::optional<MapSketches> sheet_sketches;
+  std::optional<protocol::CommissionInfo> commission;
+  std::uint8_t sheet_open = 0;
+  std::uint8_t sheet_wanted = 0;
+  Moderation moderation;
+  AmountPrompt amount_prompt;
+  std::vector<game::Sector> waiting_sectors;
+  std::uint64_t trapdoor_sounds_due = 0;
+  ChatLog log;
+  TextEntry chat_input = printable_entry(256);
+  ItemActions item_actions;
+  WorldUpdateMarks world_update_marks;
+  std::vector<game::ItemStack> loot_chest;
+  std::vector<MarketListing> market_listings;
+  std::vector<protocol::MyOrder> my_orders;
+  std::deque<std::uint8_t> my_orders_page_requests;
+  std::vector<protocol::MarketRequest> market_requests;
+  std::vector<std::pair<std::uint8_t, std::uint64_t>> marked_entries;
+  QuestSearch quest_search;
+  std::vector<std::uint16_t> quest_asks;
+  std::vector<Friend> friends;
+  Conversations conversations;
+  TownBookState town_book;
+  std::optional<WorldMirror> world;
+  std::optional<SheetPanel> sheet_panel;
+  std::optional<NpcTradePanel> npc_trade_panel;
+  std::optional<TradeWindow> trade_window;
+  std::optional<DuelWindow> duel_window;
+  std::optional<protocol::TradeOffer> current_trade_offer;
+  std::optional<BankTabs> bank;
+  std::optional<BankTabs> pending_bank;
+  std::optional<game::Inventory> pending_pack;
+  std::optional<std::vector<GroundItem>> pending_ground;
+  std::optional<std::vector<const game::ItemDef*>> wanted_quote_items;
+  std::optional<MarketQuote> quote;
+  std::optional<QuestBook> quest_book;
+  TradePartner trade_partner;
+  std::optional<BankPanel> bank_panel;
+  MarketPanel market_panel;
+  std::optional<std::optional<protocol::TradeOffer>> pending_trade_offer;  // outer: anything waiting
+  std::optional<std::optional<GraveRecord>> pending_grave;               // outer: anything waiting
+  SessionPhase phase;
+  std::optional<std::pair<std::uint32_t, std::uint16_t>> activity_ended;
+  TargetMarkState target_mark;
+  ActivityMirror activity_mirror;
+  base::HashMap<PlayerId, Track> player_tracks;
+  base::HashMap<PlayerId, float> player_facing;
+  base::HashMap<PlayerId, std::pair<std::string, std::uint64_t>> said_texts;
+  base::HashMap<PlayerId, std::array<float, 2>> facing_hints;
+  base::HashMap<std::uint64_t, float> npc_facing;
+  TimedFacings npc_timed_entries;
+  TimedLines npc_lines;
+  base::HashMap<PlayerId, WorkRecord> player_work;
+  base::HashMap<PlayerId, HandsBusy> hands_busy;
+  NpcMotion npc_motion;
+  base::HashMap<std::string, PriceHistory> price_histories;
+  std::optional<std::pair<std::uint64_t, const game::ItemDef*>> selected_pack_slot;
+  KeptInventoryView inventory_view;
+  std::optional<std::array<float, 2>> own_facing_hint;
+  std::optional<std::pair<float, float>> quest_sheet_scroll;
+  std::optional<PlayerId> followed_player;
+  std::optional<std::uint16_t> open_quest_sheet;
+  std::optional<std::uint16_t> quest_banner;
+  float zoom = 25.0f;
+  std::uint8_t refused_for_version = 0;
+  std::uint8_t chat_scope = 0;
+  std::uint8_t more_of_my_orders = 0;
+  std::uint8_t make_quantity_choice = 3;
+  std::uint8_t side_tab = 0;
+  std::uint8_t bank_click_amount = 0;
+};
+
+// The state of a session just started, in its connecting phase.
+SessionState new_session_state();
+
+FightMirror new_fight_mirror();
+NpcMotion new_session_maps();
+
+// The session keeps its state beside the two ends of its channels: the
+// updates the session thread sends, and the requests it takes. The shell,
+// which knows the connection's channels, names their types.
+template <class Inbox, class Requests>
+struct GameSession {
+  SessionState state;
+  Inbox inbox;
+  Requests requests;
+};
+
+// Ends the session with a reason, logged once: a session already ended
+// keeps its first reason.
+void note_session_end(SessionState& state, std::string reason);
+
+// The motion clock's step for an update that carries the server's tick.
+void apply_motion_clock(SessionState& state, std::uint64_t tick);
+
+// ---- sectors before and after the world exists ----
+
+inline constexpr std::string_view OTHER_CONTENT = "the server runs other content";
+
+// A decoded sector: stored at once when the world exists, else kept among
+// the waiting sectors. A node state without its node ends the session.
+void receive_sector(SessionState& state, game::Sector sector);
+
+// Stores a copy of every waiting sector, oldest first, as the welcome and
+// every change of level do; the first that fails ends the session and stops
+// the replay. The waiting sectors stay for the next replay.
+void store_waiting_sectors(SessionState& state);
+
+}  // namespace dm::client

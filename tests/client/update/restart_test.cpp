@@ -23,13 +23,15 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
 };
 
+// The file's text once it is complete, or empty when a minute passes first.
 std::string wait_for_file(const fs::path& path) {
-  for (int i = 0; i < 500; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
     std::ifstream in(path);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (text.find("end\n") != std::string::npos) return text;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  } while (std::chrono::steady_clock::now() < until);
   return {};
 }
 

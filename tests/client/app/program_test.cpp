@@ -417,14 +417,28 @@ int differing_pixels(const Pixels& a, const Pixels& b) {
 constexpr Area NAME_TEXT{462, 268, 356, 28};
 constexpr Area PASSWORD_TEXT{462, 334, 356, 28};
 
+// The top row of a field's rim, away from its rounded corners: gold while the
+// field has the focus. Its pixels lie wholly inside the rim, so two ways of
+// drawing give them the same colour, and no caret blinks there.
+constexpr Area NAME_RIM{500, 266, 280, 1};
+constexpr Area PASSWORD_RIM{500, 332, 280, 1};
+
+// Pixels that differ between two pictures of the same rim row.
+int differing_rim_pixels(const Pixels& a, const Pixels& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty() || b.rgb.empty()) return -1;
+  int count = 0;
+  for (int x = 0; x < a.width; ++x) count += !near(a.at(x, 0), b.at(x, 0));
+  return count;
+}
+
 // Polls the window until the area looks like `expected`; the caret blinks, so
 // one look is not enough either way. Gives how many pixels differed at the
 // last look (0: it showed what was expected).
 int window_shows(Display* display, Window window, const Area& area, const Pixels& expected,
                  std::chrono::milliseconds limit = PATIENCE) {
+  const auto compare = area.h == 1 ? differing_rim_pixels : differing_pixels;
   int differing = -1;
-  wait_until([&] { return (differing = differing_pixels(read_window_area(display, window, area), expected)) == 0; },
-             limit);
+  wait_until([&] { return (differing = compare(read_window_area(display, window, area), expected)) == 0; }, limit);
   return differing;
 }
 
@@ -490,9 +504,15 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   const Pixels filled_name = read_png_area(filled, NAME_TEXT);
   const Pixels filled_password = read_png_area(filled, PASSWORD_TEXT);
   const Pixels short_password = read_png_area(short_one, PASSWORD_TEXT);
+  // The empty form focuses the name field; a form with a name given, the
+  // password field.
+  const Pixels focused_rim = read_png_area(empty, NAME_RIM);
+  const Pixels unfocused_rim = read_png_area(empty, PASSWORD_RIM);
   // The pictures tell the states apart, so a match below means something.
   ASSERT_GT(differing_pixels(empty_name, filled_name), 0);
   ASSERT_GT(differing_pixels(filled_password, short_password), 0);
+  ASSERT_GT(differing_rim_pixels(focused_rim, unfocused_rim), 0);
+  ASSERT_EQ(differing_rim_pixels(read_png_area(filled, PASSWORD_RIM), focused_rim), 0);
 
   // A server that answers the update check at once with no release.
   const auto cert = dm::test::make_test_certificate("localhost");
@@ -510,37 +530,50 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // Once the check is over the empty name field has the focus.
-  const int unready = window_shows(display, window, NAME_TEXT, empty_name);
-  ASSERT_EQ(unready, 0) << "the form never became ready: its name field differs from the empty one in " << unready
-                        << " pixels";
+  const int unready = window_shows(display, window, NAME_RIM, focused_rim);
+  ASSERT_EQ(unready, 0) << "the form never became ready: the name field's rim differs from a focused one in "
+                        << unready << " pixels";
+  const int unready_text = window_shows(display, window, NAME_TEXT, empty_name);
+  ASSERT_EQ(unready_text, 0) << "the empty name field differs from the picture in " << unready_text << " pixels";
   Placement seen = placement_of(display, window);
   ASSERT_EQ(seen.width, 1280) << seen;
-  // A click into the name field, as a player gives it the keyboard; the keys
-  // follow once the server has given the window the focus.
-  XTestFakeMotionEvent(display, -1, seen.x + NAME_TEXT.x + 40, seen.y + NAME_TEXT.y + 14, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XFlush(display);
   Window focus = 0;
   ASSERT_TRUE(wait_until([&] { return (focus = input_focus(display)) == window; }))
       << "the keyboard focus stayed on window " << focus << ", not " << window;
+  // A click into the password field, as a player picks a field. A frame
+  // takes its keys before its click, so nothing is typed until the click has
+  // shown: the password field's rim turned gold.
+  XTestFakeMotionEvent(display, -1, seen.x + PASSWORD_TEXT.x + 40, seen.y + PASSWORD_TEXT.y + 14, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  const int unclicked = window_shows(display, window, PASSWORD_RIM, focused_rim);
+  ASSERT_EQ(unclicked, 0) << "the click never gave the password field the focus: " << unclicked
+                          << " pixels of its rim differ";
 
-  // The Tab moves the focus on, so the name field looks as in the picture,
-  // where the password field has it.
+  // Each field's typing waits for the focus to show on it; the last Tab
+  // leaves the focus as in the picture, on the password field.
+  type(display, password);
+  press(display, XK_Tab);
+  const int name_rim = window_shows(display, window, NAME_RIM, focused_rim);
+  ASSERT_EQ(name_rim, 0) << "the Tab never gave the name field the focus: " << name_rim << " pixels of its rim differ";
   type(display, "Ann Lee");
   press(display, XK_Tab);
+  const int password_rim = window_shows(display, window, PASSWORD_RIM, focused_rim);
+  EXPECT_EQ(password_rim, 0) << "the Tab never gave the password field the focus: " << password_rim
+                             << " pixels of its rim differ";
   const int name_differs = window_shows(display, window, NAME_TEXT, filled_name);
   EXPECT_EQ(name_differs, 0) << "the name field does not show AnnLee: " << name_differs << " pixels differ";
-  type(display, password);
   const int password_differs = window_shows(display, window, PASSWORD_TEXT, filled_password);
-  EXPECT_EQ(password_differs, 0) << "the password field does not show 8 stars: " << password_differs
+  EXPECT_EQ(password_differs, 0) << "the password field does not show 8 stars with the caret: " << password_differs
                                  << " pixels differ";
   // Settled now; looked at for longer than a blink of the caret.
   EXPECT_NE(window_shows(display, window, PASSWORD_TEXT, short_password, std::chrono::milliseconds(1500)), 0);
 
   ask_to_close(display, window);
-  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
   EXPECT_EQ(read_file(out).find(password), std::string::npos);
 }
 

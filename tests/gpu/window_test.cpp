@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "gpu/passes.hpp"
 #include "gpu_support.hpp"
 #include "icon/icon.hpp"
 #include "scene.hpp"
+#include "support/skip_or_fail.hpp"
 
 // X11 last: its macros would clash with the names above.
 #include <SDL_syswm.h>
@@ -108,7 +111,7 @@ class WindowTest : public ::testing::Test {
     server_ = nullptr;
   }
   void SetUp() override {
-    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!on_path("Xvfb")) DM_SKIP_OR_FAIL("Xvfb is not installed");
     ASSERT_NE(server_, nullptr) << "Xvfb did not start";
     setenv("DISPLAY", server_->display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -190,6 +193,21 @@ unsigned long shown_at(const Window& window, int px, int py) {
   return value;
 }
 
+// Whether the pixel shows `colour` (0xRRGGBB) within a generous time: a
+// presented frame reaches the X server through the driver's own queue, which
+// lags on a loaded machine. Names what it showed last when it does not.
+::testing::AssertionResult shows(const Window& window, int px, int py, unsigned long colour) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  unsigned long seen = shown_at(window, px, py);
+  while (seen != colour && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seen = shown_at(window, px, py);
+  }
+  if (seen == colour) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << px << ", " << py << ") shows " << std::hex << "0x" << seen
+                                       << ", not 0x" << colour;
+}
+
 // How many windows below the root carry `title`.
 int windows_titled(Display* display, ::Window under, const std::string& title) {
   int found = 0;
@@ -248,11 +266,10 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
     ASSERT_TRUE(result) << result.error().text();
     EXPECT_FALSE(result->has_value());
   };
-  auto shown = [&](int px, int py) { return shown_at(*window, px, py); };
 
   for (int i = 0; i < 3; ++i) present(frame_of(320, 200));
-  EXPECT_EQ(shown(20, 100), 0xc86432u);
-  EXPECT_EQ(shown(300, 100), 0x1b1e23u);
+  EXPECT_TRUE(shows(*window, 20, 100, 0xc86432u));
+  EXPECT_TRUE(shows(*window, 300, 100, 0x1b1e23u));
 
   // A capture in a window is drawn offscreen, in RGBA order, and the window
   // keeps showing the frame before it.
@@ -264,7 +281,7 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   EXPECT_EQ((*captured)->width, 320u);
   EXPECT_EQ((*captured)->pixels[0], 0u);
   EXPECT_EQ((*captured)->pixels[2], 255u);
-  EXPECT_EQ(shown(20, 100), 0xc86432u);
+  EXPECT_TRUE(shows(*window, 20, 100, 0xc86432u));
 
   // Growing the window: the shell hands the new size on.
   SDL_SetWindowSize(window->sdl(), 400, 260);
@@ -274,8 +291,8 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   ASSERT_TRUE(resize_renderer(r, nw, nh));
   EXPECT_EQ(testing::vk(r).surface->extent.width, 400u);
   for (int i = 0; i < 2; ++i) present(frame_of(400, 260));
-  EXPECT_EQ(shown(190, 250), 0xc86432u);
-  EXPECT_EQ(shown(390, 250), 0x1b1e23u);
+  EXPECT_TRUE(shows(*window, 190, 250, 0xc86432u));
+  EXPECT_TRUE(shows(*window, 390, 250, 0x1b1e23u));
 
   // An outdated or lost surface is configured again and the frame skipped.
   for (VkResult status : {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_SURFACE_LOST_KHR}) {
@@ -302,7 +319,7 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   testing::vk(r).surface->inject_acquire = VK_SUBOPTIMAL_KHR;
   present(frame_of(400, 260));
   EXPECT_EQ(testing::vk(r).surface->configurations, counts[3] + 1);
-  EXPECT_EQ(shown(190, 250), 0xc86432u);
+  EXPECT_TRUE(shows(*window, 190, 250, 0xc86432u));
 }
 
 // No Vulkan driver: the window opens for OpenGL and the start falls back to
@@ -318,7 +335,6 @@ TEST_F(WindowTest, WithoutVulkanTheWindowDrawsThroughOpenGl) {
   ASSERT_TRUE(renderer);
   Renderer& r = *renderer;
   ASSERT_EQ(r.backend_label(), "Gl");
-  auto shown = [&](int px, int py) { return shown_at(*window, px, py); };
   auto frame_of = [](std::uint32_t fw, std::uint32_t fh) {
     shapes::ShapeList list;
     testing::set_target(list, 0, 0, static_cast<float>(fw), static_cast<float>(fh));
@@ -330,22 +346,22 @@ TEST_F(WindowTest, WithoutVulkanTheWindowDrawsThroughOpenGl) {
     auto result = render_frame(r, frame_of(320, 200), {}, false);
     ASSERT_TRUE(result && !result->has_value());
   }
-  EXPECT_EQ(shown(100, 10), 0xc86432u);
-  EXPECT_EQ(shown(100, 190), 0x1b1e23u);
+  EXPECT_TRUE(shows(*window, 100, 10, 0xc86432u));
+  EXPECT_TRUE(shows(*window, 100, 190, 0x1b1e23u));
 
   shapes::ShapeList other;
   testing::clear(other, {0, 0, 255, 255});
   auto captured = render_frame(r, other, {}, true);
   ASSERT_TRUE(captured && captured->has_value());
   EXPECT_EQ((*captured)->pixels[2], 255u);
-  EXPECT_EQ(shown(100, 10), 0xc86432u);
+  EXPECT_TRUE(shows(*window, 100, 10, 0xc86432u));
 
   SDL_SetWindowSize(window->sdl(), 400, 260);
   SDL_PumpEvents();
   ASSERT_TRUE(resize_renderer(r, 400, 260));
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(render_frame(r, frame_of(400, 260), {}, false));
-  EXPECT_EQ(shown(390, 10), 0xc86432u);
-  EXPECT_EQ(shown(390, 250), 0x1b1e23u);
+  EXPECT_TRUE(shows(*window, 390, 10, 0xc86432u));
+  EXPECT_TRUE(shows(*window, 390, 250, 0x1b1e23u));
 }
 
 // A window opened for Vulkan whose Vulkan start then fails, or on which
@@ -401,8 +417,8 @@ TEST_F(WindowTest, AVulkanWindowIsReopenedForOpenGl) {
       auto result = render_frame(r, list, {}, false);
       ASSERT_TRUE(result && !result->has_value());
     }
-    EXPECT_EQ(shown_at(*window, 100, 10), 0xc86432u);
-    EXPECT_EQ(shown_at(*window, 100, 190), 0x1b1e23u);
+    EXPECT_TRUE(shows(*window, 100, 10, 0xc86432u));
+    EXPECT_TRUE(shows(*window, 100, 190, 0x1b1e23u));
   }
 }
 

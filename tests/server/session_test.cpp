@@ -8,7 +8,7 @@
 #include "protocol/codec.hpp"
 #include "protocol/frame.hpp"
 #include "support/session_run.hpp"
-#include "support/skip.hpp"
+#include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::net {
@@ -243,7 +243,7 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
 
 TEST(Session, RunsOverTheIPv6Loopback) {
   if (!test::has_ipv6_loopback()) {
-    DM_SKIP_OR_FAIL_UNDER_CI("this machine has no IPv6 loopback");
+    DM_SKIP_OR_FAIL("this machine has no IPv6 loopback");
   }
   test::ServerScript script;
   script.session = {step::Receive{2}, step::Send{{frame(place_in_line(4))}}, step::Receive{3}, step::Finish{}};

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
 
 extern char** environ;
@@ -183,6 +184,13 @@ Window find_window(Display* display, Window under, const std::string& title) {
   return found;
 }
 
+// Generous for a loaded machine: each wait ends as soon as what it waits for is seen.
+constexpr std::chrono::seconds PATIENCE{60};
+
+// Windows come and go while a test looks (the OpenGL start replaces the
+// first one): an error about one that is gone is no reason to end the test.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // A virtual X server of its own, 1920 x 1080, ended with the test.
 struct VirtualScreen {
   std::string name;
@@ -193,24 +201,76 @@ struct VirtualScreen {
   }
 };
 
-bool start_screen(VirtualScreen& screen, int offset) {
-  screen.name = ":" + std::to_string(180 + offset + ::getpid() % 500);
-  screen.server = spawn({"Xvfb", screen.name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {});
-  if (screen.server.pid <= 0) return false;
-  for (int i = 0; i < 250 && !screen.display; ++i) {
-    screen.display = XOpenDisplay(screen.name.c_str());
-    if (!screen.display) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+// The server picks a free display itself and names it once it is ready, so
+// tests running side by side never meet on one.
+bool start_screen(VirtualScreen& screen) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The read end may itself be descriptor 3: close it before the copy.
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawnp(&screen.server.pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) screen.server.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (screen.server.pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  if (number.empty()) return false;
+  screen.name = ":" + number;
+  XSetErrorHandler(ignore_x_error);
+  screen.display = XOpenDisplay(screen.name.c_str());
   return screen.display != nullptr;
+}
+
+// Polls `probe` until it returns true or the time is up.
+template <class Probe>
+bool wait_until(Probe probe, std::chrono::milliseconds limit = PATIENCE) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (probe()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 Window wait_for_window(Display* display) {
   Window window = 0;
-  for (int i = 0; i < 1500 && !window; ++i) {
+  wait_until([&] {
     window = find_window(display, DefaultRootWindow(display), "Dunmarsh Online");
-    if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return window != 0;
+  });
   return window;
+}
+
+// Where a window stands on the screen and whether it is shown.
+struct Placement {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool viewable = false;
+  bool operator==(const Placement&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placement& p) {
+  return out << p.width << " x " << p.height << " at (" << p.x << ", " << p.y << ")"
+             << (p.viewable ? ", shown" : ", not shown");
+}
+
+Placement placement_of(Display* display, Window window) {
+  Placement p;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return p;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &p.x, &p.y, &child);
+  p.width = attributes.width;
+  p.height = attributes.height;
+  p.viewable = attributes.map_state == IsViewable;
+  return p;
 }
 
 void ask_to_close(Display* display, Window window) {
@@ -225,48 +285,42 @@ void ask_to_close(Display* display, Window window) {
   XFlush(display);
 }
 
+bool have_xvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
 TEST_F(Program, WindowOpensFittedIntoTheScreenAndClosesWithCodeZero) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
   VirtualScreen screen;
-  ASSERT_TRUE(start_screen(screen, 0)) << "Xvfb did not start";
+  ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
   Display* display = screen.display;
 
   Child client = spawn({DUNMARSH_PROGRAM}, {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true"});
   ASSERT_GT(client.pid, 0);
   const Window window = wait_for_window(display);
   ASSERT_NE(window, 0u) << "no window appeared";
-  // Let a few frames run before looking.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  XWindowAttributes attributes{};
-  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-  int x = 0, y = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  // Scale 1 on a 1920 x 1080 screen: the design size, centred.
-  EXPECT_EQ(attributes.width, 1280);
-  EXPECT_EQ(attributes.height, 720);
-  EXPECT_EQ(x, 320);
-  EXPECT_EQ(y, 180);
+  // Scale 1 on a 1920 x 1080 screen: the design size, centred, once shown.
+  const Placement fitted{320, 180, 1280, 720, true};
+  Placement seen;
+  EXPECT_TRUE(wait_until([&] { return (seen = placement_of(display, window)) == fitted; }))
+      << "the window is " << seen << ", not " << fitted;
 
   ask_to_close(display, window);
-  EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0);
 }
 
 // The "--perf" adapter line names the back end that really draws, also when
 // the window had to be opened again for OpenGL.
 TEST_F(Program, PerfNamesTheBackEndThatDraws) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
   struct Case {
     const char* setting;
     const char* named;
     const char* not_named;
   };
   static const Case cases[] = {{"vulkan", " (Vulkan)\n", " (Gl)\n"}, {"gl", " (Gl)\n", " (Vulkan)\n"}};
-  int offset = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     VirtualScreen screen;
-    ASSERT_TRUE(start_screen(screen, 500 + offset++)) << "Xvfb did not start";
+    ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
     const fs::path out = dir_ / (std::string("perf-") + c.setting);
     Child client = spawn({DUNMARSH_PROGRAM, "--perf"},
                          {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true",
@@ -274,18 +328,17 @@ TEST_F(Program, PerfNamesTheBackEndThatDraws) {
                          out);
     ASSERT_GT(client.pid, 0);
     std::string text;
-    for (int i = 0; i < 1500; ++i) {
+    wait_until([&] {
       text = read_file(out);
-      if (text.find(c.named) != std::string::npos || text.find(c.not_named) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+      return text.find(c.named) != std::string::npos || text.find(c.not_named) != std::string::npos;
+    });
     EXPECT_NE(text.find(c.named), std::string::npos) << text;
     EXPECT_EQ(text.find(c.not_named), std::string::npos) << text;
     // Looked up only now: the OpenGL start replaces the first window.
     const Window window = wait_for_window(screen.display);
     ASSERT_NE(window, 0u) << "no window appeared";
     ask_to_close(screen.display, window);
-    EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(client.wait_for_exit(PATIENCE), 0);
   }
 }
 
@@ -364,28 +417,43 @@ int differing_pixels(const Pixels& a, const Pixels& b) {
 constexpr Area NAME_TEXT{462, 268, 356, 28};
 constexpr Area PASSWORD_TEXT{462, 334, 356, 28};
 
+// The top row of a field's rim, away from its rounded corners: gold while the
+// field has the focus. Its pixels lie wholly inside the rim, so two ways of
+// drawing give them the same colour, and no caret blinks there.
+constexpr Area NAME_RIM{500, 266, 280, 1};
+constexpr Area PASSWORD_RIM{500, 332, 280, 1};
+
+// Pixels that differ between two pictures of the same rim row.
+int differing_rim_pixels(const Pixels& a, const Pixels& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty() || b.rgb.empty()) return -1;
+  int count = 0;
+  for (int x = 0; x < a.width; ++x) count += !near(a.at(x, 0), b.at(x, 0));
+  return count;
+}
+
 // Polls the window until the area looks like `expected`; the caret blinks, so
-// one look is not enough either way.
-bool window_shows(Display* display, Window window, const Area& area, const Pixels& expected,
-                  std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  do {
-    if (differing_pixels(read_window_area(display, window, area), expected) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  } while (std::chrono::steady_clock::now() < until);
-  return false;
+// one look is not enough either way. Gives how many pixels differed at the
+// last look (0: it showed what was expected).
+int window_shows(Display* display, Window window, const Area& area, const Pixels& expected,
+                 std::chrono::milliseconds limit = PATIENCE) {
+  const auto compare = area.h == 1 ? differing_rim_pixels : differing_pixels;
+  int differing = -1;
+  wait_until([&] { return (differing = compare(read_window_area(display, window, area), expected)) == 0; }, limit);
+  return differing;
 }
 
 // One key press and release through the X server, Shift held where asked.
+// The server holds each press back a little, so that a release and the next
+// press of the same key never share a moment (SDL reads that as a held key).
 void press(Display* display, KeySym symbol, bool shift = false) {
+  constexpr unsigned long APART_MS = 10;
   const unsigned shift_code = XKeysymToKeycode(display, XK_Shift_L);
   const unsigned code = XKeysymToKeycode(display, symbol);
-  if (shift) XTestFakeKeyEvent(display, shift_code, True, CurrentTime);
-  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display, shift_code, True, APART_MS);
+  XTestFakeKeyEvent(display, code, True, APART_MS);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   if (shift) XTestFakeKeyEvent(display, shift_code, False, CurrentTime);
   XFlush(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
 void type(Display* display, const std::string& text) {
@@ -400,16 +468,24 @@ void type(Display* display, const std::string& text) {
   }
 }
 
+Window input_focus(Display* display) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus;
+}
+
 // Keys pressed on the X server reach the login form of the real window: the
 // name through its filter, the password as stars. What the window shows is
 // compared with what the program draws on its own for the same form.
 TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
   VirtualScreen screen;
-  ASSERT_TRUE(start_screen(screen, 3)) << "Xvfb did not start";
+  ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
   Display* display = screen.display;
   int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest extension";
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+    DM_SKIP_OR_FAIL("Xvfb has no XTest extension");
 
   const std::string password = "secret42";
   const auto reference = [&](const std::string& file, const std::vector<std::string>& form) {
@@ -428,9 +504,15 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   const Pixels filled_name = read_png_area(filled, NAME_TEXT);
   const Pixels filled_password = read_png_area(filled, PASSWORD_TEXT);
   const Pixels short_password = read_png_area(short_one, PASSWORD_TEXT);
+  // The empty form focuses the name field; a form with a name given, the
+  // password field.
+  const Pixels focused_rim = read_png_area(empty, NAME_RIM);
+  const Pixels unfocused_rim = read_png_area(empty, PASSWORD_RIM);
   // The pictures tell the states apart, so a match below means something.
   ASSERT_GT(differing_pixels(empty_name, filled_name), 0);
   ASSERT_GT(differing_pixels(filled_password, short_password), 0);
+  ASSERT_GT(differing_rim_pixels(focused_rim, unfocused_rim), 0);
+  ASSERT_EQ(differing_rim_pixels(read_png_area(filled, PASSWORD_RIM), focused_rim), 0);
 
   // A server that answers the update check at once with no release.
   const auto cert = dm::test::make_test_certificate("localhost");
@@ -448,33 +530,50 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // Once the check is over the empty name field has the focus.
-  ASSERT_TRUE(window_shows(display, window, NAME_TEXT, empty_name, std::chrono::seconds(60)))
-      << "the form never became ready";
-  XWindowAttributes attributes{};
-  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-  ASSERT_EQ(attributes.width, 1280);
-  int x = 0, y = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  // A click into the name field, as a player gives it the keyboard.
-  XTestFakeMotionEvent(display, -1, x + NAME_TEXT.x + 40, y + NAME_TEXT.y + 14, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  const int unready = window_shows(display, window, NAME_RIM, focused_rim);
+  ASSERT_EQ(unready, 0) << "the form never became ready: the name field's rim differs from a focused one in "
+                        << unready << " pixels";
+  const int unready_text = window_shows(display, window, NAME_TEXT, empty_name);
+  ASSERT_EQ(unready_text, 0) << "the empty name field differs from the picture in " << unready_text << " pixels";
+  Placement seen = placement_of(display, window);
+  ASSERT_EQ(seen.width, 1280) << seen;
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XFlush(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Window focus = 0;
+  ASSERT_TRUE(wait_until([&] { return (focus = input_focus(display)) == window; }))
+      << "the keyboard focus stayed on window " << focus << ", not " << window;
+  // A click into the password field, as a player picks a field. A frame
+  // takes its keys before its click, so nothing is typed until the click has
+  // shown: the password field's rim turned gold.
+  XTestFakeMotionEvent(display, -1, seen.x + PASSWORD_TEXT.x + 40, seen.y + PASSWORD_TEXT.y + 14, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  const int unclicked = window_shows(display, window, PASSWORD_RIM, focused_rim);
+  ASSERT_EQ(unclicked, 0) << "the click never gave the password field the focus: " << unclicked
+                          << " pixels of its rim differ";
 
+  // Each field's typing waits for the focus to show on it; the last Tab
+  // leaves the focus as in the picture, on the password field.
+  type(display, password);
+  press(display, XK_Tab);
+  const int name_rim = window_shows(display, window, NAME_RIM, focused_rim);
+  ASSERT_EQ(name_rim, 0) << "the Tab never gave the name field the focus: " << name_rim << " pixels of its rim differ";
   type(display, "Ann Lee");
   press(display, XK_Tab);
-  type(display, password);
-  EXPECT_TRUE(window_shows(display, window, NAME_TEXT, filled_name, std::chrono::seconds(30)))
-      << "the name field does not show AnnLee";
-  EXPECT_TRUE(window_shows(display, window, PASSWORD_TEXT, filled_password, std::chrono::seconds(30)))
-      << "the password field does not show 8 stars";
-  EXPECT_FALSE(window_shows(display, window, PASSWORD_TEXT, short_password, std::chrono::milliseconds(1500)));
+  const int password_rim = window_shows(display, window, PASSWORD_RIM, focused_rim);
+  EXPECT_EQ(password_rim, 0) << "the Tab never gave the password field the focus: " << password_rim
+                             << " pixels of its rim differ";
+  const int name_differs = window_shows(display, window, NAME_TEXT, filled_name);
+  EXPECT_EQ(name_differs, 0) << "the name field does not show AnnLee: " << name_differs << " pixels differ";
+  const int password_differs = window_shows(display, window, PASSWORD_TEXT, filled_password);
+  EXPECT_EQ(password_differs, 0) << "the password field does not show 8 stars with the caret: " << password_differs
+                                 << " pixels differ";
+  // Settled now; looked at for longer than a blink of the caret.
+  EXPECT_NE(window_shows(display, window, PASSWORD_TEXT, short_password, std::chrono::milliseconds(1500)), 0);
 
   ask_to_close(display, window);
-  EXPECT_EQ(client.wait_for_exit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
   EXPECT_EQ(read_file(out).find(password), std::string::npos);
 }
 

@@ -31,9 +31,10 @@ constexpr std::uint64_t NEWER = 20261224093000;
 
 LoginScreen& login_of(App& app) { return std::get<LoginMode>(app.mode).screen; }
 
-// Frames about 2 ms apart until `done` holds after one, at most `limit`.
+// Frames about 2 ms apart until `done` holds after one, at most `limit`
+// (generous: a loaded machine is slow to connect).
 FrameOutcome run_until(App& app, const std::function<bool(App&, const FrameOutcome&)>& done,
-                       std::chrono::milliseconds limit = 15s) {
+                       std::chrono::milliseconds limit = 60s) {
   const auto start = std::chrono::steady_clock::now();
   FrameOutcome outcome;
   while (std::chrono::steady_clock::now() - start < limit) {

@@ -19,7 +19,7 @@ inline std::string read_text(const std::filesystem::path& path) {
 }
 
 inline std::string wait_for_text(const std::filesystem::path& path,
-                                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                                 std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {
     if (std::filesystem::exists(path)) return read_text(path);

@@ -42,7 +42,7 @@ struct ProgramCopy {
     std::string key;
     for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
     std::string command =
-        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 60 '{}'", key,
+        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 150 '{}'", key,
                     seconds, program.string());
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
@@ -100,7 +100,7 @@ TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) 
   Args args = server_args(server, copy.dir.write("cert.der", cert.der));
   args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
 
-  const Finished r = copy.run(args, 30);
+  const Finished r = copy.run(args, 120);
   EXPECT_EQ(r.code, 0) << r.err;
   Args restarted = args;
   std::ranges::find(restarted, password)->clear();

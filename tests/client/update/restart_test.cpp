@@ -26,7 +26,7 @@ struct TempDir {
 
 // The file once it ends with "end"; what was last seen when it never does.
 std::string wait_for_file(const fs::path& path) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   std::string text;
   while (std::chrono::steady_clock::now() < until) {
     std::ifstream in(path);

@@ -107,7 +107,7 @@ TEST(StartUpdateCheck, RunsTheCheckOnItsOwnThreadAndStartsAtChecking) {
   EXPECT_EQ(run.program_path, program);
 
   std::vector<net::UpdateProgress> values;
-  const auto until = std::chrono::steady_clock::now() + 10s;
+  const auto until = std::chrono::steady_clock::now() + 60s;
   while (!run.progress.closed() && std::chrono::steady_clock::now() < until) {
     for (auto& v : run.progress.drain()) values.push_back(std::move(v));
     std::this_thread::sleep_for(2ms);

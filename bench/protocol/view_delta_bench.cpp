@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "game/content/registry.hpp"
-#include "protocol/game_records.hpp"
-#include "protocol/view_apply.hpp"
+#include "protocol/link/view_apply.hpp"
+#include "protocol/messages/game_records.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/client.hpp"
 #include "server/reader.hpp"
 #include "support/session_run.hpp"

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "protocol/codec.hpp"
-#include "protocol/link.hpp"
-#include "protocol/server_message.hpp"
+#include "protocol/link/link.hpp"
+#include "protocol/messages/server_message.hpp"
+#include "protocol/wire/codec.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "protocol/client_message.hpp"
-#include "protocol/server_event.hpp"
+#include "protocol/messages/client_message.hpp"
+#include "protocol/messages/server_event.hpp"
 #include "server/channel.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"

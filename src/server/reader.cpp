@@ -1,6 +1,6 @@
 #include "server/reader.hpp"
 
-#include "protocol/server_message.hpp"
+#include "protocol/messages/server_message.hpp"
 
 namespace dm::net {
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "protocol/frame.hpp"
-#include "protocol/link.hpp"
+#include "protocol/link/link.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "game/content/content_hash.hpp"
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "support/session_run.hpp"
 #include "support/test_server.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "protocol/client_message.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "server/channel.hpp"
 #include "server/client.hpp"
 #include "server/settings.hpp"

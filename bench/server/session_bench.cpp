@@ -44,7 +44,7 @@ struct Session : test::SessionRun {
     while (got < count && std::chrono::steady_clock::now() < until) {
       auto items = inbox->drain();
       for (auto& item : items) {
-        if (!std::holds_alternative<InboxItem::Update>(item.value)) return false;
+        if (!std::holds_alternative<protocol::InboxItem::Update>(item.value)) return false;
         ++got;
       }
       if (items.empty()) std::this_thread::yield();

@@ -50,7 +50,7 @@ struct SessionRun : test::SessionRun {
   std::int64_t next_place() {
     auto item = next();
     if (!item) return -1;
-    auto* update = std::get_if<InboxItem::Update>(&item->value);
+    auto* update = std::get_if<protocol::InboxItem::Update>(&item->value);
     if (update == nullptr) return -1;
     auto* place = std::get_if<protocol::PlaceInLine>(update->update.get());
     return place == nullptr ? -1 : place->place;
@@ -60,7 +60,7 @@ struct SessionRun : test::SessionRun {
     for (;;) {
       auto item = next(limit);
       if (!item) return "no end";
-      if (auto* end = std::get_if<InboxItem::Disconnected>(&item->value)) return end->reason;
+      if (auto* end = std::get_if<protocol::InboxItem::Disconnected>(&item->value)) return end->reason;
     }
   }
 };

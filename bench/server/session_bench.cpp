@@ -115,7 +115,7 @@ void BM_ReaderDecodesBufferedFrames(benchmark::State& state) {
   SessionReader reader(nullptr, 0);
   std::int64_t bytes = 0;
   for (auto _ : state) {
-    protocol::append_to_frame_buffer(reader.frames, block);
+    protocol::feed_link_reader(reader.link, block);
     for (std::size_t i = 0; i < per_block; ++i) {
       auto outcome = take_buffered_update(reader);
       if (!outcome || !std::holds_alternative<protocol::ServerEvent>(*outcome)) {

@@ -288,6 +288,12 @@ Decoded<ItemAction> read_item_action(Reader& in) {
   }
 }
 
+ServerEvent::ServerEvent(const ServerEvent& other) = default;
+ServerEvent::ServerEvent(ServerEvent&& other) noexcept = default;
+ServerEvent& ServerEvent::operator=(const ServerEvent& other) = default;
+ServerEvent& ServerEvent::operator=(ServerEvent&& other) noexcept = default;
+ServerEvent::~ServerEvent() = default;
+
 Decoded<ServerEvent> read_server_event(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(SERVER_EVENT_KINDS));
   switch (kind) {

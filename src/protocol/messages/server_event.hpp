@@ -141,14 +141,27 @@ struct CommissionUpdate {
 
 // The variant's position is its wire index; the welcome and the world
 // update are large and kept behind their own allocation.
-using ServerEvent =
+using ServerEventValue =
     std::variant<Box<Welcome>, LevelChange, SectorData, ForgetSector, LoginRefused, PlaceInLine, ActionRefused,
                  ItemActionRefused, TradeWindow, PackSlots, WornItems, BankTabs, MarketAnswer, Box<WorldUpdate>,
                  Chat, Number, Kicked, Grave, GroundItems, Quests, Friends, ModerationNotice, Ban, Duel, LootChest,
                  Dialogues, TownBook, SketchUpdate, CommissionUpdate>;
 
+// One event. It is read as the variant it derives from (std::get_if,
+// std::visit, index()); copying, moving and destroying its 29 kinds is
+// compiled once, in server_event.cpp, not in every file that passes an
+// event on.
+struct ServerEvent : ServerEventValue {
+  using ServerEventValue::ServerEventValue;
+  ServerEvent(const ServerEvent& other);
+  ServerEvent(ServerEvent&& other) noexcept;
+  ServerEvent& operator=(const ServerEvent& other);
+  ServerEvent& operator=(ServerEvent&& other) noexcept;
+  ~ServerEvent();
+};
+
 inline constexpr std::uint32_t SERVER_EVENT_KINDS = 29;
-static_assert(std::variant_size_v<ServerEvent> == SERVER_EVENT_KINDS);
+static_assert(std::variant_size_v<ServerEventValue> == SERVER_EVENT_KINDS);
 
 [[nodiscard]] Decoded<ServerEvent> read_server_event(Reader& in);
 

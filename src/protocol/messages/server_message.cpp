@@ -117,9 +117,15 @@ Decoded<GroundChange> read_ground_change(Reader& in) {
 
 }  // namespace
 
+ServerMessage::ServerMessage(const ServerMessage& other) = default;
+ServerMessage::ServerMessage(ServerMessage&& other) noexcept = default;
+ServerMessage& ServerMessage::operator=(const ServerMessage& other) = default;
+ServerMessage& ServerMessage::operator=(ServerMessage&& other) noexcept = default;
+ServerMessage::~ServerMessage() = default;
+
 Decoded<ServerMessage> read_server_message(std::span<const std::uint8_t> payload) {
   Reader in(payload);
-  DM_TRY(const auto kind, in.read_variant(std::variant_size_v<ServerMessage>));
+  DM_TRY(const auto kind, in.read_variant(std::variant_size_v<ServerMessageValue>));
   switch (kind) {
     case 0: {
       DM_TRY(auto event, read_server_event(in));

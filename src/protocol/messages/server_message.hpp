@@ -123,8 +123,19 @@ struct GroundDelta {
   bool operator==(const GroundDelta&) const = default;
 };
 
-using ServerMessage = std::variant<EventMessage, ViewDeltaMessage, PackDelta, BankDelta, MessagePiece,
-                                   QuoteUpdates, BookDeltaMessage, MyOrdersDelta, GroundDelta>;
+using ServerMessageValue = std::variant<EventMessage, ViewDeltaMessage, PackDelta, BankDelta, MessagePiece,
+                                        QuoteUpdates, BookDeltaMessage, MyOrdersDelta, GroundDelta>;
+
+// One message, read as the variant it derives from; like ServerEvent, its
+// copies, moves and destruction are compiled once, in server_message.cpp.
+struct ServerMessage : ServerMessageValue {
+  using ServerMessageValue::ServerMessageValue;
+  ServerMessage(const ServerMessage& other);
+  ServerMessage(ServerMessage&& other) noexcept;
+  ServerMessage& operator=(const ServerMessage& other);
+  ServerMessage& operator=(ServerMessage&& other) noexcept;
+  ~ServerMessage();
+};
 
 // Decodes one message from a frame's payload (or joined pieces); bytes after
 // the message are not looked at.

@@ -14,17 +14,19 @@ namespace dm::protocol {
 
 namespace {
 
-using Failure = std::unexpected<std::string>;
+using Failure = std::unexpected<LinkFailure>;
+
+Failure fail(std::string detail) { return Failure(LinkFailure{std::move(detail)}); }
 
 Failure missing(std::string_view copy) {
-  return Failure(fmt::format("a delta of the {} before the {} itself", copy, copy));
+  return fail(fmt::format("a delta of the {} before the {} itself", copy, copy));
 }
 
-std::expected<ServerEvent, std::string> apply_pack_delta(const LinkCopies& copies, PackDelta& delta) {
+std::expected<ServerEvent, LinkFailure> apply_pack_delta(const LinkCopies& copies, PackDelta& delta) {
   if (!copies.pack) return missing("pack");
   ItemSlots slots = *copies.pack;
   for (auto& change : delta.changes) {
-    if (change.slot >= slots.size()) return Failure("a slot past the end of the pack");
+    if (change.slot >= slots.size()) return fail("a slot past the end of the pack");
     slots[static_cast<std::size_t>(change.slot)] = change.content;
   }
   return ServerEvent{PackSlots{std::move(slots)}};
@@ -48,7 +50,7 @@ std::expected<BankTabList, CodecError> recheck_bank(const BankTabList& tabs) {
   return read_checked_list(in);
 }
 
-std::expected<ServerEvent, std::string> apply_bank_delta(const LinkCopies& copies, BankDelta& delta) {
+std::expected<ServerEvent, LinkFailure> apply_bank_delta(const LinkCopies& copies, BankDelta& delta) {
   if (!copies.bank) return missing("bank");
   const BankTabList& old = *copies.bank;
   static const std::vector<game::ItemStack> empty_tab;
@@ -63,11 +65,11 @@ std::expected<ServerEvent, std::string> apply_bank_delta(const LinkCopies& copie
           stack.count = set.count;
           return stack;
         });
-    if (!tab) return Failure(std::string(tab.error()));
+    if (!tab) return fail(std::string(tab.error()));
     tabs.push_back(std::move(*tab));
   }
   auto checked = recheck_bank(tabs);
-  if (!checked) return Failure(std::string(text(checked.error())));
+  if (!checked) return fail(std::string(text(checked.error())));
   return ServerEvent{BankTabs{std::move(*checked)}};
 }
 
@@ -81,7 +83,7 @@ std::vector<PriceDay> days_from_base(const std::vector<HistoryDay>& days, std::u
   return out;
 }
 
-std::expected<ServerEvent, std::string> apply_quote_updates(const LinkCopies& copies, QuoteUpdates& message) {
+std::expected<ServerEvent, LinkFailure> apply_quote_updates(const LinkCopies& copies, QuoteUpdates& message) {
   std::vector<Quote> quotes;
   quotes.reserve(message.updates.size());
   for (auto& update : message.updates) {
@@ -96,7 +98,7 @@ std::expected<ServerEvent, std::string> apply_quote_updates(const LinkCopies& co
     const Quote& old = found->second;
     const std::uint64_t base = old.base + change.add_base;
     auto history = apply_list_edits(static_cast<std::int64_t>(base), old.history, std::move(change.history_edits));
-    if (!history) return Failure(std::string(history.error()));
+    if (!history) return fail(std::string(history.error()));
     Quote quote{change.item, old.sell_price, old.buy_price, base, std::move(*history)};
     if (change.prices) {
       quote.sell_price = change.prices->sell_price;
@@ -107,16 +109,16 @@ std::expected<ServerEvent, std::string> apply_quote_updates(const LinkCopies& co
   return ServerEvent{MarketAnswer{market_answer::Quotes{std::move(quotes)}}};
 }
 
-std::expected<ServerEvent, std::string> apply_book_delta_message(const LinkCopies& copies, BookDelta& delta) {
+std::expected<ServerEvent, LinkFailure> apply_book_delta_message(const LinkCopies& copies, BookDelta& delta) {
   if (!copies.book) return missing("book");
   const MarketBook& old = *copies.book;
   const std::int64_t base = old.history.empty() ? 0 : static_cast<std::int64_t>(old.history.back().day);
   auto sell = apply_book_delta(std::move(delta.sell_side), old.sell_lines);
-  if (!sell) return Failure(std::string(sell.error()));
+  if (!sell) return fail(std::string(sell.error()));
   auto buy = apply_book_delta(std::move(delta.buy_side), old.buy_lines);
-  if (!buy) return Failure(std::string(buy.error()));
+  if (!buy) return fail(std::string(buy.error()));
   auto history = apply_list_edits(base, old.history, std::move(delta.history_edits));
-  if (!history) return Failure(std::string(history.error()));
+  if (!history) return fail(std::string(history.error()));
   MarketBook book{old.item,
                   std::move(*sell),
                   std::move(*buy),
@@ -140,12 +142,12 @@ std::expected<MyOrder, std::string_view> change_order(MyOrder order, OrderChange
   return order;
 }
 
-std::expected<ServerEvent, std::string> apply_my_orders_delta(const LinkCopies& copies, MyOrdersDelta& delta) {
-  if (!copies.my_orders) return Failure("a delta of my orders before my orders");
+std::expected<ServerEvent, LinkFailure> apply_my_orders_delta(const LinkCopies& copies, MyOrdersDelta& delta) {
+  if (!copies.my_orders) return fail("a delta of my orders before my orders");
   auto orders = apply_edits<MyOrder, MyOrder, OrderChange>(
       std::span(*copies.my_orders), std::move(delta.edits),
       [](MyOrder&& order) -> std::expected<MyOrder, std::string_view> { return order; }, change_order);
-  if (!orders) return Failure(std::string(orders.error()));
+  if (!orders) return fail(std::string(orders.error()));
   return ServerEvent{MarketAnswer{market_answer::MyOrders{std::move(*orders)}}};
 }
 
@@ -158,7 +160,7 @@ std::optional<std::uint16_t> offset_coordinate(std::uint16_t from, std::int32_t 
   return static_cast<std::uint16_t>(at);
 }
 
-std::expected<ServerEvent, std::string> apply_ground_delta(const LinkCopies& copies, GroundDelta& delta) {
+std::expected<ServerEvent, LinkFailure> apply_ground_delta(const LinkCopies& copies, GroundDelta& delta) {
   if (!copies.ground) return missing("ground");
   if (!copies.view) return missing("view");
   const game::Tile player = copies.view->position;
@@ -181,13 +183,13 @@ std::expected<ServerEvent, std::string> apply_ground_delta(const LinkCopies& cop
   };
   auto items = apply_edits<GroundItem, GroundEntry, GroundChange>(std::span(*copies.ground), std::move(delta.edits),
                                                                   make_item, change_item);
-  if (!items) return Failure(std::string(items.error()));
+  if (!items) return fail(std::string(items.error()));
   return ServerEvent{GroundItems{std::move(*items)}};
 }
 
 }  // namespace
 
-std::expected<ServerEvent, std::string> apply_to_link(const LinkCopies& copies, ServerMessage message) {
+std::expected<ServerEvent, LinkFailure> apply_to_link(const LinkCopies& copies, ServerMessage message) {
   switch (message.index()) {
     case 0:
       return std::move(*std::get<EventMessage>(message).event);
@@ -202,7 +204,7 @@ std::expected<ServerEvent, std::string> apply_to_link(const LinkCopies& copies, 
     case 3:
       return apply_bank_delta(copies, std::get<BankDelta>(message));
     case 4:
-      return Failure("a piece within pieces");
+      return fail("a piece within pieces");
     case 5:
       return apply_quote_updates(copies, std::get<QuoteUpdates>(message));
     case 6:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/siphash.hpp"
+#include "protocol/link/link_failure.hpp"
 #include "protocol/messages/market_answer.hpp"
 #include "protocol/messages/server_event.hpp"
 #include "protocol/messages/server_message.hpp"
@@ -30,8 +31,8 @@ struct LinkCopies {
 };
 
 // Checks `message` against `copies` without changing them and gives the one
-// event it stands for, or the text of the rule it broke.
-[[nodiscard]] std::expected<ServerEvent, std::string> apply_to_link(const LinkCopies& copies,
+// event it stands for, or the rule it broke.
+[[nodiscard]] std::expected<ServerEvent, LinkFailure> apply_to_link(const LinkCopies& copies,
                                                                     ServerMessage message);
 
 // Stores into `copies` what `event` carries; events that carry no copy store

@@ -43,7 +43,7 @@ std::optional<LinkStep> next_link_update(LinkReader& reader) {
       return fail(reader, std::move(alone.error()));
     }
     auto update = apply_to_link(reader.copies, std::move(*message));
-    if (!update) return fail(reader, FrameError{FrameError::Malformed{std::move(update.error())}});
+    if (!update) return fail(reader, FrameError{FrameError::Malformed{std::move(update.error().detail)}});
     remember_event(reader.copies, *update);
     return LinkStep(std::move(*update));
   }

@@ -277,15 +277,15 @@ Checked<ViewPlayer> changed_player(ViewPlayer p, PlayerChange&& c) {
 
 }  // namespace
 
-std::expected<std::vector<game::Tile>, std::string> check_view_step(game::Tile start,
+std::expected<std::vector<game::Tile>, LinkFailure> check_view_step(game::Tile start,
                                                                     std::span<const game::Direction> steps) {
   auto path = steps_from(start, steps, {});
-  if (!path) return std::unexpected(std::string(path.error()));
+  if (!path) return std::unexpected(LinkFailure{std::string(path.error())});
   return std::move(*path);
 }
 
-std::expected<ViewStep, std::string> apply_view_delta(const View& view, ViewDelta delta) {
-  const auto fail = [](std::string_view text) { return std::unexpected(std::string(text)); };
+std::expected<ViewStep, LinkFailure> apply_view_delta(const View& view, ViewDelta delta) {
+  const auto fail = [](std::string_view text) { return std::unexpected(LinkFailure{std::string(text)}); };
 
   // The fighters are listed before the new entries move out of the delta.
   std::vector<game::Fighter> fighters;

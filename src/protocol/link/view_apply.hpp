@@ -4,9 +4,9 @@
 // become world events that name their fighters.
 #include <expected>
 #include <span>
-#include <string>
 #include <vector>
 
+#include "protocol/link/link_failure.hpp"
 #include "protocol/messages/view_record.hpp"
 
 namespace dm::protocol {
@@ -18,11 +18,11 @@ struct ViewStep {
 };
 
 // `view` is not changed; on failure the text says which rule the delta broke.
-[[nodiscard]] std::expected<ViewStep, std::string> apply_view_delta(const View& view, ViewDelta delta);
+[[nodiscard]] std::expected<ViewStep, LinkFailure> apply_view_delta(const View& view, ViewDelta delta);
 
 // The tiles reached by taking `steps` one after another from `start` (the
 // start itself left out), or "a step past the coordinates".
-[[nodiscard]] std::expected<std::vector<game::Tile>, std::string> check_view_step(
+[[nodiscard]] std::expected<std::vector<game::Tile>, LinkFailure> check_view_step(
     game::Tile start, std::span<const game::Direction> steps);
 
 }  // namespace dm::protocol

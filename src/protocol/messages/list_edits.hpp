@@ -33,7 +33,7 @@ struct CarryUnchanged {
 // every old entry that reaches the output (kept, changed or left after the
 // last edit) before any change. The first failure ends the whole application.
 template <class T, class Entry, class Change, class Make, class ChangeEntry, class Carry = CarryUnchanged>
-std::expected<std::vector<T>, std::string_view> apply_edits(std::span<const T> old,
+[[nodiscard]] std::expected<std::vector<T>, std::string_view> apply_edits(std::span<const T> old,
                                                             std::vector<EditOf<Entry, Change>>&& edits,
                                                             Make&& make, ChangeEntry&& change,
                                                             Carry&& carry = {}) {

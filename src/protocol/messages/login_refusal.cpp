@@ -31,8 +31,6 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-}  // namespace
-
 void describe_login_refusal(const LoginRefusal& refusal, std::string& out) {
   auto sink = std::back_inserter(out);
   std::visit(
@@ -68,6 +66,8 @@ void describe_login_refusal(const LoginRefusal& refusal, std::string& out) {
       },
       refusal.value);
 }
+
+}  // namespace
 
 std::string text(const LoginRefusal& refusal) {
   std::string out;

@@ -73,8 +73,7 @@ struct LoginRefusal {
   bool operator==(const LoginRefusal&) const = default;
 };
 
-// Appends the refusal's text to `out`.
-void describe_login_refusal(const LoginRefusal& refusal, std::string& out);
+// The refusal's text, as the login screen shows it.
 [[nodiscard]] std::string text(const LoginRefusal& refusal);
 
 // Reads a refusal: its variant index as a u32 varint, then its fields.

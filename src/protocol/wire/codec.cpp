@@ -7,7 +7,7 @@ namespace dm::protocol {
 
 namespace {
 
-constexpr std::array<std::string_view, CODEC_ERROR_KINDS> CODEC_ERROR_TEXTS = {
+constexpr std::string_view CODEC_ERROR_TEXTS[] = {
     "This feature will never be supported",
     "This feature is not supported yet",
     "The serialize buffer is full",
@@ -26,13 +26,15 @@ constexpr std::array<std::string_view, CODEC_ERROR_KINDS> CODEC_ERROR_TEXTS = {
     "Collecting a text during serialization failed",
 };
 
+static_assert(std::size(CODEC_ERROR_TEXTS) == CODEC_ERROR_KINDS);
+
 std::unexpected<CodecError> fail(CodecError error) { return std::unexpected(error); }
 
 }  // namespace
 
 std::string_view text(CodecError error) {
   const auto index = static_cast<std::size_t>(error);
-  if (index >= CODEC_ERROR_TEXTS.size()) return CODEC_ERROR_TEXTS[static_cast<std::size_t>(CodecError::DecodingRefused)];
+  if (index >= std::size(CODEC_ERROR_TEXTS)) return CODEC_ERROR_TEXTS[static_cast<std::size_t>(CodecError::DecodingRefused)];
   return CODEC_ERROR_TEXTS[index];
 }
 

@@ -49,6 +49,7 @@ enum class CodecError : std::uint8_t {
 };
 
 inline constexpr std::size_t CODEC_ERROR_KINDS = 16;
+static_assert(static_cast<std::size_t>(CodecError::TextCollectionFailed) + 1 == CODEC_ERROR_KINDS);
 
 // The kind's fixed text, the same for every occurrence.
 [[nodiscard]] std::string_view text(CodecError error);

@@ -24,8 +24,9 @@ struct Link {
     auto message = read_server_message(bytes);
     if (!message) return std::unexpected(std::string(text(message.error())));
     auto event = apply_to_link(copies, std::move(*message));
-    if (event) remember_event(copies, *event);
-    return event;
+    if (!event) return std::unexpected(text(event.error()));
+    remember_event(copies, *event);
+    return std::move(*event);
   }
 
   ServerEvent must_feed(const std::vector<std::uint8_t>& bytes) {
@@ -263,7 +264,7 @@ TEST(Link, EachBrokenRuleEndsWithItsText) {
     ASSERT_TRUE(message.has_value()) << text(message.error());
     const auto event = apply_to_link(link.copies, std::move(*message));
     ASSERT_FALSE(event.has_value());
-    EXPECT_EQ(event.error(), c.text);
+    EXPECT_EQ(text(event.error()), c.text);
   }
 }
 

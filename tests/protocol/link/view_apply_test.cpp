@@ -49,7 +49,7 @@ std::string events_hex(const std::vector<game::WorldEvent>& events) {
 
 ViewStep apply_ok(const View& view, ViewDelta delta) {
   auto step = apply_view_delta(view, std::move(delta));
-  EXPECT_TRUE(step.has_value()) << (step ? "" : step.error());
+  EXPECT_TRUE(step.has_value()) << (step ? "" : text(step.error()));
   return step ? std::move(*step) : ViewStep{};
 }
 
@@ -435,7 +435,7 @@ TEST(ApplyViewDelta, EveryBrokenRuleHasItsText) {
     const View before = view;
     auto step = apply_view_delta(view, std::move(delta));
     ASSERT_FALSE(step.has_value());
-    EXPECT_EQ(step.error(), c.text);
+    EXPECT_EQ(text(step.error()), c.text);
     EXPECT_EQ(view, before);
   }
 }
@@ -444,7 +444,7 @@ TEST(CheckViewStep, StepsStayOnTheLevelAndInsideTheCoordinates) {
   EXPECT_EQ(check_view_step({10, 10, 3}, std::vector<game::Direction>{}).value(), std::vector<Tile>{});
   EXPECT_EQ(check_view_step({10, 10, 3}, std::vector<game::Direction>{3, 6}).value(),
             (std::vector<Tile>{{11, 11, 3}, {10, 11, 3}}));
-  EXPECT_EQ(check_view_step({65'535, 10, 0}, std::vector<game::Direction>{2}).error(),
+  EXPECT_EQ(text(check_view_step({65'535, 10, 0}, std::vector<game::Direction>{2}).error()),
             "a step past the coordinates");
 }
 

@@ -39,9 +39,6 @@ TEST(LoginRefusal, TextsNameTheLimitsAndWaits) {
   };
   for (const auto& [refusal, want] : cases) {
     EXPECT_EQ(text(refusal), want);
-    std::string appended = "> ";
-    describe_login_refusal(refusal, appended);
-    EXPECT_EQ(appended, "> " + want);
   }
 }
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "game/content/registry.hpp"
-#include "protocol/game_records.hpp"
-#include "protocol/view_apply.hpp"
+#include "protocol/link/view_apply.hpp"
+#include "protocol/messages/game_records.hpp"
 
 namespace {
 
@@ -97,7 +97,7 @@ void BM_DecodeAndApplyViewDelta(benchmark::State& state) {
     auto delta = read_view_record(in);
     if (!delta) std::abort();
     auto step = apply_view_delta(view, std::move(*delta));
-    if (!step) state.SkipWithError(step.error().c_str());
+    if (!step) state.SkipWithError(text(step.error()).c_str());
     benchmark::DoNotOptimize(step);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/client.hpp"
 #include "server/reader.hpp"
 #include "support/session_run.hpp"
@@ -44,7 +44,7 @@ struct Session : test::SessionRun {
     while (got < count && std::chrono::steady_clock::now() < until) {
       auto items = inbox->drain();
       for (auto& item : items) {
-        if (!std::holds_alternative<InboxItem::Update>(item.value)) return false;
+        if (!std::holds_alternative<protocol::InboxItem::Update>(item.value)) return false;
         ++got;
       }
       if (items.empty()) std::this_thread::yield();
@@ -115,7 +115,7 @@ void BM_ReaderDecodesBufferedFrames(benchmark::State& state) {
   SessionReader reader(nullptr, 0);
   std::int64_t bytes = 0;
   for (auto _ : state) {
-    protocol::append_to_frame_buffer(reader.frames, block);
+    protocol::feed_link_reader(reader.link, block);
     for (std::size_t i = 0; i < per_block; ++i) {
       auto outcome = take_buffered_update(reader);
       if (!outcome || !std::holds_alternative<protocol::ServerEvent>(*outcome)) {

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> input(data, size);
   auto sector = read_sector(input);
   if (!sector) {
-    (void)describe_sector_error(sector.error());
+    (void)text(sector.error());
     return 0;
   }
   const std::vector<std::uint8_t> canonical = write_sector(*sector);

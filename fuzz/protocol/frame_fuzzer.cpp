@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "protocol/frame.hpp"
+#include "protocol/wire/frame.hpp"
 
 using namespace dm::protocol;
 

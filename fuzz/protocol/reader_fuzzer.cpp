@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "protocol/codec.hpp"
-#include "protocol/login_refusal.hpp"
-#include "protocol/text_rules.hpp"
+#include "protocol/messages/login_refusal.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/text_rules.hpp"
 
 using namespace dm::protocol;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "protocol/server_message.hpp"
+#include "protocol/messages/server_message.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto message = dm::protocol::read_server_message(std::span(data, size));

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "protocol/view_apply.hpp"
+#include "protocol/link/view_apply.hpp"
 
 namespace {
 

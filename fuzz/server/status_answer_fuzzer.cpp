@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/status_answer.hpp"
 
 using namespace dm;

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/update_answer.hpp"
 
 using namespace dm;

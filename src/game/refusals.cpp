@@ -16,7 +16,7 @@ auto sink(std::string& out) { return std::back_inserter(out); }
 
 
 // Texts of the kinds that carry no data; the others are written in full below.
-constexpr std::array<std::string_view, REFUSAL_KIND_COUNT> REFUSAL_TEXTS = {
+constexpr std::string_view REFUSAL_TEXTS[] = {
     "", "", "", "you have no ammunition equipped", "", "", "that's not the right tool",
     "inventory is full", "resource is depleted", "unknown player", "unknown resource",
     "unknown NPC", "unknown station", "unknown passage", "can't be made here",
@@ -33,12 +33,15 @@ constexpr std::array<std::string_view, REFUSAL_KIND_COUNT> REFUSAL_TEXTS = {
     "it can't be dropped, only torn up", "only the Landlord's sheet is torn up",
 };
 
-constexpr std::array<std::string_view, MARKET_REFUSAL_KIND_COUNT> MARKET_TEXTS = {
+constexpr std::string_view MARKET_TEXTS[] = {
     "not for sale here", "not a valid quantity", "not a valid price", "not a valid duration",
     "that's too expensive", "", "that order is gone", "", "you don't have that many",
     "not enough coins", "too far away", "not while trading", "that's already its price",
     "nothing at that price anymore", "the market is closed", "not during a duel",
 };
+
+static_assert(std::size(REFUSAL_TEXTS) == REFUSAL_KIND_COUNT);
+static_assert(std::size(MARKET_TEXTS) == MARKET_REFUSAL_KIND_COUNT);
 
 std::string_view item_name(const ItemDef* item) { return item ? std::string_view(item->name) : ""; }
 
@@ -106,6 +109,8 @@ std::string_view article_for(std::string_view name) {
   }
 }
 
+namespace {
+
 void describe_refusal(const Refusal& r, std::string& out) {
   switch (r.kind) {
     case RefusalKind::NeedsLevel:
@@ -138,7 +143,7 @@ void describe_refusal(const Refusal& r, std::string& out) {
       break;
   }
   auto index = static_cast<std::size_t>(r.kind);
-  if (index < REFUSAL_TEXTS.size()) out += REFUSAL_TEXTS[index];
+  if (index < std::size(REFUSAL_TEXTS)) out += REFUSAL_TEXTS[index];
 }
 
 void describe_market_refusal(const MarketRefusal& r, std::string& out) {
@@ -153,16 +158,18 @@ void describe_market_refusal(const MarketRefusal& r, std::string& out) {
       break;
   }
   auto index = static_cast<std::size_t>(r.kind);
-  if (index < MARKET_TEXTS.size()) out += MARKET_TEXTS[index];
+  if (index < std::size(MARKET_TEXTS)) out += MARKET_TEXTS[index];
 }
 
-std::string refusal_text(const Refusal& refusal) {
+}  // namespace
+
+std::string text(const Refusal& refusal) {
   std::string out;
   describe_refusal(refusal, out);
   return out;
 }
 
-std::string market_refusal_text(const MarketRefusal& refusal) {
+std::string text(const MarketRefusal& refusal) {
   std::string out;
   describe_market_refusal(refusal, out);
   return out;
@@ -178,6 +185,9 @@ constexpr std::array<std::string_view, 10> QUEST_TALK_NAMES = {
     "Story", "AskedAgain", "NoneYet", "Some", "NotOnYou",
     "NoRoom", "HandIn", "Finished", "Aside", "Carrying"};
 constexpr std::array<std::string_view, 4> DUEL_END_NAMES = {"Declined", "Idle", "Left", "Fell"};
+static_assert(NPC_ANSWER_NAMES.size() == static_cast<std::size_t>(NpcAnswer::TakenBack) + 1);
+static_assert(QUEST_TALK_NAMES.size() == static_cast<std::size_t>(QuestTalk::Carrying) + 1);
+static_assert(DUEL_END_NAMES.size() == static_cast<std::size_t>(DuelEnd::Fell) + 1);
 
 template <std::size_t N>
 std::string_view name_in(const std::array<std::string_view, N>& names, std::uint8_t value) {
@@ -239,8 +249,7 @@ void write_duel_stage(std::string& out, const DuelStage& stage) {
       stage);
 }
 
-}  // namespace
-
+// Writes the event's log line after what `out` holds.
 void describe_event(const WorldEvent& event, std::string& out) {
   using namespace world_event;
   std::visit(
@@ -343,6 +352,8 @@ void describe_event(const WorldEvent& event, std::string& out) {
       event);
 }
 
+}  // namespace
+
 bool event_is_logged(const WorldEvent& event, std::size_t quest_count) {
   if (const auto* e = std::get_if<world_event::QuestStarted>(&event)) return e->quest < quest_count;
   if (const auto* e = std::get_if<world_event::QuestStep>(&event)) return e->quest < quest_count;
@@ -350,7 +361,7 @@ bool event_is_logged(const WorldEvent& event, std::size_t quest_count) {
   return true;
 }
 
-std::string event_text(const WorldEvent& event) {
+std::string text(const WorldEvent& event) {
   std::string out;
   describe_event(event, out);
   return out;

@@ -22,6 +22,7 @@ enum class RefusalKind : std::uint8_t {
   NoCommission, CommissionUnfinished, OnlyTornUp, OnlySheetTornUp,
 };
 inline constexpr std::uint8_t REFUSAL_KIND_COUNT = 51;
+static_assert(static_cast<std::size_t>(RefusalKind::OnlySheetTornUp) + 1 == REFUSAL_KIND_COUNT);
 // The value that stands for "no refusal" where a refusal number is carried.
 inline constexpr std::uint8_t REFUSAL_SUCCESS = 51;
 
@@ -67,6 +68,7 @@ enum class MarketRefusalKind : std::uint8_t {
   PriceGone, MarketClosed, MarketDuringDuel,
 };
 inline constexpr std::uint8_t MARKET_REFUSAL_KIND_COUNT = 16;
+static_assert(static_cast<std::size_t>(MarketRefusalKind::MarketDuringDuel) + 1 == MARKET_REFUSAL_KIND_COUNT);
 
 //   TooManyOrders: open_orders
 //   WaitBeforeAgain: seconds
@@ -83,10 +85,9 @@ struct MarketRefusal {
   friend bool operator==(const MarketRefusal&, const MarketRefusal&) = default;
 };
 
-void describe_refusal(const Refusal& refusal, std::string& out);
-void describe_market_refusal(const MarketRefusal& refusal, std::string& out);
-[[nodiscard]] std::string refusal_text(const Refusal& refusal);
-[[nodiscard]] std::string market_refusal_text(const MarketRefusal& refusal);
+// The refusal's text, as the log shows it.
+[[nodiscard]] std::string text(const Refusal& refusal);
+[[nodiscard]] std::string text(const MarketRefusal& refusal);
 
 // "an" before a vowel (either case), "a" otherwise, also for an empty name.
 [[nodiscard]] std::string_view article_for(std::string_view name);

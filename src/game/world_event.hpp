@@ -129,8 +129,7 @@ static_assert(std::variant_size_v<WorldEvent> == 41);
 // welcome's list of quests has none.
 [[nodiscard]] bool event_is_logged(const WorldEvent& event, std::size_t quest_count);
 
-// Writes the event's log line.
-void describe_event(const WorldEvent& event, std::string& out);
-[[nodiscard]] std::string event_text(const WorldEvent& event);
+// The event's log line.
+[[nodiscard]] std::string text(const WorldEvent& event);
 
 }  // namespace dm::game

@@ -38,7 +38,7 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
 asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
                                                         std::string password,
                                                         Receiver<protocol::ClientMessage>& requests,
-                                                        Sender<InboxItem>& inbox,
+                                                        Sender<protocol::InboxItem>& inbox,
                                                         std::chrono::milliseconds connect_limit) {
   using End = std::optional<std::string>;
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
@@ -109,7 +109,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
         if (auto* update = std::get_if<protocol::ServerEvent>(&*outcome)) {
           auto boxed = std::make_unique<protocol::ServerEvent>(std::move(*update));
           // The user interface no longer listens: end at once, no close.
-          if (!inbox.send(InboxItem{InboxItem::Update{std::move(boxed)}})) co_return End();
+          if (!inbox.send(protocol::InboxItem{protocol::InboxItem::Update{std::move(boxed)}})) co_return End();
         } else if (std::holds_alternative<StreamEnded>(*outcome)) {
           co_return End("the server closed the connection");
         } else {
@@ -122,7 +122,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
 }
 
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox,
+                        Receiver<protocol::ClientMessage> requests, Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit) {
   std::optional<std::string> end;
   try {
@@ -141,7 +141,7 @@ void run_session_thread(ServerSettings server, std::string user_name, std::strin
     end = fmt::format("can't start the network: {}", e.what());
   }
   protocol::wipe_text(password);
-  if (end) (void)inbox.send(InboxItem{InboxItem::Disconnected{std::move(*end)}});
+  if (end) (void)inbox.send(protocol::InboxItem{protocol::InboxItem::Disconnected{std::move(*end)}});
 }
 
 }  // namespace dm::net

@@ -11,8 +11,8 @@
 #include <string>
 #include <variant>
 
-#include "protocol/client_message.hpp"
-#include "protocol/server_event.hpp"
+#include "protocol/link/inbox.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "server/channel.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
@@ -20,32 +20,20 @@
 
 namespace dm::net {
 
-struct InboxItem {
-  // One server message as applied to the link copies.
-  struct Update {
-    std::unique_ptr<protocol::ServerEvent> update;
-  };
-  // Why the session ended; always the last item.
-  struct Disconnected {
-    std::string reason;
-  };
-  std::variant<Update, Disconnected> value;
-};
-
 // How long connecting and opening the session's stream may take.
 inline constexpr std::chrono::milliseconds SESSION_CONNECT_LIMIT{5'000};
 
 // The session thread's body: builds its runtime, runs the session and
 // sends its end text, if any.
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<InboxItem> inbox,
+                        Receiver<protocol::ClientMessage> requests, Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // The session from connecting to closing: nothing when it ended quietly,
 // else the end text.
 asio::awaitable<std::optional<std::string>> run_session(
     const ServerSettings& server, std::string user_name, std::string password,
-    Receiver<protocol::ClientMessage>& requests, Sender<InboxItem>& inbox,
+    Receiver<protocol::ClientMessage>& requests, Sender<protocol::InboxItem>& inbox,
     std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // Encodes, frames and writes one message; a LogIn's bytes are wiped once sent.

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <variant>
 
-#include "protocol/frame.hpp"
+#include "protocol/wire/frame.hpp"
 
 namespace dm::net {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The session's receive side: frames cut from the stream, pieces of split
-// messages joined, each message applied to the link copies. Everything it
+// The session's receive side on the network: it only carries the stream's
+// bytes into the protocol's reader, which cuts frames, joins the pieces of
+// split messages and applies each message to the link copies. Everything it
 // has gathered lives in the SessionReader, so the session loop can stop
 // waiting for it at any time without losing a byte.
 #include <asio.hpp>
@@ -10,8 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "protocol/frame.hpp"
-#include "protocol/link.hpp"
+#include "protocol/link/reader.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
 
@@ -22,9 +22,7 @@ struct SessionReader {
 
   std::shared_ptr<quic::Connection> connection;
   std::int64_t stream = -1;
-  protocol::FrameBuffer frames{false};
-  protocol::PendingPieces pieces;
-  protocol::LinkCopies copies;
+  protocol::LinkReader link;
   std::vector<std::uint8_t> read_chunk;
 };
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 
 namespace dm::net {
 

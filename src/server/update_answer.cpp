@@ -1,7 +1,7 @@
 #include "server/update_answer.hpp"
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 
 namespace dm::net {
 

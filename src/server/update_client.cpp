@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "protocol/frame.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/connect.hpp"
 
 namespace dm::net {

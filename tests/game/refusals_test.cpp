@@ -76,14 +76,11 @@ TEST(DescribeRefusal, EveryKind) {
       {K::OnlySheetTornUp, "only the Landlord's sheet is torn up"},
   };
   std::vector<bool> seen(REFUSAL_KIND_COUNT, false);
-  for (const auto& [refusal, text] : cases) {
-    EXPECT_EQ(refusal_text(refusal), text);
+  for (const auto& [refusal, want] : cases) {
+    EXPECT_EQ(text(refusal), want);
     seen[static_cast<std::size_t>(refusal.kind)] = true;
   }
   for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(seen[k]) << "no case for kind " << k;
-  std::string sink = "> ";
-  describe_refusal(RefusalKind::Gone, sink);
-  EXPECT_EQ(sink, "> it's gone");
 }
 
 TEST(DescribeMarketRefusal, EveryKind) {
@@ -108,7 +105,7 @@ TEST(DescribeMarketRefusal, EveryKind) {
       {K::MarketClosed, "the market is closed"},
       {K::MarketDuringDuel, "not during a duel"},
   };
-  for (const auto& [refusal, text] : cases) EXPECT_EQ(market_refusal_text(refusal), text);
+  for (const auto& [refusal, want] : cases) EXPECT_EQ(text(refusal), want);
 }
 
 TEST(ArticleFor, VowelsEitherCase) {
@@ -177,8 +174,8 @@ TEST(DescribeEvent, EveryKind) {
       {e::PlayerLevelledUp{p}, "someone levelled up"},
   };
   std::vector<bool> seen(std::variant_size_v<WorldEvent>, false);
-  for (const auto& [event, text] : cases) {
-    EXPECT_EQ(event_text(event), text) << "event " << event.index();
+  for (const auto& [event, want] : cases) {
+    EXPECT_EQ(text(event), want) << "event " << event.index();
     seen[event.index()] = true;
   }
   for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(seen[k]) << "no case for event " << k;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/content/registry.hpp"
-#include "protocol/codec.hpp"
-#include "protocol/server_message.hpp"
+#include "protocol/messages/server_message.hpp"
+#include "protocol/wire/codec.hpp"
 
 namespace dm::protocol::testing {
 

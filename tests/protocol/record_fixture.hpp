@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "game/content/registry.hpp"
-#include "protocol/codec.hpp"
+#include "protocol/wire/codec.hpp"
 
 namespace dm::protocol::testing {
 

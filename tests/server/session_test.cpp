@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "game/content/content_hash.hpp"
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "support/session_run.hpp"
 #include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
@@ -52,7 +52,7 @@ struct SessionRun : test::SessionRun {
   std::int64_t next_place() {
     auto item = next();
     if (!item) return -1;
-    auto* update = std::get_if<InboxItem::Update>(&item->value);
+    auto* update = std::get_if<protocol::InboxItem::Update>(&item->value);
     if (update == nullptr) return -1;
     auto* place = std::get_if<protocol::PlaceInLine>(update->update.get());
     return place == nullptr ? -1 : place->place;
@@ -62,7 +62,7 @@ struct SessionRun : test::SessionRun {
     for (;;) {
       auto item = next(limit);
       if (!item) return "no end";
-      if (auto* end = std::get_if<InboxItem::Disconnected>(&item->value)) return end->reason;
+      if (auto* end = std::get_if<protocol::InboxItem::Disconnected>(&item->value)) return end->reason;
     }
   }
 };

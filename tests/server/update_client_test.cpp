@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "protocol/frame.hpp"
+#include "protocol/wire/frame.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
 

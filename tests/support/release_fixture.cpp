@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "protocol/codec.hpp"
-#include "protocol/frame.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 
 namespace dm::test {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "protocol/client_message.hpp"
+#include "protocol/link/inbox.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "server/channel.hpp"
 #include "server/client.hpp"
 #include "server/settings.hpp"
@@ -15,13 +16,13 @@ namespace dm::test {
 
 struct SessionRun {
   std::optional<net::Sender<protocol::ClientMessage>> requests;
-  std::optional<net::Receiver<net::InboxItem>> inbox;
+  std::optional<net::Receiver<protocol::InboxItem>> inbox;
   std::thread thread;
 
   SessionRun(net::ServerSettings settings, std::string name, std::string password,
              std::chrono::milliseconds connect_limit = net::SESSION_CONNECT_LIMIT) {
     auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
-    auto [inbox_sender, inbox_receiver] = net::make_channel<net::InboxItem>();
+    auto [inbox_sender, inbox_receiver] = net::make_channel<protocol::InboxItem>();
     requests.emplace(std::move(request_sender));
     inbox.emplace(std::move(inbox_receiver));
     thread = std::thread(net::run_session_thread, std::move(settings), std::move(name), std::move(password),
@@ -36,7 +37,7 @@ struct SessionRun {
   }
 
   // The next inbox item, or none when nothing came within the limit.
-  std::optional<net::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(20'000)) {
+  std::optional<protocol::InboxItem> next(std::chrono::milliseconds limit = std::chrono::milliseconds(20'000)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       if (auto item = inbox->try_receive()) return item;

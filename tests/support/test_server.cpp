@@ -11,7 +11,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "protocol/frame.hpp"
+#include "protocol/wire/frame.hpp"
 #include "server/quic/quic.hpp"
 #include "support/listener.hpp"
 

@@ -1,7 +1,7 @@
 #include "client/login_screen/login_form_input.hpp"
 
 #include "client/input/frame_input.hpp"
-#include "protocol/client_message.hpp"
+#include "protocol/messages/client_message.hpp"
 
 namespace dm::client {
 

@@ -12,8 +12,8 @@
 #include "base/siphash.hpp"
 #include "client/mirror/text_entry.hpp"
 #include "game/state/map.hpp"
-#include "protocol/client_message.hpp"
-#include "protocol/sketch_events.hpp"
+#include "protocol/messages/client_message.hpp"
+#include "protocol/messages/sketch_events.hpp"
 
 namespace dm::client {
 

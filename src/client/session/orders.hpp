@@ -7,7 +7,7 @@
 
 #include "game/engine/orders.hpp"
 #include "game/world_view.hpp"
-#include "protocol/client_message.hpp"
+#include "protocol/messages/client_message.hpp"
 
 namespace dm::client {
 

@@ -20,10 +20,10 @@
 #include "game/state/inventory.hpp"
 #include "game/state/sector/codec.hpp"
 #include "game/world_event.hpp"
-#include "protocol/client_message.hpp"
-#include "protocol/server_event.hpp"
-#include "protocol/server_records.hpp"
-#include "protocol/sketch_events.hpp"
+#include "protocol/messages/client_message.hpp"
+#include "protocol/messages/server_event.hpp"
+#include "protocol/messages/server_records.hpp"
+#include "protocol/messages/sketch_events.hpp"
 
 namespace dm::client {
 

@@ -7,8 +7,8 @@
 #include "client/input/frame_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
-#include "protocol/client_message.hpp"
-#include "protocol/login_refusal.hpp"
+#include "protocol/messages/client_message.hpp"
+#include "protocol/messages/login_refusal.hpp"
 
 namespace dm::client {
 

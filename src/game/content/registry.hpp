@@ -118,9 +118,9 @@ ReferenceGear reference_gear(std::uint8_t level);
 
 // Looks every key up in order; the first unknown key is the error.
 using ItemKeyCount = std::pair<std::string_view, std::uint64_t>;
-std::expected<std::vector<ItemStack>, ContentError> resolve_item_keys(
+[[nodiscard]] std::expected<std::vector<ItemStack>, ContentError> resolve_item_keys(
     std::span<const ItemKeyCount> keys);
-std::expected<std::vector<ItemStack>, ContentError> resolve_item_keys(
+[[nodiscard]] std::expected<std::vector<ItemStack>, ContentError> resolve_item_keys(
     std::span<const std::pair<std::string, std::uint64_t>> keys);
 
 // The skill's display name, its SkillDef's name.

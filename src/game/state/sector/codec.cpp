@@ -1169,7 +1169,7 @@ std::vector<std::uint8_t> SectorWriter::write() {
 
 }  // namespace
 
-std::string describe_sector_error(const SectorError& e) {
+std::string text(const SectorError& e) {
   switch (e.kind) {
     case Kind::EndsEarly: return "the bytes end too early";
     case Kind::NotASector: return "not a sector of the world";

@@ -117,6 +117,7 @@ enum class SectorErrorKind : std::uint8_t {
 };
 
 inline constexpr std::size_t SECTOR_ERROR_KINDS = 26;
+static_assert(static_cast<std::size_t>(SectorErrorKind::NotCanonical) + 1 == SECTOR_ERROR_KINDS);
 
 // An error of the format with the value its text shows: the byte of
 // UnknownVersion, UnknownCategory, UnknownSection, UnknownLevel and
@@ -129,7 +130,7 @@ struct SectorError {
 };
 
 // The error's text, as a player sees it.
-std::string describe_sector_error(const SectorError& error);
+[[nodiscard]] std::string text(const SectorError& error);
 
 // The look that names a large test figure in sectors; the outfit table does not list it.
 const OutfitDef& sample_giant_outfit();
@@ -147,6 +148,6 @@ std::vector<std::uint8_t> write_sector(const Sector& sector);
 template <>
 struct fmt::formatter<dm::game::SectorError> : fmt::formatter<std::string_view> {
   auto format(const dm::game::SectorError& e, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(dm::game::describe_sector_error(e), ctx);
+    return fmt::formatter<std::string_view>::format(dm::game::text(e), ctx);
   }
 };

@@ -199,7 +199,7 @@ TEST(ReadSector, FirstBrokenRuleDecidesTheError) {
     SCOPED_TRACE(c.what);
     auto sector = read_sector(c.bytes);
     ASSERT_FALSE(sector.has_value());
-    EXPECT_EQ(sector.error(), c.error) << describe_sector_error(sector.error());
+    EXPECT_EQ(sector.error(), c.error) << text(sector.error());
   }
 }
 
@@ -271,7 +271,7 @@ TEST(ReadSector, AcceptsWhatTheRulesAllow) {
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.what);
     auto sector = read_sector(c.bytes);
-    ASSERT_TRUE(sector.has_value()) << describe_sector_error(sector.error());
+    ASSERT_TRUE(sector.has_value()) << text(sector.error());
     c.check(*sector);
   }
 }
@@ -353,7 +353,7 @@ TEST(WriteSector, PaletteFollowsFirstUseAndListsAreSorted) {
       {GRASS_RUNS, {4, V({2, 3, 1, 2, 6, 1, 3})}, {12, V({1, 9})}});
   EXPECT_EQ(bytes, expected);
   auto back = read_sector(bytes);
-  ASSERT_TRUE(back.has_value()) << describe_sector_error(back.error());
+  ASSERT_TRUE(back.has_value()) << text(back.error());
   ASSERT_EQ(back->people.size(), 2u);
   EXPECT_EQ(back->people[0].tile, (Tile{3, 0, 0}));
   EXPECT_TRUE(back->people[1].roams);
@@ -393,7 +393,7 @@ TEST(WriteSector, GeneratedSectorsComeBackWhole) {
     const Sector s = make_sector(seed, seed % 2 ? Density{} : dense);
     const Bytes bytes = write_sector(s);
     auto back = read_sector(bytes);
-    ASSERT_TRUE(back.has_value()) << describe_sector_error(back.error());
+    ASSERT_TRUE(back.has_value()) << text(back.error());
     EXPECT_TRUE(*back == s);
     EXPECT_EQ(write_sector(*back), bytes);
   }
@@ -434,7 +434,7 @@ TEST(SectorError, Texts) {
   static_assert(std::size(cases) == SECTOR_ERROR_KINDS);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(static_cast<std::size_t>(cases[i].error.kind), i);
-    EXPECT_EQ(describe_sector_error(cases[i].error), cases[i].text);
+    EXPECT_EQ(text(cases[i].error), cases[i].text);
     EXPECT_EQ(fmt::format("{}", cases[i].error), cases[i].text);
   }
 }

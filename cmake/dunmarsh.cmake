@@ -58,6 +58,8 @@ function(dm_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dm_flags benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+  # Helpers shared between benchmark programs are included by their path under bench/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 endfunction()
 
 # dm_fuzzer(NAME SOURCES... [DEPS libs...]): one libFuzzer target, run briefly by the test script.

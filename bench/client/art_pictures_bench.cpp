@@ -4,10 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
@@ -15,24 +12,7 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/weapons.hpp"
 #include "shapes/list.hpp"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program; each benchmark reads the count.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "common/counting_new.hpp"
 
 namespace {
 
@@ -54,13 +34,13 @@ void measure(benchmark::State& state, Draw draw) {
     draw();
     dm::shapes::clear_shape_list(list);
   }
-  const std::size_t before = allocations.load();
+  const std::size_t before = dm::bench::allocations_so_far();
   for (auto _ : state) {
     draw();
     benchmark::DoNotOptimize(list.vertices.data());
     dm::shapes::clear_shape_list(list);
   }
-  const std::size_t made = allocations.load() - before;
+  const std::size_t made = dm::bench::allocations_so_far() - before;
   state.counters["allocs_per_call"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 

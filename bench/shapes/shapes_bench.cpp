@@ -3,9 +3,6 @@
 // vertices per second and the allocations a warm frame makes (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "client/art/draw.hpp"
@@ -14,24 +11,7 @@
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program; the frame loop reads the count.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "common/counting_new.hpp"
 
 namespace {
 
@@ -101,7 +81,7 @@ void BM_TypicalFrame(benchmark::State& state) {
   }
   std::size_t vertices = 0;
   std::size_t batches = 0;
-  const std::size_t before = allocations.load();
+  const std::size_t before = dm::bench::allocations_so_far();
   for (auto _ : state) {
     clear_shape_list(shape_list());
     draw_frame(art);
@@ -111,7 +91,7 @@ void BM_TypicalFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(list.vertices.data());
     recycle_shape_list(std::move(list));
   }
-  const std::size_t made = allocations.load() - before;
+  const std::size_t made = dm::bench::allocations_so_far() - before;
   state.counters["vertices"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
   state.counters["frame_vertices"] = static_cast<double>(vertices) / static_cast<double>(state.iterations());
   state.counters["batches"] = static_cast<double>(batches);

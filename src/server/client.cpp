@@ -113,7 +113,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
         } else if (std::holds_alternative<StreamEnded>(*outcome)) {
           co_return End("the server closed the connection");
         } else {
-          co_return End(describe_link_error(std::get<LinkError>(*outcome)));
+          co_return End(text(std::get<LinkError>(*outcome)));
         }
       }
     }

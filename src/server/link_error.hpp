@@ -48,9 +48,6 @@ struct LinkError {
 // system's or fixed text alone.
 [[nodiscard]] std::string text(const LinkError& error);
 
-// The same text, under the name the session loop knew it by.
-[[nodiscard]] inline std::string describe_link_error(const LinkError& error) { return text(error); }
-
 }  // namespace dm::net
 
 // Prints the error's text.

@@ -48,6 +48,13 @@ struct UpdateLimits {
 [[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);
 [[nodiscard]] std::filesystem::path old_program_path(const std::filesystem::path& program);
 
+// Why an install failed: the system's description, or the fixed text of a
+// program whose own name the swap would reuse.
+struct InstallError {
+  std::string message;
+};
+[[nodiscard]] inline const std::string& text(const InstallError& error) { return error.message; }
+
 // The steps by which the "new" file takes the program's place, in order.
 enum class SwapStep : std::uint8_t { OldRemoved, OldLinked, OldMoved, NewMoved, FolderFlushed };
 
@@ -62,14 +69,14 @@ struct SwapFaults {
 // program, then the new file is renamed over it and the folder flushed.
 // Where no hard link can be made the program is moved aside first, which
 // leaves its path empty for a moment. Fails with the system's description.
-[[nodiscard]] std::expected<void, std::string> swap_in_program(const std::filesystem::path& program,
-                                                               const SwapFaults& faults = {});
+[[nodiscard]] std::expected<void, InstallError> swap_in_program(const std::filesystem::path& program,
+                                                                const SwapFaults& faults = {});
 
 // Writes the new program beside the old one (same file mode, flushed to
 // disk), keeps the old one as the "old" file and puts the new one in its
 // place. Fails with the system's description of the fault.
-[[nodiscard]] std::expected<void, std::string> install_release(const std::filesystem::path& program,
-                                                               std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<void, InstallError> install_release(const std::filesystem::path& program,
+                                                                std::span<const std::uint8_t> bytes);
 
 // The update thread's body: its own runtime, then the outcome as the last item.
 void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress, UpdateLimits limits = {});

@@ -165,15 +165,15 @@ void flush_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::expected<void, std::string> swap_in_program(const std::filesystem::path& program, const SwapFaults& faults) {
+std::expected<void, InstallError> swap_in_program(const std::filesystem::path& program, const SwapFaults& faults) {
   const auto n = new_program_path(program);
   const auto o = old_program_path(program);
   const auto stopped = [&](SwapStep step) { return faults.go_on && !faults.go_on(step); };
-  const auto stop = [] { return std::unexpected(std::string("stopped after a step")); };
+  const auto stop = [] { return std::unexpected(InstallError{"stopped after a step"}); };
   std::error_code ec;
   if (std::filesystem::exists(o, ec)) {
     std::filesystem::remove(o, ec);
-    if (ec) return std::unexpected(ec.message());
+    if (ec) return std::unexpected(InstallError{ec.message()});
   }
   if (stopped(SwapStep::OldRemoved)) return stop();
   // The old name is linked to the program and the new file then renamed over
@@ -188,7 +188,7 @@ std::expected<void, std::string> swap_in_program(const std::filesystem::path& pr
   } else {
     // Without hard links the program has to be moved aside first.
     std::filesystem::rename(program, o, ec);
-    if (ec) return std::unexpected(ec.message());
+    if (ec) return std::unexpected(InstallError{ec.message()});
     if (stopped(SwapStep::OldMoved)) return stop();
   }
   std::filesystem::rename(n, program, ec);
@@ -198,7 +198,7 @@ std::expected<void, std::string> swap_in_program(const std::filesystem::path& pr
       std::filesystem::remove(o, ignored);
     else
       std::filesystem::rename(o, program, ignored);
-    return std::unexpected(ec.message());
+    return std::unexpected(InstallError{ec.message()});
   }
   if (stopped(SwapStep::NewMoved)) return stop();
   flush_folder(program.parent_path());
@@ -206,19 +206,20 @@ std::expected<void, std::string> swap_in_program(const std::filesystem::path& pr
   return {};
 }
 
-std::expected<void, std::string> install_release(const std::filesystem::path& program,
-                                                 std::span<const std::uint8_t> bytes) {
+std::expected<void, InstallError> install_release(const std::filesystem::path& program,
+                                                  std::span<const std::uint8_t> bytes) {
   const auto n = new_program_path(program);
   const auto o = old_program_path(program);
   // A program itself named x.new or x.old would be overwritten or deleted
   // by the swap meant to keep it.
   if (n == program || o == program) {
-    return std::unexpected(fmt::format("the program's own name ends in \".{}\"", n == program ? "new" : "old"));
+    return std::unexpected(InstallError{fmt::format("the program's own name ends in \".{}\"", n == program ? "new" : "old")});
   }
   std::error_code ec;
   const auto status = std::filesystem::status(program, ec);
-  if (ec) return std::unexpected(ec.message());
-  if (auto written = write_new_program(n, status.permissions(), bytes); !written) return written;
+  if (ec) return std::unexpected(InstallError{ec.message()});
+  if (auto written = write_new_program(n, status.permissions(), bytes); !written)
+    return std::unexpected(InstallError{std::move(written.error())});
   return swap_in_program(program);
 }
 
@@ -270,7 +271,7 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   if (verdict != ReleaseVerdict::Accepted) co_return failure(protocol::text(verdict));
   if (auto installed = install_release(check.program_path, *unpacked); !installed)
     co_return failure(
-        fmt::format("can't write next to the game ({}): download the new version by hand", installed.error()));
+        fmt::format("can't write next to the game ({}): download the new version by hand", text(installed.error())));
   co_return Installed{a.version};
 }
 

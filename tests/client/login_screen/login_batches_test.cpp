@@ -10,6 +10,7 @@
 #include "client/art/glyphs.hpp"
 #include "client/login_screen/login_draw.hpp"
 #include "gpu/null_backend.hpp"
+#include "login_fixture.hpp"
 #include "gpu/renderer.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
@@ -25,14 +26,7 @@ struct LoginFrame {
 };
 
 LoginFrame draw_login(const LoginDisplay& display, const LoginInputs& inputs) {
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-  shapes::set_frame_clock(0.25, {});
-  update_glyph_atlases(1280, 720);
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, 1280, 720});
-  draw_login_screen({display, &inputs, 1, "localhost:10003", 0, 0});
+  shapes::ShapeList& list = draw_login_at_design_size(display, inputs);
   return {list, shapes::take_texture_requests()};
 }
 

@@ -10,6 +10,7 @@
 #include "client/art/text.hpp"
 #include "client/login_screen/login_draw.hpp"
 #include "gpu/png.hpp"
+#include "login_fixture.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
@@ -32,14 +33,7 @@ bool any_pixel_in(const gpu::CapturedFrame& frame, const shapes::Rect& box, Pixe
 }
 
 gpu::CapturedFrame render_login(gpu::Renderer& renderer, const LoginDisplay& display, const LoginInputs& inputs) {
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-  shapes::set_frame_clock(0.25, {});
-  update_glyph_atlases(1280, 720);
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, 1280, 720});
-  draw_login_screen({display, &inputs, 1, "localhost:10003", 0, 0});
+  shapes::ShapeList& list = draw_login_at_design_size(display, inputs);
   auto frame = gpu::render_frame(renderer, list, shapes::take_texture_requests(), true);
   if (!frame || !frame->has_value()) {
     ADD_FAILURE() << "no frame captured";

@@ -36,14 +36,14 @@ class Input {
 
 // Levels are kept small so that a run stays quick; their place is free.
 LevelSpec level_spec(Input& in) {
-  LevelSpec spec;
-  spec.level.level = in.u16() % 4;
-  spec.level.origin_sector_x = in.u16() % 1100;
-  spec.level.origin_sector_y = in.u16() % 1100;
-  spec.level.width = in.u16() % 400;
-  spec.level.height = in.u16() % 400;
-  spec.flag = in.u8();
-  return spec;
+  LevelSpec wanted;
+  wanted.level.level = in.u16() % 4;
+  wanted.level.origin_sector_x = in.u16() % 1100;
+  wanted.level.origin_sector_y = in.u16() % 1100;
+  wanted.level.width = in.u16() % 400;
+  wanted.level.height = in.u16() % 400;
+  wanted.flag = in.u8();
+  return wanted;
 }
 
 SectorKey sector_key(Input& in) {

@@ -37,10 +37,10 @@ static WorldSides sides_for(const game::AreaList& levels) {
   return sides;
 }
 
-std::expected<WorldMirror, BuildMirrorError> build_world_mirror(LevelSpec spec, game::PlayerId own, WorldHeader header,
+std::expected<WorldMirror, BuildMirrorError> build_world_mirror(LevelSpec wanted, game::PlayerId own, WorldHeader header,
                                                                 game::Inventory pack,
                                                                 std::vector<game::Monster> monster_kinds) {
-  auto levels = game::new_level(spec.level);
+  auto levels = game::new_level(wanted.level);
   if (!levels) return std::unexpected(BuildMirrorError{BuildMirrorError::Kind::LevelRefused});
   for (const HeaderMonster& m : header.monsters)
     if (m.kind >= monster_kinds.size()) return std::unexpected(BuildMirrorError{BuildMirrorError::Kind::MonsterKindPastList});
@@ -53,20 +53,20 @@ std::expected<WorldMirror, BuildMirrorError> build_world_mirror(LevelSpec spec, 
   mirror.pack = std::move(pack);
   mirror.own_player = own;
   mirror.stamp = next_world_stamp();
-  mirror.current_level = spec;
+  mirror.current_level = wanted;
   auto states = collect_node_states(mirror);
   if (!states) return std::unexpected(BuildMirrorError{BuildMirrorError::Kind::MissingNode, states.error().tile});
   mirror.node_states = std::move(*states);
   return mirror;
 }
 
-bool apply_level(WorldMirror& mirror, const LevelSpec& spec) {
-  auto levels = game::new_level(spec.level);
+bool apply_level(WorldMirror& mirror, const LevelSpec& wanted) {
+  auto levels = game::new_level(wanted.level);
   if (!levels) return false;
   mirror.blocked_tiles = game::build_tile_set(*levels);
   mirror.sides = sides_for(*levels);
   mirror.levels = std::move(*levels);
-  mirror.current_level = spec;
+  mirror.current_level = wanted;
   mirror.stamp = next_world_stamp();
   drop_sector_content(mirror);
   return true;

@@ -22,14 +22,14 @@ struct BuildMirrorError {
 std::string_view text(const BuildMirrorError& error);
 
 // The mirror of the welcome, holding no sectors yet.
-[[nodiscard]] std::expected<WorldMirror, BuildMirrorError> build_world_mirror(LevelSpec spec, game::PlayerId own,
+[[nodiscard]] std::expected<WorldMirror, BuildMirrorError> build_world_mirror(LevelSpec wanted, game::PlayerId own,
                                                                               WorldHeader header, game::Inventory pack,
                                                                               std::vector<game::Monster> monster_kinds);
 
 // Shows another level: everything the sectors put in is gone, the header,
 // pack, ground items, grave and worn items stay. False, changing nothing,
 // for a level the world has no room for.
-[[nodiscard]] bool apply_level(WorldMirror& mirror, const LevelSpec& spec);
+[[nodiscard]] bool apply_level(WorldMirror& mirror, const LevelSpec& wanted);
 
 // The copy of a waiting sector that is stored; the waiting one stays.
 game::Sector take_pending_sector(const game::Sector& waiting);

@@ -43,8 +43,8 @@ inline LevelSpec level_of(game::Level level, std::uint16_t sx, std::uint16_t sy,
                    0};
 }
 
-inline WorldMirror mirror_for(const LevelSpec& spec, WorldHeader header = {}) {
-  auto mirror = build_world_mirror(spec, game::PlayerId{1, 1}, std::move(header), {}, {});
+inline WorldMirror mirror_for(const LevelSpec& wanted, WorldHeader header = {}) {
+  auto mirror = build_world_mirror(wanted, game::PlayerId{1, 1}, std::move(header), {}, {});
   if (!mirror) throw std::runtime_error("the test level is refused");
   return std::move(*mirror);
 }

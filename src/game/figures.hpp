@@ -1,0 +1,100 @@
+#pragma once
+// The per-frame records of the people and creatures to draw. The session
+// builds them from its mirror each frame (the galleries build their own);
+// the scene and the figure and creature art only read them, so they live
+// here, below both, as plain data.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "base/angles.hpp"
+#include "game/content/defs.hpp"
+#include "game/monsters.hpp"
+#include "game/state/inventory.hpp"
+
+namespace dm::game {
+
+// Who a figure is; the figure art picks looks and special figures from it.
+enum class PersonKind : std::uint64_t { OwnPlayer = 0, OtherPlayer = 1, Dressed = 2 };
+
+// What a person works at.
+enum class FigureActivity : std::uint64_t { Node = 0, Station = 1, None = 2 };
+
+// The node or station being worked; empty when the figure does no work.
+using ActivityDef = std::variant<std::monostate, const NodeDef*, const StationDef*>;
+
+// A point in tile units (fractional; whole values are tile centres).
+struct FigurePoint {
+  float x = 0.0f;
+  float y = 0.0f;
+  friend bool operator==(const FigurePoint&, const FigurePoint&) = default;
+};
+
+// The fight pose byte: what the arms hold up.
+inline constexpr std::uint8_t FIGHT_POSE_NONE = 3;
+
+// One person to draw: players, ordinary people and the special people.
+// Fields that do not apply to the figure's kind, activity or pose stay at
+// their defaults.
+struct Roamer {
+  PersonKind kind = PersonKind::OwnPlayer;
+  const OutfitDef* outfit = nullptr;  // Dressed people only
+  FigureActivity activity = FigureActivity::None;
+  ActivityDef activity_def;
+  std::uint8_t work_mode = 0;      // 0 the tool decides, 1 hand work, 2 no work pose
+  std::uint8_t shows_product = 0;  // 1 while the current swing has not struck yet
+  const ItemDef* held_tool = nullptr;
+  FigurePoint target;  // the worked tile
+  const RecipeDef* recipe = nullptr;
+  float work_lean = 0.0f;    // the work swing's arm curve
+  float work_rise = 0.0f;    // and its flash
+  float work_weight = 0.0f;  // 0..1: how much of the work pose shows
+  std::string name;
+  std::optional<std::string> chat;  // said over the head
+  std::uint32_t walking = 0;
+  float walk_phase = 0.0f;  // tiles walked; one stride per 1.0
+  const ItemDef* fight_ammo = nullptr;
+  float bow_draw = 0.0f;
+  float cast_reach = 0.0f;
+  float cast_glow = 0.0f;
+  std::uint8_t fight_pose = FIGHT_POSE_NONE;
+  float swing = 0.55f;  // the blow's arm curve; 0.55 at rest
+  float lunge = 0.0f;   // the blow's flash
+  float x = 0.0f;
+  float y = 0.0f;
+  Equipment worn;
+  std::uint32_t fading = 0;  // 1 for a fallen figure: tip and alpha apply
+  float tip = 0.0f;          // how far it has fallen, 0..1
+  float alpha = 1.0f;
+  float facing = base::HALF_PI;  // radians; 0 screen right, pi/2 towards the viewer
+  std::uint8_t cape = 0;         // 1: sways with a phase taken from the name
+};
+
+// The pose part of a creature record: the walk, the fall of a creature the
+// world has taken away, and the blow it strikes.
+struct CreaturePose {
+  std::uint32_t moving = 0;
+  float walk_phase = 0.0f;    // tiles walked along the track; set while moving
+  std::uint32_t dying = 0;    // fall and alpha apply only while set
+  float fall = 0.0f;          // 0 upright .. 1 fallen
+  float alpha = 1.0f;
+  float attack_swing = 0.0f;  // 0 with no blow under way
+};
+
+inline constexpr std::size_t CREATURE_LINK_LIMIT = 16;
+
+// One creature to draw.
+struct SceneCreature {
+  CreaturePose pose;
+  std::uint32_t has_links = 0;  // 1: links hold the body's link positions
+  std::array<FigurePoint, CREATURE_LINK_LIMIT> links{};  // tile units
+  std::uint8_t link_count = 0;  // links in use, at most 16
+  const MonsterDef* monster = nullptr;
+  float x = 0.0f;  // tile units
+  float y = 0.0f;
+  float facing = base::HALF_PI;  // radians, atan2 on screen: 0 east, pi/2 south
+};
+
+}  // namespace dm::game

@@ -64,8 +64,9 @@ void draw_coins(float x, float y, float scale, std::uint64_t amount) {
     const Coin few[] = {{6, -7}, {-7, -2}, {3, 7}};
     coins_at(f, few, 10.5f);
   } else if (amount < 100) {
-    const float offsets[] = {1.19265246f, 0.901603043f, 0.568340957f, -0.13707605f, -0.589206219f};
-    stack(f, 0, 9, offsets, 10);
+    const Coin five[] = {{1.19265246f, 9}, {0.901603043f, 5.4f}, {0.568340957f, 1.8f}, {-0.13707605f, -1.8f},
+                         {-0.589206219f, -5.4f}};
+    coins_at(f, five, 10);
   } else if (amount < 1'000) {
     const float middle[] = {0.574431658f, -0.118080288f, 0.842049003f, -0.992366433f,
                             -0.377144068f, -0.221646175f, 0.798900902f};

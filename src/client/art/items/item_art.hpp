@@ -102,7 +102,7 @@ struct RampPair {
 using ItemArtPayload = std::variant<std::monostate, ColourRamp, LogsArt, OreArt, ChartArt, FishArt, MeatArt, RampPair>;
 
 struct ItemArt {
-  ItemArtTag tag = ItemArtTag::Coins;
+  ItemArtTag tag = ItemArtTag::Logs;
   std::uint8_t sub_kind = 0;
   std::uint8_t variant = 0;
   ItemArtPayload payload;

@@ -2,6 +2,7 @@
 // definition; the table finds them by the item's registry index.
 #include <array>
 #include <span>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -48,7 +49,10 @@ constexpr ItemArt meat_art(std::array<shapes::Colour, 5> colours, std::uint8_t m
 constexpr std::array<shapes::Colour, 5> COOKED{rgb(94, 50, 20), rgb(169, 101, 42), rgb(214, 154, 82),
                                                rgb(242, 207, 147), rgb(232, 197, 140)};
 
-const ItemArtEntry RESOURCES_AND_TOOLS[] = {
+// The groups are constants: the table is sound even when another static's
+// initialiser asks for it first, and every record's payload is checked
+// against its tag while compiling.
+constexpr ItemArtEntry RESOURCES_AND_TOOLS[] = {
     {items::logs, logs_art(rgb(107, 69, 39), rgb(71, 48, 27), rgb(201, 156, 100))},
     {items::oak_logs, logs_art(rgb(88, 73, 47), rgb(59, 48, 32), rgb(180, 139, 88))},
     {items::larch_logs, logs_art(rgb(110, 67, 48), rgb(58, 34, 24), rgb(224, 180, 142))},
@@ -94,7 +98,7 @@ const ItemArtEntry RESOURCES_AND_TOOLS[] = {
     {items::coins, plain_art(T::Coins)},
 };
 
-const ItemArtEntry MELEE_GEAR[] = {
+constexpr ItemArtEntry MELEE_GEAR[] = {
     {items::bronze_dagger, ramp_art(T::MeleeWeapon, BRONZE_RAMP, 0)},
     {items::bronze_sword, ramp_art(T::MeleeWeapon, BRONZE_RAMP, 1)},
     {items::bronze_mace, ramp_art(T::MeleeWeapon, BRONZE_RAMP, 2)},
@@ -128,7 +132,7 @@ const ItemArtEntry MELEE_GEAR[] = {
 };
 
 // Chaps are drawn as platelegs; the studded and gritted chaps and boots are plain.
-const ItemArtEntry RANGED_GEAR[] = {
+constexpr ItemArtEntry RANGED_GEAR[] = {
     {items::knife, plain_art(T::Knife)},
     {items::arrow_shafts, plain_art(T::ArrowShafts)},
     {items::bone_arrowheads, ramp_art(T::Arrowheads, BONE_RAMP)},
@@ -160,7 +164,7 @@ const ItemArtEntry RANGED_GEAR[] = {
     {items::gritted_boots, ramp_art(T::Armour, GRITTED_RAMP, 5, 0)},
 };
 
-const ItemArtEntry MAGIC_GEAR[] = {
+constexpr ItemArtEntry MAGIC_GEAR[] = {
     {items::parchment, plain_art(T::Parchment)},
     {items::return_scroll, plain_art(T::ReturnScroll)},
     {items::apprentice_wand, pair_art(T::Wand, PALE_WOOD_RAMP, FORCE_RAMP)},
@@ -192,7 +196,7 @@ const ItemArtEntry MAGIC_GEAR[] = {
     {items::scholar_shoes, ramp_art(T::Garment, DEEP_TEAL_RAMP, 4, 1)},
 };
 
-const ItemArtEntry DROPS_AND_QUEST_ITEMS[] = {
+constexpr ItemArtEntry DROPS_AND_QUEST_ITEMS[] = {
     {items::bones, plain_art(T::Bones)},
     {items::feather, plain_art(T::Feather)},
     {items::raw_chicken,
@@ -231,7 +235,7 @@ const ItemArtEntry DROPS_AND_QUEST_ITEMS[] = {
     {items::sigil_rubbing, plain_art(T::SigilRubbing)},
 };
 
-const ItemArtEntry CHARTS[] = {
+constexpr ItemArtEntry CHARTS[] = {
     {items::survey_sheet, chart_art(0)},
     {items::route_chart, chart_art(1)},
     {items::region_chart, chart_art(2)},
@@ -245,8 +249,47 @@ const ItemArtEntry CHARTS[] = {
 static_assert(std::size(RESOURCES_AND_TOOLS) == 34 && std::size(MELEE_GEAR) == 30 && std::size(RANGED_GEAR) == 29 &&
               std::size(MAGIC_GEAR) == 29 && std::size(DROPS_AND_QUEST_ITEMS) == 31 && std::size(CHARTS) == 8);
 
-const std::span<const ItemArtEntry> GROUPS[] = {RESOURCES_AND_TOOLS, MELEE_GEAR,           RANGED_GEAR,
+constexpr std::span<const ItemArtEntry> GROUPS[] = {RESOURCES_AND_TOOLS, MELEE_GEAR,           RANGED_GEAR,
                                                 MAGIC_GEAR,          DROPS_AND_QUEST_ITEMS, CHARTS};
+
+// The payload type each tag's drawer reads.
+constexpr bool payload_fits(const ItemArt& art) {
+  switch (art.tag) {
+    case T::Logs: return std::holds_alternative<LogsArt>(art.payload);
+    case T::Ore: return std::holds_alternative<OreArt>(art.payload);
+    case T::Chart: return std::holds_alternative<ChartArt>(art.payload);
+    case T::Fish: return std::holds_alternative<FishArt>(art.payload);
+    case T::Meat: return std::holds_alternative<MeatArt>(art.payload);
+    case T::Wand:
+    case T::Staff:
+    case T::Tome:
+    case T::SpellScroll: return std::holds_alternative<RampPair>(art.payload);
+    case T::Bar:
+    case T::Tool:
+    case T::Compass:
+    case T::Shrimp:
+    case T::Chicken:
+    case T::BadgerHide:
+    case T::Arrowheads:
+    case T::Arrows:
+    case T::Shortbow:
+    case T::Shard:
+    case T::Garment:
+    case T::MeleeWeapon:
+    case T::Armour: return std::holds_alternative<ColourRamp>(art.payload);
+    default: return std::holds_alternative<std::monostate>(art.payload);
+  }
+}
+
+constexpr bool payloads_fit() {
+  for (const std::span<const ItemArtEntry> group : GROUPS) {
+    for (const ItemArtEntry& entry : group) {
+      if (!payload_fits(entry.art)) return false;
+    }
+  }
+  return true;
+}
+static_assert(payloads_fit(), "every item picture carries the payload its tag's drawer reads");
 
 std::vector<const ItemArt*> build_item_art_table() {
   std::vector<const ItemArt*> slots(ITEM_ART_SLOTS, nullptr);

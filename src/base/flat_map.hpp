@@ -5,7 +5,10 @@
 // per entry and a lookup touches neighbouring memory. It hashes with the
 // same SipHash-1-3 as every map, with fresh keys per map.
 #include <cstddef>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -110,8 +113,59 @@ class FlatHashMap {
   std::pair<iterator, bool> insert_or_assign(const K& key, const V& value) { return put(key, value, true); }
 
   // Takes the key's entry out; the number taken (0 or 1).
-  std::size_t erase(const K& key) {
-    std::size_t hole = locate(key, tag_of_key(key));
+  std::size_t erase(const K& key) { return erase_at(locate(key, tag_of_key(key))); }
+
+  // The bulk forms hash a few keys ahead and ask for their slots early: one
+  // store or removal after another would each wait on memory.
+
+  // Takes out every listed key, calling taken(i) when key i had an entry.
+  template <class Taken>
+  void erase_each(std::span<const K> keys, Taken taken) {
+    walk_ahead(keys.size(), [&](std::size_t i) -> const K& { return keys[i]; },
+               [&](std::size_t i, std::uint64_t tag) {
+                 if (erase_at(locate(keys[i], tag)) != 0) taken(i);
+               });
+  }
+  void erase_each(std::span<const K> keys) {
+    erase_each(keys, [](std::size_t) {});
+  }
+  // emplace, or insert_or_assign, of every listed entry in list order.
+  void emplace_each(std::span<const std::pair<K, V>> entries) { put_each(entries, false); }
+  void insert_or_assign_each(std::span<const std::pair<K, V>> entries) { put_each(entries, true); }
+
+ private:
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+  std::size_t locate(const K& key, std::uint64_t tag) const {
+    if (slots_.empty()) return NONE;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = home_of(tag, mask);; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (!s.used()) return NONE;
+      if (s.tag == tag && s.entry.first == key) return i;
+    }
+  }
+  std::uint64_t tag_of_key(const K& key) const { return tag_of(hasher_(key)); }
+
+  // Calls act(i, tag of key i) for every i below count, with the slots of
+  // the next keys already asked for.
+  template <class KeyAt, class Act>
+  void walk_ahead(std::size_t count, KeyAt key_at, Act act) {
+    constexpr std::size_t AHEAD = 8;
+    std::array<std::uint64_t, AHEAD> tags{};
+    auto ask = [&](std::size_t i) {
+      tags[i % AHEAD] = tag_of_key(key_at(i));
+      if (!slots_.empty()) __builtin_prefetch(&slots_[home_of(tags[i % AHEAD], slots_.size() - 1)]);
+    };
+    for (std::size_t i = 0; i < std::min(AHEAD, count); ++i) ask(i);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t tag = tags[i % AHEAD];
+      if (i + AHEAD < count) ask(i + AHEAD);
+      act(i, tag);
+    }
+  }
+
+  std::size_t erase_at(std::size_t hole) {
     if (hole == NONE) return 0;
     // Shift later entries of the probe run back so no lookup meets a gap
     // before its entry.
@@ -130,22 +184,17 @@ class FlatHashMap {
     return 1;
   }
 
- private:
-  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-
-  std::size_t locate(const K& key, std::uint64_t tag) const {
-    if (slots_.empty()) return NONE;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = home_of(tag, mask);; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (!s.used()) return NONE;
-      if (s.tag == tag && s.entry.first == key) return i;
-    }
+  void put_each(std::span<const std::pair<K, V>> entries, bool assign) {
+    // Room first, so that the slots asked for stay where they are.
+    while ((size_ + entries.size()) * 4 > slots_.size() * 3) grow();
+    walk_ahead(entries.size(), [&](std::size_t i) -> const K& { return entries[i].first; },
+               [&](std::size_t i, std::uint64_t tag) { put(entries[i].first, entries[i].second, assign, tag); });
   }
-  std::uint64_t tag_of_key(const K& key) const { return tag_of(hasher_(key)); }
 
   std::pair<iterator, bool> put(const K& key, const V& value, bool assign) {
-    const std::uint64_t tag = tag_of_key(key);
+    return put(key, value, assign, tag_of_key(key));
+  }
+  std::pair<iterator, bool> put(const K& key, const V& value, bool assign, std::uint64_t tag) {
     if (const std::size_t at = locate(key, tag); at != NONE) {
       if (assign) slots_[at].entry.second = value;
       return {iterator(slots_.data() + at, slots_.data() + slots_.size()), false};

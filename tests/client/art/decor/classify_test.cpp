@@ -261,6 +261,40 @@ TEST(DormeurDecor, CottagePaletteFollowsTheSeed) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(&dormeur_cottage_palette(dormeur_seed(tiles[i])), expected[i]) << i;
 }
 
+TEST(DormeurDecor, PalettesAreTheirBytesRoundedToThreePlaces) {
+  // The houses' palettes as three-place decimals, index by index: ochre, rose, stone.
+  const float decimals[19][3][3] = {
+      {{0.431f, 0.314f, 0.204f}, {0.478f, 0.290f, 0.298f}, {0.400f, 0.400f, 0.369f}},
+      {{0.682f, 0.529f, 0.345f}, {0.749f, 0.537f, 0.518f}, {0.651f, 0.643f, 0.592f}},
+      {{0.780f, 0.631f, 0.439f}, {0.835f, 0.643f, 0.620f}, {0.753f, 0.741f, 0.690f}},
+      {{0.875f, 0.749f, 0.549f}, {0.910f, 0.765f, 0.733f}, {0.855f, 0.843f, 0.796f}},
+      {{0.306f, 0.290f, 0.267f}, {0.235f, 0.251f, 0.275f}, {0.306f, 0.243f, 0.188f}},
+      {{0.518f, 0.494f, 0.455f}, {0.404f, 0.427f, 0.463f}, {0.529f, 0.439f, 0.353f}},
+      {{0.639f, 0.616f, 0.573f}, {0.522f, 0.545f, 0.576f}, {0.639f, 0.545f, 0.447f}},
+      {{0.769f, 0.745f, 0.698f}, {0.655f, 0.675f, 0.702f}, {0.761f, 0.663f, 0.565f}},
+      {{0.161f, 0.267f, 0.106f}, {0.133f, 0.239f, 0.114f}, {0.322f, 0.290f, 0.118f}},
+      {{0.294f, 0.463f, 0.173f}, {0.239f, 0.404f, 0.173f}, {0.541f, 0.518f, 0.220f}},
+      {{0.404f, 0.588f, 0.227f}, {0.337f, 0.518f, 0.224f}, {0.651f, 0.627f, 0.298f}},
+      {{0.549f, 0.725f, 0.333f}, {0.471f, 0.639f, 0.302f}, {0.776f, 0.753f, 0.408f}},
+      {{0.227f, 0.141f, 0.078f}, {0.114f, 0.216f, 0.224f}, {0.282f, 0.102f, 0.086f}},
+      {{0.416f, 0.263f, 0.145f}, {0.220f, 0.380f, 0.388f}, {0.529f, 0.204f, 0.157f}},
+      {{0.518f, 0.345f, 0.227f}, {0.302f, 0.486f, 0.486f}, {0.651f, 0.290f, 0.227f}},
+      {{0.639f, 0.463f, 0.310f}, {0.424f, 0.612f, 0.600f}, {0.769f, 0.416f, 0.322f}},
+      {{0.949f, 0.902f, 0.627f}, {0.965f, 0.945f, 0.894f}, {0.690f, 0.478f, 0.722f}},
+      {{0.914f, 0.639f, 0.722f}, {0.949f, 0.902f, 0.627f}, {0.839f, 0.604f, 0.816f}},
+      {{0.965f, 0.945f, 0.894f}, {0.847f, 0.910f, 0.941f}, {0.949f, 0.902f, 0.627f}},
+  };
+  const DormeurPalette* palettes[] = {&DORMEUR_OCHRE, &DORMEUR_ROSE, &DORMEUR_STONE};
+  for (std::size_t i = 0; i < 19; ++i)
+    for (std::size_t p = 0; p < 3; ++p) {
+      const shapes::Colour& c = (*palettes[p])[i];
+      EXPECT_NEAR(c.r, decimals[i][p][0], 0.0005f) << i << " of " << p;
+      EXPECT_NEAR(c.g, decimals[i][p][1], 0.0005f) << i << " of " << p;
+      EXPECT_NEAR(c.b, decimals[i][p][2], 0.0005f) << i << " of " << p;
+      EXPECT_EQ(c.a, 1.0f);
+    }
+}
+
 TEST(DormeurDecor, SleepersHeadCentreLiesUpAndLeftOfTheNest) {
   for (const float tile : {8.0f, 20.0f, 48.0f, 96.0f}) {
     const float s = 0.95f * tile;

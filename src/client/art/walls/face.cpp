@@ -17,7 +17,6 @@ namespace {
 
 using namespace wall_colours;
 using shapes::Colour;
-using shapes::Point;
 
 constexpr std::array<Colour, 5> COURSE_SHADES{Colour{0.561f, 0.522f, 0.455f, 1}, Colour{0.639f, 0.596f, 0.525f, 1},
                                               Colour{0.494f, 0.455f, 0.400f, 1}, Colour{0.690f, 0.643f, 0.557f, 1},

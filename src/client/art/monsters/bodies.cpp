@@ -109,33 +109,15 @@ PlacedLinks placed_links(std::span<const game::RawLink> body) {
   return out;
 }
 
-// A body laid out for its facing octant and fitted, longer side first, into
-// a square of side `size` centred on the anchor.
+// A multi-part creature with no live link positions, shown in one of eight
+// directions.
 void draw_laid_out_creature(const game::MonsterDef& def, CreatureKind kind, float x, float y, float facing,
                             float size, const CreatureMotion& motion, float alpha) {
-  const std::uint8_t octant = facing_octant(facing);
-  const PlacedLinks placed = placed_links(def.body);
-  const game::BodyState placement = layout_creature_parts({18, 18, 0}, placed.view(), octant);
-  const auto [first, last] = game::footprint_bounds(game::body_footprint(placed.view(), placement));
-  const float centre_x = static_cast<float>(first.x + last.x) / 2.0f;
-  const float centre_y = static_cast<float>(first.y + last.y) / 2.0f;
-  const int extent = std::max(last.x - first.x + 1, last.y - first.y + 1);
-  const float tile_px = size / static_cast<float>(extent);
-
-  const game::LinkPlaces places = game::body_link_places(placed.view(), placement);
-  std::array<Point, game::MAX_BODY_LINKS> positions;
-  for (std::size_t i = 0; i < placed.count; ++i) {
-    // A link of even side is centred on a tile corner.
-    const float corner = std::max<int>(placed.links[i].size, 1) % 2 == 0 ? 0.5f : 0.0f;
-    const float px = static_cast<float>(std::clamp(places[i].x, 0, 65535)) + corner;
-    const float py = static_cast<float>(std::clamp(places[i].y, 0, 65535)) + corner;
-    positions[i] = {x + (px - centre_x) * tile_px, y + (py - centre_y) * tile_px};
-  }
-  const OctantStep step = OCTANT_STEPS[octant];
-  const float link_facing = std::atan2(static_cast<float>(step.dy), static_cast<float>(step.dx));
-  const PartsMotion parts{tile_px, motion.moving, motion.walk_phase, motion.attack_swing, motion.fall, motion.clock};
-  draw_creature_parts(def.body, kind, std::span<const Point>(positions.data(), placed.count), link_facing, parts,
-                      alpha);
+  const LaidOutCreature body = lay_out_creature(def.body, x, y, facing, size);
+  const PartsMotion parts{body.tile_px, motion.moving, motion.walk_phase, motion.attack_swing, motion.fall,
+                          motion.clock};
+  draw_creature_parts(def.body, kind, std::span<const Point>(body.positions.data(), body.count), body.facing,
+                      parts, alpha);
 }
 
 void draw_rough_hewn_link(const CreatureLinks& links, float facing, const PartsMotion& motion) {
@@ -219,6 +201,32 @@ game::BodyState layout_creature_parts(game::Tile tile, std::span<const game::Bod
   return placement;
 }
 
+LaidOutCreature lay_out_creature(std::span<const game::RawLink> body, float x, float y, float facing,
+                                 float size) {
+  const std::uint8_t octant = facing_octant(facing);
+  const PlacedLinks placed = placed_links(body);
+  const game::BodyState placement = layout_creature_parts({18, 18, 0}, placed.view(), octant);
+  const auto [first, last] = game::footprint_bounds(game::body_footprint(placed.view(), placement));
+  const float centre_x = static_cast<float>(first.x + last.x) / 2.0f;
+  const float centre_y = static_cast<float>(first.y + last.y) / 2.0f;
+  const int extent = std::max(last.x - first.x + 1, last.y - first.y + 1);
+
+  LaidOutCreature out;
+  out.count = placed.count;
+  out.tile_px = size / static_cast<float>(extent);
+  const game::LinkPlaces places = game::body_link_places(placed.view(), placement);
+  for (std::size_t i = 0; i < placed.count; ++i) {
+    // A link of even side is centred on a tile corner.
+    const float corner = std::max<int>(placed.links[i].size, 1) % 2 == 0 ? 0.5f : 0.0f;
+    const float px = static_cast<float>(std::clamp(places[i].x, 0, 65535)) + corner;
+    const float py = static_cast<float>(std::clamp(places[i].y, 0, 65535)) + corner;
+    out.positions[i] = {x + (px - centre_x) * out.tile_px, y + (py - centre_y) * out.tile_px};
+  }
+  const OctantStep step = OCTANT_STEPS[octant];
+  out.facing = std::atan2(static_cast<float>(step.dy), static_cast<float>(step.dx));
+  return out;
+}
+
 void draw_creature_parts(std::span<const game::RawLink> body, CreatureKind kind, std::span<const Point> positions,
                          float facing, const PartsMotion& motion, float alpha) {
   std::array<std::uint8_t, game::MAX_BODY_LINKS> sizes{};
@@ -234,18 +242,26 @@ void draw_creature_parts(std::span<const game::RawLink> body, CreatureKind kind,
                       [&] { draw_creature_links(positions, size_view, kind, facing, motion); });
 }
 
-void draw_creature_links(std::span<const Point> positions, std::span<const std::uint8_t> sizes, CreatureKind kind,
-                         float facing, const PartsMotion& motion) {
-  std::array<DepthEntry, game::MAX_BODY_LINKS> order;
-  const std::size_t count = std::min(positions.size(), order.size());
+LinkOrder creature_link_order(std::span<const Point> positions, std::span<const std::uint8_t> sizes,
+                              float tile_px) {
+  std::array<DepthEntry, game::MAX_BODY_LINKS> entries;
+  const std::size_t count = std::min(positions.size(), entries.size());
   for (std::size_t i = 0; i < count; ++i) {
     const int side = i < sizes.size() ? std::max<int>(sizes[i], 1) : 1;
-    order[i] = {static_cast<std::uint8_t>(i), 0.0f,
-                positions[i].y + motion.tile_px * static_cast<float>(side - 1) / 2.0f};
+    entries[i] = {static_cast<std::uint8_t>(i), 0.0f, positions[i].y + tile_px * static_cast<float>(side - 1) / 2.0f};
   }
-  sort_by_depth(std::span<DepthEntry>(order.data(), count));
-  const CreatureLinks links{positions.first(count), sizes};
-  for (std::size_t i = 0; i < count; ++i) draw_multipart_creature(kind, links, order[i].part, facing, motion);
+  sort_by_depth(std::span<DepthEntry>(entries.data(), count));
+  LinkOrder order;
+  order.count = count;
+  for (std::size_t i = 0; i < count; ++i) order.links[i] = entries[i].part;
+  return order;
+}
+
+void draw_creature_links(std::span<const Point> positions, std::span<const std::uint8_t> sizes, CreatureKind kind,
+                         float facing, const PartsMotion& motion) {
+  const LinkOrder order = creature_link_order(positions, sizes, motion.tile_px);
+  const CreatureLinks links{positions.first(order.count), sizes};
+  for (std::size_t i = 0; i < order.count; ++i) draw_multipart_creature(kind, links, order.links[i], facing, motion);
 }
 
 void draw_multipart_creature(CreatureKind kind, const CreatureLinks& links, std::size_t link, float facing,

@@ -73,11 +73,31 @@ struct CreatureLinks {
 game::BodyState layout_creature_parts(game::Tile tile, std::span<const game::BodyLink> links,
                                       std::uint8_t octant);
 
+// A body laid out for the octant of `facing` and fitted, longer side first,
+// into a square of side `size` centred on (x, y): where its links stand,
+// the pixels a tile spans, and the octant's own angle the links look along.
+struct LaidOutCreature {
+  std::array<shapes::Point, game::MAX_BODY_LINKS> positions{};
+  std::size_t count = 0;
+  float tile_px = 0;
+  float facing = 0;
+};
+LaidOutCreature lay_out_creature(std::span<const game::RawLink> body, float x, float y, float facing, float size);
+
 // A whole multi-part creature from its link positions; `body` is the
 // monster's own, of which only the sizes are read.
 void draw_creature_parts(std::span<const game::RawLink> body, CreatureKind kind,
                          std::span<const shapes::Point> positions, float facing, const PartsMotion& motion,
                          float alpha);
+
+// The order links are drawn in: by the screen y of their lower edge,
+// ties in link order. Only the first 16 positions count.
+struct LinkOrder {
+  std::array<std::uint8_t, game::MAX_BODY_LINKS> links{};
+  std::size_t count = 0;
+};
+LinkOrder creature_link_order(std::span<const shapes::Point> positions, std::span<const std::uint8_t> sizes,
+                              float tile_px);
 
 // Every link, the ones lower on the screen over the ones above.
 void draw_creature_links(std::span<const shapes::Point> positions, std::span<const std::uint8_t> sizes,

@@ -168,6 +168,17 @@ TEST(ShadedEllipsoid, DrawsBaseShadowLightSpotAndOutlineInThatOrder) {
   }
 }
 
+TEST(ShadedEllipsoid, ADegenerateOneOnALineIsOnlyOutlined) {
+  // Every sample lies on one screen line: the hull keeps its two ends and
+  // nothing is filled; no normal exists, so no patch or spot either.
+  const EllipsoidColours colours{Colour{0, 0, 0, 1}, Colour{0.5f, 0.5f, 0.5f, 1}, Colour{0.8f, 0.8f, 0.8f, 1},
+                                 Colour{1, 1, 1, 1}};
+  const auto meshes = record([&] { draw_shaded_ellipsoid({50, 50, 1, 0, 20}, ball(1, 0, 0), colours, 0); });
+  ASSERT_EQ(meshes.size(), 1u);
+  EXPECT_TRUE(testing::same_rgba(meshes[0].vertices[0], creature_outline_colour));
+  EXPECT_TRUE(testing::all_finite(meshes[0].vertices));
+}
+
 TEST(SpineBand, UsesTheFirstNinePointsAndLooksOneBeyond) {
   std::vector<Point> spine;
   std::vector<float> widths;

@@ -7,6 +7,7 @@
 
 #include "base/angles.hpp"
 #include "client/art/monsters/kit.hpp"
+#include "client/art/monsters/pending.hpp"
 #include "creature_fixture.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
@@ -208,6 +209,16 @@ TEST(CreatureBody, KindsWithNoSingleBodyAndValuesPastTheTableDrawNothing) {
     SCOPED_TRACE(static_cast<int>(kind));
     const auto meshes = record([&] { draw_creature_body({kind, 100, 100, 0, 48, {}}); });
     EXPECT_TRUE(meshes.empty());
+  }
+}
+
+TEST(CreatureBody, TheWallowKindsAreHandedOnWithTheirValues) {
+  CreatureMotion motion{1, 2.5f, 0.4f, 0.1f, 7.0f};
+  for (CreatureKind kind = 13; kind <= 18; ++kind) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto through = record([&] { draw_creature_body({kind, 120, 90, 0.8f, 40, motion}); });
+    const auto direct = record([&] { draw_wallow_creature(kind, 120, 90, 0.8f, 40, motion); });
+    EXPECT_TRUE(shapes::meshes_equal(through, direct));
   }
 }
 

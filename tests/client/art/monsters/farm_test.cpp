@@ -239,5 +239,26 @@ TEST(Cow, TheTailSwishesWithTheClockWalkingOrNot) {
   EXPECT_NE(a.vertices.back().x, b.vertices.back().x);
 }
 
+TEST(FarmAnimals, EverythingScalesWithSize) {
+  // Drawn about the origin, every primitive's first vertex (a centre, or a
+  // line's first corner) halves with the size, hairline margins included.
+  CreatureMotion walk;
+  walk.moving = 1;
+  walk.walk_phase = 0.3f;
+  walk.attack_swing = 0.7f;
+  for (const CreatureKind kind : {CreatureKind{0}, CreatureKind{1}}) {
+    for (const float facing : {0.0f, 1.0f, PI / 2, -2.5f}) {
+      SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(facing));
+      const auto big = record([&] { draw_creature_body({kind, 0, 0, facing, 96, walk}); });
+      const auto small = record([&] { draw_creature_body({kind, 0, 0, facing, 48, walk}); });
+      ASSERT_EQ(big.size(), small.size());
+      for (std::size_t i = 0; i < big.size(); ++i) {
+        EXPECT_NEAR(small[i].vertices[0].x, big[i].vertices[0].x / 2, 1e-3f) << i;
+        EXPECT_NEAR(small[i].vertices[0].y, big[i].vertices[0].y / 2, 1e-3f) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "client/art/glyphs.hpp"
 #include "shapes/drawing_fixture.hpp"
@@ -24,6 +25,18 @@ inline std::optional<shapes::Rect> bounds_in(const shapes::Colour& colour) {
   }
   if (!any) return std::nullopt;
   return shapes::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// The vertices' colour bytes in drawing order, each run of one colour once.
+inline std::vector<Rgba> colour_runs() {
+  std::vector<Rgba> runs;
+  for (const auto& v : shapes::shape_list().vertices) {
+    const Rgba c{v.r, v.g, v.b, v.a};
+    if (runs.empty() || runs.back() != c) runs.push_back(c);
+  }
+  return runs;
 }
 
 // A fresh list, the default screen and the glyph atlases ready for text.

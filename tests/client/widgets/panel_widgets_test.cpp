@@ -170,5 +170,38 @@ TEST_F(PanelWidgets, VoteBarShares) {
   }
 }
 
+TEST_F(PanelWidgets, ShapesInDrawingOrderWithTheirColourBytes) {
+  using testing::colour_runs;
+  using testing::Rgba;
+  struct Case {
+    std::string name;
+    void (*draw)();
+    std::vector<Rgba> runs;
+  };
+  const std::vector<Case> cases = {
+      {"gold button under the pointer: shade, face, sheen, dark label",
+       [] { draw_button({0, 0, 120, 38}, "Go", true, 5, 5, 16); },
+       {{201, 154, 34, 255}, {243, 209, 102, 255}, {255, 255, 255, 76}, {26, 23, 8, 255}}},
+      {"disabled gold button: face-coloured shade, pale label",
+       [] { draw_button({0, 0, 120, 38}, "Go", false, 5, 5, 16); },
+       {{42, 47, 55, 255}, {102, 93, 61, 255}, {255, 255, 255, 76}, {154, 160, 166, 255}}},
+      {"close button: rim, face, the cross's lines and end discs",
+       [] { draw_close_button({0, 0, 28, 28}, -1, -1); },
+       {{11, 12, 15, 255}, {42, 47, 55, 255}, {235, 231, 220, 255}}},
+      {"two-count bar: red under green",
+       [] { draw_vote_bar({0, 0, 100, 8}, 1, 3); },
+       {{200, 52, 58, 255}, {79, 176, 67, 255}}},
+      {"off switch: rim, face, track, knob, label",
+       [] { draw_labelled_box({0, 0, 150, 34}, "Run", LabelMark::SwitchOff, true, -1, -1); },
+       {{11, 12, 15, 255}, {42, 47, 55, 255}, {18, 20, 24, 255}, {154, 160, 166, 255}, {235, 231, 220, 255}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    c.draw();
+    EXPECT_EQ(colour_runs(), c.runs);
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -40,11 +40,12 @@ void draw_item_chip(const shapes::Rect& rect, const game::ItemDef* item, std::ui
   if (count >= 2) draw_stack_amount(rect, count);
 }
 
-void draw_offer_grid(const shapes::Rect& grid, std::uint64_t rows, std::uint8_t side, std::string_view title,
+void draw_offer_grid(const OfferGridLayout& layout, std::uint8_t side, std::string_view title,
                      std::span<const OfferCell> cells, std::uint64_t hover_kind, std::uint64_t hover_index) {
+  const shapes::Rect& grid = side == 0 ? layout.own : layout.other;
   const shapes::Rect title_box = measure_text_line(grid.x + 2, grid.y - 8, grid.w - 2, 11, true);
   draw_text_fitted(title_box, title, 11, side == 0 ? palette::PALE_TEXT : OTHER_TITLE, TextAlign::Left);
-  const std::uint64_t count = base::saturating_mul<std::uint64_t>(rows, 4);
+  const std::uint64_t count = base::saturating_mul<std::uint64_t>(layout.rows, 4);
   for (std::uint64_t i = 0; i < count; ++i) {
     const shapes::Rect cell{grid.x + static_cast<float>(i % 4) * 48, grid.y + static_cast<float>(i / 4) * 48, 44, 44};
     const OfferCell blank{nullptr, 0, OfferCellMark::Blank};

@@ -25,10 +25,16 @@ struct OfferCell {
   OfferCellMark mark = OfferCellMark::Plain;
 };
 
-// One grid of rows x 4 cells of 44 on a 48 pitch from the grid's origin;
-// side 0 is the player's own, 1 the other's. Hover kind 2 + side with an
-// index highlights that cell; cells past the list are blank.
-void draw_offer_grid(const shapes::Rect& grid, std::uint64_t rows, std::uint8_t side, std::string_view title,
+// What the offer grids read of the trade window's layout.
+struct OfferGridLayout {
+  shapes::Rect own, other;  // the two grids
+  std::uint64_t rows = 0;
+};
+
+// One side's grid (0 the player's own, 1 the other's) of rows x 4 cells of 44
+// on a 48 pitch. Hover kind 2 + side with an index highlights that cell;
+// cells past the list are blank.
+void draw_offer_grid(const OfferGridLayout& layout, std::uint8_t side, std::string_view title,
                      std::span<const OfferCell> cells, std::uint64_t hover_kind, std::uint64_t hover_index);
 
 }  // namespace dm::client

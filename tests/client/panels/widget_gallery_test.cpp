@@ -78,8 +78,9 @@ void draw_gallery() {
   const std::vector<OfferCell> cells{{&game::items::knife, 1, OfferCellMark::Plain},
                                      {&game::items::knife, 2, OfferCellMark::Changed},
                                      {&game::items::knife, 5, OfferCellMark::ChangedDimmed}};
-  draw_offer_grid({180, 380, 188, 92}, 2, 0, "Your offer", cells, 2, 0);
-  draw_offer_grid({400, 380, 188, 92}, 2, 1, "Their offer", cells, 3, 0);
+  const OfferGridLayout trade{{180, 380, 188, 92}, {400, 380, 188, 92}, 2};
+  draw_offer_grid(trade, 0, "Your offer", cells, 2, 0);
+  draw_offer_grid(trade, 1, "Their offer", cells, 3, 0);
 
   // The context menu with its second row hovered, and a tooltip.
   const std::vector<std::vector<MenuPiece>> rows{{{"Attack", 8}, {" ", 8}, {"Rat", 2}},

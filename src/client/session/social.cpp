@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/siphash.hpp"
 #include "client/session/social_stub.hpp"
 #include "protocol/wire/when.hpp"
 
@@ -31,6 +32,23 @@ OwnSuggestion to_own_suggestion(const protocol::SuggestionLine& line) {
   OwnSuggestion own{line.text, line.status.kind, {}, line.number, static_cast<std::uint64_t>(line.flag)};
   if (line.status.player) own.votes = {line.status.player->index, line.status.player->generation};
   return own;
+}
+
+// Long lists from the server are matched by id through a map, so that an
+// answer costs time in step with its length.
+template <class T>
+base::HashSet<std::uint32_t> ids_of(const std::vector<T>& list, std::uint32_t T::*id) {
+  base::HashSet<std::uint32_t> ids;
+  for (const T& entry : list) ids.insert(entry.*id);
+  return ids;
+}
+
+// The position of the first entry with each id.
+template <class T>
+base::HashMap<std::uint32_t, std::size_t> first_by_id(const std::vector<T>& list, std::uint32_t T::*id) {
+  base::HashMap<std::uint32_t, std::size_t> positions;
+  for (std::size_t i = 0; i < list.size(); ++i) positions.try_emplace(list[i].*id, i);
+  return positions;
 }
 
 void empty_draft(TextEntry& draft) {
@@ -233,28 +251,28 @@ void insert_suggestion(TownBook& book, std::size_t position, Suggestion suggesti
 }
 
 void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews& news, const TextWrap& wrap) {
-  const auto has_own = [&](std::uint32_t id) { return std::ranges::find(book.own, id, &OwnSuggestion::id) != book.own.end(); };
-  const auto has = [&](std::uint32_t id) {
-    return std::ranges::find(book.suggestions, id, &Suggestion::id) != book.suggestions.end();
-  };
   std::visit(
       [&](const auto& n) {
         using N = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<N, protocol::BookLines>) {
+          base::HashSet<std::uint32_t> held = ids_of(book.own, &OwnSuggestion::id);
           for (const protocol::SuggestionLine& line : n.lines) {
-            if (!has_own(line.number)) book.own.push_back(to_own_suggestion(line));
+            if (held.insert(line.number).second) book.own.push_back(to_own_suggestion(line));
           }
         } else if constexpr (std::is_same_v<N, protocol::BookPages>) {
+          base::HashSet<std::uint32_t> held = ids_of(book.suggestions, &Suggestion::id);
           for (const protocol::SuggestionPage& page : n.pages) {
-            if (!has(page.number)) insert_suggestion(book, book.suggestions.size(), to_suggestion(page), wrap);
+            if (held.insert(page.number).second)
+              insert_suggestion(book, book.suggestions.size(), to_suggestion(page), wrap);
           }
         } else if constexpr (std::is_same_v<N, protocol::NumberedPlayers>) {
+          const auto suggestions = first_by_id(book.suggestions, &Suggestion::id);
+          const auto own = first_by_id(book.own, &OwnSuggestion::id);
           for (const protocol::NumberedPlayer& counts : n.players) {
             const std::array<std::uint32_t, 2> votes{counts.player.index, counts.player.generation};
-            const auto s = std::ranges::find(book.suggestions, counts.number, &Suggestion::id);
-            if (s != book.suggestions.end()) s->votes = votes;
-            const auto o = std::ranges::find(book.own, counts.number, &OwnSuggestion::id);
-            if (o != book.own.end() && o->state == 2) o->votes = votes;
+            if (const auto s = suggestions.find(counts.number); s != suggestions.end()) book.suggestions[s->second].votes = votes;
+            if (const auto o = own.find(counts.number); o != own.end() && book.own[o->second].state == 2)
+              book.own[o->second].votes = votes;
           }
         } else if constexpr (std::is_same_v<N, protocol::PageChanged>) {
           remove_suggestion(book, n.page.number);

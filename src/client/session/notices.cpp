@@ -220,8 +220,8 @@ void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol
           return fmt::format("Can't take {}: {}", item_name_or(names.ground_items, act.ground_item, "that"), why);
         } else if constexpr (std::is_same_v<A, a::MakeRecipe>) {
           // Every recipe makes something; its first output names it.
-          const bool named = act.recipe != nullptr && !act.recipe->action.outputs.empty();
-          return fmt::format("Can't make {}: {}", named ? act.recipe->action.outputs[0].item->name : std::string_view(), why);
+          const auto outputs = act.recipe->action.outputs;
+          return fmt::format("Can't make {}: {}", outputs.empty() ? std::string_view() : outputs[0].item->name, why);
         } else if constexpr (std::is_same_v<A, a::UseStation>) {
           return fmt::format("Can't reach {}: {}", station_name_or(mirror, act.station, "that"), why);
         } else if constexpr (std::is_same_v<A, a::TradeNpc>) {

@@ -16,6 +16,9 @@
 #include "client/mirror/sketches.hpp"
 #include "client/mirror/text_entry.hpp"
 #include "client/mirror/world_mirror.hpp"
+#include "client/session/player_name.hpp"
+#include "client/session/quest_records.hpp"
+#include "client/session/social_records.hpp"
 #include "game/content/defs.hpp"
 #include "game/state/inventory.hpp"
 #include "game/state/sector/codec.hpp"
@@ -63,17 +66,12 @@ struct FightMirror {};       // fights seen
 struct NpcMotion {};         // motion of the people
 struct Track {};             // a player's motion track
 struct MakeDialog {};        // the recipe choice
-struct DialogueState {};     // an open NPC or quest dialogue
-struct QuestBook {};         // quest states
 struct InventoryView {};     // what the inventory panels show
 struct ItemMark {};
 struct LevelUpMark {};
 struct LevelMark {};
 struct XpStack {};
 struct MarketListing {};
-struct Friend {};
-struct Conversation {};
-struct TownBook {};
 struct SheetRow {};
 struct NpcTradeRow {};
 struct MarketQuote {};
@@ -90,6 +88,7 @@ struct LogLine {
   std::optional<std::string> second;  // the speaker of a chat line
   std::uint8_t kind = 0;
   std::uint8_t scope = 0;  // the chat scope of kind 4
+  std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
 
@@ -174,6 +173,11 @@ struct Conversations {
   TextEntry message = printable_entry(256);
   TextEntry name = name_entry(12);
   std::vector<protocol::SocialRequest> requests;
+  std::optional<PlayerName> shown;  // the conversation open in the panel
+  std::uint8_t panel_open = 0;
+  std::uint8_t panel_folded = 0;
+  float scroll = 0.0f;  // of the shown conversation's messages
+  std::uint64_t uses = 0;  // marks the most recently used conversation
 };
 
 struct TownBookState {

@@ -21,14 +21,14 @@ std::string_view name_bytes(const PlayerName& name) {
   return {name.bytes.data(), std::min<std::size_t>(name.length, PLAYER_NAME_BYTES)};
 }
 
-std::string name_text(const PlayerName& name) {
+std::string player_name_text(const PlayerName& name) {
   const std::string_view bytes = name_bytes(name);
   if (!base::is_valid_utf8(bytes)) return {};
   return std::string(bytes);
 }
 
 bool name_matches(const PlayerName& name, std::string_view text) {
-  const std::string own = name_text(name);
+  const std::string own = player_name_text(name);
   const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
   return std::ranges::equal(own, text, [&](char a, char b) { return lower(a) == lower(b); });
 }

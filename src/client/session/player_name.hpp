@@ -26,9 +26,18 @@ struct PlayerName {
 [[nodiscard]] std::string_view name_bytes(const PlayerName& name);
 
 // The name as text: its bytes, or an empty text when they are not UTF-8.
-[[nodiscard]] std::string name_text(const PlayerName& name);
+[[nodiscard]] std::string player_name_text(const PlayerName& name);
 
 // Whether the name's text equals the text, ignoring ASCII case.
 [[nodiscard]] bool name_matches(const PlayerName& name, std::string_view text);
+
+// A friend's state as the server reports it; the friends panel groups by it.
+enum class FriendState : std::uint8_t { Online = 0, Offline = 1, Pending = 2 };
+
+struct Friend {
+  FriendState state = FriendState::Online;
+  PlayerName name;
+  friend bool operator==(const Friend&, const Friend&) = default;
+};
 
 }  // namespace dm::client

@@ -63,7 +63,7 @@ void empty_draft(TextEntry& draft) {
 std::vector<Friend> split_names(std::span<const protocol::FriendEntry> list) {
   std::vector<Friend> friends;
   for (const protocol::FriendEntry& entry : list) {
-    if (const auto name = player_name(entry.name)) friends.push_back(Friend{static_cast<std::uint8_t>(entry.presence), *name});
+    if (const auto name = player_name(entry.name)) friends.push_back(Friend{static_cast<FriendState>(entry.presence), *name});
   }
   return friends;
 }
@@ -77,10 +77,10 @@ std::uint8_t set_friend_status(std::vector<Friend>& friends, std::string_view na
   if (!held) return NOT_LISTED;
   const auto found = std::ranges::find(friends, *held, &Friend::name);
   if (found == friends.end()) {
-    friends.push_back(Friend{status, *held});
+    friends.push_back(Friend{static_cast<FriendState>(status), *held});
     return NOT_LISTED;
   }
-  return std::exchange(found->status, status);
+  return static_cast<std::uint8_t>(std::exchange(found->state, static_cast<FriendState>(status)));
 }
 
 std::string friend_refusal_text(std::string_view name, protocol::FriendRefusal reason) {
@@ -115,7 +115,7 @@ void log_whisper(ChatLog& log, const PlayerName& player, std::string_view sender
 }
 
 void log_friend_request(ChatLog& log, const PlayerName& player) {
-  const std::string name = name_text(player);
+  const std::string name = player_name_text(player);
   push_log_line(log, LogLine{fmt::format("{} has added you as a friend.", name_bytes(player)), name, 12, 0, player});
 }
 

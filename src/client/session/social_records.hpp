@@ -13,13 +13,6 @@
 
 namespace dm::client {
 
-// Status 0 online, 1 offline, 2 the third group of the friends panel.
-struct Friend {
-  std::uint8_t status = 0;
-  PlayerName name;
-  friend bool operator==(const Friend&, const Friend&) = default;
-};
-
 namespace conversation_message {
 struct Said {
   std::string text;

@@ -22,16 +22,18 @@ std::string_view skip_white_space(std::string_view text) {
 
 }  // namespace
 
-std::vector<ConversationLine> conversation_lines(const PlayerName& other, std::span<const ConversationMessage> messages,
-                                                 float width) {
+std::vector<ConversationLine> conversation_lines(const PlayerName& other,
+                                                 const std::deque<ConversationMessage>& messages, float width) {
   std::vector<ConversationLine> out;
   for (const ConversationMessage& message : messages) {
-    if (const auto* note = std::get_if<NoteMessage>(&message)) {
+    if (const auto* note = std::get_if<conversation_message::Notice>(&message)) {
       for (std::string& line : wrap_message(note->text, width)) out.push_back({std::nullopt, std::move(line), true});
       continue;
     }
-    const auto& said = std::get<SaidMessage>(message);
-    const std::string speaker = said.by_player ? std::string("You") : player_name_text(other);
+    const auto* said_message = std::get_if<conversation_message::Said>(&message);
+    if (said_message == nullptr) continue;  // a silent entry shows nothing
+    const auto& said = *said_message;
+    const std::string speaker = said.own != 0 ? std::string("You") : player_name_text(other);
     const std::string label = fmt::format("{}:", speaker);
     std::vector<std::string> lines = wrap_message(fmt::format("{}: {}", speaker, said.text), width);
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,23 +1,16 @@
 #pragma once
 // The lines of a conversation with another player, wrapped to the panel.
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "client/session/social_records.hpp"
 #include "client/social/name.hpp"
 
 namespace dm::client {
-
-struct SaidMessage {
-  std::string text;
-  bool by_player = false;
-};
-struct NoteMessage {
-  std::string text;
-};
-using ConversationMessage = std::variant<SaidMessage, NoteMessage>;
 
 struct ConversationLine {
   std::optional<std::string> speaker;  // "{}:" on a said message's first line
@@ -27,7 +20,7 @@ struct ConversationLine {
 };
 
 // Oldest first; the speaker is "You" or the other player.
-std::vector<ConversationLine> conversation_lines(const PlayerName& other, std::span<const ConversationMessage> messages,
-                                                 float width);
+std::vector<ConversationLine> conversation_lines(const PlayerName& other,
+                                                 const std::deque<ConversationMessage>& messages, float width);
 
 }  // namespace dm::client

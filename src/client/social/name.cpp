@@ -15,19 +15,10 @@ constexpr std::size_t INSERTION_LIMIT = 20;
 
 }  // namespace
 
-PlayerName player_name(std::string_view text) {
-  PlayerName name;
-  name.length = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), name.bytes.size()));
-  std::copy_n(text.begin(), name.length, name.bytes.begin());
-  return name;
-}
-
 std::string_view player_name_view(const PlayerName& name) {
   const std::string_view bytes(name.bytes.data(), std::min<std::size_t>(name.length, name.bytes.size()));
   return base::is_valid_utf8(bytes) ? bytes : std::string_view();
 }
-
-std::string player_name_text(const PlayerName& name) { return std::string(player_name_view(name)); }
 
 bool cmp_player_names(const PlayerName& a, const PlayerName& b) {
   const std::string_view x = player_name_view(a), y = player_name_view(b);

@@ -17,7 +17,7 @@ TEST(PlayerNameRule, OneToTwelveLettersDigitsOrUnderscores) {
   for (const std::string_view good : {"Bob", "a", "Twelve_Chars", "x_9"}) EXPECT_TRUE(player_name(good)) << good;
   for (const std::string_view bad : {"", "Thirteen_Char", "Bo b", "Bö", "Bob!"}) EXPECT_FALSE(player_name(bad)) << bad;
   const PlayerName bob = name_of("Bob");
-  EXPECT_EQ(name_text(bob), "Bob");
+  EXPECT_EQ(player_name_text(bob), "Bob");
   EXPECT_TRUE(name_matches(bob, "bOB"));
   EXPECT_FALSE(name_matches(bob, "Bobby"));
   EXPECT_NE(name_of("Bob"), name_of("bob"));
@@ -27,9 +27,9 @@ TEST(Friends, ListsKeepOnlyNamesThatFollowTheRule) {
   SessionState state = new_session_state();
   apply_friends(state, protocol::FriendList{{{"Bob", Presence::Online}, {"Ann Lee", Presence::Offline},
                                              {"Thirteen_Char", Presence::Offline}}});
-  EXPECT_EQ(state.friends, std::vector<Friend>{(Friend{0, name_of("Bob")})});
+  EXPECT_EQ(state.friends, std::vector<Friend>{(Friend{FriendState::Online, name_of("Bob")})});
   apply_friends(state, protocol::FriendList{{{"Cid", Presence::Other}}});
-  EXPECT_EQ(state.friends, std::vector<Friend>{(Friend{2, name_of("Cid")})});
+  EXPECT_EQ(state.friends, std::vector<Friend>{(Friend{FriendState::Pending, name_of("Cid")})});
 }
 
 TEST(Friends, EveryNoticeWithItsLine) {
@@ -40,8 +40,8 @@ TEST(Friends, EveryNoticeWithItsLine) {
     std::vector<LogLine> lines;
     std::vector<Friend> after;
   };
-  const Friend bob_on{0, name_of("Bob")};
-  const Friend bob_off{1, name_of("Bob")};
+  const Friend bob_on{FriendState::Online, name_of("Bob")};
+  const Friend bob_off{FriendState::Offline, name_of("Bob")};
   const std::vector<Case> cases = {
       {"added", {}, protocol::FriendAdded{{"Bob", Presence::Online}}, {line("Bob is now on your friends list.", 2)}, {bob_on}},
       {"added twice", {{"Bob", Presence::Offline}}, protocol::FriendAdded{{"Bob", Presence::Online}},
@@ -54,10 +54,10 @@ TEST(Friends, EveryNoticeWithItsLine) {
       {"logged out", {{"Bob", Presence::Online}}, protocol::FriendPresence{{"Bob", Presence::Offline}},
        {line("Bob has logged out.", 2)}, {bob_off}},
       {"third state", {{"Bob", Presence::Online}}, protocol::FriendPresence{{"Bob", Presence::Other}}, {},
-       {Friend{2, name_of("Bob")}}},
+       {Friend{FriendState::Pending, name_of("Bob")}}},
       {"status of someone not listed", {}, protocol::FriendPresence{{"Bob", Presence::Online}}, {}, {bob_on}},
       {"names compare byte for byte", {{"Bob", Presence::Offline}}, protocol::FriendPresence{{"bob", Presence::Online}}, {},
-       {bob_off, Friend{0, name_of("bob")}}},
+       {bob_off, Friend{FriendState::Online, name_of("bob")}}},
       {"no such player", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::NoSuchPlayer},
        {line("No player is called Zed.", 3)}, {}},
       {"yourself", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::Yourself},

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,14 @@
 namespace dm::client {
 namespace {
 
-PlayerName name(std::string_view text) { return player_name(text); }
+// Any bytes held as a name, the rule unchecked: the lists draw what the
+// session holds.
+PlayerName name(std::string_view text) {
+  PlayerName held;
+  held.length = static_cast<std::uint8_t>(std::min(text.size(), held.bytes.size()));
+  std::copy_n(text.begin(), held.length, held.bytes.begin());
+  return held;
+}
 
 TEST(PlayerNames, CaseBlindOrderShorterFirst) {
   struct Case {
@@ -38,7 +47,6 @@ TEST(PlayerNames, CaseBlindOrderShorterFirst) {
   EXPECT_EQ(player_name_text(bad), "");
   EXPECT_TRUE(cmp_player_names(bad, name("a")));
   EXPECT_EQ(fmt::format("[{}]", name("Bob")), "[Bob]");
-  EXPECT_EQ(player_name_text(name("abcdefghijklmnop")), "abcdefghijkl");
 }
 
 TEST(PlayerNames, SortIsStableForShortAndLongLists) {
@@ -72,10 +80,11 @@ TEST(FriendRows, GroupsInStateOrderWithoutEmptyHeaders) {
 }
 
 TEST(ConversationLines, SpeakerLabelsAndNotes) {
-  const std::vector<ConversationMessage> messages{
-      SaidMessage{"hello there", true},
-      NoteMessage{"Bob is offline."},
-      SaidMessage{"hi", false},
+  const std::deque<ConversationMessage> messages{
+      conversation_message::Said{"hello there", 1},
+      conversation_message::Notice{"Bob is offline."},
+      conversation_message::Silent{},
+      conversation_message::Said{"hi", 0},
   };
   const auto lines = conversation_lines(name("Bob"), messages, 1000);
   const std::vector<ConversationLine> expected{
@@ -85,7 +94,7 @@ TEST(ConversationLines, SpeakerLabelsAndNotes) {
   };
   EXPECT_EQ(lines, expected);
   // Broken inside the speaker's name, the first line keeps its text whole.
-  const auto narrow = conversation_lines(name("Bartholomew"), {messages.data() + 2, 1}, text_width("Bart", 14, false));
+  const auto narrow = conversation_lines(name("Bartholomew"), {messages.back()}, text_width("Bart", 14, false));
   ASSERT_GE(narrow.size(), 2u);
   EXPECT_EQ(narrow[0].speaker, "Bartholomew:");
   EXPECT_FALSE(narrow[0].text.starts_with("Bartholomew:"));

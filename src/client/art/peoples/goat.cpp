@@ -95,10 +95,14 @@ struct Pen {
     const Point p = map(a), q = map(b);
     draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
   }
-  // Radii in pixels; the angle is mirrored with the picture.
+  // Radii in pixels; the angle is mirrored with the picture. A mirrored
+  // ellipse is turned half a turn further: the same ellipse, but its
+  // polygon then starts on the left, so an odd number of segments still
+  // gives the mirror image of the unmirrored polygon.
   void ellipse(Point c, float rx, float ry, float angle, const Colour& colour) const {
     const Point p = map(c);
-    fill_ellipse_polygon(p.x, p.y, rx, ry, angle * look.mirror, colour);
+    const float turned = look.mirror < 0 ? base::PI - angle : angle * look.mirror;
+    fill_ellipse_polygon(p.x, p.y, rx, ry, turned, colour);
   }
   void disc(Point c, float r, const Colour& colour) const {
     const Point p = map(c);

@@ -6,6 +6,7 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/peoples/gardien/palette.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -13,20 +14,15 @@
 namespace dm::client {
 namespace {
 
+// The wall's stone and teal are the gardien's.
+using namespace gardien;
 using shapes::Colour;
 using shapes::Point;
 
 const Colour ROCK = rgb(69, 64, 58);
 const Colour ROCK_LIT = rgb(95, 88, 80);
 const Colour STRATA = rgb(36, 33, 30);
-const Colour STONE_DARK = rgb(59, 61, 68);
-const Colour STONE_MID = rgb(119, 122, 130);
-const Colour STONE_LIGHT = rgb(158, 161, 168);
-const Colour STONE_PALE = rgb(198, 200, 205);
 const Colour PANEL{0.575098f, 0.585490f, 0.612745f, 1};
-const Colour GLOW{0.37f, 0.9f, 0.82f, 0.22f};
-const Colour TEAL = rgb(60, 181, 163);
-const Colour SPARK = rgb(218, 255, 248);
 
 // Every third point dips by 0.1; the others rise by their hash.
 const std::array<RidgePoint, 13> RIDGE{{{992, {-0.06f, -0.6286f}},

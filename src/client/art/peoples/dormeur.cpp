@@ -17,45 +17,40 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-const Colour DORMEUR_INK{0.0902f, 0.0824f, 0.0588f, 1};
+const ColourRamp ELDER_FUR{rgb(84, 80, 74), rgb(141, 135, 126), rgb(170, 164, 154), rgb(201, 195, 184)};
+const ColourRamp BROWN_FUR{rgb(58, 50, 43), rgb(109, 97, 82), rgb(140, 127, 108), rgb(170, 157, 136)};
 
-const ColourRamp ELDER_FUR{Colour{0.3294f, 0.3137f, 0.2902f, 1}, Colour{0.5529f, 0.5294f, 0.4941f, 1},
-                           Colour{0.6667f, 0.6431f, 0.6039f, 1}, Colour{0.7882f, 0.7647f, 0.7216f, 1}};
-const ColourRamp BROWN_FUR{Colour{0.2275f, 0.1961f, 0.1686f, 1}, Colour{0.4275f, 0.3804f, 0.3216f, 1},
-                           Colour{0.549f, 0.498f, 0.4235f, 1}, Colour{0.6667f, 0.6157f, 0.5333f, 1}};
+const Colour BELLY_PATCH = rgb(207, 189, 154);
+const Colour FINGERS = rgb(74, 62, 52);
+const Colour MUZZLE = rgb(226, 212, 180);
 
-const Colour BELLY_PATCH{0.8118f, 0.7412f, 0.6039f, 1};
-const Colour FINGERS{0.2902f, 0.2431f, 0.2039f, 1};
-const Colour MUZZLE{0.8863f, 0.8314f, 0.7059f, 1};
-
-const Colour APRON{0.4196f, 0.2667f, 0.149f, 1};
-const Colour APRON_LIGHT{0.5294f, 0.349f, 0.2275f, 1};
-const Colour DARK_LEATHER{0.2275f, 0.1412f, 0.0784f, 1};
-const Colour WOOD{0.4784f, 0.3059f, 0.1647f, 1};
-const Colour WOOD_LIGHT{0.5882f, 0.3961f, 0.2275f, 1};
-const Colour WOOD_DARK{0.2902f, 0.1725f, 0.0863f, 1};
-const Colour IRON{0.1843f, 0.1647f, 0.1451f, 1};
-const Colour GOLD{0.6902f, 0.5412f, 0.2196f, 1};
-const Colour BRASS{0.8314f, 0.6902f, 0.3451f, 1};
-const Colour STONE{0.2353f, 0.7098f, 0.6392f, 1};
-const Colour STONE_LIGHT{0.498f, 0.902f, 0.8314f, 1};
-const Colour STONE_GLINT{0.8549f, 1, 0.9725f, 1};
+const Colour APRON = rgb(107, 68, 38);
+const Colour APRON_LIGHT = rgb(135, 89, 58);
+const Colour DARK_LEATHER = rgb(58, 36, 20);
+const Colour WOOD = rgb(122, 78, 42);
+const Colour WOOD_LIGHT = rgb(150, 101, 58);
+const Colour WOOD_DARK = rgb(74, 44, 22);
+const Colour IRON = rgb(47, 42, 37);
+const Colour GOLD = rgb(176, 138, 56);
+const Colour BRASS = rgb(212, 176, 88);
+const Colour STONE = rgb(60, 181, 163);
+const Colour STONE_LIGHT = rgb(127, 230, 212);
+const Colour STONE_GLINT = rgb(218, 255, 248);
 const Colour STONE_GLOW{0.37f, 0.9f, 0.82f, 0.22f};
-const Colour PAPER{0.8627f, 0.7961f, 0.6118f, 1};
-const Colour PAPER_LIGHT{0.9373f, 0.8902f, 0.749f, 1};
-const Colour PAPER_INK{0.5529f, 0.4784f, 0.3137f, 1};
+const Colour PAPER = rgb(220, 203, 156);
+const Colour PAPER_LIGHT = rgb(239, 227, 191);
+const Colour PAPER_INK = rgb(141, 122, 80);
 
-const Colour SASH{0.4784f, 0.1686f, 0.1882f, 1};
-const Colour SASH_STRIPE{0.6078f, 0.251f, 0.2667f, 1};
-const Colour STAFF{0.4157f, 0.2902f, 0.1647f, 1};
-const Colour STAFF_KNOB{0.5294f, 0.3961f, 0.2392f, 1};
-const Colour HAT_BRIM{0.1216f, 0.1647f, 0.1412f, 1};
-const Colour HAT_CROWN{0.2039f, 0.2745f, 0.2353f, 1};
-const Colour HAT_LIGHT{0.2902f, 0.3765f, 0.3216f, 1};
-const Colour FEATHER{0.9137f, 0.8824f, 0.8f, 1};
-const std::array<Colour, 3> BRAID_BEADS{Colour{0.851f, 0.6431f, 0.2549f, 1}, Colour{0.3686f, 0.6392f, 0.7804f, 1},
-                                        Colour{0.7608f, 0.3373f, 0.2941f, 1}};
-const Colour MONOCLE_CHAIN{0.4157f, 0.3137f, 0.1255f, 1};
+const Colour SASH = rgb(122, 43, 48);
+const Colour SASH_STRIPE = rgb(155, 64, 68);
+const Colour STAFF = rgb(106, 74, 42);
+const Colour STAFF_KNOB = rgb(135, 101, 61);
+const Colour HAT_BRIM = rgb(31, 42, 36);
+const Colour HAT_CROWN = rgb(52, 70, 60);
+const Colour HAT_LIGHT = rgb(74, 96, 82);
+const Colour FEATHER = rgb(233, 225, 204);
+const std::array<Colour, 3> BRAID_BEADS{rgb(217, 164, 65), rgb(94, 163, 199), rgb(194, 86, 75)};
+const Colour MONOCLE_CHAIN = rgb(106, 80, 32);
 const Colour LENS{0.85f, 0.95f, 1, 0.28f};
 const Colour LENS_GLINT{1, 1, 1, 0.8f};
 
@@ -103,18 +98,18 @@ void ellipse(const DormeurFigure& fig, Point c, float rx, float ry, const Colour
 
 // An axis-aligned ellipse of design radii, its ink outline first when asked.
 void flat_ellipse(Point c, float s, float t, float rx, float ry, const Colour& colour, bool outlined) {
-  if (outlined) shapes::fill_ellipse(c.x, c.y, rx * s + t, ry * s + t, DORMEUR_INK);
+  if (outlined) shapes::fill_ellipse(c.x, c.y, rx * s + t, ry * s + t, INK);
   shapes::fill_ellipse(c.x, c.y, rx * s, ry * s, colour);
 }
 
 void flat_circle(Point c, float r, float t, const Colour& colour) {
-  shapes::fill_circle(c.x, c.y, r + t, DORMEUR_INK);
+  shapes::fill_circle(c.x, c.y, r + t, INK);
   shapes::fill_circle(c.x, c.y, r, colour);
 }
 
 // An outlined polygon: ink stroke of `outline` first, the fill over it.
 void outlined_polygon(std::span<const Point> points, float outline, const Colour& colour) {
-  shapes::stroke_closed_polyline(points, outline, DORMEUR_INK);
+  shapes::stroke_closed_polyline(points, outline, INK);
   fill_polygon(points, colour);
 }
 
@@ -167,14 +162,14 @@ void draw_sash_and_keys(const Frame& f, float tau, float s, float t) {
   outlined_polygon(sash, 2 * t, SASH);
   capped(f.map(-0.5894f + dx, -1.7529f), f.map(0.5906f + dx, -0.4729f), 0.03f * s, SASH_STRIPE);
   const Point ring = f.map(-0.5f + dx, -0.55f);
-  shapes::draw_ellipse_outline(ring.x, ring.y, 0.14f * s, 0.14f * s, 1.6f * t, DORMEUR_INK);
+  shapes::draw_ellipse_outline(ring.x, ring.y, 0.14f * s, 0.14f * s, 1.6f * t, INK);
   shapes::draw_ellipse_outline(ring.x, ring.y, 0.11f * s, 0.11f * s, 0.035f * s, GOLD);
   for (unsigned k = 0; k < 5; ++k) {
     const float a = 0.6f + 0.45f * static_cast<float>(k);
     const float ax = -0.5f + dx + 0.11f * std::cos(a), ay = -0.55f + 0.11f * std::sin(a);
     const Point start = f.map(ax, ay);
     const Point end = f.map(ax + 0.03f * (static_cast<float>(k) - 2), ay + 0.2f);
-    capped(start, end, 2.5f * t, DORMEUR_INK);
+    capped(start, end, 2.5f * t, INK);
     capped(start, end, 1.2f * t, BRASS);
     shapes::fill_circle(end.x, end.y, 1.4f * t, GOLD);
   }
@@ -212,7 +207,7 @@ void draw_cask(const Frame& f, float t) {
 
 void draw_staff(const Frame& f, float s, float t) {
   const Point foot = f.map(0.92f, 0.02f), head = f.map(0.84f, -2);
-  capped(foot, head, 0.11f * s + 2 * t, DORMEUR_INK);
+  capped(foot, head, 0.11f * s + 2 * t, INK);
   capped(foot, head, 0.11f * s, STAFF);
   flat_ellipse(head, s, t, 0.1f, 0.09f, STAFF_KNOB, true);
 }
@@ -242,7 +237,7 @@ void draw_hat(const Frame& f, Point head, float s, float t) {
   const std::array<Point, 2> band{f.at(head, -0.3f, -0.48f), f.at(head, 0.18f, -0.48f)};
   shapes::stroke_polyline(band, 0.05f * s, GOLD);
   const auto feather = curve<10>(f, head, {0.12f, -0.54f}, {0.44f, -0.84f}, {0.3f, -1.06f});
-  shapes::stroke_polyline(feather, 0.07f * s + 2 * t, DORMEUR_INK);
+  shapes::stroke_polyline(feather, 0.07f * s + 2 * t, INK);
   shapes::stroke_polyline(feather, 0.07f * s, FEATHER);
 }
 
@@ -260,7 +255,7 @@ void draw_monocle(const Frame& f, Point head, float tau, float s, float t) {
   const auto chain = curve<10>(f, eye, {0, 0}, {0.39f, 0.4f}, {0.09f, 0.7f});
   shapes::stroke_polyline(chain, std::max(0.8f * t, 0.9f), MONOCLE_CHAIN);
   shapes::fill_circle(eye.x, eye.y, 0.17f * s, LENS);
-  shapes::draw_ellipse_outline(eye.x, eye.y, 0.17f * s, 0.17f * s, 0.06f * s + 1.4f * t, DORMEUR_INK);
+  shapes::draw_ellipse_outline(eye.x, eye.y, 0.17f * s, 0.17f * s, 0.06f * s + 1.4f * t, INK);
   shapes::draw_ellipse_outline(eye.x, eye.y, 0.17f * s, 0.17f * s, 0.06f * s, BRASS);
   const std::array<Point, 2> glint{f.at(eye, -0.08f, -0.05f), f.at(eye, -0.02f, -0.1f)};
   shapes::stroke_polyline(glint, 0.03f * s, LENS_GLINT);
@@ -318,9 +313,9 @@ void draw_dormeur_body(const DormeurFigure& fig) {
   const float s = fig.size, t = line_unit(s), g = fig.girth;
   const Point feet[2] = {f.map(-0.38f, -0.2f), f.map(0.38f, -0.2f)};
   const Point belly = f.map(0, -0.82f), chest = f.map(0, -1.45f);
-  for (const Point& p : feet) ellipse(fig, p, 0.28f * s + t, 0.24f * s + t, DORMEUR_INK);
-  ellipse(fig, belly, 0.86f * g * s + t, 0.78f * g * s + t, DORMEUR_INK);
-  ellipse(fig, chest, 0.7f * s + t, 0.6f * s + t, DORMEUR_INK);
+  for (const Point& p : feet) ellipse(fig, p, 0.28f * s + t, 0.24f * s + t, INK);
+  ellipse(fig, belly, 0.86f * g * s + t, 0.78f * g * s + t, INK);
+  ellipse(fig, chest, 0.7f * s + t, 0.6f * s + t, INK);
   for (const Point& p : feet) ellipse(fig, p, 0.28f * s, 0.24f * s, fig.fur[0]);
   ellipse(fig, belly, 0.86f * g * s, 0.78f * g * s, fig.fur[1]);
   ellipse(fig, chest, 0.7f * s, 0.6f * s, fig.fur[1]);
@@ -335,9 +330,9 @@ void draw_dormeur_arm(const DormeurFigure& fig, float side, bool far) {
   const float in = far ? 0.28f * std::fabs(fig.turn) : 0.0f;
   const float sx = side * (0.56f - in), ex = side * (0.84f - in), px = side * (0.74f - in);
   const Point shoulder = f.map(sx, -1.62f), elbow = f.map(ex, -1.15f), hand = f.map(px, -0.7f);
-  capped(shoulder, elbow, 0.3f * s + 2 * t, DORMEUR_INK);
-  capped(elbow, hand, 0.3f * s + 2 * t, DORMEUR_INK);
-  ellipse(fig, hand, 0.19f * s + t, 0.17f * s + t, DORMEUR_INK);
+  capped(shoulder, elbow, 0.3f * s + 2 * t, INK);
+  capped(elbow, hand, 0.3f * s + 2 * t, INK);
+  ellipse(fig, hand, 0.19f * s + t, 0.17f * s + t, INK);
   const Colour& fur = far ? fig.fur[0] : fig.fur[1];
   capped(shoulder, elbow, 0.3f * s, fur);
   capped(elbow, hand, 0.3f * s, fur);
@@ -356,13 +351,13 @@ void draw_dormeur_head(const DormeurFigure& fig) {
   const float far_side = tau > 0 ? -1.0f : 1.0f;
   const bool side_view = std::fabs(tau) > 0.1f;
   if (side_view) draw_dormeur_ear(fig, head.x, head.y, far_side, true);
-  ellipse(fig, head, 0.52f * s + t, 0.46f * s + t, DORMEUR_INK);
+  ellipse(fig, head, 0.52f * s + t, 0.46f * s + t, INK);
   const Point tufts[3][3] = {{{-0.07f, -0.4f}, {-0.17f, -0.56f}, {-0.15f, -0.6f}},
                              {{0, -0.4f}, {-0.04f, -0.56f}, {0.04f, -0.6f}},
                              {{0.07f, -0.4f}, {0.09f, -0.56f}, {0.23f, -0.6f}}};
   for (const auto& tuft : tufts) {
     const auto points = curve<6>(f, head, tuft[0], tuft[1], tuft[2]);
-    shapes::stroke_polyline(points, 0.1f * s + 2 * t, DORMEUR_INK);
+    shapes::stroke_polyline(points, 0.1f * s + 2 * t, INK);
     shapes::stroke_polyline(points, 0.1f * s, fig.fur[1]);
   }
   ellipse(fig, head, 0.52f * s, 0.46f * s, fig.fur[1]);
@@ -376,9 +371,9 @@ void draw_dormeur_head(const DormeurFigure& fig) {
 
   const float face = 0.22f * tau;
   const Point muzzle = f.at(head, face, 0.14f);
-  ellipse(fig, muzzle, 0.27f * s + t, 0.19f * s + t, DORMEUR_INK);
+  ellipse(fig, muzzle, 0.27f * s + t, 0.19f * s + t, INK);
   ellipse(fig, muzzle, 0.27f * s, 0.19f * s, MUZZLE);
-  ellipse(fig, f.at(head, face, 0.06f), 0.1f * s, 0.065f * s, DORMEUR_INK);
+  ellipse(fig, f.at(head, face, 0.06f), 0.1f * s, 0.065f * s, INK);
   const Point glint = f.at(head, face - 0.03f, 0.04f);
   shapes::fill_circle(glint.x, glint.y, 0.02f * s, MUZZLE);
 
@@ -388,7 +383,7 @@ void draw_dormeur_head(const DormeurFigure& fig) {
     const float q = (x - face) / 0.1f;
     mouth[k] = f.at(head, x, 0.21f - 0.04f * (q * q));
   }
-  shapes::stroke_polyline(mouth, 1.2f * t, DORMEUR_INK);
+  shapes::stroke_polyline(mouth, 1.2f * t, INK);
   for (float c : {-0.21f, 0.21f}) {
     std::array<Point, 9> eye;
     for (unsigned k = 0; k <= 8; ++k) {
@@ -396,7 +391,7 @@ void draw_dormeur_head(const DormeurFigure& fig) {
       const float q = (x - face - c) / 0.08f;
       eye[k] = f.at(head, x, -0.1f - 0.035f * (1 - q * q));
     }
-    shapes::stroke_polyline(eye, 1.5f * t, DORMEUR_INK);
+    shapes::stroke_polyline(eye, 1.5f * t, INK);
   }
 }
 
@@ -415,7 +410,7 @@ void draw_dormeur_ear(const DormeurFigure& fig, float hx, float hy, float side, 
   const auto back = curve<10>(f, head, tip, c2, inner);
   std::copy(outer.begin(), outer.end(), outline.begin());
   std::copy(back.begin() + 1, back.end(), outline.begin() + 11);
-  shapes::stroke_closed_polyline(outline, 2 * t, DORMEUR_INK);
+  shapes::stroke_closed_polyline(outline, 2 * t, INK);
   fill_polygon(outline, far ? fig.fur[0] : fig.fur[1]);
   if (!far) shapes::stroke_polyline(curve<8>(f, head, inner, c3, tip), 0.06f * s, fig.fur[0]);
 }
@@ -435,7 +430,7 @@ void draw_dormeur_pendant(const DormeurFigure& fig, bool large) {
   for (float side : {-1.0f, 1.0f}) {
     const auto chain =
         curve<8>(f, f.origin, {0.26f * side + 0.1f * tau, -1.62f}, {0.18f * side + 0.11f * tau, -1.36f}, stone);
-    shapes::stroke_polyline(chain, std::max(0.025f * s, 1.0f), DORMEUR_INK);
+    shapes::stroke_polyline(chain, std::max(0.025f * s, 1.0f), INK);
   }
   const Point p = f.map(stone);
   shapes::fill_circle(p.x, p.y, 0.18f * s, STONE_GLOW);
@@ -463,14 +458,14 @@ void draw_dormeur_tag(float s, float x, float y, float lean, float m) {
   shapes::stroke_polyline(string, std::max(0.6f * t, 0.8f), IRON);
   const std::array<Point, 5> tag{top, at(0.075f, 0.05f), at(0.075f + 0.4f * lean, 0.2f),
                                  at(-0.075f + 0.4f * lean, 0.2f), at(-0.075f, 0.05f)};
-  shapes::stroke_closed_polyline(tag, 1.6f * t, DORMEUR_INK);
+  shapes::stroke_closed_polyline(tag, 1.6f * t, INK);
   fill_polygon(tag, PAPER);
   const std::array<Point, 4> light{top, at(-0.075f, 0.05f), at(-0.075f + 0.4f * lean, 0.2f), at(0.4f * lean, 0.2f)};
   fill_polygon(light, PAPER_LIGHT);
   const std::array<Point, 2> writing{at(-0.045f + 0.22f * lean, 0.11f), at(0.045f + 0.22f * lean, 0.11f)};
   shapes::stroke_polyline(writing, std::max(0.5f * t, 0.7f), PAPER_INK);
   const Point hole = at(0, 0.05f);
-  shapes::fill_circle(hole.x, hole.y, std::max(0.5f * t, 0.7f), DORMEUR_INK);
+  shapes::fill_circle(hole.x, hole.y, std::max(0.5f * t, 0.7f), INK);
 }
 
 }  // namespace dm::client

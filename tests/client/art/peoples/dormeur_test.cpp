@@ -25,7 +25,7 @@ TEST(DormeurTurn, FacingOctantsGiveTheTurnStraightUpAndDownShowTheFront) {
 
 // Fur slots told apart by colour.
 const ColourRamp FUR{rgb(10, 0, 0), rgb(0, 20, 0), rgb(0, 0, 30), rgb(40, 40, 0)};
-const Colour MUZZLE{0.8863f, 0.8314f, 0.7059f, 1};
+const Colour MUZZLE = rgb(226, 212, 180);
 
 struct HeadDrawing {
   std::vector<ShapeMesh> meshes;
@@ -79,7 +79,7 @@ TEST(DormeurHead, SideViewDrawsTheFarEarFirstInDarkFurWithoutCrease) {
 }
 
 TEST(DormeurFigure, FarArmComesBeforeTheBodyAndOnlyTheNearLeftArmShines) {
-  const Colour dark_fur{0.2275f, 0.1961f, 0.1686f, 1}, light_fur{0.549f, 0.498f, 0.4235f, 1};
+  const Colour dark_fur = rgb(58, 50, 43), light_fur = rgb(140, 127, 108);
   struct Case {
     float turn;
     bool far_arm;
@@ -104,8 +104,7 @@ TEST(DormeurFigure, FarArmComesBeforeTheBodyAndOnlyTheNearLeftArmShines) {
 }
 
 TEST(DormeurTrades, ElderPendantStoneIsLargerWithTheSameGlint) {
-  const Colour stone{0.2353f, 0.7098f, 0.6392f, 1};
-  const Colour glint{0.8549f, 1, 0.9725f, 1};
+  const Colour stone = rgb(60, 181, 163), glint = rgb(218, 255, 248);
   const float s = 50;
   struct Seen {
     float span, glint;
@@ -148,7 +147,7 @@ TEST(DormeurTrades, SmallTagsKeepTheirStringAndHoleAboveTheFloor) {
   // With no lean the tag hangs straight: its bottom 0.2·s·m below the string's end.
   float bottom = 0;
   for (const ShapeMesh& m : tag) {
-    if (coloured(m, Colour{0.8627f, 0.7961f, 0.6118f, 1})) {
+    if (coloured(m, rgb(220, 203, 156))) {
       for (const auto& v : m.vertices) bottom = std::max(bottom, v.y);
     }
   }

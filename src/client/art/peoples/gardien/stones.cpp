@@ -3,6 +3,7 @@
 #include <compare>
 
 #include "base/angles.hpp"
+#include "base/invariant.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/peoples/gardien/gardien.hpp"
@@ -80,7 +81,8 @@ void draw_gardien_stone(const GardienFrame& frame, float cx, float cy, float rx,
 
 void draw_glow_vein(const GardienFrame& frame, std::span<const Point> design, float intensity) {
   std::array<Point, 5> points;
-  const std::size_t count = std::min(design.size(), points.size());
+  base::require(design.size() >= 2 && design.size() <= points.size(), "a glow vein runs through 2 to 5 points");
+  const std::size_t count = design.size();
   for (std::size_t i = 0; i < count; ++i) points[i] = map(frame, design[i]);
   const std::span<const Point> vein(points.data(), count);
   const float w = line_unit(frame.unit);

@@ -103,6 +103,23 @@ TEST(DormeurFigure, FarArmComesBeforeTheBodyAndOnlyTheNearLeftArmShines) {
   }
 }
 
+TEST(DormeurFigure, GirthScalesTheBellyAndItsPatchOnly) {
+  const float s = 40, t = 1.2f;
+  const DormeurFigure round{FUR, 0, 0, 0, s, 0, 0, 1};
+  const DormeurFigure slim{FUR, 0, 0, 0, s, 0, 0, 0.5f};
+  const auto full = record([&] { draw_dormeur_body(round); });
+  const auto half = record([&] { draw_dormeur_body(slim); });
+  // Ink of both feet, belly and chest; the same fills; two lights; the patch.
+  ASSERT_EQ(full.size(), 11u);
+  ASSERT_EQ(half.size(), 11u);
+  EXPECT_NEAR(fan_extent(half[2]).x, 0.43f * s + t, 1e-3f);  // the outline width stays
+  EXPECT_NEAR(fan_extent(half[6]).x, fan_extent(full[6]).x / 2, 1e-3f);
+  EXPECT_NEAR(fan_extent(half[10]).x, fan_extent(full[10]).x / 2, 1e-3f);
+  for (std::size_t i : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u}) {
+    EXPECT_TRUE(shapes::meshes_equal(std::span(&full[i], 1), std::span(&half[i], 1))) << i;
+  }
+}
+
 TEST(DormeurTrades, ElderPendantStoneIsLargerWithTheSameGlint) {
   const Colour stone = rgb(60, 181, 163), glint = rgb(218, 255, 248);
   const float s = 50;

@@ -6,6 +6,7 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/gardien/palette.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
@@ -50,12 +51,6 @@ constexpr std::size_t EYE = 2;
 struct Frame {
   float ox, oy, s;
   Point map(Point p) const { return {ox + p.x * s, oy + p.y * s}; }
-  template <std::size_t N>
-  std::array<Point, N> map(const std::array<Point, N>& design) const {
-    std::array<Point, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = map(design[i]);
-    return out;
-  }
   void capped(Point a, Point b, float width, const Colour& colour) const {
     const Point p = map(a), q = map(b);
     draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
@@ -72,10 +67,10 @@ void draw_eye(const Frame& f, float x, float cy, float u, float time) {
   const Point c = f.map({x, cy});
   const float breath = 0.5f + 0.5f * std::sin(1.3f * time);
   shapes::fill_circle(c.x, c.y, (0.3f + 0.03f * breath) * f.s, GLOW);
-  outlined(f.map(std::array<Point, 4>{{{x - 0.25f, cy - 0.24f}, {x + 0.24f, cy - 0.27f}, {x + 0.27f, cy + 0.25f},
+  outlined(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f}, {x + 0.24f, cy - 0.27f}, {x + 0.27f, cy + 0.25f},
                                        {x - 0.24f, cy + 0.27f}}}),
            1.5f * u, INK, INK);
-  fill_polygon(f.map(std::array<Point, 4>{{{x - 0.25f, cy - 0.24f}, {x + 0.24f, cy - 0.27f}, {x + 0.16f, cy - 0.12f},
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f}, {x + 0.24f, cy - 0.27f}, {x + 0.16f, cy - 0.12f},
                                            {x - 0.16f, cy - 0.10f}}}),
                STONE_DARK);
   const Point gem = f.map({x, cy + 0.06f}), spark = f.map({x - 0.02f, cy + 0.04f});
@@ -87,7 +82,7 @@ void draw_eye(const Frame& f, float x, float cy, float u, float time) {
 }
 
 void draw_sigil_panel(const Frame& f, float x, float cy) {
-  fill_polygon(f.map(std::array<Point, 4>{{{x - 0.26f, cy - 0.22f}, {x + 0.26f, cy - 0.24f}, {x + 0.28f, cy + 0.30f},
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{x - 0.26f, cy - 0.22f}, {x + 0.26f, cy - 0.24f}, {x + 0.28f, cy + 0.30f},
                                            {x - 0.27f, cy + 0.28f}}}),
                PANEL);
   const float v = std::max(0.024f * f.s, 1.0f);
@@ -123,13 +118,13 @@ void draw_carved_wall(float x, float y, float size, float time) {
 
   for (unsigned k = 0; k < 6; ++k) {
     const float cx = 0.2f + 0.5f * static_cast<float>(k);
-    shapes::stroke_polyline(f.map(std::array<Point, 3>{{{cx, -0.5f}, {cx + 0.08f, -0.2f}, {cx + 0.02f, 0}}}), 0.5f * u,
+    shapes::stroke_polyline(parts::mapped(f, std::array<Point, 3>{{{cx, -0.5f}, {cx + 0.08f, -0.2f}, {cx + 0.02f, 0}}}), 0.5f * u,
                             STRATA);
   }
 
-  outlined(f.map(std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.95f, 0.5f}, {0.06f, 0.52f}}}), u,
+  outlined(parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.95f, 0.5f}, {0.06f, 0.52f}}}), u,
            STONE_DARK, STONE_MID);
-  fill_polygon(f.map(std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.92f, -0.14f}, {0.08f, -0.11f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.92f, -0.14f}, {0.08f, -0.11f}}}),
                STONE_LIGHT);
   f.capped({0.06f, 0.52f}, {2.95f, 0.5f}, 0.6f * u, STONE_DARK);
 
@@ -143,7 +138,7 @@ void draw_carved_wall(float x, float y, float size, float time) {
 
   for (const Stone& st : RUBBLE) {
     const float cx = st.cx, r = st.r, cy = 0.95f;
-    outlined(f.map(std::array<Point, 4>{
+    outlined(parts::mapped(f, std::array<Point, 4>{
                  {{cx - r, cy}, {cx - 0.2f * r, cy - r}, {cx + r, cy - 0.3f * r}, {cx + 0.4f * r, cy + 0.6f * r}}}),
              u, INK, STONE_MID);
   }

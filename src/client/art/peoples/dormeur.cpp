@@ -8,6 +8,7 @@
 #include "base/numeric.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/picture_parts.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -113,13 +114,6 @@ void outlined_polygon(std::span<const Point> points, float outline, const Colour
   fill_polygon(points, colour);
 }
 
-template <std::size_t N>
-std::array<Point, N> mapped(const Frame& f, const std::array<Point, N>& design) {
-  std::array<Point, N> out;
-  for (std::size_t i = 0; i < N; ++i) out[i] = f.map(design[i]);
-  return out;
-}
-
 // A quadratic curve of design points, sampled at N + 1 parameters, mapped
 // from `from`.
 template <unsigned N>
@@ -190,7 +184,7 @@ void draw_cask(const Frame& f, float t) {
     outline[9 + k] = f.map(0.98f + bulge(y), y);
   }
   outlined_polygon(outline, 2 * t, WOOD);
-  fill_polygon(mapped(f, std::array<Point, 4>{{{0.72f, -1.35f}, {0.902f, -1.35f}, {0.876f, -0.69f}, {0.72f, -0.69f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{0.72f, -1.35f}, {0.902f, -1.35f}, {0.876f, -0.69f}, {0.72f, -0.69f}}}),
                WOOD_LIGHT);
   for (float y0 : {-1.2015f, -0.8385f}) {
     std::array<Point, 9> hoop;
@@ -213,15 +207,15 @@ void draw_staff(const Frame& f, float s, float t) {
 }
 
 void draw_cabinet(const Frame& f, float s, float t) {
-  outlined_polygon(mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {1.3f, -1.38f}, {1.3f, -0.58f}, {0.62f, -0.58f}}}),
+  outlined_polygon(parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {1.3f, -1.38f}, {1.3f, -0.58f}, {0.62f, -0.58f}}}),
                    2 * t, WOOD);
-  fill_polygon(mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {0.722f, -1.38f}, {0.722f, -0.58f}, {0.62f, -0.58f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {0.722f, -1.38f}, {0.722f, -0.58f}, {0.62f, -0.58f}}}),
                WOOD_LIGHT);
   for (unsigned i = 0; i < 3; ++i) {
     const float step = 0.248f * static_cast<float>(i);
     const float top = -1.324f + step, bottom = -1.132f + step;
     shapes::stroke_closed_polyline(
-        mapped(f, std::array<Point, 4>{{{0.6812f, top}, {1.2388f, top}, {1.2388f, bottom}, {0.6812f, bottom}}}), t,
+        parts::mapped(f, std::array<Point, 4>{{{0.6812f, top}, {1.2388f, top}, {1.2388f, bottom}, {0.6812f, bottom}}}), t,
         WOOD_DARK);
     const Point knob = f.map(0.96f, -1.228f + step);
     shapes::fill_circle(knob.x, knob.y, 0.034f * s, BRASS);

@@ -7,6 +7,7 @@
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/unit_vector.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -78,18 +79,12 @@ struct Pen {
     const float u = look.unit;
     return {look.origin.x + look.mirror * p.x * u, look.origin.y + p.y * u};
   }
-  template <std::size_t N>
-  std::array<Point, N> map(const std::array<Point, N>& design) const {
-    std::array<Point, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = map(design[i]);
-    return out;
-  }
   // N + 1 points of a design curve.
   template <unsigned N>
   std::array<Point, N + 1> curve(Point p0, Point p1, Point p2) const {
     std::array<Point, N + 1> points;
     shapes::bezier_points_into(points, p0, p1, p2);
-    return map(points);
+    return parts::mapped(*this, points);
   }
   void capped(Point a, Point b, float width, const Colour& colour) const {
     const Point p = map(a), q = map(b);
@@ -111,7 +106,7 @@ struct Pen {
   // Stroked closed at 2·D, then filled over.
   template <std::size_t N>
   void outlined(const std::array<Point, N>& design, const Colour& colour) const {
-    const auto points = map(design);
+    const auto points = parts::mapped(*this, design);
     shapes::stroke_closed_polyline(points, 2 * d, INK);
     fill_polygon(points, colour);
   }
@@ -202,10 +197,10 @@ void draw_rock_goat(float x, float y, float mirror, float size, std::optional<fl
   }
 
   for (const Oval& o : BODY) pen.ellipse(o.c, o.rx * u + d, o.ry * u + d, o.angle, INK);
-  shapes::stroke_closed_polyline(pen.map(NECK), 2 * d, INK);
+  shapes::stroke_closed_polyline(parts::mapped(pen, NECK), 2 * d, INK);
   pen.outlined(FRINGE, ramp[0]);
   for (const Oval& o : BODY) pen.ellipse(o.c, o.rx * u, o.ry * u, o.angle, ramp[1]);
-  fill_polygon(pen.map(NECK), ramp[1]);
+  fill_polygon(parts::mapped(pen, NECK), ramp[1]);
   for (const Oval& o : BODY_LIGHTS) pen.ellipse(o.c, o.rx * u, o.ry * u, o.angle, ramp[2]);
 
   const auto stripe = pen.curve<12>({-0.4f, -0.86f}, {-0.02f, -0.92f}, {0.3f, -0.92f});
@@ -227,7 +222,7 @@ void draw_rock_goat(float x, float y, float mirror, float size, std::optional<fl
   }
 
   pen.outlined(TAIL, ramp[1]);
-  fill_polygon(pen.map(TAIL_SHADE), ramp[0]);
+  fill_polygon(parts::mapped(pen, TAIL_SHADE), ramp[0]);
   shapes::stroke_polyline(pen.curve<6>({-0.38f, -0.92f}, {-0.45f, -1.0f}, {-0.5f, -1.08f}), 0.03f * u, ramp[2]);
 
   draw_goat_horn(look, 0.06f, true);
@@ -265,7 +260,7 @@ void draw_rock_goat(float x, float y, float mirror, float size, std::optional<fl
   pen.frost({0.765f, -1.02f}, 0.014f * u);
 
   pen.outlined(EAR, ramp[1]);
-  fill_polygon(pen.map(EAR_INNER), EAR_INSIDE);
+  fill_polygon(parts::mapped(pen, EAR_INNER), EAR_INSIDE);
 
   pen.disc({0.6f, -1.15f}, 0.042f * u + d / 2, INK);
   pen.disc({0.6f, -1.15f}, 0.042f * u, EYE);

@@ -5,6 +5,7 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/carved_wall.hpp"
 #include "client/art/peoples/sigil_stone.hpp"
 #include "client/art/pictures.hpp"
@@ -39,12 +40,6 @@ const Colour QUILL = rgb(241, 239, 230);
 struct Frame {
   float x, y, s;
   Point map(Point p) const { return {x + p.x * s, y + p.y * s}; }
-  template <std::size_t N>
-  std::array<Point, N> map(const std::array<Point, N>& design) const {
-    std::array<Point, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = map(design[i]);
-    return out;
-  }
   void capped(Point a, Point b, float width, const Colour& colour) const {
     const Point p = map(a), q = map(b);
     draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
@@ -66,7 +61,7 @@ std::array<Point, 4> box(float left, float top, float right, float bottom) {
 // Stroked closed in ink first, the fill laid over it.
 template <std::size_t N>
 void outlined(const Frame& f, const std::array<Point, N>& design, float width, const Colour& fill) {
-  const auto points = f.map(design);
+  const auto points = parts::mapped(f, design);
   shapes::stroke_closed_polyline(points, width, INK);
   fill_polygon(points, fill);
 }
@@ -74,12 +69,12 @@ void outlined(const Frame& f, const std::array<Point, N>& design, float width, c
 void draw_air_grate(const Frame& f) {
   const float s = f.s, w = std::max(1.4f * s / 48, 1.0f);
   outlined(f, box(-0.44f, -0.30f, 0.44f, 0.42f), 2 * w, GRATE_STONE);
-  fill_polygon(f.map(std::array<Point, 4>{{{-0.44f, -0.30f}, {0.44f, -0.30f}, {0.36f, -0.22f}, {-0.36f, -0.22f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {0.44f, -0.30f}, {0.36f, -0.22f}, {-0.36f, -0.22f}}}),
                GRATE_BEVEL);
-  fill_polygon(f.map(std::array<Point, 4>{{{-0.44f, -0.30f}, {-0.36f, -0.22f}, {-0.36f, 0.34f}, {-0.44f, 0.42f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {-0.36f, -0.22f}, {-0.36f, 0.34f}, {-0.44f, 0.42f}}}),
                GRATE_BEVEL);
   outlined(f, box(-0.35f, -0.21f, 0.35f, 0.33f), 2 * w, INK);
-  fill_polygon(f.map(box(-0.35f, -0.21f, 0.35f, -0.12f)), GRATE_THROAT);
+  fill_polygon(parts::mapped(f, box(-0.35f, -0.21f, 0.35f, -0.12f)), GRATE_THROAT);
   for (float bx : {-0.23f, -0.077f, 0.077f, 0.23f}) {
     f.capped({bx, -0.21f}, {bx, 0.33f}, 0.085f * s + 2 * w, INK);
     f.capped({bx, -0.21f}, {bx, 0.33f}, 0.085f * s, IRON);
@@ -101,7 +96,7 @@ void draw_tidy_heap(const Frame& f) {
       const float cx = (static_cast<float>(i) - static_cast<float>(3 - r) / 2) * 0.225f;
       const float top = cy - 0.094f;
       outlined(f, box(cx - 0.1045f, top, cx + 0.1045f, cy + 0.094f), 2 * w, GRATE_STONE);
-      fill_polygon(f.map(std::array<Point, 4>{{{cx - 0.1045f, top},
+      fill_polygon(parts::mapped(f, std::array<Point, 4>{{{cx - 0.1045f, top},
                                                {cx + 0.1045f, top},
                                                {cx + 0.0745f, top + 0.045f},
                                                {cx - 0.0745f, top + 0.045f}}}),

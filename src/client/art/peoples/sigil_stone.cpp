@@ -5,6 +5,7 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/strokes.hpp"
@@ -32,12 +33,6 @@ const std::array<Point, 5> ZIGZAG{{{0.36f, 0.34f}, {0.46f, 0.0f}, {0.5f, 0.06f},
 struct Frame {
   float x, y, s;
   Point map(Point p) const { return {x + p.x * s, y + p.y * s}; }
-  template <std::size_t N>
-  std::array<Point, N> map(const std::array<Point, N>& design) const {
-    std::array<Point, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = map(design[i]);
-    return out;
-  }
   void capped(Point a, Point b, float width, const Colour& colour) const {
     const Point p = map(a), q = map(b);
     draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
@@ -76,11 +71,11 @@ LichenSpot sigil_lichen_spot(std::uint32_t seed, std::uint32_t j) {
 void draw_sigil_stone(float x, float y, float s, std::uint32_t seed) {
   const Frame f{x, y, s};
   const float line = std::max(0.028f * s, 0.9f);
-  const auto outline = f.map(OUTLINE);
+  const auto outline = parts::mapped(f, OUTLINE);
   shapes::stroke_closed_polyline(outline, 2 * line, INK);
   fill_polygon(outline, STONE);
-  fill_polygon(f.map(LIT), STONE_LIT);
-  fill_polygon(f.map(SHADE), STONE_SHADE);
+  fill_polygon(parts::mapped(f, LIT), STONE_LIT);
+  fill_polygon(parts::mapped(f, SHADE), STONE_SHADE);
   const Point panel = f.map({0.5f, 0.15f});
   shapes::fill_ellipse(panel.x, panel.y, 0.2f * s, 0.28f * s, STONE);
   draw_sigil(f, 0.012f, 0.012f, SIGIL_LIGHT);

@@ -6,6 +6,7 @@
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/gardien/palette.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -80,12 +81,6 @@ struct Pen {
   float w;
 
   Point map(Point p) const { return {frame.x + p.x * frame.unit, frame.y + p.y * frame.unit}; }
-  template <std::size_t N>
-  std::array<Point, N> map(const std::array<Point, N>& design) const {
-    std::array<Point, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = map(design[i]);
-    return out;
-  }
   float len(float units) const { return units * frame.unit; }
   void capped(Point a, Point b, float width, const Colour& colour) const {
     const Point p = map(a), q = map(b);
@@ -123,7 +118,7 @@ void draw_face(const Pen& pen) {
   pen.stone({0, -2.7f, 0.36f, 0.09f, 10, -1});
   pen.capped({-0.24f, -2.47f}, {-0.29f, -2.51f}, 0.5f * pen.w, STONE_DARK);
   pen.capped({0.24f, -2.47f}, {0.29f, -2.51f}, 0.5f * pen.w, STONE_DARK);
-  shapes::stroke_polyline(pen.map(std::array<Point, 3>{{{-0.11f, -2.39f}, {0, -2.38f}, {0.12f, -2.40f}}}), 0.7f * pen.w,
+  shapes::stroke_polyline(parts::mapped(pen, std::array<Point, 3>{{{-0.11f, -2.39f}, {0, -2.38f}, {0.12f, -2.40f}}}), 0.7f * pen.w,
                           INK);
 }
 
@@ -203,7 +198,7 @@ void draw_gardien(float x, float y, float unit) {
   draw_pebbles(pen);
   std::array<Point, 7> sprig;
   shapes::bezier_points_into(sprig, {-1.6f, -0.6f}, {-1.7f, -0.4f}, {-1.62f, -0.2f});
-  shapes::stroke_polyline(pen.map(sprig), 0.4f * pen.w, MOSS_DARK);
+  shapes::stroke_polyline(parts::mapped(pen, sprig), 0.4f * pen.w, MOSS_DARK);
   for (const Stone& s : BODY_STONES) pen.stone(s);
   draw_face(pen);
   draw_chest_sigil(pen);

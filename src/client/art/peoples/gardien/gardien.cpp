@@ -63,6 +63,14 @@ const std::array<Point, 3> VEIN_RIGHT{{{0.36f, -1.85f}, {0.62f, -1.75f}, {0.70f,
 const std::array<Point, 2> VEIN_LEFT{{{0.30f, -1.35f}, {0.12f, -1.22f}}};
 const std::array<Point, 2> VEIN_BROW{{{0.08f, -2.88f}, {0.14f, -2.74f}}};
 
+// By the right shoulder, then by the left forearm.
+struct Cluster {
+  Point base;
+  std::array<CrystalShard, 3> shards;
+};
+const std::array<Cluster, 2> CRYSTALS{{{{0.6f, -2.12f}, {{{-0.85f, 0.42f}, {-0.5f, 0.62f}, {-0.18f, 0.46f}}}},
+                                       {{-1.02f, -1.02f}, {{{0.1f, 0.44f}, {0.45f, 0.6f}, {0.85f, 0.36f}}}}}};
+
 struct Lichen {
   float x, y, r;
   const Colour* colour;
@@ -206,8 +214,7 @@ void draw_gardien(float x, float y, float unit) {
   draw_glow_vein(pen.frame, VEIN_RIGHT, 0.6f);
   draw_glow_vein(pen.frame, VEIN_LEFT, 0.5f);
   draw_glow_vein(pen.frame, VEIN_BROW, 0.45f);
-  draw_crystal_cluster(pen.frame, 0.6f, -2.12f, {{{-0.85f, 0.42f}, {-0.5f, 0.62f}, {-0.18f, 0.46f}}});
-  draw_crystal_cluster(pen.frame, -1.02f, -1.02f, {{{0.1f, 0.44f}, {0.45f, 0.6f}, {0.85f, 0.36f}}});
+  for (const Cluster& c : CRYSTALS) draw_crystal_cluster(pen.frame, c.base.x, c.base.y, c.shards);
   draw_arms(pen);
   draw_growth(pen);
   draw_conifer_sapling(pen);

@@ -32,16 +32,18 @@ const Colour CURL_LIGHT = rgb(236, 231, 220);
 const Colour CURL_RING = rgb(143, 137, 124);
 const Colour DOT_GOLD = rgb(217, 168, 98);
 
-struct Stain {
-  float along, across, radius;
+// Two numbers placing a disc, and its radius, in units of s.
+struct Spot {
+  float a, b, radius;
 };
-const std::array<Stain, 3> KEY_STAINS{{{0.34f, 0.01f, 0.028f}, {0.52f, -0.012f, 0.022f}, {0.86f, 0.012f, 0.026f}}};
+// Along the key from its bow (a fraction of the way to its end) and across it.
+const std::array<Spot, 3> KEY_STAINS{{{0.34f, 0.01f, 0.028f}, {0.52f, -0.012f, 0.022f}, {0.86f, 0.012f, 0.026f}}};
 // Offsets from the bow's centre (0.085 s at 0.4, 2.3 and 4.4 radians) and radii.
-const std::array<Stain, 3> KEY_STUDS{{{0.07829019f, 0.03310056f, 0.032f},
+const std::array<Spot, 3> KEY_STUDS{{{0.07829019f, 0.03310056f, 0.032f},
                                       {-0.056633458f, 0.06338495f, 0.026f},
                                       {-0.026123287f, -0.08088618f, 0.034f}}};
 // Gold dots in the straw: centre and radius in units of s.
-const std::array<Stain, 5> STRAW_DOTS{{{-1.02f, 0.62f, 0.035f},
+const std::array<Spot, 5> STRAW_DOTS{{{-1.02f, 0.62f, 0.035f},
                                        {-0.9f, 0.7f, 0.028f},
                                        {-1.0f, 0.72f, 0.022f},
                                        {-0.8f, 0.62f, 0.03f},
@@ -87,8 +89,8 @@ void draw_key(float x, float y, float s, float d) {
   const Point shaft_vector{end.x - bow.x, end.y - bow.y};
   capped(plus(bow, shaft_vector, 0.72f), end, shaft, KEY_RUST);
   capped(plus(plus(bow, u, 0.12f * s), m, 0.015f * s), plus(end, m, 0.015f * s), 0.02f * s, KEY_SHINE);
-  for (const Stain& st : KEY_STAINS) disc(plus(plus(bow, shaft_vector, st.along), n, st.across * s), st.radius * s, KEY_STAIN);
-  for (const Stain& st : KEY_STUDS) disc({bow.x + st.along * s, bow.y + st.across * s}, st.radius * s, KEY_RUST);
+  for (const Spot& st : KEY_STAINS) disc(plus(plus(bow, shaft_vector, st.a), n, st.b * s), st.radius * s, KEY_STAIN);
+  for (const Spot& st : KEY_STUDS) disc({bow.x + st.a * s, bow.y + st.b * s}, st.radius * s, KEY_RUST);
   disc(bow, 0.05f * s, INK);
 }
 
@@ -126,8 +128,8 @@ void draw_sleeping_judge(float x, float y, float size, float time) {
   for (float h : {-2.0f, 2.0f, -1.0f, 1.0f, 0.0f}) {
     wig_curl(hf.map(0.21f * h, 0.045f * (h * h) - 2.42f), 0.17f * w, 0.1462f * w, dw);
   }
-  for (const Stain& dot : STRAW_DOTS) {
-    const Point c{x + dot.along * s, y + dot.across * s};
+  for (const Spot& dot : STRAW_DOTS) {
+    const Point c{x + dot.a * s, y + dot.b * s};
     disc(c, dot.radius * s + 1, INK);
     disc(c, dot.radius * s, DOT_GOLD);
   }

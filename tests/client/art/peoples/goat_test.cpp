@@ -98,6 +98,8 @@ TEST(RockGoat, DiagonalPairsSwingAndTheForwardPairLiftsItsHooves) {
       EXPECT_NEAR(now.x - rest.x, 0.1f * g * u, 1e-3f) << phase << " " << leg.end;
       EXPECT_NEAR(now.y - rest.y, -0.05f * std::max(g, 0.0f) * u, 1e-3f) << phase << " " << leg.end;
     }
+    // The body, first drawn after the legs, bobs up by 0.025·u.
+    EXPECT_NEAR(centre(walking[115]).y - centre(still[115]).y, -0.025f * u, 1e-3f) << phase;
   }
 }
 
@@ -106,8 +108,11 @@ TEST(RockGoat, SmallGoatsKeepAOnePixelLineUnit) {
   const GoatLook look{{}, {0, 0}, 1, 9};
   const GoatLeg leg{{0, -0.5f}, {0, -0.3f}, {0, -0.1f}, {0, 0}};
   const auto meshes = record([&] { draw_goat_leg(look, leg, true); });
+  // Six capped lines of three meshes each, then the first toe's outline.
+  EXPECT_NEAR(stroke_width(meshes[18]), 2, 1e-5f);
   EXPECT_NEAR(stroke_width(meshes[meshes.size() - 3]), 0.3f, 1e-5f);  // the cleft's quad
-  EXPECT_NEAR(radius(meshes[0 + 1]), (2 + 0.15f * 9) / 2, 1e-4f);       // the hip's ink cap
+  // The leg's own width keeps scaling: the hip's ink cap is 2 + 0.15·u wide.
+  EXPECT_NEAR(2 * radius(meshes[1]), 2 + 0.15f * 9, 1e-4f);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
-#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/gardien/palette.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -67,11 +67,15 @@ void draw_eye(const Frame& f, float x, float cy, float u, float time) {
   const Point c = f.map({x, cy});
   const float breath = 0.5f + 0.5f * std::sin(1.3f * time);
   shapes::fill_circle(c.x, c.y, (0.3f + 0.03f * breath) * f.s, GLOW);
-  outlined(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f}, {x + 0.24f, cy - 0.27f}, {x + 0.27f, cy + 0.25f},
-                                       {x - 0.24f, cy + 0.27f}}}),
+  outlined(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f},
+                                                  {x + 0.24f, cy - 0.27f},
+                                                  {x + 0.27f, cy + 0.25f},
+                                                  {x - 0.24f, cy + 0.27f}}}),
            1.5f * u, INK, INK);
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f}, {x + 0.24f, cy - 0.27f}, {x + 0.16f, cy - 0.12f},
-                                           {x - 0.16f, cy - 0.10f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f},
+                                                      {x + 0.24f, cy - 0.27f},
+                                                      {x + 0.16f, cy - 0.12f},
+                                                      {x - 0.16f, cy - 0.10f}}}),
                STONE_DARK);
   const Point gem = f.map({x, cy + 0.06f}), spark = f.map({x - 0.02f, cy + 0.04f});
   shapes::fill_circle(gem.x, gem.y, 0.07f * f.s, TEAL);
@@ -82,8 +86,10 @@ void draw_eye(const Frame& f, float x, float cy, float u, float time) {
 }
 
 void draw_sigil_panel(const Frame& f, float x, float cy) {
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{x - 0.26f, cy - 0.22f}, {x + 0.26f, cy - 0.24f}, {x + 0.28f, cy + 0.30f},
-                                           {x - 0.27f, cy + 0.28f}}}),
+  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{x - 0.26f, cy - 0.22f},
+                                                      {x + 0.26f, cy - 0.24f},
+                                                      {x + 0.28f, cy + 0.30f},
+                                                      {x - 0.27f, cy + 0.28f}}}),
                PANEL);
   const float v = std::max(0.024f * f.s, 1.0f);
   const std::array<Point, 5> zigzag{{{x - 0.16f, cy + 0.12f},
@@ -118,14 +124,15 @@ void draw_carved_wall(float x, float y, float size, float time) {
 
   for (unsigned k = 0; k < 6; ++k) {
     const float cx = 0.2f + 0.5f * static_cast<float>(k);
-    shapes::stroke_polyline(parts::mapped(f, std::array<Point, 3>{{{cx, -0.5f}, {cx + 0.08f, -0.2f}, {cx + 0.02f, 0}}}), 0.5f * u,
-                            STRATA);
+    shapes::stroke_polyline(parts::mapped(f, std::array<Point, 3>{{{cx, -0.5f}, {cx + 0.08f, -0.2f}, {cx + 0.02f, 0}}}),
+                            0.5f * u, STRATA);
   }
 
   outlined(parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.95f, 0.5f}, {0.06f, 0.52f}}}), u,
            STONE_DARK, STONE_MID);
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.92f, -0.14f}, {0.08f, -0.11f}}}),
-               STONE_LIGHT);
+  fill_polygon(
+      parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.92f, -0.14f}, {0.08f, -0.11f}}}),
+      STONE_LIGHT);
   f.capped({0.06f, 0.52f}, {2.95f, 0.5f}, 0.6f * u, STONE_DARK);
 
   for (std::size_t i = 0; i < CARVINGS.size(); ++i) {
@@ -138,8 +145,10 @@ void draw_carved_wall(float x, float y, float size, float time) {
 
   for (const Stone& st : RUBBLE) {
     const float cx = st.cx, r = st.r, cy = 0.95f;
-    outlined(parts::mapped(f, std::array<Point, 4>{
-                 {{cx - r, cy}, {cx - 0.2f * r, cy - r}, {cx + r, cy - 0.3f * r}, {cx + 0.4f * r, cy + 0.6f * r}}}),
+    outlined(parts::mapped(
+                 f,
+                 std::array<Point, 4>{
+                     {{cx - r, cy}, {cx - 0.2f * r, cy - r}, {cx + r, cy - 0.3f * r}, {cx + 0.4f * r, cy + 0.6f * r}}}),
              u, INK, STONE_MID);
   }
 }

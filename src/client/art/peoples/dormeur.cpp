@@ -82,9 +82,7 @@ struct Frame {
   Point map(Point p) const { return map(p.x, p.y); }
 };
 
-Frame frame_of(const DormeurFigure& fig) {
-  return {{fig.x, fig.y}, fig.size, std::cos(fig.tilt), std::sin(fig.tilt)};
-}
+Frame frame_of(const DormeurFigure& fig) { return {{fig.x, fig.y}, fig.size, std::cos(fig.tilt), std::sin(fig.tilt)}; }
 
 float line_unit(float s) { return std::max(0.03f * s, 1.0f); }
 
@@ -184,8 +182,9 @@ void draw_cask(const Frame& f, float t) {
     outline[9 + k] = f.map(0.98f + bulge(y), y);
   }
   outlined_polygon(outline, 2 * t, WOOD);
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{0.72f, -1.35f}, {0.902f, -1.35f}, {0.876f, -0.69f}, {0.72f, -0.69f}}}),
-               WOOD_LIGHT);
+  fill_polygon(
+      parts::mapped(f, std::array<Point, 4>{{{0.72f, -1.35f}, {0.902f, -1.35f}, {0.876f, -0.69f}, {0.72f, -0.69f}}}),
+      WOOD_LIGHT);
   for (float y0 : {-1.2015f, -0.8385f}) {
     std::array<Point, 9> hoop;
     for (unsigned k = 0; k <= 8; ++k) {
@@ -207,16 +206,18 @@ void draw_staff(const Frame& f, float s, float t) {
 }
 
 void draw_cabinet(const Frame& f, float s, float t) {
-  outlined_polygon(parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {1.3f, -1.38f}, {1.3f, -0.58f}, {0.62f, -0.58f}}}),
-                   2 * t, WOOD);
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {0.722f, -1.38f}, {0.722f, -0.58f}, {0.62f, -0.58f}}}),
-               WOOD_LIGHT);
+  outlined_polygon(
+      parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {1.3f, -1.38f}, {1.3f, -0.58f}, {0.62f, -0.58f}}}), 2 * t,
+      WOOD);
+  fill_polygon(
+      parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {0.722f, -1.38f}, {0.722f, -0.58f}, {0.62f, -0.58f}}}),
+      WOOD_LIGHT);
   for (unsigned i = 0; i < 3; ++i) {
     const float step = 0.248f * static_cast<float>(i);
     const float top = -1.324f + step, bottom = -1.132f + step;
     shapes::stroke_closed_polyline(
-        parts::mapped(f, std::array<Point, 4>{{{0.6812f, top}, {1.2388f, top}, {1.2388f, bottom}, {0.6812f, bottom}}}), t,
-        WOOD_DARK);
+        parts::mapped(f, std::array<Point, 4>{{{0.6812f, top}, {1.2388f, top}, {1.2388f, bottom}, {0.6812f, bottom}}}),
+        t, WOOD_DARK);
     const Point knob = f.map(0.96f, -1.228f + step);
     shapes::fill_circle(knob.x, knob.y, 0.034f * s, BRASS);
   }

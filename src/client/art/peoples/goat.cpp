@@ -7,8 +7,8 @@
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
-#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/unit_vector.hpp"
+#include "client/art/picture_parts.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -42,16 +42,23 @@ const std::array<LegRow, 4> GOAT_LEGS{{
     {{{-0.17f, -0.56f}, {-0.3f, -0.27f}, {-0.23f, -0.07f}, {-0.22f, 0.02f}}, false, -1},
 }};
 
-const std::array<Point, 21> FRINGE{{{-0.48f, -0.64f}, {-0.47f, -0.46f}, {-0.395f, -0.37f}, {-0.35f, -0.46f},
-                                    {-0.275f, -0.34f}, {-0.23f, -0.46f}, {-0.155f, -0.32f}, {-0.1f, -0.46f},
-                                    {-0.025f, -0.3f},  {0.03f, -0.46f},  {0.105f, -0.31f},  {0.15f, -0.46f},
-                                    {0.225f, -0.27f},  {0.27f, -0.46f},  {0.345f, -0.23f},  {0.39f, -0.46f},
-                                    {0.465f, -0.2f},   {0.53f, -0.22f},  {0.6f, -0.62f},    {0.58f, -0.94f},
-                                    {0.3f, -0.8f}}};
+const std::array<Point, 21> FRINGE{
+    {{-0.48f, -0.64f},  {-0.47f, -0.46f}, {-0.395f, -0.37f}, {-0.35f, -0.46f}, {-0.275f, -0.34f}, {-0.23f, -0.46f},
+     {-0.155f, -0.32f}, {-0.1f, -0.46f},  {-0.025f, -0.3f},  {0.03f, -0.46f},  {0.105f, -0.31f},  {0.15f, -0.46f},
+     {0.225f, -0.27f},  {0.27f, -0.46f},  {0.345f, -0.23f},  {0.39f, -0.46f},  {0.465f, -0.2f},   {0.53f, -0.22f},
+     {0.6f, -0.62f},    {0.58f, -0.94f},  {0.3f, -0.8f}}};
 const std::array<Point, 4> NECK{{{0.2f, -0.88f}, {0.4f, -1.14f}, {0.6f, -1.04f}, {0.5f, -0.62f}}};
-const std::array<Point, 11> TAIL{{{-0.4f, -0.84f}, {-0.5f, -0.9f}, {-0.58f, -0.99f}, {-0.62f, -1.08f},
-                                  {-0.57f, -1.06f}, {-0.59f, -1.14f}, {-0.53f, -1.09f}, {-0.52f, -1.16f},
-                                  {-0.48f, -1.07f}, {-0.42f, -0.98f}, {-0.34f, -0.9f}}};
+const std::array<Point, 11> TAIL{{{-0.4f, -0.84f},
+                                  {-0.5f, -0.9f},
+                                  {-0.58f, -0.99f},
+                                  {-0.62f, -1.08f},
+                                  {-0.57f, -1.06f},
+                                  {-0.59f, -1.14f},
+                                  {-0.53f, -1.09f},
+                                  {-0.52f, -1.16f},
+                                  {-0.48f, -1.07f},
+                                  {-0.42f, -0.98f},
+                                  {-0.34f, -0.9f}}};
 const std::array<Point, 4> TAIL_SHADE{{{-0.42f, -0.86f}, {-0.54f, -0.96f}, {-0.6f, -1.06f}, {-0.5f, -0.94f}}};
 const std::array<Point, 6> FORELOCK{
     {{0.5f, -1.22f}, {0.56f, -1.29f}, {0.6f, -1.25f}, {0.65f, -1.23f}, {0.61f, -1.19f}, {0.55f, -1.18f}}};
@@ -63,9 +70,8 @@ struct Oval {
   Point c;
   float rx, ry, angle;
 };
-const std::array<Oval, 3> BODY{{{{0, -0.68f}, 0.46f, 0.26f, 0},
-                                {{-0.3f, -0.66f}, 0.24f, 0.27f, 0},
-                                {{0.29f, -0.7f}, 0.2f, 0.25f, 0}}};
+const std::array<Oval, 3> BODY{
+    {{{0, -0.68f}, 0.46f, 0.26f, 0}, {{-0.3f, -0.66f}, 0.24f, 0.27f, 0}, {{0.29f, -0.7f}, 0.2f, 0.25f, 0}}};
 const std::array<Oval, 4> BODY_LIGHTS{{{{-0.04f, -0.82f}, 0.34f, 0.08f, 0},
                                        {{-0.36f, -0.78f}, 0.13f, 0.09f, 0.4f},
                                        {{0.26f, -0.84f}, 0.09f, 0.07f, -0.3f},
@@ -143,8 +149,9 @@ void draw_goat_leg(const GoatLook& look, const GoatLeg& leg, bool far) {
   }
   const Point h = pen.map(leg.hoof);
   const float b = 0.045f * u;
-  const std::array<Point, 4> toe1{Point{h.x - 0.55f * b * m, h.y - 0.06f * u}, Point{h.x + 0.55f * b * m, h.y - 0.06f * u},
-                                  Point{h.x + 0.8f * b * m, h.y}, Point{h.x - 0.7f * b * m, h.y}};
+  const std::array<Point, 4> toe1{Point{h.x - 0.55f * b * m, h.y - 0.06f * u},
+                                  Point{h.x + 0.55f * b * m, h.y - 0.06f * u}, Point{h.x + 0.8f * b * m, h.y},
+                                  Point{h.x - 0.7f * b * m, h.y}};
   std::array<Point, 4> toe2 = toe1;
   for (unsigned i = 0; i < 4; ++i) toe2[i].x += (i < 2 ? b : 1.4f * b) * m;
   for (const auto& toe : {toe1, toe2}) {

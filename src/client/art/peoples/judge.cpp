@@ -39,15 +39,14 @@ struct Spot {
 // Along the key from its bow (a fraction of the way to its end) and across it.
 const std::array<Spot, 3> KEY_STAINS{{{0.34f, 0.01f, 0.028f}, {0.52f, -0.012f, 0.022f}, {0.86f, 0.012f, 0.026f}}};
 // Offsets from the bow's centre (0.085 s at 0.4, 2.3 and 4.4 radians) and radii.
-const std::array<Spot, 3> KEY_STUDS{{{0.07829019f, 0.03310056f, 0.032f},
-                                      {-0.056633458f, 0.06338495f, 0.026f},
-                                      {-0.026123287f, -0.08088618f, 0.034f}}};
+const std::array<Spot, 3> KEY_STUDS{
+    {{0.07829019f, 0.03310056f, 0.032f}, {-0.056633458f, 0.06338495f, 0.026f}, {-0.026123287f, -0.08088618f, 0.034f}}};
 // Gold dots in the straw: centre and radius in units of s.
 const std::array<Spot, 5> STRAW_DOTS{{{-1.02f, 0.62f, 0.035f},
-                                       {-0.9f, 0.7f, 0.028f},
-                                       {-1.0f, 0.72f, 0.022f},
-                                       {-0.8f, 0.62f, 0.03f},
-                                       {-0.76f, 0.76f, 0.02f}}};
+                                      {-0.9f, 0.7f, 0.028f},
+                                      {-1.0f, 0.72f, 0.022f},
+                                      {-0.8f, 0.62f, 0.03f},
+                                      {-0.76f, 0.76f, 0.02f}}};
 
 void disc(Point c, float r, const Colour& colour) { shapes::fill_circle(c.x, c.y, r, colour); }
 void capped(Point a, Point b, float width, const Colour& colour) {

@@ -5,9 +5,9 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
-#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/carved_wall.hpp"
 #include "client/art/peoples/sigil_stone.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -69,10 +69,12 @@ void outlined(const Frame& f, const std::array<Point, N>& design, float width, c
 void draw_air_grate(const Frame& f) {
   const float s = f.s, w = std::max(1.4f * s / 48, 1.0f);
   outlined(f, box(-0.44f, -0.30f, 0.44f, 0.42f), 2 * w, GRATE_STONE);
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {0.44f, -0.30f}, {0.36f, -0.22f}, {-0.36f, -0.22f}}}),
-               GRATE_BEVEL);
-  fill_polygon(parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {-0.36f, -0.22f}, {-0.36f, 0.34f}, {-0.44f, 0.42f}}}),
-               GRATE_BEVEL);
+  fill_polygon(
+      parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {0.44f, -0.30f}, {0.36f, -0.22f}, {-0.36f, -0.22f}}}),
+      GRATE_BEVEL);
+  fill_polygon(
+      parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {-0.36f, -0.22f}, {-0.36f, 0.34f}, {-0.44f, 0.42f}}}),
+      GRATE_BEVEL);
   outlined(f, box(-0.35f, -0.21f, 0.35f, 0.33f), 2 * w, INK);
   fill_polygon(parts::mapped(f, box(-0.35f, -0.21f, 0.35f, -0.12f)), GRATE_THROAT);
   for (float bx : {-0.23f, -0.077f, 0.077f, 0.23f}) {
@@ -97,9 +99,9 @@ void draw_tidy_heap(const Frame& f) {
       const float top = cy - 0.094f;
       outlined(f, box(cx - 0.1045f, top, cx + 0.1045f, cy + 0.094f), 2 * w, GRATE_STONE);
       fill_polygon(parts::mapped(f, std::array<Point, 4>{{{cx - 0.1045f, top},
-                                               {cx + 0.1045f, top},
-                                               {cx + 0.0745f, top + 0.045f},
-                                               {cx - 0.0745f, top + 0.045f}}}),
+                                                          {cx + 0.1045f, top},
+                                                          {cx + 0.0745f, top + 0.045f},
+                                                          {cx - 0.0745f, top + 0.045f}}}),
                    BLOCK_TOP);
       f.circle({cx + 0.01f, cy + 0.025f}, 0.042f * f.s, copper ? COPPER_ORE : TIN_ORE);
       f.circle({cx - 0.002f, cy + 0.013f}, 0.018f * f.s, copper ? COPPER_GLINT : TIN_GLINT);
@@ -115,9 +117,7 @@ void draw_assay_ledger(const Frame& f) {
   outlined(f, std::array<Point, 4>{{{-0.38f, -0.2f}, {0.38f, -0.2f}, {0.34f, -0.02f}, {-0.34f, -0.02f}}}, 2 * w,
            BOX_LID);
   for (float side : {1.0f, -1.0f}) {
-    outlined(f,
-             std::array<Point, 4>{
-                 {{0, -0.17f}, {side * -0.29f, -0.24f}, {side * -0.27f, -0.05f}, {0, -0.04f}}},
+    outlined(f, std::array<Point, 4>{{{0, -0.17f}, {side * -0.29f, -0.24f}, {side * -0.27f, -0.05f}, {0, -0.04f}}},
              1.6f * w, PAPER);
     const Point lines[3][2] = {{{-0.04f, -0.17f}, {-0.21f, -0.18f}},
                                {{-0.04f, -0.125f}, {-0.18f, -0.135f}},

@@ -5,11 +5,11 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
-#include "client/art/picture_parts.hpp"
 #include "client/art/hash.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
-#include "shapes/strokes.hpp"
 #include "shapes/prims.hpp"
+#include "shapes/strokes.hpp"
 
 namespace dm::client {
 namespace {
@@ -25,7 +25,8 @@ const Colour LICHEN_ORANGE = rgb(192, 112, 58);
 const Colour LICHEN_YELLOW = rgb(200, 180, 74);
 const Colour GRASS = rgb(86, 132, 57);
 
-const std::array<Point, 6> OUTLINE{{{0.24f, 0.9f}, {0.2f, 0.2f}, {0.36f, -0.42f}, {0.6f, -0.5f}, {0.78f, -0.2f}, {0.8f, 0.9f}}};
+const std::array<Point, 6> OUTLINE{
+    {{0.24f, 0.9f}, {0.2f, 0.2f}, {0.36f, -0.42f}, {0.6f, -0.5f}, {0.78f, -0.2f}, {0.8f, 0.9f}}};
 const std::array<Point, 5> LIT{{{0.24f, 0.9f}, {0.2f, 0.2f}, {0.36f, -0.42f}, {0.6f, -0.5f}, {0.46f, 0.9f}}};
 const std::array<Point, 4> SHADE{{{0.78f, -0.2f}, {0.8f, 0.9f}, {0.66f, 0.9f}, {0.64f, -0.3f}}};
 const std::array<Point, 5> ZIGZAG{{{0.36f, 0.34f}, {0.46f, 0.0f}, {0.5f, 0.06f}, {0.56f, -0.04f}, {0.65f, 0.34f}}};

@@ -57,7 +57,8 @@ void expect_mirror_images(const std::vector<ShapeMesh>& meshes_a, const std::vec
 // even one (100).
 TEST(RockGoat, MirroredGoatIsTheExactMirrorImage) {
   for (float size : {60.0f, 100.0f}) {
-    for (std::optional<float> walk : {std::optional<float>{}, std::optional<float>{0.3f}, std::optional<float>{0.75f}}) {
+    for (std::optional<float> walk :
+         {std::optional<float>{}, std::optional<float>{0.3f}, std::optional<float>{0.75f}}) {
       SCOPED_TRACE(size);
       const auto right = record([&] { draw_rock_goat(200, 100, 1, size, walk); });
       const auto left = record([&] { draw_rock_goat(200, 100, -1, size, walk); });

@@ -65,11 +65,12 @@ TEST(SpecialFigurePortraits, EveryFigureInksItsCell) {
 
   EXPECT_EQ(pixel_at(frame, 2, 2), (Pixel{226, 222, 210, 255}));
   // Every figure leaves ink, the outline colour of all the art, in its cell.
-  const float cells[][2] = {{50, 65},  {150, 65},  {250, 65},  {350, 65},  {450, 65}, {560, 65},
-                            {660, 65}, {50, 195},  {150, 195}, {250, 195}, {350, 195}, {560, 195}};
+  const float cells[][2] = {{50, 65},  {150, 65}, {250, 65},  {350, 65},  {450, 65},  {560, 65},
+                            {660, 65}, {50, 195}, {150, 195}, {250, 195}, {350, 195}, {560, 195}};
   for (const auto& c : cells) {
     std::size_t inked = 0;
-    for (std::uint32_t y = static_cast<std::uint32_t>(c[1] - 60); y < static_cast<std::uint32_t>(c[1] + 60) && y < HEIGHT; ++y) {
+    for (std::uint32_t y = static_cast<std::uint32_t>(c[1] - 60);
+         y < static_cast<std::uint32_t>(c[1] + 60) && y < HEIGHT; ++y) {
       for (std::uint32_t x = static_cast<std::uint32_t>(c[0] - 45); x < static_cast<std::uint32_t>(c[0] + 45); ++x) {
         inked += pixel_at(frame, x, y) == Pixel{23, 21, 15, 255};
       }

@@ -1,10 +1,11 @@
+#include "client/art/peoples/sleep.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "client/art/peoples/judge.hpp"
-#include "client/art/peoples/sleep.hpp"
 #include "recorded.hpp"
 
 namespace dm::client {
@@ -46,7 +47,8 @@ TEST(SleepMarks, RiseAThirdOfACycleApartAndFadeAsTheyRise) {
     float time;
     float phases[3];
   };
-  for (const Case& c : {Case{0, {0, 0.33f, 0.66f}}, Case{2, {0.5f, 0.83f, 0.16f}}, Case{3.96f, {0.99f, 0.32f, 0.65f}}}) {
+  for (const Case& c :
+       {Case{0, {0, 0.33f, 0.66f}}, Case{2, {0.5f, 0.83f, 0.16f}}, Case{3.96f, {0.99f, 0.32f, 0.65f}}}) {
     const auto marks = record([&] { draw_sleep_marks(0, 0, s, c.time); });
     ASSERT_EQ(marks.size(), 3u);
     const float halves[3] = {0.07f, 0.11f, 0.15f};

@@ -19,9 +19,7 @@ const Colour ORANGE = rgb(192, 112, 58), YELLOW = rgb(200, 180, 74);
 
 // The five lichen discs come just before the three grass blades (a quad
 // and two discs each).
-std::vector<ShapeMesh> lichen_of(const std::vector<ShapeMesh>& stone) {
-  return {stone.end() - 14, stone.end() - 9};
-}
+std::vector<ShapeMesh> lichen_of(const std::vector<ShapeMesh>& stone) { return {stone.end() - 14, stone.end() - 9}; }
 
 TEST(SigilStone, LichenSpotsFollowTheSeed) {
   struct Spot {
@@ -80,8 +78,8 @@ TEST(GardienStones, PointsFollowTheJitterTableFromTheSeed) {
   for (unsigned k = 0; k < 9; ++k) {
     const float theta = (0.3f + static_cast<float>(k)) * 2 * std::numbers::pi_v<float> / 9;
     const float f = jitter[(12 + k) % 11];
-    EXPECT_POINT_NEAR(points[k], 10 + (1 + 0.4f * std::cos(theta) * f) * 50, 20 + (-2 + 0.3f * std::sin(theta) * f) * 50,
-                      1e-3f);
+    EXPECT_POINT_NEAR(points[k], 10 + (1 + 0.4f * std::cos(theta) * f) * 50,
+                      20 + (-2 + 0.3f * std::sin(theta) * f) * 50, 1e-3f);
   }
 }
 

@@ -6,8 +6,8 @@
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
-#include "client/art/picture_parts.hpp"
 #include "client/art/peoples/gardien/palette.hpp"
+#include "client/art/picture_parts.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -40,9 +40,8 @@ const std::array<Stone, 7> BODY_STONES{{{-0.95f, -0.55f, 0.62f, 0.5f, 1, -1},
                                         {1.28f, -1.7f, 0.36f, 0.5f, 5, 1},
                                         {0, -2.62f, 0.4f, 0.36f, 6, -1}}};
 // The left arm; the right one has cx negated and the same seeds.
-const std::array<Stone, 3> ARM_STONES{{{-1.0f, -2.2f, 0.48f, 0.38f, 7, -1},
-                                       {-1.36f, -0.95f, 0.3f, 0.42f, 8, -1},
-                                       {-1.26f, -0.28f, 0.34f, 0.27f, 9, -1}}};
+const std::array<Stone, 3> ARM_STONES{
+    {{-1.0f, -2.2f, 0.48f, 0.38f, 7, -1}, {-1.36f, -0.95f, 0.3f, 0.42f, 8, -1}, {-1.26f, -0.28f, 0.34f, 0.27f, 9, -1}}};
 
 struct Circle {
   float x, y, r;
@@ -58,7 +57,8 @@ const std::array<Circle, 3> MOSS_TUFTS{{{-1.02f, -2.47f, 0.26f}, {-0.76f, -2.53f
 const std::array<Point, 5> SIGIL_ZIGZAG{
     {{-0.252f, -1.491f}, {-0.063f, -1.89f}, {0, -1.827f}, {0.084f, -1.932f}, {0.2604f, -1.491f}}};
 
-const std::array<Point, 5> VEIN_TRUNK{{{0.48f, -2.1f}, {0.36f, -1.85f}, {0.46f, -1.62f}, {0.30f, -1.35f}, {0.38f, -1.10f}}};
+const std::array<Point, 5> VEIN_TRUNK{
+    {{0.48f, -2.1f}, {0.36f, -1.85f}, {0.46f, -1.62f}, {0.30f, -1.35f}, {0.38f, -1.10f}}};
 const std::array<Point, 3> VEIN_RIGHT{{{0.36f, -1.85f}, {0.62f, -1.75f}, {0.70f, -1.58f}}};
 const std::array<Point, 2> VEIN_LEFT{{{0.30f, -1.35f}, {0.12f, -1.22f}}};
 const std::array<Point, 2> VEIN_BROW{{{0.08f, -2.88f}, {0.14f, -2.74f}}};
@@ -81,8 +81,12 @@ const std::array<Lichen, 5> LICHEN{{{-0.14f, -2.9f, 0.07f, &LICHEN_OCHRE},
                                     {0.66f, -1.15f, 0.05f, &LICHEN_ORANGE},
                                     {-0.7f, -0.4f, 0.06f, &LICHEN_OCHRE}}};
 // Six circles of a patch: offset and radius in multiples of its r.
-const std::array<Circle, 6> LICHEN_SPOTS{
-    {{0, 0, 0.5f}, {0.55f, 0.15f, 0.4f}, {-0.5f, 0.2f, 0.35f}, {0.2f, -0.45f, 0.35f}, {-0.25f, -0.35f, 0.3f}, {0.85f, -0.2f, 0.25f}}};
+const std::array<Circle, 6> LICHEN_SPOTS{{{0, 0, 0.5f},
+                                          {0.55f, 0.15f, 0.4f},
+                                          {-0.5f, 0.2f, 0.35f},
+                                          {0.2f, -0.45f, 0.35f},
+                                          {-0.25f, -0.35f, 0.3f},
+                                          {0.85f, -0.2f, 0.25f}}};
 
 struct Pen {
   GardienFrame frame;
@@ -126,8 +130,8 @@ void draw_face(const Pen& pen) {
   pen.stone({0, -2.7f, 0.36f, 0.09f, 10, -1});
   pen.capped({-0.24f, -2.47f}, {-0.29f, -2.51f}, 0.5f * pen.w, STONE_DARK);
   pen.capped({0.24f, -2.47f}, {0.29f, -2.51f}, 0.5f * pen.w, STONE_DARK);
-  shapes::stroke_polyline(parts::mapped(pen, std::array<Point, 3>{{{-0.11f, -2.39f}, {0, -2.38f}, {0.12f, -2.40f}}}), 0.7f * pen.w,
-                          INK);
+  shapes::stroke_polyline(parts::mapped(pen, std::array<Point, 3>{{{-0.11f, -2.39f}, {0, -2.38f}, {0.12f, -2.40f}}}),
+                          0.7f * pen.w, INK);
 }
 
 // The chest's sigil, a light lip to the lower right under the dark groove.

@@ -79,6 +79,21 @@ TEST(SleepingJudge, RingStrokesFloorAtThreeAndOneAndAHalfPixels) {
   }
 }
 
+TEST(SleepingJudge, GoldDotsHaveOnePixelRimsAtEverySize) {
+  const float radii[5] = {0.035f, 0.028f, 0.022f, 0.03f, 0.02f};
+  for (float s : {10.0f, 48.0f, 100.0f}) {
+    const auto meshes = record([&] { draw_sleeping_judge(0, 0, s, 0); });
+    // Five rims and dots, then the three marks.
+    const std::size_t first = meshes.size() - 3 - 10;
+    for (std::size_t k = 0; k < 5; ++k) {
+      const ShapeMesh &rim = meshes[first + 2 * k], &dot = meshes[first + 2 * k + 1];
+      EXPECT_TRUE(coloured(rim, INK));
+      EXPECT_NEAR(radius(dot), radii[k] * s, 1e-4f) << s << " " << k;
+      EXPECT_NEAR(radius(rim) - radius(dot), 1, 1e-4f) << s << " " << k;
+    }
+  }
+}
+
 TEST(SleepingJudge, OnlyTheBreathingAndTheMarksChangeWithTime) {
   const auto still = record([] { draw_sleeping_judge(0, 0, 40, 0); });
   const auto later = record([] { draw_sleeping_judge(0, 0, 40, 1.9f); });

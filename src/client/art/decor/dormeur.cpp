@@ -21,18 +21,6 @@ std::uint32_t dormeur_seed(const game::Tile& tile) {
 
 const DormeurPalette& dormeur_cottage_palette(std::uint32_t seed) { return *HOUSE_PALETTES[seed % 3]; }
 
-DormeurFigure sleeper_head(float cx, float cy, float s) {
-  const float h = 0.9f * s;
-  return DormeurFigure{.fur = DORMEUR_FUR,
-                       .x = cx - 0.68f * s + 2 * h * std::sin(0.32f),
-                       .y = cy - 0.18f * s + 2 * h * std::cos(0.32f),
-                       .turn = 0,
-                       .size = h,
-                       .tilt = -0.32f,
-                       .ear_lift = 0.35f,
-                       .girth = 1};
-}
-
 void draw_dormeur_decor(DecorKind kind, float x, float y, float tile, float time, DecorFootprint footprint,
                         std::uint32_t seed) {
   const float w = static_cast<float>(footprint.w), h = static_cast<float>(footprint.h);
@@ -50,7 +38,7 @@ void draw_dormeur_decor(DecorKind kind, float x, float y, float tile, float time
       const float s = 0.95f * tile;
       draw_sleep_nest(cx, cy, s);
       draw_sleeper(cx, cy, s, time, DORMEUR_FUR);
-      draw_dormeur_head(sleeper_head(cx, cy, s));
+      draw_dormeur_head(sleeping_head(cx, cy, s, DORMEUR_FUR));
       draw_sleep_marks(cx, cy, s, time);
       return;
     }

@@ -7,6 +7,8 @@
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/dormeur_palettes.hpp"
 #include "client/art/decor/pending.hpp"
+#include "client/art/peoples/dormeur.hpp"
+#include "client/art/peoples/sleep.hpp"
 #include "game/state/map.hpp"
 
 namespace dm::client {
@@ -15,10 +17,6 @@ namespace dm::client {
 std::uint32_t dormeur_seed(const game::Tile& tile);
 // The cottage's palette: ochre, rose and stone by the seed's residue mod 3.
 const DormeurPalette& dormeur_cottage_palette(std::uint32_t seed);
-// The sleeper's head, placed so that its centre falls on
-// (cx − 0.68 s, cy − 0.18 s) for a nest of size s centred on (cx, cy).
-DormeurFigure sleeper_head(float cx, float cy, float s);
-
 // One Dormeur piece over `footprint` from the tile corner (x, y).
 void draw_dormeur_decor(DecorKind kind, float x, float y, float tile, float time, DecorFootprint footprint,
                         std::uint32_t seed);

@@ -24,9 +24,4 @@ void draw_wallow_decor(DecorKind, const game::PlacedDecor&, float, float, float,
 void draw_dormeur_house(float, float, float, float, float, std::uint32_t, float, std::uint8_t, const DormeurPalette&) {}
 void draw_force_crystal(float, float, float, float, float) {}
 
-void draw_sleep_nest(float, float, float) {}
-void draw_sleeper(float, float, float, float, const ColourRamp&) {}
-void draw_dormeur_head(const DormeurFigure&) {}
-void draw_sleep_marks(float, float, float, float) {}
-
 }  // namespace dm::client

@@ -48,22 +48,4 @@ void draw_dormeur_house(float x, float y, float w, float h, float tile, std::uin
                         std::uint8_t style, const DormeurPalette& palette);
 void draw_force_crystal(float x, float y, float half_width, float half_height, float glow_radius);
 
-// A Dormeur figure: feet point (x, y), turned −0.7 .. 0.7 sideways, `size`
-// pixels, the whole figure tilted by `tilt` radians about its feet.
-struct DormeurFigure {
-  ColourRamp fur{};
-  float x = 0, y = 0;
-  float turn = 0;
-  float size = 0;
-  float tilt = 0;
-  float ear_lift = 0;
-  float girth = 1;
-};
-
-// The sleeping Dormeur's figure pieces.
-void draw_sleep_nest(float x, float y, float s);
-void draw_sleeper(float x, float y, float s, float time, const ColourRamp& fur);
-void draw_dormeur_head(const DormeurFigure& figure);
-void draw_sleep_marks(float x, float y, float s, float time);
-
 }  // namespace dm::client

@@ -122,8 +122,10 @@ void draw_sleep_marks(float x, float y, float s, float time) {
 }
 
 DormeurFigure sleeping_head(float x, float y, float s, const ColourRamp& fur) {
-  // The feet point that lays the tilted head's centre on (x − 0.68 s, y − 0.18 s).
-  return {fur, x - 0.1138f * s, y + 1.5286f * s, 0, 0.9f * s, -0.32f, 0.35f, 1};
+  // The feet point that lays the head, tilted by -0.32 about it, with its
+  // centre (two head sizes above the feet) on (x − 0.68 s, y − 0.18 s).
+  const float h = 0.9f * s;
+  return {fur, x - 0.68f * s + 2 * h * std::sin(0.32f), y - 0.18f * s + 2 * h * std::cos(0.32f), 0, h, -0.32f, 0.35f, 1};
 }
 
 }  // namespace dm::client

@@ -299,7 +299,7 @@ TEST(DormeurDecor, SleepersHeadCentreLiesUpAndLeftOfTheNest) {
   for (const float tile : {8.0f, 20.0f, 48.0f, 96.0f}) {
     const float s = 0.95f * tile;
     const float cx = 100 + 1.5f * tile, cy = 40 + tile;
-    const DormeurFigure head = sleeper_head(cx, cy, s);
+    const DormeurFigure head = sleeping_head(cx, cy, s, DORMEUR_FUR);
     EXPECT_EQ(head.fur, DORMEUR_FUR);
     EXPECT_EQ(head.size, 0.9f * s);
     EXPECT_EQ(head.tilt, -0.32f);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "client/art/items/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client {
@@ -14,12 +15,7 @@ namespace {
 
 using shapes::ShapeMesh;
 
-std::vector<ShapeMesh> recorded(const std::function<void()>& draw) {
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
-  return std::move(*made);
-}
+using testing::record;
 
 constexpr std::array<std::uint8_t, 4> TONGUE{242, 134, 46, 255};
 
@@ -45,7 +41,7 @@ TEST(Flames, TonguesStayBetweenTheFloorAndTheCap) {
     float lowest = std::numeric_limits<float>::max(), highest = 0;
     for (int step = 0; step < 400; ++step) {
       const float t = static_cast<float>(step) * 0.0173f;
-      const float tongue = tallest_tongue(recorded([&] { draw_flame(50, 80, 20, 30, t, 0.4f, c.k); }), 80, 30);
+      const float tongue = tallest_tongue(record([&] { draw_flame(50, 80, 20, 30, t, 0.4f, c.k); }), 80, 30);
       lowest = std::min(lowest, tongue);
       highest = std::max(highest, tongue);
     }
@@ -56,13 +52,13 @@ TEST(Flames, TonguesStayBetweenTheFloorAndTheCap) {
   float capped = 0;
   for (int step = 0; step < 400; ++step) {
     const float t = static_cast<float>(step) * 0.0173f;
-    capped = std::max(capped, tallest_tongue(recorded([&] { draw_flame(50, 80, 20, 30, t, 0.4f, 2.0f); }), 80, 30));
+    capped = std::max(capped, tallest_tongue(record([&] { draw_flame(50, 80, 20, 30, t, 0.4f, 2.0f); }), 80, 30));
   }
   EXPECT_FLOAT_EQ(capped, 1.5f);
 }
 
 TEST(RadialGradient, FortySegmentsFromTheInnerToTheOuterColour) {
-  const std::vector<ShapeMesh> ring = recorded([] {
+  const std::vector<ShapeMesh> ring = record([] {
     draw_radial_gradient(10, 20, 5, 15, {1, 0.5f, 0, 1}, {0, 0, 1, 0});
   });
   ASSERT_EQ(ring.size(), 1u);
@@ -78,7 +74,7 @@ TEST(RadialGradient, FortySegmentsFromTheInnerToTheOuterColour) {
   EXPECT_EQ((std::vector<std::uint16_t>(m.indices.end() - 6, m.indices.end())),
             (std::vector<std::uint16_t>{78, 79, 1, 78, 1, 0}));
   // Equal radii: every triangle has no area.
-  const std::vector<ShapeMesh> flat = recorded([] { draw_radial_gradient(10, 20, 7, 7, {1, 1, 1, 1}, {1, 1, 1, 1}); });
+  const std::vector<ShapeMesh> flat = record([] { draw_radial_gradient(10, 20, 7, 7, {1, 1, 1, 1}, {1, 1, 1, 1}); });
   const ShapeMesh& f = flat[0];
   for (std::size_t i = 0; i < f.indices.size(); i += 3) {
     const auto& a = f.vertices[f.indices[i]];
@@ -89,7 +85,7 @@ TEST(RadialGradient, FortySegmentsFromTheInnerToTheOuterColour) {
 }
 
 TEST(GradientQuad, CornerColoursInOrder) {
-  const std::vector<ShapeMesh> quad = recorded([] {
+  const std::vector<ShapeMesh> quad = record([] {
     fill_gradient_quad({shapes::Point{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {shapes::Colour{1, 0, 0, 1}, {0, 1, 0, 1},
                                                                       {0, 0, 1, 1}, {1, 1, 1, 0}});
   });

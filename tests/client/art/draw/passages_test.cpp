@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "client/art/items/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client {
@@ -15,17 +16,9 @@ namespace {
 using shapes::ShapeMesh;
 using Rgba = std::array<std::uint8_t, 4>;
 
-std::vector<ShapeMesh> recorded(const std::function<void()>& draw) {
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
-  return std::move(*made);
-}
+using testing::colour_of;
+using testing::record;
 
-Rgba colour_of(const ShapeMesh& m) {
-  const shapes::ShapeVertex& v = m.vertices.front();
-  return {v.r, v.g, v.b, v.a};
-}
 bool same_rgb(const Rgba& a, const Rgba& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 struct Bounds {
@@ -53,7 +46,7 @@ constexpr Rgba DARK{23, 21, 15, 255};
 constexpr Rgba OPENING{11, 10, 9, 191};
 
 TEST(Padlock, ShackleTopAndBodyAtTheirUnits) {
-  const std::vector<ShapeMesh> lock = recorded([] { draw_padlock(100, 50, 16); });
+  const std::vector<ShapeMesh> lock = record([] { draw_padlock(100, 50, 16); });
   const Bounds all = bounds_of(lock, [](const ShapeMesh&) { return true; });
   EXPECT_NEAR(all.top, 50 - 6.3f - 2.2f, 1e-4);  // the shackle's centre line plus half its stroke
   EXPECT_NEAR(all.bottom, 58, 1e-4);
@@ -73,7 +66,7 @@ TEST(Ladders, LeanByTheRotationAndStandStraightOtherwise) {
   };
   for (const Case& c : {Case{0, -0.17f, 0.17f}, Case{2, -0.17f, 0.17f}, Case{1, 0.0f, 0.42f}, Case{3, -0.42f, 0.0f}}) {
     SCOPED_TRACE(static_cast<int>(c.rotation));
-    const std::vector<ShapeMesh> ladder = recorded([&] { draw_ladder(passage_place(200, 100, s, c.rotation), true); });
+    const std::vector<ShapeMesh> ladder = record([&] { draw_ladder(passage_place(200, 100, s, c.rotation), true); });
     // The rungs run between the rails, so the rungs' ends show where they stand.
     const Bounds rungs = bounds_of(ladder, [](const ShapeMesh& m) { return same_rgb(colour_of(m), RUNG_WOOD); });
     const Bounds rails = bounds_of(ladder, [](const ShapeMesh& m) { return same_rgb(colour_of(m), DARK); });
@@ -87,7 +80,7 @@ TEST(Ladders, LeanByTheRotationAndStandStraightOtherwise) {
 
 TEST(Ladders, UpperRungsFadeAndTheOpeningIsOptional) {
   for (const bool no_opening : {false, true}) {
-    const std::vector<ShapeMesh> ladder = recorded([&] { draw_ladder(passage_place(200, 100, 48, 0), no_opening); });
+    const std::vector<ShapeMesh> ladder = record([&] { draw_ladder(passage_place(200, 100, 48, 0), no_opening); });
     std::vector<std::uint8_t> rung_alphas;
     bool opening = false;
     for (const ShapeMesh& m : ladder) {
@@ -101,7 +94,7 @@ TEST(Ladders, UpperRungsFadeAndTheOpeningIsOptional) {
 }
 
 TEST(Ladders, TinyTilesKeepTheirLinesVisible) {
-  const std::vector<ShapeMesh> ladder = recorded([] { draw_ladder(passage_place(20, 20, 4, 0), true); });
+  const std::vector<ShapeMesh> ladder = record([] { draw_ladder(passage_place(20, 20, 4, 0), true); });
   for (const ShapeMesh& m : ladder) {
     const Bounds b = bounds_of({m}, [](const ShapeMesh&) { return true; });
     const Rgba c = colour_of(m);
@@ -122,7 +115,7 @@ TEST(StairSides, UpperFacesByTheRotation) {
     float top, bottom;  // of the upper faces, from y, in tiles
   };
   for (const Case& c : {Case{0, -1.05f, 0.27f}, Case{2, -0.61f, -0.17f}}) {
-    const std::vector<ShapeMesh> sides = recorded([&] { draw_stair_sides(passage_place(50, 60, 48, c.rotation), 1); });
+    const std::vector<ShapeMesh> sides = record([&] { draw_stair_sides(passage_place(50, 60, 48, c.rotation), 1); });
     const Bounds upper = bounds_of(sides, [&](const ShapeMesh& m) { return colour_of(m) == UPPER; });
     EXPECT_NEAR(upper.top, 60 + c.top * 48, 1e-3);
     EXPECT_NEAR(upper.bottom, 60 + c.bottom * 48, 1e-3);

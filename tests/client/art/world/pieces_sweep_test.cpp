@@ -18,6 +18,7 @@
 #include "gpu/png.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
+#include "client/art/items/recorded.hpp"
 #include "shapes/recording.hpp"
 #include "shapes/textures.hpp"
 
@@ -26,12 +27,7 @@ namespace {
 
 using shapes::ShapeMesh;
 
-std::vector<ShapeMesh> recorded(const std::function<void()>& draw) {
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
-  return std::move(*made);
-}
+using testing::record;
 
 struct Piece {
   std::string name;
@@ -133,9 +129,9 @@ TEST(WorldPieces, SameShapesEachTimeAndEveryVertexNearItsTile) {
     v.offset_y = 9;
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
       for (const Piece& piece : all_pieces(seed * 2654435761u)) {
-        SCOPED_TRACE(testing::Message() << piece.name << " at tile " << tile << ", seed " << seed);
-        const std::vector<ShapeMesh> first = recorded([&] { piece.draw(v); });
-        const std::vector<ShapeMesh> second = recorded([&] { piece.draw(v); });
+        SCOPED_TRACE(::testing::Message() << piece.name << " at tile " << tile << ", seed " << seed);
+        const std::vector<ShapeMesh> first = record([&] { piece.draw(v); });
+        const std::vector<ShapeMesh> second = record([&] { piece.draw(v); });
         ASSERT_FALSE(first.empty());
         ASSERT_TRUE(shapes::meshes_equal(first, second));
         const float cx = column_centre_x(v, piece.tile.x);
@@ -205,9 +201,9 @@ TEST(WorldPieces, APictureOfThemThroughTheRenderer) {
   const std::filesystem::path dir =
       env ? std::filesystem::path(env) : std::filesystem::path(root ? root : ".") / "build" / "art";
   std::filesystem::create_directories(dir);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_TRUE(gpu::save_screenshot((dir / "world-pieces.png").string(), **frame));
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

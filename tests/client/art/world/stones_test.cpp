@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shapes/prims.hpp"
+#include "client/art/items/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client {
@@ -14,12 +15,7 @@ namespace {
 
 using shapes::ShapeMesh;
 
-std::vector<ShapeMesh> recorded(const std::function<void()>& draw) {
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
-  return std::move(*made);
-}
+using testing::record;
 
 SceneView view_at(float tile) {
   SceneView v;
@@ -56,9 +52,9 @@ TEST(RockTops, SmallTilesShowOnlyTheBlocks) {
     row.y = t.y;
     row.pieces = {piece_on(t, tile, {0, 0, 0, 0})};
     row.continued = {piece_on(game::Tile{t.x, 2, 0}, tile, {0, 0, 0, 0})};
-    const std::vector<ShapeMesh> drawn = recorded([&] { draw_rock_top_row(row, view_at(tile)); });
+    const std::vector<ShapeMesh> drawn = record([&] { draw_rock_top_row(row, view_at(tile)); });
     const float k = tile / 48.0f;
-    const std::vector<ShapeMesh> blocks = recorded([&] {
+    const std::vector<ShapeMesh> blocks = record([&] {
       draw_rock_top_piece(row.pieces[0], std::max(1.6f * k, 1.0f), RIM);
       draw_rock_top_piece(row.pieces[0], 0.0f, FILL);
     });
@@ -75,15 +71,15 @@ TEST(RockTops, SmallTilesShowOnlyTheBlocks) {
 TEST(BlockPieces, WholeBoxesAndPlainCircles) {
   const shapes::Rect box{10, 20, 30, 30};
   const shapes::Colour c{0.5f, 0.5f, 0.5f, 1};
-  const std::vector<ShapeMesh> whole = recorded([&] { draw_block_piece(box, {2, 1, 1, 1}, 2, c); });
-  const std::vector<ShapeMesh> square = recorded([&] { shapes::fill_rect(8, 18, 34, 34, c); });
+  const std::vector<ShapeMesh> whole = record([&] { draw_block_piece(box, {2, 1, 1, 1}, 2, c); });
+  const std::vector<ShapeMesh> square = record([&] { shapes::fill_rect(8, 18, 34, 34, c); });
   EXPECT_TRUE(shapes::meshes_equal(whole, square));
-  const std::vector<ShapeMesh> round = recorded([&] { draw_block_piece(box, {0, 0, 0, 0}, 0, c); });
-  const std::vector<ShapeMesh> circle = recorded([&] { shapes::fill_circle(25, 35, 18, c); });
+  const std::vector<ShapeMesh> round = record([&] { draw_block_piece(box, {0, 0, 0, 0}, 0, c); });
+  const std::vector<ShapeMesh> circle = record([&] { shapes::fill_circle(25, 35, 18, c); });
   EXPECT_TRUE(shapes::meshes_equal(round, circle));
   // Each half squares off one side: right, left, lower, upper, in that order.
-  const std::vector<ShapeMesh> halves = recorded([&] { draw_block_piece(box, {1, 1, 1, 1}, 0, c); });
-  const std::vector<ShapeMesh> expected = recorded([&] {
+  const std::vector<ShapeMesh> halves = record([&] { draw_block_piece(box, {1, 1, 1, 1}, 0, c); });
+  const std::vector<ShapeMesh> expected = record([&] {
     shapes::fill_circle(25, 35, 18, c);
     shapes::fill_rect(25, 20, 15, 30, c);
     shapes::fill_rect(10, 20, 15, 30, c);
@@ -97,7 +93,7 @@ TEST(BlockPieces, AClipLineBelowTheBoxLeavesOnlyTheLowerArc) {
   RockTopPiece p = piece_on(game::Tile{1, 1, 0}, 48, {0, 1, 1, 1});
   p.above_rock = 1;
   p.raised_top = p.rect.y + p.rect.h + 2;  // the circle reaches 0.1 w below the box
-  const std::vector<ShapeMesh> drawn = recorded([&] { draw_rock_top_piece(p, 0, FILL); });
+  const std::vector<ShapeMesh> drawn = record([&] { draw_rock_top_piece(p, 0, FILL); });
   ASSERT_EQ(drawn.size(), 4u);
   bool arc_shows = false;
   for (const shapes::ShapeVertex& v : drawn[0].vertices) {
@@ -111,8 +107,8 @@ TEST(BlockPieces, AClipLineBelowTheBoxLeavesOnlyTheLowerArc) {
 
 TEST(Bushes, TheSameSeedLooksTheSameAnywhereAndBerriesAreOptional) {
   Bush bush{.size = 11, .seed = 77};
-  const std::vector<ShapeMesh> here = recorded([&] { draw_bush(bush, {100, 100}, 1); });
-  const std::vector<ShapeMesh> there = recorded([&] { draw_bush(bush, {300, 40}, 1); });
+  const std::vector<ShapeMesh> here = record([&] { draw_bush(bush, {100, 100}, 1); });
+  const std::vector<ShapeMesh> there = record([&] { draw_bush(bush, {300, 40}, 1); });
   ASSERT_EQ(here.size(), there.size());
   for (std::size_t m = 0; m < here.size(); ++m) {
     ASSERT_EQ(here[m].vertices.size(), there[m].vertices.size());
@@ -122,7 +118,7 @@ TEST(Bushes, TheSameSeedLooksTheSameAnywhereAndBerriesAreOptional) {
     }
   }
   bush.variant = 1;
-  const std::vector<ShapeMesh> berries = recorded([&] { draw_bush(bush, {100, 100}, 1); });
+  const std::vector<ShapeMesh> berries = record([&] { draw_bush(bush, {100, 100}, 1); });
   ASSERT_EQ(berries.size(), here.size() + 3);
   EXPECT_TRUE(shapes::meshes_equal(std::span(berries).first(here.size()), here));
   EXPECT_EQ(berries.back().vertices[0].r, 194);

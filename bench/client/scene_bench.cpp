@@ -129,6 +129,10 @@ void BM_ReplayCached1500(benchmark::State& state) {
     dm::shapes::clear_shape_list(list);
   }
   if (art_cache_size() != 1500) state.SkipWithError("the cache does not hold 1,500 pictures");
+  frame();
+  state.counters["vertices"] = static_cast<double>(list.vertices.size());
+  state.counters["indices"] = static_cast<double>(list.indices.size());
+  dm::shapes::clear_shape_list(list);
   const std::size_t before = dm::bench::allocations_so_far();
   for (auto _ : state) {
     time += 0.016f;

@@ -17,11 +17,6 @@ std::optional<std::uint64_t> stepped(std::uint64_t packed_tile, std::uint8_t dir
 
 }  // namespace
 
-std::uint8_t wall_kind_in(const WallKindMap& kinds, std::uint64_t packed_tile, std::uint8_t direction) {
-  const auto it = kinds.find(WallSideKey{unpack_tile(packed_tile), direction});
-  return it == kinds.end() ? WALL_KIND_NONE : it->second;
-}
-
 std::uint8_t TileSource::has_neighbour(std::uint64_t packed_tile, std::uint8_t direction, std::int32_t step) const {
   const std::optional<std::uint64_t> next = stepped(packed_tile, direction, step);
   if (!next) return 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "base/siphash.hpp"
 #include "game/state/map.hpp"
 
 namespace dm::game {
@@ -21,25 +20,6 @@ constexpr Tile unpack_tile(std::uint64_t packed) {
 inline constexpr std::uint8_t WALL_KIND_DOORWAY = 2;
 inline constexpr std::uint8_t WALL_KIND_NONE = 3;
 
-// One wall slot of one tile. Direction 0 is a piece running along x; any
-// other value one running along y.
-struct WallSideKey {
-  Tile tile{};
-  std::uint8_t direction = 0;
-  friend constexpr bool operator==(const WallSideKey&, const WallSideKey&) = default;
-};
-
-inline void hash_append(base::SipHash13& h, const WallSideKey& k) {
-  hash_append(h, k.tile);
-  h.write_int(k.direction);
-}
-
-// What the implementations keep: the kind byte of every placed piece.
-using WallKindMap = base::HashMap<WallSideKey, std::uint8_t>;
-
-// The stored kind, or WALL_KIND_NONE.
-std::uint8_t wall_kind_in(const WallKindMap& kinds, std::uint64_t packed_tile, std::uint8_t direction);
-
 // The packed answer of `neighbourhood`: bits 0-7 the step back, 8-15 the
 // step forward, 16-31 the doorway run back, 32-47 the doorway run forward.
 constexpr std::uint64_t pack_wall_context(std::uint8_t back, std::uint8_t forward, std::uint32_t run_back,
@@ -48,6 +28,8 @@ constexpr std::uint64_t pack_wall_context(std::uint8_t back, std::uint8_t forwar
          (std::uint64_t{run_forward & 0xFFFF} << 32);
 }
 
+// Direction 0 names a wall piece running along x; any other value one
+// running along y. A key is a tile, a level and a direction.
 class TileSource {
  public:
   virtual ~TileSource() = default;

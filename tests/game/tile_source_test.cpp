@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 
 namespace dm::game {
 namespace {
+
+// A wall slot: the packed tile and the direction.
+using WallSideKey = std::pair<std::uint64_t, std::uint8_t>;
 
 // A tile set of its own that counts how often it is asked.
 class CountingTiles final : public TileSource {
@@ -15,17 +19,18 @@ class CountingTiles final : public TileSource {
   }
   std::uint8_t kind_at(std::uint64_t packed_tile, std::uint8_t direction) const override {
     ++lookups;
-    return wall_kind_in(kinds_, packed_tile, direction);
+    const auto it = kinds_.find({packed_tile, direction});
+    return it == kinds_.end() ? WALL_KIND_NONE : it->second;
   }
   mutable int lookups = 0;
 
  private:
-  WallKindMap kinds_;
+  std::map<WallSideKey, std::uint8_t> kinds_;
 };
 
 constexpr std::uint8_t WALL = 0, WINDOW = 1, DOORWAY = 2;
 
-WallSideKey along_x(std::uint16_t x, std::uint16_t y = 7) { return {Tile{x, y, 1}, 0}; }
+WallSideKey along_x(std::uint16_t x, std::uint16_t y = 7) { return {pack_tile(Tile{x, y, 1}), 0}; }
 std::uint64_t at(std::uint16_t x, std::uint16_t y = 7) { return pack_tile(Tile{x, y, 1}); }
 
 TEST(TilePacking, UnpackGivesBackThePackedTile) {
@@ -36,7 +41,7 @@ TEST(TilePacking, UnpackGivesBackThePackedTile) {
 }
 
 TEST(TileSource, StepsOffTheMapAnswerNothingWithoutALookup) {
-  const CountingTiles tiles{{along_x(0), WALL}, {along_x(65535), WALL}, {{Tile{5, 0, 1}, 1}, WALL}};
+  const CountingTiles tiles{{along_x(0), WALL}, {along_x(65535), WALL}, {{pack_tile(Tile{5, 0, 1}), 1}, WALL}};
   EXPECT_EQ(tiles.has_neighbour(at(0), 0, -1), 0);
   EXPECT_EQ(tiles.has_neighbour(at(65535), 0, +1), 0);
   EXPECT_EQ(tiles.run_length(at(0), 0, -1), 0u);
@@ -64,8 +69,8 @@ TEST(TileSource, DoorwayRunsStopAtTheFirstOtherPiece) {
 
 TEST(TileSource, DirectionsAreSeparateKeysOnTheirOwnAxes) {
   // A piece along y at the same tiles as pieces along x sees none of them.
-  const CountingTiles tiles{{along_x(4), WALL}, {along_x(5), WALL}, {along_x(6), WALL}, {{Tile{5, 7, 1}, 1}, WALL},
-                            {{Tile{5, 8, 1}, 1}, DOORWAY}};
+  const CountingTiles tiles{{along_x(4), WALL}, {along_x(5), WALL}, {along_x(6), WALL}, {{pack_tile(Tile{5, 7, 1}), 1}, WALL},
+                            {{pack_tile(Tile{5, 8, 1}), 1}, DOORWAY}};
   EXPECT_EQ(tiles.kind_at(at(5), 1), WALL);
   EXPECT_EQ(tiles.has_neighbour(at(5), 1, -1), 0);
   EXPECT_EQ(tiles.has_neighbour(at(5), 1, +1), 2);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/invariant.hpp"
 #include "base/numeric.hpp"
 
 namespace dm::client {
@@ -101,6 +102,7 @@ Point point_at_length(std::span<const float> cum, std::span<const Point> points,
 }
 
 std::optional<ContourPiece> build_contour(ContourCursor& c) {
+  base::require(!c.ellipses.empty(), "a contour is cut against one ground ellipse at least");
   while (true) {
     if (c.piece < c.pieces.size()) return std::move(c.pieces[c.piece++]);
     if (c.dash < c.dashes.size()) {

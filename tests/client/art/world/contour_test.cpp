@@ -114,6 +114,11 @@ TEST(ContourDashes, OutlinesWithoutAUsableLengthGiveNothing) {
   EXPECT_EQ(all_pieces({{}, {Point{0, 0}, Point{0.15f, 0}}}, FAR_BELOW, 0.0f).size(), 1u);
 }
 
+TEST(ContourDashesDeathTest, NoEllipseToCutAgainstStops) {
+  EXPECT_EXIT(all_pieces({{Point{0, 0}, Point{1, 0}}}, {}, 0.0f), testing::ExitedWithCode(1),
+              "error: a contour is cut against one ground ellipse at least");
+}
+
 TEST(PointAtLength, InterpolatesAndExtrapolates) {
   const std::vector<Point> points{{0, 0}, {2, 0}, {2, 0}, {2, 3}};
   const std::vector<float> cum{0, 2, 2, 5};

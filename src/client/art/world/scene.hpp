@@ -133,6 +133,7 @@ struct SceneTarget {
 };
 
 // The part of the contents that callers also fill and clear on their own.
+// The floor layer's effect lists join it, and the contents, with their records.
 struct SceneLists {
   std::vector<game::SceneCreature> creatures;
   std::vector<game::Tile> tile_marks;  // graves

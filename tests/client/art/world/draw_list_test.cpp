@@ -190,6 +190,26 @@ TEST(SceneDrawList, DyingDepthPassesOverANaNLink) {
   EXPECT_EQ(items[0].depth, depth_at(4.0f));
 }
 
+TEST(SceneDrawList, RecordsWithoutADefinitionHaveNoLinksOrFootprint) {
+  Scene s;
+  for (const bool dying : {true, false}) {
+    game::SceneCreature c;
+    c.has_links = 1;
+    c.link_count = 4;
+    c.pose.dying = dying ? 1 : 0;
+    s.creatures.push_back(c);
+  }
+  s.stations = {game::PlacedStation{nullptr, Tile{0, 2, 0}, 1}};
+  s.decor = {game::PlacedDecor{nullptr, Tile{0, 2, 0}, 0}};
+  std::vector<SceneItem> items;
+  collect_scene_items(s.sources(), plain_view(), items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].tag, T::Station);
+  EXPECT_EQ(items[0].depth, depth_at(2.0f));
+  EXPECT_EQ(items[1].tag, T::Creature);
+  EXPECT_EQ(items[1].depth, std::numeric_limits<float>::lowest());
+}
+
 TEST(SceneDrawListDeathTest, MoreThanSixteenLinkPositionsStop) {
   const game::MonsterDef def = monster_with_links(16);
   Scene s;

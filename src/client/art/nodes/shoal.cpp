@@ -56,7 +56,8 @@ void draw_fish(const ShoalArt& shoal, Point pool, float t, float time, std::uint
   const Colour body = mix(shoal.fish[0], FISH_TINT, 0.15f);
 
   if (!shoal.shrimp) {
-    const Point p = f.map(-0.42f * lf, 0), q = f.map(-0.72f * lf, -0.75f * wr * lf), r = f.map(-0.72f * lf, 0.75f * wr * lf);
+    const Point p = f.map(-0.42f * lf, 0);
+    const Point q = f.map(-0.72f * lf, -0.75f * wr * lf), r = f.map(-0.72f * lf, 0.75f * wr * lf);
     shapes::fill_triangle(p.x, p.y, q.x, q.y, r.x, r.y, body);
   }
   std::array<Point, 12> outline;

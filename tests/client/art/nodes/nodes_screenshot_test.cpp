@@ -65,8 +65,9 @@ TEST(NodePicturesScreenshot, FlatAreasKeepTheirColours) {
             bytes(rgb(108, 102, 95)));
   // The shaded right half of the first tree's trunk, below its crown.
   const TreeArt& tree = std::get<TreeArt>(node_art_table()[0].art.payload);
-  EXPECT_EQ(pixel_at(shot, static_cast<std::uint32_t>(LEFT + 0.03f * T), static_cast<std::uint32_t>(STANDING + 0.24f * T)),
-            bytes(tree.trunk[1]));
+  const auto shade_x = static_cast<std::uint32_t>(LEFT + 0.03f * T);
+  const auto shade_y = static_cast<std::uint32_t>(STANDING + 0.24f * T);
+  EXPECT_EQ(pixel_at(shot, shade_x, shade_y), bytes(tree.trunk[1]));
   if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "node_pictures.png").string(), shot));

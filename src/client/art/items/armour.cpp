@@ -23,10 +23,6 @@ using shapes::Point;
 const Colour BELT = rgb(91, 59, 32);
 const Colour HOOD_SHADOW = rgb(20, 21, 25);
 
-void outline(std::span<const Point> points, float width, const Colour& colour) {
-  shapes::stroke_closed_polyline(points, width, colour);
-}
-
 void studs(const Frame& f, std::span<const Point> at, float u) {
   for (const Point c : at) {
     disc(f, c.x, c.y, 1.6f * u, INK);
@@ -51,7 +47,7 @@ void draw_kiteshield(const Frame& f, float u, Palette ramp) {
   for (const Point r : {Point{-10.8f, -12.6f}, Point{10.8f, -12.6f}, Point{0, 17.4f}}) {
     disc(f, r.x, r.y, 1.15f * u, slot(ramp, 3));
   }
-  outline(p, 1.4f * u, INK);
+  shapes::stroke_closed_polyline(p, 1.4f * u, INK);
 }
 
 void draw_platebody(const Frame& f, float u, Palette ramp) {
@@ -75,10 +71,9 @@ void draw_platebody(const Frame& f, float u, Palette ramp) {
       slot(ramp, 0));
   stroke(f, {{0, -7.4f}, {0, 13.5f}}, 1.1f * u, slot(ramp, 0));
   stroke(f, {{-10.8f, 9.6f}, {10.8f, 9.6f}}, 1.1f * u, INK);
-  outline(body, 1.4f * u, INK);
+  shapes::stroke_closed_polyline(body, 1.4f * u, INK);
 
-  const auto shoulder = [&](float cx, float phi, const Colour& fill, Point e0, Point e1, Point e2,
-                            const Colour& edge) {
+  const auto shoulder = [&](float cx, float phi, const Colour& fill, Point e0, Point e1, Point e2, const Colour& edge) {
     const float c = std::cos(phi), s = std::sin(phi);
     std::array<Point, 16> plate;
     for (std::size_t k = 0; k < plate.size(); ++k) {
@@ -87,7 +82,7 @@ void draw_platebody(const Frame& f, float u, Palette ramp) {
       plate[k] = f.map(cx + (ex * c - ey * s), -10.4f + (ex * s + ey * c));
     }
     fan(f, cx, -10.4f, plate, fill);
-    outline(plate, 1.3f * u, INK);
+    shapes::stroke_closed_polyline(plate, 1.3f * u, INK);
     shapes::stroke_polyline(curve<5>(f, e0, e1, e2), 1.2f * u, edge);
   };
   shoulder(-12.6f, -0.4f, slot(ramp, 2), {-9, -12.8f}, {-12.6f, -15}, {-16.4f, -11.8f}, slot(ramp, 3));
@@ -101,20 +96,20 @@ void draw_platelegs(const Frame& f, float u, Palette ramp) {
   fan(f, 6.5f, 2.5f, right, slot(ramp, 1));
   fan(f, -9.5f, 3, mapped(f, {{-11, -10.5f}, {-7.6f, -10.5f}, {-8.2f, 16}, {-10, 16}, {-11.5f, 2}}), slot(ramp, 2));
   fan(f, 9.8f, 3, mapped(f, {{8.6f, -10.5f}, {11, -10.5f}, {11.5f, 2}, {10, 16}, {8.4f, 16}}), slot(ramp, 0));
-  outline(left, 1.3f * u, INK);
-  outline(right, 1.3f * u, INK);
+  shapes::stroke_closed_polyline(left, 1.3f * u, INK);
+  shapes::stroke_closed_polyline(right, 1.3f * u, INK);
   const auto left_knee = mapped(f, {{-1.2f, 0.5f}, {-12.2f, 0.5f}, {-11.8f, 5.5f}, {-1.3f, 5.5f}});
   fan(f, -6.6f, 3, left_knee, slot(ramp, 3));
-  outline(left_knee, 1.1f * u, INK);
+  shapes::stroke_closed_polyline(left_knee, 1.1f * u, INK);
   stroke(f, {{-2.4f, 3}, {-10.8f, 3}}, 0.9f * u, slot(ramp, 0));
   const auto right_knee = mapped(f, {{1.2f, 0.5f}, {12.2f, 0.5f}, {11.8f, 5.5f}, {1.3f, 5.5f}});
   fan(f, 6.6f, 3, right_knee, slot(ramp, 2));
-  outline(right_knee, 1.1f * u, INK);
+  shapes::stroke_closed_polyline(right_knee, 1.1f * u, INK);
   stroke(f, {{2.4f, 3}, {10.8f, 3}}, 0.9f * u, slot(ramp, 0));
   const auto band = rounded_outline(f, 12.4f, 2.7f, 1.6f, 0, -14);
   fan(f, 0, -14, band, slot(ramp, 1));
   stroke(f, {{-11, -15.2f}, {11, -15.2f}}, 1.0f * u, slot(ramp, 2));
-  outline(band, 1.2f * u, INK);
+  shapes::stroke_closed_polyline(band, 1.2f * u, INK);
 }
 
 void draw_leather_body(const Frame& f, float u, Palette ramp, std::uint8_t variant) {
@@ -123,19 +118,19 @@ void draw_leather_body(const Frame& f, float u, Palette ramp, std::uint8_t varia
   fan(f, 11.5f, -7.5f, mapped(f, {{9, -14}, {15, -9}, {12, -3}, {10, -4}}), slot(ramp, 1));
   fan(f, -11.5f, -7.5f, mapped(f, {{-15, -9}, {-9, -14}, {-10, -4}, {-12, -3}}), slot(ramp, 2));
   fan(f, -6.5f, 0, mapped(f, {{-9, -14}, {-4, -12}, {-3, 14}, {-10, 14}, {-10, -4}}), slot(ramp, 2));
-  outline(mapped(f, {{-9, -14},
-                     {-4, -12},
-                     {4, -12},
-                     {9, -14},
-                     {15, -9},
-                     {12, -3},
-                     {10, -4},
-                     {10, 14},
-                     {-10, 14},
-                     {-10, -4},
-                     {-12, -3},
-                     {-15, -9}}),
-          1.4f * u, INK);
+  shapes::stroke_closed_polyline(mapped(f, {{-9, -14},
+                                            {-4, -12},
+                                            {4, -12},
+                                            {9, -14},
+                                            {15, -9},
+                                            {12, -3},
+                                            {10, -4},
+                                            {10, 14},
+                                            {-10, 14},
+                                            {-10, -4},
+                                            {-12, -3},
+                                            {-15, -9}}),
+                                 1.4f * u, INK);
   stroke(f, {{0, -12}, {0, 4}}, 1.2f * u, slot(ramp, 0));
   stroke(f, {{-2.2f, -9}, {2.2f, -7}}, 1.0f * u, LACE);
   stroke(f, {{-2.2f, -5}, {2.2f, -3}}, 1.0f * u, LACE);
@@ -151,7 +146,8 @@ void draw_leather_body(const Frame& f, float u, Palette ramp, std::uint8_t varia
 
 void draw_armour_helm(const ArtPlacement& placement, float shift, float u, Palette ramp) {
   const Frame f{placement, shift};
-  const auto shell = mapped(f, joined(ellipse_arc<15>(0, -1, 13, 18, -180, 0), {{13, 9}, {11, 15}, {-11, 15}, {-13, 9}}));
+  const auto shell =
+      mapped(f, joined(ellipse_arc<15>(0, -1, 13, 18, -180, 0), {{13, 9}, {11, 15}, {-11, 15}, {-13, 9}}));
   fan(f, 0, 2, shell, slot(ramp, 1));
   std::array<Point, 12> lit;
   lit[0] = {-11.6f, 9};
@@ -169,17 +165,16 @@ void draw_armour_helm(const ArtPlacement& placement, float shift, float u, Palet
     disc(f, h.x, h.y, 0.95f * u, INK);
   }
   stroke(f, {{-11.5f, 13.4f}, {11.5f, 13.4f}}, 1.3f * u, slot(ramp, 0));
-  outline(shell, 1.4f * u, INK);
+  shapes::stroke_closed_polyline(shell, 1.4f * u, INK);
 }
 
 void draw_armour_cowl(float x, float y, float scale, Palette ramp, std::uint8_t variant) {
   const float u = 1.05f * scale;
   const Frame f{{x, y + 2 * scale, 1, 0, u}};
-  const auto hood =
-      mapped(f, joined(ellipse_arc<13>(0, 0, 13, 15, -171, -9), {{12, 4}, {9, 13}, {-9, 13}, {-12, 4}}));
+  const auto hood = mapped(f, joined(ellipse_arc<13>(0, 0, 13, 15, -171, -9), {{12, 4}, {9, 13}, {-9, 13}, {-12, 4}}));
   fan(f, 0, 2, hood, slot(ramp, 1));
   fan(f, -6, -4, mapped(f, joined(ellipse_arc<9>(-3, -2, 8, 10, -162, -72), {{-4, 2}})), slot(ramp, 2));
-  outline(hood, 1.4f * u, INK);
+  shapes::stroke_closed_polyline(hood, 1.4f * u, INK);
   fan(f, 0, 4, mapped(f, ellipse_arc<16>(0, 4, 7, 8, 0, 337.5f)), HOOD_SHADOW);
   if (variant == 1) {
     const Point at[] = {{-9, -2}, {0, -12}, {9, -2}};

@@ -12,42 +12,31 @@ using namespace parts;
 using shapes::Colour;
 using shapes::Point;
 
-
-void outline(std::span<const Point> points, float width, const Colour& colour) {
-  shapes::stroke_closed_polyline(points, width, colour);
-}
-
 void draw_glove(const Frame& f, float u, Palette ramp) {
   const auto cuff = mapped(f, {{7.5f, 5}, {-7.5f, 5}, {-9, 15}, {9, 15}});
   fan(f, 0, 10, cuff, slot(ramp, 1));
   fan(f, 5.2f, 10, mapped(f, {{7.5f, 5}, {2, 5}, {2.4f, 15}, {9, 15}}), slot(ramp, 2));
-  outline(cuff, 1.2f * u, INK);
+  shapes::stroke_closed_polyline(cuff, 1.2f * u, INK);
   stroke(f, {{7.6f, 7.2f}, {-7.6f, 7.2f}}, 1.1f * u, slot(ramp, 0));
   const auto thumb = mapped(f, {{5.5f, 1}, {10.5f, -4.5f}, {11, -8}, {8.6f, -9.2f}, {5, -4}});
   fan(f, 8, -4.5f, thumb, slot(ramp, 1));
-  outline(thumb, 1.2f * u, INK);
+  shapes::stroke_closed_polyline(thumb, 1.2f * u, INK);
   const auto palm = rounded_outline(f, 6.6f, 6.2f, 3, 0, -0.8f);
   fan(f, 0, -0.8f, palm, slot(ramp, 1));
   fan(f, 3.2f, -1.2f, rounded_outline(f, 2.4f, 4.4f, 2, 3.2f, -1.2f), slot(ramp, 2));
-  outline(palm, 1.2f * u, INK);
+  shapes::stroke_closed_polyline(palm, 1.2f * u, INK);
   const auto fingers = rounded_outline(f, 6.2f, 5.2f, 2.8f, -0.4f, -10.4f);
   fan(f, -0.4f, -10.4f, fingers, slot(ramp, 1));
-  outline(fingers, 1.2f * u, INK);
+  shapes::stroke_closed_polyline(fingers, 1.2f * u, INK);
   for (const float gap : {2.7f, -0.5f, -3.6f}) stroke(f, {{gap, -15}, {gap, -7.5f}}, 0.9f * u, INK);
   stroke(f, {{5.8f, -5.6f}, {-6.6f, -5.6f}}, 1.2f * u, slot(ramp, 0));
   disc(f, 3.6f, -3, 1.1f * u, slot(ramp, 3));
 }
 
 void draw_boot(const Frame& f, float u, Palette ramp) {
-  const auto boot = mapped(f, {{-4.5f, -15},
-                               {5.5f, -15},
-                               {5.5f, 4},
-                               {6.2f, 12},
-                               {-11, 12},
-                               {-13.2f, 9.8f},
-                               {-12.2f, 6},
-                               {-8, 4},
-                               {-4.5f, 3}});
+  const auto boot = mapped(
+      f,
+      {{-4.5f, -15}, {5.5f, -15}, {5.5f, 4}, {6.2f, 12}, {-11, 12}, {-13.2f, 9.8f}, {-12.2f, 6}, {-8, 4}, {-4.5f, 3}});
   fan(f, 0, 8, boot, slot(ramp, 1));
   fan(f, -2.4f, -5, mapped(f, {{-4.2f, -14}, {-0.6f, -14}, {-0.6f, 3.5f}, {-4.2f, 3.5f}}), slot(ramp, 2));
   fan(f, -8.6f, 7.2f, mapped(f, {{-12.6f, 9.6f}, {-11.6f, 6.4f}, {-8, 4.8f}, {-5, 5.5f}, {-6, 9}}), slot(ramp, 2));
@@ -55,13 +44,13 @@ void draw_boot(const Frame& f, float u, Palette ramp) {
   stroke(f, {{-12.4f, 11.2f}, {6, 11.2f}}, 2 * u, slot(ramp, 0));
   stroke(f, {{-4.5f, -1}, {5.5f, -1}}, 1.3f * u, slot(ramp, 0));
   stroke(f, {{-4.3f, -13.3f}, {5.3f, -13.3f}}, 1.3f * u, slot(ramp, 3));
-  outline(boot, 1.3f * u, INK);
+  shapes::stroke_closed_polyline(boot, 1.3f * u, INK);
 }
 
 void draw_bracer(const Frame& f, float u, Palette ramp, float x0, std::uint8_t variant) {
   const auto bracer = mapped(f, {{x0 - 5, -10}, {x0 + 5, -11}, {x0 + 5.5f, 10}, {x0 - 5.5f, 11}});
   fan(f, x0, 0, bracer, slot(ramp, 1));
-  outline(bracer, 1.3f * u, INK);
+  shapes::stroke_closed_polyline(bracer, 1.3f * u, INK);
   stroke(f, {{x0 - 3.5f, -8}, {x0 - 3.5f, 8}}, 1.4f * u, slot(ramp, 2));
   for (const float y : {-5.0f, 0.0f, 5.0f}) stroke(f, {{x0 - 1, y}, {x0 + 3, y}}, 1.0f * u, LACE);
   if (variant == 1) disc(f, x0 + 2, -8, 1.3f * u, STUD);

@@ -28,7 +28,7 @@ namespace blade_data {
 inline constexpr shapes::Point DAGGER_OUTLINE[] = {{-3.2f, 1.5f}, {-4.3f, -5}, {-2.6f, -11}, {0, -15.5f},
                                                    {2.6f, -11},   {4.3f, -5},  {3.2f, 1.5f}};
 inline constexpr shapes::Point SWORD_OUTLINE[] = {{-3.4f, 1.5f}, {-3.4f, -19}, {0, -25.5f}, {3.4f, -19}, {3.4f, 1.5f}};
-inline constexpr shapes::Point TWO_HANDED_OUTLINE[] = {{-3.4f, 1.5f}, {-3.4f, -3}, {-5, -5}, {-5, -25}, {0, -33},
+inline constexpr shapes::Point TWO_HANDED_OUTLINE[] = {{-3.4f, 1.5f}, {-3.4f, -3}, {-5, -5},   {-5, -25},   {0, -33},
                                                        {5, -25},      {5, -5},     {3.4f, -3}, {3.4f, 1.5f}};
 inline constexpr PommelBall DAGGER_BALLS[] = {{0, 13.9f, 2.3f}};
 inline constexpr PommelBall SWORD_BALLS[] = {{0, 16.5f, 2.6f}};
@@ -37,12 +37,15 @@ inline constexpr PommelBall TWO_HANDED_BALLS[] = {{-13.8f, 3, 2.4f}, {13.8f, 3, 
 
 // Dagger, sword, two-handed sword (melee sub-kinds 0, 1 and 3).
 inline constexpr std::array<BladeSpec, 3> blade_specs{{
-    {{0.3f, -0.5f}, {0.3f, -12}, blade_data::DAGGER_OUTLINE, blade_data::DAGGER_BALLS, 8.4f, 3.8f, 6.2f, 2.8f, 1.7f,
-     0, {0, 0}, {0, 0}},
-    {{0.3f, -0.5f}, {0.3f, -18}, blade_data::SWORD_OUTLINE, blade_data::SWORD_BALLS, 9.6f, 5, 8.4f, 2.8f, 1.9f, 1,
-     {-2.1f, -3}, {-2.1f, -16}},
-    {{0.3f, -5}, {0.3f, -25}, blade_data::TWO_HANDED_OUTLINE, blade_data::TWO_HANDED_BALLS, 12.8f, 7.8f, 13, 3, 2.3f,
-     1, {-3.3f, -7}, {-3.3f, -23}},
+    {.fuller_from = {0.3f, -0.5f}, .fuller_to = {0.3f, -12}, .outline = blade_data::DAGGER_OUTLINE,
+     .balls = blade_data::DAGGER_BALLS, .grip_y = 8.4f, .grip_half = 3.8f, .guard_half_width = 6.2f, .guard_y = 2.8f,
+     .guard_half_height = 1.7f, .edge = 0, .edge_from = {}, .edge_to = {}},
+    {.fuller_from = {0.3f, -0.5f}, .fuller_to = {0.3f, -18}, .outline = blade_data::SWORD_OUTLINE,
+     .balls = blade_data::SWORD_BALLS, .grip_y = 9.6f, .grip_half = 5, .guard_half_width = 8.4f, .guard_y = 2.8f,
+     .guard_half_height = 1.9f, .edge = 1, .edge_from = {-2.1f, -3}, .edge_to = {-2.1f, -16}},
+    {.fuller_from = {0.3f, -5}, .fuller_to = {0.3f, -25}, .outline = blade_data::TWO_HANDED_OUTLINE,
+     .balls = blade_data::TWO_HANDED_BALLS, .grip_y = 12.8f, .grip_half = 7.8f, .guard_half_width = 13, .guard_y = 3,
+     .guard_half_height = 2.3f, .edge = 1, .edge_from = {-3.3f, -7}, .edge_to = {-3.3f, -23}},
 }};
 
 }  // namespace dm::client

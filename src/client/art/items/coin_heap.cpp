@@ -39,8 +39,7 @@ void draw_coin_heap(float x, float y, float scale, const std::array<CoinRing, 3>
     }
     if (ring.centre != 0) coins.push_back({0, 0});
     // Coins further back first; equal heights keep their ring order.
-    std::stable_sort(coins.begin(), coins.end(),
-                     [](Point a, Point b) { return std::strong_order(a.y, b.y) < 0; });
+    std::stable_sort(coins.begin(), coins.end(), [](Point a, Point b) { return std::strong_order(a.y, b.y) < 0; });
     const float ring_y = y - 4.4f * static_cast<float>(i) * scale;
     for (const Point p : coins) draw_coin(x + p.x * scale, ring_y + p.y * scale, scale, size);
   }

@@ -7,25 +7,16 @@
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/items/item_parts.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {
 namespace {
 
 using namespace parts;
+using namespace item_parts;
 using shapes::Colour;
 using shapes::Point;
-
-// Stroked in ink first, then filled over, so only the ink's outer half shows.
-void outlined(std::span<const Point> points, float width, const Colour& fill) {
-  shapes::stroke_closed_polyline(points, width, INK);
-  fill_polygon(points, fill);
-}
-
-void capped(const ArtPlacement& f, Point a, Point b, float width, const Colour& colour) {
-  const Point p = f.map(a), q = f.map(b);
-  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
-}
 
 // Ellipses keep their axes on screen; only their centres turn.
 void ellipse(const ArtPlacement& f, float cx, float cy, float rx, float ry, const Colour& colour) {
@@ -224,8 +215,7 @@ void draw_chop(const ArtPlacement& f, bool cooked) {
            2.6f * s, cooked ? rgb(232, 197, 140) : fat);
   fill_polygon(mapped(f, {{-12, -2}, {-9, -8}, {-2, -10}, {5, -7}, {7, -2}, {5, 4}, {-1, 6}, {-8, 6}, {-11, 3}}),
                cooked ? rgb(154, 90, 40) : rgb(217, 138, 134));
-  fill_polygon(mapped(f, {{-9, -5}, {-4, -8}, {1, -7}, {-3, -4}}),
-               cooked ? rgb(192, 122, 58) : rgb(234, 168, 162));
+  fill_polygon(mapped(f, {{-9, -5}, {-4, -8}, {1, -7}, {-3, -4}}), cooked ? rgb(192, 122, 58) : rgb(234, 168, 162));
   if (cooked) {
     for (const float x : {-11.0f, -5.0f, 1.0f}) stroke(f, {{x, -7}, {x + 6, 4}}, 1.6f * s, CHAR);
   } else {

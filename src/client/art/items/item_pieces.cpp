@@ -102,8 +102,8 @@ void draw_folded_map(float x, float y, float scale, unsigned n, bool coast) {
   for (unsigned i = 0; i < n; ++i) {
     const float l = -17 + 34 * static_cast<float>(i) / panels, r = l + 34 / panels;
     const bool even = i % 2 == 0;
-    const auto panel = even ? mapped(f, {{l, -14}, {r, -17}, {r, 13}, {l, 16}})
-                            : mapped(f, {{l, -17}, {r, -14}, {r, 16}, {l, 13}});
+    const auto panel =
+        even ? mapped(f, {{l, -14}, {r, -17}, {r, 13}, {l, 16}}) : mapped(f, {{l, -17}, {r, -14}, {r, 16}, {l, 13}});
     shapes::stroke_closed_polyline(panel, 2.4f * scale, INK);
     fill_polygon(panel, even ? rgb(244, 230, 196) : rgb(230, 210, 164));
   }

@@ -6,28 +6,20 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/items/item_parts.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {
 namespace {
 
 using namespace parts;
+using namespace item_parts;
 using shapes::Colour;
 using shapes::Point;
 
 const Colour& PAPER = PAPER_RAMP[2];
 const Colour& CARD = PAPER_RAMP[1];
 const Colour WRITING = rgb(138, 106, 58);
-
-void capped(const ArtPlacement& f, Point a, Point b, float width, const Colour& colour) {
-  const Point p = f.map(a), q = f.map(b);
-  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
-}
-
-void outlined(std::span<const Point> points, float width, const Colour& fill) {
-  shapes::stroke_closed_polyline(points, width, INK);
-  fill_polygon(points, fill);
-}
 
 // The same placement with its origin at one of its own points.
 ArtPlacement moved_to(const ArtPlacement& f, float px, float py) {
@@ -130,8 +122,8 @@ void draw_item_page_five(float x, float y, float scale) {
   const Point sheet[] = {{-13, -18}, {7, -18}, {13, -12}, {13, 18}, {-13, 18}};
   draw_paper_sheet(f, s, sheet, PAPER_RAMP);
   outlined(mapped(f, {{7, -18}, {13, -12}, {7, -12}}), 1.4f * s, CARD);
-  for (const auto& [v, to] : {std::pair{-8.0f, 5.0f}, std::pair{-1.5f, 8.0f}, std::pair{5.0f, 3.0f},
-                              std::pair{11.5f, 6.0f}}) {
+  for (const auto& [v, to] :
+       {std::pair{-8.0f, 5.0f}, std::pair{-1.5f, 8.0f}, std::pair{5.0f, 3.0f}, std::pair{11.5f, 6.0f}}) {
     capped(f, {-8, v}, {to, v}, 2.6f * s, WRITING);
   }
 }
@@ -178,8 +170,8 @@ void draw_item_first_pebble(float x, float y, float scale) {
 void draw_item_watcher_bead(float x, float y, float scale) {
   const ArtPlacement f{x, y, 1, 0, scale};
   const float s = scale;
-  for (const auto& c : {std::array<Point, 3>{{{-15, -15}, {0, -4}, {0, 0}}},
-                        std::array<Point, 3>{{{0, 0}, {2, 12}, {14, 17}}}}) {
+  for (const auto& c :
+       {std::array<Point, 3>{{{-15, -15}, {0, -4}, {0, 0}}}, std::array<Point, 3>{{{0, 0}, {2, 12}, {14, 17}}}}) {
     const auto cord = curve<10>(f, c[0], c[1], c[2]);
     shapes::stroke_polyline(cord, 4.4f * s, INK);
     shapes::stroke_polyline(cord, 2 * s, rgb(155, 64, 68));

@@ -8,8 +8,7 @@
 namespace dm::client {
 
 // Paper, dark to light: sheets take the third colour, card the second.
-inline constexpr ColourRamp PAPER_RAMP{rgb(138, 106, 58), rgb(230, 210, 164), rgb(244, 230, 196),
-                                       rgb(255, 250, 240)};
+inline constexpr ColourRamp PAPER_RAMP{rgb(138, 106, 58), rgb(230, 210, 164), rgb(244, 230, 196), rgb(255, 250, 240)};
 
 // Centred on (x, y) in design units of `scale` pixels.
 void draw_item_gallery_key(float x, float y, float scale);

@@ -34,7 +34,8 @@ struct Picture {
 
 bool ours(const ItemArt& a) {
   const auto t = static_cast<int>(a.tag);
-  return t >= static_cast<int>(ItemArtTag::Armour) || (a.tag == ItemArtTag::Tool && (a.sub_kind == 3 || a.sub_kind == 4));
+  return t >= static_cast<int>(ItemArtTag::Armour) ||
+         (a.tag == ItemArtTag::Tool && (a.sub_kind == 3 || a.sub_kind == 4));
 }
 
 std::vector<Picture> pictures() {
@@ -73,7 +74,9 @@ float area(std::span<const ShapeMesh> run) {
 
 void expect_moved(const Meshes& here, const Meshes& moved, float dx, float dy) {
   ASSERT_EQ(moved.size(), here.size());
-  const auto near = [&](Point a, Point b) { return std::fabs(a.x + dx - b.x) < 1e-3f && std::fabs(a.y + dy - b.y) < 1e-3f; };
+  const auto near = [&](Point a, Point b) {
+    return std::fabs(a.x + dx - b.x) < 1e-3f && std::fabs(a.y + dy - b.y) < 1e-3f;
+  };
   for (std::size_t i = 0; i < here.size();) {
     std::size_t end = i + 1;
     if (lone_triangle(here[i])) {
@@ -269,7 +272,7 @@ TEST_F(GearDropsQuest, CookingChangesOnlyTheMeatsColoursAndTheirMarks) {
   using Bytes = std::array<std::uint8_t, 4>;
   struct Case {
     CreatureDropKind kind;
-    std::size_t unchanged;  // bone, knobs and outline
+    std::size_t unchanged;   // bone, knobs and outline
     std::size_t recoloured;  // the meat's fills
     std::vector<Bytes> raw_marks, cooked_marks;
   };

@@ -1,4 +1,6 @@
 // The coin heap's rings, the shared item pieces and the net's handle.
+#include "client/art/items/item_pieces.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "base/angles.hpp"
 #include "client/art/items/coin_heap.hpp"
 #include "client/art/items/fishing.hpp"
-#include "client/art/items/item_pieces.hpp"
 #include "client/art/items/ramps.hpp"
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
@@ -32,10 +33,8 @@ TEST_F(ItemPieces, ARingOfOneCoinSitsAtItsCentreAndAnEmptyRingDrawsNothing) {
     std::vector<std::size_t> coins_on;  // the ring of each coin, at its centre
   };
   const Case cases[] = {
-      {{{{9, 4, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, {0}},
-      {{{{0, 0, 0, 0}, {30, 12, 1, 0}, {0, 0, 0, 0}}}, {1}},
-      {{{{0, 0, 0, 0}, {0, 0, 0, 0}, {5, 2, 1, 1}}}, {2, 2}},
-      {{{{7, 3, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, {0}},
+      {{{{9, 4, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, {0}},    {{{{0, 0, 0, 0}, {30, 12, 1, 0}, {0, 0, 0, 0}}}, {1}},
+      {{{{0, 0, 0, 0}, {0, 0, 0, 0}, {5, 2, 1, 1}}}, {2, 2}}, {{{{7, 3, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, {0}},
       {{{{7, 3, 0, 0}, {12, 5, 0, 0}, {0, 0, 0, 0}}}, {}},
   };
   for (const Case& c : cases) {
@@ -96,7 +95,8 @@ TEST_F(ItemPieces, FoldedMapPanelsZigzagAcrossTheWholeWidth) {
           }
         }
       }
-      std::sort(corners.begin(), corners.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+      std::sort(corners.begin(), corners.end(),
+                [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
       ASSERT_EQ(corners.size(), 4u);
       const float left_top = is_even ? -14 : -17, right_top = is_even ? -17 : -14;
       EXPECT_POINT(corners[0], l, left_top, 1e-4f);
@@ -172,7 +172,8 @@ TEST_F(ItemPieces, NetHandleEndsUnderTheHoopsRimDrawnLast) {
   ASSERT_EQ(net.size(), 11u);
   float handle_top = 0, hoop_bottom = -100;
   for (std::size_t j = 0; j < 20; ++j) handle_top = std::min(handle_top, net_design(fan_corner(net[0], j), x, y, s).y);
-  for (std::size_t j = 0; j < 16; ++j) hoop_bottom = std::max(hoop_bottom, net_design(fan_corner(net[2], j), x, y, s).y);
+  for (std::size_t j = 0; j < 16; ++j)
+    hoop_bottom = std::max(hoop_bottom, net_design(fan_corner(net[2], j), x, y, s).y);
   EXPECT_NEAR(handle_top, -26, 1e-3f);
   EXPECT_NEAR(hoop_bottom, -27, 1e-3f);
   const ShapeMesh& rim = net[9];

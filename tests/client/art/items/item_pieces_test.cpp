@@ -140,22 +140,40 @@ TEST_F(ItemPieces, GripWrapsEveryTwoPointFourUnitsShortOfItsEnds) {
   }
 }
 
-TEST_F(ItemPieces, BladesLightTheirLeftHalfAndOnlyFullersDrawAnEdge) {
+TEST_F(ItemPieces, BladesLightTheirLeftHalfAndOnlyEdgedOnesDrawAnEdgeLine) {
   const ArtPlacement upright{0, 0, 1, 0, 1};
-  for (const BladeSpec& spec : blade_specs) {
-    const Meshes blade = record([&] { draw_blade_weapon(upright, 0, 1, IRON_RAMP, spec); });
+  for (const BladeSpec& style : blade_specs) {
+    const Meshes blade = record([&] { draw_blade_weapon(upright, 0, 1, IRON_RAMP, style); });
     ASSERT_GE(blade.size(), 2u);
-    for (std::size_t j = 0; j < spec.outline.size(); ++j) {
-      EXPECT_POINT(fan_corner(blade[0], j), spec.outline[j].x, spec.outline[j].y, 1e-5f);
-      EXPECT_POINT(fan_corner(blade[1], j), std::min(spec.outline[j].x, 0.0f), spec.outline[j].y, 1e-5f);
+    for (std::size_t j = 0; j < style.outline.size(); ++j) {
+      EXPECT_POINT(fan_corner(blade[0], j), style.outline[j].x, style.outline[j].y, 1e-5f);
+      EXPECT_POINT(fan_corner(blade[1], j), std::min(style.outline[j].x, 0.0f), style.outline[j].y, 1e-5f);
     }
     EXPECT_EQ(colour_of(blade[1]), bytes_of(IRON_RAMP[2]));
     // The highlight colour: one disc a ball, and the edge line when the blade has one.
     const auto lit = bytes_of(IRON_RAMP[3]);
     const auto n = std::count_if(blade.begin(), blade.end(), [&](const ShapeMesh& m) { return colour_of(m) == lit; });
-    EXPECT_EQ(static_cast<std::size_t>(n), spec.balls.size() + spec.edge);
+    EXPECT_EQ(static_cast<std::size_t>(n), style.balls.size() + style.edge);
   }
   EXPECT_EQ(blade_specs[0].edge, 0u);
+}
+
+TEST_F(ItemPieces, RodLineBowsRightOfTheStraightPathToTheFloat) {
+  for (const float s : {0.5f, 1.0f, 4.0f}) {
+    const Meshes rod = record([&] { draw_item_fishing_rod(0, 0, s); });
+    // Rod, outline, shine, two guides, grip and its outline, reel and its
+    // outline, hub, then the line.
+    ASSERT_GE(rod.size(), 11u);
+    const ShapeMesh& line = rod[10];
+    ASSERT_EQ(line.vertices.size(), 22u);
+    const Point tip = mid(line, 0, 1), end = mid(line, 20, 21);
+    EXPECT_POINT(end, 13 * s, 6 * s, 1e-4f);
+    for (std::size_t i = 1; i < 10; ++i) {
+      const Point p = mid(line, 2 * i, 2 * i + 1);
+      const float t = (p.y - tip.y) / (end.y - tip.y);
+      EXPECT_GT(p.x, tip.x + t * (end.x - tip.x)) << "point " << i << " at scale " << s;
+    }
+  }
 }
 
 // Design units of the net's placement from a screen point.

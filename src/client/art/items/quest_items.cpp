@@ -1,6 +1,5 @@
 #include "client/art/items/quest_items.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -56,7 +55,7 @@ void draw_hammer_mark(const ArtPlacement& f, Point c, float k, const Colour& col
 void draw_paper_sheet(const ArtPlacement& placement, float w, std::span<const Point> corners, Palette ramp) {
   base::require(corners.size() == 4 || corners.size() == 5, "a paper sheet has four or five corners");
   std::array<Point, 5> buffer;
-  const std::size_t n = std::min(corners.size(), buffer.size());
+  const std::size_t n = corners.size();
   for (std::size_t i = 0; i < n; ++i) buffer[i] = placement.map(corners[i]);
   const std::span<const Point> sheet(buffer.data(), n);
   shapes::stroke_closed_polyline(sheet, 2.8f * w, INK);

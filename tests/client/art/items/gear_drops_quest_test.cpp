@@ -308,5 +308,40 @@ TEST_F(GearDropsQuest, CookingChangesOnlyTheMeatsColoursAndTheirMarks) {
   }
 }
 
+// The key's bit: two teeth with the notch between them left open.
+TEST_F(GearDropsQuest, GalleryKeysNotchStaysOpen) {
+  const Meshes key = record([] { draw_item_art(item_art_of(game::items::gallery_key), 0, 0, 56); });
+  const auto rust = bytes_of(rgb(150, 81, 42));
+  const ArtPlacement f = ArtPlacement::at(0, 0, -0.75f, 1);
+  const auto covered = [&](Point design) {
+    const Point p = f.map(design);
+    return std::any_of(key.begin(), key.end(), [&](const ShapeMesh& m) {
+      if (m.vertices.size() != 3 || colour_of(m) != rust) return false;
+      const Point a = at(m, 0), b = at(m, 1), c = at(m, 2);
+      const auto side = [&](Point u, Point v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+      const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+      return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    });
+  };
+  EXPECT_TRUE(covered({15.5f, 6.75f}));
+  EXPECT_TRUE(covered({9.5f, 6.75f}));
+  EXPECT_TRUE(covered({12.5f, 2.5f}));
+  EXPECT_FALSE(covered({12.5f, 7}));
+}
+
+// The carved sign: a light copy 0.6 units right and down of the dark one
+// in the stone's own turned axes.
+TEST_F(GearDropsQuest, UndatedStonesSignHasALightEdgeBelowRight) {
+  const Meshes stone = record([] { draw_item_art(item_art_of(game::items::undated_stone), 0, 0, 56); });
+  constexpr std::size_t SIGN = 5 * 3 + 2;  // five capped lines and two eyes
+  ASSERT_GT(stone.size(), 2 * SIGN);
+  const Meshes dark(stone.end() - SIGN, stone.end());
+  const Meshes light(stone.end() - 2 * SIGN, stone.end() - SIGN);
+  EXPECT_EQ(colour_of(dark[0]), bytes_of(rgb(59, 61, 68)));
+  EXPECT_EQ(colour_of(light[0]), bytes_of(rgb(198, 200, 205)));
+  const float k = 1.15f, c = std::cos(-0.05f), sn = std::sin(-0.05f);
+  expect_moved(dark, light, k * (0.6f * c - 0.6f * sn), k * (0.6f * sn + 0.6f * c));
+}
+
 }  // namespace
 }  // namespace dm::client

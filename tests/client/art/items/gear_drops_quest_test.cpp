@@ -269,6 +269,7 @@ TEST_F(GearDropsQuest, CookingChangesOnlyTheMeatsColoursAndTheirMarks) {
                                      record([&] { draw_item_creature_drop(0, 0, 1, kind, 1); })))
         << int(kind);
   }
+  EXPECT_TRUE(record([] { draw_item_creature_drop(0, 0, 1, 8, 0); }).empty());
   using Bytes = std::array<std::uint8_t, 4>;
   struct Case {
     CreatureDropKind kind;

@@ -5,12 +5,16 @@
 #include <variant>
 
 #include "base/invariant.hpp"
+#include "client/art/items/armour.hpp"
 #include "client/art/items/arrow.hpp"
 #include "client/art/items/bones_feather.hpp"
 #include "client/art/items/chicken_meat.hpp"
 #include "client/art/items/coins.hpp"
+#include "client/art/items/creature_drops.hpp"
+#include "client/art/items/fishing.hpp"
 #include "client/art/items/logs_bar_compass.hpp"
 #include "client/art/items/pending.hpp"
+#include "client/art/items/quest_items.hpp"
 #include "client/art/weapons.hpp"
 #include "shapes/prims.hpp"
 

@@ -240,6 +240,23 @@ TEST_F(Nodes, ShoalsDrawTheirOwnFishOrShrimp) {
   }
 }
 
+TEST_F(Nodes, RipplesStartHalfACycleApartAndFadeAsTheyGrow) {
+  const float t = 48, s = 1;
+  // Seed 0 at time 0: one ring at the start of its cycle, one halfway.
+  const auto meshes = draw(nodes::trout_shoal, t, 0, 0, 0);
+  std::vector<std::pair<float, int>> rings;  // width, alpha byte
+  for (const ShapeMesh& m : meshes) {
+    const Box b = box_of(m);
+    if (tinted(m, rgb(228, 241, 247)) && m.vertices.size() == 50 && b.w() > 0.1f * t && b.w() < 0.8f * t)
+      rings.emplace_back(b.w(), m.vertices[0].a);
+  }
+  ASSERT_EQ(rings.size(), 2u);
+  EXPECT_NEAR(rings[0].first, 2 * 0.12f * t + 1.6f * s, 0.05f);
+  EXPECT_EQ(rings[0].second, shapes::to_rgba8(Colour{0, 0, 0, 0.5f})[3]);
+  EXPECT_NEAR(rings[1].first, 2 * 0.27f * t + 1.6f * s, 0.05f);
+  EXPECT_EQ(rings[1].second, shapes::to_rgba8(Colour{0, 0, 0, 0.25f})[3]);
+}
+
 TEST_F(Nodes, SpentShoalKeepsOneFaintRing) {
   for (const game::NodeDef* node : {&nodes::shrimp_shoal, &nodes::trout_shoal, &nodes::salmon_shoal}) {
     for (const float time : {0.0f, 1.7f, 4.4f, 10.0f}) {

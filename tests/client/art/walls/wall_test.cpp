@@ -296,6 +296,26 @@ TEST_F(Walls, DoorwayOfTwoPiecesHasOuterJambsAndOneArch) {
   EXPECT_NEAR(area_of(in_colour(left, FLAT_STONE)), arch / 2, 1e-3f * arch);
 }
 
+TEST_F(Walls, TimberDoorwayPiecesShareOneLintel) {
+  // A doorway of three pieces: each draws the lintel over its own tile, the
+  // outer two a knee brace each.
+  const std::array<std::uint64_t, 3> near{context(0, 2, 0, 2), context(2, 2, 1, 1), context(2, 0, 2, 0)};
+  float area = 0;
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    SCOPED_TRACE(i);
+    const float x = X + static_cast<float>(i) * T;
+    const auto meshes = draw(&walls::timber_doorway, near[i], {.x = x, .tile_x = static_cast<std::uint16_t>(4 + i)});
+    const auto beams = in_colour(meshes, BEAM);
+    ASSERT_FALSE(beams.empty());
+    const Box b = box_of(beams);
+    EXPECT_NEAR(b.x0, x, 1e-3f);
+    EXPECT_NEAR(b.x1, x + T, 1e-3f);
+    area += area_of(beams);
+  }
+  const float knee = 0.18f * T * 0.16f * T / 2;
+  EXPECT_NEAR(area, 3 * T * 0.24f * T + 2 * knee, 0.01f * knee);
+}
+
 TEST_F(Walls, DoorwayBetweenPlainWallsKeepsItsJambsButNoLeaves) {
   for (const game::WallDef* def : {&walls::stone_doorway, &walls::timber_doorway}) {
     SCOPED_TRACE(def->key);

@@ -138,6 +138,22 @@ TEST_F(Stations, AnUnknownBenchGrainsAlongItsLengthAndPutsItsBoxOnTheRotationsSi
   }
 }
 
+// A placed station's rotation is a byte from the server: past 3 it goes
+// round again rather than reading past the four sides.
+TEST_F(Stations, RotationsPastThreeGoRoundAgain) {
+  for (const game::StationDef* station : {&LOOM, &game::stations::archery_bench, &game::stations::drafting_table}) {
+    SCOPED_TRACE(station->key);
+    for (std::uint8_t r = 0; r < 4; ++r) {
+      const auto turned = station_at(*station, r, 100, 100, 48, 1);
+      for (const int more : {4, 8, 252}) {
+        EXPECT_TRUE(shapes::meshes_equal(turned, station_at(*station, static_cast<std::uint8_t>(r + more), 100, 100,
+                                                            48, 1)))
+            << static_cast<int>(r) << " + " << more;
+      }
+    }
+  }
+}
+
 TEST_F(Stations, IconsFillTheirBoxCentredAtTheLargestSize) {
   const float bx = 300, by = 200, side = 40;
   struct Case {

@@ -61,13 +61,15 @@ void outlined(const ArtPlacement& f, const std::array<Point, N>& design, const C
   shapes::stroke_closed_polyline(points, 1.4f * f.scale, INK);
 }
 
-void page(const ArtPlacement& f, float side, const Colour& colour) {
+// The page shapes are drawn for the left page; the right one mirrors them.
+void page(const ArtPlacement& f, bool right, const Colour& colour) {
   const float u = f.scale;
-  const auto flip = [side](const auto& points) { return side < 0 ? points : mirrored(points); };
+  const float m = right ? -1.0f : 1.0f;
+  const auto flip = [right](const auto& points) { return right ? mirrored(points) : points; };
   fill_polygon(mapped(f, flip(PAGE)), colour);
   fill_polygon(mapped(f, flip(GUTTER_SHADE)), GUTTER);
   for (const Stroke& l : WRITING_LINES) {
-    const std::array<Point, 2> ends{{{side * l.from.x, l.from.y}, {side * l.to.x, l.to.y}}};
+    const std::array<Point, 2> ends{{{m * l.from.x, l.from.y}, {m * l.to.x, l.to.y}}};
     shapes::stroke_polyline(mapped(f, ends), 0.7f * u, WRITING);
   }
 }
@@ -111,8 +113,8 @@ void draw_lectern(float x, float y, float t) {
   const auto cover = mapped(f, {{-17, -29.5f}, {17, -29.5f}, {18.5f, -13.2f}, {-18.5f, -13.2f}});
   fan(f, 0, -21, cover, COVER);
   shapes::stroke_closed_polyline(cover, 1.4f * u, INK);
-  page(f, -1, LEFT_PAGE);
-  page(f, 1, RIGHT_PAGE);
+  page(f, false, LEFT_PAGE);
+  page(f, true, RIGHT_PAGE);
   line(f, {0, -27.5f}, {0, -13.8f}, 1.2f * u, COVER_DARK);
   fill_polygon(mapped(f, {{-17, -29.5f}, {-13.6f, -29.5f}, {-17, -26.5f}}), GILT);
   fill_polygon(mapped(f, {{17, -29.5f}, {13.6f, -29.5f}, {17, -26.5f}}), GILT);

@@ -408,6 +408,14 @@ TEST_F(Stations, TheLecternIsTheSameFromEverySideAtEveryMoment) {
   // At 48-pixel tiles the design units are pixels: the shadow under the stand.
   ASSERT_FALSE(still.empty());
   EXPECT_POINT(at(still.front(), 0), 80 + 3, 90 + 15, 1e-4f);
+  // Each page carries its own five lines of writing, left page first.
+  const auto writing = coloured(still, rgb(154, 144, 128));
+  ASSERT_EQ(writing.size(), 10u);
+  for (std::size_t i = 0; i < writing.size(); ++i) {
+    const Box b = box_of(*writing[i]);
+    if (i < 5) EXPECT_LT(b.x1, 80 - 3) << i;
+    else EXPECT_GT(b.x0, 80 + 3) << i;
+  }
 }
 
 // Every station, and two the art does not know, in every rotation, size,

@@ -93,7 +93,8 @@ void open_book(const ArtPlacement& f) {
   for (const float side : {-1.0f, 1.0f}) {
     const auto page = mapped(f, {{0.8f * side, -7}, {12 * side, -7.5f}, {12 * side, 7}, {0.8f * side, 7.5f}});
     fan(f, 6.4f * side, 0, page, side < 0 ? rgb(246, 238, 220) : rgb(232, 220, 188));
-    for (const float ly : {-4.5f, -1.5f, 1.5f, 4.5f}) line(f, {3 * side, ly}, {10 * side, ly}, 0.7f * u, rgb(156, 132, 88));
+    for (const float ly : {-4.5f, -1.5f, 1.5f, 4.5f})
+      line(f, {3 * side, ly}, {10 * side, ly}, 0.7f * u, rgb(156, 132, 88));
   }
   line(f, {0, -8}, {0, 8}, u, VIOLET_INK);
 }

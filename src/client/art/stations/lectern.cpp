@@ -126,7 +126,8 @@ void draw_lectern(float x, float y, float t) {
 
   stroke(f, {{16.5f, -12}, {19.5f, -19}, {23, -26}}, 2 * u, INK);
   stroke(f, {{16.5f, -12}, {19.5f, -19}, {23, -26}}, u, QUILL);
-  const auto vane = mapped(f, {{18.6f, -16}, {21.8f, -18.5f}, {24.6f, -24}, {23.6f, -27.5f}, {21, -23}, {18.8f, -19.5f}});
+  const auto vane =
+      mapped(f, {{18.6f, -16}, {21.8f, -18.5f}, {24.6f, -24}, {23.6f, -27.5f}, {21, -23}, {18.8f, -19.5f}});
   fan(f, 21.5f, -21, vane, QUILL);
   shapes::stroke_closed_polyline(vane, 0.8f * u, INK);
 

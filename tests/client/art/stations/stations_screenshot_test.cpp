@@ -1,0 +1,140 @@
+// Every station in its four rotations through the real renderer, headless,
+// written under build/art/ for a person to look at: two stations a row,
+// rotations 0 to 3 left to right, the last row two stations the art has no
+// picture for.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../../../gpu/gpu_support.hpp"
+#include "client/art/pictures.hpp"
+#include "client/art/stations/station.hpp"
+#include "client/art/stations/station_pictures.hpp"
+#include "game/content/catalog.hpp"
+#include "game/content/tables.hpp"
+#include "game/state/shape.hpp"
+#include "gpu/png.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/list.hpp"
+#include "shapes/prims.hpp"
+#include "shapes/textures.hpp"
+
+namespace dm::client {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+constexpr std::uint32_t CELL = 160, COLUMNS = 8, ROWS = 5;
+constexpr std::uint32_t W = COLUMNS * CELL, H = ROWS * CELL;
+constexpr float T = 48;
+const shapes::Colour GRASS = rgb(92, 132, 74);
+
+constexpr std::string_view ONE_ROW[] = {"X"};
+constexpr std::string_view TWO_COLUMNS[] = {"XX"};
+const game::StationDef WELL{.key = "well", .name = "Well", .glyph = U'w', .verb = "Draw", .examine = "A well.",
+                            .shape = game::Shape::of_rows(ONE_ROW), .opens = game::StationUse::Make};
+const game::StationDef LOOM{.key = "loom", .name = "Loom", .glyph = U'm', .verb = "Weave", .examine = "A loom.",
+                            .shape = game::Shape::of_rows(TWO_COLUMNS), .opens = game::StationUse::Make};
+
+struct Placed {
+  const game::StationDef* station;
+  std::uint8_t rotation;
+  std::uint32_t cell_x, cell_y;  // the cell's top-left corner
+  float x, y;                    // the anchor tile's centre
+};
+
+// The footprint centred in its cell, on whole pixels so samples are exact.
+std::vector<Placed> layout() {
+  std::vector<const game::StationDef*> stations(game::station_defs().begin(), game::station_defs().end());
+  stations.push_back(&WELL);
+  stations.push_back(&LOOM);
+  std::vector<Placed> out;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    for (std::uint8_t r = 0; r < 4; ++r) {
+      const auto cx = static_cast<std::uint32_t>((i % 2 * 4 + r) * CELL);
+      const auto cy = static_cast<std::uint32_t>(i / 2 * CELL);
+      const auto w = static_cast<float>(game::rotated_width(stations[i]->shape, r));
+      const auto h = static_cast<float>(game::rotated_height(stations[i]->shape, r));
+      out.push_back({stations[i], r, cx, cy, static_cast<float>(cx + CELL / 2) - (w - 1) * T / 2,
+                     static_cast<float>(cy + CELL / 2 + 8) - (h - 1) * T / 2});
+    }
+  }
+  return out;
+}
+
+Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
+  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+}
+
+Pixel bytes(const shapes::Colour& c) {
+  const auto rgba = shapes::to_rgba8(c);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+const Placed& find(const std::vector<Placed>& all, const game::StationDef& station, std::uint8_t rotation) {
+  for (const Placed& p : all)
+    if (p.station == &station && p.rotation == rotation) return p;
+  throw std::logic_error("not laid out");
+}
+
+TEST(StationsScreenshot, EveryStationInEveryRotation) {
+  auto renderer = gpu::testing::headless_renderer(W, H);
+  ASSERT_NE(renderer, nullptr);
+  shapes::set_screen_size(W, H);
+  shapes::set_view_scale(shapes::Explicit{W, H, 1});
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
+  shapes::fill_rect(0, 0, W, H, GRASS);
+  const auto placed = layout();
+  for (const Placed& p : placed) draw_station(*p.station, p.rotation, p.x, p.y, T, 1.2f, 0, 0.55f);
+
+  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
+  ASSERT_TRUE(frame && frame->has_value());
+  gpu::CapturedFrame& shot = **frame;
+  ASSERT_EQ(shot.width, W);
+  ASSERT_EQ(shot.height, H);
+
+  // Something drawn in every cell.
+  const Pixel grass = bytes(GRASS);
+  for (const Placed& p : placed) {
+    std::size_t painted = 0;
+    for (std::uint32_t y = p.cell_y; y < p.cell_y + CELL; ++y) {
+      for (std::uint32_t x = p.cell_x; x < p.cell_x + CELL; ++x) {
+        const std::uint8_t* px = &shot.pixels[(std::size_t{y} * W + x) * 4];
+        painted += px[0] != grass[0] || px[1] != grass[1] || px[2] != grass[2];
+      }
+    }
+    EXPECT_GT(painted, 300u) << p.station->key << " rotation " << static_cast<int>(p.rotation);
+  }
+
+  // Flat areas in their colours: the plain bench's board beside its box, the
+  // lectern's post under its collar, the hearth's mantel shelf.
+  const Placed& loom = find(placed, LOOM, 0);
+  EXPECT_EQ(pixel_at(shot, loom.x + 0.5f * T, loom.y - 14), bytes(station_colours::WOOD_LIGHT));
+  const Placed& lectern = find(placed, game::stations::lectern, 2);
+  EXPECT_EQ(pixel_at(shot, lectern.x + 1, lectern.y), bytes(rgb(85, 51, 29)));
+  const Placed& hearth = find(placed, game::stations::hearth, 1);
+  EXPECT_EQ(pixel_at(shot, hearth.x - 10, hearth.y - 21), bytes(station_colours::WOOD_LIGHT));
+
+  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
+  const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
+  std::filesystem::create_directories(dir);
+  const auto temp = dir / ("stations." + std::to_string(::getpid()) + ".png");
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(gpu::save_screenshot(temp.string(), shot));
+  testing::internal::GetCapturedStdout();
+  std::filesystem::rename(temp, dir / "stations.png");
+}
+
+}  // namespace
+}  // namespace dm::client

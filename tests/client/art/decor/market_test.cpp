@@ -118,5 +118,43 @@ TEST_F(MarketDecor, GoodsSharingAScreenRowAreDrawnInPlaceOrder) {
   }
 }
 
+TEST_F(MarketDecor, BarrelStavesShowFromTwentyPixelTiles) {
+  const shapes::Colour stave{0.478f, 0.306f, 0.157f, 0.6f};
+  struct Case {
+    float tile;
+    std::size_t staves;
+  };
+  for (const Case c : {Case{19, 0}, Case{19.99f, 0}, Case{20, 2}, Case{96, 2}}) {
+    const auto meshes = record([&] { draw_decor({&game::decor::barrel, {3, 8}, 0}, 0, 0, c.tile, 0); });
+    EXPECT_EQ(testing::meshes_in(meshes, stave).size(), c.staves) << c.tile;
+  }
+}
+
+TEST_F(MarketDecor, TurnedHandCartPointsItsShaftLeft) {
+  const shapes::Colour shaft{0.541f, 0.353f, 0.188f, 1}, sack{0.604f, 0.506f, 0.353f, 1};
+  const float x = 200, tile = 48;
+  for (const std::uint8_t rotation : {0, 2}) {
+    const auto meshes = record([&] { draw_decor({&game::decor::hand_cart, {1, 1}, rotation}, x, 0, tile, 0); });
+    const auto shafts = testing::meshes_in(meshes, shaft);
+    ASSERT_EQ(shafts.size(), 3u);  // the shaft and a disc at each end
+    const auto body = testing::meshes_in(meshes, sack);
+    ASSERT_FALSE(body.empty());
+    float sack_left = INFINITY, sack_right = -INFINITY;
+    for (const auto* m : body) {
+      sack_left = std::min(sack_left, testing::bounds(*m).left);
+      sack_right = std::max(sack_right, testing::bounds(*m).right);
+    }
+    // The sack stands on its bottom middle; its body is as wide as it.
+    const float sack_x = (sack_left + sack_right) / 2;
+    if (rotation == 0) {
+      EXPECT_NEAR(shafts[2]->vertices[0].x, x + 2.1f * tile, 1e-3f);
+      EXPECT_NEAR(sack_x, x + 0.45f * tile, 0.02f * tile);
+    } else {
+      EXPECT_NEAR(shafts[2]->vertices[0].x, x - 0.1f * tile, 1e-3f);
+      EXPECT_NEAR(sack_x, x + 1.55f * tile, 0.02f * tile);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

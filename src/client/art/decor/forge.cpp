@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "client/art/decor/outline.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
+#include "client/art/picture_parts.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -301,7 +303,7 @@ void ingot_crate(const game::Tile& tile, float x, float y, float t) {
   shapes::fill_rect(ox + 0.17f * t, y + 0.12f * t, 0.66f * t, 0.26f * t, LIGHT_WOOD);
   line(0.17f, 0.25f, 0.83f, 0.25f, thin, {0.478f, 0.306f, 0.157f, 0.6f});
   outline(box(ox + 0.17f * t, y + 0.12f * t, ox + 0.83f * t, y + 0.84f * t), std::max(1.4f * u, 0.8f));
-  line(0.17f, 0.38f, 0.83f, 0.38f, thin, {0.090f, 0.082f, 0.059f, 0.6f});
+  line(0.17f, 0.38f, 0.83f, 0.38f, thin, parts::with_alpha(INK, 0.6f));
   struct Ingot {
     float ox, oy;
     const ColourRamp* ramp;

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 
 #include "base/numeric.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -255,7 +257,7 @@ void stone_steps(const Hall& h, std::uint8_t rotation, float length) {
                        Step{0.121f, 0.42f, 0.82f, {0.518f, 0.492f, 0.460f, 1}}}) {
     const float l0 = -s.reach * h.t, l1 = (length + s.reach) * h.t;
     band(l0, l1, s.near * h.t, s.far * h.t, s.colour);
-    band(l0, l1, s.far * h.t - shadow / 2, s.far * h.t + shadow / 2, {0.090f, 0.082f, 0.059f, 0.6f});
+    band(l0, l1, s.far * h.t - shadow / 2, s.far * h.t + shadow / 2, parts::with_alpha(INK, 0.6f));
     const float inside = s.near * h.t + 1.5f * u;
     band(l0, l1, inside - lit / 2, inside + lit / 2, {1, 1, 1, 0.35f});
   }

@@ -8,7 +8,7 @@
 #include "shapes/list.hpp"
 #include "shapes/strokes.hpp"
 
-namespace dm::client::market {
+namespace dm::client::market_art {
 
 inline float thin_width(float tile) { return std::max(tile / 48, 0.6f); }
 inline float post_width(float tile) { return std::max(1.1f * tile / 48, 0.6f); }
@@ -23,4 +23,4 @@ inline void outline_rect(float left, float top, float right, float bottom, float
   shapes::stroke_closed_polyline(corners, width, colour);
 }
 
-}  // namespace dm::client::market
+}  // namespace dm::client::market_art

@@ -19,7 +19,7 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace market;
+using namespace market_art;
 using parts::with_alpha;
 
 constexpr float PI = std::numbers::pi_v<float>;

@@ -156,5 +156,27 @@ TEST_F(MarketDecor, TurnedHandCartPointsItsShaftLeft) {
   }
 }
 
+TEST_F(MarketDecor, BrokerDeskFromBehindMirrorsItsThingsButNotTheQuill) {
+  const shapes::Colour drawer{0.18f, 0.102f, 0.055f, 1}, pot{0.11f, 0.114f, 0.133f, 1}, quill{0.957f, 0.925f, 0.847f, 1};
+  const float tile = 48, left = 0.08f * tile, right = 3 * tile - 0.08f * tile;
+  struct Case {
+    std::uint8_t rotation;
+    std::size_t drawers;
+    float pot_x;
+  };
+  for (const Case c : {Case{0, 3, left + 0.3f * tile}, Case{2, 0, right - 0.3f * tile}}) {
+    const auto meshes = record([&] { draw_decor({&game::decor::broker_desk, {0, 0}, c.rotation}, 0, 0, tile, 0); });
+    EXPECT_EQ(testing::meshes_in(meshes, drawer).size(), c.drawers);
+    const auto pots = testing::meshes_in(meshes, pot);
+    ASSERT_EQ(pots.size(), 1u);
+    EXPECT_NEAR(pots[0]->vertices[0].x, c.pot_x, 1e-3f);
+    const auto quills = testing::meshes_in(meshes, quill);
+    ASSERT_EQ(quills.size(), 1u);
+    const auto& v = quills[0]->vertices;
+    EXPECT_NEAR(v[2].x - v[0].x, 0.12f * tile, 1e-3f) << int{c.rotation};
+    EXPECT_NEAR(v[2].y - v[0].y, -0.26f * tile, 1e-3f) << int{c.rotation};
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -1,8 +1,12 @@
 #include "client/art/decor/draw_decor.hpp"
 
+#include "client/art/decor/bank/riches.hpp"
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/dormeur.hpp"
+#include "client/art/decor/forge.hpp"
+#include "client/art/decor/market.hpp"
 #include "client/art/decor/pending.hpp"
+#include "client/art/decor/tavern.hpp"
 
 namespace dm::client {
 

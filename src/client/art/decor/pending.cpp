@@ -3,10 +3,6 @@
 namespace dm::client {
 
 void draw_square_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_market_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_bank_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_forge_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_tavern_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, DecorFootprint) {}
 void draw_walls_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_house_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, DecorFootprint) {}
 void draw_signs_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, float, float, float) {}

@@ -31,7 +31,16 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
 // Drawers whose issues have not landed yet: they draw nothing so far.
 bool pending(DecorClass c) {
   if (c.category == Dormeur) return c.kind <= 4;  // the house drawer and the figure pieces
-  return c.category != None;
+  switch (c.category) {
+    case Market:
+    case Bank:
+    case Forge:
+    case Tavern:
+    case None:
+      return false;
+    default:
+      return true;
+  }
 }
 
 // Where nothing is to be drawn at all.

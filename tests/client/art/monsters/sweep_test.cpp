@@ -32,6 +32,22 @@ const char* const KEYS[] = {"chicken",       "cow",        "sheep",         "bar
                             "cairn",         "scree_badger", "rough_hewn",  "grumbleback",  "thistlewisp",
                             "dungrumbler",   "mossbuck",   "inkcap",        "loghermit",    "wyvern"};
 
+// A body of the shape each multi-part kind is drawn for: the serpent and
+// the gravelmaw a trail of links, the tortoise head, shell and tail, the
+// drake head, body, two tail pieces and a wing on each side.
+std::vector<game::RawLink> beast_body(CreatureKind kind) {
+  switch (kind) {
+    case 6: return {{}, behind(2, 3), behind(4)};
+    case 7: return {{}, behind(2, 2), behind(4), behind(5), testing::by(1, 0, 2), testing::by(1, 0, -2)};
+    default: return {{}, behind(1), behind(2), behind(3), behind(4), behind(5), behind(6), behind(7)};
+  }
+}
+
+game::MonsterDef any_monster(std::string_view key) {
+  const CreatureKind kind = creature_kind_by_name(key);
+  return is_multipart_kind(kind) ? monster(std::string(key), beast_body(kind)) : monster(std::string(key));
+}
+
 struct NamedPose {
   const char* name;
   game::CreaturePose pose;
@@ -149,6 +165,76 @@ TEST(CreatureSweep, ASheetRendersThroughTheRealRenderer) {
   if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "creatures.png").string(), captured));
+    ::testing::internal::GetCapturedStdout();
+  }
+}
+
+// Links placed in tiles forward along the facing and to the creature's
+// right, as a body stands on the ground, mapped to the screen at `tile_px`.
+std::vector<shapes::Point> links_at(shapes::Point anchor, float facing, float tile_px,
+                                    std::initializer_list<std::pair<float, float>> forward_right) {
+  const float c = std::cos(facing), s = std::sin(facing);
+  std::vector<shapes::Point> out;
+  for (const auto& [f, r] : forward_right) {
+    out.push_back({anchor.x + tile_px * (f * c - r * s), anchor.y + tile_px * (f * s + r * c)});
+  }
+  return out;
+}
+
+// The four beasts as the world shows them alive, their links standing
+// apart: a winding serpent and gravelmaw (two of its links on one spot),
+// the tortoise and the drake with its wings spread.
+std::vector<std::pair<CreatureKind, std::vector<shapes::Point>>> live_beasts(shapes::Point anchor, float facing,
+                                                                             float tile_px) {
+  return {
+      {5, links_at(anchor, facing, tile_px,
+                   {{0, 0}, {-1, 0.5f}, {-2, 0.8f}, {-3, 0.4f}, {-4, -0.4f}, {-5, -0.8f}, {-6, -0.4f}, {-7, 0.3f}})},
+      {8, links_at(anchor, facing, tile_px,
+                   {{0, 0}, {-1, 0.4f}, {-2, 0.6f}, {-2, 0.6f}, {-3, 0}, {-3.6f, -0.8f}, {-4.4f, -1.2f}, {-5.2f, -0.6f}})},
+      {6, links_at(anchor, facing, tile_px, {{1.6f, 0}, {0, 0}, {-1.7f, 0.2f}})},
+      {7, links_at(anchor, facing, tile_px, {{1.5f, 0}, {0, 0}, {-1.4f, 0}, {-2.6f, 0.3f}, {0, 1.8f}, {0, -1.8f}})},
+  };
+}
+
+// Every key, one row each, looking up the screen and on clockwise through
+// the eight octants; below them the four beasts alive, facing right and
+// towards the viewer.
+TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
+  constexpr std::uint32_t CELL = 80;
+  constexpr std::uint32_t WIDTH = 8 * CELL, HEIGHT = 20 * CELL + 4 * 3 * CELL;
+  auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
+  ASSERT_NE(renderer, nullptr);
+  shapes::set_screen_size(WIDTH, HEIGHT);
+  shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, 1});
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  shapes::fill_rect(0, 0, WIDTH, HEIGHT, {0.47f, 0.56f, 0.33f, 1});
+  for (std::size_t r = 0; r < std::size(KEYS); ++r) {
+    const game::MonsterDef def = any_monster(KEYS[r]);
+    for (int k = 0; k < 8; ++k) {
+      const float x = (static_cast<float>(k) + 0.5f) * CELL, y = (static_cast<float>(r) + 0.45f) * CELL;
+      draw_creature(def, x, y, static_cast<float>(k) * PI / 4 - PI / 2, 60, {}, 0.4f);
+    }
+  }
+  const float tile = 24;
+  PartsMotion motion{tile, 1, 0.6f, 0, 0, 0.4f};
+  for (int row = 0; row < 4; ++row) {
+    const float y = 20.0f * CELL + (static_cast<float>(row) + 0.5f) * 3.0f * CELL;
+    const auto right = live_beasts({0.6f * WIDTH, y}, 0.15f, tile)[static_cast<std::size_t>(row)];
+    draw_creature_links(right.second, {}, right.first, 0.15f, motion);
+    const auto down = live_beasts({0.2f * WIDTH, y + 1.2f * CELL}, PI / 2 - 0.3f, tile)[static_cast<std::size_t>(row)];
+    draw_creature_links(down.second, {}, down.first, PI / 2 - 0.3f, motion);
+  }
+  shapes::ShapeList frame_list = shapes::take_shape_list();
+  auto frame = gpu::render_frame(*renderer, frame_list, shapes::take_texture_requests(), true);
+  shapes::recycle_shape_list(std::move(frame_list));
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::FromScreen{});
+  ASSERT_TRUE(frame && frame->has_value());
+  gpu::CapturedFrame& captured = **frame;
+  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "creature_kinds.png").string(), captured));
     ::testing::internal::GetCapturedStdout();
   }
 }

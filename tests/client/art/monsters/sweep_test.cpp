@@ -2,6 +2,9 @@
 // in its picture square; and a sheet of them rendered for a person to see.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -90,7 +93,7 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
         EXPECT_EQ(once.indices, twice.indices);
         EXPECT_TRUE(testing::all_finite(once.vertices));
         // The kinds built so far all draw something.
-        if (kind <= 1 || kind == NO_CREATURE_KIND) {
+        if (kind <= 8 || kind == NO_CREATURE_KIND) {
           EXPECT_FALSE(once.vertices.empty());
         }
         // Upright and solid, a single body stays inside its picture square.
@@ -98,6 +101,68 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
           for (const shapes::ShapeVertex& v : once.vertices) {
             EXPECT_LE(std::fabs(v.x - x), 1.5f * size);
             EXPECT_LE(std::fabs(v.y - (y + 0.2f * size)), 1.5f * size);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Bodies of n links as the world holds them: winding along a trail, all on
+// the head's tile, or in pairs on one spot.
+std::vector<shapes::Point> trail_positions(std::size_t n, int layout, float tile_px) {
+  std::vector<shapes::Point> out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float step = layout == 1 ? 0.0f : static_cast<float>(layout == 2 ? i / 2 : i);
+    out.push_back({400 - tile_px * step, 300 + 0.6f * tile_px * std::sin(1.3f * step)});
+  }
+  return out;
+}
+
+std::vector<PartsMotion> parts_motions(float tile_px) {
+  std::vector<PartsMotion> out{{tile_px, 0, 0, 0, 0, 1.7f}};
+  for (const float phase : {0.0f, 0.35f, 1.0f}) out.push_back({tile_px, 1, phase, 0, 0, 0.4f});
+  out.push_back({tile_px, 0, 0, 1, 0, 0});
+  out.push_back({tile_px, 0, 0, 0.55f, 1, 3});
+  return out;
+}
+
+TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearItsLinks) {
+  const float tile_px = 32;
+  for (const CreatureKind kind : {CreatureKind{5}, CreatureKind{6}, CreatureKind{7}, CreatureKind{8}}) {
+    // The short bodies where ends and pieces meet, then longer ones up to the most a body places;
+    // the tortoise's and the drake's pieces end at links 2 and 5, so their longer bodies only repeat.
+    for (const std::size_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 10u, 16u}) {
+      if (n > 7 && (kind == 6 || kind == 7)) continue;
+      for (int layout = 0; layout < 3; ++layout) {
+        const std::vector<shapes::Point> positions = trail_positions(n, layout, tile_px);
+        const CreatureLinks links{positions, {}};
+        for (int octant = 0; octant < 8; ++octant) {
+          const float facing = static_cast<float>(octant) * PI / 4 - PI / 2;
+          for (const PartsMotion& motion : parts_motions(tile_px)) {
+            // Stacked links are a matter of where they stand, not of the motion.
+            if (layout > 0 && motion.moving == 1) continue;
+            std::size_t vertices = 0;
+            for (std::size_t link = 0; link < n; ++link) {
+              SCOPED_TRACE(fmt::format("kind {} of {} layout {} octant {} walk {} swing {} fall {} link {}", kind, n,
+                                       layout, octant, motion.walk_phase, motion.attack_swing, motion.fall, link));
+              const auto draw = [&] { draw_multipart_creature(kind, links, link, facing, motion); };
+              const auto once = testing::record(draw);
+              ASSERT_TRUE(shapes::meshes_equal(once, testing::record(draw)));
+              const float reach = 2 * tile_px;
+              for (const shapes::ShapeMesh& mesh : once) {
+                ASSERT_TRUE(testing::all_finite(mesh.vertices));
+                for (const shapes::ShapeVertex& v : mesh.vertices) {
+                  const bool near_a_link = std::any_of(positions.begin(), positions.end(), [&](const shapes::Point& p) {
+                    return (v.x - p.x) * (v.x - p.x) + (v.y - p.y) * (v.y - p.y) <= reach * reach;
+                  });
+                  ASSERT_TRUE(near_a_link) << v.x << " " << v.y;
+                }
+                vertices += mesh.vertices.size();
+              }
+            }
+            // Below two positions the tortoise and the drake have nothing to stand on.
+            EXPECT_EQ(vertices > 0, n >= 2 || kind == 5 || kind == 8);
           }
         }
       }

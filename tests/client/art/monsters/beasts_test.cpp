@@ -258,6 +258,16 @@ TEST(Gravelmaw, CreasesAndGravelOnlyWhereALinkHasAStretchOfItsOwn) {
   }
 }
 
+TEST(Gravelmaw, OnlyTheSixteenLinksABodyPlacesAreDrawn) {
+  std::vector<Point> body;
+  for (int i = 0; i < 20; ++i) body.push_back({600 - 30.0f * static_cast<float>(i), 200});
+  EXPECT_FALSE(link_meshes(8, body, 15, 0).empty());
+  EXPECT_TRUE(link_meshes(8, body, 16, 0).empty());
+  // The sixteenth is the tail's last link, as in a body of sixteen.
+  const std::vector<Point> sixteen(body.begin(), body.begin() + 16);
+  EXPECT_TRUE(shapes::meshes_equal(link_meshes(8, body, 15, 0), link_meshes(8, sixteen, 15, 0)));
+}
+
 TEST(Gravelmaw, JointsAtBothEndsOfAOneLinkBodyAndWhereTheTubeFoldsBack) {
   // A hide disc at each joint, then the hide band.
   const auto joints = [](const std::vector<Point>& body, std::size_t link) {

@@ -95,6 +95,13 @@ TEST(IronshellTortoise, TheShellsVisiblePlatesAndTheEyesThatFaceUs) {
   }
 }
 
+TEST(IronshellTortoise, ASwingThatIsNotANumberCountsAsNone) {
+  CreatureMotion broken;
+  broken.attack_swing = NAN;
+  const auto meshes = body_meshes(4, 0.6f, broken);
+  EXPECT_TRUE(shapes::meshes_equal(meshes, body_meshes(4, 0.6f)));
+}
+
 TEST(IronshellTortoise, LookingAwayTheHeadGoesUnderTheShell) {
   constexpr Colour SHELL_BASE{0.36078432f, 0.4f, 0.36862746f, 1};
   constexpr Colour HEAD_SHINE{0.8156863f, 0.8156863f, 0.6431373f, 1};

@@ -142,21 +142,21 @@ TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearI
           for (const PartsMotion& motion : parts_motions(tile_px)) {
             // Stacked links are a matter of where they stand, not of the motion.
             if (layout > 0 && motion.moving == 1) continue;
+            SCOPED_TRACE(fmt::format("kind {} of {} layout {} octant {} walk {} swing {} fall {}", kind, n, layout,
+                                     octant, motion.walk_phase, motion.attack_swing, motion.fall));
             std::size_t vertices = 0;
             for (std::size_t link = 0; link < n; ++link) {
-              SCOPED_TRACE(fmt::format("kind {} of {} layout {} octant {} walk {} swing {} fall {} link {}", kind, n,
-                                       layout, octant, motion.walk_phase, motion.attack_swing, motion.fall, link));
               const auto draw = [&] { draw_multipart_creature(kind, links, link, facing, motion); };
               const auto once = testing::record(draw);
-              ASSERT_TRUE(shapes::meshes_equal(once, testing::record(draw)));
+              ASSERT_TRUE(shapes::meshes_equal(once, testing::record(draw))) << "link " << link;
               const float reach = 2 * tile_px;
               for (const shapes::ShapeMesh& mesh : once) {
-                ASSERT_TRUE(testing::all_finite(mesh.vertices));
+                ASSERT_TRUE(testing::all_finite(mesh.vertices)) << "link " << link;
                 for (const shapes::ShapeVertex& v : mesh.vertices) {
                   const bool near_a_link = std::any_of(positions.begin(), positions.end(), [&](const shapes::Point& p) {
                     return (v.x - p.x) * (v.x - p.x) + (v.y - p.y) * (v.y - p.y) <= reach * reach;
                   });
-                  ASSERT_TRUE(near_a_link) << v.x << " " << v.y;
+                  ASSERT_TRUE(near_a_link) << "link " << link << " at " << v.x << ", " << v.y;
                 }
                 vertices += mesh.vertices.size();
               }

@@ -131,8 +131,9 @@ void draw_foam_cap(const EllipsoidView& view, const Ellipsoid& body, float fall)
   std::array<Foam, 8> foam;
   std::array<DepthEntry, 8> order;
   const auto bubble = [&](float x, float y, float z, float r) {
-    return Ellipsoid{x, y, z, r * shrink, r * shrink, 0.75f * r * shrink, body.pivot_x, body.pivot_y, body.pivot_z,
-                     body.roll, body.pitch};
+    return Ellipsoid{
+        x,         y,         z, r * shrink, r * shrink, 0.75f * r * shrink, body.pivot_x, body.pivot_y, body.pivot_z,
+        body.roll, body.pitch};
   };
   for (std::size_t k = 0; k < FOAM_RING.size(); ++k) {
     const FoamBubble& b = FOAM_RING[k];
@@ -140,8 +141,7 @@ void draw_foam_cap(const EllipsoidView& view, const Ellipsoid& body, float fall)
   }
   foam[7].shape = bubble(e, 0.0f, rz + 0.02f, FOAM_TOP_RADIUS);
   for (std::size_t k = 0; k < foam.size(); ++k) {
-    order[k] = {static_cast<std::uint8_t>(k), 0.0f,
-                foam[k].shape.centre_x * view.s + foam[k].shape.centre_y * view.c};
+    order[k] = {static_cast<std::uint8_t>(k), 0.0f, foam[k].shape.centre_x * view.s + foam[k].shape.centre_y * view.c};
   }
   sort_by_depth(order);
 

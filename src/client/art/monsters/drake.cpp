@@ -129,8 +129,8 @@ void draw_body(const LinkFrame& k, Point p1, const PartsMotion& motion) {
   draw_legs_by_depth(k, {Leg{0.9f, 1, 1}, Leg{0.9f, -1, -1}, Leg{-0.9f, 1, -1}, Leg{-0.9f, -1, 1}},
                      [&](const Leg& leg) {
                        draw_limb_stroke(k.local(p1, leg.f, 0.95f * leg.g, hip),
-                                        k.local(p1, leg.f + leg.step_sign * step, 1.25f * leg.g, 0.02f), 0.42f * t,
-                                        k.u, SKIN, SKIN_LIGHT);
+                                        k.local(p1, leg.f + leg.step_sign * step, 1.25f * leg.g, 0.02f), 0.42f * t, k.u,
+                                        SKIN, SKIN_LIGHT);
                      });
 
   const float zc = 0.3f * (1.0f - 0.5f * fall);
@@ -154,7 +154,8 @@ void draw_body(const LinkFrame& k, Point p1, const PartsMotion& motion) {
   for (std::size_t i = 0; i < inner.size(); ++i) {
     seam(inner[i], inner[(i + 1) % inner.size()], std::max(2.4f * k.u, 1.0f), SEAM);
   }
-  for (std::size_t j = 0; j < rim.size(); ++j) seam(rim[j], rim[(j + 1) % rim.size()], std::max(1.8f * k.u, 1.0f), SEAM);
+  for (std::size_t j = 0; j < rim.size(); ++j)
+    seam(rim[j], rim[(j + 1) % rim.size()], std::max(1.8f * k.u, 1.0f), SEAM);
   for (std::size_t i = 0; i < inner.size(); ++i) seam(inner[i], below[i], std::max(1.8f * k.u, 1.0f), SEAM);
 }
 
@@ -202,11 +203,10 @@ void draw_body(const LinkFrame& k, Point p1, const PartsMotion& motion) {
   draw_legs_by_depth(k, {Leg{0.5f, 0.6f, 1}, Leg{0.5f, -0.6f, -1}, Leg{-0.55f, 0.6f, -1}, Leg{-0.55f, -0.6f, 1}},
                      [&](const Leg& leg) {
                        draw_limb_stroke(k.local(p1, leg.f, 0.8f * leg.g, hip),
-                                        k.local(p1, leg.f + leg.step_sign * step, 1.05f * leg.g, 0.02f), 0.3f * t,
-                                        k.u, SKIN, SKIN_LIGHT);
+                                        k.local(p1, leg.f + leg.step_sign * step, 1.05f * leg.g, 0.02f), 0.3f * t, k.u,
+                                        SKIN, SKIN_LIGHT);
                      });
-  draw_shaded_ellipsoid(k.at(p1), {0, 0, 0.55f * (1.0f - 0.4f * fall), 1.1f, 0.8f, 0.5f, 0, 0, 0, 0, 0}, PALETTE,
-                        0);
+  draw_shaded_ellipsoid(k.at(p1), {0, 0, 0.55f * (1.0f - 0.4f * fall), 1.1f, 0.8f, 0.5f, 0, 0, 0, 0, 0}, PALETTE, 0);
   for (const float f : {0.6f, 0.2f, -0.2f, -0.6f}) {
     const Point at = k.local(p1, f, 0.0f, 1.02f);
     draw_barb({plus(at, -0.09f * t, 0.0f), plus(at, 0.0f, -0.2f * t), plus(at, 0.09f * t, 0.0f)}, at, HORN, k.u);
@@ -225,8 +225,8 @@ void draw_tail(const LinkFrame& k, std::span<const Point> p, std::size_t i) {
   draw_limb_stroke(start, end, 0.3f * t, k.u, SKIN, SKIN_LIGHT);
   const Point n = unit_or_zero({end.x - start.x, end.y - start.y});
   const Point side{-n.y, n.x};
-  draw_barb({along(end, 0.3f * t, side), along(end, 0.5f * t, n), along(end, -0.3f * t, side)},
-            along(end, 0.1f * t, n), MEMBRANE, k.u);
+  draw_barb({along(end, 0.3f * t, side), along(end, 0.5f * t, n), along(end, -0.3f * t, side)}, along(end, 0.1f * t, n),
+            MEMBRANE, k.u);
 }
 
 void draw_wing(const LinkFrame& k, Point p1, Point pi, float side) {
@@ -237,8 +237,8 @@ void draw_wing(const LinkFrame& k, Point p1, Point pi, float side) {
   const Point tip = plus(along(pi, 0.8f * t, d), 0.0f, -0.6f * t);
   const Point lead = along(plus(along(pi, 0.7f * t, d), 0.0f, -0.7f * t), 0.65f, forward);
   const Point trail = along(plus(pi, 0.0f, -0.45f * t), -0.85f, forward);
-  const Point trail_control = plus(along({(tip.x + trail.x) / 2.0f, (tip.y + trail.y) / 2.0f}, -0.25f * t, d), 0.0f,
-                                   0.1f * t);
+  const Point trail_control =
+      plus(along({(tip.x + trail.x) / 2.0f, (tip.y + trail.y) / 2.0f}, -0.25f * t, d), 0.0f, 0.1f * t);
   const Point root = k.local(p1, -0.7f, 0.45f * side, 0.85f);
   const Point root_control = along({(trail.x + root.x) / 2.0f, (trail.y + root.y) / 2.0f}, 0.1f, forward);
 
@@ -277,14 +277,17 @@ void draw_wing(const LinkFrame& k, Point p1, Point pi, float side) {
 
 }  // namespace
 
-void draw_giant_tortoise_link(const CreatureLinks& links, std::size_t link, float facing,
-                              const PartsMotion& motion) {
+void draw_giant_tortoise_link(const CreatureLinks& links, std::size_t link, float facing, const PartsMotion& motion) {
   const auto& p = links.positions;
   if (p.size() < 2 || link >= std::min<std::size_t>(p.size(), 3)) return;
   const LinkFrame k = link_frame(facing, motion);
   switch (link) {
-    case 0: tortoise::draw_head(k, p[0], p[1], motion); return;
-    case 1: tortoise::draw_body(k, p[1], motion); return;
+    case 0:
+      tortoise::draw_head(k, p[0], p[1], motion);
+      return;
+    case 1:
+      tortoise::draw_body(k, p[1], motion);
+      return;
     default: {
       const Point start = plus(reach_towards(p[1], p[2], 1.35f * k.t), 0.0f, -0.25f * k.t);
       draw_limb_stroke(start, p[2], 0.36f * k.t, k.u, tortoise::SKIN, tortoise::SKIN_LIGHT);
@@ -297,11 +300,18 @@ void draw_drake_link(const CreatureLinks& links, std::size_t link, float facing,
   if (p.size() < 2 || link >= std::min<std::size_t>(p.size(), 6)) return;
   const LinkFrame k = link_frame(facing, motion);
   switch (link) {
-    case 0: drake::draw_head(k, p[0], p[1], motion); return;
-    case 1: drake::draw_body(k, p[1], motion); return;
+    case 0:
+      drake::draw_head(k, p[0], p[1], motion);
+      return;
+    case 1:
+      drake::draw_body(k, p[1], motion);
+      return;
     case 2:
-    case 3: drake::draw_tail(k, p, link); return;
-    default: drake::draw_wing(k, p[1], p[link], link == 4 ? 1.0f : -1.0f);
+    case 3:
+      drake::draw_tail(k, p, link);
+      return;
+    default:
+      drake::draw_wing(k, p[1], p[link], link == 4 ? 1.0f : -1.0f);
   }
 }
 

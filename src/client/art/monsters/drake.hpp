@@ -10,8 +10,7 @@
 namespace dm::client {
 
 // 0 the head on its neck, 1 the body (legs and shell), 2 the tail.
-void draw_giant_tortoise_link(const CreatureLinks& links, std::size_t link, float facing,
-                              const PartsMotion& motion);
+void draw_giant_tortoise_link(const CreatureLinks& links, std::size_t link, float facing, const PartsMotion& motion);
 
 // 0 the head on its neck, 1 the body, 2 and 3 the tail, 4 and 5 the wings.
 void draw_drake_link(const CreatureLinks& links, std::size_t link, float facing, const PartsMotion& motion);

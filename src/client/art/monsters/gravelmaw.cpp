@@ -63,7 +63,8 @@ struct Tube {
 Point catmull_rom(Point p0, Point p1, Point p2, Point p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
   const auto axis = [&](float a, float b, float c, float d) {
-    return 0.5f * (2.0f * b + (c - a) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 + (-a + 3.0f * b - 3.0f * c + d) * t3);
+    return 0.5f *
+           (2.0f * b + (c - a) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 + (-a + 3.0f * b - 3.0f * c + d) * t3);
   };
   return {axis(p0.x, p1.x, p2.x, p3.x), axis(p0.y, p1.y, p2.y, p3.y)};
 }
@@ -153,7 +154,8 @@ void draw_gravel(const Tube& tube, std::size_t link, float u) {
   for (std::size_t j = 0; j < set.count; ++j) {
     const Stone& stone = set.stones[j];
     const auto wanted = static_cast<std::ptrdiff_t>(tube.link_at[link]) + stone.offset;
-    const auto q = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(wanted, 0, static_cast<std::ptrdiff_t>(tube.last())));
+    const auto q =
+        static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(wanted, 0, static_cast<std::ptrdiff_t>(tube.last())));
     if (tube.turn_near(q, 3)) continue;
     const float w = tube.widths[q];
     const Point c = along(tube.q[q], stone.sideways * w * tube.light(q), tube.normals[q]);

@@ -114,8 +114,7 @@ void draw_great_serpent_link(const CreatureLinks& links, std::size_t i, float fa
     if (stacked) return;
     const Point t = unit_or_zero({p[i].x - p[i - 1].x, p[i].y - p[i - 1].y});
     const Point side{-t.y, t.x};
-    const std::array<Point, 3> tip{along(p[i], 0.5f * w, side), along(p[i], 0.9f * w, t),
-                                   along(p[i], -0.5f * w, side)};
+    const std::array<Point, 3> tip{along(p[i], 0.5f * w, side), along(p[i], 0.9f * w, t), along(p[i], -0.5f * w, side)};
     const Point centre = along(p[i], 0.25f * w, t);
     shapes::fill_polygon_fan(centre.x, centre.y, tip, SCALES);
     shapes::stroke_closed_polyline(tip, std::max(1.5f * u, 1.0f), creature_outline_colour);

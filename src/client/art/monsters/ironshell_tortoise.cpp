@@ -55,7 +55,8 @@ struct Ironshell {
   Point at(float f, float r, float h) const { return view_point(view, f, r, h); }
   ShellPoint on_shell(float polar, float azimuth) const {
     const float sp = std::sin(polar);
-    const EllipsoidSample s = surface_sample(shell, view, sp * std::cos(azimuth), sp * std::sin(azimuth), std::cos(polar));
+    const EllipsoidSample s =
+        surface_sample(shell, view, sp * std::cos(azimuth), sp * std::sin(azimuth), std::cos(polar));
     return {{s.x, s.y}, viewer_facing(s) > 0.05f};
   }
 };
@@ -73,7 +74,8 @@ void draw_shell(const Ironshell& k) {
     below[i] = k.on_shell(1.15f, azimuth);
   }
   std::array<ShellPoint, 12> rim;
-  for (std::size_t i = 0; i < rim.size(); ++i) rim[i] = k.on_shell(1.15f, 0.25f + static_cast<float>(i) * base::PI / 6.0f);
+  for (std::size_t i = 0; i < rim.size(); ++i)
+    rim[i] = k.on_shell(1.15f, 0.25f + static_cast<float>(i) * base::PI / 6.0f);
   const float thin = std::max(1.2f * k.u, 1.0f);
   for (std::size_t i = 0; i < hexagon.size(); ++i) {
     plate_line(hexagon[i], hexagon[(i + 1) % hexagon.size()], std::max(1.4f * k.u, 1.0f));

@@ -1,6 +1,6 @@
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"

@@ -135,7 +135,9 @@ TEST(GreatSerpent, NeighbouringPiecesMeetAtTheMidpointWithTheSameWidth) {
 
 TEST(FixedRoleBeasts, PiecesNeedTheirPositions) {
   const std::vector<Point> six{{200, 100}, {150, 100}, {100, 100}, {60, 110}, {150, 140}, {150, 60}};
-  const auto first = [&](std::size_t n) { return std::vector<Point>(six.begin(), six.begin() + static_cast<std::ptrdiff_t>(n)); };
+  const auto first = [&](std::size_t n) {
+    return std::vector<Point>(six.begin(), six.begin() + static_cast<std::ptrdiff_t>(n));
+  };
   struct Case {
     const char* name;
     CreatureKind kind;
@@ -144,18 +146,12 @@ TEST(FixedRoleBeasts, PiecesNeedTheirPositions) {
     bool draws;
   };
   const Case cases[] = {
-      {"tortoise of one: no head", 6, 1, 0, false},
-      {"tortoise of two: the head", 6, 2, 0, true},
-      {"tortoise of two: the body", 6, 2, 1, true},
-      {"tortoise of two: no tail", 6, 2, 2, false},
-      {"tortoise of three: the tail", 6, 3, 2, true},
-      {"tortoise: no fourth piece", 6, 6, 3, false},
-      {"drake of one: no head", 7, 1, 0, false},
-      {"drake of two: the head", 7, 2, 0, true},
-      {"drake of two: the body", 7, 2, 1, true},
-      {"drake of two: no tail", 7, 2, 2, false},
-      {"drake of six: the second wing", 7, 6, 5, true},
-      {"drake: no seventh piece", 7, 6, 6, false},
+      {"tortoise of one: no head", 6, 1, 0, false},     {"tortoise of two: the head", 6, 2, 0, true},
+      {"tortoise of two: the body", 6, 2, 1, true},     {"tortoise of two: no tail", 6, 2, 2, false},
+      {"tortoise of three: the tail", 6, 3, 2, true},   {"tortoise: no fourth piece", 6, 6, 3, false},
+      {"drake of one: no head", 7, 1, 0, false},        {"drake of two: the head", 7, 2, 0, true},
+      {"drake of two: the body", 7, 2, 1, true},        {"drake of two: no tail", 7, 2, 2, false},
+      {"drake of six: the second wing", 7, 6, 5, true}, {"drake: no seventh piece", 7, 6, 6, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -269,7 +270,9 @@ TEST(Sheep, WalkingLiftsTheWoolAndStepsInDiagonalPairs) {
   const auto walking = body_meshes(2, 0, walk);
   const float step = 0.045f * 48;
   const float expected[] = {-step, step, step, -step};
-  for (std::size_t leg = 0; leg < 4; ++leg) EXPECT_NEAR(hoof_x(walking, leg) - hoof_x(still, leg), expected[leg], 1e-3f);
+  for (std::size_t leg = 0; leg < 4; ++leg) {
+    EXPECT_NEAR(hoof_x(walking, leg) - hoof_x(still, leg), expected[leg], 1e-3f);
+  }
   // The first puff's outline disc.
   EXPECT_NEAR(walking[37].vertices[0].y - still[37].vertices[0].y, -0.014f * 48, 1e-3f);
   // Standing, the clock moves nothing.
@@ -304,7 +307,7 @@ TEST(SingleBodies, EverythingScalesWithSize) {
   walk.moving = 1;
   walk.walk_phase = 0.3f;
   walk.attack_swing = 0.7f;
-  for (const CreatureKind kind : {CreatureKind{0}, CreatureKind{1}, CreatureKind{2}, CreatureKind{3}, CreatureKind{4}}) {
+  for (const CreatureKind kind : std::array<CreatureKind, 5>{0, 1, 2, 3, 4}) {
     for (const float facing : {0.0f, 1.0f, PI / 2, -2.5f}) {
       SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(facing));
       const auto big = record([&] { draw_creature_body({kind, 0, 0, facing, 96, walk}); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ constexpr Colour WHITE{1, 1, 1, 1};
 
 // A leg is a limb stroke: three capped lines of three meshes each; the
 // outline line's far end disc is the foot.
-float foot_x(const std::vector<ShapeMesh>& meshes, std::size_t drawn) { return meshes[1 + 9 * drawn + 2].vertices[0].x; }
+float foot_x(const std::vector<ShapeMesh>& meshes, std::size_t drawn) {
+  return meshes[1 + 9 * drawn + 2].vertices[0].x;
+}
 
 TEST(IronshellTortoise, DiagonalFeetSwingTogetherOverTwoTiles) {
   // Looking right the legs are drawn (0.12, −0.14), (−0.12, −0.14), (0.12, 0.14),
@@ -75,9 +78,8 @@ TEST(IronshellTortoise, TheShellsVisiblePlatesAndTheEyesThatFaceUs) {
   EXPECT_EQ(hexagon.size(), 6u);
   // A spoke starts on a corner of the hexagon; the rim's edges do not.
   const auto on_hexagon = [&](Point p) {
-    return std::any_of(hexagon.begin(), hexagon.end(), [&](const auto& e) {
-      return std::hypot(e.first.x - p.x, e.first.y - p.y) < 1e-3f;
-    });
+    return std::any_of(hexagon.begin(), hexagon.end(),
+                       [&](const auto& e) { return std::hypot(e.first.x - p.x, e.first.y - p.y) < 1e-3f; });
   };
   const auto spokes = std::count_if(thin.begin(), thin.end(), [&](const auto& e) { return on_hexagon(e.first); });
   EXPECT_EQ(spokes, 5);
@@ -105,11 +107,10 @@ TEST(IronshellTortoise, ASwingThatIsNotANumberCountsAsNone) {
 TEST(IronshellTortoise, LookingAwayTheHeadGoesUnderTheShell) {
   constexpr Colour SHELL_BASE{0.36078432f, 0.4f, 0.36862746f, 1};
   constexpr Colour HEAD_SHINE{0.8156863f, 0.8156863f, 0.6431373f, 1};
-  for (const auto& [facing, head_first] : {std::pair{0.0f, false}, std::pair{PI, true}, std::pair{-PI / 2, true},
-                                           std::pair{PI / 2, false}}) {
+  for (const auto& [facing, head_first] :
+       {std::pair{0.0f, false}, std::pair{PI, true}, std::pair{-PI / 2, true}, std::pair{PI / 2, false}}) {
     SCOPED_TRACE(facing);
-    const std::string letters =
-        testing::colour_letters(body_meshes(4, facing), {{SHELL_BASE, 's'}, {HEAD_SHINE, 'h'}});
+    const std::string letters = testing::colour_letters(body_meshes(4, facing), {{SHELL_BASE, 's'}, {HEAD_SHINE, 'h'}});
     EXPECT_EQ(letters.find('h') < letters.find('s'), head_first);
   }
 }

@@ -255,7 +255,8 @@ std::vector<std::pair<CreatureKind, std::vector<shapes::Point>>> live_beasts(sha
       {5, links_at(anchor, facing, tile_px,
                    {{0, 0}, {-1, 0.5f}, {-2, 0.8f}, {-3, 0.4f}, {-4, -0.4f}, {-5, -0.8f}, {-6, -0.4f}, {-7, 0.3f}})},
       {8, links_at(anchor, facing, tile_px,
-                   {{0, 0}, {-1, 0.4f}, {-2, 0.6f}, {-2, 0.6f}, {-3, 0}, {-3.6f, -0.8f}, {-4.4f, -1.2f}, {-5.2f, -0.6f}})},
+                   {{0, 0}, {-1, 0.4f}, {-2, 0.6f}, {-2, 0.6f}, {-3, 0}, {-3.6f, -0.8f}, {-4.4f, -1.2f},
+                    {-5.2f, -0.6f}})},
       {6, links_at(anchor, facing, tile_px, {{1.6f, 0}, {0, 0}, {-1.7f, 0.2f}})},
       {7, links_at(anchor, facing, tile_px, {{1.5f, 0}, {0, 0}, {-1.4f, 0}, {-2.6f, 0.3f}, {0, 1.8f}, {0, -1.8f}})},
   };

@@ -288,7 +288,7 @@ TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
     const float y = 20.0f * CELL + (static_cast<float>(row) + 0.5f) * 3.0f * CELL;
     const auto right = live_beasts({0.6f * WIDTH, y}, 0.15f, tile)[static_cast<std::size_t>(row)];
     draw_creature_links(right.second, {}, right.first, 0.15f, motion);
-    const auto down = live_beasts({0.2f * WIDTH, y + 1.2f * CELL}, PI / 2 - 0.3f, tile)[static_cast<std::size_t>(row)];
+    const auto down = live_beasts({0.2f * WIDTH, y + 0.6f * CELL}, PI / 2 - 0.3f, tile)[static_cast<std::size_t>(row)];
     draw_creature_links(down.second, {}, down.first, PI / 2 - 0.3f, motion);
   }
   shapes::ShapeList frame_list = shapes::take_shape_list();

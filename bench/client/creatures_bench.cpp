@@ -1,8 +1,12 @@
 // A frame's worth of creatures: 100 of mixed kinds, facings and poses, ten
 // of them fading through the offscreen target. Goal: under 1.5 ms a frame.
+// And the longest bodies drawn whole, link by link as the world draws a
+// living one: a 16-link gravelmaw and a 16-link serpent. Goal: each under
+// 150 µs.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -59,5 +63,32 @@ void BM_HundredCreatures(benchmark::State& state) {
   (void)shapes::take_texture_requests();
 }
 BENCHMARK(BM_HundredCreatures)->Unit(benchmark::kMicrosecond);
+
+// Sixteen links winding along a trail a tile apart, at 48 pixels a tile.
+void draw_sixteen_links(benchmark::State& state, client::CreatureKind kind) {
+  std::vector<shapes::Point> positions;
+  for (int i = 0; i < 16; ++i) {
+    const float step = static_cast<float>(i);
+    positions.push_back({900.0f - 48.0f * step, 360.0f + 30.0f * std::sin(0.8f * step)});
+  }
+  client::PartsMotion motion;
+  motion.tile_px = 48;
+  motion.moving = 1;
+  motion.walk_phase = 2.4f;
+  motion.attack_swing = 0.6f;
+  motion.clock = 1.25f;
+  shapes::ShapeList& list = shapes::shape_list();
+  for (auto _ : state) {
+    client::draw_creature_links(positions, {}, kind, 0.2f, motion);
+    benchmark::DoNotOptimize(list.vertices.data());
+    shapes::clear_shape_list(list);
+  }
+}
+
+void BM_GravelmawSixteenLinks(benchmark::State& state) { draw_sixteen_links(state, 8); }
+BENCHMARK(BM_GravelmawSixteenLinks)->Unit(benchmark::kMicrosecond);
+
+void BM_SerpentSixteenLinks(benchmark::State& state) { draw_sixteen_links(state, 5); }
+BENCHMARK(BM_SerpentSixteenLinks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

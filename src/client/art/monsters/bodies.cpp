@@ -6,7 +6,12 @@
 
 #include "base/angles.hpp"
 #include "base/numeric.hpp"
+#include "client/art/monsters/barmling.hpp"
+#include "client/art/monsters/drake.hpp"
 #include "client/art/monsters/farm.hpp"
+#include "client/art/monsters/gravelmaw.hpp"
+#include "client/art/monsters/great_serpent.hpp"
+#include "client/art/monsters/ironshell_tortoise.hpp"
 #include "client/art/monsters/kit.hpp"
 #include "client/art/monsters/pending.hpp"
 #include "shapes/clip.hpp"

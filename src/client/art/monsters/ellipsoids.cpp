@@ -33,18 +33,28 @@ Vec3 turn(Vec3 v, float cp, float sp, float cr, float sr) {
   return {x2, y1, z2};
 }
 
-EllipsoidSample sample_at(const Ellipsoid& e, const EllipsoidView& view, Vec3 unit, float cp, float sp, float cr,
-                          float sr) {
-  const Vec3 relative{e.centre_x + e.radius_x * unit.x - e.pivot_x, e.centre_y + e.radius_y * unit.y - e.pivot_y,
-                      e.centre_z + e.radius_z * unit.z - e.pivot_z};
-  const Vec3 t = turn(relative, cp, sp, cr, sr);
-  const float X = t.x + e.pivot_x;
-  const float Y = t.y + e.pivot_y;
-  const float Z = t.z + e.pivot_z;
+struct Pose {
+  float cp, sp, cr, sr;
+};
+
+Pose pose_of(const Ellipsoid& e) { return {std::cos(e.pitch), std::sin(e.pitch), std::cos(e.roll), std::sin(e.roll)}; }
+
+Point posed(const Ellipsoid& e, const EllipsoidView& view, Vec3 model, const Pose& pose) {
+  const Vec3 t = turn({model.x - e.pivot_x, model.y - e.pivot_y, model.z - e.pivot_z}, pose.cp, pose.sp, pose.cr,
+                      pose.sr);
+  return view_point(view, t.x + e.pivot_x, t.y + e.pivot_y, t.z + e.pivot_z);
+}
+
+EllipsoidSample sample_at(const Ellipsoid& e, const EllipsoidView& view, Vec3 unit, const Pose& pose) {
+  const Point at = posed(e, view,
+                         {e.centre_x + e.radius_x * unit.x, e.centre_y + e.radius_y * unit.y,
+                          e.centre_z + e.radius_z * unit.z},
+                         pose);
   EllipsoidSample out;
-  out.x = view.anchor_x + view.scale * (view.c * X - view.s * Y);
-  out.y = view.anchor_y + view.scale * (0.55f * (view.s * X + view.c * Y) - Z);
-  const Vec3 n = turn({unit.x / e.radius_x, unit.y / e.radius_y, unit.z / e.radius_z}, cp, sp, cr, sr);
+  out.x = at.x;
+  out.y = at.y;
+  const Vec3 n = turn({unit.x / e.radius_x, unit.y / e.radius_y, unit.z / e.radius_z}, pose.cp, pose.sp, pose.cr,
+                      pose.sr);
   const float right = view.c * n.x - view.s * n.y;
   const float depth = view.s * n.x + view.c * n.y;
   const float up = n.z;
@@ -61,15 +71,7 @@ EllipsoidSample sample_at(const Ellipsoid& e, const EllipsoidView& view, Vec3 un
 // Fills the hull of the points as a fan from its average point; returns the hull.
 std::vector<Point> fill_hull(std::vector<Point> points, const Colour& colour) {
   std::vector<Point> hull = convex_hull(std::move(points));
-  if (hull.size() >= 3) {
-    float sx = 0, sy = 0;
-    for (const Point& p : hull) {
-      sx += p.x;
-      sy += p.y;
-    }
-    const auto n = static_cast<float>(hull.size());
-    shapes::fill_polygon_fan(sx / n, sy / n, hull, colour);
-  }
+  fill_fan_from_average(hull, colour);
   return hull;
 }
 
@@ -85,20 +87,46 @@ float cross(const Point& a, const Point& b, const Point& p) {
 
 }  // namespace
 
+Point view_point(const EllipsoidView& view, float x, float y, float z) {
+  return {view.anchor_x + view.scale * (view.c * x - view.s * y),
+          view.anchor_y + view.scale * (0.55f * (view.s * x + view.c * y) - z)};
+}
+
+Point posed_point(const Ellipsoid& e, const EllipsoidView& view, float x, float y, float z) {
+  return posed(e, view, {x, y, z}, pose_of(e));
+}
+
+EllipsoidSample surface_sample(const Ellipsoid& e, const EllipsoidView& view, float ux, float uy, float uz) {
+  return sample_at(e, view, {ux, uy, uz}, pose_of(e));
+}
+
+float viewer_facing(const EllipsoidSample& sample) { return dot(sample, VIEW_DIRECTION); }
+float light_facing(const EllipsoidSample& sample) { return dot(sample, LIGHT_DIRECTION); }
+
+void fill_fan_from_average(std::span<const Point> polygon, const Colour& colour) {
+  if (polygon.size() < 3) return;
+  float sx = 0, sy = 0;
+  for (const Point& p : polygon) {
+    sx += p.x;
+    sy += p.y;
+  }
+  const auto n = static_cast<float>(polygon.size());
+  shapes::fill_polygon_fan(sx / n, sy / n, polygon, colour);
+}
+
 std::vector<EllipsoidSample> ellipsoid_samples(const Ellipsoid& e, const EllipsoidView& view, std::uint8_t half,
                                                std::uint32_t rings, std::uint32_t segments) {
   const float span = half != 0 ? base::HALF_PI : base::PI;
-  const float cp = std::cos(e.pitch), sp = std::sin(e.pitch);
-  const float cr = std::cos(e.roll), sr = std::sin(e.roll);
+  const Pose pose = pose_of(e);
   std::vector<EllipsoidSample> out;
   out.reserve(1 + std::size_t{rings} * segments);
-  out.push_back(sample_at(e, view, {0.0f, 0.0f, 1.0f}, cp, sp, cr, sr));
+  out.push_back(sample_at(e, view, {0.0f, 0.0f, 1.0f}, pose));
   for (std::uint32_t i = 1; i <= rings; ++i) {
     const float t = static_cast<float>(i) * span / static_cast<float>(rings);
     const float st = std::sin(t), ct = std::cos(t);
     for (std::uint32_t j = 0; j < segments; ++j) {
       const float p = static_cast<float>(j) * base::TWO_PI / static_cast<float>(segments);
-      out.push_back(sample_at(e, view, {std::cos(p) * st, std::sin(p) * st, ct}, cp, sp, cr, sr));
+      out.push_back(sample_at(e, view, {std::cos(p) * st, std::sin(p) * st, ct}, pose));
     }
   }
   return out;

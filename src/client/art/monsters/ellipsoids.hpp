@@ -3,6 +3,7 @@
 // their normals, the hull of a point set, and the shaded drawing.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "shapes/list.hpp"
@@ -38,6 +39,24 @@ struct EllipsoidSample {
 // Shadow tone, base, light, specular.
 using EllipsoidColours = std::array<shapes::Colour, 4>;
 
+// Where the view shows the model point (x, y, z).
+shapes::Point view_point(const EllipsoidView& view, float x, float y, float z);
+
+// The model point (x, y, z) turned about the ellipsoid's pivot by its pitch
+// and roll, as the view shows it.
+shapes::Point posed_point(const Ellipsoid& ellipsoid, const EllipsoidView& view, float x, float y, float z);
+
+// The surface point in the unit direction (ux, uy, uz) of the ellipsoid's
+// own sphere, posed and projected, with its normal.
+EllipsoidSample surface_sample(const Ellipsoid& ellipsoid, const EllipsoidView& view, float ux, float uy,
+                               float uz);
+
+// How squarely the sample's surface faces the viewer, who looks down at a
+// slant: its normal along (0, 0.5524, 0.8336).
+float viewer_facing(const EllipsoidSample& sample);
+// How brightly the upper-left light falls on it.
+float light_facing(const EllipsoidSample& sample);
+
 // The top pole, then `rings` rings of `segments` samples down to the bottom
 // pole, or to the equator when `half` is non-zero: 1 + rings × segments.
 std::vector<EllipsoidSample> ellipsoid_samples(const Ellipsoid& ellipsoid, const EllipsoidView& view,
@@ -46,6 +65,10 @@ std::vector<EllipsoidSample> ellipsoid_samples(const Ellipsoid& ellipsoid, const
 // The convex hull by monotone chains, without collinear or repeated points;
 // fewer than three points come back unchanged.
 std::vector<shapes::Point> convex_hull(std::vector<shapes::Point> points);
+
+// The polygon filled as a fan from the average of its points; fewer than
+// three points draw nothing.
+void fill_fan_from_average(std::span<const shapes::Point> polygon, const shapes::Colour& colour);
 
 // Base, shadow patch, light patch, specular spot and outline, lit from the
 // upper left.

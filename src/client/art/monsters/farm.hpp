@@ -6,5 +6,6 @@ namespace dm::client {
 
 void draw_chicken(const CreatureBodyInput& input);
 void draw_cow(const CreatureBodyInput& input);
+void draw_sheep(const CreatureBodyInput& input);
 
 }  // namespace dm::client

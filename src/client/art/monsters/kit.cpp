@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/invariant.hpp"
+#include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "shapes/strokes.hpp"
 
@@ -66,6 +67,15 @@ std::vector<Point> join_outline_sides(std::span<const Point> first, std::span<co
   out.insert(out.end(), first.begin(), first.end());
   out.insert(out.end(), second.rbegin(), second.rend());
   return out;
+}
+
+void draw_limb_stroke(Point a, Point b, float width, float unit, const Colour& skin, const Colour& light) {
+  draw_capped_line(a.x, a.y, b.x, b.y, width + 2.6f * unit, creature_outline_colour);
+  draw_capped_line(a.x, a.y, b.x, b.y, width, skin);
+  const Point shift{-0.08f * width, -0.2f * width};
+  const Point h0{0.82f * a.x + 0.18f * b.x + shift.x, 0.82f * a.y + 0.18f * b.y + shift.y};
+  const Point h1{0.18f * a.x + 0.82f * b.x + shift.x, 0.18f * a.y + 0.82f * b.y + shift.y};
+  draw_capped_line(h0.x, h0.y, h1.x, h1.y, 0.42f * width, light);
 }
 
 std::int32_t float_order_key(float value) {

@@ -57,6 +57,11 @@ void fill_curve_shape(const FacingFrame& frame, std::span<const float> table, st
 std::vector<shapes::Point> join_outline_sides(std::span<const shapes::Point> first,
                                               std::span<const shapes::Point> second);
 
+// A limb from a to b of `width`: its outline `width` + 2.6 × unit wide,
+// the skin, and a highlight along the middle of it, shifted up and left.
+void draw_limb_stroke(shapes::Point a, shapes::Point b, float width, float unit, const shapes::Colour& skin,
+                      const shapes::Colour& light);
+
 // IEEE total order (−0 before +0, NaNs at the ends by sign), which the
 // kit's sorts use so that equal-looking keys still sort one way.
 std::int32_t float_order_key(float value);

@@ -38,7 +38,7 @@ SpineBand fill_spine_band(std::span<const Point> points, std::span<const float> 
   return band;
 }
 
-void draw_rotated_ellipse(float cx, float cy, float rx, float ry, float angle, const Colour& fill, float unit) {
+std::array<Point, 24> rotated_ellipse_points(float cx, float cy, float rx, float ry, float angle) {
   const float ca = std::cos(angle), sa = std::sin(angle);
   std::array<Point, 24> points;
   for (std::size_t k = 0; k < points.size(); ++k) {
@@ -46,6 +46,11 @@ void draw_rotated_ellipse(float cx, float cy, float rx, float ry, float angle, c
     const float ct = std::cos(t), st = std::sin(t);
     points[k] = {cx + rx * ct * ca - ry * st * sa, cy + rx * ct * sa + ry * st * ca};
   }
+  return points;
+}
+
+void draw_rotated_ellipse(float cx, float cy, float rx, float ry, float angle, const Colour& fill, float unit) {
+  const std::array<Point, 24> points = rotated_ellipse_points(cx, cy, rx, ry, angle);
   shapes::fill_polygon_fan(cx, cy, points, fill);
   shapes::stroke_closed_polyline(points, std::max(1.6f * unit, 1.0f), creature_outline_colour);
 }

@@ -2,6 +2,7 @@
 // Long bodies drawn along a spine: a banded spine with its side lines, the
 // places where a spine folds back, filled spans of a spine, and the turned
 // ellipse for oval details on them.
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -33,7 +34,11 @@ shapes::Point unit_or_zero(shapes::Point v);
 SpineBand fill_spine_band(std::span<const shapes::Point> points, std::span<const float> widths,
                           const shapes::Colour& colour);
 
-// An ellipse of 24 points turned by `angle`, filled and outlined.
+// 24 points of the ellipse about (cx, cy), every 15 degrees, its rx axis
+// turned by `angle` from the screen's x.
+std::array<shapes::Point, 24> rotated_ellipse_points(float cx, float cy, float rx, float ry, float angle);
+
+// The same ellipse filled from its centre and outlined.
 void draw_rotated_ellipse(float cx, float cy, float rx, float ry, float angle, const shapes::Colour& fill,
                           float unit);
 

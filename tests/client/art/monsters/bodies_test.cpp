@@ -295,8 +295,10 @@ TEST(MultipartCreature, AFadingBodyGoesThroughATwentyOneTileSquareOnItsHeadUntur
   const PartsMotion motion{10, 0, 0, 0, 1, 0};  // fall 1 does not tilt these kinds
   const auto drawn = draw_into_list(
       [&] { draw_creature_parts(std::vector{game::RawLink{}, behind(1), behind(2)}, 5, positions, 0, motion, 0.5f); });
+  // The serpent's links draw into the target, the quad onto the screen.
   ASSERT_EQ(command_tags(drawn), (std::vector<std::uint32_t>{shapes::TAG_SET_TARGET, shapes::TAG_CLEAR_TARGET,
-                                                              shapes::TAG_SET_TARGET, shapes::TAG_DRAW_BATCH}));
+                                                              shapes::TAG_DRAW_BATCH, shapes::TAG_SET_TARGET,
+                                                              shapes::TAG_DRAW_BATCH}));
   const shapes::SetTarget& into = drawn.commands[0].set_target;
   EXPECT_EQ((std::array{into.x, into.y, into.w, into.h}), (std::array{-5.0f, -5.0f, 210.0f, 210.0f}));
   EXPECT_EQ(into.target, shapes::offscreen_target_for_size(512));  // n = 420

@@ -32,6 +32,15 @@ inline game::RawLink behind(std::uint8_t steps, std::uint8_t size = 1) {
   return link;
 }
 
+inline game::RawLink by(std::uint8_t link, std::int8_t ahead, std::int8_t right, std::uint8_t size = 1) {
+  game::RawLink out;
+  out.by = link;
+  out.ahead = ahead;
+  out.right = right;
+  out.size = size;
+  return out;
+}
+
 struct Drawn {
   std::vector<shapes::ShapeVertex> vertices;
   std::vector<std::uint32_t> indices;

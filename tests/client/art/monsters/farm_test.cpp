@@ -1,7 +1,9 @@
-// The chicken and the cow: what is drawn over what as they turn, and how
+// The chicken, the cow and the sheep: what is drawn over what as they turn, and how
 // their motion moves their parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -239,14 +241,73 @@ TEST(Cow, TheTailSwishesWithTheClockWalkingOrNot) {
   EXPECT_NE(a.vertices.back().x, b.vertices.back().x);
 }
 
-TEST(FarmAnimals, EverythingScalesWithSize) {
+TEST(Sheep, ADeadSheepSinksAboveItsHooves) {
+  CreatureMotion dead;
+  dead.fall = 1;
+  const auto up = body_meshes(2, 0.4f);
+  const auto down = body_meshes(2, 0.4f, dead);
+  ASSERT_EQ(up.size(), down.size());
+  const std::vector<float> shifts = y_shifts(up, down);
+  const float drop = 0.204f * 48;
+  EXPECT_EQ(shifts[0], 0);  // the shadow
+  // Each leg: its outline, its fill and the hoof, three meshes each as capped lines.
+  for (std::size_t leg = 0; leg < 4; ++leg) {
+    const std::size_t first = 1 + 9 * leg;
+    EXPECT_NEAR(shifts[first + 1], drop, 1e-3f);  // the top's disc
+    EXPECT_EQ(shifts[first + 2], 0);              // the foot's
+    for (std::size_t i = first + 6; i < first + 9; ++i) EXPECT_EQ(shifts[i], 0) << i;  // the hoof
+  }
+  for (std::size_t i = 37; i < shifts.size(); ++i) EXPECT_NEAR(shifts[i], drop, 1e-3f) << i;
+}
+
+TEST(Sheep, WalkingLiftsTheWoolAndStepsInDiagonalPairs) {
+  // Looking right the legs go front left, rear left, front right, rear right.
+  const auto hoof_x = [](const std::vector<ShapeMesh>& m, std::size_t leg) { return m[1 + 9 * leg + 8].vertices[0].x; };
+  const auto still = body_meshes(2, 0);
+  CreatureMotion walk;
+  walk.moving = 1;
+  walk.walk_phase = 0.5f;
+  const auto walking = body_meshes(2, 0, walk);
+  const float step = 0.045f * 48;
+  const float expected[] = {-step, step, step, -step};
+  for (std::size_t leg = 0; leg < 4; ++leg) {
+    EXPECT_NEAR(hoof_x(walking, leg) - hoof_x(still, leg), expected[leg], 1e-3f);
+  }
+  // The first puff's outline disc.
+  EXPECT_NEAR(walking[37].vertices[0].y - still[37].vertices[0].y, -0.014f * 48, 1e-3f);
+  // Standing, the clock moves nothing.
+  CreatureMotion later;
+  later.clock = 5.3f;
+  EXPECT_TRUE(shapes::meshes_equal(still, body_meshes(2, 0, later)));
+}
+
+TEST(Sheep, TheHeadGoesBehindTheWoolLookingAwayAndShowsTheEyesThatFaceUs) {
+  constexpr Colour WOOL{0.79607844f, 0.7411765f, 0.6117647f, 1};
+  constexpr Colour FACE_LIGHT{0.27450982f, 0.26666668f, 0.2901961f, 1};
+  struct Case {
+    const char* name;
+    float facing;
+    bool head_first;
+    std::size_t eyes;
+  };
+  const Case cases[] = {{"looking right", 0, false, 1}, {"towards us", PI / 2, false, 2}, {"away", -PI / 2, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string letters =
+        colour_letters(body_meshes(2, c.facing), {{WOOL, 'w'}, {FACE_LIGHT, 'f'}, {{1, 1, 1, 1}, 'W'}});
+    EXPECT_EQ(letters.find('f') < letters.find('w'), c.head_first);
+    EXPECT_EQ(std::count(letters.begin(), letters.end(), 'W'), static_cast<std::ptrdiff_t>(c.eyes));
+  }
+}
+
+TEST(SingleBodies, EverythingScalesWithSize) {
   // Drawn about the origin, every primitive's first vertex (a centre, or a
   // line's first corner) halves with the size, hairline margins included.
   CreatureMotion walk;
   walk.moving = 1;
   walk.walk_phase = 0.3f;
   walk.attack_swing = 0.7f;
-  for (const CreatureKind kind : {CreatureKind{0}, CreatureKind{1}}) {
+  for (const CreatureKind kind : std::array<CreatureKind, 5>{0, 1, 2, 3, 4}) {
     for (const float facing : {0.0f, 1.0f, PI / 2, -2.5f}) {
       SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(facing));
       const auto big = record([&] { draw_creature_body({kind, 0, 0, facing, 96, walk}); });

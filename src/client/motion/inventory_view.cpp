@@ -18,15 +18,6 @@ namespace {
 constexpr std::uint32_t XP_CAP = 1'000'000'000;
 constexpr std::uint64_t PILE_LIMIT = 31;
 
-SkillXp skill_xp(const WorldHeader& header) {
-  SkillXp xp{};
-  for (const auto& [skill, amount] : header.skills) {
-    if (skill >= game::SKILL_COUNT) continue;
-    xp[skill] = std::min(base::saturating_add(xp[skill], amount), XP_CAP);
-  }
-  return xp;
-}
-
 bool holds(const game::Inventory& slots, std::uint64_t slot, const game::ItemDef* item) {
   return slot < slots.size() && slots[slot] && slots[slot]->item == item;
 }
@@ -137,10 +128,19 @@ std::optional<InventoryView> build_inventory_view(const SessionState& session) {
   }
   view.ground_pile_count = mirror.header.ground_pile_count;
   if (mirror.grave) view.grave = mirror.grave->items;
-  const SkillXp xp = skill_xp(mirror.header);
+  const SkillXp xp = skill_experience(mirror.header);
   Replay replay{view, mirror, xp};
   for (const protocol::ItemAction& action : session.item_actions.sent) std::visit(replay, action);
   return view;
+}
+
+SkillXp skill_experience(const WorldHeader& header) {
+  SkillXp xp{};
+  for (const auto& [skill, amount] : header.skills) {
+    if (skill >= game::SKILL_COUNT) continue;
+    xp[skill] = std::min(base::saturating_add(xp[skill], amount), XP_CAP);
+  }
+  return xp;
 }
 
 InventoryView clone_inventory_view(const InventoryView& view) { return view; }

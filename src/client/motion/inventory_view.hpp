@@ -14,6 +14,9 @@ namespace dm::client {
 
 using SkillXp = std::array<std::uint32_t, game::SKILL_COUNT>;
 
+// The header's XP by skill, each summed and held at 1,000,000,000.
+[[nodiscard]] SkillXp skill_experience(const WorldHeader& header);
+
 // None without a world.
 [[nodiscard]] std::optional<InventoryView> build_inventory_view(const SessionState& session);
 

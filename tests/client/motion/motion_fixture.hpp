@@ -12,6 +12,16 @@ namespace dm::client::testing_motion {
 
 inline constexpr game::PlayerId OWN{1, 1};
 
+// A pack as text, "-" for an empty slot: stacks have no equality of their own.
+inline std::string pack_text(const game::Inventory& pack) {
+  std::string out;
+  for (const auto& slot : pack) {
+    if (!out.empty()) out += ", ";
+    out += slot ? std::string(slot->item->key) + " x" + std::to_string(slot->count) : std::string("-");
+  }
+  return out;
+}
+
 inline SessionState session_with_world(std::uint64_t tick = 100) {
   SessionState s = new_session_state();
   WorldHeader header;

@@ -9,7 +9,7 @@
 #include "client/motion/fights.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/motion/tracks.hpp"
-#include "game/content/registry.hpp"
+#include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 #include "game/engine/body.hpp"
 
@@ -92,12 +92,6 @@ float facing_or_default(const Map& map, const Key& key) {
   return it == map.end() ? base::HALF_PI : it->second;
 }
 
-const game::ItemDef* item_key(std::string_view key) {
-  const game::ItemDef* item = game::item_by_key(key);
-  base::require(item != nullptr, "the robed people's clothes are content items");
-  return item;
-}
-
 // The work of a roaming person that faces a station.
 std::optional<WorkMotion> npc_work(const SessionState& session, const WorldMirror& mirror, const NpcEntry& n, double t) {
   auto since_at = session.npc_motion.working_since.find(n.id);
@@ -169,12 +163,13 @@ game::Roamer npc_figure(const SessionState& session, const WorldMirror& mirror, 
   else
     r.facing = facing_or_default(session.npc_facing, n.id);
 
-  if (n.look != nullptr && n.look->key == "wool_robe") {
+  if (n.look == &game::outfits::wool_robe) {
     using game::EquipPart;
-    r.worn.worn[static_cast<std::size_t>(EquipPart::Head)] = item_key("apprentice_hat");
-    r.worn.worn[static_cast<std::size_t>(EquipPart::Body)] = item_key("apprentice_robe");
-    r.worn.worn[static_cast<std::size_t>(EquipPart::Legs)] = item_key("apprentice_skirt");
-    r.worn.worn[static_cast<std::size_t>(EquipPart::Feet)] = item_key("apprentice_shoes");
+    namespace items = game::items;
+    r.worn.worn[static_cast<std::size_t>(EquipPart::Head)] = &items::apprentice_hat;
+    r.worn.worn[static_cast<std::size_t>(EquipPart::Body)] = &items::apprentice_robe;
+    r.worn.worn[static_cast<std::size_t>(EquipPart::Legs)] = &items::apprentice_skirt;
+    r.worn.worn[static_cast<std::size_t>(EquipPart::Feet)] = &items::apprentice_shoes;
   }
 
   if (n.roams != 0) {
@@ -313,11 +308,17 @@ game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirro
 
 std::vector<game::Roamer> collect_roamers(const SessionState& session) {
   std::vector<game::Roamer> out;
-  if (!session.world) return out;
+  out.reserve(4);
+  collect_roamers(session, out);
+  return out;
+}
+
+void collect_roamers(const SessionState& session, std::vector<game::Roamer>& out) {
+  out.clear();
+  if (!session.world) return;
   const WorldMirror& mirror = *session.world;
   const double t = session.display_tick;
   const auto& fallen = session.fights.fallen_figures;
-  out.reserve(4);
 
   for (const HeaderPlayer& p : mirror.header.players) {
     const bool drawn_fallen = std::any_of(fallen.begin(), fallen.end(), [&](const FallenFigure& f) {
@@ -350,7 +351,6 @@ std::vector<game::Roamer> collect_roamers(const SessionState& session) {
   const Tile here = own_tile(mirror).value_or(Tile{});
   for (const NpcEntry& n : mirror.npcs)
     if (target_tile_near(mirror, here, n)) out.push_back(npc_figure(session, mirror, n, t));
-  return out;
 }
 
 }  // namespace dm::client

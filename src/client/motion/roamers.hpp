@@ -37,6 +37,9 @@ struct WorkMotion {
 
 // Everyone to draw at the session's display tick; empty without a world.
 [[nodiscard]] std::vector<game::Roamer> collect_roamers(const SessionState& session);
+// The same into a list kept from frame to frame, so a warm frame allocates
+// no list.
+void collect_roamers(const SessionState& session, std::vector<game::Roamer>& out);
 
 // The first recipe of the station, skills in table order; compiled-in
 // content gives every station one.

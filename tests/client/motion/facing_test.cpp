@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "base/angles.hpp"
 #include "client/motion/motion_fixture.hpp"
@@ -86,6 +88,28 @@ TEST(TurnFigures, RoamingPeopleFaceTheirListedCodeAndPeopleInPlaceTurnBack) {
   const float before = s.npc_facing.at(near.id);
   turn_figures(s, 0.5f);
   EXPECT_NEAR(s.npc_facing.at(near.id), turn_towards(before, 0.0f, w), 1e-6) << "the newest entry not ahead";
+}
+
+TEST(TurnFigures, AFighterFacesTheNearestTileOfALargeBody) {
+  SessionState s = testing_motion::session_with_world(100);
+  testing_motion::add_player(s, OWN, {10, 20, 0});
+  game::Monster large;
+  large.body = std::make_shared<const std::vector<game::BodyLink>>(
+      std::vector<game::BodyLink>{game::BodyLink{game::LinkKind::Head, 0, 0, 0, 3}});
+  s.fights.monster_tracks.insert_or_assign(7, MonsterTrack{new_track(100, {20, 20, 0}), &large});
+  game::BodyState body;
+  body.head = {20, 20, 0};
+  body.facing = 6;
+  s.fights.body_trails[7] = {BodySample{100, body}};
+  s.fights.blows = {Blow{100, &large, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 1, {20, 20, 0}, 0}};
+  s.display_tick = 100.2;
+
+  turn_figures(s, 0.5f);
+  // The body covers 19..21 on both axes; of the three nearest tiles the
+  // top one comes first.
+  const float w = easing_weight(0.5f);
+  EXPECT_NEAR(s.player_facing.at(OWN), turn_towards(base::HALF_PI, std::atan2(-1.0f, 9.0f), w), 1e-6);
+  EXPECT_FALSE(s.fights.monster_facing.contains(7)) << "a body of several tiles is not turned here";
 }
 
 TEST(TurnFigures, NothingWithoutAWorld) {

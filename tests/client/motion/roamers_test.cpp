@@ -113,7 +113,9 @@ TEST(CollectRoamers, DrawsAFallenPlayerFromItsRecordWhileItFades) {
   } cases[] = {
       {-0.5, 0, true, false, 0.0f, 1.0f},  // stands until its tick
       {0.75, 0, true, false, 0.5f, 1.0f},  {3.0, 0, true, false, 1.0f, 0.625f}, {3.4, 0, true, false, 1.0f, 0.125f},
-      {3.6, 0, false, true, 0, 0},         {4.1, 1, true, false, 0.0089f, 1.0f},   {4.3, 1, false, true, 0, 0},
+      {3.5, 0, true, false, 1.0f, 0.0f},   {3.6, 0, false, true, 0, 0},          {4.1, 1, true, false, 0.0089f, 1.0f},
+      {4.199999809265137, 1, true, false, 0.0f, 1.0f},  // the single-precision 4.2
+      {4.2, 1, false, true, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.age << " yielded " << int{c.yielded});

@@ -7,6 +7,7 @@
 #include "base/angles.hpp"
 #include "client/motion/roamers.hpp"
 #include "client/motion/tracks.hpp"
+#include "protocol/messages/game_records.hpp"
 
 namespace dm::client {
 
@@ -180,6 +181,19 @@ const game::ItemDef* last_ammo_of(const base::HashMap<FighterKey, const game::It
                                   const FighterKey& fighter) {
   auto it = ammo.find(fighter);
   return it == ammo.end() ? nullptr : it->second;
+}
+
+bool events_match(const game::WorldEvent& pattern, std::span<const game::WorldEvent> events) {
+  // The wire form holds every field, with definitions by their registry
+  // place, so equal bytes are equal events.
+  protocol::Bytes wanted;
+  if (!protocol::write_world_event(wanted, pattern)) return false;
+  protocol::Bytes bytes;
+  return std::any_of(events.begin(), events.end(), [&](const game::WorldEvent& e) {
+    if (e.index() != pattern.index()) return false;
+    bytes.clear();
+    return protocol::write_world_event(bytes, e).has_value() && bytes == wanted;
+  });
 }
 
 double fallen_figure_span(const FallenFigure& figure) { return figure.yielded != 0 ? YIELD_SPAN : FALL_SPAN; }

@@ -86,6 +86,9 @@ struct CollectedFall {
 void record_fight_events(SessionState& session, std::vector<CollectedFall> collected, std::uint64_t tick,
                          game::Level level);
 
+// Whether the list holds an event of the pattern's kind with equal fields.
+[[nodiscard]] bool events_match(const game::WorldEvent& pattern, std::span<const game::WorldEvent> events);
+
 // How long a fallen figure is drawn: 3.5 ticks, or 4.2 for one who yielded.
 [[nodiscard]] double fallen_figure_span(const FallenFigure& figure);
 

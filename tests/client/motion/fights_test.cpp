@@ -8,6 +8,7 @@
 #include "base/angles.hpp"
 #include "client/motion/motion_fixture.hpp"
 #include "client/motion/tracks.hpp"
+#include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
@@ -184,6 +185,30 @@ TEST(CollectFightEvents, TakesWhoFellYieldedOrDiedOnTheShownLevel) {
 
   SessionState none = new_session_state();
   EXPECT_TRUE(collect_fight_events(none, events).empty());
+}
+
+TEST(EventsMatch, ComparesTheKindAndEveryField) {
+  namespace we = game::world_event;
+  const std::vector<game::WorldEvent> events = {
+      we::YouDied{}, we::Hit{PlayerId{1, 1}, std::uint32_t{7}, 4}, we::Ate{&game::items::trout, 0}};
+  struct Case {
+    const char* what;
+    game::WorldEvent pattern;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"a kind without fields", we::YouDied{}, true},
+      {"the same blow", we::Hit{PlayerId{1, 1}, std::uint32_t{7}, 4}, true},
+      {"another amount", we::Hit{PlayerId{1, 1}, std::uint32_t{7}, 5}, false},
+      {"a player where a monster was struck", we::Hit{PlayerId{1, 1}, PlayerId{7, 0}, 4}, false},
+      {"the same food", we::Ate{&game::items::trout, 0}, true},
+      {"other food", we::Ate{&game::items::salmon, 0}, false},
+      {"a kind not in the list", we::PlayerFell{PlayerId{1, 1}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(events_match(c.pattern, events), c.found);
+  }
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ void turn_figures(SessionState& session, float dt) {
     if (auto timed = session.npc_timed_entries.entries.find(n.id); timed != session.npc_timed_entries.entries.end()) {
       for (auto e = timed->second.rbegin(); e != timed->second.rend(); ++e) {
         if (static_cast<double>(e->first) > t) continue;
-        if (t < static_cast<double>(e->first + session.npc_timed_entries.span)) target = std::atan2(e->second[1], e->second[0]);
+        if (t < static_cast<double>(e->first + session.npc_timed_entries.span))
+          target = std::atan2(e->second[1], e->second[0]);
         break;
       }
     }

@@ -88,7 +88,8 @@ std::optional<Swing> fight_swing_at(const FightMirror& fights, const FighterKey&
 bool find_timed_entry(std::span<const FallenFigure> fallen, const Blow& blow, double t) {
   const auto* attacker = std::get_if<PlayerId>(&blow.attacker);
   const auto* target = std::get_if<PlayerId>(&blow.target);
-  if (attacker && target) return fell_between(fallen, *attacker, blow.tick, t) || fell_between(fallen, *target, blow.tick, t);
+  if (attacker && target)
+    return fell_between(fallen, *attacker, blow.tick, t) || fell_between(fallen, *target, blow.tick, t);
   if (target) return fell_between(fallen, *target, blow.tick, t);
   if (attacker) return fell_between(fallen, *attacker, blow.tick, t);
   return false;

@@ -93,7 +93,8 @@ float facing_or_default(const Map& map, const Key& key) {
 }
 
 // The work of a roaming person that faces a station.
-std::optional<WorkMotion> npc_work(const SessionState& session, const WorldMirror& mirror, const NpcEntry& n, double t) {
+std::optional<WorkMotion> npc_work(const SessionState& session, const WorldMirror& mirror, const NpcEntry& n,
+                                   double t) {
   auto since_at = session.npc_motion.working_since.find(n.id);
   if (since_at == session.npc_motion.working_since.end()) return std::nullopt;
   const double since = static_cast<double>(since_at->second);

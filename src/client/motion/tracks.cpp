@@ -165,7 +165,8 @@ std::optional<FighterPlace> fighter_track_position(const FightMirror& fights, co
 
 const RoamingNpc* listed_roamer(const WorldMirror& mirror, std::uint64_t id) {
   const auto& list = mirror.header.roamers;
-  auto at = std::lower_bound(list.begin(), list.end(), id, [](const RoamingNpc& r, std::uint64_t v) { return r.id < v; });
+  auto at = std::lower_bound(list.begin(), list.end(), id,
+                             [](const RoamingNpc& r, std::uint64_t v) { return r.id < v; });
   return at != list.end() && at->id == id ? &*at : nullptr;
 }
 

@@ -71,7 +71,8 @@ bool landmark_at(const WorldMirror& mirror, Tile tile) {
   if (work_place_at(mirror, tile)) return false;
   if (auto ref = mirror.decor_by_tile.find(tile); ref != mirror.decor_by_tile.end()) {
     const std::uint64_t packed = ref->second.sector;
-    const SectorKey key{static_cast<game::Level>(packed & 0xffffu), static_cast<std::uint16_t>((packed >> 16) & 0xffffu),
+    const SectorKey key{static_cast<game::Level>(packed & 0xffffu),
+                        static_cast<std::uint16_t>((packed >> 16) & 0xffffu),
                         static_cast<std::uint16_t>((packed >> 32) & 0xffffu)};
     if (auto decor = mirror.decor_by_sector.find(key);
         decor != mirror.decor_by_sector.end() && ref->second.index < decor->second.size() &&

@@ -45,7 +45,9 @@ TEST(FightSwingAt, ImpactFallsOnTheBlowsTick) {
     std::optional<Swing> swing;
   } cases[] = {
       {99.0, Swing{0.55f, 0.0f}},   {99.8, Swing{0.0f, 0.0f}},   {100.0, Swing{1.0f, 1.0f}},
-      {100.12, Swing{1.0f, 0.5f}},  {100.24, Swing{0.0f, 0.0f}} /* the arm is past its stroke */, {101.0, Swing{0.55f, 0.0f}},
+      {100.12, Swing{1.0f, 0.5f}},
+      {100.24, Swing{0.987831f, 0.0f}},  // the arm eases back after the stroke
+      {101.0, Swing{0.55f, 0.0f}},
       {101.01, std::nullopt},       {98.99, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -54,9 +56,7 @@ TEST(FightSwingAt, ImpactFallsOnTheBlowsTick) {
     ASSERT_EQ(s.has_value(), c.swing.has_value());
     if (!c.swing) continue;
     EXPECT_NEAR(s->flash, c.swing->flash, 1e-5);
-    if (c.t != 100.24) {
-      EXPECT_NEAR(s->arm, c.swing->arm, 1e-5);
-    }
+    EXPECT_NEAR(s->arm, c.swing->arm, 1e-5);
   }
 }
 

@@ -28,7 +28,8 @@ game::ItemStack stack(const game::ItemDef& item, std::uint64_t count) { return {
 TEST(BuildInventoryView, WithNothingPendingShowsTheServersCopy) {
   SessionState s = pack_session({stack(items::trout, 2), std::nullopt});
   s.world->worn_items.worn[static_cast<std::size_t>(game::EquipPart::Head)] = &items::bronze_full_helm;
-  s.world->ground_items = {{{10, 10, 0}, 0, &items::logs}, {{10, 10, 0}, 1, &items::bones}, {{11, 10, 0}, 0, &items::coins}};
+  s.world->ground_items = {
+      {{10, 10, 0}, 0, &items::logs}, {{10, 10, 0}, 1, &items::bones}, {{11, 10, 0}, 0, &items::coins}};
   s.world->grave = GraveRecord{4, {stack(items::iron_bar, 3)}};
   s.world->header.ground_pile_count = 7;
 
@@ -104,7 +105,9 @@ TEST(BuildInventoryView, RefusedRulesChangeNothing) {
       {"tearing up",
        act::TearUp{1, &items::logs},
        {stack(items::steel_platebody, 1), std::nullopt, stack(items::return_scroll, 2), std::nullopt}},
-      {"a move", act::MoveSlot{1, 3}, {stack(items::steel_platebody, 1), std::nullopt, stack(items::return_scroll, 2), stack(items::logs, 5)}},
+      {"a move",
+       act::MoveSlot{1, 3},
+       {stack(items::steel_platebody, 1), std::nullopt, stack(items::return_scroll, 2), stack(items::logs, 5)}},
       {"a move past the pack", act::MoveSlot{1, 4}, pack},
   };
   for (const Case& c : cases) {

@@ -215,7 +215,8 @@ SessionState canned_session() {
 
   const NpcEntry banker = testing_motion::add_npc(s, game::npcs::banker, game::outfits::forge_apron, {45, 40, 0});
   testing_motion::add_npc(s, game::npcs::toolsmith, game::outfits::wool_robe, {90, 90, 0});  // too far
-  const NpcEntry smith = testing_motion::add_npc(s, game::npcs::toolsmith, game::outfits::wool_robe, {50, 50, 0}, 0, true);
+  const NpcEntry smith =
+      testing_motion::add_npc(s, game::npcs::toolsmith, game::outfits::wool_robe, {50, 50, 0}, 0, true);
   testing_motion::add_station(*s.world, game::stations::anvil, {51, 50, 0});
   s.world->header.roamers = {{smith.id, {50, 50, 0}, 2, 1}};
   s.world->header.tick = 198;

@@ -92,6 +92,56 @@ float facing_or_default(const Map& map, const Key& key) {
   return it == map.end() ? base::HALF_PI : it->second;
 }
 
+// The stance from the player's own shots, else its swing, else the opponent
+// it stands against.
+void fight_stance(const SessionState& session, const WorldMirror& mirror, PlayerId player, bool own, double t,
+                  game::Roamer& r) {
+  const game::ItemDef* weapon = r.worn.worn[static_cast<std::size_t>(game::EquipPart::Weapon)];
+  const game::EquipDef* equip = weapon != nullptr ? weapon->equip : nullptr;
+  const std::uint8_t speed = equip != nullptr && equip->speed != 0 ? equip->speed : 4;
+  const game::CombatStyle style = equip != nullptr ? equip->style : game::CombatStyle::Melee;
+  const FighterKey me = player;
+  const FightMirror& fights = session.fights;
+
+  if (style != game::CombatStyle::Melee) {
+    if (ranged_stance(fights, me, t, r)) return;
+  } else if (auto swing = fight_swing_at(fights, me, speed < 2 ? 1.0 : 2.0, t)) {
+    r.fight_pose = 2;
+    r.swing = swing->arm;
+    r.lunge = swing->flash;
+    return;
+  }
+
+  const auto opponent = fight_event_at(fights, me, t);
+  bool idle = !opponent;
+  if (opponent) {
+    if (const auto* other = std::get_if<PlayerId>(&*opponent)) {
+      idle = pawn_drawn_position(session, mirror, *other).walked.has_value() ||
+             fighter_motion(session.player_work, *other, t).has_value();
+    } else {
+      idle = !monster_body_pose(fights, std::get<std::uint32_t>(*opponent), t).has_value();
+    }
+  }
+  if (idle) {
+    r.fight_pose = game::FIGHT_POSE_NONE;
+  } else if (style == game::CombatStyle::Melee) {
+    r.fight_pose = 2;
+    r.swing = REST_ARM;
+    r.lunge = 0.0f;
+  } else {
+    r.fight_pose = 1;
+    if (own) {
+      const game::ItemDef* ammo = r.worn.worn[game::AMMO_SLOT];
+      const game::EquipDef* ammo_equip = ammo != nullptr ? ammo->equip : nullptr;
+      r.fight_ammo = ammo_equip != nullptr && ammo_equip->part == game::EquipPart::Ammo && ammo_equip->style == style
+                         ? ammo
+                         : nullptr;
+    } else {
+      r.fight_ammo = last_ammo_of(fights.last_ammo, me);
+    }
+  }
+}
+
 // The work of a roaming person that faces a station.
 std::optional<WorkMotion> npc_work(const SessionState& session, const WorldMirror& mirror, const NpcEntry& n,
                                    double t) {
@@ -258,50 +308,7 @@ game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirro
   const auto work = fighter_motion(session.player_work, player.id, t);
   if (work) copy_work(*work, r);
 
-  const game::ItemDef* weapon = r.worn.worn[static_cast<std::size_t>(game::EquipPart::Weapon)];
-  const game::EquipDef* equip = weapon != nullptr ? weapon->equip : nullptr;
-  const std::uint8_t speed = equip != nullptr && equip->speed != 0 ? equip->speed : 4;
-  const game::CombatStyle style = equip != nullptr ? equip->style : game::CombatStyle::Melee;
-  const FighterKey me = player.id;
-  const FightMirror& fights = session.fights;
-
-  if (style != game::CombatStyle::Melee && ranged_stance(fights, me, t, r)) {
-    // drawn from the player's own shots
-  } else if (auto swing = style == game::CombatStyle::Melee ? fight_swing_at(fights, me, speed < 2 ? 1.0 : 2.0, t)
-                                                             : std::nullopt) {
-    r.fight_pose = 2;
-    r.swing = swing->arm;
-    r.lunge = swing->flash;
-  } else {
-    const auto opponent = fight_event_at(fights, me, t);
-    bool idle = !opponent;
-    if (opponent) {
-      if (const auto* other = std::get_if<PlayerId>(&*opponent)) {
-        idle = pawn_drawn_position(session, mirror, *other).walked.has_value() ||
-               fighter_motion(session.player_work, *other, t).has_value();
-      } else {
-        idle = !monster_body_pose(fights, std::get<std::uint32_t>(*opponent), t).has_value();
-      }
-    }
-    if (idle) {
-      r.fight_pose = game::FIGHT_POSE_NONE;
-    } else if (style == game::CombatStyle::Melee) {
-      r.fight_pose = 2;
-      r.swing = REST_ARM;
-      r.lunge = 0.0f;
-    } else {
-      r.fight_pose = 1;
-      if (own) {
-        const game::ItemDef* ammo = r.worn.worn[game::AMMO_SLOT];
-        const game::EquipDef* ammo_equip = ammo != nullptr ? ammo->equip : nullptr;
-        r.fight_ammo = ammo_equip != nullptr && ammo_equip->part == game::EquipPart::Ammo && ammo_equip->style == style
-                           ? ammo
-                           : nullptr;
-      } else {
-        r.fight_ammo = last_ammo_of(fights.last_ammo, me);
-      }
-    }
-  }
+  fight_stance(session, mirror, player.id, own, t, r);
   r.fading = 0;
   r.cape = player.sway;
   return r;

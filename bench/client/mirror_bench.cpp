@@ -46,6 +46,10 @@ void BM_WalkingPlayerStoresAndForgetsSectors(benchmark::State& state) {
   state.counters["sector"] = benchmark::Counter(static_cast<double>(state.iterations()) * ROWS,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["npcs"] = static_cast<double>(mirror.npcs.size());
+  state.counters["decor_tiles"] = static_cast<double>(mirror.decor_by_tile.size());
+  state.counters["walls"] = static_cast<double>(mirror.sides.wall_map.size());
+  state.counters["station_tiles"] = static_cast<double>(mirror.stations_by_tile.size());
+  state.counters["nodes"] = static_cast<double>(mirror.nodes_by_tile.size());
 }
 BENCHMARK(BM_WalkingPlayerStoresAndForgetsSectors)->Unit(benchmark::kMicrosecond);
 

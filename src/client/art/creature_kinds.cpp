@@ -5,7 +5,7 @@
 namespace dm::client {
 
 namespace {
-constexpr std::array<std::string_view, NO_CREATURE_KIND> CREATURE_KEYS{
+constexpr std::array<std::string_view, CREATURE_KIND_COUNT> CREATURE_KEYS{
     "chicken",       "cow",         "sheep",          "barmling",    "ironshell_tortoise",
     "great_serpent", "giant_tortoise", "drake",       "gravelmaw",   "hollow_warden",
     "cairn",         "scree_badger", "rough_hewn",    "grumbleback", "thistlewisp",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/core.h>
 
+#include "client/amount/amount.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"

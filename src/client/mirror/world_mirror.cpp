@@ -37,6 +37,15 @@ void apply_wall_sides(game::Sides& sides, const game::PlacedWall& wall, bool set
   }
 }
 
+// A per-thread list kept between calls, emptied: the bulk map operations
+// take their keys from it without allocating each time.
+template <class T>
+std::vector<T>& scratch() {
+  thread_local std::vector<T> list;
+  list.clear();
+  return list;
+}
+
 template <class T>
 std::vector<const T*> by_tile_order(const std::vector<T>& list) {
   std::vector<const T*> order;
@@ -107,11 +116,13 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
 
   std::vector<Tile> node_tiles;
   node_tiles.reserve(sector.nodes.size());
+  auto& node_entries = scratch<std::pair<Tile, const game::NodeDef*>>();
   for (const game::PlacedNode& node : sector.nodes) {
-    mirror.nodes_by_tile.insert_or_assign(node.tile, node.node);
+    node_entries.emplace_back(node.tile, node.node);
     blocked.set_tile_flag(node.tile);
     node_tiles.push_back(node.tile);
   }
+  mirror.nodes_by_tile.insert_or_assign_each(node_entries);
   if (!node_tiles.empty()) mirror.node_tiles_by_sector.insert_or_assign(key, std::move(node_tiles));
   const std::size_t old_npcs = mirror.npcs.size();
   const std::size_t old_stations = mirror.stations.size();
@@ -126,16 +137,18 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   }
 
   index = 0;
+  auto& station_cells = scratch<std::pair<Tile, std::uint64_t>>();
   for (const game::PlacedStation* station : by_tile_order(sector.stations)) {
     const std::uint64_t id = placed_id(key, index++);
     game::ShapeTiles cells(station->station->shape, station->rotation, station->tile);
     while (auto t = game::next_shape_tile(cells)) {
       blocked.set_tile_flag(*t);
-      mirror.stations_by_tile.emplace(*t, id);
+      station_cells.emplace_back(*t, id);
     }
     mirror.stations.push_back(
         StationEntry{station->station, id, station->tile.x, station->tile.y, station->tile.level, station->rotation});
   }
+  mirror.stations_by_tile.emplace_each(station_cells);
 
   for (const game::PlacedPassage* passage : by_tile_order(sector.passages)) {
     blocked.set_tile_flag(passage->tile);
@@ -145,22 +158,26 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   merge_by_id(mirror.passages, old_passages);
 
   const std::uint64_t packed_key = game::pack_sector_key(key);
+  auto& decor_cells = scratch<std::pair<Tile, DecorRef>>();
   for (std::size_t i = 0; i < sector.decor.size(); ++i) {
     const game::PlacedDecor& piece = sector.decor[i];
     if (piece.decor->layer != game::DecorLayer::Standing) continue;
     TileRange cells(piece.decor->shape, piece.rotation, piece.tile);
     while (auto cell = next_tile_in_range(cells)) {
       const Tile t = range_tile(*cell);
-      mirror.decor_by_tile.emplace(t, DecorRef{packed_key, i});
+      decor_cells.emplace_back(t, DecorRef{packed_key, i});
       if (range_kind(*cell) == game::ShapeCell::Solid) blocked.set_tile_flag(t);
     }
   }
+  mirror.decor_by_tile.emplace_each(decor_cells);
   mirror.decor_by_sector.insert_or_assign(key, std::move(sector.decor));
 
+  auto& wall_entries = scratch<std::pair<WallKey, WallKind>>();
   for (const game::PlacedWall& wall : sector.walls) {
     apply_wall_sides(mirror.sides.grids, wall, wall.wall->kind != WallKind::Doorway);
-    mirror.sides.wall_map.insert_or_assign(WallKey{wall.tile, wall.side}, wall.wall->kind);
+    wall_entries.emplace_back(WallKey{wall.tile, wall.side}, wall.wall->kind);
   }
+  mirror.sides.wall_map.insert_or_assign_each(wall_entries);
   mirror.sides.walls_by_sector.insert_or_assign(key, std::move(sector.walls));
 
   merge_by_id(mirror.npcs, old_npcs);
@@ -189,9 +206,10 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
   // Every placed thing lies inside its sector, so the sector's own node
   // tiles are all the node entries that lie in it.
   if (auto nodes = mirror.node_tiles_by_sector.extract(key)) {
-    for (const Tile t : nodes.mapped()) {
-      if (in_sector(t, key) && mirror.nodes_by_tile.erase(t) != 0) game::clear_tile_flag(blocked, t);
-    }
+    auto& tiles = scratch<Tile>();
+    for (const Tile t : nodes.mapped())
+      if (in_sector(t, key)) tiles.push_back(t);
+    mirror.nodes_by_tile.erase_each(tiles, [&](std::size_t i) { game::clear_tile_flag(blocked, tiles[i]); });
   }
 
   std::erase_if(mirror.npcs, [&](const NpcEntry& npc) {
@@ -201,6 +219,7 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
     return true;
   });
 
+  auto& station_tiles = scratch<Tile>();
   std::erase_if(mirror.stations, [&](const StationEntry& station) {
     if (!(placed_id_sector(station.id) == key)) return false;
     // A station's footprint lies inside its sector: its tiles are the
@@ -208,10 +227,11 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
     game::ShapeTiles cells(station.station->shape, station.rotation, Tile{station.x, station.y, station.level});
     while (auto t = game::next_shape_tile(cells)) {
       game::clear_tile_flag(blocked, *t);
-      if (in_sector(*t, key)) mirror.stations_by_tile.erase(*t);
+      if (in_sector(*t, key)) station_tiles.push_back(*t);
     }
     return true;
   });
+  mirror.stations_by_tile.erase_each(station_tiles);
 
   std::erase_if(mirror.passages, [&](const PassageEntry& passage) {
     if (!(placed_id_sector(passage.id) == key)) return false;
@@ -220,22 +240,26 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
   });
 
   if (auto decor = mirror.decor_by_sector.extract(key)) {
+    auto& decor_tiles = scratch<Tile>();
     for (const game::PlacedDecor& piece : decor.mapped()) {
       if (piece.decor->layer != game::DecorLayer::Standing) continue;
       TileRange cells(piece.decor->shape, piece.rotation, piece.tile);
       while (auto cell = next_tile_in_range(cells)) {
         const Tile t = range_tile(*cell);
-        mirror.decor_by_tile.erase(t);
+        decor_tiles.push_back(t);
         if (range_kind(*cell) == game::ShapeCell::Solid) game::clear_tile_flag(blocked, t);
       }
     }
+    mirror.decor_by_tile.erase_each(decor_tiles);
   }
 
   if (auto walls = mirror.sides.walls_by_sector.extract(key)) {
+    auto& wall_keys = scratch<WallKey>();
     for (const game::PlacedWall& wall : walls.mapped()) {
       apply_wall_sides(mirror.sides.grids, wall, false);
-      mirror.sides.wall_map.erase(WallKey{wall.tile, wall.side});
+      wall_keys.push_back(WallKey{wall.tile, wall.side});
     }
+    mirror.sides.wall_map.erase_each(wall_keys);
   }
 }
 

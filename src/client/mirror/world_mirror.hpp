@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/flat_map.hpp"
 #include "base/siphash.hpp"
 #include "game/content/defs.hpp"
 #include "game/monsters.hpp"
@@ -173,7 +174,7 @@ inline void hash_append(base::SipHash13& h, const WallKey& k) {
   hash_append(h, k.tile);
   h.write_int(k.direction);
 }
-using WallMap = base::HashMap<WallKey, game::WallKind>;
+using WallMap = base::FlatHashMap<WallKey, game::WallKind>;
 
 // The side grids of every level, the wall on each side, and each sector's
 // walls as decoded, which say what to take out again.
@@ -212,12 +213,12 @@ struct WorldMirror {
   WorldSides sides;
   std::optional<GraveRecord> grave;
   base::HashSet<SectorKey> loaded_sectors;
-  base::HashMap<Tile, const game::NodeDef*> nodes_by_tile;
+  base::FlatHashMap<Tile, const game::NodeDef*> nodes_by_tile;
   // Each sector's node tiles, so that forgetting a sector finds its nodes
   // without walking the whole map.
   SectorMap<std::vector<Tile>> node_tiles_by_sector;
-  base::HashMap<Tile, std::uint64_t> stations_by_tile;
-  base::HashMap<Tile, DecorRef> decor_by_tile;
+  base::FlatHashMap<Tile, std::uint64_t> stations_by_tile;
+  base::FlatHashMap<Tile, DecorRef> decor_by_tile;
   SectorMap<std::vector<game::PlacedDecor>> decor_by_sector;
   game::PlayerId own_player;
   game::Equipment worn_items;

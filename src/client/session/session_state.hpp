@@ -16,6 +16,9 @@
 #include "client/mirror/sketches.hpp"
 #include "client/mirror/text_entry.hpp"
 #include "client/mirror/world_mirror.hpp"
+#include "client/session/player_name.hpp"
+#include "client/session/quest_records.hpp"
+#include "client/session/social_records.hpp"
 #include "game/content/defs.hpp"
 #include "game/engine/body.hpp"
 #include "game/figures.hpp"
@@ -63,15 +66,10 @@ void apply_welcome_phase(SessionPhase& phase);
 // session record keeps its shape as they grow.
 
 struct MakeDialog {};        // the recipe choice
-struct DialogueState {};     // an open NPC or quest dialogue
-struct QuestBook {};         // quest states
 struct ItemMark {};
 struct LevelUpMark {};
 struct LevelMark {};
 struct MarketListing {};
-struct Friend {};
-struct Conversation {};
-struct TownBook {};
 struct SheetRow {};
 struct NpcTradeRow {};
 struct MarketQuote {};
@@ -255,6 +253,7 @@ struct LogLine {
   std::optional<std::string> second;  // the speaker of a chat line
   std::uint8_t kind = 0;
   std::uint8_t scope = 0;  // the chat scope of kind 4
+  std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
 
@@ -339,6 +338,11 @@ struct Conversations {
   TextEntry message = printable_entry(256);
   TextEntry name = name_entry(12);
   std::vector<protocol::SocialRequest> requests;
+  std::optional<PlayerName> shown;  // the conversation open in the panel
+  std::uint8_t panel_open = 0;
+  std::uint8_t panel_folded = 0;
+  float scroll = 0.0f;  // of the shown conversation's messages
+  std::uint64_t uses = 0;  // marks the most recently used conversation
 };
 
 struct TownBookState {

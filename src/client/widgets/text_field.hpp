@@ -12,6 +12,9 @@ namespace dm::client {
 void draw_text_field(const shapes::Rect& rect, std::string_view text, std::uint64_t caret, bool focused,
                      std::uint16_t size);
 
+// The field's rim, body and shadow strip, and the gold frame while focused.
+void draw_field_frame(const shapes::Rect& rect, bool focused);
+
 // Whether the caret is shown at this clock time.
 bool caret_visible(double time);
 

@@ -159,19 +159,5 @@ TEST(WrapText, WordsAndSpaces) {
   for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, 16, false, c.width), c.lines) << c.name;
 }
 
-TEST(CapitalizeFirst, FirstCharacterOnly) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},
-      {"a", "A"},
-      {"update failed: no", "Update failed: no"},
-      {"\u00e9t\u00e9", "\u00c9t\u00e9"},
-      {"\u00dfe", "SSe"},
-      {"\u0444\u043e", "\u0424\u043e"},
-      {"\u017ar", "\u0179r"},
-      {"1 player", "1 player"},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(capitalize_first(in), out) << in;
-}
-
 }  // namespace
 }  // namespace dm::client

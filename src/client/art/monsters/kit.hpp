@@ -1,0 +1,65 @@
+#pragma once
+// The creature kit's frames, outline rule and curve shapes: a piece is
+// designed once in units of the creature's size, then placed (and, through
+// a facing frame, mirrored) on screen.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// A design point (px, py) lands at (x + px × scale, y + py × scale).
+struct StoneFrame {
+  float x = 0;
+  float y = 0;
+  float scale = 1;
+};
+
+// A design point (px, py) lands at (x + px × facing × scale, y + py × scale);
+// facing is +1 or −1, so one design serves both directions. y never mirrors.
+struct FacingFrame {
+  float x = 0;
+  float y = 0;
+  float facing = 1;
+  float scale = 1;
+};
+
+shapes::Point frame_point(const StoneFrame& frame, float px, float py);
+shapes::Point frame_point(const FacingFrame& frame, float px, float py);
+
+// The near-black brown of every creature outline.
+inline constexpr shapes::Colour creature_outline_colour{0.09019608f, 0.08235294f, 0.05882353f, 1.0f};
+
+// The border widths of the two piece families; neither falls below 1.
+float wallow_line_unit(float scale);  // max(0.02 × scale, 1)
+float stone_line_unit(float scale);   // max(0.022 × scale, 1)
+
+// The quadratic curve p0, p1, p2 (design units) as a 9-point open stroke,
+// `width` in frame units.
+void stroke_frame_curve(const FacingFrame& frame, float p0x, float p0y, float p1x, float p1y, float p2x,
+                        float p2y, float width, const shapes::Colour& colour);
+
+// The outline of a closed shape of `count` quadratic segments, six floats a
+// segment (P0, control, P2): 1 + 8 × count points, less a last point that
+// lands within 0.5 of the first. A table shorter than the count stops the
+// program (the tables are compiled in).
+std::vector<shapes::Point> curve_shape_points(const FacingFrame& frame, std::span<const float> table,
+                                              std::size_t count);
+
+// The shape's outline stroked closed at twice the wallow unit, then filled.
+void fill_curve_shape(const FacingFrame& frame, std::span<const float> table, std::size_t count,
+                      const shapes::Colour& fill);
+
+// `first` in order, then `second` reversed: the closed outline of two sides.
+std::vector<shapes::Point> join_outline_sides(std::span<const shapes::Point> first,
+                                              std::span<const shapes::Point> second);
+
+// IEEE total order (−0 before +0, NaNs at the ends by sign), which the
+// kit's sorts use so that equal-looking keys still sort one way.
+std::int32_t float_order_key(float value);
+inline bool float_total_less(float a, float b) { return float_order_key(a) < float_order_key(b); }
+
+}  // namespace dm::client

@@ -1,0 +1,158 @@
+#include "client/art/world/art_cache.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "base/invariant.hpp"
+#include "shapes/mesh_builder.hpp"
+#include "shapes/per_thread.hpp"
+#include "shapes/recording.hpp"
+
+namespace dm::client {
+namespace {
+
+struct ArtCacheCell {
+  ArtCache cache;
+  bool borrowed = false;
+};
+
+ArtCacheCell& cell() { return shapes::PerThread<ArtCacheCell>::get(); }
+
+void hash_fields(base::SipHash13& h, const DecorArtKey& k) {
+  game::hash_append(h, k.tile);
+  h.write_int(k.rotation);
+  base::hash_append(h, k.decor);
+}
+void hash_fields(base::SipHash13& h, const WallArtKey& k) {
+  game::hash_append(h, k.tile);
+  h.write_int(k.direction);
+  h.write_int(k.step_back);
+  h.write_int(k.step_forward);
+  h.write_int(k.run_back);
+  h.write_int(k.run_forward);
+  base::hash_append(h, k.wall);
+}
+void hash_fields(base::SipHash13& h, const StoneArtKey& k) {
+  game::hash_append(h, k.tile);
+  h.write_int(k.index);
+}
+void hash_fields(base::SipHash13& h, const BushArtKey& k) {
+  game::hash_append(h, k.tile);
+  h.write_int(k.index);
+}
+
+// The picture drawn into the view moved to a zero offset at one time; none
+// when something in it could not be recorded. The meshes come merged.
+std::optional<std::vector<shapes::ShapeMesh>> record_once(const SceneView& view, float time, ArtDrawing drawing) {
+  bool& seen = shapes::textured_quad_seen();
+  const bool old_seen = std::exchange(seen, false);
+  // An outer recording and its transform wait while this one is made.
+  std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
+  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
+  SceneView at_zero = view;
+  at_zero.offset_x = 0.0f;
+  at_zero.offset_y = 0.0f;
+  drawing.draw(drawing.context, at_zero, time);
+  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
+  shapes::record_transform_slot() = old_transform;
+  const bool incomplete = std::exchange(seen, old_seen);
+  if (incomplete || !made) return std::nullopt;
+  shapes::MeshBuilder builder = shapes::collecting_mesh_builder();
+  for (const shapes::ShapeMesh& mesh : *made) shapes::builder_append(builder, mesh.vertices, mesh.indices);
+  shapes::flush_builder(builder);
+  std::vector<shapes::ShapeMesh> merged = std::move(*builder.meshes);
+  shapes::drop_mesh_builder(builder);
+  return merged;
+}
+
+bool same_view(const ArtCache& c, std::uint64_t stamp, const SceneView& v) {
+  return c.valid && c.stamp == stamp && c.origin_x == v.origin_x && c.origin_y == v.origin_y &&
+         c.tile_size_bits == std::bit_cast<std::uint32_t>(v.tile_size) && c.level == v.level;
+}
+
+}  // namespace
+
+WallArtKey wall_art_key(game::Tile tile, std::uint8_t direction, std::uint64_t context, std::string_view wall) {
+  return WallArtKey{tile,
+                    direction,
+                    static_cast<std::uint8_t>(context),
+                    static_cast<std::uint8_t>(context >> 8),
+                    static_cast<std::uint16_t>(context >> 16),
+                    static_cast<std::uint16_t>(context >> 32),
+                    wall};
+}
+
+std::uint64_t hash_art_cache_key(base::SipKeys keys, const ArtCacheKey& key) {
+  base::SipHash13 h(keys);
+  h.write_int(static_cast<std::uint8_t>(key.index()));
+  std::visit([&h](const auto& k) { hash_fields(h, k); }, key);
+  return h.finish();
+}
+
+ArtCacheBorrow::ArtCacheBorrow() : cache_(cell().cache) {
+  ArtCacheCell& c = cell();
+  if (c.borrowed) base::stop_program("already borrowed: the art cache is in use");
+  c.borrowed = true;
+}
+
+ArtCacheBorrow::~ArtCacheBorrow() { cell().borrowed = false; }
+
+ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key) {
+  const auto it = entries.find(key);
+  return it == entries.end() ? nullptr : &it->second;
+}
+
+void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp, const SceneView& view, float time,
+                     ArtDrawing drawing) {
+  if (!stamp) {
+    drawing.draw(drawing.context, view, time);
+    return;
+  }
+  bool live = false;
+  {
+    ArtCacheBorrow borrow;
+    ArtCache& cache = borrow.cache();
+    if (!same_view(cache, *stamp, view)) {
+      cache.entries.clear();
+      cache.stamp = *stamp;
+      cache.origin_x = view.origin_x;
+      cache.origin_y = view.origin_y;
+      cache.tile_size_bits = std::bit_cast<std::uint32_t>(view.tile_size);
+      cache.level = view.level;
+      cache.valid = true;
+    }
+    ArtCacheEntry* entry = cached_art_meshes(cache.entries, key);
+    if (entry == nullptr) {
+      // The picture is drawn while the cache is borrowed: one that asks the
+      // cache again is a broken invariant.
+      std::optional<std::vector<shapes::ShapeMesh>> first = record_once(view, ART_RECORD_TIMES[0], drawing);
+      std::optional<std::vector<shapes::ShapeMesh>> second = record_once(view, ART_RECORD_TIMES[1], drawing);
+      ArtCacheEntry made;
+      if (first && second && shapes::meshes_equal(*first, *second)) made.meshes = std::move(first);
+      made.last_use = time;
+      entry = &cache.entries.insert_or_assign(key, std::move(made)).first->second;
+    }
+    entry->last_use = time;
+    if (entry->meshes) {
+      shapes::draw_meshes_at(*entry->meshes, view.offset_x, view.offset_y);
+    } else {
+      live = true;
+    }
+  }
+  if (live) drawing.draw(drawing.context, view, time);
+}
+
+void evict_art_cache(float time) {
+  ArtCacheBorrow borrow;
+  std::erase_if(borrow.cache().entries, [time](const auto& slot) {
+    const float age = time - slot.second.last_use;
+    return std::isnan(age) || age >= 2.0f;
+  });
+}
+
+std::size_t art_cache_size() {
+  ArtCacheBorrow borrow;
+  return borrow.cache().entries.size();
+}
+
+}  // namespace dm::client

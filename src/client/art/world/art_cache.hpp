@@ -1,0 +1,129 @@
+#pragma once
+// Still pictures recorded once and replayed with a translation. Every
+// picture is recorded twice, at two times; only when both recordings are
+// complete and equal is it replayed, else it is marked to be drawn live.
+// One cache per thread, borrowed for one lookup-and-draw at a time.
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "base/siphash.hpp"
+#include "client/art/world/scene.hpp"
+#include "game/state/map.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+struct DecorArtKey {
+  game::Tile tile;
+  std::uint8_t rotation = 0;
+  std::string_view decor;  // the definition's key
+  friend bool operator==(const DecorArtKey&, const DecorArtKey&) = default;
+};
+
+struct WallArtKey {
+  game::Tile tile;
+  std::uint8_t direction = 0;
+  std::uint8_t step_back = 0;  // the wall context
+  std::uint8_t step_forward = 0;
+  std::uint16_t run_back = 0;
+  std::uint16_t run_forward = 0;
+  std::string_view wall;  // the definition's key
+  friend bool operator==(const WallArtKey&, const WallArtKey&) = default;
+};
+
+struct StoneArtKey {
+  game::Tile tile;
+  std::uint32_t index = 0;
+  friend bool operator==(const StoneArtKey&, const StoneArtKey&) = default;
+};
+
+struct BushArtKey {
+  game::Tile tile;
+  std::uint32_t index = 0;
+  friend bool operator==(const BushArtKey&, const BushArtKey&) = default;
+};
+
+using ArtCacheKey = std::variant<DecorArtKey, WallArtKey, StoneArtKey, BushArtKey>;
+
+// A wall's key from its packed context (see TileSource::neighbourhood).
+WallArtKey wall_art_key(game::Tile tile, std::uint8_t direction, std::uint64_t context, std::string_view wall);
+
+// SipHash-1-3 over the variant's number and its fields in order.
+std::uint64_t hash_art_cache_key(base::SipKeys keys, const ArtCacheKey& key);
+
+struct ArtCacheKeyHash {
+  base::SipKeys keys = base::fresh_sip_keys();
+  std::size_t operator()(const ArtCacheKey& key) const { return static_cast<std::size_t>(hash_art_cache_key(keys, key)); }
+};
+
+struct ArtCacheEntry {
+  std::optional<std::vector<shapes::ShapeMesh>> meshes;  // absent: drawn live every time
+  float last_use = 0.0f;  // scene seconds
+};
+
+using ArtCacheMap = std::unordered_map<ArtCacheKey, ArtCacheEntry, ArtCacheKeyHash>;
+
+struct ArtCache {
+  bool valid = false;
+  // The view the recordings were made for; the screen offset is not part
+  // of it, since recordings replay at any offset.
+  std::uint64_t stamp = 0;
+  std::uint16_t origin_x = 0;
+  std::uint16_t origin_y = 0;
+  std::uint32_t tile_size_bits = 0;
+  std::uint16_t level = 0;
+  ArtCacheMap entries;
+};
+
+// The thread's cache, borrowed until the guard goes; a nested borrow stops
+// the program.
+class ArtCacheBorrow {
+ public:
+  ArtCacheBorrow();
+  ~ArtCacheBorrow();
+  ArtCacheBorrow(const ArtCacheBorrow&) = delete;
+  ArtCacheBorrow& operator=(const ArtCacheBorrow&) = delete;
+  ArtCache& cache() { return cache_; }
+
+ private:
+  ArtCache& cache_;
+};
+
+// The entry for the key, or nullptr for a vacant slot.
+ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key);
+
+// How a cached picture is drawn: into a view, at a time.
+struct ArtDrawing {
+  void (*draw)(const void* context, const SceneView& view, float time) = nullptr;
+  const void* context = nullptr;
+};
+
+// The recording times; a picture that differs between them is drawn live.
+inline constexpr float ART_RECORD_TIMES[2] = {0.37f, 5.71f};
+
+// Draws one picture through the cache: directly without a stamp, else by
+// replaying its recording at the view's offset, recording it first on a miss.
+void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp, const SceneView& view, float time,
+                     ArtDrawing drawing);
+
+template <class Draw>
+void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp, const SceneView& view, float time,
+                     const Draw& draw) {
+  draw_cached_art(key, stamp, view, time,
+                  ArtDrawing{[](const void* c, const SceneView& v, float t) { (*static_cast<const Draw*>(c))(v, t); },
+                             &draw});
+}
+
+// Drops every entry last asked for 2 seconds or more before `time` (or
+// whose age is not a number).
+void evict_art_cache(float time);
+
+// Entries the thread's cache holds, for tests and benchmarks.
+std::size_t art_cache_size();
+
+}  // namespace dm::client

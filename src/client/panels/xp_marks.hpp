@@ -1,0 +1,33 @@
+#pragma once
+// The experience marks of the screen's top right: which one the pointer is on.
+#include <cstdint>
+#include <span>
+
+#include "client/widgets/panel_frame.hpp"
+
+namespace dm::client {
+
+// One recent experience gain.
+struct XpMark {
+  std::uint64_t slot = 0;  // counted from the right
+  std::uint32_t amount = 0;
+  float progress = 0;         // of the current level, eased after a gain
+  float progress_before = 0;  // before the latest gain; 0 when a level was crossed
+  float age = 0;              // seconds since its first gain
+  float since_gain = 0;
+  float leaving = 0;
+  std::uint8_t skill = 0;        // 0..13
+  std::uint8_t levelled_up = 0;  // 1 a level crossed lately; 2 not shown
+};
+
+inline constexpr std::uint8_t NO_XP_MARK = 14;
+
+// The skill of the first shown mark within 17.5 of the pointer, else 14. The
+// row sits lower once the first quest no longer holds the screen back.
+std::uint8_t hit_xp_marks(std::span<const XpMark> marks, bool paces_done, float screen_x, float screen_y,
+                          float screen_width, float x, float y);
+
+// 14 as well when an open panel has the point over it.
+std::uint8_t mask_xp_mark(std::uint8_t hit, std::span<const OpenPanel> open, float x, float y);
+
+}  // namespace dm::client

@@ -1,0 +1,387 @@
+#include "client/session/notices.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "client/amount/amount.hpp"
+#include "client/session/quest_book.hpp"
+
+namespace dm::client {
+
+namespace {
+
+void log_line(ChatLog& log, std::string text, std::uint8_t kind, std::optional<std::string> second = std::nullopt) {
+  push_log_line(log, LogLine{std::move(text), std::move(second), kind, 0, std::nullopt});
+}
+
+constexpr std::uint8_t REFUSAL_LINE = 3;
+
+// The first entry with the id wins, as everywhere the lists are named from.
+const game::NpcDef* npc_named(const WorldMirror& mirror, std::uint64_t id) {
+  const auto found = std::ranges::find(mirror.npcs, id, &NpcEntry::id);
+  return found == mirror.npcs.end() ? nullptr : found->npc;
+}
+
+std::string_view npc_name_or(const WorldMirror& mirror, std::uint64_t id, std::string_view fallback) {
+  const game::NpcDef* npc = npc_named(mirror, id);
+  return npc ? npc->name : fallback;
+}
+
+std::string_view node_name_or(std::span<const NamedNode> nodes, std::uint64_t id, std::string_view fallback) {
+  const auto found = std::ranges::find(nodes, id, &NamedNode::id);
+  return found != nodes.end() && found->node ? found->node->name : fallback;
+}
+
+std::string_view item_name_or(std::span<const NamedItem> items, std::uint64_t id, std::string_view fallback) {
+  const auto found = std::ranges::find(items, id, &NamedItem::id);
+  return found != items.end() && found->item ? found->item->name : fallback;
+}
+
+std::string_view station_name_or(const WorldMirror& mirror, std::uint64_t id, std::string_view fallback) {
+  const auto found = std::ranges::find(mirror.stations, id, &StationEntry::id);
+  return found != mirror.stations.end() && found->station ? found->station->name : fallback;
+}
+
+std::optional<std::string> mirror_player_name(std::span<const NamedPlayer> players, PlayerId id) {
+  const auto found = std::ranges::find(players, id, &NamedPlayer::id);
+  if (found == players.end()) return std::nullopt;
+  return found->name;
+}
+
+std::string_view npc_line(const game::NpcLines& lines, std::uint8_t index) {
+  switch (index) {
+    case 0: return lines.gift;
+    case 1: return lines.already_have;
+    case 2: return lines.no_room;
+    case 3: return lines.bought;
+    case 4: return lines.taken_back;
+    default: return lines.no_use;
+  }
+}
+
+const protocol::QuestDef* quest_def(const QuestBook* book, std::uint16_t quest) {
+  if (book == nullptr || quest >= book->definitions.size()) return nullptr;
+  return &book->definitions[quest];
+}
+
+PlayerId trade_player(const game::TradeStage& stage) {
+  return std::visit(
+      [](const auto& s) {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, game::trade_stage::Requested>) return s.by;
+        else if constexpr (std::is_same_v<S, game::trade_stage::Sent>) return s.to;
+        else if constexpr (std::is_same_v<S, game::trade_stage::Opened>) return s.with;
+        else if constexpr (std::is_same_v<S, game::trade_stage::Done>) return s.with;
+        else if constexpr (std::is_same_v<S, game::trade_stage::Declined>) return s.by;
+        else return s.who;
+      },
+      stage);
+}
+
+std::optional<PlayerId> duel_player(const game::DuelStage& stage) {
+  if (const auto* s = std::get_if<game::duel_stage::Requested>(&stage)) return s->by;
+  if (const auto* s = std::get_if<game::duel_stage::Sent>(&stage)) return s->to;
+  if (const auto* s = std::get_if<game::duel_stage::Opened>(&stage)) return s->with;
+  if (const auto* s = std::get_if<game::duel_stage::Won>(&stage)) return s->over;
+  if (const auto* s = std::get_if<game::duel_stage::Lost>(&stage)) return s->to;
+  return std::nullopt;
+}
+
+void log_trade_event(ChatLog& log, const NoticeNames& names, const RememberedPlayers& remembered,
+                     const game::TradeStage& stage) {
+  const PlayerId who = trade_player(stage);
+  const auto name = [&] { return player_name_by_id(remembered, names.players, who); };
+  switch (stage.index()) {
+    case 0: {
+      const std::string shown = name().value_or("Someone");
+      log_line(log, fmt::format("{} wishes to trade with you.", shown), 7, shown);
+      break;
+    }
+    case 1:
+      log_line(log, "Sending trade offer...", 6);
+      break;
+    case 4:
+      if (who == names.mirror.own_player) log_line(log, "You declined the trade.", 6);
+      else log_line(log, fmt::format("{} declined the trade.", name().value_or("The other player")), 6);
+      break;
+    case 5:
+      log_line(log, fmt::format("{} left. The trade is cancelled.", name().value_or("The other player")), 6);
+      break;
+    default:
+      break;
+  }
+}
+
+void log_duel_event(ChatLog& log, const NoticeNames& names, const RememberedPlayers& remembered,
+                    const game::DuelStage& stage) {
+  switch (stage.index()) {
+    case 0: {
+      const std::optional<std::string> found = player_name_by_id(remembered, names.players, *duel_player(stage));
+      const std::string shown = found.value_or("Someone");
+      log_line(log, fmt::format("{} wishes to duel you.", shown), 8, shown);
+      break;
+    }
+    case 1:
+      log_line(log, "Sending duel request...", 6);
+      break;
+    case 4:
+      log_line(log,
+               std::get<game::duel_stage::Won>(stage).at_risk
+                   ? "You won the duel! The loot is in your loot chest at the bank."
+                   : "You won the duel!",
+               13);
+      break;
+    case 5:
+      log_line(log, "You lost the duel.", 13);
+      break;
+    default:
+      break;
+  }
+}
+
+void log_stopped(ChatLog& log, const RememberedPlayers& remembered, const game::Refusal& refusal) {
+  using K = game::RefusalKind;
+  switch (refusal.kind) {
+    case K::Depleted:
+      return;
+    case K::NoAmmunition:
+    case K::WrongAmmunition:
+      log_line(log, refusal_sentence(refusal), REFUSAL_LINE);
+      return;
+    case K::Gone:
+      log_line(log, "Too late, it's gone.", REFUSAL_LINE);
+      return;
+    case K::TooFarAway:
+    case K::NoLongerHere:
+    case K::Busy: {
+      std::optional<std::string> name;
+      if (remembered.asked_to_trade) name = remembered.asked_to_trade->name;
+      log_line(log, player_gone_text(name, refusal), REFUSAL_LINE);
+      return;
+    }
+    default:
+      log_line(log, fmt::format("Stopped: {}", game::text(refusal)), REFUSAL_LINE);
+      return;
+  }
+}
+
+}  // namespace
+
+RememberedPlayers remembered_players(const SessionState& state) {
+  RememberedPlayers remembered;
+  if (state.current_trade_offer)
+    remembered.trade_offer = RememberedPlayer{state.current_trade_offer->counterpart, state.current_trade_offer->name};
+  remembered.asked_to_trade = RememberedPlayer{state.trade_partner.player, state.trade_partner.name};
+  return remembered;
+}
+
+std::optional<std::string> player_name_by_id(const RememberedPlayers& remembered, std::span<const NamedPlayer> players,
+                                             PlayerId id) {
+  if (auto name = mirror_player_name(players, id)) return name;
+  for (const auto* known : {&remembered.trade_offer, &remembered.asked_to_trade}) {
+    if (*known && (*known)->name && (*known)->id == id) return (*known)->name;
+  }
+  return std::nullopt;
+}
+
+std::string refusal_sentence(const game::Refusal& refusal) {
+  return fmt::format("{}.", capitalize_first(game::text(refusal)));
+}
+
+std::string player_gone_text(const std::optional<std::string>& name, const game::Refusal& refusal) {
+  const std::string_view shown = name ? std::string_view(*name) : std::string_view("That player");
+  switch (refusal.kind) {
+    case game::RefusalKind::TooFarAway:
+      return fmt::format("{} is too far away.", shown);
+    case game::RefusalKind::NoLongerHere:
+      return "That player is no longer here.";
+    case game::RefusalKind::Busy:
+      return fmt::format("{} is busy right now.", shown);
+    default:
+      return fmt::format("Can't trade with {}: {}", shown, game::text(refusal));
+  }
+}
+
+void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol::ClientAction& action,
+                          const game::Refusal& refusal) {
+  namespace a = protocol::client_action;
+  const WorldMirror& mirror = names.mirror;
+  const std::string why = game::text(refusal);
+  const std::string line = std::visit(
+      [&](const auto& act) -> std::string {
+        using A = std::decay_t<decltype(act)>;
+        if constexpr (std::is_same_v<A, a::Gather>) {
+          return fmt::format("Can't gather {}: {}", node_name_or(names.nodes, act.node, "Resource"), why);
+        } else if constexpr (std::is_same_v<A, a::UseItemOn>) {
+          return fmt::format("Can't gather {}: {}", node_name_or(names.nodes, act.target, "Resource"), why);
+        } else if constexpr (std::is_same_v<A, a::TalkTo>) {
+          return fmt::format("Can't talk to {}: {}", npc_name_or(mirror, act.person, "them"), why);
+        } else if constexpr (std::is_same_v<A, a::TakeGround>) {
+          return fmt::format("Can't take {}: {}", item_name_or(names.ground_items, act.ground_item, "that"), why);
+        } else if constexpr (std::is_same_v<A, a::MakeRecipe>) {
+          // Every recipe makes something; its first output names it.
+          const auto outputs = act.recipe->action.outputs;
+          return fmt::format("Can't make {}: {}", outputs.empty() ? std::string_view() : outputs[0].item->name, why);
+        } else if constexpr (std::is_same_v<A, a::UseStation>) {
+          return fmt::format("Can't reach {}: {}", station_name_or(mirror, act.station, "that"), why);
+        } else if constexpr (std::is_same_v<A, a::TradeNpc>) {
+          return fmt::format("Can't trade with {}: {}", npc_name_or(mirror, act.person, "them"), why);
+        } else if constexpr (std::is_same_v<A, a::BankAt>) {
+          if (refusal == game::Refusal(game::RefusalKind::DoesNotDoThat))
+            return fmt::format("{} {}.", npc_name_or(mirror, act.person, "them"), why);
+          return fmt::format("Can't use the bank: {}", why);
+        } else if constexpr (std::is_same_v<A, a::MarketAt>) {
+          return fmt::format("Can't use the market of {}: {}", npc_name_or(mirror, act.person, "them"), why);
+        } else if constexpr (std::is_same_v<A, a::TradeWith>) {
+          return player_gone_text(mirror_player_name(names.players, act.player), refusal);
+        } else if constexpr (std::is_same_v<A, a::AttackMonster>) {
+          if (refusal.kind == game::RefusalKind::NoAmmunition || refusal.kind == game::RefusalKind::WrongAmmunition)
+            return refusal_sentence(refusal);
+          return fmt::format("Can't attack that: {}", why);
+        } else if constexpr (std::is_same_v<A, a::OpenGrave>) {
+          return fmt::format("Can't open the grave: {}", why);
+        } else if constexpr (std::is_same_v<A, a::Pass>) {
+          return fmt::format("Can't go there: {}", why);
+        } else if constexpr (std::is_same_v<A, a::Follow>) {
+          const auto name = mirror_player_name(names.players, act.player);
+          return name ? fmt::format("Can't follow {}: {}", *name, why) : fmt::format("Can't follow them: {}", why);
+        } else if constexpr (std::is_same_v<A, a::AttackPlayer>) {
+          return fmt::format("Can't attack them: {}", why);
+        } else if constexpr (std::is_same_v<A, a::Survey>) {
+          return fmt::format("Can't survey there: {}", why);
+        } else {
+          return fmt::format("Can't do that: {}", why);  // walking, stopping, running
+        }
+      },
+      action);
+  log_line(log, line, REFUSAL_LINE);
+}
+
+void show_refusal_text(SessionState& state, std::string_view text) {
+  std::vector<game::DialoguePage> pages;
+  pages.push_back(game::one_line_page(text));
+  open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, 0, 0, 0);
+  state.open_dialog->message = 1;
+}
+
+void notice_order_failed(SessionState& state, const NoticeNames* names, const protocol::ClientAction& action,
+                         const game::Refusal& refusal) {
+  if (!state.world) return;
+  const auto* pass = std::get_if<protocol::client_action::Pass>(&action);
+  if (pass && refusal.kind == game::RefusalKind::Locked) {
+    const auto& passages = state.world->passages;
+    const auto found = std::ranges::find(passages, pass->passage, &PassageEntry::id);
+    if (found != passages.end() && found->flag == 0 && found->passage && found->passage->lock) {
+      show_refusal_text(state, found->passage->lock->thought);
+      return;
+    }
+  }
+  const NoticeNames mirror_only{*state.world, {}, {}, {}};
+  report_order_failure(state.log, names ? *names : mirror_only, action, refusal);
+}
+
+void report_market_trades(ChatLog& log, std::span<const protocol::TradeNotice> results) {
+  for (const protocol::TradeNotice& result : results) {
+    const std::string q = format_thousands(result.count);
+    const std::string_view n = result.item ? result.item->name : std::string_view();
+    const std::string c = coins_text(result.coins);
+    std::string line;
+    switch (result.kind) {
+      case protocol::TradeKind::Sold:
+        line = result.tax == 0 ? fmt::format("Market: sold {} {} for {}.", q, n, c)
+                               : fmt::format("Market: sold {} {} for {} (tax {}).", q, n, c, format_thousands(result.tax));
+        break;
+      case protocol::TradeKind::Bought:
+        line = fmt::format("Market: bought {} {} for {}.", q, n, c);
+        break;
+      default: {
+        std::string back;
+        if (result.coins == 0) back = result.count == 1 ? "It is" : "They are";
+        else if (result.coins == 1) back = "1 coin is";
+        else back = fmt::format("{} are", c);
+        line = fmt::format("Market: your order for {} {} expired. {} back in the bank.", q, n, back);
+        break;
+      }
+    }
+    log_line(log, std::move(line), 9);
+  }
+}
+
+void report_while_away(ChatLog& log, std::uint32_t filled, std::uint32_t expired) {
+  const auto orders = [](std::uint32_t n) {
+    return n == 1 ? std::string("1 market order") : fmt::format("{} market orders", n);
+  };
+  std::string middle;
+  if (filled > 0 && expired > 0) middle = fmt::format("{} filled, {} expired", orders(filled), expired);
+  else if (filled > 0) middle = fmt::format("{} filled", orders(filled));
+  else if (expired > 0) middle = fmt::format("{} expired", orders(expired));
+  else return;
+  log_line(log, fmt::format("While you were away: {}. See Transactions.", middle), 9);
+}
+
+void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const game::WorldEvent> events,
+                       const RememberedPlayers& remembered, const QuestBook* book) {
+  namespace e = game::world_event;
+  if (book != nullptr) {
+    for (const game::WorldEvent& event : events) {
+      const auto* done = std::get_if<e::QuestDone>(&event);
+      const protocol::QuestDef* def = done ? quest_def(book, done->quest) : nullptr;
+      if (def == nullptr) continue;
+      log_line(log, fmt::format("Quest complete: {}!", def->name), 10);
+      if (def->points == 1) log_line(log, "You gain 1 Quest point.", 0);
+      else if (def->points > 1) log_line(log, fmt::format("You gain {} Quest points.", def->points), 0);
+    }
+  }
+  for (const game::WorldEvent& event : events) {
+    switch (event.index()) {
+      case 3:
+        log_line(log, game::text(event), 1);
+        break;
+      case 4:
+      case 17:
+      case 33:
+        log_line(log, game::text(event), REFUSAL_LINE);
+        break;
+      case 7: {
+        const auto& answer = std::get<e::NpcAnswers>(event);
+        const auto index = static_cast<std::uint8_t>(answer.answer);
+        const game::NpcDef* npc = npc_named(names.mirror, answer.person);
+        if (index == 1 || npc == nullptr) break;
+        log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), 5);
+        break;
+      }
+      case 13:
+        log_trade_event(log, names, remembered, std::get<e::TradeNews>(event).stage);
+        break;
+      case 19:
+      case 30:
+      case 31:
+      case 32:
+      case 34:
+      case 36:
+      case 37:
+      case 38:
+      case 39:
+        log_line(log, game::text(event), 2);
+        break;
+      case 24:
+        if (const auto* def = quest_def(book, std::get<e::QuestStarted>(event).quest))
+          log_line(log, fmt::format("Quest started: {}.", def->name), 10);
+        break;
+      case 25:
+        if (const auto* def = quest_def(book, std::get<e::QuestStep>(event).quest))
+          log_line(log, fmt::format("Quest updated: {}.", def->name), 10);
+        break;
+      case 27:
+        log_stopped(log, remembered, std::get<e::Stopped>(event).refusal);
+        break;
+      case 28:
+        log_duel_event(log, names, remembered, std::get<e::DuelNews>(event).stage);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace dm::client

@@ -1,0 +1,84 @@
+#pragma once
+// The session's social records: friends, private conversations and the
+// Town Book while its panel is open.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "client/session/player_name.hpp"
+
+namespace dm::client {
+
+namespace conversation_message {
+struct Said {
+  std::string text;
+  std::uint8_t own = 0;  // 1 when the player wrote it
+  friend bool operator==(const Said&, const Said&) = default;
+};
+// A line of the system shown inside the conversation.
+struct Notice {
+  std::string text;
+  friend bool operator==(const Notice&, const Notice&) = default;
+};
+struct Silent {
+  friend bool operator==(const Silent&, const Silent&) = default;
+};
+}  // namespace conversation_message
+using ConversationMessage =
+    std::variant<conversation_message::Said, conversation_message::Notice, conversation_message::Silent>;
+
+inline constexpr std::size_t CONVERSATION_MESSAGE_LIMIT = 50;
+
+struct Conversation {
+  PlayerName player;
+  std::deque<ConversationMessage> messages;  // oldest first
+  std::uint8_t unread = 0;
+  std::uint64_t last_use = 0;
+};
+
+// One suggestion of the book's list. The two vote counts come in the order
+// the server sends them.
+struct Suggestion {
+  std::string text;
+  std::optional<std::string> signer;
+  std::array<std::uint32_t, 2> votes{};
+  std::uint32_t id = 0;
+  std::uint8_t own_vote = 2;  // 0 for, 1 against, 2 none
+  std::uint8_t flag = 0;
+  friend bool operator==(const Suggestion&, const Suggestion&) = default;
+};
+
+// One of the player's own suggestions. State 0 waits for the keeper to read
+// it; state 2 is read and carries its vote counts.
+struct OwnSuggestion {
+  std::string text;
+  std::uint32_t state = 0;
+  std::array<std::uint32_t, 2> votes{};
+  std::uint32_t id = 0;
+  std::uint64_t extra = 0;
+  friend bool operator==(const OwnSuggestion&, const OwnSuggestion&) = default;
+};
+
+inline constexpr std::uint32_t WAITING_SUGGESTION_LIMIT = 15;
+
+// What the writing request that awaits the server's answer is.
+inline constexpr std::uint8_t BOOK_PENDING_NEW = 0;
+inline constexpr std::uint8_t BOOK_PENDING_CHANGE = 1;
+inline constexpr std::uint8_t BOOK_PENDING_NONE = 2;
+
+struct TownBook {
+  std::vector<Suggestion> suggestions;
+  std::vector<std::vector<std::string>> suggestion_lines;  // one entry a suggestion, wrapped for the panel
+  std::vector<OwnSuggestion> own;                          // newest first
+  std::optional<std::uint32_t> changing;
+  std::optional<std::uint32_t> marked;
+  std::uint8_t pending = BOOK_PENDING_NONE;
+  std::uint32_t pending_id = 0;  // the own suggestion a change is for
+  std::uint8_t added = 0;
+};
+
+}  // namespace dm::client

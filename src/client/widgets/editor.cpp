@@ -1,0 +1,119 @@
+#include "client/widgets/editor.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/numeric.hpp"
+#include "base/utf8.hpp"
+#include "client/amount/amount.hpp"
+#include "client/art/text.hpp"
+#include "client/widgets/palette.hpp"
+#include "client/widgets/text_field.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/prims.hpp"
+
+namespace dm::client {
+
+namespace {
+
+constexpr shapes::Colour PLACEHOLDER{0.42352942f, 0.44705883f, 0.47843137f, 1.0f};
+
+float width_of(std::u32string_view chars, std::uint16_t size) {
+  return text_width(chars_to_string(chars), size, false);
+}
+
+std::string_view trim_end(std::string_view text) {
+  std::size_t end = text.size();
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = base::next_utf8_lossy(text, at);
+    if (!is_white_space(c)) end = at;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+std::u32string collect_chars(std::string_view text) { return base::decode_utf8_lossy(text); }
+
+std::string chars_to_string(std::span<const char32_t> chars) {
+  std::string out;
+  out.reserve(chars.size());
+  for (char32_t c : chars) base::append_utf8(out, c);
+  return out;
+}
+
+EditorLines wrap_editor_text(std::string_view text, std::uint16_t size, float max_width) {
+  const std::u32string chars = collect_chars(text);
+  const std::u32string_view all = chars;
+  const std::size_t n = chars.size();
+  if (n == 0) return {{0, 0}};
+  EditorLines lines;
+  for (std::size_t s = 0;;) {
+    if (width_of(all.substr(s), size) <= max_width) {
+      lines.emplace_back(s, n);
+      break;
+    }
+    std::size_t end = n;  // no overflow before the end: the rest is one line
+    bool after_space = false;
+    std::optional<std::size_t> space;
+    for (std::size_t k = s + 1; k < n; ++k) {
+      if (chars[k] == U' ') space = k;
+      if (width_of(all.substr(s, k + 1 - s), size) > max_width) {
+        end = space ? *space + 1 : k;
+        after_space = space.has_value();
+        break;
+      }
+    }
+    lines.emplace_back(s, end);
+    if (end == n) {
+      // A trailing space broke the line: the caret gets a line after it.
+      if (after_space) lines.emplace_back(n, n);
+      break;
+    }
+    s = end;
+  }
+  return lines;
+}
+
+EditorView editor_view(const EditorLines& lines, std::uint64_t caret, float box_height) {
+  const auto visible = std::max<std::int64_t>(base::saturate_cast<std::int64_t>(std::round((box_height - 12) / 18)), 1);
+  EditorView view;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].first <= caret) view.caret_line = i;
+  const std::size_t position = view.caret_line + 1;
+  const auto v = static_cast<std::size_t>(visible);
+  view.first = position > v ? position - v : 0;
+  view.count = std::min(v, lines.size() - view.first);
+  return view;
+}
+
+void draw_text_editor(const shapes::Rect& box, std::string_view text, std::uint64_t caret, bool focused,
+                      std::string_view placeholder, std::uint16_t size) {
+  draw_field_frame(box, focused);
+  if (!focused && text.empty()) {
+    const shapes::Rect line = measure_text_line(box.x + 10, box.y + 19, box.w - 20, size, false);
+    draw_text_in_box(line, placeholder, {PLACEHOLDER, size, 0}, TextAlign::Left);
+    return;
+  }
+  const std::u32string chars = collect_chars(text);
+  const std::u32string_view all = chars;
+  const EditorLines lines = wrap_editor_text(text, size, box.w - 20);
+  const EditorView view = editor_view(lines, caret, box.h);
+  for (std::size_t j = 0; j < view.count; ++j) {
+    const auto [start, end] = lines[view.first + j];
+    const std::string shown = chars_to_string(all.substr(start, end - start));
+    const float baseline = box.y + 19 + 18.0f * static_cast<float>(j);
+    const shapes::Rect line = measure_text_line(box.x + 10, baseline, box.w - 20, size, false);
+    draw_text_in_box(line, trim_end(shown), {palette::LIGHT_TEXT, size, 0}, TextAlign::Left);
+  }
+  if (!focused || !caret_visible(shapes::access_frame_clock().time)) return;
+  const std::size_t from = lines[view.caret_line].first;
+  const std::size_t to = static_cast<std::size_t>(std::min<std::uint64_t>(caret, chars.size()));
+  const float cw = width_of(all.substr(from, to - from), size);
+  const float r = static_cast<float>(view.caret_line - view.first);
+  const float x = box.x + 10 + cw + 1.5f;
+  shapes::draw_line(x, box.y + 8 + 18 * r, x, box.y + 22 + 18 * r, 1.5f, palette::LIGHT_TEXT);
+}
+
+}  // namespace dm::client

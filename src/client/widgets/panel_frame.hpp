@@ -1,0 +1,45 @@
+#pragma once
+// The head of every panel's and dialog's block of the screen layout, and the
+// kinds that tell the open panels apart.
+#include <cstdint>
+
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+struct PanelFrame {
+  shapes::Rect area;       // the region the panel must stay in
+  shapes::Rect rect;       // the panel's own box
+  shapes::Rect close;      // its close button
+  shapes::Rect title_bar;  // the strip it is dragged by
+  friend bool operator==(const PanelFrame&, const PanelFrame&) = default;
+};
+
+// Whether the point is over the panel: inside both its area and its box.
+bool over_panel(const PanelFrame& frame, float x, float y);
+
+enum class PanelKind : std::uint8_t {
+  MakeDialog = 0,
+  SellWindow = 1,
+  AmountPicker = 2,
+  MuteDialog = 3,
+  UnmuteDialog = 4,
+  TradeWindow = 5,
+  DuelWindow = 6,
+  Bank = 7,
+  Market = 8,
+  Grave = 9,
+  QuestComplete = 10,
+  Conversations = 11,
+  TownBook = 12,
+  Map = 13,
+  LandlordSheet = 14,
+};
+
+// One open panel as the stacking order lists it.
+struct OpenPanel {
+  PanelKind kind;
+  PanelFrame frame;
+};
+
+}  // namespace dm::client

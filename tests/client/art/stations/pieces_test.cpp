@@ -1,0 +1,164 @@
+// The station pieces: flames, smoke, the stone ring and the bench top.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "client/art/stations/pieces.hpp"
+#include "shapes/drawing_fixture.hpp"
+#include "shapes/recording.hpp"
+
+namespace dm::client {
+namespace {
+
+using shapes::Colour;
+using shapes::ShapeMesh;
+
+class StationPieces : public shapes::testing::DrawingTest {};
+
+std::vector<ShapeMesh> record(const std::function<void()>& draw) {
+  shapes::swap_recording(std::vector<ShapeMesh>{});
+  draw();
+  return *shapes::swap_recording(std::nullopt);
+}
+
+bool coloured(const ShapeMesh& m, const Colour& c) {
+  const auto rgba = shapes::to_rgba8(c);
+  return !m.vertices.empty() && m.vertices[0].r == rgba[0] && m.vertices[0].g == rgba[1] &&
+         m.vertices[0].b == rgba[2] && m.vertices[0].a == rgba[3];
+}
+
+struct Box {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  float w() const { return x1 - x0; }
+  float h() const { return y1 - y0; }
+};
+Box box_of(const ShapeMesh& m) {
+  Box b;
+  for (const auto& v : m.vertices) {
+    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x);
+    b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+  }
+  return b;
+}
+
+TEST_F(StationPieces, FlamesBreatheWithinTheirBounds) {
+  float low = INFINITY, high = -INFINITY, flared = -INFINITY;
+  for (int step = 0; step < 4000; ++step) {
+    const float time = static_cast<float>(step) * 0.0037f;
+    for (int i = 0; i < 3; ++i) {
+      low = std::min(low, flame_scale(time, i, 0));
+      high = std::max(high, flame_scale(time, i, 0));
+      flared = std::max(flared, flame_scale(time, i, 1));
+    }
+  }
+  EXPECT_GE(low, 0.24f - 1e-4f);
+  EXPECT_LE(high, 0.76f + 1e-4f);
+  EXPECT_LE(flared, 1.31f + 1e-4f);
+  EXPECT_GT(flared, high);
+  // However hard the strike, the scale stays clamped.
+  EXPECT_EQ(flame_scale(0, 0, 10), 1.5f);
+  EXPECT_EQ(flame_scale(0, 0, -10), 0.2f);
+}
+
+TEST_F(StationPieces, TheRingsHalvesDrawEachStoneOnceBackAboveFront) {
+  const Colour ring{0.424f, 0.400f, 0.373f, 1};
+  const float cx = 200, cy = 100, tile = 48;
+  for (const bool back : {true, false}) {
+    std::size_t stones = 0;
+    for (const ShapeMesh& m : record([&] { draw_stone_ring(cx, cy, tile, back); })) {
+      if (!coloured(m, ring)) continue;
+      ++stones;
+      // A fan's first vertex is the stone's centre, 0.16 tile above or below the ring's middle line.
+      EXPECT_EQ(m.vertices[0].y < cy + 0.12f * tile, back);
+    }
+    EXPECT_EQ(stones, 5u) << back;
+  }
+}
+
+TEST_F(StationPieces, SmokePuffsFadeInAndOutAndStayAQuarterOfALifeApart) {
+  const float s = 48, cx = 50, cy = 80;
+  // At time 0 the ages are 0.39, 0.64, 0.89 and 0.14: radius s (0.04 + 0.08 p).
+  const auto puffs = record([&] { draw_station_smoke(cx, cy, s, 0); });
+  ASSERT_EQ(puffs.size(), 4u);
+  const float ages[] = {0.39f, 0.64f, 0.89f, 0.14f};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& c = puffs[k].vertices[0];
+    const auto& rim = puffs[k].vertices[1];
+    EXPECT_NEAR(std::hypot(rim.x - c.x, rim.y - c.y), s * (0.04f + 0.08f * ages[k]), 0.01f) << k;
+    EXPECT_NEAR(c.y, cy - 0.7f * s * ages[k], 0.01f) << k;
+  }
+  // Just before and just after the first puff's age wraps it is invisible,
+  // first near the top of its rise, then back at its start.
+  struct Case {
+    float age, time;
+  };
+  for (const Case c : {Case{0.999f, (1.999f - 0.39f) / 0.32f}, Case{0.0005f, (2.0005f - 0.39f) / 0.32f}}) {
+    const auto at = record([&] { draw_station_smoke(cx, cy, s, c.time); });
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at[0].vertices[0].a, 0) << c.age;
+    EXPECT_NEAR(at[0].vertices[0].y, cy - 0.7f * s * c.age, 0.05f) << c.age;
+  }
+}
+
+TEST_F(StationPieces, ABenchTurnedAQuarterIsNarrowerAndShorterWithOneJoint) {
+  const float cx = 300, cy = 200, t = 48, u = t / 48;
+  struct Case {
+    shapes::Rect top;
+    float centre_x, centre_y;
+    bool along_x;
+    float w_tiles, h_tiles;
+    std::size_t joints;
+  };
+  const Case cases[] = {
+      {{cx - 0.45f * t, cy - 0.43f * t, 1.9f * t, 0.62f * t}, cx + 0.5f * t, cy, true, 1.9f, 0.62f, 2},
+      {{cx - 0.31f * t, cy - 0.495f * t, 0.62f * t, 1.75f * t}, cx, cy + 0.5f * t, false, 0.62f, 1.75f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.along_x);
+    const auto meshes = record([&] { draw_bench_top(c.top, c.centre_x, c.centre_y, t, c.along_x, BENCH_BROWN); });
+    const auto top = std::find_if(meshes.begin(), meshes.end(), [](const ShapeMesh& m) {
+      return coloured(m, BENCH_BROWN[1]);
+    });
+    ASSERT_NE(top, meshes.end());
+    const Box b = box_of(*top);
+    EXPECT_NEAR(b.w(), c.w_tiles * t, 1e-3f);
+    EXPECT_NEAR(b.h(), c.h_tiles * t, 1e-3f);
+    // The joints are the dark lines drawn on the top.
+    std::vector<Box> joints;
+    for (auto it = top + 1; it != meshes.end(); ++it)
+      if (coloured(*it, BENCH_BROWN[0])) joints.push_back(box_of(*it));
+    ASSERT_EQ(joints.size(), c.joints);
+    for (const Box& j : joints) {
+      if (c.along_x) EXPECT_NEAR(j.w(), c.top.w - 4 * u, 1e-3f);
+      else EXPECT_NEAR(j.h(), c.top.h - 4 * u, 1e-3f);
+    }
+  }
+}
+
+TEST_F(StationPieces, EveryPieceIsFiniteAndTheSameEachCall) {
+  const std::function<void(float, float)> pieces[] = {
+      [](float t, float) { draw_furnace_body(100, 100, 100 + 0.28f * t, 100 - 0.02f * t, 0.41f * t, 0.42f * t, t); },
+      [](float t, float time) { draw_furnace_mouth(100, 100, 100 + 0.28f * t, t, time, 0.5f); },
+      [](float t, float time) { draw_station_fire(100, 100, 0.34f * t, 0.5f * t, time, 0); },
+      [](float t, float time) { draw_station_smoke(100, 100, t, time); },
+      [](float t, float) { draw_stone_ring(100, 100, t, true); },
+      [](float t, float) { draw_bench_top({50, 50, 1.9f * t, 0.62f * t}, 100, 100, t, true, BENCH_DARK_BROWN); },
+  };
+  for (std::size_t i = 0; i < std::size(pieces); ++i) {
+    for (const float t : {8.0f, 20.0f, 48.0f, 96.0f}) {
+      for (const float time : {0.0f, 0.37f, 5.71f}) {
+        const auto first = record([&] { pieces[i](t, time); });
+        EXPECT_FALSE(first.empty()) << i;
+        for (const ShapeMesh& m : first)
+          for (const auto& v : m.vertices) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << i;
+        EXPECT_TRUE(shapes::meshes_equal(first, record([&] { pieces[i](t, time); }))) << i << " at " << t;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,187 @@
+#include "client/art/world/art_cache.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "shapes/prims.hpp"
+#include "shapes/recording.hpp"
+
+namespace dm::client {
+namespace {
+
+constexpr shapes::Colour GREY{0.5f, 0.5f, 0.5f, 1};
+
+// A picture that counts its drawings: a square at its tile, optionally
+// moving or changing colour with the time, or drawing a textured quad.
+struct Picture {
+  enum class Kind { Still, Moving, Tinted, Text } kind = Kind::Still;
+  mutable int drawn = 0;
+  void operator()(const SceneView& v, float t) const {
+    ++drawn;
+    const float x = tile_left(v, 3) + (kind == Kind::Moving ? t : 0.0f);
+    const shapes::Colour c{kind == Kind::Tinted ? t / 10.0f : 0.5f, 0.5f, 0.5f, 1};
+    shapes::fill_rect(x, tile_top(v, 4), 10, 10, c);
+    if (kind == Kind::Text) shapes::draw_textured_quad(7, {});
+  }
+};
+
+class ArtCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    evict_art_cache(std::numeric_limits<float>::infinity());
+    shapes::clear_shape_list(shapes::shape_list());
+    view.offset_x = 100;
+    view.offset_y = 50;
+    view.tile_size = 48;
+    view.level = 1;
+  }
+  void TearDown() override { evict_art_cache(std::numeric_limits<float>::infinity()); }
+
+  void draw(const Picture& p, float time, std::optional<std::uint64_t> stamp = 9, std::uint32_t index = 0) {
+    shapes::clear_shape_list(shapes::shape_list());
+    draw_cached_art(StoneArtKey{game::Tile{3, 4, 1}, index}, stamp, view, time, p);
+  }
+  // The left edge of the last square in the list, with its transform.
+  float last_drawn_left() const {
+    const shapes::ShapeList& list = shapes::shape_list();
+    const shapes::DrawBatch& batch = list.commands.back().batch;
+    const shapes::Matrix4& m = list.transforms[batch.transform];
+    return list.vertices[list.indices[batch.first]].x + m.m[12];
+  }
+
+  SceneView view;
+};
+
+TEST_F(ArtCacheTest, AStillPictureIsRecordedTwiceThenReplayedAtTheOffset) {
+  const Picture still;
+  draw(still, 1.0f);
+  EXPECT_EQ(still.drawn, 2);
+  EXPECT_EQ(last_drawn_left(), tile_left(view, 3));
+  draw(still, 1.5f);
+  EXPECT_EQ(still.drawn, 2);
+  EXPECT_EQ(art_cache_size(), 1u);
+  // Scrolling by the offset alone keeps the recording.
+  view.offset_x = 340;
+  draw(still, 1.6f);
+  EXPECT_EQ(still.drawn, 2);
+  EXPECT_EQ(last_drawn_left(), tile_left(view, 3));
+}
+
+TEST_F(ArtCacheTest, ZoomLevelAndStampChangesDropEveryEntry) {
+  const Picture still;
+  draw(still, 1.0f, 9, 0);
+  draw(still, 1.0f, 9, 1);
+  EXPECT_EQ(art_cache_size(), 2u);
+  struct Change {
+    const char* name;
+    void (*apply)(SceneView&);
+  };
+  for (const Change& c : {Change{"tile size", [](SceneView& v) { v.tile_size = 24; }},
+                          Change{"level", [](SceneView& v) { v.level = 2; }},
+                          Change{"origin", [](SceneView& v) { v.origin_y = 1; }}}) {
+    SCOPED_TRACE(c.name);
+    c.apply(view);
+    const int before = still.drawn;
+    draw(still, 1.0f, 9, 0);
+    EXPECT_EQ(still.drawn, before + 2);
+    EXPECT_EQ(art_cache_size(), 1u);
+  }
+  const int before = still.drawn;
+  draw(still, 1.0f, 10, 0);
+  EXPECT_EQ(still.drawn, before + 2);
+}
+
+TEST_F(ArtCacheTest, PicturesThatCannotBeFrozenAreMarkedLive) {
+  // Moving shapes, changing colours (the comparison takes colours too) and
+  // text are each recorded once per key, then drawn live every frame.
+  std::uint32_t index = 0;
+  for (const Picture::Kind kind : {Picture::Kind::Moving, Picture::Kind::Tinted, Picture::Kind::Text}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Picture p;
+    p.kind = kind;
+    ++index;
+    draw(p, 1.0f, 9, index);
+    EXPECT_EQ(p.drawn, 3);
+    if (kind != Picture::Kind::Text) {
+      EXPECT_EQ(last_drawn_left(), tile_left(view, 3) + (kind == Picture::Kind::Moving ? 1.0f : 0.0f));
+    }
+    draw(p, 1.25f, 9, index);
+    EXPECT_EQ(p.drawn, 4);
+  }
+  EXPECT_EQ(art_cache_size(), 3u);
+}
+
+TEST_F(ArtCacheTest, RecordingKeepsTheFlagAndAnOuterRecording) {
+  shapes::textured_quad_seen() = true;
+  shapes::ShapeRecording outer_before = shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
+  const Picture still;
+  draw(still, 1.0f);
+  shapes::ShapeRecording outer = shapes::swap_recording(std::move(outer_before));
+  EXPECT_TRUE(shapes::textured_quad_seen());
+  shapes::textured_quad_seen() = false;
+  ASSERT_TRUE(outer.has_value());
+  ASSERT_EQ(outer->size(), 1u);  // the replay went into the outer recording, at the offset
+  EXPECT_EQ(outer->front().vertices.front().x, tile_left(view, 3));
+}
+
+TEST_F(ArtCacheTest, WithoutAStampNothingIsRecordedOrKept) {
+  const Picture still;
+  draw(still, 1.0f, std::nullopt);
+  draw(still, 1.0f, std::nullopt);
+  EXPECT_EQ(still.drawn, 2);
+  EXPECT_EQ(art_cache_size(), 0u);
+}
+
+TEST_F(ArtCacheTest, EntriesUnusedForTwoSecondsAreEvicted) {
+  const Picture still;
+  draw(still, 10.0f, 9, 0);
+  draw(still, 10.01f, 9, 1);
+  evict_art_cache(12.0f);
+  EXPECT_EQ(art_cache_size(), 1u);
+  draw(still, 12.0f, 9, 1);  // still recorded
+  EXPECT_EQ(still.drawn, 4);
+  evict_art_cache(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(art_cache_size(), 0u);
+}
+
+TEST(ArtCacheKeys, EveryFieldTellsKeysApart) {
+  const game::Tile t{1, 2, 3};
+  const ArtCacheKey base_wall = wall_art_key(t, 0, 0x0000'0001'0003'0202u, "stone_wall");
+  const WallArtKey& wall = std::get<WallArtKey>(base_wall);
+  EXPECT_EQ(wall.step_back, 2);
+  EXPECT_EQ(wall.step_forward, 2);
+  EXPECT_EQ(wall.run_back, 3);
+  EXPECT_EQ(wall.run_forward, 1);
+  const std::vector<ArtCacheKey> keys{
+      base_wall,
+      wall_art_key(t, 1, 0x0000'0001'0003'0202u, "stone_wall"),
+      wall_art_key(t, 0, 0x0000'0001'0003'0201u, "stone_wall"),
+      wall_art_key(t, 0, 0x0000'0002'0003'0202u, "stone_wall"),
+      wall_art_key(t, 0, 0x0000'0001'0003'0202u, "timber_wall"),
+      StoneArtKey{t, 0},
+      BushArtKey{t, 0},
+      StoneArtKey{t, 1},
+      StoneArtKey{game::Tile{1, 2, 4}, 0},
+      DecorArtKey{t, 0, "crate"},
+      DecorArtKey{t, 1, "crate"},
+  };
+  const base::SipKeys sip = base::fresh_sip_keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+      EXPECT_EQ(keys[i] == keys[j], i == j);
+      EXPECT_EQ(hash_art_cache_key(sip, keys[i]) == hash_art_cache_key(sip, keys[j]), i == j) << i << " " << j;
+    }
+  }
+}
+
+TEST(ArtCacheDeathTest, APictureThatAsksTheCacheAgainStops) {
+  SceneView view;
+  const auto nested = [&view](const SceneView&, float) {
+    draw_cached_art(BushArtKey{}, 1, view, 0.0f, [](const SceneView&, float) {});
+  };
+  EXPECT_EXIT(draw_cached_art(StoneArtKey{}, 1, view, 0.0f, nested), testing::ExitedWithCode(1), "already borrowed");
+}
+
+}  // namespace
+}  // namespace dm::client

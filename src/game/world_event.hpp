@@ -26,6 +26,12 @@ inline void hash_append(base::SipHash13& h, const PlayerId& id) {
 // Who strikes or is struck: a player, or a monster by its id.
 using Fighter = std::variant<PlayerId, std::uint32_t>;
 
+inline void hash_append(base::SipHash13& h, const Fighter& f) {
+  h.write_int(static_cast<std::uint32_t>(f.index()));
+  if (const PlayerId* p = std::get_if<PlayerId>(&f)) hash_append(h, *p);
+  else h.write_int(std::get<std::uint32_t>(f));
+}
+
 enum class NpcAnswer : std::uint8_t { Gift, AlreadyHave, NoRoom, Bought, TakenBack };
 
 enum class QuestTalk : std::uint8_t {

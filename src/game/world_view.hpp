@@ -18,7 +18,7 @@
 namespace dm::game {
 
 // What the player owns, as the client's working copy.
-struct InventoryView {
+struct Belongings {
   Inventory pack;
   Bank bank;
   std::array<std::uint32_t, SKILL_COUNT> xp{};  // by Skill value

@@ -9,6 +9,8 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/flat_map.hpp"
@@ -72,6 +74,13 @@ std::uint64_t next_world_stamp();
 struct HeaderPlayer {
   game::PlayerId id;
   Tile tile;
+  std::uint8_t sway = 0;    // the byte after the tile: 1 sways the figure
+  std::uint8_t facing = 8;  // the work direction 0..7; 8 not at work
+  const game::RecipeDef* recipe = nullptr;
+  std::uint8_t tool_tier = 0;
+  std::uint8_t ticks = 0;  // what the current action still takes
+  std::string name;
+  game::Equipment worn;
 };
 struct HeaderMonster {
   std::uint32_t id = 0;
@@ -96,6 +105,9 @@ struct WorldHeader {
   std::vector<HeaderMonster> monsters;
   std::vector<RoamingNpc> roamers;  // sorted by id
   std::uint64_t tick = 0;
+  std::vector<std::pair<std::uint8_t, std::uint32_t>> skills;  // skill index, XP
+  std::vector<Tile> pending_steps;                           // next step first
+  std::uint32_t ground_pile_count = 0;
 };
 
 // ---- what the lists hold ----
@@ -144,6 +156,7 @@ struct NodeState {
 struct GroundItem {
   Tile tile;
   std::uint8_t kind = 0;
+  const game::ItemDef* item = nullptr;
 };
 struct GraveRecord {
   std::uint64_t id = 0;

@@ -20,6 +20,9 @@
 #include "client/session/quest_records.hpp"
 #include "client/session/social_records.hpp"
 #include "game/content/defs.hpp"
+#include "game/engine/body.hpp"
+#include "game/figures.hpp"
+#include "game/monsters.hpp"
 #include "game/state/inventory.hpp"
 #include "game/state/sector/codec.hpp"
 #include "game/world_event.hpp"
@@ -62,23 +65,185 @@ void apply_welcome_phase(SessionPhase& phase);
 // Each starts as the empty state that its owner builds on, so that the
 // session record keeps its shape as they grow.
 
-struct FightMirror {};       // fights seen
-struct NpcMotion {};         // motion of the people
-struct Track {};             // a player's motion track
 struct MakeDialog {};        // the recipe choice
-struct InventoryView {};     // what the inventory panels show
 struct ItemMark {};
 struct LevelUpMark {};
 struct LevelMark {};
-struct XpStack {};
 struct MarketListing {};
 struct SheetRow {};
 struct NpcTradeRow {};
 struct MarketQuote {};
 struct MarketForm {};
 struct PriceHistory {};
-struct WorkRecord {};
 struct BankPanel {};
+
+// ---- motion tracks ----
+
+// One timed stop of a track. The via tile counts only with bit 0 of the
+// flag: the step into this stop then goes round a corner through it.
+struct TrackStop {
+  std::uint16_t via_flag = 0;
+  Tile via;
+  std::uint64_t tick = 0;
+  float walked = 0.0f;  // tiles walked since the thing last stood still
+  Tile tile;
+};
+
+inline constexpr std::size_t TRACK_STOPS = 4;
+
+// The newest stops of a moving thing, oldest first. A track is made with
+// one stop and never empties.
+struct Track {
+  std::array<TrackStop, TRACK_STOPS> stops{};
+  std::uint8_t count = 0;
+};
+
+// Who takes part in a fight: a player, or a monster by its id.
+using FighterKey = game::Fighter;
+
+// The roaming people's tracks, the tick each started its present run of
+// work, and the angle each faces; all keyed by the person's placed id.
+struct NpcMotion {
+  base::HashMap<std::uint64_t, Track> tracks;
+  base::HashMap<std::uint64_t, std::uint64_t> working_since;
+  base::HashMap<std::uint64_t, float> facing;
+};
+
+// ---- fights seen ----
+
+struct Blow {
+  std::uint64_t tick = 0;
+  const game::Monster* target_monster = nullptr;  // none for a player
+  FighterKey attacker;
+  FighterKey target;
+  std::uint32_t amount = 0;  // 0: it missed
+  Tile target_tile;
+  std::uint8_t shot = 0;  // the arrival of a shot, not a swing
+};
+
+struct Shot {
+  std::uint64_t missile = 0;  // 2..10
+  const game::ItemDef* ammo = nullptr;
+  std::uint64_t tick = 0;  // the release
+  const game::Monster* shooter_monster = nullptr;
+  const game::Monster* target_monster = nullptr;
+  std::uint64_t flight = 0;  // ticks
+  FighterKey shooter;
+  FighterKey target;
+  Tile shooter_tile;
+  Tile target_tile;
+  std::uint8_t hit = 0;
+};
+
+// Where a body's links stand, in tile units.
+struct LinkCentres {
+  std::array<game::FigurePoint, game::CREATURE_LINK_LIMIT> centres{};
+  std::uint8_t count = 0;
+};
+
+struct MonsterFall {
+  std::vector<GroundItem> ground;  // what lay on its tile
+  std::uint32_t has_pose = 0;
+  LinkCentres pose;
+  const game::Monster* monster = nullptr;
+  std::uint64_t tick = 0;
+  std::uint32_t id = 0;
+  float facing = 0.0f;
+  Tile tile;
+};
+
+// A player who fell or yielded, drawn from this record for a few ticks.
+struct FallenFigure {
+  game::Roamer roamer;  // as the player stood just before
+  PlayerId player;
+  std::uint64_t tick = 0;
+  game::Level level = 0;
+  std::uint8_t yielded = 0;
+};
+
+// One place of a monster's body trail; its facing 8 means none.
+struct BodySample {
+  std::uint64_t tick = 0;
+  game::BodyState place;
+};
+
+struct LandedShot {
+  FighterKey shooter;
+  FighterKey target;
+  std::uint64_t tick = 0;
+};
+
+struct MonsterTrack {
+  Track track;
+  const game::Monster* monster = nullptr;
+};
+
+struct FightMirror {
+  std::optional<std::uint64_t> last_meal_tick;
+  std::optional<std::uint64_t> death_tick;
+  std::optional<std::uint64_t> last_shot_tick;
+  std::optional<std::pair<std::uint32_t, std::uint64_t>> opponent;  // monster id, tick last seen
+  std::uint32_t orders_sent = 0;
+  std::vector<Blow> blows;
+  std::vector<MonsterFall> monster_falls;
+  std::deque<std::pair<std::uint64_t, std::uint32_t>> own_hitpoints;  // at most 4
+  std::vector<std::uint64_t> meal_ticks;
+  std::vector<FallenFigure> fallen_figures;
+  std::vector<Shot> shots;
+  std::vector<LandedShot> landed_shots;  // whose blow arrived in the latest update
+  base::HashMap<FighterKey, const game::ItemDef*> last_ammo;
+  base::HashMap<std::uint32_t, MonsterTrack> monster_tracks;
+  base::HashMap<std::uint32_t, float> monster_facing;
+  base::HashMap<FighterKey, std::deque<std::pair<std::uint64_t, float>>> health_rings;
+  base::HashMap<std::uint32_t, std::deque<BodySample>> body_trails;  // oldest first
+};
+
+// ---- players at work ----
+
+struct WorkRecord {
+  game::FigureActivity activity = game::FigureActivity::Node;
+  game::ActivityDef place;
+  std::uint64_t ended = 0;
+  std::uint64_t end_tick = 0;
+  std::vector<double> strikes;  // ascending ticks
+  const game::ActionDef* action = nullptr;
+  const game::RecipeDef* recipe = nullptr;
+  const game::ItemDef* tool = nullptr;
+  std::uint64_t start_tick = 0;
+  Tile player_tile;
+  Tile work_tile;
+};
+
+// ---- rising XP figures ----
+
+struct XpEntry {
+  std::uint64_t tick = 0;
+  std::uint64_t sequence = 0;  // the skill's place among the update's sums
+  std::uint32_t xp = 0;
+  float level_before = 0.0f;
+  float level_after = 0.0f;
+};
+
+struct XpStack {
+  std::vector<XpEntry> entries;
+  std::uint64_t id = 0;
+  XpEntry first;  // the stack's own entry
+  std::uint8_t skill = 0;
+};
+
+// ---- the inventory view ----
+
+// The server's copy of what the player owns with the item actions still
+// waiting for an answer replayed on top.
+struct InventoryView {
+  game::Inventory slots;
+  std::vector<std::vector<game::ItemStack>> bank;
+  std::vector<const game::ItemDef*> ground_here;
+  std::uint64_t ground_pile_count = 0;
+  std::vector<game::ItemStack> grave;
+  game::Equipment worn;
+  std::uint8_t ate = 0;
+};
 
 // ---- the log ----
 
@@ -204,6 +369,8 @@ struct TradeWindow {
 };
 struct DuelWindow {
   float accept_countdown = 0.0f;
+  bool timer = false;  // the duel's countdown runs
+  PlayerId opponent;
 };
 
 using BankTabs = std::vector<std::vector<game::ItemStack>>;

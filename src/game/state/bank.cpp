@@ -68,7 +68,7 @@ void take_from_bank(Bank& bank, const ItemDef& item, std::uint64_t count) {
   if (at->tab != 0 && tab.empty()) bank.tabs.erase(bank.tabs.begin() + static_cast<std::ptrdiff_t>(at->tab));
 }
 
-void deposit_worn_slot(InventoryView& view, std::size_t slot, std::uint64_t tab) {
+void deposit_worn_slot(Belongings& view, std::size_t slot, std::uint64_t tab) {
   if (slot >= EQUIP_PART_COUNT) return;
   const ItemDef* item = view.equipment.worn[slot];
   if (!item) return;
@@ -81,7 +81,7 @@ void deposit_worn_slot(InventoryView& view, std::size_t slot, std::uint64_t tab)
 
 namespace {
 
-RuleResult deposit(InventoryView& view, const bank_move::Deposit& m) {
+RuleResult deposit(Belongings& view, const bank_move::Deposit& m) {
   Inventory& pack = view.pack;
   if (m.slot >= pack.size() || !pack[m.slot]) return std::unexpected(RefusalKind::NothingInSlot);
   if (!m.item || pack[m.slot]->item != m.item) return std::unexpected(RefusalKind::NotThereAnymore);
@@ -106,7 +106,7 @@ RuleResult deposit(InventoryView& view, const bank_move::Deposit& m) {
   return {};
 }
 
-RuleResult deposit_pack(InventoryView& view, const bank_move::DepositPack& m) {
+RuleResult deposit_pack(Belongings& view, const bank_move::DepositPack& m) {
   for (auto& slot : view.pack) {
     if (!slot) continue;
     const std::uint64_t left = add_to_bank(view.bank, *slot->item, slot->count, m.tab);
@@ -119,7 +119,7 @@ RuleResult deposit_pack(InventoryView& view, const bank_move::DepositPack& m) {
   return {};
 }
 
-RuleResult withdraw(InventoryView& view, const bank_move::Withdraw& m) {
+RuleResult withdraw(Belongings& view, const bank_move::Withdraw& m) {
   Inventory& pack = view.pack;
   if (m.target_slot && *m.target_slot >= pack.size()) return std::unexpected(RefusalKind::NothingInSlot);
   const ItemStack* stack = m.item ? find_bank_stack(view.bank, *m.item) : nullptr;
@@ -152,7 +152,7 @@ RuleResult withdraw(InventoryView& view, const bank_move::Withdraw& m) {
   return {};
 }
 
-RuleResult move_in_bank(InventoryView& view, const bank_move::MoveInBank& m) {
+RuleResult move_in_bank(Belongings& view, const bank_move::MoveInBank& m) {
   Bank& bank = view.bank;
   std::optional<StackPlace> at = m.item ? find_place(bank, *m.item) : std::nullopt;
   if (!at || m.tab > bank.tabs.size()) return std::unexpected(RefusalKind::NotInBank);
@@ -171,7 +171,7 @@ RuleResult move_in_bank(InventoryView& view, const bank_move::MoveInBank& m) {
   return {};
 }
 
-RuleResult wear_from_bank(InventoryView& view, const bank_move::WearFromBank& m) {
+RuleResult wear_from_bank(Belongings& view, const bank_move::WearFromBank& m) {
   const ItemStack* stack = m.item ? find_bank_stack(view.bank, *m.item) : nullptr;
   if (!stack || stack->count == 0) return std::unexpected(RefusalKind::NotInBank);
   const ItemDef& item = *m.item;
@@ -200,7 +200,7 @@ RuleResult wear_from_bank(InventoryView& view, const bank_move::WearFromBank& m)
   return {};
 }
 
-RuleResult deposit_worn_item(InventoryView& view, const bank_move::DepositWornItem& m) {
+RuleResult deposit_worn_item(Belongings& view, const bank_move::DepositWornItem& m) {
   if (m.equipment_slot >= EQUIP_PART_COUNT || !view.equipment.worn[m.equipment_slot]) {
     return std::unexpected(RefusalKind::NothingInSlot);
   }
@@ -211,7 +211,7 @@ RuleResult deposit_worn_item(InventoryView& view, const bank_move::DepositWornIt
 
 }  // namespace
 
-RuleResult move_bank_items(InventoryView& view, const BankMove& move) {
+RuleResult move_bank_items(Belongings& view, const BankMove& move) {
   return std::visit(
       [&](const auto& m) -> RuleResult {
         using M = std::decay_t<decltype(m)>;

@@ -11,7 +11,7 @@
 
 namespace dm::game {
 
-struct InventoryView;
+struct Belongings;
 
 // Tabs of stacks in display order. An item has at most one stack in the whole
 // bank. A bank the server sends without any tab reads as one empty tab 0.
@@ -72,8 +72,8 @@ using BankMove =
 std::uint64_t add_to_bank(Bank& bank, const ItemDef& item, std::uint64_t count, std::uint64_t tab);
 void take_from_bank(Bank& bank, const ItemDef& item, std::uint64_t count);
 
-[[nodiscard]] RuleResult move_bank_items(InventoryView& view, const BankMove& move);
+[[nodiscard]] RuleResult move_bank_items(Belongings& view, const BankMove& move);
 // Moves what is worn in the slot into the bank; nothing when it does not fit.
-void deposit_worn_slot(InventoryView& view, std::size_t equipment_slot, std::uint64_t tab);
+void deposit_worn_slot(Belongings& view, std::size_t equipment_slot, std::uint64_t tab);
 
 }  // namespace dm::game

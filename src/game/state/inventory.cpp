@@ -157,7 +157,7 @@ RuleResult check_requirements(std::span<const std::uint32_t, SKILL_COUNT> xp, co
   return {};
 }
 
-RuleResult equip_from_slot(InventoryView& view, std::uint64_t slot, const ItemDef& item) {
+RuleResult equip_from_slot(Belongings& view, std::uint64_t slot, const ItemDef& item) {
   if (slot >= view.pack.size() || !view.pack[slot]) return std::unexpected(RefusalKind::NothingInSlot);
   if (view.pack[slot]->item != &item) return std::unexpected(RefusalKind::NotThereAnymore);
   if (!item.equip) return std::unexpected(RefusalKind::NotWearable);
@@ -208,7 +208,7 @@ RuleResult equip_from_slot(InventoryView& view, std::uint64_t slot, const ItemDe
   return {};
 }
 
-RuleResult unequip_to_inventory(InventoryView& view, std::uint64_t equipment_slot, const ItemDef& item,
+RuleResult unequip_to_inventory(Belongings& view, std::uint64_t equipment_slot, const ItemDef& item,
                                 std::optional<std::uint64_t> target) {
   if (equipment_slot >= EQUIP_PART_COUNT || !view.equipment.worn[equipment_slot]) {
     return std::unexpected(RefusalKind::NothingInSlot);

@@ -14,7 +14,7 @@
 
 namespace dm::game {
 
-struct InventoryView;
+struct Belongings;
 
 // Pack slots in display order; a slot is empty or holds 1..max_stack of an item.
 using Inventory = std::vector<std::optional<ItemStack>>;
@@ -71,8 +71,8 @@ void wear_into_free_slot(Equipment& equipment, std::size_t part, const ItemDef& 
 [[nodiscard]] RuleResult check_requirements(std::span<const std::uint32_t, SKILL_COUNT> xp,
                                             const EquipDef& equip);
 
-[[nodiscard]] RuleResult equip_from_slot(InventoryView& view, std::uint64_t slot, const ItemDef& item);
-[[nodiscard]] RuleResult unequip_to_inventory(InventoryView& view, std::uint64_t equipment_slot,
+[[nodiscard]] RuleResult equip_from_slot(Belongings& view, std::uint64_t slot, const ItemDef& item);
+[[nodiscard]] RuleResult unequip_to_inventory(Belongings& view, std::uint64_t equipment_slot,
                                               const ItemDef& item, std::optional<std::uint64_t> target);
 // With an item, takes that entry whole; without, takes what fits of every entry.
 [[nodiscard]] RuleResult take_into_inventory(const ItemDef* item, std::uint64_t entry,

@@ -36,7 +36,7 @@ struct Case {
 
 void run(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    InventoryView v;
+    Belongings v;
     v.pack = c.pack;
     v.bank = c.bank;
     v.equipment = c.eq;
@@ -169,7 +169,7 @@ TEST(BankMoves, WearFromBank) {
       {"not banked", {}, tabs({{}}), {}, WearFromBank{&sword, 0}, RefusalKind::NotInBank, "", ""},
       {"not wearable", {}, tabs({{{&gem, 1}}}), {}, WearFromBank{&gem, 0}, RefusalKind::NotWearable, "", "gem 1"},
   });
-  InventoryView v;
+  Belongings v;
   v.bank = tabs({{{&helm, 1}}});
   RuleResult r = move_bank_items(v, bank_move::WearFromBank{&helm, 0});
   ASSERT_FALSE(r.has_value());

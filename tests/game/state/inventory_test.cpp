@@ -14,8 +14,8 @@ using namespace testing;
 
 constexpr std::uint32_t TOP_XP = 4'000'000'000u;  // level 200
 
-InventoryView view_of(Inventory pack, Equipment eq = {}) {
-  InventoryView v;
+Belongings view_of(Inventory pack, Equipment eq = {}) {
+  Belongings v;
   v.pack = std::move(pack);
   v.equipment = eq;
   v.xp.fill(TOP_XP);
@@ -97,7 +97,7 @@ TEST(EquipFromSlot, WearsAndPutsBackWhatComesOff) {
        &arrows, std::nullopt, "bolts 5, gem 1", "ammo:arrows 40"},
   };
   for (const Case& c : cases) {
-    InventoryView v = view_of(c.pack, c.eq);
+    Belongings v = view_of(c.pack, c.eq);
     RuleResult r = equip_from_slot(v, c.slot, *c.item);
     if (c.refusal) {
       ASSERT_FALSE(r.has_value()) << c.name;
@@ -111,7 +111,7 @@ TEST(EquipFromSlot, WearsAndPutsBackWhatComesOff) {
 }
 
 TEST(EquipFromSlot, FirstUnmetRequirementIsTheRefusal) {
-  InventoryView v = view_of({stack(helm, 1)});
+  Belongings v = view_of({stack(helm, 1)});
   v.xp.fill(0);
   RuleResult r = equip_from_slot(v, 0, helm);
   ASSERT_FALSE(r.has_value());
@@ -162,7 +162,7 @@ TEST(UnequipToInventory, IntoTheTargetOrTheFirstRoom) {
        "weapon:sword"},
   };
   for (const Case& c : cases) {
-    InventoryView v = view_of(c.pack, c.eq);
+    Belongings v = view_of(c.pack, c.eq);
     RuleResult r = unequip_to_inventory(v, c.slot, *c.item, c.target);
     if (c.refusal) {
       ASSERT_FALSE(r.has_value()) << c.name;

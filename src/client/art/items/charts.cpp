@@ -44,8 +44,8 @@ void survey_sheet(const ArtPlacement& f) {
   sheet(f, {{{-18.49f, -16.58f}, {13.19f, -21.05f}, {18.49f, 16.58f}, {-13.19f, 21.05f}}}, PAPER);
   fan(f, -7.45f, 11.65f, mapped(f, {Point{-10.63f, 14.12f}, {-8.01f, 7.69f}, {-3.7f, 13.15f}}), INK_BROWN);
   fan(f, 6.74f, -9.53f, mapped(f, {Point{3.55f, -7.06f}, {6.18f, -13.49f}, {10.48f, -8.04f}}), INK_BROWN);
-  for (const Point p : {Point{-5.36f, 9.08f}, {-3.39f, 5.64f}, {-1.53f, 1.43f}, {0.46f, -1.85f}, {2.63f, -3.83f},
-                        {4.78f, -6.02f}}) {
+  for (const Point p :
+       {Point{-5.36f, 9.08f}, {-3.39f, 5.64f}, {-1.53f, 1.43f}, {0.46f, -1.85f}, {2.63f, -3.83f}, {4.78f, -6.02f}}) {
     disc(f, p.x, p.y, 1.1f * f.scale, INK_BROWN);
   }
 }
@@ -63,8 +63,10 @@ void atlas(const ArtPlacement& f, const ChartArt& chart) {
   const ColourRamp& cover = chart.cover;
   sheet(f, {{{-15.53f, -14.52f}, {15.32f, -17.62f}, {18.81f, 17.21f}, {-12.03f, 20.3f}}}, OLD_PAPER);
   sheet(f, {{{-18.81f, -17.21f}, {12.03f, -20.3f}, {15.53f, 14.52f}, {-15.32f, 17.62f}}}, cover[1]);
-  fill_polygon(mapped(f, {Point{-18.81f, -17.21f}, {-14.83f, -17.61f}, {-11.34f, 17.22f}, {-15.32f, 17.62f}}), cover[0]);
-  fill_polygon(mapped(f, {Point{-13.64f, -15.72f}, {10.24f, -18.11f}, {10.49f, -15.63f}, {-13.39f, -13.23f}}), cover[2]);
+  fill_polygon(mapped(f, {Point{-18.81f, -17.21f}, {-14.83f, -17.61f}, {-11.34f, 17.22f}, {-15.32f, 17.62f}}),
+               cover[0]);
+  fill_polygon(mapped(f, {Point{-13.64f, -15.72f}, {10.24f, -18.11f}, {10.49f, -15.63f}, {-13.39f, -13.23f}}),
+               cover[2]);
   fan(f, -0.1f, -4, mapped(f, {Point{-0.1f, -9.49f}, {2.1f, -0.99f}, {-2.3f, -0.99f}}), cover[3]);
   fan(f, 2.9f, -0.99f, mapped(f, {Point{8.4f, -0.99f}, {-0.1f, 1.21f}, {-0.1f, -3.19f}}), cover[3]);
   fan(f, -0.1f, 2, mapped(f, {Point{-0.1f, 7.5f}, {-2.3f, -0.99f}, {2.1f, -0.99f}}), cover[3]);
@@ -93,13 +95,26 @@ void commission(const ArtPlacement& f) {
 void draw_item_chart(float x, float y, float scale, const ChartArt& chart) {
   const ArtPlacement f{x, y, 1, 0, scale};
   switch (chart.kind) {
-    case 0: survey_sheet(f); break;
-    case 1: draw_folded_map(x, y, scale, 3, false); break;
-    case 2: draw_folded_map(x, y, scale, 4, true); break;
-    case 3: fair_copy(f); break;
-    case 4: atlas(f, chart); break;
-    case 5: commission(f); break;
-    default: break;
+    case 0:
+      survey_sheet(f);
+      break;
+    case 1:
+      draw_folded_map(x, y, scale, 3, false);
+      break;
+    case 2:
+      draw_folded_map(x, y, scale, 4, true);
+      break;
+    case 3:
+      fair_copy(f);
+      break;
+    case 4:
+      atlas(f, chart);
+      break;
+    case 5:
+      commission(f);
+      break;
+    default:
+      break;
   }
 }
 

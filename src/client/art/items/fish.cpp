@@ -48,8 +48,13 @@ constexpr std::array<Point, 11> OUTER_FLAKE{{{-13.01f, -1.68f},
                                              {8, -8.42f},
                                              {10.33f, -6.77f},
                                              {12, -4.7f}}};
-constexpr std::array<Point, 7> SKIN_SHINE{
-    {{-16.08f, -4}, {-14.4f, -6.44f}, {-12.09f, -8.6f}, {-9.26f, -10.39f}, {-6.03f, -11.74f}, {-2.55f, -12.58f}, {1.05f, -12.87f}}};
+constexpr std::array<Point, 7> SKIN_SHINE{{{-16.08f, -4},
+                                           {-14.4f, -6.44f},
+                                           {-12.09f, -8.6f},
+                                           {-9.26f, -10.39f},
+                                           {-6.03f, -11.74f},
+                                           {-2.55f, -12.58f},
+                                           {1.05f, -12.87f}}};
 
 }  // namespace
 
@@ -83,8 +88,12 @@ void draw_item_fish(float x, float y, float scale, const FishArt& fish) {
                             *fish.flesh);
   }
   if (fish.speckled) {
-    for (const Point p : {Point{-8.023f, -0.798f}, {-5.39f, -4.712f}, {-0.514f, -3.604f}, {2.119f, -7.517f},
-                          {6.081f, -6.001f}, {-1.321f, -0.505f}}) {
+    for (const Point p : {Point{-8.023f, -0.798f},
+                          {-5.39f, -4.712f},
+                          {-0.514f, -3.604f},
+                          {2.119f, -7.517f},
+                          {6.081f, -6.001f},
+                          {-1.321f, -0.505f}}) {
       disc(f, p.x, p.y, 0.9f * w, dark);
     }
   }
@@ -132,12 +141,22 @@ void draw_item_shrimp(float x, float y, float scale, Palette ramp, std::uint8_t 
   segment(f, {-3.104f, -10.02f}, {-1.052f, -3.986f}, 1.215f, shade);
   segment(f, {-8.341f, -6.151f}, {-3.671f, -2.05f}, 1.215f, shade);
   stroke(f,
-         {Point{12.3f, -2.671f}, {15.82f, -6.684f}, {18.3f, -10.62f}, {19.72f, -14.48f}, {20.1f, -18.27f},
-          {19.42f, -21.98f}, {17.7f, -25.62f}},
+         {Point{12.3f, -2.671f},
+          {15.82f, -6.684f},
+          {18.3f, -10.62f},
+          {19.72f, -14.48f},
+          {20.1f, -18.27f},
+          {19.42f, -21.98f},
+          {17.7f, -25.62f}},
          1.08f * s, shade);
   stroke(f,
-         {Point{12.3f, -2.671f}, {16.8f, -4.659f}, {20.4f, -7.021f}, {23.1f, -9.759f}, {24.9f, -12.87f},
-          {25.8f, -16.36f}, {25.8f, -20.22f}},
+         {Point{12.3f, -2.671f},
+          {16.8f, -4.659f},
+          {20.4f, -7.021f},
+          {23.1f, -9.759f},
+          {24.9f, -12.87f},
+          {25.8f, -16.36f},
+          {25.8f, -20.22f}},
          1.08f * s, shade);
   const auto tail = mapped(f, {Point{-6.241f, 9.769f}, {-15.69f, 13.82f}, {-11.64f, 19.22f}, {-4.891f, 16.52f}});
   fan(f, -9.62f, 14.83f, tail, slot(ramp, 2));

@@ -47,8 +47,9 @@ void draw_item_sinew(float x, float y, float scale) {
   shapes::stroke_polyline(spiral, 3.6f * scale, INK);
   shapes::stroke_polyline(spiral, 2.2f * scale, rgb(201, 162, 122));
   std::array<Point, 12> light;
-  std::transform(spiral.begin() + 24, spiral.begin() + 36, light.begin(),
-                 [&](Point p) { return Point{p.x - 0.6f * scale, p.y - 0.6f * scale}; });
+  std::transform(spiral.begin() + 24, spiral.begin() + 36, light.begin(), [&](Point p) {
+    return Point{p.x - 0.6f * scale, p.y - 0.6f * scale};
+  });
   shapes::stroke_polyline(light, 0.9f * scale, rgb(228, 196, 156));
 }
 

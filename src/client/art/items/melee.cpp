@@ -37,9 +37,18 @@ void mace(float x, float y, float scale, Palette ramp) {
   draw_weapon_grip(turned, SHIFT, s, 12.8f, 4.4f);
   knob(f, 0, 18.6f, 2.3f, ramp);
 
-  const auto head = mapped(f, {Point{0, -24.18f}, {2.79f, -17.64f}, {9.04f, -18.09f}, {5.58f, -12}, {9.04f, -5.91f},
-                               {2.79f, -6.36f}, {0, 0.18f}, {-2.79f, -6.36f}, {-9.04f, -5.91f}, {-5.58f, -12},
-                               {-9.04f, -18.09f}, {-2.79f, -17.64f}});
+  const auto head = mapped(f, {Point{0, -24.18f},
+                               {2.79f, -17.64f},
+                               {9.04f, -18.09f},
+                               {5.58f, -12},
+                               {9.04f, -5.91f},
+                               {2.79f, -6.36f},
+                               {0, 0.18f},
+                               {-2.79f, -6.36f},
+                               {-9.04f, -5.91f},
+                               {-5.58f, -12},
+                               {-9.04f, -18.09f},
+                               {-2.79f, -17.64f}});
   fan(f, 0, -12, head, slot(ramp, 1));
   fan(f, 0, -12, std::span(head).last(6), slot(ramp, 2));
   shapes::stroke_closed_polyline(head, 1.3f * s, INK);
@@ -64,10 +73,17 @@ void draw_item_melee_weapon(float x, float y, float scale, std::uint8_t sub_kind
       draw_blade_weapon(ArtPlacement::at(x, y, DIAGONAL, u), -0.5f, u, ramp, blade_specs[0]);
       break;
     }
-    case 1: draw_blade_weapon(ArtPlacement::at(x, y, DIAGONAL, scale), -4.3f, scale, ramp, blade_specs[1]); break;
-    case 2: mace(x, y, scale, ramp); break;
-    case 3: draw_blade_weapon(ArtPlacement::at(x, y, DIAGONAL, scale), -4.6f, scale, ramp, blade_specs[2]); break;
-    default: break;
+    case 1:
+      draw_blade_weapon(ArtPlacement::at(x, y, DIAGONAL, scale), -4.3f, scale, ramp, blade_specs[1]);
+      break;
+    case 2:
+      mace(x, y, scale, ramp);
+      break;
+    case 3:
+      draw_blade_weapon(ArtPlacement::at(x, y, DIAGONAL, scale), -4.6f, scale, ramp, blade_specs[2]);
+      break;
+    default:
+      break;
   }
 }
 

@@ -62,7 +62,8 @@ void draw_item_tome(const ArtPlacement& pose, float w, Palette cover, Palette ge
   const auto pages = box(f, -10, 13, -13, 17);
   fill(pages, rgb(232, 220, 188));
   shapes::stroke_closed_polyline(pages, w, INK);
-  for (const float v0 : {-10.0f, -6.0f, -2.0f}) stroke(f, {Point{11.5f, v0}, {11.5f, v0 + 16}}, 0.6f * w, rgb(156, 132, 88));
+  for (const float v0 : {-10.0f, -6.0f, -2.0f})
+    stroke(f, {Point{11.5f, v0}, {11.5f, v0 + 16}}, 0.6f * w, rgb(156, 132, 88));
 
   const auto front = box(f, -13, 10.5f, -16, 14.5f);
   fill(front, slot(cover, 1));

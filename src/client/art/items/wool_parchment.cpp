@@ -23,7 +23,8 @@ void draw_item_wool(float x, float y, float scale) {
   for (const Puff& p : PUFFS) disc(f, p.x, p.y, (p.r + 1.3f) * scale, INK);
   for (const Puff& p : PUFFS) disc(f, p.x, p.y, p.r * scale, rgb(203, 189, 156));
   for (const Puff& p : PUFFS) disc(f, p.x - 0.3f * p.r, p.y - 0.35f * p.r, 0.55f * p.r * scale, rgb(230, 219, 192));
-  for (const Point g : {Point{-3, -7}, Point{5, -5}, Point{-11, 1}}) disc(f, g.x, g.y, 1.6f * scale, rgb(248, 242, 226));
+  for (const Point g : {Point{-3, -7}, Point{5, -5}, Point{-11, 1}})
+    disc(f, g.x, g.y, 1.6f * scale, rgb(248, 242, 226));
 }
 
 void draw_item_parchment(float x, float y, float scale) {

@@ -40,8 +40,8 @@ struct Grain {
   Point centre;
   float size;
 };
-constexpr Grain GRIT[] = {{{-6, -2}, 1.6f}, {{-2, 3}, 1.3f}, {{3, -4}, 1.5f},
-                          {{6.5f, 3}, 1.2f}, {{1, 6}, 1.0f}, {{-4, -7}, 1.1f}};
+constexpr Grain GRIT[] = {{{-6, -2}, 1.6f},  {{-2, 3}, 1.3f}, {{3, -4}, 1.5f},
+                          {{6.5f, 3}, 1.2f}, {{1, 6}, 1.0f},  {{-4, -7}, 1.1f}};
 
 // The outline's points up and left of (4, 4), drawn smaller towards the
 // upper left: the lit part of the pelt.

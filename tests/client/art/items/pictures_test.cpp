@@ -275,14 +275,14 @@ TEST(MeleePictures, BladesAreTheSharedBladeOnTheDiagonal) {
   struct Case {
     std::uint8_t sub_kind;
     float unit, shift;
-    const BladeSpec& spec;
+    const BladeSpec& blade;
   };
   const Case cases[] = {
       {0, 1.12f * 2, -0.5f, blade_specs[0]}, {1, 2, -4.3f, blade_specs[1]}, {3, 2, -4.6f, blade_specs[2]}};
   for (const Case& c : cases) {
     const auto drawn = record([&] { draw_item_melee_weapon(5, 6, 2, c.sub_kind, STEEL_RAMP); });
     const auto expected =
-        record([&] { draw_blade_weapon(ArtPlacement::at(5, 6, 0.785f, c.unit), c.shift, c.unit, STEEL_RAMP, c.spec); });
+        record([&] { draw_blade_weapon(ArtPlacement::at(5, 6, 0.785f, c.unit), c.shift, c.unit, STEEL_RAMP, c.blade); });
     EXPECT_TRUE(shapes::meshes_equal(drawn, expected)) << int(c.sub_kind);
   }
   EXPECT_EQ(blade_specs[0].edge, 0u);

@@ -23,6 +23,7 @@
 #include "client/art/items/staff_tome.hpp"
 #include "client/art/weapons.hpp"
 #include "game/content/catalog.hpp"
+#include "game/content/registry.hpp"
 #include "recorded.hpp"
 
 namespace dm::client {
@@ -99,6 +100,36 @@ TEST(ItemPictures, KindsSharingADrawerDifferOnlyInColour) {
       EXPECT_FALSE(shapes::meshes_equal(first, other)) << kind[i]->key;
     }
   }
+}
+
+// Every item of these kinds draws its own picture, not the dark disc that
+// stands in for a missing one.
+TEST(ItemPictures, NoneOfTheseKindsIsTheBareDisc) {
+  const ItemArtTag tags[] = {
+      ItemArtTag::Chart,        ItemArtTag::Fish,        ItemArtTag::Shrimp,     ItemArtTag::CookedSalmon,
+      ItemArtTag::Cowhide,      ItemArtTag::BadgerHide,  ItemArtTag::Barm,       ItemArtTag::FirstPint,
+      ItemArtTag::Knife,        ItemArtTag::ArrowShafts, ItemArtTag::Arrowheads, ItemArtTag::Sinew,
+      ItemArtTag::Shortbow,     ItemArtTag::Staff,       ItemArtTag::Tome,       ItemArtTag::SpellScroll,
+      ItemArtTag::ReturnScroll, ItemArtTag::Shard,       ItemArtTag::Wool,       ItemArtTag::Parchment,
+      ItemArtTag::Garment,      ItemArtTag::MeleeWeapon};
+  // Drawn wholly by the shared blade and folded-map pieces, which are
+  // stand-ins for now.
+  namespace it = game::items;
+  const std::vector<const game::ItemDef*> shared_only = {&it::route_chart,   &it::region_chart,  &it::bronze_dagger,
+                                                         &it::iron_dagger,   &it::steel_dagger,  &it::bronze_sword,
+                                                         &it::iron_sword,    &it::steel_sword,   &it::bronze_2h_sword,
+                                                         &it::iron_2h_sword, &it::steel_2h_sword};
+  const auto disc = record([] { draw_item_placeholder(0, 0, 1); });
+  std::size_t seen = 0;
+  for (const game::ItemDef* item : game::item_registry().defs) {
+    const ItemArt* art = item_art_of(*item);
+    ASSERT_NE(art, nullptr) << item->key;
+    if (std::find(std::begin(tags), std::end(tags), art->tag) == std::end(tags)) continue;
+    if (std::find(shared_only.begin(), shared_only.end(), item) != shared_only.end()) continue;
+    ++seen;
+    EXPECT_FALSE(shapes::meshes_equal(picture(*item), disc)) << item->key;
+  }
+  EXPECT_GT(seen, 0u);
 }
 
 // Paper sheets are outlined first and filled over: the fill's corners are
@@ -281,8 +312,8 @@ TEST(MeleePictures, BladesAreTheSharedBladeOnTheDiagonal) {
       {0, 1.12f * 2, -0.5f, blade_specs[0]}, {1, 2, -4.3f, blade_specs[1]}, {3, 2, -4.6f, blade_specs[2]}};
   for (const Case& c : cases) {
     const auto drawn = record([&] { draw_item_melee_weapon(5, 6, 2, c.sub_kind, STEEL_RAMP); });
-    const auto expected =
-        record([&] { draw_blade_weapon(ArtPlacement::at(5, 6, 0.785f, c.unit), c.shift, c.unit, STEEL_RAMP, c.blade); });
+    const auto expected = record(
+        [&] { draw_blade_weapon(ArtPlacement::at(5, 6, 0.785f, c.unit), c.shift, c.unit, STEEL_RAMP, c.blade); });
     EXPECT_TRUE(shapes::meshes_equal(drawn, expected)) << int(c.sub_kind);
   }
   EXPECT_EQ(blade_specs[0].edge, 0u);

@@ -4,7 +4,8 @@
 #include <span>
 
 #include "client/art/geometry.hpp"
-#include "client/art/items/shared_pieces_pending.hpp"
+#include "client/art/items/item_parts.hpp"
+#include "client/art/items/item_pieces.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {
@@ -22,22 +23,14 @@ const Colour SEAL_RED = rgb(184, 40, 46);
 const Colour SEAL_LIGHT = rgb(224, 85, 90);
 const Colour SHADOW = rgb(138, 106, 58, 0.35f);
 
-// Outlined first and filled over, so only the outline's outer half shows.
 void sheet(const ArtPlacement& f, const std::array<Point, 4>& corners, const Colour& fill) {
-  const auto points = mapped(f, corners);
-  shapes::stroke_closed_polyline(points, 2.6f * f.scale, INK);
-  fill_polygon(points, fill);
+  item_parts::outlined(mapped(f, corners), 2.6f * f.scale, fill);
 }
 
 void seal(const ArtPlacement& f, Point c, float r, Point glint) {
   disc(f, c.x, c.y, r * f.scale, INK);
   disc(f, c.x, c.y, (r - 1) * f.scale, SEAL_RED);
   disc(f, glint.x, glint.y, 1.8f * f.scale, SEAL_LIGHT);
-}
-
-void capped(const ArtPlacement& f, Point a, Point b, float width, const Colour& colour) {
-  const Point p = f.map(a), q = f.map(b);
-  draw_capped_line(p.x, p.y, q.x, q.y, width * f.scale, colour);
 }
 
 void survey_sheet(const ArtPlacement& f) {
@@ -55,7 +48,8 @@ void fair_copy(const ArtPlacement& f) {
   shapes::stroke_closed_polyline(
       mapped(f, {Point{-10.22f, -16.37f}, {12.7f, -14.53f}, {10.22f, 16.37f}, {-12.7f, 14.53f}}), f.scale, INK_BROWN);
   const std::array<Point, 4> route{{{-10.48f, -6.86f}, {-2.27f, -9.21f}, {4.23f, -2.67f}, {11.44f, -5.1f}}};
-  for (std::size_t i = 0; i + 1 < route.size(); ++i) capped(f, route[i], route[i + 1], 1.2f, INK_BROWN);
+  for (std::size_t i = 0; i + 1 < route.size(); ++i)
+    item_parts::capped(f, route[i], route[i + 1], 1.2f * f.scale, INK_BROWN);
   seal(f, {5.02f, 12.44f}, 5.6f, {3.82f, 11.24f});
 }
 
@@ -73,8 +67,7 @@ void atlas(const ArtPlacement& f, const ChartArt& chart) {
   fan(f, -3.1f, -0.99f, mapped(f, {Point{-8.6f, -0.99f}, {-0.1f, -3.19f}, {-0.1f, 1.21f}}), cover[3]);
   disc(f, -0.1f, -0.99f, 1.6f * f.scale, cover[0]);
   const auto clasp = mapped(f, {Point{10.65f, -4.08f}, {18.11f, -4.83f}, {18.71f, 1.14f}, {11.24f, 1.89f}});
-  shapes::stroke_closed_polyline(clasp, 2 * f.scale, INK);
-  fill_polygon(clasp, chart.clasp[1]);
+  item_parts::outlined(clasp, 2 * f.scale, chart.clasp[1]);
   disc(f, 14.93f, -1.5f, 1.4f * f.scale, chart.clasp[3]);
 }
 
@@ -83,8 +76,8 @@ void commission(const ArtPlacement& f) {
   for (const Point p : {Point{-13.34f, 12.73f}, {-9.46f, 11.61f}, {-5.58f, 10.5f}, {-1.69f, 9.38f}, {2.19f, 8.26f}}) {
     disc(f, p.x, p.y, 1.1f * f.scale, INK_BROWN);
   }
-  capped(f, {4.66f, 4.26f}, {11.86f, 11.46f}, 1.9f, SEAL_RED);
-  capped(f, {11.86f, 4.26f}, {4.66f, 11.46f}, 1.9f, SEAL_RED);
+  item_parts::capped(f, {4.66f, 4.26f}, {11.86f, 11.46f}, 1.9f * f.scale, SEAL_RED);
+  item_parts::capped(f, {11.86f, 4.26f}, {4.66f, 11.46f}, 1.9f * f.scale, SEAL_RED);
   sheet(f, {{{-15.02f, -20.6f}, {18.81f, -17.21f}, {15.12f, -0.49f}, {-14.73f, -3.49f}}}, OLD_PAPER);
   fill_polygon(mapped(f, {Point{-14.48f, -5.97f}, {15.37f, -2.98f}, {15.12f, -0.49f}, {-14.73f, -3.49f}}), SHADOW);
   seal(f, {0.4f, -3.98f}, 5.8f, {-0.9f, -5.28f});

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "client/art/items/pending.hpp"
+#include "client/art/items/coin_heap.hpp"
 #include "client/art/items/ramps.hpp"
 #include "client/art/picture_parts.hpp"
 

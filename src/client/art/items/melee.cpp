@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "client/art/items/shared_pieces_pending.hpp"
+#include "client/art/items/item_pieces.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {

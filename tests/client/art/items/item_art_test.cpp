@@ -8,7 +8,7 @@
 #include <set>
 
 #include "client/art/items/coins.hpp"
-#include "client/art/items/pending.hpp"
+#include "client/art/items/coin_heap.hpp"
 #include "client/art/items/ramps.hpp"
 #include "client/art/weapons.hpp"
 #include "game/content/catalog.hpp"

@@ -15,11 +15,11 @@
 #include "client/art/items/fletching.hpp"
 #include "client/art/items/garments.hpp"
 #include "client/art/items/item_art.hpp"
+#include "client/art/items/item_pieces.hpp"
 #include "client/art/items/knife_shafts.hpp"
 #include "client/art/items/loot/hides.hpp"
 #include "client/art/items/melee.hpp"
 #include "client/art/items/ramps.hpp"
-#include "client/art/items/shared_pieces_pending.hpp"
 #include "client/art/items/staff_tome.hpp"
 #include "client/art/weapons.hpp"
 #include "game/content/catalog.hpp"
@@ -112,20 +112,12 @@ TEST(ItemPictures, NoneOfTheseKindsIsTheBareDisc) {
       ItemArtTag::Shortbow,     ItemArtTag::Staff,       ItemArtTag::Tome,       ItemArtTag::SpellScroll,
       ItemArtTag::ReturnScroll, ItemArtTag::Shard,       ItemArtTag::Wool,       ItemArtTag::Parchment,
       ItemArtTag::Garment,      ItemArtTag::MeleeWeapon};
-  // Drawn wholly by the shared blade and folded-map pieces, which are
-  // stand-ins for now.
-  namespace it = game::items;
-  const std::vector<const game::ItemDef*> shared_only = {&it::route_chart,   &it::region_chart,  &it::bronze_dagger,
-                                                         &it::iron_dagger,   &it::steel_dagger,  &it::bronze_sword,
-                                                         &it::iron_sword,    &it::steel_sword,   &it::bronze_2h_sword,
-                                                         &it::iron_2h_sword, &it::steel_2h_sword};
   const auto disc = record([] { draw_item_placeholder(0, 0, 1); });
   std::size_t seen = 0;
   for (const game::ItemDef* item : game::item_registry().defs) {
     const ItemArt* art = item_art_of(*item);
     ASSERT_NE(art, nullptr) << item->key;
     if (std::find(std::begin(tags), std::end(tags), art->tag) == std::end(tags)) continue;
-    if (std::find(shared_only.begin(), shared_only.end(), item) != shared_only.end()) continue;
     ++seen;
     EXPECT_FALSE(shapes::meshes_equal(picture(*item), disc)) << item->key;
   }
@@ -316,6 +308,13 @@ TEST(MeleePictures, BladesAreTheSharedBladeOnTheDiagonal) {
         [&] { draw_blade_weapon(ArtPlacement::at(5, 6, 0.785f, c.unit), c.shift, c.unit, STEEL_RAMP, c.blade); });
     EXPECT_TRUE(shapes::meshes_equal(drawn, expected)) << int(c.sub_kind);
   }
+  // Blade, lit half and ridge come before the blade's outline.
+  const auto dagger = picture(game::items::iron_dagger), sword = picture(game::items::iron_sword);
+  ASSERT_GT(dagger.size(), 3u);
+  ASSERT_GT(sword.size(), 3u);
+  EXPECT_EQ(colour_of(dagger[3]), bytes_of(INK));
+  EXPECT_NEAR(dist(at(dagger[3], 0), at(dagger[3], 1)), 1.456f, TOL);
+  EXPECT_NEAR(dist(at(sword[3], 0), at(sword[3], 1)), 1.3f, TOL);
   EXPECT_EQ(blade_specs[0].edge, 0u);
   EXPECT_EQ(blade_specs[1].edge, 1u);
   EXPECT_EQ(blade_specs[2].balls.size(), 3u);

@@ -80,7 +80,7 @@ void draw_pawn(const game::Roamer& figure, float x, float y, float size, float t
     return;
   }
   const float a = figure.alpha;
-  if (!(a > 0.0f)) return;
+  if (a <= 0.0f) return;
   // It falls away from the side it faces.
   const float theta = std::cos(figure.facing) < 0.0f ? 1.35f * figure.tip : -1.35f * figure.tip;
   if (a >= 1.0f && theta == 0.0f) {

@@ -119,6 +119,8 @@ TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
       {"a rod", 0, &game::items::fishing_rod, trout, 4},
       {"a tool without a tool picture", 0, &game::items::knife, StationArtKind{1}, 2},
       {"no tool at the archery bench", 0, nullptr, StationArtKind{4}, 8},
+      // Past the eight kinds there is no default byte to read: hand work.
+      {"a station kind past the table", 3, nullptr, StationArtKind{200}, 6},
       {"the target decides", 7, &game::items::bronze_axe, StationArtKind{0}, 6},
       {"a tree", 3, nullptr, tree, 0},
       {"a conifer", 3, nullptr, conifer, 0},

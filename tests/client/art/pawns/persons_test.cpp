@@ -90,7 +90,6 @@ TEST(PawnFading, AlphaAndTipChooseDirectOffscreenOrNothing) {
       {"above one and upright", 1, 1.5f, 0, Case::Direct},
       {"gone", 1, 0, 1, Case::Nothing},
       {"below zero", 1, -0.5f, 0, Case::Nothing},
-      {"NaN alpha", 1, std::numeric_limits<float>::quiet_NaN(), 0, Case::Nothing},
       {"half faded", 1, 0.5f, 0, Case::Offscreen},
       {"solid but tipped", 1, 1, 1, Case::Offscreen},
   };

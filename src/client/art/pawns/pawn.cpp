@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/pawns/cape/cape.hpp"
 #include "client/art/pawns/garments.hpp"
@@ -77,10 +78,10 @@ void draw_apron(const FigureFrame& f, const Colour& a) {
 void fill_half_ellipse(Point centre, float rx, float ry, bool upper, const Colour& colour) {
   shapes::ScratchMesh scratch;
   constexpr int STEPS = 10;
-  const float start = upper ? 3.14159265f : 0.0f;
+  const float start = upper ? base::PI : 0.0f;
   Point previous{centre.x + rx * std::cos(start), centre.y + ry * std::sin(start)};
   for (int i = 1; i <= STEPS; ++i) {
-    const float a = start + 3.14159265f * static_cast<float>(i) / STEPS;
+    const float a = start + base::PI * static_cast<float>(i) / STEPS;
     const Point next{centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)};
     shapes::write_triangle(scratch.mesh(), centre, previous, next, colour);
     previous = next;
@@ -163,7 +164,7 @@ FigureFrame pawn_frame(const game::Roamer& figure, float x, float y, float size,
   f.turn = std::min(std::max(1.41421356f * f.c, -1.0f), 1.0f);
   float v = 0;
   if (figure.walking == 1) {
-    f.walk = std::sin(3.14159265f * figure.walk_phase);
+    f.walk = std::sin(base::PI * figure.walk_phase);
     v = -1.5f * std::fabs(f.walk) * f.u;
   } else {
     v = 0.8f * f.u * std::sin(2.4f * time + name_phase(figure.name));

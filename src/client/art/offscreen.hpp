@@ -2,6 +2,7 @@
 // Fading and toppling pictures are drawn into the thread's offscreen target
 // and put back on the screen as one textured quad, turned and faded. The
 // person and creature entries share this pass.
+#include <cstdint>
 #include <optional>
 
 #include "shapes/clip.hpp"

@@ -218,7 +218,6 @@ TEST(PawnSweep, AWardrobeSheetRendersThroughTheRealRenderer) {
   draw_pawn(fading, 25, 460, size, 0);
   fading.alpha = 1, fading.tip = 1, fading.facing = 0;
   draw_pawn(fading, 100, 460, size, 0);
-  // The own player in the first row, bare, for the pixel check.
   shapes::ShapeList frame_list = shapes::take_shape_list();
   auto frame = gpu::render_frame(*renderer, frame_list, shapes::take_texture_requests(), true);
   shapes::recycle_shape_list(std::move(frame_list));

@@ -292,6 +292,28 @@ TEST(Garments, ATrimmedRobeFromBehindShowsSashAndRunesButNoCollarOrTie) {
   EXPECT_EQ(meshes_in(front, ramp[0]), 1u);  // the collar
 }
 
+TEST(Garments, ASkirtStretchesToTheLowerLegAndBootsFollowTheirLegs) {
+  const ColourRamp& skirt = std::get<ColourRamp>(item_art_of(game::items::student_skirt)->payload);
+  const ColourRamp& boots = std::get<ColourRamp>(item_art_of(game::items::iron_boots)->payload);
+  game::Roamer r = dressed(game::outfits::wine_tunic);
+  wear(r, game::EquipPart::Legs, game::items::student_skirt);
+  wear(r, game::EquipPart::Feet, game::items::iron_boots);
+  r.walking = 1;
+  // The lowest point of the first mesh in the colour.
+  const auto lowest = [&](float phase, const shapes::Colour& c) {
+    r.walk_phase = phase;
+    const auto meshes = record([&] { draw_pawn_figure(r, 0, 0, 48, 0); });
+    const shapes::ShapeMesh& m = meshes.at(first_in(meshes, c));
+    float y = -1e9f;
+    for (const shapes::ShapeVertex& v : m.vertices) y = std::max(y, v.y);
+    return y;
+  };
+  // Facing the viewer mid-stride the screen-left leg steps 0.06 × 48 lower.
+  const float stride = 0.06f * 48;
+  EXPECT_NEAR(lowest(0.5f, skirt[1]) - lowest(0, skirt[1]), stride, 1e-4f);
+  EXPECT_NEAR(lowest(0.5f, boots[1]) - lowest(0, boots[1]), stride, 1e-4f);
+}
+
 TEST(Garments, OnlyGarmentAndArmourPiecesChangeTheFigure) {
   const game::Roamer bare = dressed(game::outfits::wine_tunic);
   const auto plain = testing::draw_into_list([&] { draw_pawn_figure(bare, 0, 0, 48, 0); });

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the station and node picture tables until their own headers
-// land: only what the work poses read (the station's picture kind, a node's
-// tag and a shoal's pose byte), under the tables' own names.
+// A stand-in for the station picture table until its own header lands: only
+// what the work poses read (each station's picture kind), under the table's
+// own names.
 #include <array>
 #include <cstdint>
 
@@ -19,19 +19,5 @@ struct StationArtEntry {
 };
 
 const std::array<StationArtEntry, 8>& station_art_table();
-
-// Tag 0 broadleaf tree, 1 conifer, 2 rock, 3 shoal; `pose` is a shoal's
-// pose byte (the work pose of a person fishing there).
-struct NodeArt {
-  std::uint8_t tag = 0;
-  std::uint8_t pose = 0;
-};
-
-struct NodeArtEntry {
-  const game::NodeDef* node = nullptr;
-  NodeArt art;
-};
-
-const std::array<NodeArtEntry, 14>& node_art_table();
 
 }  // namespace dm::client

@@ -43,9 +43,8 @@ WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTa
     return static_cast<WorkPose>((STATION_POSES >> (8u * *station)) & 0xFFu);
   }
   const NodeArt& node = std::get<NodeArt>(target);
-  if (node.tag <= 1) return 0;
-  if (node.tag == 2) return 1;
-  return node.pose;
+  if (const ShoalArt* shoal = std::get_if<ShoalArt>(&node.payload)) return shoal->pose;
+  return node.tag() == NODE_ROCK ? 1 : 0;
 }
 
 std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
@@ -54,9 +53,7 @@ std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
       if (row.station == *station) return WorkTarget{row.kind};
     }
   } else if (const auto* node = std::get_if<const game::NodeDef*>(&def)) {
-    for (const NodeArtEntry& row : node_art_table()) {
-      if (row.node == *node) return WorkTarget{row.art};
-    }
+    if (const NodeArt* art = node_art_of(*node)) return WorkTarget{*art};
   }
   return std::nullopt;
 }

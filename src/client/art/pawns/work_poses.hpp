@@ -9,6 +9,7 @@
 
 #include "client/art/pawns/figure_frame.hpp"
 #include "client/art/pawns/held_pending.hpp"
+#include "client/art/nodes/node_art.hpp"
 #include "client/art/pawns/tables_pending.hpp"
 #include "client/art/pictures.hpp"
 #include "game/content/defs.hpp"

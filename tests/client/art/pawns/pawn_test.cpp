@@ -103,7 +103,9 @@ TEST(PawnFrame, CampfireHandWorkCrouchesAndAWorkLeanMovesTheBody) {
 }
 
 TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
-  const NodeArt rock{2, 0}, tree{0, 0}, conifer{1, 0}, shrimp{3, 3}, trout{3, 4};
+  const auto node = [](const game::NodeDef& def) { return *node_art_of(&def); };
+  const NodeArt rock = node(game::nodes::tin_rock), tree = node(game::nodes::oak), conifer = node(game::nodes::larch),
+                shrimp = node(game::nodes::shrimp_shoal), trout = node(game::nodes::trout_shoal);
   struct Case {
     const char* name;
     std::uint8_t mode;
@@ -132,9 +134,9 @@ TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(work_pose_of(c.mode, c.tool, c.target), c.pose);
   }
-  // The stand-in tables know every station and node by its record.
+  // The tables know every station and node by its record.
   EXPECT_EQ(std::get<StationArtKind>(*work_target_of(&game::stations::drafting_table)), 7);
-  EXPECT_EQ(std::get<NodeArt>(*work_target_of(&game::nodes::salmon_shoal)).pose, 4);
+  EXPECT_EQ(work_pose_of(3, nullptr, *work_target_of(&game::nodes::salmon_shoal)), 4);
   const game::StationDef stray = game::stations::anvil;
   EXPECT_FALSE(work_target_of(&stray));
   EXPECT_FALSE(work_target_of(std::monostate{}));

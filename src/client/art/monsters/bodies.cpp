@@ -14,74 +14,14 @@
 #include "client/art/monsters/ironshell_tortoise.hpp"
 #include "client/art/monsters/kit.hpp"
 #include "client/art/monsters/pending.hpp"
-#include "shapes/clip.hpp"
-#include "shapes/frame.hpp"
+#include "client/art/offscreen.hpp"
 #include "shapes/prims.hpp"
-#include "shapes/recording.hpp"
-#include "shapes/textures.hpp"
 
 namespace dm::client {
 namespace {
 
 using shapes::Colour;
 using shapes::Point;
-
-// The smallest of the five target sides that holds n texels, else the largest.
-std::uint32_t target_side_for(float n) {
-  for (std::uint32_t side : {128u, 256u, 512u, 1024u}) {
-    if (n <= static_cast<float>(side)) return side;
-  }
-  return 2048u;
-}
-
-// Draws `draw` into the thread's offscreen target showing the square of side
-// `side` centred on `centre`, then that texture back onto the screen as one
-// quad turned by `tilt` about the centre and faded by `alpha`. A recording
-// cannot hold the texture, so it gets nothing and is marked incomplete.
-template <class Draw>
-void draw_through_target(Point centre, float side, float tilt, float alpha, Draw&& draw) {
-  if (shapes::recording_slot()) {
-    shapes::textured_quad_seen() = true;
-    return;
-  }
-  const float half = 0.5f * side;
-  const Point corner{centre.x - half, centre.y - half};
-  const shapes::ViewScale& override_scale = shapes::access_ui_scale();
-  const auto* fixed = std::get_if<shapes::Explicit>(&override_scale);
-  const float texel_scale = fixed != nullptr ? fixed->scale : 1.0f;
-  const shapes::TextureId target =
-      shapes::offscreen_target_for_size(target_side_for(std::ceil(2.0f * side * texel_scale)));
-
-  const shapes::ClipRect remembered = shapes::clip_rect_slot();
-  shapes::ShapeList& list = shapes::layer_list();
-  shapes::push_set_target(list, 1, target, {corner.x, corner.y, side, side});
-  shapes::push_clear(list, {0.0f, 0.0f, 0.0f, 0.0f});
-  list.clip = shapes::ListClip{};
-  list.blend = shapes::BlendMode::IntoTarget;
-
-  draw();
-
-  const shapes::FrameView view = shapes::current_view();
-  shapes::push_set_target(list, 0, 0, {0.0f, 0.0f, view.logical_width(), view.logical_height()});
-  list.blend = shapes::BlendMode::Premultiplied;
-  shapes::set_clip_rect(remembered);
-
-  const float c = std::cos(tilt), s = std::sin(tilt);
-  const auto turned = [&](float px, float py) {
-    const float dx = px - centre.x, dy = py - centre.y;
-    return Point{centre.x + (c * dx - s * dy), centre.y + (s * dx + c * dy)};
-  };
-  const std::array<std::uint8_t, 4> shade = shapes::to_rgba8({alpha, alpha, alpha, alpha});
-  const Point corners[4] = {turned(corner.x, corner.y), turned(corner.x + side, corner.y),
-                            turned(corner.x + side, corner.y + side), turned(corner.x, corner.y + side)};
-  constexpr float UV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  std::array<shapes::ShapeVertex, 4> quad;
-  for (std::size_t i = 0; i < 4; ++i) {
-    quad[i] = {corners[i].x, corners[i].y, 0.0f, UV[i][0], UV[i][1], shade[0], shade[1], shade[2], shade[3]};
-  }
-  shapes::draw_textured_quad(target, quad);
-  list.blend = shapes::BlendMode::StraightAlpha;
-}
 
 bool is_plain_single_link(std::span<const game::RawLink> body) {
   return body.size() == 1 && !body[0].behind && !body[0].by && body[0].size == 1;

@@ -1,0 +1,248 @@
+#include "client/art/pawns/work_poses.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/art/items/item_art.hpp"
+
+namespace dm::client {
+namespace {
+
+using shapes::Point;
+
+// Station kind k's default pose in byte k: furnace 6, anvil 2, campfire 7,
+// hearth 7, archery bench 8, alchemy table 6, lectern 6, drafting table 6.
+constexpr std::uint64_t STATION_POSES = 0x0606060808070206ULL;
+
+constexpr std::size_t slot(game::EquipPart part) { return static_cast<std::size_t>(part); }
+
+const ItemArt* art_of(const game::ItemDef* item) { return item != nullptr ? item_art_of(*item) : nullptr; }
+
+// 2 a garment, 1 a cowl or a leather body, 0 anything else.
+std::uint8_t cloth_kind(const ItemArt* art) {
+  if (art == nullptr) return 0;
+  if (art->tag == ItemArtTag::Garment) return 2;
+  if (art->tag == ItemArtTag::Armour && (art->sub_kind == 6 || art->sub_kind == 7)) return 1;
+  return 0;
+}
+
+Point plus(Point a, float k, Point d) { return {a.x + k * d.x, a.y + k * d.y}; }
+
+}  // namespace
+
+WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTarget& target) {
+  const StationArtKind* station = std::get_if<StationArtKind>(&target);
+  if (mode == 1) return station != nullptr && (*station == 2 || *station == 3) ? 7 : 6;
+  if (mode == 0) {
+    const ItemArt* art = art_of(tool);
+    if (art != nullptr && art->tag == ItemArtTag::Tool) return art->sub_kind;
+  }
+  if (station != nullptr) {
+    // A kind past the table has no default; hand work stands in for it.
+    if (*station > 7) return 6;
+    return static_cast<WorkPose>((STATION_POSES >> (8u * *station)) & 0xFFu);
+  }
+  const NodeArt& node = std::get<NodeArt>(target);
+  if (const ShoalArt* shoal = std::get_if<ShoalArt>(&node.payload)) return shoal->pose;
+  return node.tag() == NODE_ROCK ? 1 : 0;
+}
+
+std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
+  if (const auto* station = std::get_if<const game::StationDef*>(&def)) {
+    for (const StationArtEntry& row : station_art_table()) {
+      if (row.station == *station) return WorkTarget{row.kind};
+    }
+  } else if (const auto* node = std::get_if<const game::NodeDef*>(&def)) {
+    if (const NodeArt* art = node_art_of(*node)) return WorkTarget{*art};
+  }
+  return std::nullopt;
+}
+
+std::optional<WorkPose> figure_work_pose(const game::Roamer& figure) {
+  if (figure.fight_pose != game::FIGHT_POSE_NONE) return std::nullopt;
+  if (figure.activity == game::FigureActivity::None || figure.work_mode == 2) return std::nullopt;
+  const std::optional<WorkTarget> target = work_target_of(figure.activity_def);
+  if (!target) return std::nullopt;
+  return work_pose_of(figure.work_mode, figure.held_tool, *target);
+}
+
+void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body, Point work_point, float e,
+                      float size) {
+  const float S = size;
+  HeldFrame& f = out.frame;
+  const Point C{body.x, body.y + 0.05f * S};
+  f.shoulder_a = plus(C, 0.15f * S, {-s, 0.35f * c});
+  f.shoulder_b = plus(C, 0.15f * S, {s, -0.35f * c});
+  f.scale = 0.0155f * S;
+  f.grip = 18;
+
+  static constexpr std::array<float, 6> LENGTHS{28, 34, 29.5f, 56, 80, 54};
+  const float n = pose < LENGTHS.size() ? LENGTHS[pose] : 28;
+  float alpha = 0;
+  switch (pose) {
+    case 1: alpha = 1.95f - 2.55f * e; break;
+    case 2: alpha = 1.45f - 1.4f * e; break;
+    case 3: alpha = 1.05f - 1.33f * e; break;
+    case 4: alpha = 0.1f + 0.9f * e; break;
+    case 5: alpha = 0.6f - 0.6f * e; break;
+    default: break;
+  }
+
+  Point qr;
+  if (pose == 0) {
+    // The axe swings in the picture plane towards the tree.
+    const Point B{body.x, body.y + 0.16f * S};
+    const float theta = std::atan2((work_point.y - B.y) / 0.6f, work_point.x - B.x) + (1 - e) * 2.2f;
+    qr = {std::cos(theta), 0.6f * std::sin(theta)};
+    f.hand_a = plus(B, 0.19f * S, qr);
+    f.hand_b = plus(B, 0.12f * S, qr);
+    f.origin = plus(B, 0.09f * S, qr);
+    f.stretch_v = 1;
+    f.mirror = 1;
+    out.in_front = std::sin(theta) > -0.25f ? 1 : 0;
+  } else {
+    const float ca = std::cos(alpha), sa = std::sin(alpha);
+    qr = {ca * c, ca * s - sa};
+    f.hand_a = plus(C, 0.19f * S, qr);
+    f.hand_b = plus(C, 0.12f * S, qr);
+    f.origin = plus(C, 0.09f * S, qr);
+    f.stretch_v = 0.45f + 0.55f * std::fabs(c);
+    out.in_front = ca * s > -0.05f ? 1 : 0;
+  }
+  f.aim = plus(f.origin, n * 0.0155f * S, qr);
+  const float m = std::hypot(qr.x, qr.y);
+  f.stretch_u = m;
+  f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
+  if (pose != 0) {
+    const float ca = std::cos(alpha), sa = std::sin(alpha);
+    f.mirror = (ca + s * sa) * f.axis.x > c * sa * f.axis.y ? -1.0f : 1.0f;
+  }
+  if (pose == 2) {
+    // The other hand holds the work low in front of the body.
+    f.hand_a = plus(C, 0.12f * S, qr);
+    f.hand_b = {body.x + S * (0.2f * c + 0.06f * s), body.y + S * (0.15f + 0.1f * s)};
+  }
+  out.wet = pose == 3 ? std::min(std::max(-4 * (1.05f - 1.33f * e), 0.0f), 1.0f) : 0.0f;
+}
+
+std::optional<ColourRamp> worn_ramp_of(const game::ItemDef& item) {
+  const ItemArt* art = item_art_of(item);
+  if (art == nullptr) return std::nullopt;
+  switch (art->tag) {
+    case ItemArtTag::Tool:
+    case ItemArtTag::Garment:
+    case ItemArtTag::MeleeWeapon:
+    case ItemArtTag::Armour:
+      if (const auto* ramp = std::get_if<ColourRamp>(&art->payload)) return *ramp;
+      return std::nullopt;
+    case ItemArtTag::Tome:
+      if (const auto* pair = std::get_if<RampPair>(&art->payload)) return pair->first;
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+void worn_item_looks(WornLooks& out, const game::Equipment& worn) {
+  out = WornLooks{};
+  const auto ramp = [&](game::EquipPart part) -> std::optional<ColourRamp> {
+    const game::ItemDef* item = worn.worn[slot(part)];
+    return item != nullptr ? worn_ramp_of(*item) : std::nullopt;
+  };
+  const auto kind = [&](game::EquipPart part, std::uint8_t& k, std::uint8_t& variant) {
+    const ItemArt* art = art_of(worn.worn[slot(part)]);
+    k = cloth_kind(art);
+    variant = art != nullptr ? art->variant : 0;
+  };
+  const game::ItemDef* weapon = worn.worn[slot(game::EquipPart::Weapon)];
+  if (art_of(weapon) != nullptr) out.weapon = weapon;
+  out.head = ramp(game::EquipPart::Head);
+  out.body = ramp(game::EquipPart::Body);
+  out.legs = ramp(game::EquipPart::Legs);
+  out.hands = ramp(game::EquipPart::Hands);
+  out.feet = ramp(game::EquipPart::Feet);
+  out.off_hand = ramp(game::EquipPart::Shield);
+  const ItemArt* shield = art_of(worn.worn[slot(game::EquipPart::Shield)]);
+  if (shield != nullptr && shield->tag == ItemArtTag::Tome) {
+    if (const auto* pair = std::get_if<RampPair>(&shield->payload)) out.tome = pair->second;
+    out.tome_kind = shield->sub_kind;
+  }
+  kind(game::EquipPart::Head, out.head_kind, out.head_variant);
+  kind(game::EquipPart::Body, out.body_kind, out.body_variant);
+  kind(game::EquipPart::Legs, out.legs_kind, out.legs_variant);
+}
+
+float grip_offset_of(const game::ItemDef& item) {
+  const ItemArt* art = item_art_of(item);
+  if (art == nullptr) return 12;
+  switch (art->tag) {
+    case ItemArtTag::Shortbow: return 0;
+    case ItemArtTag::Wand: return 13;
+    case ItemArtTag::Staff: return 10;
+    case ItemArtTag::MeleeWeapon:
+      switch (art->sub_kind) {
+        case 0: return 8.4f;
+        case 1: return 9.6f;
+        default: return 12.8f;
+      }
+    default: return 12;
+  }
+}
+
+void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& body, const RestHands& hands,
+                      float size) {
+  out = RestArms{};
+  const float c = body.c, s = body.s, w = body.walk;
+  const Point A = body.body;
+  const Point C{A.x, A.y + 0.05f * size};
+  const bool back = body.view == PawnView::Back;
+  const bool side = body.view == PawnView::Side;
+  const float sigma = back || (side && c > 0) ? 1.0f : -1.0f;
+  const Point weapon_hand = sigma < 0 ? hands.left : hands.right;
+
+  if (looks.weapon != nullptr) {
+    const ItemArt* art = item_art_of(*looks.weapon);
+    const bool bow_or_staff =
+        art != nullptr && (art->tag == ItemArtTag::Shortbow || art->tag == ItemArtTag::Staff);
+    const bool two_handed = looks.weapon->equip != nullptr && looks.weapon->equip->two_handed;
+    out.has_weapon = 1;
+    out.weapon.weapon = looks.weapon;
+    if (bow_or_staff) {
+      out.weapon = {weapon_hand, looks.weapon, 0.12f * sigma + 0.06f * w};
+      out.weapon_in_front = c >= -0.1f ? 1 : 0;
+    } else if (two_handed) {
+      const Point G{A.x + size * (0.1f * sigma + 0.04f * c), A.y + 0.21f * size};
+      const float theta = 0.3f * sigma + 0.06f * w;
+      const float k = 0.0122f * 3.6f * size;
+      const Point along{-std::sin(theta), std::cos(theta)};
+      out.weapon = {G, looks.weapon, theta};
+      out.weapon_in_front = s >= -0.38268343f ? 1 : 0;
+      out.two_handed = 1;
+      out.hand_a = plus(G, -k, along);
+      out.hand_b = plus(G, k, along);
+      const Point left_shoulder{C.x - 0.15f * size, C.y}, right_shoulder{C.x + 0.15f * size, C.y};
+      out.shoulder_a = sigma < 0 ? left_shoulder : right_shoulder;
+      out.shoulder_b = sigma < 0 ? right_shoulder : left_shoulder;
+    } else {
+      out.weapon = {weapon_hand, looks.weapon, 0.38f * sigma + 0.14f * w};
+      out.weapon_in_front = c >= -0.1f ? 1 : 0;
+    }
+  }
+
+  if (looks.off_hand) {
+    const float so = -sigma;
+    // The arm on that side swings by -E on the left, +E on the right.
+    const float ex = 0.036f * size * w * c, ey = 0.036f * size * w * s;
+    OffHand& off = out.off_hand;
+    off.ramp = *looks.off_hand;
+    off.gem = looks.tome;
+    off.tome_kind = looks.tome_kind;
+    off.place = {A.x + so * (side ? 0.08f : 0.155f) * size + so * ex, A.y + 0.17f * size + so * ey};
+    off.tilt = -0.06f * so;
+    off.face = back ? 0 : 1;
+    out.has_off_hand = 1;
+    out.off_hand_in_front = c <= 0.1f ? 1 : 0;
+  }
+  out.off_hand_first = body.turn > 0 ? 1 : 0;
+}
+
+}  // namespace dm::client

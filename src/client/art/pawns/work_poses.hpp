@@ -1,0 +1,84 @@
+#pragma once
+// How a working person holds itself and swings its tool, and what its worn
+// items look like: lookups into the item, station and node picture tables
+// that draw nothing.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "client/art/pawns/figure_frame.hpp"
+#include "client/art/pawns/held_pending.hpp"
+#include "client/art/nodes/node_art.hpp"
+#include "client/art/pawns/tables_pending.hpp"
+#include "client/art/pictures.hpp"
+#include "game/content/defs.hpp"
+#include "game/figures.hpp"
+
+namespace dm::client {
+
+// 0 axe chop, 1 pickaxe swing, 2 hammer strike, 3 net cast, 4 rod,
+// 5 roasting, 6 hand work at a station, 7 crouched hand work, 8 bench work.
+using WorkPose = std::uint8_t;
+
+using WorkTarget = std::variant<StationArtKind, NodeArt>;
+
+// Mode 0: the held tool decides; 1: hand work; anything else: the target.
+WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTarget& target);
+
+// The station's or node's entry in the picture tables, none when it has none.
+std::optional<WorkTarget> work_target_of(const game::ActivityDef& def);
+
+// The pose a figure's work shows, none when it shows no work (no activity,
+// mode 2, a fight, or a target without a picture).
+std::optional<WorkPose> figure_work_pose(const game::Roamer& figure);
+
+// Fills the frame, wetness and side of a tool pose (0..5) at cycle value e.
+void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, shapes::Point body, shapes::Point work_point,
+                      float e, float size);
+
+struct WornLooks {
+  const game::ItemDef* weapon = nullptr;  // only with a picture
+  std::optional<ColourRamp> head, body, legs, hands, feet, off_hand;
+  ColourRamp tome{};              // the Shield slot tome's gem ramp
+  std::uint8_t tome_kind = 2;     // 0 primer, 1 tome, 2 no tome
+  std::uint8_t head_kind = 0, head_variant = 0;
+  std::uint8_t body_kind = 0, body_variant = 0;
+  std::uint8_t legs_kind = 0, legs_variant = 0;
+};
+
+// Slots in the order weapon, shield, head, body, legs, hands, feet, ammo and
+// the ammunition count, which is not read.
+void worn_item_looks(WornLooks& out, const game::Equipment& worn);
+
+// The first ramp of a tool, tome, garment, melee weapon or armour picture.
+std::optional<ColourRamp> worn_ramp_of(const game::ItemDef& item);
+
+// Design units from the picture's origin to the hand.
+float grip_offset_of(const game::ItemDef& item);
+
+// The resting hands: where the weapon hangs and the off-hand thing sits,
+// which side of the body each is on and, for a two-handed weapon, the arms
+// that hold it.
+struct RestArms {
+  std::uint8_t has_weapon = 0;
+  RestGrip weapon;
+  std::uint8_t weapon_in_front = 0;
+  std::uint8_t two_handed = 0;
+  shapes::Point shoulder_a, shoulder_b;  // two-handed: weapon side first
+  shapes::Point hand_a, hand_b;
+  std::uint8_t has_off_hand = 0;
+  OffHand off_hand;
+  std::uint8_t off_hand_in_front = 0;
+  std::uint8_t off_hand_first = 0;  // when both are drawn at one step
+};
+
+// The resting hands of the two arms after their walk swing, screen-left first.
+struct RestHands {
+  shapes::Point left, right;
+};
+
+void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& body, const RestHands& hands,
+                      float size);
+
+}  // namespace dm::client

@@ -32,15 +32,18 @@ Point plus(Point a, float k, Point d) { return {a.x + k * d.x, a.y + k * d.y}; }
 
 WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTarget& target) {
   const StationArtKind* station = std::get_if<StationArtKind>(&target);
-  if (mode == 1) return station != nullptr && (*station == 2 || *station == 3) ? 7 : 6;
+  if (mode == 1) {
+    return station != nullptr && (*station == StationArtKind::Campfire || *station == StationArtKind::Hearth) ? 7 : 6;
+  }
   if (mode == 0) {
     const ItemArt* art = art_of(tool);
     if (art != nullptr && art->tag == ItemArtTag::Tool) return art->sub_kind;
   }
   if (station != nullptr) {
     // A kind past the table has no default; hand work stands in for it.
-    if (*station > 7) return 6;
-    return static_cast<WorkPose>((STATION_POSES >> (8u * *station)) & 0xFFu);
+    const auto kind = static_cast<std::uint8_t>(*station);
+    if (kind > 7) return 6;
+    return static_cast<WorkPose>((STATION_POSES >> (8u * kind)) & 0xFFu);
   }
   const NodeArt& node = std::get<NodeArt>(target);
   if (const ShoalArt* shoal = std::get_if<ShoalArt>(&node.payload)) return shoal->pose;
@@ -49,8 +52,8 @@ WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTa
 
 std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
   if (const auto* station = std::get_if<const game::StationDef*>(&def)) {
-    for (const StationArtEntry& row : station_art_table()) {
-      if (row.station == *station) return WorkTarget{row.kind};
+    if (*station != nullptr) {
+      if (const auto kind = station_art_kind_of(**station)) return WorkTarget{*kind};
     }
   } else if (const auto* node = std::get_if<const game::NodeDef*>(&def)) {
     if (const NodeArt* art = node_art_of(*node)) return WorkTarget{*art};

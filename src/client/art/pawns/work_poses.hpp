@@ -10,7 +10,7 @@
 #include "client/art/pawns/figure_frame.hpp"
 #include "client/art/pawns/held_pending.hpp"
 #include "client/art/nodes/node_art.hpp"
-#include "client/art/pawns/tables_pending.hpp"
+#include "client/art/stations/station_art_table.hpp"
 #include "client/art/pictures.hpp"
 #include "game/content/defs.hpp"
 #include "game/figures.hpp"

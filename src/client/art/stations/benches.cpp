@@ -8,7 +8,7 @@
 #include "base/angles.hpp"
 #include "client/art/items/arrow.hpp"
 #include "client/art/items/bones_feather.hpp"
-#include "client/art/items/pending.hpp"
+#include "client/art/items/knife_shafts.hpp"
 #include "client/art/items/ramps.hpp"
 #include "client/art/picture_parts.hpp"
 #include "client/art/stations/pieces.hpp"

@@ -135,7 +135,7 @@ TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
     EXPECT_EQ(work_pose_of(c.mode, c.tool, c.target), c.pose);
   }
   // The tables know every station and node by its record.
-  EXPECT_EQ(std::get<StationArtKind>(*work_target_of(&game::stations::drafting_table)), 7);
+  EXPECT_EQ(std::get<StationArtKind>(*work_target_of(&game::stations::drafting_table)), StationArtKind::DraftingTable);
   EXPECT_EQ(work_pose_of(3, nullptr, *work_target_of(&game::nodes::salmon_shoal)), 4);
   const game::StationDef stray = game::stations::anvil;
   EXPECT_FALSE(work_target_of(&stray));

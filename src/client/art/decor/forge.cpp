@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "client/art/decor/outline.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
@@ -21,7 +21,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 constexpr ColourRamp COPPER{Colour{0.486f, 0.212f, 0.071f, 1}, {0.788f, 0.408f, 0.173f, 1},
                             {0.949f, 0.659f, 0.384f, 1}, {0.969f, 0.788f, 0.604f, 1}};

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "client/art/decor/market.hpp"
+#include "base/angles.hpp"
 #include "client/art/decor/market_parts.hpp"
 #include "client/art/decor/outline.hpp"
 #include "client/art/geometry.hpp"
@@ -21,7 +21,7 @@ using shapes::Point;
 using namespace market_art;
 using parts::with_alpha;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 constexpr Colour DARK_WOOD{0.612f, 0.416f, 0.22f, 1};
 constexpr Colour LIGHT_WOOD{0.725f, 0.529f, 0.298f, 1};

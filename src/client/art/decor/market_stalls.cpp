@@ -2,9 +2,9 @@
 #include <array>
 #include <cmath>
 #include <compare>
-#include <numbers>
 
 #include "base/numeric.hpp"
+#include "base/angles.hpp"
 #include "client/art/decor/market.hpp"
 #include "client/art/decor/market_parts.hpp"
 #include "client/art/decor/outline.hpp"
@@ -22,7 +22,7 @@ using shapes::Point;
 using namespace market_art;
 using parts::with_alpha;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 constexpr Colour DESK_FACE{0.333f, 0.2f, 0.114f, 1};
 constexpr Colour DESK_DRAWER{0.18f, 0.102f, 0.055f, 1};

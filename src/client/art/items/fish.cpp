@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {
@@ -163,7 +163,7 @@ void draw_item_shrimp(float x, float y, float scale, Palette ramp, std::uint8_t 
   shapes::stroke_closed_polyline(tail, 1.485f * s, INK);
 
   const Colour& light = slot(ramp, sub_kind == 0 ? 2 : 3);
-  constexpr float PI = std::numbers::pi_v<float>;
+  using base::PI;
   for (int k = 6; k >= 0; --k) {
     const float a = PI * (-0.12f - 1.13f * static_cast<float>(k) / 6);
     const Point c{1 + 1.35f * 9 * std::cos(a), -2 + 1.35f * (9.5f * std::sin(a) + 3)};

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/picture_parts.hpp"
 #include "client/art/weapons.hpp"
 
@@ -19,7 +19,7 @@ std::array<Point, 40> sinew_spiral(float x, float y, float scale) {
   std::array<Point, 40> points;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const float t = static_cast<float>(i) / 39;
-    const float a = 3.2f * 2 * std::numbers::pi_v<float> * t;
+    const float a = 3.2f * base::TWO_PI * t;
     const float r = 4 + 9 * t;
     points[i] = {x + r * std::cos(a) * scale, y + 0.72f * r * std::sin(a) * scale};
   }

@@ -1,8 +1,8 @@
 #include "client/art/items/garments.hpp"
 
 #include <array>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/picture_parts.hpp"
 
@@ -28,7 +28,7 @@ void filled(const ArtPlacement& f, const Point (&design)[N], const Colour& colou
 
 void hat(const ArtPlacement& f, Palette ramp, bool trimmed) {
   std::array<Point, 20> brim;
-  arc_points_into(brim, 0, 0, 2 * std::numbers::pi_v<float>, 20, f.map(0, 10), {18, 5.5f}, f.scale);
+  arc_points_into(brim, 0, 0, base::TWO_PI, 20, f.map(0, 10), {18, 5.5f}, f.scale);
   fan(f, 0, 10, brim, slot(ramp, 0));
   shapes::stroke_closed_polyline(brim, 1.1f * f.scale, INK);
   const auto crown = mapped(f, {Point{-10, 10}, {-4, -4}, {1, -12}, {8, -18}, {13, -16}, {6, -9}, {10, 10}});

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/items/item_pieces.hpp"
 #include "client/art/picture_parts.hpp"
 
@@ -54,7 +54,7 @@ void mace(float x, float y, float scale, Palette ramp) {
   shapes::stroke_closed_polyline(head, 1.3f * s, INK);
   std::array<Point, 16> core;
   for (std::size_t i = 0; i < core.size(); ++i) {
-    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 16;
+    const float a = base::TWO_PI * static_cast<float>(i) / 16;
     core[i] = f.map(4.6f * std::cos(a), -12 + 5.6f * std::sin(a));
   }
   fan(f, 0, -12, core, slot(ramp, 0));

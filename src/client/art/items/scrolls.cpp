@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/picture_parts.hpp"
 
 namespace dm::client {
@@ -38,7 +38,7 @@ void sheet(const ArtPlacement& f, float half_u, float half_v, float band_to) {
 void roll(const ArtPlacement& f, float u0, float a, float b) {
   std::array<Point, 16> points;
   for (std::size_t k = 0; k < points.size(); ++k) {
-    const float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / 16;
+    const float phi = base::TWO_PI * static_cast<float>(k) / 16;
     points[k] = f.map(u0 + a * std::cos(phi), b * std::sin(phi));
   }
   fan(f, u0, 0, points, ROLL);

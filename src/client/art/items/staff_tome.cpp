@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/picture_parts.hpp"
 #include "client/art/weapons.hpp"
 
@@ -86,7 +86,7 @@ void draw_item_tome(const ArtPlacement& pose, float w, Palette cover, Palette ge
   }
   std::array<Point, 12> ring;
   for (std::size_t i = 0; i < ring.size(); ++i) {
-    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 12;
+    const float a = base::TWO_PI * static_cast<float>(i) / 12;
     ring[i] = f.map(6.5f * std::cos(a), -1 + 6.5f * std::sin(a));
   }
   shapes::stroke_closed_polyline(ring, 1.2f * w, slot(cover, 3));

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <span>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
@@ -21,7 +21,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 constexpr Colour GOLD{0.949f, 0.788f, 0.298f, 1};
 constexpr Colour PALE_GOLD{1, 0.945f, 0.722f, 1};

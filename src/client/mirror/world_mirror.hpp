@@ -21,6 +21,7 @@
 #include "game/state/shape.hpp"
 #include "game/state/tile_set.hpp"
 #include "game/world_event.hpp"
+#include "protocol/messages/view_record.hpp"
 
 namespace dm::client {
 
@@ -91,6 +92,7 @@ struct RoamingNpc {
 };
 
 struct WorldHeader {
+  std::vector<protocol::SkillXp> skills;  // the player's experience per skill
   std::vector<HeaderPlayer> players;
   std::vector<NodeStateItem> node_states;
   std::vector<HeaderMonster> monsters;

@@ -10,6 +10,7 @@
 #include "base/numeric.hpp"
 #include "client/amount/amount.hpp"
 #include "game/content/registry.hpp"
+#include "game/content/tables.hpp"
 #include "game/market/order_book.hpp"
 #include "game/refusals.hpp"
 
@@ -92,17 +93,19 @@ std::uint64_t broker_fee_rate(std::uint32_t days) {
 }
 
 std::uint32_t order_limit(const SessionState& state) {
-  constexpr std::uint32_t LEAST = 5;
-  if (!state.world) return LEAST;
   std::uint32_t xp = 0;
-  for (const protocol::SkillXp& s : state.world->header.skills) {
-    if (s.skill == game::Skill::Trading) {
-      xp = s.xp;
-      break;
+  if (state.world) {
+    for (const protocol::SkillXp& s : state.world->header.skills) {
+      if (s.skill == game::Skill::Trading) {
+        xp = s.xp;
+        break;
+      }
     }
   }
-  const std::uint32_t level = game::skill_level_for_xp(xp);
-  return level >= 6 ? level : LEAST;
+  // The trading skill's own unlock rule: the level from 6 on, else 5.
+  const auto& unlocks = game::skill_def(game::Skill::Trading).unlocks;
+  if (!unlocks) base::stop_program("the trading skill unlocks open orders");
+  return unlocks->counts(game::skill_level_for_xp(xp));
 }
 
 CostBreakdown market_cost_lines(const MarketForm& form, const MarketQuote& book, const OrderResources& means) {

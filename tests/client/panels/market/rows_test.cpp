@@ -37,14 +37,17 @@ TEST_F(MarketRows, ZeroCoinLinesAreQuietWhateverTheirKind) {
 }
 
 TEST_F(MarketRows, HiddenCountIsADashInThePlaceholderColour) {
-  const TextStyle style{palette::GOLD, 13, 1};
+  const shapes::Colour ink{0.2f, 0.4f, 0.6f, 1.0f};
+  const TextStyle style{ink, 13, 1};
   fresh();
   draw_item_count(false, 1234, 10, 50, 200, style);
-  EXPECT_FALSE(bounds_in(palette::GOLD));
-  EXPECT_TRUE(bounds_in(palette::DIM_TEXT));
+  EXPECT_FALSE(bounds_in(ink));
+  const auto dash = bounds_in(palette::DIM_TEXT);
+  ASSERT_TRUE(dash);
+  EXPECT_GE(dash->x, 10 + 13 - 0.5f);
   fresh();
   draw_item_count(true, 1234, 10, 50, 200, style);
-  EXPECT_TRUE(bounds_in(palette::GOLD));
+  EXPECT_TRUE(bounds_in(ink));
 }
 
 TEST_F(MarketRows, InvalidAmountIsSalmonRimOnlyWhenFocused) {

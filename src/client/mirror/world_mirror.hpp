@@ -23,6 +23,7 @@
 #include "game/state/shape.hpp"
 #include "game/state/tile_set.hpp"
 #include "game/world_event.hpp"
+#include "protocol/messages/view_record.hpp"
 
 namespace dm::client {
 
@@ -100,12 +101,12 @@ struct RoamingNpc {
 };
 
 struct WorldHeader {
+  std::vector<protocol::SkillXp> skills;  // the player's experience per skill
   std::vector<HeaderPlayer> players;
   std::vector<NodeStateItem> node_states;
   std::vector<HeaderMonster> monsters;
   std::vector<RoamingNpc> roamers;  // sorted by id
   std::uint64_t tick = 0;
-  std::vector<std::pair<std::uint8_t, std::uint32_t>> skills;  // skill index, XP
   std::vector<Tile> pending_steps;                           // next step first
   std::uint32_t ground_pile_count = 0;
 };

@@ -136,9 +136,10 @@ std::optional<InventoryView> build_inventory_view(const SessionState& session) {
 
 SkillXp skill_experience(const WorldHeader& header) {
   SkillXp xp{};
-  for (const auto& [skill, amount] : header.skills) {
+  for (const protocol::SkillXp& entry : header.skills) {
+    const auto skill = static_cast<std::size_t>(entry.skill);
     if (skill >= game::SKILL_COUNT) continue;
-    xp[skill] = std::min(base::saturating_add(xp[skill], amount), XP_CAP);
+    xp[skill] = std::min(base::saturating_add(xp[skill], entry.xp), XP_CAP);
   }
   return xp;
 }

@@ -22,6 +22,8 @@
 #include "game/content/defs.hpp"
 #include "game/engine/body.hpp"
 #include "game/figures.hpp"
+#include "game/market/history.hpp"
+#include "game/market/order_book.hpp"
 #include "game/monsters.hpp"
 #include "game/state/inventory.hpp"
 #include "game/state/sector/codec.hpp"
@@ -69,12 +71,8 @@ struct MakeDialog {};        // the recipe choice
 struct ItemMark {};
 struct LevelUpMark {};
 struct LevelMark {};
-struct MarketListing {};
 struct SheetRow {};
 struct NpcTradeRow {};
-struct MarketQuote {};
-struct MarketForm {};
-struct PriceHistory {};
 struct BankPanel {};
 
 // ---- motion tracks ----
@@ -231,6 +229,70 @@ struct XpStack {
   std::uint8_t skill = 0;
 };
 
+// ---- the market ----
+
+// One of the player's past market transactions.
+struct MarketListing {
+  const game::ItemDef* item = nullptr;
+  std::uint64_t when = 0;  // seconds since the Unix epoch
+  std::uint64_t count = 0;
+  std::uint64_t price = 0;  // each
+  std::int64_t coins = 0;   // the change of the player's coins
+  std::uint8_t kind = 0;    // 0 sold, 1 bought, 2 fee, 3 expired, 4 cancelled
+  friend bool operator==(const MarketListing&, const MarketListing&) = default;
+};
+
+// The live order book of one item.
+struct MarketQuote {
+  std::vector<game::BookOrder> for_sale;  // lowest price first
+  std::vector<game::BookOrder> wanted;    // highest price first
+  std::vector<game::HistoryDay> days;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t wanted_orders = 0;
+  std::uint64_t for_sale_orders = 0;
+};
+
+// One item's kept history, as the quotes of the browse grid report it.
+struct PriceHistory {
+  std::optional<std::uint64_t> best_for_sale;
+  std::optional<std::uint64_t> best_wanted;
+  std::vector<game::HistoryDay> days;
+  std::uint64_t base = 0;
+  std::uint64_t last_day = 0;  // the newest day the server has reported
+};
+
+struct MarketTextField {
+  std::string text;
+  std::uint64_t caret = 0;  // byte offset
+  std::uint8_t filled = 0;  // the program wrote the number, not the player
+};
+
+// The order form of the item page.
+struct MarketForm {
+  MarketTextField quantity;
+  MarketTextField price;
+  const game::ItemDef* item = nullptr;
+  std::uint32_t duration = 1;  // days: 1, 3, 7, 30 or 90
+  std::uint8_t side = 0;       // non-zero buys
+  std::uint8_t placed = 0;     // sent, and not changed since
+  std::uint8_t focus = 0;      // 0 quantity, 1 price, 2 none
+};
+
+// The market while its panel is open.
+struct MarketSession {
+  std::uint64_t broker = 0;  // the broker's NPC id
+  TextEntry search = printable_entry(24);
+  std::uint8_t search_focus = 0;
+  std::uint8_t category = 14;  // 14 all items, else a skill index
+  const game::ItemDef* shown = nullptr;
+  std::uint8_t tab = 0;             // 0 browse, 1 my orders, 2 transactions
+  std::uint8_t chart_mode = 0;      // 0 price history, 1 order depth
+  std::uint32_t history_window = 30;  // days
+  std::uint8_t filter = 0;          // 0 all, 1 sold, 2 bought, 3 fees, 4 orders
+  std::uint64_t page = 0;           // of the transactions
+  std::optional<MarketForm> form;
+};
+
 // ---- the inventory view ----
 
 // The server's copy of what the player owns with the item actions still
@@ -306,9 +368,13 @@ struct Moderation {
 };
 
 inline constexpr std::uint8_t NO_AMOUNT_PROMPT = 8;
+// Kind 6 sets a new price for the open order `order`.
+inline constexpr std::uint8_t ORDER_PRICE_PROMPT = 6;
 struct AmountPrompt {
   std::uint8_t kind = NO_AMOUNT_PROMPT;
   std::string text;
+  std::uint64_t order = 0;
+  std::uint64_t largest = 0;  // the largest amount it accepts
 };
 
 struct ItemActions {
@@ -381,7 +447,8 @@ struct TradePartner {
 };
 
 struct MarketPanel {
-  std::optional<std::optional<MarketForm>> form;
+  std::optional<MarketSession> session;  // present while the panel is open
+  std::uint8_t more_transactions = 0;    // the server holds older ones not yet sent
 };
 
 // Kind 7 means no mark.

@@ -123,7 +123,7 @@ TEST(BuildInventoryView, RefusedRulesChangeNothing) {
 
 TEST(BuildInventoryView, AWearAllowedMovesTheItemOntoTheFigure) {
   SessionState s = pack_session({stack(items::bronze_full_helm, 1), std::nullopt});
-  s.world->header.skills = {{static_cast<std::uint8_t>(game::Skill::Defence), 500'000}};
+  s.world->header.skills = {{game::Skill::Defence, 500'000}};
   s.item_actions.sent = {act::Wear{0, &items::bronze_full_helm}};
   const auto view = build_inventory_view(s);
   ASSERT_TRUE(view);
@@ -133,7 +133,9 @@ TEST(BuildInventoryView, AWearAllowedMovesTheItemOntoTheFigure) {
 
 TEST(SkillExperience, SumsEachSkillAndHoldsItAtOneBillion) {
   WorldHeader h;
-  h.skills = {{1, 600'000'000}, {1, 600'000'000}, {2, 5}, {2, 7}, {13, 4'000'000'000u}, {14, 9}};
+  const auto skill = [](int i) { return static_cast<game::Skill>(i); };
+  h.skills = {{skill(1), 600'000'000}, {skill(1), 600'000'000}, {skill(2), 5},
+              {skill(2), 7},           {skill(13), 4'000'000'000u}, {skill(14), 9}};
   const SkillXp xp = skill_experience(h);
   EXPECT_EQ(xp[1], 1'000'000'000u);
   EXPECT_EQ(xp[2], 12u);

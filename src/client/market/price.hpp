@@ -1,0 +1,91 @@
+#pragma once
+// What a market order costs or brings before it is sent, and whether it may
+// be sent at all; the best known price of an item; the count of an item in
+// the bank. Recomputed every frame from the session; nothing is kept.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "client/session/session_state.hpp"
+#include "game/content/defs.hpp"
+
+namespace dm::client {
+
+// One line of a breakdown, in coins.
+struct CostLine {
+  std::string label;
+  std::uint64_t amount = 0;
+  std::uint8_t kind = 0;  // 0 plain, 1 subtracted, 2 added
+  friend bool operator==(const CostLine&, const CostLine&) = default;
+};
+
+// Tags 0 to 15 are the market refusals by their numbering; 16 the form's
+// order was just sent and the form is unchanged; 17 ready to send.
+inline constexpr std::uint32_t VERDICT_PLACED = 16;
+inline constexpr std::uint32_t VERDICT_READY = 17;
+struct OrderVerdict {
+  std::uint32_t tag = VERDICT_READY;
+  std::uint32_t detail = 0;  // with tag 5: the order limit
+  friend bool operator==(const OrderVerdict&, const OrderVerdict&) = default;
+};
+
+struct CostBreakdown {
+  std::vector<CostLine> lines;
+  std::string heading;  // the confirm button's text
+  OrderVerdict verdict;
+  std::string_view final_label;  // "You pay" or "You get"
+  std::uint64_t final_amount = 0;
+};
+
+// The player's means as the checks see them.
+struct OrderResources {
+  std::uint64_t items_held = 0;
+  std::uint64_t coins_held = 0;
+  std::uint32_t open_orders = 0;
+  std::uint32_t order_limit = 5;
+};
+
+// The bank as the screen shows it this frame: loose items and the tabs'
+// piles, tab 0 first.
+struct BankView {
+  std::vector<game::ItemStack> items;
+  BankTabs tabs;
+};
+
+// The broker's rate in basis points for an order of that many days.
+std::uint64_t broker_fee_rate(std::uint32_t days);
+
+// The most open orders the player's trading level allows: the level from 6
+// on, else 5.
+std::uint32_t order_limit(const SessionState& state);
+
+// A new order of the form against the book (the form item's quote, or an
+// empty one).
+CostBreakdown market_cost_lines(const MarketForm& form, const MarketQuote& book, const OrderResources& means);
+
+// The open market's order form; none while the market or the form is absent.
+std::optional<CostBreakdown> order_form_cost_lines(const SessionState& state, const std::optional<BankView>& bank);
+
+// A new price for one open order through the amount picker; none unless the
+// picker sets a price and its order is still open.
+std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const std::optional<BankView>& bank);
+
+// The loose items of the kind, and the first pile of it in the tabs.
+std::uint64_t count_in_bank(const std::optional<BankView>& bank, const game::ItemDef& item);
+
+const PriceHistory* price_history_of(const SessionState& state, std::string_view key);
+
+// The top of the book on the side the trader looks at, else the other
+// side, else the average of the latest traded day.
+std::optional<std::uint64_t> best_book_price(const MarketQuote& book, bool buying);
+
+// The best known price of the item for a buyer or a seller.
+std::optional<std::uint64_t> market_quote(const SessionState& state, const game::ItemDef& item, bool buying);
+
+// The average price of the traded day with the greatest day number (the
+// later one on a tie), to the nearest coin and at least 1.
+std::optional<std::uint64_t> latest_day_average(std::span<const game::HistoryDay> days);
+
+}  // namespace dm::client

@@ -2,7 +2,6 @@
 
 namespace dm::client {
 
-void draw_hollow_warden(const CreatureBodyInput&) {}
 void draw_cairn(const CreatureBodyInput&) {}
 void draw_scree_badger(const CreatureBodyInput&) {}
 

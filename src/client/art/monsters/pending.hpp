@@ -10,7 +10,6 @@
 namespace dm::client {
 
 // Single-body kinds of the body drawer.
-void draw_hollow_warden(const CreatureBodyInput& input);
 void draw_cairn(const CreatureBodyInput& input);
 void draw_scree_badger(const CreatureBodyInput& input);
 

@@ -1,0 +1,52 @@
+// The stone figures and the scree badger as the body drawer draws them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/angles.hpp"
+#include "client/art/monsters/bodies.hpp"
+#include "creature_fixture.hpp"
+
+namespace dm::client {
+namespace {
+
+using shapes::Colour;
+using testing::record;
+using testing::same_rgba;
+
+constexpr Colour WARDEN_CORE{0.11372549f, 0.41568628f, 0.38431373f, 1.0f};
+constexpr Colour GLINT{0.85490197f, 1.0f, 0.972549f, 1.0f};
+
+std::size_t meshes_in(const std::vector<shapes::ShapeMesh>& meshes, const Colour& colour) {
+  std::size_t n = 0;
+  for (const auto& mesh : meshes) n += !mesh.vertices.empty() && same_rgba(mesh.vertices[0], colour);
+  return n;
+}
+
+// A facing whose f32 sine is exactly `target`.
+float facing_with_sine(float target) {
+  float facing = std::asin(target);
+  for (int i = 0; i < 64 && std::sin(facing) != target; ++i)
+    facing = std::nextafter(facing, std::sin(facing) < target ? 1.0f : -1.0f);
+  return facing;
+}
+
+TEST(HollowWarden, LooksAwayOnlyWhenTheSineFallsBelowTheBoundary) {
+  const float boundary = facing_with_sine(-0.3f);
+  ASSERT_EQ(std::sin(boundary), -0.3f);
+  float below = boundary;
+  while (std::sin(below) >= -0.3f) below = std::nextafter(below, -2.0f);
+  const auto draw = [](float facing) {
+    return record([&] { draw_creature_body(CreatureBodyInput{9, 300, 300, facing, 48, {}}); });
+  };
+  const auto front = draw(boundary), back = draw(below);
+  EXPECT_GT(meshes_in(front, WARDEN_CORE), 0u);
+  EXPECT_GT(meshes_in(front, GLINT), 0u);  // the gem and the eyes
+  EXPECT_EQ(meshes_in(back, WARDEN_CORE), 0u);
+  EXPECT_EQ(meshes_in(back, GLINT), 0u);
+  EXPECT_FALSE(back.empty());
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -2,7 +2,6 @@
 
 namespace dm::client {
 
-void draw_cairn(const CreatureBodyInput&) {}
 void draw_scree_badger(const CreatureBodyInput&) {}
 
 void draw_wallow_creature(CreatureKind, float, float, float, float, CreatureMotion) {}

@@ -10,7 +10,6 @@
 namespace dm::client {
 
 // Single-body kinds of the body drawer.
-void draw_cairn(const CreatureBodyInput& input);
 void draw_scree_badger(const CreatureBodyInput& input);
 
 // The six wallow creatures, kinds 13..18; a kind below 13 draws nothing.

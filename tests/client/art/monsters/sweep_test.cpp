@@ -93,7 +93,7 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
         EXPECT_EQ(once.indices, twice.indices);
         EXPECT_TRUE(testing::all_finite(once.vertices));
         // The kinds built so far all draw something.
-        if (kind <= 9 || kind == NO_CREATURE_KIND) {
+        if (kind <= 10 || kind == NO_CREATURE_KIND) {
           EXPECT_FALSE(once.vertices.empty());
         }
         // Upright and solid, a single body stays inside its picture square.

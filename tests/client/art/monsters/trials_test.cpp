@@ -1,11 +1,14 @@
 // The stone figures and the scree badger as the body drawer draws them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "base/angles.hpp"
 #include "client/art/monsters/bodies.hpp"
+#include "client/art/monsters/trials/cairn.hpp"
 #include "creature_fixture.hpp"
 
 namespace dm::client {
@@ -46,6 +49,37 @@ TEST(HollowWarden, LooksAwayOnlyWhenTheSineFallsBelowTheBoundary) {
   EXPECT_EQ(meshes_in(back, WARDEN_CORE), 0u);
   EXPECT_EQ(meshes_in(back, GLINT), 0u);
   EXPECT_FALSE(back.empty());
+}
+
+TEST(Cairn, ScatteredStonesLieAtTheirFallenPlacesDrawnByHeight) {
+  struct Case {
+    float fall;
+    std::array<std::uint32_t, 5> order;
+  };
+  for (const Case& c : {Case{0.2f, {0, 1, 2, 3, 4}}, Case{1, {1, 2, 3, 4, 0}}, Case{7, {1, 2, 3, 4, 0}}}) {
+    const auto places = cairn_stone_places(c.fall, 0);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(places[i].index, c.order[i]) << c.fall << " " << i;
+  }
+  const auto fallen = cairn_stone_places(1, 0.03f);
+  EXPECT_FLOAT_EQ(fallen[0].x, -0.3f);
+  EXPECT_FLOAT_EQ(fallen[0].y, -0.24f);
+  EXPECT_FLOAT_EQ(fallen[4].x, 0);
+  EXPECT_FLOAT_EQ(fallen[4].y, -0.16f);
+}
+
+TEST(Cairn, TheFaceShowsOnlyStandingStillAndLookingTowardsTheViewer) {
+  struct Case {
+    float facing;
+    float fall;
+    bool face;
+  };
+  for (const Case& c : {Case{base::HALF_PI, 0, true}, Case{base::HALF_PI, -1, true}, Case{-base::HALF_PI, 0, false},
+                        Case{base::HALF_PI, 0.2f, false}}) {
+    CreatureMotion motion;
+    motion.fall = c.fall;
+    const auto meshes = record([&] { draw_creature_body(CreatureBodyInput{10, 300, 300, c.facing, 48, motion}); });
+    EXPECT_EQ(meshes_in(meshes, GLINT) > 0, c.face) << c.facing << " " << c.fall;
+  }
 }
 
 }  // namespace

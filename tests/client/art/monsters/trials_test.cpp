@@ -9,6 +9,7 @@
 #include "base/angles.hpp"
 #include "client/art/monsters/bodies.hpp"
 #include "client/art/monsters/trials/cairn.hpp"
+#include "client/art/monsters/trials/rough_hewn.hpp"
 #include "creature_fixture.hpp"
 
 namespace dm::client {
@@ -80,6 +81,28 @@ TEST(Cairn, TheFaceShowsOnlyStandingStillAndLookingTowardsTheViewer) {
     const auto meshes = record([&] { draw_creature_body(CreatureBodyInput{10, 300, 300, c.facing, 48, motion}); });
     EXPECT_EQ(meshes_in(meshes, GLINT) > 0, c.face) << c.facing << " " << c.fall;
   }
+}
+
+TEST(RoughHewn, WalkingSwaysEverythingButTheShadowAndTheBackViewOnlyDropsTheEye) {
+  const float size = 40;
+  const auto draw = [&](const RoughHewnPose& pose) { return record([&] { draw_rough_hewn_figure(200, 300, size, pose); }); };
+  const auto still = draw({});
+  const auto swayed = draw({1, 0.25f, 0, 0, 0});
+  const auto not_walking = draw({2, 0.25f, 0, 0, 0});
+  ASSERT_EQ(still.size(), swayed.size());
+  ASSERT_FALSE(still.empty());
+  EXPECT_TRUE(testing::same_vertices(still[0].vertices, swayed[0].vertices));
+  EXPECT_TRUE(testing::same_vertices(still[1].vertices, not_walking[1].vertices));
+  for (std::size_t m = 1; m < still.size(); ++m) {
+    ASSERT_EQ(still[m].vertices.size(), swayed[m].vertices.size());
+    for (std::size_t v = 0; v < still[m].vertices.size(); ++v) {
+      EXPECT_NEAR(swayed[m].vertices[v].x - still[m].vertices[v].x, 0.03f * size, 1e-3f) << m;
+      EXPECT_FLOAT_EQ(swayed[m].vertices[v].y, still[m].vertices[v].y) << m;
+    }
+  }
+  const auto back = draw({0, 0, 0, 0, 1});
+  EXPECT_EQ(back.size() + 4, still.size());
+  EXPECT_EQ(meshes_in(back, GLINT) + 1, meshes_in(still, GLINT));  // the eye's sparkle
 }
 
 }  // namespace

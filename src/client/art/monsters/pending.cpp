@@ -2,8 +2,6 @@
 
 namespace dm::client {
 
-void draw_scree_badger(const CreatureBodyInput&) {}
-
 void draw_wallow_creature(CreatureKind, float, float, float, float, CreatureMotion) {}
 
 }  // namespace dm::client

@@ -7,9 +7,6 @@
 
 namespace dm::client {
 
-// Single-body kinds of the body drawer.
-void draw_scree_badger(const CreatureBodyInput& input);
-
 // The six wallow creatures, kinds 13..18; a kind below 13 draws nothing.
 void draw_wallow_creature(CreatureKind kind, float x, float y, float facing, float size, CreatureMotion motion);
 

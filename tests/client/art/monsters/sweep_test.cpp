@@ -93,7 +93,7 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
         EXPECT_EQ(once.indices, twice.indices);
         EXPECT_TRUE(testing::all_finite(once.vertices));
         // The kinds built so far all draw something.
-        if (kind <= 10 || kind == NO_CREATURE_KIND) {
+        if (kind <= 12 || kind == NO_CREATURE_KIND) {
           EXPECT_FALSE(once.vertices.empty());
         }
         // Upright and solid, a single body stays inside its picture square.
@@ -129,11 +129,11 @@ std::vector<PartsMotion> parts_motions(float tile_px) {
 
 TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearItsLinks) {
   const float tile_px = 32;
-  for (const CreatureKind kind : {CreatureKind{5}, CreatureKind{6}, CreatureKind{7}, CreatureKind{8}}) {
+  for (const CreatureKind kind : {CreatureKind{5}, CreatureKind{6}, CreatureKind{7}, CreatureKind{8}, CreatureKind{12}}) {
     // The short bodies where ends and pieces meet, then longer ones up to the most a body places;
     // the tortoise's and the drake's pieces end at links 2 and 5, so their longer bodies only repeat.
     for (const std::size_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 10u, 16u}) {
-      if (n > 7 && (kind == 6 || kind == 7)) continue;
+      if (n > 7 && (kind == 6 || kind == 7 || kind == 12)) continue;
       for (int layout = 0; layout < 3; ++layout) {
         const std::vector<shapes::Point> positions = trail_positions(n, layout, tile_px);
         const CreatureLinks links{positions, {}};
@@ -162,7 +162,7 @@ TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearI
               }
             }
             // Below two positions the tortoise and the drake have nothing to stand on.
-            EXPECT_EQ(vertices > 0, n >= 2 || kind == 5 || kind == 8);
+            EXPECT_EQ(vertices > 0, n >= 2 || kind == 5 || kind == 8 || kind == 12);
           }
         }
       }

@@ -1,6 +1,7 @@
 // The stone figures and the scree badger as the body drawer draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,9 +9,11 @@
 
 #include "base/angles.hpp"
 #include "client/art/monsters/bodies.hpp"
+#include "client/art/monsters/kit.hpp"
 #include "client/art/monsters/trials/cairn.hpp"
 #include "client/art/monsters/trials/rough_hewn.hpp"
 #include "creature_fixture.hpp"
+#include "shapes/recording.hpp"
 
 namespace dm::client {
 namespace {
@@ -103,6 +106,64 @@ TEST(RoughHewn, WalkingSwaysEverythingButTheShadowAndTheBackViewOnlyDropsTheEye)
   const auto back = draw({0, 0, 0, 0, 1});
   EXPECT_EQ(back.size() + 4, still.size());
   EXPECT_EQ(meshes_in(back, GLINT) + 1, meshes_in(still, GLINT));  // the eye's sparkle
+}
+
+std::vector<shapes::ShapeMesh> badger(float facing, CreatureMotion motion = {}) {
+  return record([&] { draw_creature_body(CreatureBodyInput{11, 300, 300, facing, 48, motion}); });
+}
+
+TEST(ScreeBadger, LungesTowardsTheSideItFacesAndLooksLeftStraightDownAndUp) {
+  CreatureMotion blow;
+  blow.attack_swing = 1;
+  CreatureMotion wind_up;
+  wind_up.attack_swing = 0.55f;
+  for (const float facing : {0.0f, base::PI}) {
+    const float side = facing == 0 ? 1.0f : -1.0f;
+    const auto still = badger(facing), lunge = badger(facing, blow);
+    EXPECT_TRUE(shapes::meshes_equal(still, badger(facing, wind_up)));
+    ASSERT_EQ(still.size(), lunge.size());
+    for (std::size_t m = 0; m < still.size(); ++m) {
+      ASSERT_EQ(still[m].vertices.size(), lunge[m].vertices.size());
+      for (std::size_t v = 0; v < still[m].vertices.size(); ++v) {
+        EXPECT_NEAR(lunge[m].vertices[v].x - still[m].vertices[v].x, side * 0.12f * 48, 1e-3f) << m;
+        EXPECT_NEAR(lunge[m].vertices[v].y, still[m].vertices[v].y, 1e-3f) << m;
+      }
+    }
+  }
+  // The f32 cosines of both are just below zero.
+  EXPECT_TRUE(shapes::meshes_equal(badger(base::HALF_PI), badger(base::PI)));
+  EXPECT_TRUE(shapes::meshes_equal(badger(-base::HALF_PI), badger(base::PI)));
+  EXPECT_FALSE(shapes::meshes_equal(badger(0), badger(base::PI)));
+}
+
+TEST(ScreeBadger, FacingRightAndLeftAreMirrorImagesButForTheBackPlates) {
+  const std::vector<Colour> plates{{0.21960784f, 0.20392157f, 0.18431373f, 1.0f},
+                                   {0.42352942f, 0.4f, 0.37254903f, 1.0f},
+                                   {0.5803922f, 0.5529412f, 0.5176471f, 1.0f},
+                                   {0.18431373f, 0.16470589f, 0.14901961f, 1.0f},
+                                   creature_outline_colour};
+  // Fills other than the plates and outlines, as points; triangulations may differ.
+  const auto points = [&](const std::vector<shapes::ShapeMesh>& meshes, float mirror) {
+    std::vector<shapes::Point> out;
+    for (const auto& mesh : meshes) {
+      if (mesh.vertices.empty() ||
+          std::any_of(plates.begin(), plates.end(), [&](const Colour& c) { return same_rgba(mesh.vertices[0], c); }))
+        continue;
+      for (const auto& v : mesh.vertices) out.push_back({300 + mirror * (v.x - 300), v.y});
+    }
+    return out;
+  };
+  const auto right = points(badger(0), 1), left = points(badger(base::PI), -1);
+  ASSERT_FALSE(right.empty());
+  const auto covered = [](const std::vector<shapes::Point>& from, const std::vector<shapes::Point>& in) {
+    return std::all_of(from.begin(), from.end(), [&](const shapes::Point& p) {
+      return std::any_of(in.begin(), in.end(), [&](const shapes::Point& q) {
+        return std::fabs(p.x - q.x) < 2e-3f && std::fabs(p.y - q.y) < 2e-3f;
+      });
+    });
+  };
+  EXPECT_TRUE(covered(right, left));
+  EXPECT_TRUE(covered(left, right));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The stone figures and the scree badger as the body drawer draws them.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +165,65 @@ TEST(ScreeBadger, FacingRightAndLeftAreMirrorImagesButForTheBackPlates) {
   };
   EXPECT_TRUE(covered(right, left));
   EXPECT_TRUE(covered(left, right));
+}
+
+// Eight facings and both sides of the look-away boundary; still, walking,
+// striking and every tenth of a fall.
+std::vector<float> sweep_facings() {
+  std::vector<float> out;
+  for (int k = 0; k < 8; ++k) out.push_back(static_cast<float>(k) * base::PI / 4 - base::PI / 2);
+  const float boundary = facing_with_sine(-0.3f);
+  out.push_back(boundary);
+  out.push_back(std::nextafter(boundary, -2.0f));
+  return out;
+}
+
+std::vector<CreatureMotion> sweep_motions() {
+  std::vector<CreatureMotion> out{{}, {1, 0.25f, 0, 0, 0}, {1, 0.6f, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0.8f, 0, 0}};
+  for (int i = 0; i <= 10; ++i) out.push_back({0, 0, 0, static_cast<float>(i) / 10, 0});
+  return out;
+}
+
+TEST(TrialsSweep, EachKindDrawsTheSameFiniteShapesInsideItsPlace) {
+  const float x = 320, y = 240, size = 48;
+  for (const CreatureKind kind : {CreatureKind{9}, CreatureKind{10}, CreatureKind{11}}) {
+    for (const float facing : sweep_facings()) {
+      for (const CreatureMotion& motion : sweep_motions()) {
+        SCOPED_TRACE(fmt::format("kind {} facing {} walk {} swing {} fall {}", kind, facing, motion.walk_phase,
+                                 motion.attack_swing, motion.fall));
+        const auto draw = [&] { draw_creature_body(CreatureBodyInput{kind, x, y, facing, size, motion}); };
+        const auto once = record(draw);
+        ASSERT_FALSE(once.empty());
+        ASSERT_TRUE(shapes::meshes_equal(once, record(draw)));
+        for (const auto& mesh : once) {
+          ASSERT_TRUE(testing::all_finite(mesh.vertices));
+          for (const auto& v : mesh.vertices) {
+            ASSERT_LE(std::fabs(v.x - x), 1.5f * size);
+            ASSERT_LE(std::fabs(v.y - (y + 0.2f * size)), 1.5f * size);
+          }
+        }
+      }
+    }
+  }
+  const float tile_px = 40;
+  const std::vector<shapes::Point> positions{{300, 300}, {260, 300}};
+  for (const float facing : sweep_facings()) {
+    for (const CreatureMotion& m : sweep_motions()) {
+      SCOPED_TRACE(fmt::format("rough_hewn facing {} walk {} swing {} fall {}", facing, m.walk_phase,
+                               m.attack_swing, m.fall));
+      const PartsMotion motion{tile_px, m.moving, m.walk_phase, m.attack_swing, m.fall, 0};
+      const auto draw = [&] { draw_multipart_creature(12, CreatureLinks{positions, {}}, 0, facing, motion); };
+      const auto once = record(draw);
+      ASSERT_FALSE(once.empty());
+      ASSERT_TRUE(shapes::meshes_equal(once, record(draw)));
+      for (const auto& mesh : once) {
+        ASSERT_TRUE(testing::all_finite(mesh.vertices));
+        for (const auto& v : mesh.vertices) {
+          ASSERT_LE(std::hypot(v.x - positions[0].x, v.y - positions[0].y), 2 * tile_px);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -259,15 +259,16 @@ std::vector<std::pair<CreatureKind, std::vector<shapes::Point>>> live_beasts(sha
                     {-5.2f, -0.6f}})},
       {6, links_at(anchor, facing, tile_px, {{1.6f, 0}, {0, 0}, {-1.7f, 0.2f}})},
       {7, links_at(anchor, facing, tile_px, {{1.5f, 0}, {0, 0}, {-1.4f, 0}, {-2.6f, 0.3f}, {0, 1.8f}, {0, -1.8f}})},
+      {12, links_at(anchor, facing, tile_px, {{0, 0}, {-1, 0}})},
   };
 }
 
 // Every key, one row each, looking up the screen and on clockwise through
-// the eight octants; below them the four beasts alive, facing right and
-// towards the viewer.
+// the eight octants; below them the five beasts alive, facing right and
+// towards the viewer, the rough-hewn figure last.
 TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
   constexpr std::uint32_t CELL = 80;
-  constexpr std::uint32_t WIDTH = 8 * CELL, HEIGHT = 20 * CELL + 4 * 3 * CELL;
+  constexpr std::uint32_t WIDTH = 8 * CELL, HEIGHT = 20 * CELL + 5 * 3 * CELL;
   auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
   ASSERT_NE(renderer, nullptr);
   shapes::set_screen_size(WIDTH, HEIGHT);
@@ -284,7 +285,7 @@ TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
   }
   const float tile = 24;
   PartsMotion motion{tile, 1, 0.6f, 0, 0, 0.4f};
-  for (int row = 0; row < 4; ++row) {
+  for (int row = 0; row < 5; ++row) {
     const float y = 20.0f * CELL + (static_cast<float>(row) + 0.5f) * 3.0f * CELL;
     const auto right = live_beasts({0.6f * WIDTH, y}, 0.15f, tile)[static_cast<std::size_t>(row)];
     draw_creature_links(right.second, {}, right.first, 0.15f, motion);

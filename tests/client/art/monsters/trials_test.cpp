@@ -56,6 +56,27 @@ TEST(HollowWarden, LooksAwayOnlyWhenTheSineFallsBelowTheBoundary) {
   EXPECT_FALSE(back.empty());
 }
 
+TEST(HollowWarden, LookingRightOrLeftOnlyMovesTheHead) {
+  const float size = 50, U = 0.6f * size;
+  const auto draw = [&](float facing) {
+    return record([&] { draw_creature_body(CreatureBodyInput{9, 300, 300, facing, size, {}}); });
+  };
+  const auto right = draw(0), left = draw(base::PI);
+  ASSERT_EQ(right.size(), left.size());
+  std::size_t moved = 0;
+  for (std::size_t m = 0; m < right.size(); ++m) {
+    ASSERT_EQ(right[m].vertices.size(), left[m].vertices.size());
+    if (testing::same_vertices(right[m].vertices, left[m].vertices)) continue;
+    ++moved;
+    for (std::size_t v = 0; v < right[m].vertices.size(); ++v) {
+      EXPECT_NEAR(right[m].vertices[v].x - left[m].vertices[v].x, 0.12f * U, 1e-3f) << m;
+      EXPECT_NEAR(right[m].vertices[v].y, left[m].vertices[v].y, 1e-3f) << m;
+    }
+  }
+  EXPECT_GT(moved, 0u);
+  EXPECT_LT(moved, right.size() / 2);
+}
+
 TEST(Cairn, ScatteredStonesLieAtTheirFallenPlacesDrawnByHeight) {
   struct Case {
     float fall;

@@ -93,7 +93,7 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
         EXPECT_EQ(once.indices, twice.indices);
         EXPECT_TRUE(testing::all_finite(once.vertices));
         // The kinds built so far all draw something.
-        if (kind <= 8 || kind == NO_CREATURE_KIND) {
+        if (kind <= 12 || kind == NO_CREATURE_KIND) {
           EXPECT_FALSE(once.vertices.empty());
         }
         // Upright and solid, a single body stays inside its picture square.
@@ -129,11 +129,11 @@ std::vector<PartsMotion> parts_motions(float tile_px) {
 
 TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearItsLinks) {
   const float tile_px = 32;
-  for (const CreatureKind kind : {CreatureKind{5}, CreatureKind{6}, CreatureKind{7}, CreatureKind{8}}) {
+  for (const CreatureKind kind : {CreatureKind{5}, CreatureKind{6}, CreatureKind{7}, CreatureKind{8}, CreatureKind{12}}) {
     // The short bodies where ends and pieces meet, then longer ones up to the most a body places;
     // the tortoise's and the drake's pieces end at links 2 and 5, so their longer bodies only repeat.
     for (const std::size_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 10u, 16u}) {
-      if (n > 7 && (kind == 6 || kind == 7)) continue;
+      if (n > 7 && (kind == 6 || kind == 7 || kind == 12)) continue;
       for (int layout = 0; layout < 3; ++layout) {
         const std::vector<shapes::Point> positions = trail_positions(n, layout, tile_px);
         const CreatureLinks links{positions, {}};
@@ -162,7 +162,7 @@ TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearI
               }
             }
             // Below two positions the tortoise and the drake have nothing to stand on.
-            EXPECT_EQ(vertices > 0, n >= 2 || kind == 5 || kind == 8);
+            EXPECT_EQ(vertices > 0, n >= 2 || kind == 5 || kind == 8 || kind == 12);
           }
         }
       }
@@ -259,15 +259,16 @@ std::vector<std::pair<CreatureKind, std::vector<shapes::Point>>> live_beasts(sha
                     {-5.2f, -0.6f}})},
       {6, links_at(anchor, facing, tile_px, {{1.6f, 0}, {0, 0}, {-1.7f, 0.2f}})},
       {7, links_at(anchor, facing, tile_px, {{1.5f, 0}, {0, 0}, {-1.4f, 0}, {-2.6f, 0.3f}, {0, 1.8f}, {0, -1.8f}})},
+      {12, links_at(anchor, facing, tile_px, {{0, 0}, {-1, 0}})},
   };
 }
 
 // Every key, one row each, looking up the screen and on clockwise through
-// the eight octants; below them the four beasts alive, facing right and
-// towards the viewer.
+// the eight octants; below them the five beasts alive, facing right and
+// towards the viewer, the rough-hewn figure last.
 TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
   constexpr std::uint32_t CELL = 80;
-  constexpr std::uint32_t WIDTH = 8 * CELL, HEIGHT = 20 * CELL + 4 * 3 * CELL;
+  constexpr std::uint32_t WIDTH = 8 * CELL, HEIGHT = 20 * CELL + 5 * 3 * CELL;
   auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
   ASSERT_NE(renderer, nullptr);
   shapes::set_screen_size(WIDTH, HEIGHT);
@@ -284,7 +285,7 @@ TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
   }
   const float tile = 24;
   PartsMotion motion{tile, 1, 0.6f, 0, 0, 0.4f};
-  for (int row = 0; row < 4; ++row) {
+  for (int row = 0; row < 5; ++row) {
     const float y = 20.0f * CELL + (static_cast<float>(row) + 0.5f) * 3.0f * CELL;
     const auto right = live_beasts({0.6f * WIDTH, y}, 0.15f, tile)[static_cast<std::size_t>(row)];
     draw_creature_links(right.second, {}, right.first, 0.15f, motion);

@@ -14,6 +14,7 @@
 #include "client/art/monsters/ironshell_tortoise.hpp"
 #include "client/art/monsters/kit.hpp"
 #include "client/art/monsters/pending.hpp"
+#include "client/art/monsters/wallow.hpp"
 #include "client/art/offscreen.hpp"
 #include "shapes/prims.hpp"
 

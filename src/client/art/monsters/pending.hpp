@@ -14,9 +14,6 @@ void draw_hollow_warden(const CreatureBodyInput& input);
 void draw_cairn(const CreatureBodyInput& input);
 void draw_scree_badger(const CreatureBodyInput& input);
 
-// The six wallow creatures, kinds 13..18; a kind below 13 draws nothing.
-void draw_wallow_creature(CreatureKind kind, float x, float y, float facing, float size, CreatureMotion motion);
-
 // The pose the rough_hewn figure is drawn in.
 struct RoughHewnPose {
   std::uint32_t moving = 0;

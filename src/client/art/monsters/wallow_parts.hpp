@@ -1,0 +1,21 @@
+#pragma once
+// What the wallow kinds' drawers share inside this module.
+#include <span>
+
+#include "client/art/monsters/bodies.hpp"
+#include "client/art/monsters/kit.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client::wallow {
+
+// The frame-unit helpers every layer table is drawn with.
+void limb(const FacingFrame& f, float ax, float ay, float bx, float by, float w, const shapes::Colour& colour);
+void ellipse(const FacingFrame& f, float cx, float cy, float rx, float ry, const shapes::Colour& colour);
+void outlined_disc(const FacingFrame& f, float cx, float cy, float rx, float ry, const shapes::Colour& fill);
+void filled_points(const FacingFrame& f, std::span<const float> table, const shapes::Colour& colour);
+void outlined_points(const FacingFrame& f, std::span<const float> table, const shapes::Colour& colour);
+
+// The body drawers; each returns after its last layer.
+void draw_grumbleback(const FacingFrame& g, const CreatureMotion& m);
+
+}  // namespace dm::client::wallow

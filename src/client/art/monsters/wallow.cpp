@@ -303,6 +303,7 @@ void draw_wallow_creature(CreatureKind kind, float x, float y, float facing, flo
   if (kind != 14) shapes::fill_ellipse(g.x, g.y, k.shadow * s, 0.12f * k.shadow * s, GROUND_SHADOW);
   switch (kind) {
     case 13: wallow::draw_grumbleback(g, motion); break;
+    case 14: wallow::draw_thistlewisp(g, motion); break;
     default: break;  // the other kinds are not drawn yet
   }
 }

@@ -167,7 +167,8 @@ TEST(Grumbleback, TheMouthOpensJustAboveTheThresholdAndTheJawDrops) {
 }
 
 // Kinds drawn so far; the rest of the wallow still draws nothing.
-const CreatureKind BUILT[] = {13};
+const float BODY_FACTORS[6] = {0.9f, 0.86f, 0.88f, 0.98f, 0.95f, 0.95f};
+const CreatureKind BUILT[] = {13, 14};
 
 std::vector<CreatureMotion> sweep_motions() {
   std::vector<CreatureMotion> out;
@@ -195,7 +196,7 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
   const float gy = y + 0.3f * size;
   const float margin = 0.1f;
   for (const CreatureKind kind : BUILT) {
-    const float s = size * (kind == 13 ? 0.9f : 1.0f);
+    const float s = size * BODY_FACTORS[kind - 13];
     for (const CreatureMotion& m : sweep_motions()) {
       for (int k = 0; k < 8; ++k) {
         const float facing = static_cast<float>(k) * PI / 4 - PI / 2;

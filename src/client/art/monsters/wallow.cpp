@@ -304,6 +304,7 @@ void draw_wallow_creature(CreatureKind kind, float x, float y, float facing, flo
   switch (kind) {
     case 13: wallow::draw_grumbleback(g, motion); break;
     case 14: wallow::draw_thistlewisp(g, motion); break;
+    case 15: wallow::draw_dungrumbler(g, motion); break;
     default: break;  // the other kinds are not drawn yet
   }
 }

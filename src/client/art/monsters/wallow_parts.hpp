@@ -18,5 +18,6 @@ void outlined_points(const FacingFrame& f, std::span<const float> table, const s
 // The body drawers; each returns after its last layer.
 void draw_grumbleback(const FacingFrame& g, const CreatureMotion& m);
 void draw_thistlewisp(const FacingFrame& g, const CreatureMotion& m);
+void draw_dungrumbler(const FacingFrame& g, const CreatureMotion& m);
 
 }  // namespace dm::client::wallow

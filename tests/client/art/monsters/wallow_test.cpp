@@ -166,9 +166,39 @@ TEST(Grumbleback, TheMouthOpensJustAboveTheThresholdAndTheJawDrops) {
   EXPECT_NEAR(jaw_bottom(full) - jaw_bottom(rest), 0.04f * s, 0.01f);
 }
 
+TEST(Dungrumbler, TheHornDipsAndTheBallRollsForwardInTheBlow) {
+  const shapes::Colour shell{0.16470589f, 0.21960784f, 0.23921569f, 1};
+  const shapes::Colour ball{0.40784314f, 0.29803923f, 0.19215687f, 1};
+  const float x = 300, y = 200, size = 50, s = 0.88f * size, gy = y + 0.3f * size;
+  struct Case {
+    float swing;
+    float tip_x, tip_y;  // the horn's front corner, body units from the ground point
+  };
+  // The horn's front corner sits 0.025 right and 0.02 below the tip; the body lunges 0.08 at full swing.
+  const Case cases[] = {{0, 0.6f + 0.025f, -0.66f + 0.02f}, {1, 0.08f + 0.7f + 0.025f, -0.36f + 0.02f}};
+  float ball_left[2] = {};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    CreatureMotion m;
+    m.attack_swing = c.swing;
+    const auto meshes = record([&] { draw_wallow_creature(15, x, y, 0, size, m); });
+    const auto shell_points = of_colour(meshes, shell);
+    ASSERT_FALSE(shell_points.empty());
+    const auto front = *std::max_element(shell_points.begin(), shell_points.end(),
+                                         [](const auto& p, const auto& q) { return p.x < q.x; });
+    EXPECT_NEAR((front.x - x) / s, c.tip_x, 1e-3f) << c.swing;
+    EXPECT_NEAR((front.y - gy) / s, c.tip_y, 1e-3f) << c.swing;
+    const auto ball_points = of_colour(meshes, ball);
+    ball_left[i] = std::min_element(ball_points.begin(), ball_points.end(), [](const auto& p, const auto& q) {
+                     return p.x < q.x;
+                   })->x;
+  }
+  EXPECT_NEAR(ball_left[1] - ball_left[0], 0.04f * s, 1e-3f);
+}
+
 // Kinds drawn so far; the rest of the wallow still draws nothing.
 const float BODY_FACTORS[6] = {0.9f, 0.86f, 0.88f, 0.98f, 0.95f, 0.95f};
-const CreatureKind BUILT[] = {13, 14};
+const CreatureKind BUILT[] = {13, 14, 15};
 
 std::vector<CreatureMotion> sweep_motions() {
   std::vector<CreatureMotion> out;

@@ -19,5 +19,13 @@ void outlined_points(const FacingFrame& f, std::span<const float> table, const s
 void draw_grumbleback(const FacingFrame& g, const CreatureMotion& m);
 void draw_thistlewisp(const FacingFrame& g, const CreatureMotion& m);
 void draw_dungrumbler(const FacingFrame& g, const CreatureMotion& m);
+void draw_mossbuck(const FacingFrame& g, const CreatureMotion& m);
+
+// The mossbuck's moss band at station t (0..1) along its back: x, the
+// back line and the two edges.
+struct MossBandEdge {
+  float x, back, top, bottom;
+};
+MossBandEdge moss_band_edge(float t);
 
 }  // namespace dm::client::wallow

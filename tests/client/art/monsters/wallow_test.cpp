@@ -11,6 +11,7 @@
 
 #include "base/angles.hpp"
 #include "client/art/monsters/wallow.hpp"
+#include "client/art/monsters/wallow_parts.hpp"
 #include "creature_fixture.hpp"
 #include "shapes/recording.hpp"
 
@@ -196,9 +197,20 @@ TEST(Dungrumbler, TheHornDipsAndTheBallRollsForwardInTheBlow) {
   EXPECT_NEAR(ball_left[1] - ball_left[0], 0.04f * s, 1e-3f);
 }
 
+TEST(Mossbuck, TheMossBandThinsToItsBackLineAtBothEnds) {
+  for (const float t : {0.0f, 1.0f}) {
+    const wallow::MossBandEdge e = wallow::moss_band_edge(t);
+    EXPECT_NEAR(e.bottom, e.back + 0.02f, 1e-6f) << t;
+    EXPECT_LT(e.top, e.back) << t;
+  }
+  // Thickest over the middle of the back.
+  const wallow::MossBandEdge mid = wallow::moss_band_edge(0.5f);
+  EXPECT_GE(mid.bottom - mid.back, 0.14f);
+}
+
 // Kinds drawn so far; the rest of the wallow still draws nothing.
 const float BODY_FACTORS[6] = {0.9f, 0.86f, 0.88f, 0.98f, 0.95f, 0.95f};
-const CreatureKind BUILT[] = {13, 14, 15};
+const CreatureKind BUILT[] = {13, 14, 15, 16};
 
 std::vector<CreatureMotion> sweep_motions() {
   std::vector<CreatureMotion> out;
@@ -227,6 +239,8 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
   const float margin = 0.1f;
   for (const CreatureKind kind : BUILT) {
     const float s = size * BODY_FACTORS[kind - 13];
+    // The mossbuck's antler tines reach 1.52 up, and a full blow lifts its head 0.11 more.
+    const float top = kind == 16 ? -1.52f - 0.11f : -1.4f;
     for (const CreatureMotion& m : sweep_motions()) {
       for (int k = 0; k < 8; ++k) {
         const float facing = static_cast<float>(k) * PI / 4 - PI / 2;
@@ -244,7 +258,7 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
             const float px = (v.x - x) * fs / s, py = (v.y - gy) / s;
             ASSERT_GE(px, -0.8f - margin);
             ASSERT_LE(px, 1.25f + margin);
-            ASSERT_GE(py, -1.4f - margin);
+            ASSERT_GE(py, top - margin);
             ASSERT_LE(py, margin);
           }
         }

@@ -1,5 +1,6 @@
 #pragma once
 // What the wallow kinds' drawers share inside this module.
+#include <cstdint>
 #include <span>
 
 #include "client/art/monsters/bodies.hpp"
@@ -27,5 +28,18 @@ struct MossBandEdge {
   float x, back, top, bottom;
 };
 MossBandEdge moss_band_edge(float t);
+
+void draw_inkcap(const FacingFrame& g, const CreatureMotion& m);
+
+// One of the inkcap's three mushrooms: where it stands, its stem height,
+// cap apex, cap and eye radii, and the phase it steps at.
+struct InkcapMushroom {
+  float x, h, c, r, e, p;
+};
+extern const InkcapMushroom INKCAP_MUSHROOMS[3];
+
+// The rows of shaggy scales on a cap from its stem top up to its apex:
+// 2 to 7, the first of them not drawn.
+std::int32_t inkcap_scale_rows(float stem_top, float apex, float cap_radius);
 
 }  // namespace dm::client::wallow

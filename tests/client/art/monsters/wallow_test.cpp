@@ -208,9 +208,21 @@ TEST(Mossbuck, TheMossBandThinsToItsBackLineAtBothEnds) {
   EXPECT_GE(mid.bottom - mid.back, 0.14f);
 }
 
+TEST(Inkcap, ScaleRowsStayBetweenTwoAndSeven) {
+  struct Case {
+    float span;  // stem top less apex, in rows of 0.34 cap radius
+    std::int32_t rows;
+  };
+  const Case cases[] = {{-3, 2}, {0, 2}, {2.9f, 2}, {3.5f, 3}, {6.99f, 6}, {7, 7}, {40, 7}, {1e30f, 7},
+                        {std::numeric_limits<float>::quiet_NaN(), 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(wallow::inkcap_scale_rows(c.span * 0.34f * 0.5f, 0, 0.5f), c.rows) << c.span;
+  }
+}
+
 // Kinds drawn so far; the rest of the wallow still draws nothing.
 const float BODY_FACTORS[6] = {0.9f, 0.86f, 0.88f, 0.98f, 0.95f, 0.95f};
-const CreatureKind BUILT[] = {13, 14, 15, 16};
+const CreatureKind BUILT[] = {13, 14, 15, 16, 17};
 
 std::vector<CreatureMotion> sweep_motions() {
   std::vector<CreatureMotion> out;
@@ -241,6 +253,8 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
     const float s = size * BODY_FACTORS[kind - 13];
     // The mossbuck's antler tines reach 1.52 up, and a full blow lifts its head 0.11 more.
     const float top = kind == 16 ? -1.52f - 0.11f : -1.4f;
+    // A dying inkcap's drips lengthen past the ground into its pool.
+    const float bottom = kind == 17 ? 0.1f : 0.0f;
     for (const CreatureMotion& m : sweep_motions()) {
       for (int k = 0; k < 8; ++k) {
         const float facing = static_cast<float>(k) * PI / 4 - PI / 2;
@@ -259,7 +273,7 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
             ASSERT_GE(px, -0.8f - margin);
             ASSERT_LE(px, 1.25f + margin);
             ASSERT_GE(py, top - margin);
-            ASSERT_LE(py, margin);
+            ASSERT_LE(py, bottom + margin);
           }
         }
       }

@@ -307,7 +307,8 @@ void draw_wallow_creature(CreatureKind kind, float x, float y, float facing, flo
     case 15: wallow::draw_dungrumbler(g, motion); break;
     case 16: wallow::draw_mossbuck(g, motion); break;
     case 17: wallow::draw_inkcap(g, motion); break;
-    default: break;  // the other kinds are not drawn yet
+    case 18: wallow::draw_loghermit(g, motion); break;
+    default: break;
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // What the wallow kinds' drawers share inside this module.
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "client/art/monsters/bodies.hpp"
 #include "client/art/monsters/kit.hpp"
@@ -41,5 +44,10 @@ extern const InkcapMushroom INKCAP_MUSHROOMS[3];
 // The rows of shaggy scales on a cap from its stem top up to its apex:
 // 2 to 7, the first of them not drawn.
 std::int32_t inkcap_scale_rows(float stem_top, float apex, float cap_radius);
+
+void draw_loghermit(const FacingFrame& g, const CreatureMotion& m);
+
+// The (start, end) x of each grain stroke of bark row `row` (0..5).
+std::vector<std::pair<float, float>> bark_grain_strokes(std::size_t row);
 
 }  // namespace dm::client::wallow

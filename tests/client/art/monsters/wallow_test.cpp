@@ -220,9 +220,50 @@ TEST(Inkcap, ScaleRowsStayBetweenTwoAndSeven) {
   }
 }
 
-// Kinds drawn so far; the rest of the wallow still draws nothing.
+TEST(Loghermit, EveryGrainRowHasStrokesThatStayOnTheLog) {
+  for (std::size_t row = 0; row < 6; ++row) {
+    const auto strokes = wallow::bark_grain_strokes(row);
+    ASSERT_FALSE(strokes.empty()) << row;
+    EXPECT_LE(strokes.front().first, -0.2999f) << row;  // -0.48 + 0.18 rounds a hair above -0.3
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+      EXPECT_LT(strokes[i].first, strokes[i].second) << row;
+      EXPECT_LE(strokes[i].second, 0.26000002f) << row;
+      if (i > 0) {
+        EXPECT_NEAR(strokes[i].first, strokes[i - 1].second + 0.04f, 1e-6f) << row;
+      }
+    }
+  }
+}
+
+TEST(Loghermit, TheLegsStayOnTheGroundWhileTheLogBobs) {
+  const shapes::Colour trio_near{0.76392156f, 0.7121569f, 0.6243137f, 1};
+  const shapes::Colour bark{0.36078432f, 0.29411766f, 0.2f, 1};
+  const auto lowest = [](const std::vector<shapes::ShapeVertex>& vs) {
+    float y = -1e9f;
+    for (const auto& v : vs) y = std::max(y, v.y);
+    return y;
+  };
+  const auto highest = [](const std::vector<shapes::ShapeVertex>& vs) {
+    float y = 1e9f;
+    for (const auto& v : vs) y = std::min(y, v.y);
+    return y;
+  };
+  CreatureMotion still, bobbing;
+  bobbing.moving = 1;
+  bobbing.walk_phase = 0.125f;  // the top of a bob, feet fore and aft
+  still.moving = 1;
+  still.walk_phase = 0;  // gait terms all 0
+  const auto at_rest = record([&] { draw_wallow_creature(18, 100, 100, 0, 50, still); });
+  const auto up = record([&] { draw_wallow_creature(18, 100, 100, 0, 50, bobbing); });
+  const float s = 0.95f * 50;
+  EXPECT_NEAR(highest(of_colour(at_rest, bark)) - highest(of_colour(up, bark)), 0.012f * s, 1e-3f);
+  // A foot lifts only on its forward swing; the one on the back swing stays down.
+  EXPECT_NEAR(lowest(of_colour(up, trio_near)), lowest(of_colour(at_rest, trio_near)), 1e-3f);
+}
+
+// Every wallow kind.
 const float BODY_FACTORS[6] = {0.9f, 0.86f, 0.88f, 0.98f, 0.95f, 0.95f};
-const CreatureKind BUILT[] = {13, 14, 15, 16, 17};
+const CreatureKind BUILT[] = {13, 14, 15, 16, 17, 18};
 
 std::vector<CreatureMotion> sweep_motions() {
   std::vector<CreatureMotion> out;

@@ -13,11 +13,11 @@
 #include "client/art/monsters/great_serpent.hpp"
 #include "client/art/monsters/ironshell_tortoise.hpp"
 #include "client/art/monsters/kit.hpp"
-#include "client/art/monsters/pending.hpp"
 #include "client/art/monsters/trials/cairn.hpp"
 #include "client/art/monsters/trials/hollow_warden.hpp"
 #include "client/art/monsters/trials/rough_hewn.hpp"
 #include "client/art/monsters/trials/scree_badger.hpp"
+#include "client/art/monsters/wallow.hpp"
 #include "client/art/offscreen.hpp"
 #include "shapes/prims.hpp"
 

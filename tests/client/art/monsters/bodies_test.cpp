@@ -7,7 +7,7 @@
 
 #include "base/angles.hpp"
 #include "client/art/monsters/kit.hpp"
-#include "client/art/monsters/pending.hpp"
+#include "client/art/monsters/wallow.hpp"
 #include "creature_fixture.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/frame.hpp"

@@ -93,14 +93,17 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
         EXPECT_EQ(once.indices, twice.indices);
         EXPECT_TRUE(testing::all_finite(once.vertices));
         // The kinds built so far all draw something.
-        if (kind <= 12 || kind == NO_CREATURE_KIND) {
+        if (kind <= 18 || kind == NO_CREATURE_KIND) {
           EXPECT_FALSE(once.vertices.empty());
         }
         // Upright and solid, a single body stays inside its picture square.
         if (!p.pose.dying && !is_multipart_kind(kind)) {
+          // A striking mossbuck throws its antlers up past the square's top.
+          const float above = std::string_view(key) == "mossbuck" ? 1.6f : 1.5f;
           for (const shapes::ShapeVertex& v : once.vertices) {
             EXPECT_LE(std::fabs(v.x - x), 1.5f * size);
-            EXPECT_LE(std::fabs(v.y - (y + 0.2f * size)), 1.5f * size);
+            EXPECT_LE(v.y - (y + 0.2f * size), 1.5f * size);
+            EXPECT_LE((y + 0.2f * size) - v.y, above * size);
           }
         }
       }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/invariant.hpp"
+#include "client/art/pawns/persons.hpp"
 #include "client/art/world/pending.hpp"
 #include "game/state/shape.hpp"
 
@@ -46,10 +47,10 @@ float figure_allowance(const game::Roamer& person) {
   if (person.kind != game::PersonKind::Dressed || person.outfit == nullptr) return 0.0f;
   const Shape& body = person.outfit->body;
   if (!shape_has_cell(body)) return 0.0f;
-  if (const std::optional<std::uint8_t> kind = special_figure_kind(*person.outfit)) {
-    if (*kind == 0) return 1.15f;
-    if (*kind == 1) return 0.3f;
-    if (*kind == 3) return 1.0f;
+  if (const std::optional<SpecialFigure> special = special_figure_of(*person.outfit)) {
+    if (special->kind == FigureKind::Dormeur) return 1.15f;
+    if (special->kind == FigureKind::SleepingJudge) return 0.3f;
+    if (special->kind == FigureKind::Gardien) return 1.0f;
   }
   const std::size_t m = body.kind == ShapeKind::Disc ? body.size : std::min(body.height(), body.width());
   return (static_cast<float>(std::max<std::size_t>(m, 1)) - 1.0f) * 0.5f;

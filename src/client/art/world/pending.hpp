@@ -16,9 +16,4 @@ namespace dm::client {
 // wide, at the target's centre.
 std::vector<GroundEllipse> target_part_ellipses(const TargetBody& body);
 
-// The special figure kind of an outfit (0 Dormeur, 1 sleeping judge, 2 rock
-// goat, 3 gardien, 4 mine talker), or none for an ordinary outfit. The
-// stand-in goes by the outfit's key.
-std::optional<std::uint8_t> special_figure_kind(const game::OutfitDef& outfit);
-
 }  // namespace dm::client

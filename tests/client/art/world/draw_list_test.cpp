@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/catalog.hpp"
+
 namespace dm::client {
 namespace {
 
@@ -25,7 +27,6 @@ const game::DecorDef FLOOR{.key = "rug", .layer = game::DecorLayer::Floor, .shap
 const game::DecorDef GATE_ARCH{.key = "gate_arch", .layer = game::DecorLayer::Standing,
                                .shape = game::Shape::of_rows(ONE_CELL)};
 const game::OutfitDef BIG_BODY{.key = "ox_costume", .body = game::Shape::of_rows(TWO_BY_THREE)};
-const game::OutfitDef DORMEUR{.key = "dormeur_brewer", .body = game::Shape::of_rows(ONE_CELL)};
 
 SceneView plain_view() {
   SceneView v;
@@ -282,7 +283,7 @@ TEST(SceneDrawList, BigBodiesStandLower) {
   game::Roamer big = person_at(2.0f, game::PersonKind::Dressed);
   big.outfit = &BIG_BODY;
   game::Roamer dormeur = person_at(2.0f, game::PersonKind::Dressed);
-  dormeur.outfit = &DORMEUR;
+  dormeur.outfit = &game::outfits::dormeur_brewer;
   Scene s;
   s.people = {big, dormeur};
   std::vector<SceneItem> items;

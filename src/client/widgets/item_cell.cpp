@@ -2,6 +2,7 @@
 
 #include "base/numeric.hpp"
 #include "client/art/fitted_text.hpp"
+#include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/item_art_stub.hpp"
 #include "client/widgets/palette.hpp"
@@ -20,7 +21,7 @@ constexpr shapes::Colour BADGE_INK = palette::bytes(23, 21, 15);
 shapes::Rect inset(const shapes::Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
 
 void draw_cell_picture(const shapes::Rect& cell, const OfferCell& c) {
-  draw_item(c.item, c.count, cell.x + 22, cell.y + 22 + 44.0f * 2 / 56, 44);
+  if (c.item != nullptr) draw_item(*c.item, c.count, cell.x + 22, cell.y + 22 + 44.0f * 2 / 56, 44);
   if (c.count >= 2) draw_stack_amount(cell, c.count);
 }
 
@@ -36,7 +37,7 @@ void draw_item_chip(const shapes::Rect& rect, const game::ItemDef* item, std::ui
     shapes::fill_rect(rect.x + 6, rect.y + 1, rect.w - 12, 2, palette::SHADOW_STRIP);
   }
   if (item == nullptr) return;
-  draw_item(item, count, rect.x + rect.w / 2, rect.y + rect.h / 2 + rect.w / 28, rect.w);
+  draw_item(*item, count, rect.x + rect.w / 2, rect.y + rect.h / 2 + rect.w / 28, rect.w);
   if (count >= 2) draw_stack_amount(rect, count);
 }
 

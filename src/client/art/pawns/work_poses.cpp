@@ -69,6 +69,37 @@ std::optional<WorkPose> figure_work_pose(const game::Roamer& figure) {
   return work_pose_of(figure.work_mode, figure.held_tool, *target);
 }
 
+Point work_hand_offset(const WorkTarget& target, float target_x, float target_y, float worker_x, float worker_y,
+                       float e) {
+  const float dx = worker_x - target_x, dy = worker_y - target_y;
+  const float inv = 1.0f / std::sqrt(dx * dx + dy * dy);
+  // A worker on the target itself has no side to work from.
+  const bool finite = std::isfinite(inv) && inv > 0;
+  const float nx = finite ? dx * inv : 0.0f, ny = finite ? dy * inv : 0.0f;
+  float a = 0, b = 0;
+  if (const StationArtKind* station = std::get_if<StationArtKind>(&target)) {
+    switch (*station) {
+      case StationArtKind::Furnace: a = 0.34f, b = e * (0.14f * ny + 0.06f); break;
+      case StationArtKind::Anvil: a = 0.1f, b = e * 0.19f - 12.6f * e / 48; break;
+      case StationArtKind::Campfire:
+      case StationArtKind::Hearth: a = 0.04f, b = -0.02f * e; break;
+      case StationArtKind::ArcheryBench:
+      case StationArtKind::AlchemyTable:
+      case StationArtKind::Lectern:
+      case StationArtKind::DraftingTable: a = 0.3f, b = e * (0.2f * ny - 0.08f); break;
+    }
+  } else {
+    const NodeArt& node = std::get<NodeArt>(target);
+    switch (node.tag()) {
+      case NODE_BROADLEAF:
+      case NODE_CONIFER: a = 0.065f * std::get<TreeArt>(node.payload).crown_scale, b = 0.17f * e; break;
+      case NODE_ROCK: a = 0.2f, b = e * (0.1f * ny + 0.25f); break;
+      default: a = 0.1f, b = e * (0.06f * ny + 0.04f); break;
+    }
+  }
+  return {target_x + e * a * nx, target_y + b};
+}
+
 void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body, Point work_point, float e,
                       float size) {
   const float S = size;

@@ -33,6 +33,11 @@ std::optional<WorkTarget> work_target_of(const game::ActivityDef& def);
 // mode 2, a fight, or a target without a picture).
 std::optional<WorkPose> figure_work_pose(const game::Roamer& figure);
 
+// Where the stroke of a worker at (worker_x, worker_y) lands on the target at
+// (target_x, target_y), seen from the worker's side; e is the tile size.
+shapes::Point work_hand_offset(const WorkTarget& target, float target_x, float target_y, float worker_x,
+                               float worker_y, float e);
+
 // Fills the frame, wetness and side of a tool pose (0..5) at cycle value e.
 void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, shapes::Point body, shapes::Point work_point,
                       float e, float size);

@@ -142,6 +142,33 @@ TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
   EXPECT_FALSE(work_target_of(std::monostate{}));
 }
 
+TEST(WorkPoses, TheStrokeLandsOnTheWorkersSideOfTheTarget) {
+  const NodeArt rock = *node_art_of(&game::nodes::tin_rock), oak = *node_art_of(&game::nodes::oak);
+  const float oak_scale = std::get<TreeArt>(oak.payload).crown_scale;
+  struct Case {
+    const char* name;
+    WorkTarget target;
+    float worker_x, worker_y;  // the target stands at (100, 200), tile 48
+    float x, y;
+  };
+  const Case cases[] = {
+      {"a furnace worked from the right", StationArtKind::Furnace, 148, 200, 100 + 48 * 0.34f, 200 + 48 * 0.06f},
+      {"a furnace worked from below", StationArtKind::Furnace, 100, 260, 100, 200 + 48 * (0.14f + 0.06f)},
+      {"an anvil from the left", StationArtKind::Anvil, 52, 200, 100 - 4.8f, 200 + 48 * 0.19f - 12.6f},
+      {"a lectern from above", StationArtKind::Lectern, 100, 100, 100, 200 + 48 * (-0.2f - 0.08f)},
+      {"a rock from the right", rock, 300, 200, 100 + 48 * 0.2f, 200 + 48 * 0.25f},
+      {"a tree from the right", oak, 300, 200, 100 + 48 * 0.065f * oak_scale, 200 + 0.17f * 48},
+      // Standing on the target gives no direction, never NaN.
+      {"a worker on the rock itself", rock, 100, 200, 100, 200 + 48 * 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const shapes::Point p = work_hand_offset(c.target, 100, 200, c.worker_x, c.worker_y, 48);
+    EXPECT_NEAR(p.x, c.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.y, 1e-3f);
+  }
+}
+
 TEST(WorkPoses, MotionOfTheNetAndTheHammer) {
   ToolWork out;
   // The net reaches the water as its arm passes 0.25 below horizontal.

@@ -3,6 +3,9 @@
 // And the longest bodies drawn whole, link by link as the world draws a
 // living one: a 16-link gravelmaw and a 16-link serpent. Goal: each under
 // 150 µs.
+// The fauna gallery's walking grid: the six wallow creatures in eight
+// facings, standing and walking, 96 in all at 40 pixels a tile. Goal: under
+// 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -90,5 +93,48 @@ BENCHMARK(BM_GravelmawSixteenLinks)->Unit(benchmark::kMicrosecond);
 
 void BM_SerpentSixteenLinks(benchmark::State& state) { draw_sixteen_links(state, 5); }
 BENCHMARK(BM_SerpentSixteenLinks)->Unit(benchmark::kMicrosecond);
+
+void BM_FaunaWalkingGrid(benchmark::State& state) {
+  struct Pair {
+    const char *a, *b;
+    float y, dy;
+  };
+  constexpr std::array<Pair, 3> pairs{{{"grumbleback", "thistlewisp", 0.95f, 1.35f},
+                                       {"dungrumbler", "mossbuck", 4.55f, 1.75f},
+                                       {"inkcap", "loghermit", 8.0f, 1.45f}}};
+  constexpr float pi = 3.14159265f;
+  constexpr std::array<float, 8> facings{3 * pi / 2, 7 * pi / 4, 0, pi / 4, pi / 2, 3 * pi / 4, pi, 5 * pi / 4};
+  constexpr float tile = 40;
+  std::vector<game::MonsterDef> defs;
+  for (const Pair& p : pairs) {
+    defs.push_back(monster(p.a));
+    defs.push_back(monster(p.b));
+  }
+  std::vector<Placed> creatures;
+  for (std::size_t row = 0; row < pairs.size(); ++row) {
+    for (std::size_t side = 0; side < 2; ++side) {
+      for (std::size_t i = 0; i < facings.size(); ++i) {
+        const float x = static_cast<float>(i) * 1.7f + (side == 0 ? 0.8f : 14.4f);
+        game::CreaturePose walking;
+        walking.moving = 1;
+        walking.walk_phase = static_cast<float>(i) * 0.13f + 2 * 1.25f;
+        const game::MonsterDef* def = &defs[2 * row + side];
+        creatures.push_back({def, x * tile, pairs[row].y * tile, facings[i], {}});
+        creatures.push_back({def, x * tile, (pairs[row].y + pairs[row].dy) * tile, facings[i], walking});
+      }
+    }
+  }
+  shapes::ShapeList& list = shapes::shape_list();
+  for (auto _ : state) {
+    for (const Placed& c : creatures) client::draw_creature(*c.def, c.x, c.y, c.facing, tile, c.pose, 1.25f);
+    benchmark::DoNotOptimize(list.vertices.data());
+    shapes::clear_shape_list(list);
+  }
+  state.counters["creatures"] = static_cast<double>(creatures.size());
+  for (const Placed& c : creatures) client::draw_creature(*c.def, c.x, c.y, c.facing, tile, c.pose, 1.25f);
+  state.counters["vertices"] = static_cast<double>(list.vertices.size());
+  shapes::clear_shape_list(list);
+}
+BENCHMARK(BM_FaunaWalkingGrid)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/angles.hpp"
@@ -197,6 +198,121 @@ std::vector<float> sweep_facings() {
   out.push_back(boundary);
   out.push_back(std::nextafter(boundary, -2.0f));
   return out;
+}
+
+// The meshes of one colour, in drawing order.
+std::vector<const shapes::ShapeMesh*> meshes_of(const std::vector<shapes::ShapeMesh>& meshes, const Colour& colour) {
+  std::vector<const shapes::ShapeMesh*> out;
+  for (const auto& mesh : meshes) {
+    if (!mesh.vertices.empty() && same_rgba(mesh.vertices[0], colour)) out.push_back(&mesh);
+  }
+  return out;
+}
+
+// Whether every point is a vertex of one of the meshes, within `tolerance`
+// (a filled polygon comes as one mesh per triangle).
+bool holds_points(const std::vector<const shapes::ShapeMesh*>& meshes, std::span<const shapes::Point> points,
+                  float tolerance) {
+  return std::ranges::all_of(points, [&](const shapes::Point& p) {
+    return std::ranges::any_of(meshes, [&](const shapes::ShapeMesh* mesh) {
+      return std::ranges::any_of(mesh->vertices, [&](const shapes::ShapeVertex& v) {
+        return std::hypot(v.x - p.x, v.y - p.y) <= tolerance;
+      });
+    });
+  });
+}
+
+struct Box {
+  float cx, cy, half_w, half_h;
+};
+
+Box box_of(const shapes::ShapeMesh& mesh) {
+  float x0 = mesh.vertices[0].x, x1 = x0, y0 = mesh.vertices[0].y, y1 = y0;
+  for (const auto& v : mesh.vertices) {
+    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+  }
+  return {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2};
+}
+
+// The compiled-in tables, row by row as the design gives them, seen through
+// what the figures draw (at a large size, so a slip of 0.01 is pixels).
+TEST(TrialsTables, TheWardenGemAndFacet) {
+  const float size = 400, x = 500, y = 300, U = 0.6f * size;
+  const Colour teal{0.23529412f, 0.70980394f, 0.6392157f, 1.0f};
+  const Colour light_teal{0.49803922f, 0.9019608f, 0.83137256f, 1.0f};
+  const auto meshes = record([&] { draw_creature_body(CreatureBodyInput{9, x, y, base::PI / 2, size, {}}); });
+  const auto at = [&](float px, float py) { return shapes::Point{x + px * U, y + 0.42f * size + py * U}; };
+  const std::array gem{at(0, -1.29f), at(0.06f, -1.224f), at(0.06f, -1.136f),
+                       at(0, -1.07f), at(-0.06f, -1.136f), at(-0.06f, -1.224f)};
+  const std::array facet{at(0, -1.29f), at(-0.06f, -1.224f), at(-0.06f, -1.136f), at(0, -1.18f)};
+  EXPECT_TRUE(holds_points(meshes_of(meshes, teal), gem, 0.5f));
+  EXPECT_TRUE(holds_points(meshes_of(meshes, light_teal), facet, 0.5f));
+}
+
+TEST(TrialsTables, TheRoughHewnCrystals) {
+  struct Row {
+    shapes::Point base;
+    float angle, length;
+  };
+  const std::array<Row, 4> rows{{{{0.82f, -1.56f}, 0.5f, 0.42f},
+                                 {{0.7f, -1.58f}, -0.1f, 0.5f},
+                                 {{0.95f, -1.55f}, 0.9f, 0.3f},
+                                 {{0.62f, -1.56f}, -0.5f, 0.28f}}};
+  const float size = 400, x = 600, y = 700;
+  const auto meshes = record([&] { draw_rough_hewn_figure(x, y, size, {}); });
+  const Colour vein_body{0.23529412f, 0.70980394f, 0.6392157f, 1.0f};
+  const auto bodies = meshes_of(meshes, vein_body);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Row& r = rows[i];
+    const shapes::Point d{std::sin(r.angle), -std::cos(r.angle)};
+    const float half = std::sqrt(r.length / 0.4f) * 0.05f;
+    const shapes::Point w{half * std::cos(r.angle), half * std::sin(r.angle)};
+    const auto at = [&](float px, float py) { return shapes::Point{x + px * size, y + py * size}; };
+    const shapes::Point b = r.base;
+    const shapes::Point s{b.x + 0.72f * r.length * d.x, b.y + 0.72f * r.length * d.y};
+    const std::array outline{at(b.x - w.x, b.y - w.y), at(s.x - w.x, s.y - w.y),
+                             at(b.x + r.length * d.x, b.y + r.length * d.y), at(s.x + w.x, s.y + w.y),
+                             at(b.x + w.x, b.y + w.y)};
+    EXPECT_TRUE(holds_points(bodies, outline, 0.5f));
+  }
+}
+
+TEST(TrialsTables, TheBadgerPlates) {
+  struct Row {
+    float x, y, r;
+  };
+  const std::array<Row, 10> rows{{{-0.56f, -0.68f, 0.05f},
+                                  {-0.42f, -0.74f, 0.04f},
+                                  {-0.26f, -0.76f, 0.055f},
+                                  {-0.1f, -0.74f, 0.04f},
+                                  {0.06f, -0.7f, 0.05f},
+                                  {0.2f, -0.65f, 0.035f},
+                                  {-0.34f, -0.6f, 0.03f},
+                                  {-0.02f, -0.6f, 0.035f},
+                                  {-0.5f, -0.52f, 0.03f},
+                                  {0.12f, -0.52f, 0.028f}}};
+  const float size = 400, U = 0.6f * size;
+  const Colour plate_shadow{0.18431373f, 0.16470589f, 0.14901961f, 1.0f};
+  // Facing right: design x runs with screen x.
+  const auto meshes = record([&] { draw_creature_body(CreatureBodyInput{11, 500, 500, 0.0f, size, {}}); });
+  // The plates' shadows are the ellipses of that colour, twice as wide as high.
+  std::vector<const shapes::ShapeMesh*> shadows;
+  for (const auto* m : meshes_of(meshes, plate_shadow)) {
+    const Box b = box_of(*m);
+    if (m->vertices.size() > 8 && std::fabs(b.half_h / b.half_w - 0.5f) < 0.02f) shadows.push_back(m);
+  }
+  ASSERT_EQ(shadows.size(), rows.size());
+  const Box first = box_of(*shadows[0]);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Box b = box_of(*shadows[i]);
+    EXPECT_NEAR(b.half_w, 1.4f * rows[i].r * U, 0.5f);
+    EXPECT_NEAR(b.half_h, 0.7f * rows[i].r * U, 0.5f);
+    // Centres relative to the first plate's, so the frame's origin drops out.
+    EXPECT_NEAR(b.cx - first.cx, (rows[i].x - rows[0].x) * U, 0.5f);
+    EXPECT_NEAR(b.cy - first.cy, (rows[i].y - rows[0].y) * U + 0.25f * (rows[i].r - rows[0].r) * U, 0.5f);
+  }
 }
 
 std::vector<CreatureMotion> sweep_motions() {

@@ -1,5 +1,7 @@
 #include "client/art/geometry.hpp"
 
+#include <cstdint>
+
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
 
@@ -19,6 +21,22 @@ bool inside_or_on(Point a, Point b, Point c, Point p) {
   const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
   const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
   return !(negative && positive);
+}
+
+// Whether any of the points [j0, j1) lies inside or on the triangle: one
+// pass with no early exit, so the compiler can test several at once.
+bool any_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t j0, std::size_t j1) {
+  const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
+  unsigned hit = 0;
+  for (std::size_t j = j0; j < j1; ++j) {
+    const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
+    const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
+    const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
+    const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
+    const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
+    hit |= (negative & positive) ^ 1u;
+  }
+  return hit != 0;
 }
 
 struct PolygonScratch {
@@ -44,7 +62,28 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
 
-  for (std::size_t i = 0; i < n; ++i) remaining.push_back(i);
+  // What is known of each corner while its two neighbours stay the same: a
+  // corner that is not convex, or has a corner inside its triangle that is
+  // still there, is skipped without testing again. The result is that of
+  // testing every corner afresh on each pass.
+  enum : std::uint8_t { UNKNOWN, NOT_CONVEX, BLOCKED };
+  struct Known {
+    std::uint8_t state = UNKNOWN;
+    bool removed = false;
+    std::size_t blocker = 0;
+  };
+  thread_local std::vector<Known> known;
+  known.assign(n, Known{});
+  // The remaining corners' coordinates, in the remaining list's order.
+  thread_local std::vector<float> xs, ys;
+  xs.resize(n);
+  ys.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    remaining.push_back(i);
+    xs[i] = points[i].x;
+    ys[i] = points[i].y;
+  }
+
   while (remaining.size() > 3) {
     const std::size_t m = remaining.size();
     bool found = false;
@@ -52,19 +91,40 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
       const std::size_t a = remaining[(l + m - 1) % m];
       const std::size_t b = remaining[l];
       const std::size_t c = remaining[(l + 1) % m];
+      Known& kb = known[b];
+      if (kb.state == NOT_CONVEX) continue;
+      if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
       const Point pa = points[a], pb = points[b], pc = points[c];
-      if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) continue;
-      bool empty = true;
-      for (std::size_t other : remaining) {
-        if (other == a || other == b || other == c) continue;
-        if (inside_or_on(pa, pb, pc, points[other])) {
-          empty = false;
-          break;
-        }
+      if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) {
+        kb.state = NOT_CONVEX;
+        continue;
       }
-      if (!empty) continue;
+      // Every remaining corner but the three: the positions outside
+      // l - 1 .. l + 1, taken round the end of the list.
+      const std::size_t lo = l == 0 ? 2 : (l == m - 1 ? 1 : 0);
+      const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
+      const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
+      const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
+      if (any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo, hi) ||
+          any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo2, hi2)) {
+        // Remember one corner that blocks it; any one will do.
+        for (std::size_t j = 0; j < m; ++j) {
+          const std::size_t other = remaining[j];
+          if (other != a && other != b && other != c && inside_or_on(pa, pb, pc, points[other])) {
+            kb.blocker = other;
+            break;
+          }
+        }
+        kb.state = BLOCKED;
+        continue;
+      }
       triangles.push_back({a, b, c});
       remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(l));
+      xs.erase(xs.begin() + static_cast<std::ptrdiff_t>(l));
+      ys.erase(ys.begin() + static_cast<std::ptrdiff_t>(l));
+      kb.removed = true;
+      known[a].state = UNKNOWN;
+      known[c].state = UNKNOWN;
       found = true;
       break;
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "shapes/list.hpp"
@@ -72,6 +74,68 @@ TEST(TriangulatePolygon, RepeatedCornersStillGiveNMinusTwo) {
     for (const PolygonTriangle& tri : t) {
       for (std::size_t i : tri) EXPECT_LT(i, p.size());
     }
+  }
+}
+
+// Ear clipping as written out plainly: every corner tested afresh on every
+// pass, the first ear from the start taken.
+Triangles clip_ears_afresh(const std::vector<Point>& points) {
+  const auto cross = [](Point u, Point v) { return u.x * v.y - u.y * v.x; };
+  const auto minus = [](Point a, Point b) { return Point{a.x - b.x, a.y - b.y}; };
+  const auto inside = [&](Point a, Point b, Point c, Point p) {
+    const float d1 = cross(minus(b, a), minus(p, a)), d2 = cross(minus(c, b), minus(p, b)),
+                d3 = cross(minus(a, c), minus(p, c));
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+  };
+  Triangles out;
+  const std::size_t n = points.size();
+  if (n < 3) return out;
+  float area = 0;
+  for (std::size_t i = 0; i < n; ++i) area += cross(points[i], points[(i + 1) % n]);
+  const float sign = area >= 0 ? 1.0f : -1.0f;
+  std::vector<std::size_t> rest;
+  for (std::size_t i = 0; i < n; ++i) rest.push_back(i);
+  while (rest.size() > 3) {
+    const std::size_t m = rest.size();
+    bool found = false;
+    for (std::size_t l = 0; l < m && !found; ++l) {
+      const std::size_t a = rest[(l + m - 1) % m], b = rest[l], c = rest[(l + 1) % m];
+      if (!(cross(minus(points[b], points[a]), minus(points[c], points[b])) * sign > 0)) continue;
+      bool empty = true;
+      for (std::size_t o : rest) {
+        if (o != a && o != b && o != c && inside(points[a], points[b], points[c], points[o])) empty = false;
+      }
+      if (!empty) continue;
+      out.push_back({a, b, c});
+      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(l));
+      found = true;
+    }
+    if (!found) break;
+  }
+  for (std::size_t k = 1; k + 1 < rest.size(); ++k) out.push_back({rest[0], rest[k], rest[k + 1]});
+  return out;
+}
+
+TEST(TriangulatePolygon, RemembersBlockedCornersWithoutChangingTheTriangles) {
+  // Wavy stars and random walks: reflex corners, corners blocked by others
+  // that are clipped later, repeated and collinear points, self-crossings.
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int shape = 0; shape < 300; ++shape) {
+    const std::size_t n = 3 + static_cast<std::size_t>(next() * 90);
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float a = 6.2831855f * static_cast<float>(i) / static_cast<float>(n);
+      float r = shape % 3 == 0 ? 10 + 8 * std::sin(5 * a) : 4 + 12 * next();
+      if (shape % 7 == 0) r = std::round(r);
+      points.push_back(shape % 5 == 4 ? Point{std::round(20 * next()), std::round(20 * next())}
+                                      : Point{r * std::cos(a), r * std::sin(a)});
+    }
+    if (shape % 2 == 1) std::reverse(points.begin(), points.end());
+    ASSERT_EQ(triangulate_polygon(points), clip_ears_afresh(points)) << "shape " << shape << ", " << n << " corners";
   }
 }
 

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/child_run.hpp"
 #include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
 
@@ -58,13 +59,8 @@ class Program : public testing::Test {
   Finished run(const std::vector<std::string>& args) {
     std::string command = "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + std::string(DUNMARSH_PROGRAM) + "'";
     for (const std::string& a : args) command += " '" + a + "'";
-    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    Finished r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_file(dir_ / "out");
-    r.err = read_file(dir_ / "err");
-    return r;
+    const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
+    return {child.code, child.out, child.err};
   }
 
   fs::path dir_;

@@ -3,18 +3,16 @@
 // still writes it through OpenGL.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/child_run.hpp"
 
 namespace {
 
@@ -56,13 +54,6 @@ std::optional<Image> decode(const fs::path& path) {
   return out;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Shot {
   int code = -1;
   std::string out, err;
@@ -84,13 +75,12 @@ class ScreenshotBackends : public testing::Test {
     const fs::path png = dir_ / (name + ".png");
     std::string command = "env -u DISPLAY -u DUNMARSH_GPU_BACKEND MESA_SHADER_CACHE_DISABLE=true";
     for (const std::string& s : settings) command += " '" + s + "'";
-    command += " '" + std::string(DUNMARSH_PROGRAM) + "' --window 640x360 --frames 1 --screenshot '" + png.string() +
-               "' >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
+    command += " '" + std::string(DUNMARSH_PROGRAM) + "' --window 640x360 --frames 1 --screenshot '" + png.string() + "'";
+    const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     Shot shot;
-    shot.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    shot.out = read_file(dir_ / "out");
-    shot.err = read_file(dir_ / "err");
+    shot.code = child.code;
+    shot.out = child.out;
+    shot.err = child.err;
     EXPECT_EQ(shot.out, "screenshot saved to " + png.string() + "\n") << name << ": " << shot.err;
     // A refused texture or a failed attempt would show here.
     EXPECT_EQ(shot.err, "") << name;

@@ -206,7 +206,9 @@ void draw_held_item(const HeldPose& held, const HandLook& look, float size, floa
     case HeldVariant::ItemInHands: {
       const ItemInHands& h = held.hands;
       arms_and_hands(h.shoulder_a, h.shoulder_b, h.hand_a, h.hand_b, look, size);
-      if (h.item != nullptr) draw_item_art(item_art_of(*h.item), h.item_point.x, h.item_point.y - 0.03f * size, 0.21f * size);
+      if (h.item != nullptr) {
+        draw_item_art(item_art_of(*h.item), h.item_point.x, h.item_point.y - 0.03f * size, 0.21f * size);
+      }
       break;
     }
     case HeldVariant::Spit: {

@@ -1,10 +1,14 @@
 // A crowded frame's people: 200 pawns in mixed outfits, worn sets, facings,
-// strides and work poses, ten of them fading through the offscreen target.
+// strides, work poses with their tools, knife, spit and products, fights
+// with bows, wands, staffs, swords and fists, and weapons at rest; ten of
+// them fading through the offscreen target.
 // Goal: under 3 ms a frame on one core.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstddef>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "client/art/pawns/persons.hpp"
@@ -67,6 +71,35 @@ game::Roamer person(std::size_t i) {
     r.activity_def = i % 12 == 2 ? &game::stations::campfire : &game::stations::anvil;
     r.work_mode = 1;
     r.work_lean = 0.4f;
+    r.recipe = i % 12 == 2 ? &game::recipes::cook_trout : &game::recipes::smith_iron_sword;
+    r.shows_product = 1;
+  }
+  if (i % 6 == 4) {
+    // Tools at their targets, and the knife at the bench.
+    static const std::array<std::pair<const game::ItemDef*, game::ActivityDef>, 5> tools{{
+        {&items::steel_axe, &game::nodes::oak},
+        {&items::iron_pickaxe, &game::nodes::iron_rock},
+        {&items::fishing_rod, &game::nodes::trout_shoal},
+        {&items::fishing_net, &game::nodes::shrimp_shoal},
+        {&items::knife, &game::stations::archery_bench},
+    }};
+    const auto& [tool, def] = tools[(i / 6) % tools.size()];
+    r.activity = std::holds_alternative<const game::StationDef*>(def) ? game::FigureActivity::Station
+                                                                     : game::FigureActivity::Node;
+    r.activity_def = def;
+    r.held_tool = tool;
+    r.recipe = &game::recipes::cut_shafts_oak;
+    r.work_lean = 0.6f, r.work_rise = 0.3f;
+    r.target = {1, 0};
+  }
+  if (i % 6 == 5) {
+    static const std::array<const game::ItemDef*, 5> weapons{&items::oak_shortbow, &items::student_wand,
+                                                             &items::scholar_staff, &items::steel_sword, nullptr};
+    const game::ItemDef* weapon = weapons[(i / 6) % weapons.size()];
+    r.worn.worn[static_cast<std::size_t>(EquipPart::Weapon)] = weapon;
+    r.fight_pose = 1;
+    r.fight_ammo = &items::iron_arrows;
+    r.bow_draw = 0.7f, r.cast_reach = 0.5f, r.cast_glow = 0.8f, r.swing = 0.4f;
   }
   if (i % 20 == 7) {
     r.fading = 1;

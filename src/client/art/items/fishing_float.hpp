@@ -1,7 +1,6 @@
 #pragma once
-// The float at the end of a fishing line. It belongs with the figures'
-// tools in hand, which draw it on the water; the fishing rod's picture
-// draws it too. For now it draws nothing.
+// The float at the end of a fishing line: on the water at the end of a
+// figure's line, with its ripple, and on the fishing rod's picture.
 namespace dm::client {
 
 // Centred on (x, y) pixels, `r` pixels a unit; `ripple` adds the ring on

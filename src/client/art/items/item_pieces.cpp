@@ -23,57 +23,14 @@ struct Shifted {
   Point map(Point q) const { return map(q.x, q.y); }
 };
 
-// Outlines are short; these bound the point lists a piece places.
-constexpr std::size_t MAX_OUTLINE = 16;
-
 }  // namespace
 
 void draw_weapon_grip(const ArtPlacement& placement, float shift, float w, float centre_y, float half_length) {
-  const Shifted f{placement, shift};
-  const auto body = rounded_outline(f, 1.8f, half_length, 1.4f, 0, centre_y);
-  fan(f, 0, centre_y, body, GRIP_LEATHER);
-  for (float v = 2 - half_length; v < half_length - 1; v += 2.4f) {
-    const std::array<Point, 2> wrap{f.map(-1.6f, centre_y + v), f.map(1.6f, centre_y + v + 1)};
-    shapes::stroke_polyline(wrap, 0.9f * w, rgb(110, 74, 44));
-  }
-  shapes::stroke_closed_polyline(body, 1.1f * w, INK);
+  draw_weapon_grip(Shifted{placement, shift}, w, centre_y, half_length);
 }
 
 void draw_blade_weapon(const ArtPlacement& placement, float shift, float w, Palette ramp, const BladeSpec& style) {
-  const Shifted f{placement, shift};
-  base::require(style.outline.size() <= MAX_OUTLINE, "a blade's outline fits its drawing buffer");
-  const std::size_t n = style.outline.size();
-  std::array<Point, MAX_OUTLINE> outline_buffer, lit_buffer;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point q = style.outline[i];
-    outline_buffer[i] = f.map(q);
-    lit_buffer[i] = f.map(std::min(q.x, 0.0f), q.y);
-  }
-  const std::span<const Point> outline(outline_buffer.data(), n), lit(lit_buffer.data(), n);
-  fan(f, 0, -10, outline, slot(ramp, 1));
-  fan(f, -1.5f, -10, lit, slot(ramp, 2));
-  const std::array<Point, 2> ridge{f.map(style.fuller_from), f.map(style.fuller_to)};
-  shapes::stroke_polyline(ridge, 1.1f * w, slot(ramp, 0));
-  shapes::stroke_closed_polyline(outline, 1.3f * w, INK);
-  if (style.edge != 0) {
-    const std::array<Point, 2> edge{f.map(style.edge_from), f.map(style.edge_to)};
-    shapes::stroke_polyline(edge, 0.9f * w, slot(ramp, 3));
-  }
-  draw_weapon_grip(placement, shift, w, style.grip_y, style.grip_half);
-
-  const float hw = style.guard_half_width, hh = style.guard_half_height, gy = style.guard_y;
-  const auto guard = rounded_outline(f, hw, hh, 0.8f * hh, 0, gy);
-  fan(f, 0, gy, guard, slot(ramp, 1));
-  const float c = gy - 0.35f * hh;
-  const std::array<Point, 2> shine{f.map(-(hw - 1.2f), c), f.map(hw - 1.2f, c)};
-  shapes::stroke_polyline(shine, 0.9f * w, slot(ramp, 2));
-  shapes::stroke_closed_polyline(guard, 1.2f * w, INK);
-
-  for (const PommelBall& b : style.balls) {
-    disc(f, b.x, b.y, (b.r + 0.9f) * w, INK);
-    disc(f, b.x, b.y, b.r * w, slot(ramp, 1));
-    disc(f, b.x - 0.35f * b.r, b.y - 0.35f * b.r, 0.42f * b.r * w, slot(ramp, 3));
-  }
+  draw_blade_weapon(Shifted{placement, shift}, w, ramp, style);
 }
 
 std::vector<Point> place_shoe_points(std::span<const Point> points, const ArtPlacement& placement, Point offset) {

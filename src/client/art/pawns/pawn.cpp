@@ -7,7 +7,8 @@
 #include "client/art/draw.hpp"
 #include "client/art/pawns/cape/cape.hpp"
 #include "client/art/pawns/garments.hpp"
-#include "client/art/pawns/held_pending.hpp"
+#include "client/art/pawns/held.hpp"
+#include "client/art/pawns/held_poses.hpp"
 #include "client/art/pawns/work_poses.hpp"
 #include "game/content/catalog.hpp"
 #include "shapes/prims.hpp"
@@ -266,6 +267,13 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
       shapes::fill_circle(h.x, h.y, 1.92f * u, SKIN);
     }
   };
+  if (held.variant == HeldVariant::Cast) {
+    // The arm that does not cast hangs at rest on the far side.
+    const float sigma = held.cast.shoulder.x > A.x ? 1.0f : -1.0f;
+    const Point P{A.x - 0.22f * size * sigma, A.y + 0.03f * size};
+    if (!caped) shapes::fill_rounded_rect({P.x - 1.92f * u, P.y, 3.84f * u, 9.6f * u}, 3 * u, look.shade);
+    draw_rest_hand({P.x, P.y + 10.08f * u});
+  }
   if (!has_held) {
     if (rest.two_handed == 1) {
       draw_arm(rest.shoulder_a, rest.hand_a, hands, size);

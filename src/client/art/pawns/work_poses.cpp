@@ -103,59 +103,47 @@ Point work_hand_offset(const WorkTarget& target, float target_x, float target_y,
 void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body, Point work_point, float e,
                       float size) {
   const float S = size;
-  HeldFrame& f = out.frame;
-  const Point C{body.x, body.y + 0.05f * S};
-  f.shoulder_a = plus(C, 0.15f * S, {-s, 0.35f * c});
-  f.shoulder_b = plus(C, 0.15f * S, {s, -0.35f * c});
-  f.scale = 0.0155f * S;
-  f.grip = 18;
-
   static constexpr std::array<float, 6> LENGTHS{28, 34, 29.5f, 56, 80, 54};
   const float n = pose < LENGTHS.size() ? LENGTHS[pose] : 28;
-  float alpha = 0;
-  switch (pose) {
-    case 1: alpha = 1.95f - 2.55f * e; break;
-    case 2: alpha = 1.45f - 1.4f * e; break;
-    case 3: alpha = 1.05f - 1.33f * e; break;
-    case 4: alpha = 0.1f + 0.9f * e; break;
-    case 5: alpha = 0.6f - 0.6f * e; break;
-    default: break;
-  }
-
-  Point qr;
+  const Point C{body.x, body.y + 0.05f * S};
+  HeldFrame& f = out.frame;
   if (pose == 0) {
     // The axe swings in the picture plane towards the tree.
     const Point B{body.x, body.y + 0.16f * S};
     const float theta = std::atan2((work_point.y - B.y) / 0.6f, work_point.x - B.x) + (1 - e) * 2.2f;
-    qr = {std::cos(theta), 0.6f * std::sin(theta)};
+    const Point qr{std::cos(theta), 0.6f * std::sin(theta)};
+    f = arm_frame(0, c, s, C, S, 0);
     f.hand_a = plus(B, 0.19f * S, qr);
     f.hand_b = plus(B, 0.12f * S, qr);
     f.origin = plus(B, 0.09f * S, qr);
+    f.aim = plus(f.origin, n * 0.0155f * S, qr);
+    const float m = std::hypot(qr.x, qr.y);
+    f.stretch_u = m;
+    f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
     f.stretch_v = 1;
     f.mirror = 1;
     out.in_front = std::sin(theta) > -0.25f ? 1 : 0;
   } else {
-    const float ca = std::cos(alpha), sa = std::sin(alpha);
-    qr = {ca * c, ca * s - sa};
-    f.hand_a = plus(C, 0.19f * S, qr);
-    f.hand_b = plus(C, 0.12f * S, qr);
-    f.origin = plus(C, 0.09f * S, qr);
-    f.stretch_v = 0.45f + 0.55f * std::fabs(c);
-    out.in_front = ca * s > -0.05f ? 1 : 0;
+    float alpha = 0;
+    switch (pose) {
+      case 1: alpha = 1.95f - 2.55f * e; break;
+      case 2: alpha = 1.45f - 1.4f * e; break;
+      case 3: alpha = 1.05f - 1.33f * e; break;
+      case 4: alpha = 0.1f + 0.9f * e; break;
+      case 5: alpha = 0.6f - 0.6f * e; break;
+      default: break;
+    }
+    f = arm_frame(alpha, c, s, C, S, n * 0.0155f * S);
+    out.in_front = arm_in_front(alpha, s);
+    if (pose == 2) {
+      // The other hand holds the work low in front of the body.
+      const float ca = std::cos(alpha), sa = std::sin(alpha);
+      f.hand_a = plus(C, 0.12f * S, {ca * c, ca * s - sa});
+      f.hand_b = {body.x + S * (0.2f * c + 0.06f * s), body.y + S * (0.15f + 0.1f * s)};
+    }
   }
-  f.aim = plus(f.origin, n * 0.0155f * S, qr);
-  const float m = std::hypot(qr.x, qr.y);
-  f.stretch_u = m;
-  f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
-  if (pose != 0) {
-    const float ca = std::cos(alpha), sa = std::sin(alpha);
-    f.mirror = (ca + s * sa) * f.axis.x > c * sa * f.axis.y ? -1.0f : 1.0f;
-  }
-  if (pose == 2) {
-    // The other hand holds the work low in front of the body.
-    f.hand_a = plus(C, 0.12f * S, qr);
-    f.hand_b = {body.x + S * (0.2f * c + 0.06f * s), body.y + S * (0.15f + 0.1f * s)};
-  }
+  f.scale = 0.0155f * S;
+  f.grip = 18;
   out.wet = pose == 3 ? std::min(std::max(-4 * (1.05f - 1.33f * e), 0.0f), 1.0f) : 0.0f;
 }
 

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "client/art/pawns/figure_frame.hpp"
-#include "client/art/pawns/held_pending.hpp"
+#include "client/art/pawns/held.hpp"
 #include "client/art/nodes/node_art.hpp"
 #include "client/art/stations/station_art_table.hpp"
 #include "client/art/pictures.hpp"

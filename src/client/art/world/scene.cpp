@@ -5,6 +5,7 @@
 
 #include "base/invariant.hpp"
 #include "base/numeric.hpp"
+#include "client/art/decor/classify.hpp"
 #include "client/art/terrain/cache.hpp"
 #include "client/art/terrain/rock_top.hpp"
 #include "client/art/world/art_cache.hpp"
@@ -81,12 +82,6 @@ struct Footprint {
   std::uint32_t h = 1;
 };
 
-Footprint decor_footprint(const game::PlacedDecor& piece) {
-  const game::Shape& shape = piece.decor->shape;
-  const auto side = [](std::size_t n) { return static_cast<std::uint32_t>(std::clamp<std::size_t>(n, 1, 65536)); };
-  return {side(game::rotated_width(shape, piece.rotation)), side(game::rotated_height(shape, piece.rotation))};
-}
-
 bool box_in_view(Tile at, Footprint f, const VisibleTileCorners& c) {
   const std::int64_t x = at.x, y = at.y;
   return x + f.w >= c.first.x && x <= std::int64_t{c.last.x} + 1 && y + f.h >= c.first.y &&
@@ -139,7 +134,8 @@ std::vector<T> culled(const std::vector<T>& all, const std::optional<VisibleTile
 
 bool decor_in_view(const game::PlacedDecor& piece, const VisibleTileCorners& corners) {
   if (piece.decor == nullptr) return false;
-  return box_in_view(piece.tile, decor_footprint(piece), corners);
+  const DecorFootprint f = decor_footprint(piece.decor->shape, piece.rotation);
+  return box_in_view(piece.tile, {std::max<std::uint32_t>(f.w, 1), std::max<std::uint32_t>(f.h, 1)}, corners);
 }
 
 bool wall_in_view(const game::PlacedWall& wall, const VisibleTileCorners& corners) {

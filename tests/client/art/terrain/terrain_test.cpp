@@ -237,6 +237,22 @@ TEST_F(Terrain, AChunkAtTheLevelsEdgeHoldsOnlyItsTilesInside) {
   EXPECT_EQ(chunk_tiles({8191, 0}, 0, v).size(), 3u);
 }
 
+TEST_F(Terrain, ABridgeDeckOfAnyShapeHasABoundedPlankCount) {
+  // A record far taller than wide asks for a plank every 0.16 of its width:
+  // millions of them, unless the count is bounded.
+  const game::AreaList map = game::single_area_map(1, 3, std::vector<GroundKind>(3, GroundKind::Bridge));
+  const MarkedTiles marked;
+  const TerrainPassContext ctx{&map, view_over(1, 3, 48), &marked, 48, 1, 0, 0};
+  for (const shapes::Rect rect : {shapes::Rect{0, 0, 1e-6f, 1000}, shapes::Rect{0, 0, 0, 48},
+                                  shapes::Rect{0, 0, std::nanf(""), 48}, shapes::Rect{0, 0, 48, 48}}) {
+    TerrainTile deck;
+    deck.kind = GroundKind::Bridge;
+    deck.y = 1;
+    deck.rect = rect;
+    EXPECT_LE(record([&] { draw_terrain_pass(31, ctx, {}, std::span(&deck, 1)); }).size(), 80u) << rect.w;
+  }
+}
+
 // Rock tops over a map drawn as text: R cave rock, . cave floor.
 std::vector<RockTopRow> rock_tops(std::vector<const char*> rows) {
   const auto h = static_cast<std::uint16_t>(rows.size());

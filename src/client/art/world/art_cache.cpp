@@ -41,18 +41,27 @@ void hash_fields(base::SipHash13& h, const BushArtKey& k) {
   h.write_int(k.index);
 }
 
-// The picture drawn into the view moved to a zero offset at one time; none
-// when something in it could not be recorded. The meshes come merged.
+// The picture drawn into the view moved to a zero offset at one time.
 std::optional<std::vector<shapes::ShapeMesh>> record_once(const SceneView& view, float time, ArtDrawing drawing) {
-  bool& seen = shapes::textured_quad_seen();
-  const bool old_seen = std::exchange(seen, false);
-  // An outer recording and its transform wait while this one is made.
-  std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
   SceneView at_zero = view;
   at_zero.offset_x = 0.0f;
   at_zero.offset_y = 0.0f;
-  drawing.draw(drawing.context, at_zero, time);
+  return record_merged([&] { drawing.draw(drawing.context, at_zero, time); });
+}
+
+bool same_view(const ArtCache& c, std::uint64_t stamp, const SceneView& v) {
+  return c.valid && c.stamp == stamp && c.origin_x == v.origin_x && c.origin_y == v.origin_y &&
+         c.tile_size_bits == std::bit_cast<std::uint32_t>(v.tile_size) && c.level == v.level;
+}
+
+}  // namespace
+
+std::optional<std::vector<shapes::ShapeMesh>> record_merged(void (*draw)(const void*), const void* context) {
+  bool& seen = shapes::textured_quad_seen();
+  const bool old_seen = std::exchange(seen, false);
+  std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
+  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
+  draw(context);
   shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
   shapes::record_transform_slot() = old_transform;
   const bool incomplete = std::exchange(seen, old_seen);
@@ -64,13 +73,6 @@ std::optional<std::vector<shapes::ShapeMesh>> record_once(const SceneView& view,
   shapes::drop_mesh_builder(builder);
   return merged;
 }
-
-bool same_view(const ArtCache& c, std::uint64_t stamp, const SceneView& v) {
-  return c.valid && c.stamp == stamp && c.origin_x == v.origin_x && c.origin_y == v.origin_y &&
-         c.tile_size_bits == std::bit_cast<std::uint32_t>(v.tile_size) && c.level == v.level;
-}
-
-}  // namespace
 
 WallArtKey wall_art_key(game::Tile tile, std::uint8_t direction, std::uint64_t context, std::string_view wall) {
   return WallArtKey{tile,

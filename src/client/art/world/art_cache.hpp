@@ -103,6 +103,16 @@ struct ArtDrawing {
   const void* context = nullptr;
 };
 
+// What `draw` pushes, recorded and merged into few meshes; none when
+// something in it could not be recorded (a textured quad). An outer
+// recording waits meanwhile.
+std::optional<std::vector<shapes::ShapeMesh>> record_merged(void (*draw)(const void* context), const void* context);
+
+template <class Draw>
+std::optional<std::vector<shapes::ShapeMesh>> record_merged(const Draw& draw) {
+  return record_merged([](const void* c) { (*static_cast<const Draw*>(c))(); }, &draw);
+}
+
 // The recording times; a picture that differs between them is drawn live.
 inline constexpr float ART_RECORD_TIMES[2] = {0.37f, 5.71f};
 

@@ -162,4 +162,28 @@ struct SceneContents {
   std::uint8_t darkness = 0;
 };
 
+// The first and last of the frame's visible tiles; absent when none is.
+struct VisibleTileCorners {
+  game::Tile first;
+  game::Tile last;
+};
+
+// Culling against the visible corners, inclusive; levels are not compared.
+// Decor and walls keep six rows below the view, where tall pieces stand
+// whose tops reach into it.
+bool decor_in_view(const game::PlacedDecor& piece, const VisibleTileCorners& corners);
+bool wall_in_view(const game::PlacedWall& wall, const VisibleTileCorners& corners);
+bool tile_in_view(game::Tile tile, const VisibleTileCorners& corners);
+// Any solid or open cell of the rotated footprint on a visible tile.
+bool station_in_view(const game::PlacedStation& station, const VisibleTileCorners& corners);
+
+// The background of the view and of everything beyond the level.
+shapes::Colour scene_background(std::uint8_t alt_palette);
+
+// The world view, drawn in the view's clip; the caller's clip is put back
+// afterwards, also when drawing throws.
+void draw_world_scene(const SceneContents& contents, const SceneView& view);
+// The layers in their fixed order, in whatever clip is current.
+void compose_world_scene(const SceneContents& contents, const SceneView& view);
+
 }  // namespace dm::client

@@ -7,6 +7,7 @@
 
 #include "base/angles.hpp"
 #include "client/art/draw.hpp"
+#include "game/engine/steps.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -274,6 +275,61 @@ void draw_grave(game::Tile tile, const SceneView& view) {
   shapes::fill_circle(cx - 0.12f * t, yf, 2.6f * k, TUFT);
   shapes::fill_circle(cx - 0.06f * t, yf, 2.0f * k, TUFT);
   shapes::fill_circle(cx + 0.11f * t, yf, 2.3f * k, TUFT);
+}
+
+}  // namespace dm::client
+
+namespace dm::client {
+namespace {
+
+struct Streams {
+  std::uint32_t x, y, size, variant;
+};
+constexpr std::array<Streams, 3> STONE_STREAMS{{{0x11C40A9Bu, 0xB5DA3F91u, 0x6DADD5A5u, 0},
+                                                {0x0BD80712u, 0x67C1D21Cu, 0xC3AB9D26u, 0},
+                                                {0x61D5CE93u, 0xBDBF999Du, 0x19A964A7u, 0}}};
+constexpr std::array<Streams, 3> BUSH_STREAMS{{{0x1F563FB3u, 0x7B400ABDu, 0xD729D5C7u, 0x3313A0D1u},
+                                               {0x75540734u, 0xD13DD23Eu, 0x2D279D48u, 0x89116852u},
+                                               {0xCB51CEB5u, 0x273B99BFu, 0x832564C9u, 0xDF0F2FD3u}}};
+
+template <class Each>
+void for_ground(const game::AreaList& map, std::span<const game::Tile> tiles, game::GroundKind kind, Each each) {
+  for (const game::Tile& t : tiles)
+    if (game::known_ground(map, t) == kind) each(t);
+}
+
+}  // namespace
+
+std::vector<ScatterStone> scatter_stones(const game::AreaList& map, const SceneView& view,
+                                         std::span<const game::Tile> tiles) {
+  std::vector<ScatterStone> stones;
+  const float t = view.tile_size;
+  for_ground(map, tiles, game::GroundKind::Rock, [&](const game::Tile& tile) {
+    const std::uint32_t h = tile_seed(tile.x, tile.y);
+    const float cx = column_centre_x(view, tile.x), cy = row_centre_y(view, tile.y);
+    for (std::uint32_t k = 0; k < STONE_STREAMS.size(); ++k) {
+      const Streams& s = STONE_STREAMS[k];
+      stones.push_back({cx + (hash_fraction(h, s.x) - 0.5f) * 0.6f * t, cy + (hash_fraction(h, s.y) - 0.5f) * 0.6f * t,
+                        (0.17f + 0.11f * hash_fraction(h, s.size)) * t, 31u * tile.x + 7u * tile.y + k, k, tile});
+    }
+  });
+  return stones;
+}
+
+std::vector<Bush> scatter_bushes(const game::AreaList& map, const SceneView& view, std::span<const game::Tile> tiles) {
+  std::vector<Bush> bushes;
+  const float t = view.tile_size;
+  for_ground(map, tiles, game::GroundKind::Bushes, [&](const game::Tile& tile) {
+    const std::uint32_t h = tile_seed(tile.x, tile.y);
+    const float cx = column_centre_x(view, tile.x), cy = row_centre_y(view, tile.y);
+    for (std::uint32_t k = 0; k < BUSH_STREAMS.size(); ++k) {
+      const Streams& s = BUSH_STREAMS[k];
+      bushes.push_back({cx + (hash_fraction(h, s.x) - 0.5f) * 0.45f * t, cy + (hash_fraction(h, s.y) - 0.5f) * 0.4f * t,
+                        (0.2f + 0.08f * hash_fraction(h, s.size)) * t, 3u * tile.y + 7u * tile.x + k, k, tile,
+                        static_cast<std::uint8_t>(hash_fraction(h, s.variant) < 0.35f ? 1 : 0)});
+    }
+  });
+  return bushes;
 }
 
 }  // namespace dm::client

@@ -4,6 +4,7 @@
 // graves. Everything varies by seeded hashes only, never by time.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "client/art/hash.hpp"
@@ -54,6 +55,15 @@ struct RockTopRow {
   std::vector<RockTopPiece> continued;
   std::uint16_t y = 0;  // the tile row
 };
+
+// Three stones on every rock tile and three bushes on every bushy tile of
+// `tiles`, placed in the view; tiles without known ground get none.
+std::vector<ScatterStone> scatter_stones(const game::AreaList& map, const SceneView& view,
+                                         std::span<const game::Tile> tiles);
+std::vector<Bush> scatter_bushes(const game::AreaList& map, const SceneView& view, std::span<const game::Tile> tiles);
+
+// The per-tile seed of the ground art, stones and bushes.
+constexpr std::uint32_t tile_seed(std::uint32_t x, std::uint32_t y) { return (x * 0x165667B1u) ^ (y * 0x27D4EB2Fu); }
 
 // The seeded fractions of this art: [0, 1) in steps of 2^-24.
 constexpr float hash_fraction(std::uint32_t h, std::uint32_t salt) { return unit_hash(h ^ salt); }

@@ -1,0 +1,69 @@
+// One frame of the world view at 1280 x 720, 48 pixels a tile, over mixed
+// ground with a hundred pieces of flat decor: warm from the caches (goal
+// under 1 ms), the first frame that records every chunk and piece (under
+// 20 ms), and drawn live without a cache key (under 8 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "client/art/world/sample_scene.hpp"
+#include "client/art/world/scene.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/list.hpp"
+
+namespace {
+
+using namespace dm::client;
+
+struct Frame {
+  dm::game::AreaList map = testing::sample_map(40, 24);
+  SceneContents contents;
+  SceneView view = testing::sample_view(40, 24, 48, {0, 0, 1280, 720});
+
+  Frame() {
+    dm::shapes::set_screen_size(1280, 720);
+    dm::shapes::set_view_scale(dm::shapes::Explicit{1280, 720, 1});
+    contents.map = &map;
+    contents.decor = testing::sample_decor(100, 28, 15);
+    view.offset_x = -20;
+    view.offset_y = -12;
+  }
+
+  void draw() {
+    dm::shapes::clear_shape_list(dm::shapes::shape_list());
+    draw_world_scene(contents, view);
+    benchmark::DoNotOptimize(dm::shapes::shape_list());
+  }
+};
+
+void BM_WarmCachedFrame(benchmark::State& state) {
+  Frame f;
+  f.contents.terrain_cache_key = 1;
+  f.draw();
+  for (auto _ : state) {
+    f.contents.clock += 1.0f / 60;
+    f.draw();
+  }
+}
+BENCHMARK(BM_WarmCachedFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstCachedFrame(benchmark::State& state) {
+  Frame f;
+  std::uint64_t key = 100;
+  for (auto _ : state) {
+    f.contents.terrain_cache_key = ++key;  // a new key empties both caches
+    f.draw();
+  }
+}
+BENCHMARK(BM_FirstCachedFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LiveFrame(benchmark::State& state) {
+  Frame f;
+  for (auto _ : state) {
+    f.contents.clock += 1.0f / 60;
+    f.draw();
+  }
+}
+BENCHMARK(BM_LiveFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The world scene's composition: its background and level masks, culling,
+// the scattered stones, the recorded decor, and one frame through the
+// renderer into a picture for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "../../../gpu/gpu_support.hpp"
+#include "client/art/decor/draw_decor.hpp"
+#include "client/art/world/art_cache.hpp"
+#include "client/art/world/recorded_decor.hpp"
+#include "client/art/world/sample_scene.hpp"
+#include "client/art/world/scene.hpp"
+#include "client/art/world/stones.hpp"
+#include "game/content/catalog.hpp"
+#include "game/content/tables.hpp"
+#include "gpu/png.hpp"
+#include "shapes/clip.hpp"
+#include "shapes/drawing_fixture.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/recording.hpp"
+#include "shapes/textures.hpp"
+
+namespace dm::client {
+namespace {
+
+using game::GroundKind;
+using game::Tile;
+using shapes::ShapeMesh;
+
+std::vector<ShapeMesh> record(const std::function<void()>& draw) {
+  shapes::swap_recording(std::vector<ShapeMesh>{});
+  draw();
+  return *shapes::swap_recording(std::nullopt);
+}
+
+class WorldScene : public shapes::testing::DrawingTest {};
+
+std::array<std::uint8_t, 4> colour_of(const ShapeMesh& m) {
+  const shapes::ShapeVertex& v = m.vertices.at(0);
+  return {v.r, v.g, v.b, v.a};
+}
+shapes::Rect rect_of(const ShapeMesh& m) {
+  return {m.vertices[0].x, m.vertices[0].y, m.vertices[2].x - m.vertices[0].x, m.vertices[2].y - m.vertices[0].y};
+}
+
+TEST_F(WorldScene, ThePaletteChangesTheBackgroundAndTheEdgeMasksTogether) {
+  // A 3 x 2 level at (100, 50) in a 480 x 240 view: masks on all four sides.
+  const game::AreaList map = game::single_area_map(3, 2, std::vector<GroundKind>(6, GroundKind::Grass));
+  SceneContents contents;
+  contents.map = &map;
+  const SceneView v = testing::sample_view(3, 2, 48, {0, 0, 480, 240});
+  SceneView view = v;
+  view.offset_x = 100;
+  view.offset_y = 50;
+  for (const std::uint8_t alt : {0, 1}) {
+    SCOPED_TRACE(int{alt});
+    contents.alt_palette = alt;
+    const auto meshes = record([&] { compose_world_scene(contents, view); });
+    ASSERT_GE(meshes.size(), 5u);
+    const auto background = shapes::to_rgba8(scene_background(alt));
+    EXPECT_EQ(colour_of(meshes.front()), background);
+    EXPECT_EQ(rect_of(meshes.front()), (shapes::Rect{0, 0, 480, 240}));
+    const shapes::Rect masks[] = {{0, 0, 480, 50}, {0, 146, 480, 94}, {0, 0, 100, 240}, {244, 0, 236, 240}};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const ShapeMesh& m = meshes[meshes.size() - 4 + i];
+      EXPECT_EQ(colour_of(m), background) << i;
+      EXPECT_EQ(rect_of(m), masks[i]) << i;
+    }
+  }
+  EXPECT_NE(shapes::to_rgba8(scene_background(0)), shapes::to_rgba8(scene_background(1)));
+}
+
+TEST_F(WorldScene, AnEmptyLevelDrawsTheBackgroundAndItsMasksOnly) {
+  SceneContents contents;
+  const SceneView view = testing::sample_view(0, 0, 48, {0, 0, 480, 240});
+  const auto meshes = record([&] { compose_world_scene(contents, view); });
+  ASSERT_FALSE(meshes.empty());
+  for (const ShapeMesh& m : meshes) EXPECT_EQ(colour_of(m), shapes::to_rgba8(scene_background(0)));
+}
+
+TEST_F(WorldScene, DrawingPutsTheCallersClipBack) {
+  const shapes::ClipRect before{1, {5, 6, 70, 80}};
+  shapes::set_clip_rect(before);
+  SceneContents contents;
+  record([&] { draw_world_scene(contents, testing::sample_view(4, 4, 48, {10, 20, 300, 200})); });
+  EXPECT_EQ(shapes::clip_rect_slot().tag, before.tag);
+  EXPECT_EQ(shapes::clip_rect_slot().rect, before.rect);
+}
+
+TEST_F(WorldScene, CullingKeepsTallThingsStandingBelowTheView) {
+  const VisibleTileCorners corners{{10, 10, 0}, {20, 15, 0}};
+  struct Case {
+    const char* name;
+    bool kept;
+    bool expected;
+  };
+  const game::PlacedDecor barrel{&game::decor::barrel, {15, 21, 0}, 0};
+  const game::PlacedDecor lower{&game::decor::barrel, {15, 22, 0}, 0};
+  const game::PlacedDecor left{&game::decor::barrel, {8, 12, 0}, 0};  // one tile wide: 8 + 1 < 10
+  const Case cases[] = {
+      {"decor six rows below", decor_in_view(barrel, corners), true},
+      {"decor seven rows below", decor_in_view(lower, corners), false},
+      {"decor left of the view", decor_in_view(left, corners), false},
+      {"decor on another level", decor_in_view({&game::decor::barrel, {12, 12, 9}, 0}, corners), true},
+      {"a wall six rows below", wall_in_view({nullptr, {21, 21, 0}, 0}, corners), true},
+      {"a wall two columns right", wall_in_view({nullptr, {22, 12, 0}, 0}, corners), false},
+      {"a node on the last tile", tile_in_view({20, 15, 0}, corners), true},
+      {"a node one row below", tile_in_view({20, 16, 0}, corners), false},
+      // The bench is two tiles wide; turned, two tall.
+      {"a bench reaching in from the left", station_in_view({&game::stations::archery_bench, {9, 12, 0}, 0}, corners), true},
+      {"a bench just beside", station_in_view({&game::stations::archery_bench, {8, 12, 0}, 0}, corners), false},
+      {"a turned bench reaching down", station_in_view({&game::stations::archery_bench, {12, 9, 0}, 1}, corners), true},
+      {"a turned bench above", station_in_view({&game::stations::archery_bench, {12, 8, 0}, 1}, corners), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.kept, c.expected) << c.name;
+}
+
+TEST_F(WorldScene, StonesOnRockAndBushesOnBushyGroundOnly) {
+  const game::AreaList map = game::single_area_map(
+      3, 1, std::vector<GroundKind>{GroundKind::Rock, GroundKind::Bushes, GroundKind::Grass});
+  const SceneView v = testing::sample_view(3, 1, 48, {0, 0, 144, 48});
+  const std::vector<Tile> tiles{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 5, 0}, {0, 0, 4}};
+  const std::vector<ScatterStone> stones = scatter_stones(map, v, tiles);
+  const std::vector<Bush> bushes = scatter_bushes(map, v, tiles);
+  ASSERT_EQ(stones.size(), 3u);
+  ASSERT_EQ(bushes.size(), 3u);
+  for (std::uint32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(stones[k].tile, (Tile{0, 0, 0}));
+    EXPECT_EQ(stones[k].index, k);
+    EXPECT_EQ(stones[k].seed, k);
+    EXPECT_NEAR(stones[k].x, 24, 0.3f * 48);
+    EXPECT_GE(stones[k].size, 0.17f * 48);
+    EXPECT_LT(stones[k].size, 0.28f * 48);
+    EXPECT_EQ(bushes[k].seed, 7 + k);
+    EXPECT_NEAR(bushes[k].x, 72, 0.225f * 48);
+  }
+}
+
+// The first decor with drawing that moves between the two recording times,
+// and the first that keeps still; both drawn by a real drawer.
+struct Pieces {
+  const game::DecorDef* moving = nullptr;
+  const game::DecorDef* still = nullptr;
+};
+Pieces find_pieces() {
+  Pieces p;
+  for (const game::DecorDef* def : game::decor_defs()) {
+    const game::PlacedDecor placed{def, {3, 3, 0}, 0};
+    const auto a = record([&] { draw_decor(placed, 0, 0, 48, ART_RECORD_TIMES[0]); });
+    const auto b = record([&] { draw_decor(placed, 0, 0, 48, ART_RECORD_TIMES[1]); });
+    if (a.empty()) continue;
+    if (!shapes::meshes_equal(a, b)) {
+      if (!p.moving) p.moving = def;
+    } else if (!p.still) {
+      p.still = def;
+    }
+  }
+  return p;
+}
+
+TEST_F(WorldScene, RecordedDecorReplaysStillPiecesAndDrawsMovingOnesLive) {
+  const Pieces pieces = find_pieces();
+  ASSERT_NE(pieces.moving, nullptr);
+  ASSERT_NE(pieces.still, nullptr);
+  SceneView v = testing::sample_view(10, 10, 48, {0, 0, 480, 480});
+  const std::uint64_t key = 424242;
+  for (const game::DecorDef* def : {pieces.moving, pieces.still}) {
+    SCOPED_TRACE(def->key);
+    const game::PlacedDecor placed{def, {3, 3, 0}, 1};
+    for (const float clock : {1.0f, 2.5f}) {
+      v.offset_x = 7.5f * clock;  // a scroll within the tile keeps the recording
+      const auto cached = record([&] { draw_decor_cached(placed, v, key, clock); });
+      const float x = tile_left(v, 3), y = tile_top(v, 3);
+      const auto live =
+          record([&] { draw_decor(placed, x, y, 48, def == pieces.moving ? clock : ART_RECORD_TIMES[0]); });
+      ASSERT_EQ(cached.empty(), live.empty());
+      if (def == pieces.moving) {
+        EXPECT_TRUE(shapes::meshes_equal(cached, live));
+      } else {
+        // Replayed merged at the new offset: the same triangles, fewer meshes.
+        std::size_t cached_indices = 0, live_indices = 0;
+        for (const ShapeMesh& m : cached) cached_indices += m.indices.size();
+        for (const ShapeMesh& m : live) live_indices += m.indices.size();
+        EXPECT_EQ(cached_indices, live_indices);
+        EXPECT_LE(cached.size(), live.size());
+      }
+    }
+  }
+  // Another rotation is another piece.
+  const std::size_t entries = art_cache_size();
+  record([&] { draw_decor_cached({pieces.still, {3, 3, 0}, 2}, v, key, 3.0f); });
+  EXPECT_EQ(art_cache_size(), entries + 1);
+}
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
+  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
+  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+}
+
+TEST_F(WorldScene, APictureOfASampleSceneThroughTheRenderer) {
+  constexpr std::uint32_t W = 1280, H = 720;
+  auto renderer = gpu::testing::headless_renderer(W, H);
+  ASSERT_NE(renderer, nullptr);
+  shapes::set_screen_size(W, H);
+  shapes::set_view_scale(shapes::Explicit{W, H, 1});
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
+  shapes::push_clear(list, {0, 0, 0, 1});
+  // 28 x 16 tiles at 44 pixels, the last column and row cut by the view's
+  // right edge so the level's end shows against the background.
+  const game::AreaList map = testing::sample_map(28, 16);
+  SceneContents contents;
+  contents.map = &map;
+  contents.terrain_cache_key = 99;
+  contents.clock = 3.5f;
+  contents.decor = testing::sample_decor(60, 28, 16);
+  SceneView view = testing::sample_view(28, 16, 44, {0, 0, W, H});
+  view.offset_x = 10;
+  view.offset_y = -6;
+  draw_world_scene(contents, view);
+  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
+  ASSERT_TRUE(frame && frame->has_value());
+  EXPECT_EQ(pixel_at(**frame, 4, 300), (Pixel{10, 12, 17, 255}));  // left of the level
+  const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
+  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
+  const std::filesystem::path dir =
+      env ? std::filesystem::path(env) : std::filesystem::path(root ? root : ".") / "build" / "art";
+  std::filesystem::create_directories(dir);
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(gpu::save_screenshot((dir / "world-scene.png").string(), **frame));
+  ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+}  // namespace dm::client

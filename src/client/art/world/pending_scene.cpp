@@ -2,14 +2,6 @@
 
 namespace dm::client {
 
-void draw_scene_items(std::span<const SceneItem>, const SceneContents&, const SceneView&, std::span<const game::Roamer>,
-                      const SceneSources&) {}
-void draw_floor_layer(const SceneContents&, const SceneView&, std::optional<VisibleTileCorners>) {}
-shapes::Point working_position(const game::Roamer& person) { return {person.x, person.y}; }
-float figure_scale(game::PersonKind, const game::OutfitDef*) { return 1.0f; }
-
-void draw_passage(const game::PassageDef&, std::uint8_t, std::uint8_t, const shapes::Rect&) {}
-
 void draw_ground_items(std::span<const GroundItem>, const SceneView&) {}
 void draw_path_dots(std::span<const game::Tile>, const SceneView&) {}
 void draw_highlighted_tiles(std::span<const game::Tile>, const SceneView&) {}

@@ -16,17 +16,6 @@
 
 namespace dm::client {
 
-// Draws the sorted items; `sources` holds the lists their indices name
-// (its people are the person copies, as `persons`).
-void draw_scene_items(std::span<const SceneItem> items, const SceneContents& contents, const SceneView& view,
-                      std::span<const game::Roamer> persons, const SceneSources& sources);
-void draw_floor_layer(const SceneContents& contents, const SceneView& view, std::optional<VisibleTileCorners> corners);
-// Where the person is drawn, in tiles: here, where it stands.
-shapes::Point working_position(const game::Roamer& person);
-float figure_scale(game::PersonKind kind, const game::OutfitDef* outfit);
-
-void draw_passage(const game::PassageDef& passage, std::uint8_t standing, std::uint8_t rotation, const shapes::Rect& tile);
-
 // The layers over the ground, in the composer's order.
 void draw_ground_items(std::span<const GroundItem> items, const SceneView& view);
 void draw_path_dots(std::span<const game::Tile> path, const SceneView& view);

@@ -10,7 +10,10 @@
 #include "client/art/terrain/rock_top.hpp"
 #include "client/art/world/art_cache.hpp"
 #include "client/art/world/draw_list.hpp"
+#include "client/art/world/floor_layer.hpp"
+#include "client/art/world/pending_items.hpp"
 #include "client/art/world/pending_scene.hpp"
+#include "client/art/world/scene_items.hpp"
 #include "client/art/world/recorded_decor.hpp"
 #include "client/art/world/stones.hpp"
 #include "game/state/shape.hpp"
@@ -217,7 +220,7 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
 
   std::vector<game::Roamer> persons = contents.people;
   for (game::Roamer& person : persons) {
-    const shapes::Point at = working_position(person);
+    const game::FigurePoint at = working_position(person);
     person.x = at.x;
     person.y = at.y;
   }
@@ -240,7 +243,7 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
   std::vector<SceneItem> scene_items;
   collect_scene_items(sources, view, scene_items);
   sort_scene_items(scene_items);
-  draw_scene_items(scene_items, contents, view, persons, sources);
+  draw_scene_items(scene_items, sources, contents, view);
 
   if (contents.darkness != 0) draw_darkness(contents, view, decor);
   draw_floor_layer(contents, view, corners);

@@ -11,6 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "client/art/effects/impacts.hpp"
+#include "client/art/effects/item_flights.hpp"
+#include "client/art/effects/missiles.hpp"
+#include "client/art/effects/work_strikes.hpp"
+#include "client/art/effects/writing_marks.hpp"
+#include "client/art/world/contour.hpp"
 #include "game/content/defs.hpp"
 #include "game/figures.hpp"
 #include "game/monsters.hpp"
@@ -130,6 +136,7 @@ struct SceneTarget {
   const game::MonsterDef* definition = nullptr;
   float x = 0.0f;  // tile units
   float y = 0.0f;
+  std::vector<ContourPiece> outline;  // LINKED: the dashes round its links, on screen
 };
 
 // The part of the contents that callers also fill and clear on their own.
@@ -140,6 +147,8 @@ struct SceneLists {
   std::vector<HitNumber> hit_numbers;
   std::vector<HealthBar> health_bars;
   std::vector<game::Tile> highlight_tiles;
+  std::vector<Missile> missiles;
+  std::vector<Impact> impacts;
 };
 
 struct SceneContents {
@@ -154,6 +163,9 @@ struct SceneContents {
   std::vector<game::Roamer> people;
   SceneLists lists;
   std::vector<SceneTarget> targets;
+  std::vector<WorkStrike> work_strikes;
+  std::vector<ItemFlight> item_flights;
+  std::vector<WritingMark> writing_marks;
   const game::AreaList* map = nullptr;
   const game::TileSource* tile_source = nullptr;  // the empty source where there is no map
   std::span<const game::Tile> path_tiles;

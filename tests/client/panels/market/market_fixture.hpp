@@ -132,12 +132,13 @@ class MarketPagesTest : public MarketTest {
     market().tab = 0;
     market().chart_mode = chart_mode;
     std::vector<game::HistoryDay> days;
-    for (std::uint64_t d = 0; d < 40; d += 3) {
-      days.push_back({TODAY - d, 5 + d, 90 + d, 120 + 2 * d, (5 + d) * (100 + d)});
+    for (std::uint64_t d = 40; d-- > 0;) {
+      if (d % 3 == 0) days.push_back({TODAY - d, 5 + d, 90 + d, 120 + 2 * d, (5 + d) * (100 + d)});
     }
-    days.push_back({TODAY - 4, 0, 0, 0, 0});
-    show_logs_with_history(std::move(days));
+    show_logs_with_history(days);
+    // The live quote's days stand in for the kept ones while the item is shown.
     state.quote.emplace();
+    state.quote->days = std::move(days);
     state.quote->item = &game::items::logs;
     state.quote->wanted = {{98, 30}, {95, 12}, {90, 60}};
     state.quote->for_sale = {{104, 8}, {110, 40}, {125, 25}};

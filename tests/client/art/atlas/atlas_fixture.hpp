@@ -80,6 +80,26 @@ inline std::vector<game::MonsterDef> fixture_creatures() {
   return out;
 }
 
+// One cell's detail: ground of every kind, a block of buildings, walls,
+// trees, a mark of every kind (and one of no kind), and a region on two
+// cells of each sector.
+inline void fill_cell(game::SketchCell& cell, std::int32_t ox, std::int32_t oy, std::uint8_t c) {
+  for (std::int32_t t = 0; t < 256; ++t)
+    cell.ground[static_cast<std::size_t>(t)] = fixture_ground(ox + t % 16, oy + t / 16);
+  for (std::uint8_t y = 4; y < 8; ++y)
+    for (std::uint8_t x = 9; x < 13; ++x) cell.built.set(y * 16u + x);
+  cell.walls = {{packed(9, 3), true}, {packed(13, 4), false}, {packed(2, 12), true}};
+  cell.trees = {packed(2, 2), packed(3, 9), packed(14, 14)};
+  cell.marks = {{packed(5, 5), 0, static_cast<std::uint16_t>(c % 9), 0},
+                {packed(6, 11), 1, 0, 0},
+                {packed(11, 12), 2, 0, 0},
+                {packed(13, 1), 3, static_cast<std::uint16_t>(c * 2), static_cast<std::uint16_t>(c * 2 + 1)},
+                {packed(1, 6), 4, static_cast<std::uint16_t>(c * 3), 0},
+                {packed(8, 8), 9, 0, 0}};
+  cell.region = c == 6 ? 0 : c == 9 ? 1 : 2;
+  cell.anchor = packed(8, 8);
+}
+
 // Sectors (1, 1), (2, 1) and (1, 2): tiles 64..191 across, 64..191 down.
 inline FixtureKnowledge fixture_knowledge() {
   FixtureKnowledge k;
@@ -93,27 +113,25 @@ inline FixtureKnowledge fixture_knowledge() {
       if (c == 15) continue;
       // Cell 14 is seen from afar only; every other cell is known.
       const std::uint8_t level = c == 14 ? 0 : std::max<std::uint8_t>(LEVELS[(c + si * 5) % 16], 1);
-      game::SketchCell& cell = k.cell(s, c, level);
-      const std::int32_t ox = s.x * 64 + (c % 4) * 16;
-      const std::int32_t oy = s.y * 64 + (c / 4) * 16;
-      for (std::int32_t t = 0; t < 256; ++t)
-        cell.ground[static_cast<std::size_t>(t)] = fixture_ground(ox + t % 16, oy + t / 16);
-      for (std::uint8_t y = 4; y < 8; ++y)
-        for (std::uint8_t x = 9; x < 13; ++x) cell.built.set(y * 16u + x);
-      cell.walls = {{packed(9, 3), true}, {packed(13, 4), false}, {packed(2, 12), true}};
-      cell.trees = {packed(2, 2), packed(3, 9), packed(14, 14)};
-      cell.marks = {{packed(5, 5), 0, static_cast<std::uint16_t>(c % 9), 0},
-                    {packed(6, 11), 1, 0, 0},
-                    {packed(11, 12), 2, 0, 0},
-                    {packed(13, 1), 3, static_cast<std::uint16_t>(c * 2), static_cast<std::uint16_t>(c * 2 + 1)},
-                    {packed(1, 6), 4, static_cast<std::uint16_t>(c * 3), 0},
-                    {packed(8, 8), 9, 0, 0}};
-      cell.region = static_cast<std::uint8_t>(c % 3);
-      cell.anchor = packed(8, 8);
+      fill_cell(k.cell(s, c, level), s.x * 64 + (c % 4) * 16, s.y * 64 + (c / 4) * 16, c);
     }
     rec.drift[5] = {1, 0xFF};
     k.creatures[game::pack_sector_key(s)] = {{0, 0x0F2F}, {1, 0x0020}, {2, 0x0001}, {40, 0x0020}};
   }
+  return k;
+}
+
+// A block of cells_wide x cells_high cells from tile (64, 64), all known
+// at `level`.
+inline FixtureKnowledge block_knowledge(std::int32_t cells_wide, std::int32_t cells_high, std::uint8_t level) {
+  FixtureKnowledge k;
+  for (std::int32_t cy = 4; cy < 4 + cells_high; ++cy)
+    for (std::int32_t cx = 4; cx < 4 + cells_wide; ++cx) {
+      const game::SectorKey s{0, static_cast<std::uint16_t>(cx / 4), static_cast<std::uint16_t>(cy / 4)};
+      const auto c = static_cast<std::uint8_t>((cy % 4) * 4 + cx % 4);
+      fill_cell(k.cell(s, c, level), cx * 16, cy * 16, c);
+      k.creatures[game::pack_sector_key(s)] = {{0, 0x0421}, {1, 0x0020}};
+    }
   return k;
 }
 

@@ -3,7 +3,9 @@
 // a zoom change, every cell recorded afresh (goal under 20 ms).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "../../tests/client/art/atlas/atlas_fixture.hpp"
 #include "client/art/atlas/memo.hpp"
@@ -39,6 +41,12 @@ void BM_MapPanelWarm(benchmark::State& state) {
   for (auto _ : state) frame(p, v);
   state.counters["cells"] = static_cast<double>(map_memo_slot(0).entries.size());
   state.counters["vertices"] = static_cast<double>(dm::shapes::shape_list().vertices.size());
+  std::array<double, MAP_LAYER_COUNT> per_layer{};
+  for (const auto& [key, entry] : map_memo_slot(0).entries)
+    for (std::size_t l = 0; l < MAP_LAYER_COUNT; ++l)
+      if (const auto* m = std::get_if<std::vector<dm::shapes::ShapeMesh>>(&entry.layers[l]))
+        for (const auto& mesh : *m) per_layer[l] += static_cast<double>(mesh.vertices.size());
+  for (std::size_t l = 0; l < MAP_LAYER_COUNT; ++l) state.counters["L" + std::to_string(l)] = per_layer[l];
 }
 BENCHMARK(BM_MapPanelWarm)->Arg(200)->Arg(250)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 
 #include "base/siphash.hpp"
 #include "client/mirror/text_entry.hpp"
+#include "game/sketch_source.hpp"
 #include "game/state/map.hpp"
 #include "protocol/messages/client_message.hpp"
 #include "protocol/messages/sketch_events.hpp"
@@ -85,7 +86,8 @@ struct SketchViewCache {
 
 inline constexpr std::uint64_t SEARCH_LIMIT = 32;
 
-struct MapSketches {
+// The map drawing reads it through its SketchSource face.
+struct MapSketches : game::SketchSource {
   SketchViewCache view_cache;
   std::deque<CellKey> request_queue;
   std::vector<protocol::RoundOrder> map_requests;
@@ -101,6 +103,11 @@ struct MapSketches {
   base::HashMap<CellKey, std::uint64_t> change_stamps;
   std::uint8_t world_update_seen = 0;
   std::uint8_t sketching = 0;  // the server was asked to send sketches
+
+  std::uint64_t cell_stamp(SectorKey sector, std::uint8_t cell) const override;
+  std::optional<game::SketchSector> sector_record(SectorKey sector) const override;
+  void creatures_met(SectorKey sector, std::vector<game::CreatureMet>& out) const override;
+  bool cell_detail(SectorKey sector, std::uint8_t cell, game::SketchCell& out) const override;
 };
 
 MapSketches new_map_sketches();

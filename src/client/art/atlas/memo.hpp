@@ -1,0 +1,51 @@
+#pragma once
+// The world map view: the parchment frame and compass, and every cell in
+// view drawn layer by layer from a per-thread memo of recorded layers, so a
+// cell is drawn afresh only when what is known of it, or around it, changes.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "base/siphash.hpp"
+#include "client/art/atlas/grid.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// Draws one layer of cell (d.cx, d.cy).
+void draw_map_layer(MapLayer layer, const MapDraw& d);
+
+// Draws the whole map clipped to the viewport's rectangle, and puts the
+// caller's clip back.
+void draw_map_view(const MapViewRequest& request, const MapViewport& viewport);
+
+// A layer slot: nothing drawn, drawn fresh every frame, or recorded.
+struct MapLive {};
+using MapLayerSlot = std::variant<std::monostate, MapLive, std::vector<shapes::ShapeMesh>>;
+
+struct MapMemoEntry {
+  std::uint64_t stamp = 0;
+  std::array<MapLayerSlot, MAP_LAYER_COUNT> layers;
+  std::uint64_t last_used = 0;
+};
+
+struct MapMemoSlot {
+  bool valid = false;
+  std::uint32_t zoom_bits = 0;
+  std::uint32_t seed = 0;
+  std::uint8_t hidden_signs = 0;
+  std::uint64_t frame = 0;
+  base::HashMap<std::uint64_t, MapMemoEntry> entries;
+};
+
+inline constexpr std::size_t MAP_MEMO_SLOTS = 2;
+// Entries unused for this many frames are dropped.
+inline constexpr std::uint64_t MAP_MEMO_FRAMES = 120;
+
+// The thread's memo slot, for tests and benchmarks; a slot past the last
+// stops the program.
+const MapMemoSlot& map_memo_slot(std::uint8_t slot);
+
+}  // namespace dm::client

@@ -99,6 +99,20 @@ void draw_footer_button(const Rect& r, bool hover) {
 
 }  // namespace
 
+std::string bank_count_text(std::uint64_t piles) {
+  return piles == 1 ? std::string("1 item") : fmt::format("{} items", piles);
+}
+
+std::string bank_results_text(std::uint64_t found, std::string_view search) {
+  return fmt::format("{} result{} for \u201c{}\u201d", found, found == 1 ? "" : "s", search);
+}
+
+LootBadge loot_badge(std::uint64_t piles) {
+  LootBadge badge{piles > 999 ? std::string("999+") : fmt::format("{}", piles), 0};
+  badge.width = badge.text.size() == 1 ? 18.0f : badge.text.size() == 2 ? 24.0f : 30.0f;
+  return badge;
+}
+
 void draw_bank(const BankLayout& layout, const SessionState& state, const BankDragInfo& drag, float px, float py) {
   const std::optional<BankContents> contents = bank_tab_contents(state);
   if (!contents) return;
@@ -115,7 +129,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   const float title_w = std::min(text_width("Bank", 16, true), std::max(right - title_x, 0.0f));
   draw_text_line(title_x, inner.y + 28, title_w, "Bank", 16, true, colour::WHITE);
   const std::uint64_t piles = bank_pile_count(contents->tabs);
-  const std::string count_text = piles == 1 ? std::string("1 item") : fmt::format("{} items", piles);
+  const std::string count_text = bank_count_text(piles);
   const float count_x = title_x + title_w + 10;
   draw_text_line(count_x, inner.y + 28, std::max(right - count_x, 0.0f), count_text, 13, false, colour::GREY);
 
@@ -161,9 +175,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
     }
   } else if (searching) {
     const std::size_t found = contents->blocks.empty() ? 0 : contents->blocks.front().size();
-    draw_text_line(grid.x, grid.y - 12, grid.w,
-                   fmt::format("{} result{} for \u201c{}\u201d", found, found == 1 ? "" : "s", panel.search.text), 11,
-                   true, colour::GREY);
+    draw_text_line(grid.x, grid.y - 12, grid.w, bank_results_text(found, panel.search.text), 11, true, colour::GREY);
   } else if (piles == 0) {
     draw_text_line(grid.x, grid.y + 20, grid.w, "Nothing in the bank yet.", 13, false, colour::DIM);
   }
@@ -265,11 +277,10 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   draw_crossed_swords(ccx, ccy - 2.88f, 25.2f);
   draw_treasure_chest(ccx, ccy + 1.92f, 0.407143f);
   if (!loot.empty()) {
-    const std::string n = loot.size() > 999 ? std::string("999+") : fmt::format("{}", loot.size());
-    const float w = n.size() == 1 ? 18.0f : n.size() == 2 ? 24.0f : 30.0f;
-    const Rect badge{chest.x + chest.w + 7 - w, chest.y - 7, w, 18};
+    const LootBadge count = loot_badge(loot.size());
+    const Rect badge{chest.x + chest.w + 7 - count.width, chest.y - 7, count.width, 18};
     rr(badge, 9, BADGE);
-    draw_text_in_box(badge, n, {{1, 1, 1, 1}, 11, 1}, TextAlign::Centre);
+    draw_text_in_box(badge, count.text, {{1, 1, 1, 1}, 11, 1}, TextAlign::Centre);
   }
   if (loot_view) draw_button(layout.bank_all, "Bank all", !loot.empty(), px, py, 16);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The bank panel: its drawing, its tooltip, and the satchel picture of its
 // deposit button that the side panel uses too.
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/panels/bank/hit.hpp"
@@ -32,6 +35,19 @@ PlacedTooltip bank_tooltip_lines(const BankLayout& layout, const SessionState& s
                                  float pointer_x, float pointer_y);
 void bank_tooltip(const BankLayout& layout, const SessionState& state, const game::ItemDef* dragged,
                   float pointer_x, float pointer_y);
+
+// "1 item" or "{} items": the piles in all tabs.
+std::string bank_count_text(std::uint64_t piles);
+// "{} result{} for “{}”".
+std::string bank_results_text(std::uint64_t found, std::string_view search);
+
+// The loot chest's pile count on its button: "999+" above 999, 18, 24 or 30
+// wide for 1, 2 or more characters.
+struct LootBadge {
+  std::string text;
+  float width = 0;
+};
+LootBadge loot_badge(std::uint64_t piles);
 
 // A leather satchel in a square of the size.
 void draw_button_glyph(float x, float y, float size);

@@ -88,6 +88,39 @@ TEST(BankTooltip, PartsDragsAndPiles) {
   EXPECT_TRUE(at(layout.tabs[0]).lines.empty());
 }
 
+// Tooltips over every part of layouts made for other bank states than the
+// one shown: each index is checked against the lists of this frame.
+TEST(BankTooltip, StaleLayoutsFindNothingOutOfRange) {
+  std::vector<SessionState> states;
+  states.push_back(new_session_state());
+  states.back().bank_panel.emplace();  // no bank copy
+  states.push_back(bank_open(BankTabs(10, std::vector<game::ItemStack>(100, {&items::sinew, 2}))));
+  states.push_back(bank_open({{{&items::knife, 1}}}));
+  states.back().bank_panel->search.text = "kn";
+  states.push_back(bank_open({{}}));
+  states.back().bank_panel->loot_view = 1;
+  states.back().loot_chest.assign(3, {&items::knife, 1});
+  std::vector<BankLayout> layouts;
+  for (const SessionState& s : states) layouts.push_back(layout_bank(FRAME, *bank_tab_contents(s), 1000, 0));
+  for (const SessionState& state : states) {
+    for (const BankLayout& layout : layouts) {
+      for (float y = 100; y <= 520; y += 9) {
+        for (float x = 100; x <= 700; x += 9) {
+          const BankHit hit = hit_bank(layout, x, y);
+          const PlacedTooltip plain = bank_tooltip_lines(layout, state, nullptr, x, y);
+          const PlacedTooltip dragged = bank_tooltip_lines(layout, state, &items::knife, x, y);
+          if (hit.tag == Tag::Pile || hit.tag == Tag::LootPile) {
+            EXPECT_TRUE(dragged.lines.empty());
+          }
+          if (hit.tag == Tag::LootPile && hit.position >= state.loot_chest.size()) {
+            EXPECT_TRUE(plain.lines.empty());
+          }
+        }
+      }
+    }
+  }
+}
+
 class BankDrawing : public testing::WidgetTest {};
 
 TEST_F(BankDrawing, TabLooksBySelectionAndSearch) {

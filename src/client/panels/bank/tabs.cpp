@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "client/amount/amount.hpp"
-#include "client/panels/bank/pending_bank_view.hpp"
+#include "client/panels/bank/pending_bank.hpp"
 
 namespace dm::client {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/panels/bank/pending_bank_view.hpp"
+#include "client/panels/bank/pending_bank.hpp"
 
 #include <utility>
 

@@ -72,8 +72,18 @@ struct ItemMark {};
 struct LevelUpMark {};
 struct LevelMark {};
 struct SheetRow {};
-struct NpcTradeRow {};
-struct BankPanel {};
+// One pile offered to a buying person.
+struct NpcTradeRow {
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+};
+// The bank while its panel is open.
+struct BankPanel {
+  TextEntry search = printable_entry(24);
+  std::uint8_t search_focus = 0;
+  std::uint64_t tab = 0;  // 0 shows all tabs
+  std::uint8_t loot_view = 0;
+};
 
 // ---- motion tracks ----
 
@@ -425,18 +435,41 @@ struct SheetPanel {
   bool flag = false;
 };
 
+// The sell window: what is offered to the buying person.
 struct NpcTradePanel {
   std::vector<NpcTradeRow> rows;
   std::uint64_t npc = 0;
+  const game::NpcDef* buyer = nullptr;
+};
+
+// How one item of the other side's trade offer changed.
+struct OfferChange {
+  enum class Tag : std::uint8_t { Changed = 0, TakenOut = 1, None = 2 };
+  Tag tag = Tag::None;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;  // Changed: the previous count; TakenOut: the count that was there
 };
 
 struct TradeWindow {
   float change_countdown = 0.0f;
+  std::vector<OfferChange> their_changes;
+  std::vector<game::ItemStack> their_previous;  // their offer before the latest change
+};
+
+// What the other side of a duel puts at stake.
+struct DuelStake {
+  std::vector<game::ItemStack> worn;  // one a gear slot
+  std::vector<game::ItemStack> pack;
 };
 struct DuelWindow {
   float accept_countdown = 0.0f;
   bool timer = false;  // the duel's countdown runs
   PlayerId opponent;
+  std::string name;
+  std::optional<DuelStake> their_stake;
+  std::uint64_t start_tick = 0;
+  std::uint8_t risk_mine = 0;
+  std::uint8_t risk_theirs = 0;
 };
 
 using BankTabs = std::vector<std::vector<game::ItemStack>>;

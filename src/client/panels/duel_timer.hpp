@@ -1,0 +1,38 @@
+#pragma once
+// The round timer at the screen's top right while a duel request waits for
+// its start: what it shows, whether the pointer is on it, its tooltip.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/session/session_state.hpp"
+#include "client/widgets/tooltip.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+struct PendingDuel {
+  std::string name;
+  std::uint64_t seconds_left = 0;
+  std::uint8_t at_risk = 0;  // both sides stake their items
+  friend bool operator==(const PendingDuel&, const PendingDuel&) = default;
+};
+
+// Whole seconds until the start tick, rounded up; 0 once it has passed.
+std::uint64_t duel_seconds_left(std::uint64_t start_tick, double display_tick, double tick_seconds);
+
+// None unless a duel request waits for its start.
+std::optional<PendingDuel> pending_duel_timer(const SessionState& state);
+
+// The icon's centre in the corner area; the row sits lower once the first
+// quest no longer holds the screen back.
+shapes::Point duel_timer_centre(float x, float y, float width, bool paces_done);
+
+// The same value when the pointer is within 17 of the icon's centre.
+std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, float x, float y, float width,
+                                            bool paces_done, float pointer_x, float pointer_y);
+
+std::vector<TooltipLine> duel_timer_tooltip(const PendingDuel& duel);
+
+}  // namespace dm::client

@@ -68,12 +68,39 @@ void apply_welcome_phase(SessionPhase& phase);
 // session record keeps its shape as they grow.
 
 struct MakeDialog {};        // the recipe choice
-struct ItemMark {};
-struct LevelUpMark {};
-struct LevelMark {};
 struct SheetRow {};
 struct NpcTradeRow {};
-struct BankPanel {};
+struct BankPanel {
+  std::uint64_t tab = 0;
+  float scroll = 0.0f;
+};
+
+// ---- world-update marks ----
+
+// Items seen moving for a moment. Codes 0 and 1: from the player's work (its
+// activity and place, at the work tile); 2 from a person, 3 to a person (at
+// the person's centre tile); 4 and 5: the player's and the partner's side of
+// a done trade (at the partner's tile).
+struct ItemMark {
+  std::uint32_t code = 0;
+  game::FigureActivity activity = game::FigureActivity::None;
+  game::ActivityDef place;
+  PlayerId partner;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+  std::uint64_t tick = 0;
+  std::uint32_t tile_xy = 0;  // x | y << 16
+  game::Level level = 0;
+};
+struct LevelUpMark {
+  PlayerId player;
+  std::uint64_t tick = 0;
+};
+struct LevelMark {
+  std::uint8_t skill = 0;
+  std::uint8_t level = 0;
+  std::uint64_t tick = 0;
+};
 
 // ---- motion tracks ----
 
@@ -430,8 +457,20 @@ struct NpcTradePanel {
   std::uint64_t npc = 0;
 };
 
+// What the partner changed in his side of the offer: a pile removed, or a
+// pile whose count changed (with the count it had).
+struct TradeChange {
+  enum class Tag : std::uint8_t { CountChanged = 0, Removed = 1 } tag = Tag::CountChanged;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+  friend bool operator==(const TradeChange&, const TradeChange&) = default;
+};
 struct TradeWindow {
-  float change_countdown = 0.0f;
+  protocol::TradeOffer offer;
+  std::vector<TradeChange> changes;
+  std::vector<game::ItemStack> previous;  // the partner's side before the last change
+  float change_countdown = 0.0f;          // seconds
+  std::uint8_t state = 0;                 // 0..5, what the window shows of the two acceptances
 };
 struct DuelWindow {
   float accept_countdown = 0.0f;
@@ -460,7 +499,7 @@ struct TargetMarkState {
 };
 struct ActivityMirror {
   std::uint16_t kind = NO_MARK;
-  std::array<std::uint8_t, 10> bytes{};
+  std::array<std::uint8_t, ACTIVITY_BYTES> bytes{};
 };
 
 struct TimedFacings {
@@ -562,6 +601,7 @@ struct SessionState {
   NpcMotion npc_motion;
   base::HashMap<std::string, PriceHistory> price_histories;
   std::optional<std::pair<std::uint64_t, const game::ItemDef*>> selected_pack_slot;
+  std::optional<game::Offer> sell_window;  // the piles offered while the sell window is open
   KeptInventoryView inventory_view;
   std::optional<std::array<float, 2>> own_facing_hint;
   std::optional<std::pair<float, float>> quest_sheet_scroll;

@@ -1,7 +1,5 @@
 #include "client/session/pending_close_open_dialog.hpp"
 
-#include "client/session/trade_window.hpp"
-
 namespace dm::client {
 
 void close_open_dialog(SessionState& state) {
@@ -9,7 +7,11 @@ void close_open_dialog(SessionState& state) {
   state.npc_trade_panel.reset();
   state.bank_panel.reset();
   state.market_panel.session.reset();
-  end_prompt_without_window(state);
+  // A prompt on the bank or the market ends with its panel.
+  switch (state.amount_prompt.kind) {
+    case 0: case 1: case 4: case 5: case 6: case 7: state.amount_prompt = AmountPrompt{}; break;
+    default: break;
+  }
   state.open_grave.reset();
   state.open_dialog.reset();
   state.quest_banner.reset();

@@ -139,15 +139,15 @@ TEST(FightEvents, ManyTileBodiesGiveTheirNearestClearTile) {
     m.facing = 2;
     return m;
   };
-  WorldHeader h = header_at(100, {30, 10, 0});
+  WorldHeader h = header_at(100, {33, 10, 0});
   h.monsters = {serpent()};
   apply_world_update(s, std::move(h), {});
-  WorldHeader next = header_at(101, {30, 10, 0});
+  WorldHeader next = header_at(101, {33, 10, 0});
   next.monsters = {serpent()};
   const std::vector<game::WorldEvent> shot{e::Shot{8u, OWN, nullptr}};
   apply_world_update(s, std::move(next), shot);
   ASSERT_EQ(s.fights.shots.size(), 1u);
-  // A ranged serpent shoots from the link nearest the player, within six.
+  // A ranged serpent shoots from the link nearest the player: its head is 7 tiles away, past the band of 6.
   EXPECT_EQ(s.fights.shots[0].shooter_tile, (Tile{38, 10, 0}));
   EXPECT_EQ(s.fights.shots[0].missile, 3u);
 }

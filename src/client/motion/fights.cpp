@@ -207,6 +207,10 @@ std::vector<CollectedFall> collect_fight_events(const SessionState& session,
   const bool died = std::any_of(events.begin(), events.end(), [](const game::WorldEvent& e) {
     return std::holds_alternative<game::world_event::YouDied>(e);
   });
+  const bool anyone_fell = std::any_of(events.begin(), events.end(), [](const game::WorldEvent& e) {
+    return std::holds_alternative<game::world_event::PlayerFell>(e) || std::holds_alternative<game::world_event::Yielded>(e);
+  });
+  if (!died && !anyone_fell) return out;
   auto names = [&]<class E>(PlayerId id) {
     return std::any_of(events.begin(), events.end(), [&](const game::WorldEvent& e) {
       const E* ev = std::get_if<E>(&e);

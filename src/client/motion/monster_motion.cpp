@@ -28,6 +28,17 @@ const game::Monster& definition(const WorldMirror& mirror, const HeaderMonster& 
   return mirror.monster_kinds[m.kind];
 }
 
+// The rings move from the old map to the new one in their own nodes, so a
+// ring that carries on costs no allocation.
+// A later entry for the same key replaces the earlier one.
+template <class Map>
+typename Map::mapped_type& carry_over(Map& from, Map& to, const typename Map::key_type& key) {
+  auto node = from.extract(key);
+  if (!node) return to.insert_or_assign(key, typename Map::mapped_type{}).first->second;
+  to.erase(key);
+  return to.insert(std::move(node)).position->second;
+}
+
 bool fell(const FightMirror& fights, std::uint32_t id) {
   return std::any_of(fights.monster_falls.begin(), fights.monster_falls.end(),
                      [&](const MonsterFall& f) { return f.id == id; });
@@ -76,14 +87,12 @@ void update_monster_motion(FightMirror& fights, const WorldMirror& mirror) {
   base::HashMap<std::uint32_t, std::deque<BodySample>> trails;
   for (const HeaderMonster& m : header.monsters) {
     if (one_plain_link(definition(mirror, m))) continue;
-    std::deque<BodySample> trail;
-    if (auto old = fights.body_trails.extract(m.id)) trail = std::move(old.mapped());
+    std::deque<BodySample>& trail = carry_over(fights.body_trails, trails, m.id);
     if (!trail.empty()) {
       const Tile head = trail.back().place.head;
       if (head.level != m.tile.level || game::chebyshev(head, m.tile) >= 3) trail.clear();
     }
     push_ring(trail, BodySample{tick, body_place(m)});
-    trails.insert_or_assign(m.id, std::move(trail));
   }
   fights.body_trails = std::move(trails);
 
@@ -100,10 +109,7 @@ void update_monster_motion(FightMirror& fights, const WorldMirror& mirror) {
   base::HashMap<FighterKey, std::deque<std::pair<std::uint64_t, float>>> rings;
   rings.reserve(header.monsters.size() + header.players.size());
   auto push_health = [&](const FighterKey& key, float fraction) {
-    std::deque<std::pair<std::uint64_t, float>> ring;
-    if (auto old = fights.health_rings.extract(key)) ring = std::move(old.mapped());
-    push_ring(ring, std::pair{tick, fraction});
-    rings.insert_or_assign(key, std::move(ring));
+    push_ring(carry_over(fights.health_rings, rings, key), std::pair{tick, fraction});
   };
   for (const HeaderMonster& m : header.monsters) push_health(FighterKey{m.id}, monster_health(m, definition(mirror, m)));
   for (const HeaderPlayer& p : header.players)

@@ -108,17 +108,52 @@ Tile landing_tile(const WorldMirror& mirror, PlayerId shooter, Tile from, std::u
   return found.value_or(at);
 }
 
-void record_blow(SessionState& session, const WorldMirror& mirror, const e::Hit& hit) {
+// Who shot at whom.
+struct ShotPair {
+  FighterKey shooter;
+  FighterKey target;
+  friend bool operator==(const ShotPair&, const ShotPair&) = default;
+};
+void hash_append(base::SipHash13& h, const ShotPair& p) {
+  hash_append(h, p.shooter);
+  hash_append(h, p.target);
+}
+
+// The shots of earlier updates still flying, by pair, oldest first. Shots
+// of this update never qualify, so the index made at the first blow holds
+// for the whole pass.
+class OpenShots {
+ public:
+  Shot* take(std::vector<Shot>& shots, std::uint64_t tick, const ShotPair& pair) {
+    if (!made_) make(shots, tick);
+    auto found = open_.find(pair);
+    if (found == open_.end() || found->second.next == found->second.indexes.size()) return nullptr;
+    return &shots[found->second.indexes[found->second.next++]];
+  }
+
+ private:
+  struct Queue {
+    std::vector<std::size_t> indexes;
+    std::size_t next = 0;
+  };
+  void make(const std::vector<Shot>& shots, std::uint64_t tick) {
+    made_ = true;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+      if (shots[i].hit == 0 && shots[i].tick < tick) open_[ShotPair{shots[i].shooter, shots[i].target}].indexes.push_back(i);
+  }
+  bool made_ = false;
+  base::HashMap<ShotPair, Queue> open_;
+};
+
+void record_blow(SessionState& session, const WorldMirror& mirror, const e::Hit& hit, OpenShots& open) {
   FightMirror& fights = session.fights;
   const std::uint64_t tick = mirror.header.tick;
   std::erase_if(fights.landed_shots, [&](const LandedShot& l) { return l.tick != tick; });
   std::uint8_t shot_flag = 0;
-  for (Shot& s : fights.shots) {
-    if (s.hit != 0 || !(s.tick < tick) || s.shooter != hit.striker || s.target != hit.struck) continue;
-    s.hit = 1;
+  if (Shot* s = open.take(fights.shots, tick, ShotPair{hit.striker, hit.struck})) {
+    s->hit = 1;
     fights.landed_shots.push_back(LandedShot{hit.striker, hit.struck, tick});
     shot_flag = 1;
-    break;
   }
   if (const auto place = fighter_track_position(fights, mirror, hit.struck))
     fights.blows.push_back(Blow{tick, place->monster, hit.striker, hit.struck, hit.damage, place->tile, shot_flag});
@@ -207,14 +242,14 @@ FightSnapshot take_fight_snapshot(const WorldMirror& mirror, std::span<const gam
   FightSnapshot snapshot;
   if (std::ranges::any_of(events, [](const game::WorldEvent& ev) { return std::holds_alternative<e::MonsterFell>(ev); }))
     snapshot.ground = mirror.ground_items;
-  for (const HeaderPlayer& p : mirror.header.players) {
-    const bool shot_at = std::ranges::any_of(events, [&](const game::WorldEvent& ev) {
-      const e::Shot* shot = std::get_if<e::Shot>(&ev);
-      const PlayerId* target = shot ? std::get_if<PlayerId>(&shot->target) : nullptr;
-      return target != nullptr && *target == p.id;
-    });
-    if (shot_at) snapshot.shot_targets.emplace_back(p.id, p.tile);
+  std::vector<PlayerId> targets;
+  for (const game::WorldEvent& ev : events) {
+    const e::Shot* shot = std::get_if<e::Shot>(&ev);
+    if (const PlayerId* target = shot ? std::get_if<PlayerId>(&shot->target) : nullptr) targets.push_back(*target);
   }
+  if (targets.empty()) return snapshot;
+  for (const HeaderPlayer& p : mirror.header.players)
+    if (std::ranges::find(targets, p.id) != targets.end()) snapshot.shot_targets.emplace_back(p.id, p.tile);
   return snapshot;
 }
 
@@ -241,9 +276,10 @@ std::uint64_t missile_kind(const WorldMirror& mirror, const FighterKey& shooter,
 void record_fights(SessionState& session, std::span<const game::WorldEvent> events, const FightSnapshot& snapshot) {
   if (!session.world) return;
   const WorldMirror& mirror = *session.world;
+  OpenShots open;
   for (const game::WorldEvent& event : events) {
     if (const auto* hit = std::get_if<e::Hit>(&event))
-      record_blow(session, mirror, *hit);
+      record_blow(session, mirror, *hit, open);
     else if (const auto* shot = std::get_if<e::Shot>(&event))
       record_shot(session, mirror, *shot, snapshot);
     else if (const auto* fell = std::get_if<e::MonsterFell>(&event))

@@ -252,8 +252,8 @@ std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const s
 std::uint64_t count_in_bank(const std::optional<BankView>& bank, const game::ItemDef& item) {
   if (!bank) return 0;
   std::uint64_t total = 0;
-  for (const game::ItemStack& s : bank->items) {
-    if (s.item == &item) total = base::saturating_add(total, s.count);
+  for (const std::optional<game::ItemStack>& s : bank->items) {
+    if (s && s->item == &item) total = base::saturating_add(total, s->count);
   }
   // Only the first pile counts: a tab's pile is the same item seen again.
   for (const auto& tab : bank->tabs) {

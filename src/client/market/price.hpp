@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/motion/pending_current_bank_view.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 
@@ -45,13 +46,6 @@ struct OrderResources {
   std::uint64_t coins_held = 0;
   std::uint32_t open_orders = 0;
   std::uint32_t order_limit = 5;
-};
-
-// The bank as the screen shows it this frame: loose items and the tabs'
-// piles, tab 0 first.
-struct BankView {
-  std::vector<game::ItemStack> items;
-  BankTabs tabs;
 };
 
 // The broker's rate in basis points for an order of that many days.

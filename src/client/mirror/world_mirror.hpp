@@ -69,9 +69,8 @@ std::uint64_t next_world_stamp();
 
 // ---- the header ----
 
-// Placeholder records of the per-update header; the world update fills in
-// the rest of their fields. The mirror reads only the node-state items and
-// the roaming-person list.
+// The per-update header. The mirror reads only the node-state items and the
+// roaming-person list; the world update reads the rest.
 struct HeaderPlayer {
   game::PlayerId id;
   Tile tile;
@@ -82,11 +81,27 @@ struct HeaderPlayer {
   std::uint8_t ticks = 0;  // what the current action still takes
   std::string name;
   game::Equipment worn;
+  std::optional<std::uint8_t> health;  // of 255; none shows a full bar
 };
 struct HeaderMonster {
   std::uint32_t id = 0;
   std::uint16_t kind = 0;  // index into the monster kinds
   Tile tile;
+  std::uint32_t hitpoints = 0;
+  game::Trail trail;                      // the body's last steps back from its tile
+  game::Direction facing = game::NO_STEP;  // 8: none
+};
+
+// Where a monster's body lies, as its list entry gives it.
+constexpr game::BodyState body_place(const HeaderMonster& m) { return game::BodyState{m.tile, m.trail, m.facing}; }
+
+// Kind 7 means no activity. A kind-0 activity's data begins with its tile:
+// x | y << 16 (four bytes, lowest first), then the level (two bytes).
+inline constexpr std::uint16_t NO_ACTIVITY = 7;
+inline constexpr std::size_t ACTIVITY_BYTES = 14;
+struct HeaderActivity {
+  std::uint16_t kind = NO_ACTIVITY;
+  std::array<std::uint8_t, ACTIVITY_BYTES> data{};
 };
 struct NodeStateItem {
   std::array<std::uint64_t, 2> leading{};
@@ -109,6 +124,12 @@ struct WorldHeader {
   std::uint64_t tick = 0;
   std::vector<Tile> pending_steps;                           // next step first
   std::uint32_t ground_pile_count = 0;
+  std::string own_name;
+  HeaderActivity activity;
+  std::uint32_t item_actions_handled = 0;  // of all the player's item actions, as the server counts
+  std::uint32_t orders_handled = 0;
+  std::uint32_t hitpoints = 0;
+  Tile own_tile;
 };
 
 // ---- what the lists hold ----
@@ -153,7 +174,6 @@ struct NodeState {
   friend bool operator==(const NodeState&, const NodeState&) = default;
 };
 
-// Placeholders the world update fills in.
 struct GroundItem {
   Tile tile;
   std::uint8_t kind = 0;
@@ -162,6 +182,8 @@ struct GroundItem {
 struct GraveRecord {
   std::uint64_t id = 0;
   std::vector<game::ItemStack> items;
+  std::array<std::uint32_t, 2> values{};  // the first: ticks it still lies
+  std::uint64_t expiry_tick = 0;          // set when the world update installs it
 };
 
 // ---- sides ----

@@ -24,9 +24,15 @@ bool fell_between(std::span<const FallenFigure> fallen, PlayerId player, std::ui
   });
 }
 
+float facing_angle(game::Direction code) {
+  return std::atan2(static_cast<float>(game::DIRECTION_DY[code]), static_cast<float>(game::DIRECTION_DX[code]));
+}
+
+}  // namespace
+
 // The centre of a link of `size` tiles laid with its corner cell on a tile:
 // a link of even size is centred between tiles.
-float link_centre_offset(std::uint8_t size) {
+static float link_centre_offset(std::uint8_t size) {
   const float s = size == 0 ? 0.0f : static_cast<float>(size - 1);
   return s * 0.5f - std::floor(s / 2.0f);
 }
@@ -43,12 +49,6 @@ LinkCentres link_centres(std::span<const game::BodyLink> links, const game::Body
   out.count = static_cast<std::uint8_t>(n);
   return out;
 }
-
-float facing_angle(game::Direction code) {
-  return std::atan2(static_cast<float>(game::DIRECTION_DY[code]), static_cast<float>(game::DIRECTION_DX[code]));
-}
-
-}  // namespace
 
 Swing swing_curve(double e) {
   double arm = 0.0;
@@ -207,6 +207,10 @@ std::vector<CollectedFall> collect_fight_events(const SessionState& session,
   const bool died = std::any_of(events.begin(), events.end(), [](const game::WorldEvent& e) {
     return std::holds_alternative<game::world_event::YouDied>(e);
   });
+  const bool anyone_fell = std::any_of(events.begin(), events.end(), [](const game::WorldEvent& e) {
+    return std::holds_alternative<game::world_event::PlayerFell>(e) || std::holds_alternative<game::world_event::Yielded>(e);
+  });
+  if (!died && !anyone_fell) return out;
   auto names = [&]<class E>(PlayerId id) {
     return std::any_of(events.begin(), events.end(), [&](const game::WorldEvent& e) {
       const E* ev = std::get_if<E>(&e);

@@ -48,6 +48,10 @@ struct Swing {
 [[nodiscard]] std::optional<game::FigurePoint> monster_body_pose(const FightMirror& fights, std::uint32_t id,
                                                                  double t);
 
+// Where each link of a body placed at `place` stands, a link of even size
+// centred between tiles.
+[[nodiscard]] LinkCentres link_centres(std::span<const game::BodyLink> links, const game::BodyState& place);
+
 using BodyTrails = base::HashMap<std::uint32_t, std::deque<BodySample>>;
 
 // The two body places around t and how far between them t lies.

@@ -169,6 +169,17 @@ std::optional<protocol::TradeOffer> offer_rows(const SessionState& state) {
   return copy;
 }
 
+std::vector<OfferChange> offer_changes(std::span<const TradeChange> changes) {
+  std::vector<OfferChange> out;
+  out.reserve(changes.size());
+  for (const TradeChange& c : changes) {
+    const OfferChange::Tag tag =
+        c.tag == TradeChange::Tag::Removed ? OfferChange::Tag::TakenOut : OfferChange::Tag::Changed;
+    out.push_back({tag, c.item, c.count});
+  }
+  return out;
+}
+
 std::vector<OfferLine> offer_lines(const protocol::TradeOffer& offer, std::span<const OfferChange> changes,
                                    std::span<const game::ItemStack> previous) {
   std::vector<OfferLine> lines;
@@ -261,11 +272,11 @@ std::vector<TooltipLine> trade_tooltip_lines(const TradeLayout& layout, const Se
     lines = item_tooltip_lines(*pile.item, pile.count);
     lines.push_back({"Click: remove 1 \u00b7 Right-click: more", colour::GREY});
   } else if (hit.tag == Tag::TheirItem) {
-    std::span<const OfferChange> changes;
+    std::vector<OfferChange> changes;
     std::span<const game::ItemStack> previous;
     if (state.trade_window) {
-      changes = state.trade_window->their_changes;
-      previous = state.trade_window->their_previous;
+      changes = offer_changes(state.trade_window->changes);
+      previous = state.trade_window->previous;
     }
     const std::vector<OfferLine> theirs = offer_lines(*state.current_trade_offer, changes, previous);
     if (hit.index >= theirs.size()) return {};

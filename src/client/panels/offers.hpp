@@ -87,6 +87,17 @@ protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer);
 // stand once the server takes them; none while no trade is open.
 std::optional<protocol::TradeOffer> offer_rows(const SessionState& state);
 
+// How one item of the other side's trade offer changed.
+struct OfferChange {
+  enum class Tag : std::uint8_t { Changed = 0, TakenOut = 1, None = 2 };
+  Tag tag = Tag::None;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;  // Changed: the previous count; TakenOut: the count that was there
+};
+
+// The session's record of the partner's changes as the offer lines read them.
+std::vector<OfferChange> offer_changes(std::span<const TradeChange> changes);
+
 // One line of the other side's offer and what changed in it.
 struct OfferLine {
   const game::ItemDef* item = nullptr;

@@ -68,9 +68,6 @@ void apply_welcome_phase(SessionPhase& phase);
 // session record keeps its shape as they grow.
 
 struct MakeDialog {};        // the recipe choice
-struct ItemMark {};
-struct LevelUpMark {};
-struct LevelMark {};
 struct SheetRow {};
 // One pile offered to a buying person.
 struct NpcTradeRow {
@@ -83,6 +80,34 @@ struct BankPanel {
   std::uint8_t search_focus = 0;
   std::uint64_t tab = 0;  // 0 shows all tabs
   std::uint8_t loot_view = 0;
+  float scroll = 0.0f;
+};
+
+// ---- world-update marks ----
+
+// Items seen moving for a moment. Codes 0 and 1: from the player's work (its
+// activity and place, at the work tile); 2 from a person, 3 to a person (at
+// the person's centre tile); 4 and 5: the player's and the partner's side of
+// a done trade (at the partner's tile).
+struct ItemMark {
+  std::uint32_t code = 0;
+  game::FigureActivity activity = game::FigureActivity::None;
+  game::ActivityDef place;
+  PlayerId partner;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+  std::uint64_t tick = 0;
+  std::uint32_t tile_xy = 0;  // x | y << 16
+  game::Level level = 0;
+};
+struct LevelUpMark {
+  PlayerId player;
+  std::uint64_t tick = 0;
+};
+struct LevelMark {
+  std::uint8_t skill = 0;
+  std::uint8_t level = 0;
+  std::uint64_t tick = 0;
 };
 
 // ---- motion tracks ----
@@ -442,18 +467,20 @@ struct NpcTradePanel {
   const game::NpcDef* buyer = nullptr;
 };
 
-// How one item of the other side's trade offer changed.
-struct OfferChange {
-  enum class Tag : std::uint8_t { Changed = 0, TakenOut = 1, None = 2 };
-  Tag tag = Tag::None;
+// What the partner changed in his side of the offer: a pile removed, or a
+// pile whose count changed (with the count it had).
+struct TradeChange {
+  enum class Tag : std::uint8_t { CountChanged = 0, Removed = 1 } tag = Tag::CountChanged;
   const game::ItemDef* item = nullptr;
-  std::uint64_t count = 0;  // Changed: the previous count; TakenOut: the count that was there
+  std::uint64_t count = 0;
+  friend bool operator==(const TradeChange&, const TradeChange&) = default;
 };
-
 struct TradeWindow {
-  float change_countdown = 0.0f;
-  std::vector<OfferChange> their_changes;
-  std::vector<game::ItemStack> their_previous;  // their offer before the latest change
+  protocol::TradeOffer offer;
+  std::vector<TradeChange> changes;
+  std::vector<game::ItemStack> previous;  // the partner's side before the last change
+  float change_countdown = 0.0f;          // seconds
+  std::uint8_t state = 0;                 // 0..5, what the window shows of the two acceptances
 };
 
 // What the other side of a duel puts at stake.
@@ -493,7 +520,7 @@ struct TargetMarkState {
 };
 struct ActivityMirror {
   std::uint16_t kind = NO_MARK;
-  std::array<std::uint8_t, 10> bytes{};
+  std::array<std::uint8_t, ACTIVITY_BYTES> bytes{};
 };
 
 struct TimedFacings {
@@ -595,6 +622,7 @@ struct SessionState {
   NpcMotion npc_motion;
   base::HashMap<std::string, PriceHistory> price_histories;
   std::optional<std::pair<std::uint64_t, const game::ItemDef*>> selected_pack_slot;
+  std::optional<game::Offer> sell_window;  // the piles offered while the sell window is open
   KeptInventoryView inventory_view;
   std::optional<std::array<float, 2>> own_facing_hint;
   std::optional<std::pair<float, float>> quest_sheet_scroll;

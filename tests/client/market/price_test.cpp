@@ -168,7 +168,7 @@ TEST(OrderCost, SweepOfHugeAmountsSaturates) {
 
 struct MarketFixture : ::testing::Test {
   SessionState state = new_session_state();
-  std::optional<BankView> bank = BankView{{{&COINS, 5000}}, {{{&LOGS, 40}}}};
+  std::optional<BankView> bank = BankView{{game::ItemStack{&COINS, 5000}}, {{{&LOGS, 40}}}};
 
   void open_form(MarketForm f) {
     state.market_panel.session.emplace();
@@ -283,10 +283,11 @@ TEST_F(MarketFixture, PriceChangeOfASellOrder) {
 }
 
 TEST(CountInBank, CountsLooseItemsAndOnlyTheFirstPile) {
-  const BankView view{{{&LOGS, 3}, {&COINS, 9}, {&LOGS, 4}}, {{{&COINS, 1}}, {{&LOGS, 5}}, {{&LOGS, 7}}}};
+  const BankView view{{game::ItemStack{&LOGS, 3}, std::nullopt, game::ItemStack{&COINS, 9}, game::ItemStack{&LOGS, 4}},
+                      {{{&COINS, 1}}, {{&LOGS, 5}}, {{&LOGS, 7}}}};
   EXPECT_EQ(count_in_bank(view, LOGS), 12u);
   EXPECT_EQ(count_in_bank(std::nullopt, LOGS), 0u);
-  const BankView huge{{{&LOGS, MAX}}, {{{&LOGS, MAX}}}};
+  const BankView huge{{game::ItemStack{&LOGS, MAX}}, {{{&LOGS, MAX}}}};
   EXPECT_EQ(count_in_bank(huge, LOGS), MAX);
 }
 

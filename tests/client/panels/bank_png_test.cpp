@@ -61,9 +61,9 @@ SessionState canned_state() {
   offer.they_accepted = true;
   state.current_trade_offer = offer;
   state.trade_window.emplace();
-  state.trade_window->their_changes = {{OfferChange::Tag::Changed, &items::bronze_arrows, 50},
-                                       {OfferChange::Tag::TakenOut, &items::iron_arrows, 20}};
-  state.trade_window->their_previous = {{&items::iron_arrows, 20}, {&items::bronze_arrows, 50}};
+  state.trade_window->changes = {{TradeChange::Tag::CountChanged, &items::bronze_arrows, 50},
+                                 {TradeChange::Tag::Removed, &items::iron_arrows, 20}};
+  state.trade_window->previous = {{&items::iron_arrows, 20}, {&items::bronze_arrows, 50}};
   return state;
 }
 
@@ -75,8 +75,8 @@ void draw_trade_window(const SessionState& state) {
   const std::optional<protocol::TradeOffer> rows = offer_rows(state);
   for (const game::ItemStack& s : rows->your_offer) mine.push_back({s.item, s.count, OfferCellMark::Plain});
   std::vector<OfferCell> theirs;
-  for (const OfferLine& l : offer_lines(*state.current_trade_offer, state.trade_window->their_changes,
-                                        state.trade_window->their_previous)) {
+  for (const OfferLine& l : offer_lines(*state.current_trade_offer, offer_changes(state.trade_window->changes),
+                                        state.trade_window->previous)) {
     const OfferCellMark mark = l.change == OfferChange::Tag::None      ? OfferCellMark::Plain
                                : l.change == OfferChange::Tag::Changed ? OfferCellMark::Changed
                                                                        : OfferCellMark::ChangedDimmed;

@@ -101,8 +101,8 @@ TEST(OfferTooltips, TradeLinesNameCountFirstInTheChange) {
   SessionState state = trading({{&items::knife, 2}});
   state.current_trade_offer->their_offer = {{&items::sinew, 1234}, {&items::coins, 5}};
   state.trade_window.emplace();
-  state.trade_window->their_changes = {{OfferChange::Tag::Changed, &items::sinew, 1500},
-                                       {OfferChange::Tag::Changed, &items::coins, 1}};
+  state.trade_window->changes = {{TradeChange::Tag::CountChanged, &items::sinew, 1500},
+                                 {TradeChange::Tag::CountChanged, &items::coins, 1}};
   const TradeLayout layout{FRAME, {{116, 200, 188, 188}, {416, 200, 188, 188}, 4}, {}, {}, 16, 16};
   const auto texts = [&](float x, float y) {
     std::vector<std::string> out;

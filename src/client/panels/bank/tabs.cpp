@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "client/amount/amount.hpp"
-#include "client/panels/bank/pending_bank.hpp"
+#include "client/motion/pending_current_bank_view.hpp"
 
 namespace dm::client {
 namespace {

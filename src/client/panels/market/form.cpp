@@ -5,7 +5,7 @@
 
 #include "client/amount/amount.hpp"
 #include "client/art/fitted_text.hpp"
-#include "client/market/pending_marketpanel.hpp"
+#include "client/motion/pending_current_bank_view.hpp"
 #include "client/market/price.hpp"
 #include "client/panels/market/colours.hpp"
 #include "client/panels/market/rows.hpp"

@@ -13,7 +13,7 @@
 #include "client/art/items/item_art.hpp"
 #include "client/market/charts.hpp"
 #include "client/market/format.hpp"
-#include "client/market/pending_marketpanel.hpp"
+#include "client/motion/pending_current_bank_view.hpp"
 #include "client/market/price.hpp"
 #include "client/panels/market/colours.hpp"
 #include "client/panels/market/list.hpp"

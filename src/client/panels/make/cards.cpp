@@ -217,21 +217,21 @@ void draw_skill_badge(const shapes::Rect& r, const std::vector<const game::ItemD
   if (!enabled) shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inner, {0.03f, 0.04f, 0.055f, 0.58f});
 }
 
-void make_tooltip(const MakeLayout& layout, const MakeDialog* dialog, std::uint8_t choice, const SkillXp& xp,
-                  const InventoryView& view, float px, float py) {
-  if (!dialog) return;
+std::vector<TooltipLine> make_tooltip_lines(const MakeLayout& layout, const MakeDialog* dialog, std::uint8_t choice,
+                                            const SkillXp& xp, const InventoryView& view, float px, float py) {
+  if (!dialog) return {};
   const MakeHit hit = hit_make_dialog(layout, px, py);
-  if (hit.tag != MakeHitTag::Card) return;
+  if (hit.tag != MakeHitTag::Card) return {};
   std::vector<const game::RecipeDef*> shown;
   if (dialog->tiles_in_use) {
     if (dialog->picked == 1) shown = recipes_for_product(*dialog, dialog->picked_tile);
   } else {
     shown = dialog->recipes;
   }
-  if (hit.index >= shown.size() || !shown[hit.index]) return;
+  if (hit.index >= shown.size() || !shown[hit.index]) return {};
   const game::RecipeDef& recipe = *shown[hit.index];
   const auto rect = make_card_rect(layout, hit.index);
-  if (!rect) return;
+  if (!rect) return {};
   const std::uint64_t n = make_quantity(recipe, choice, view.slots);
   const RecipeCard card = layout.list_mode == MAKE_LIST_MODE ? layout_recipe_card(rect->x, rect->y, rect->w, recipe, n)
                                                              : layout_recipe_card_compact(rect->x, rect->y, rect->w, recipe, n);
@@ -240,8 +240,7 @@ void make_tooltip(const MakeLayout& layout, const MakeDialog* dialog, std::uint8
   for (std::size_t i = 0; i < card.inputs.chips.size() && i < inputs.size(); ++i) {
     const shapes::Point c = card.inputs.chips[i].picture;
     if (px >= c.x - half && px <= c.x + half && py >= c.y - half && py <= c.y + half) {
-      draw_tooltip({{std::string(inputs[i].item->name), BRIGHT}}, px, py);
-      return;
+      return {{std::string(inputs[i].item->name), BRIGHT}};
     }
   }
   std::vector<TooltipLine> lines;
@@ -254,7 +253,13 @@ void make_tooltip(const MakeLayout& layout, const MakeDialog* dialog, std::uint8
     const std::uint64_t have = held(view.slots, *input.item);
     lines.push_back({fmt::format("{} {} (have {})", needed, input.item->name, have), have < needed ? ALERT : GREY});
   }
-  draw_tooltip(lines, px, py);
+  return lines;
+}
+
+void make_tooltip(const MakeLayout& layout, const MakeDialog* dialog, std::uint8_t choice, const SkillXp& xp,
+                  const InventoryView& view, float px, float py) {
+  const std::vector<TooltipLine> lines = make_tooltip_lines(layout, dialog, choice, xp, view, px, py);
+  if (!lines.empty()) draw_tooltip(lines, px, py);
 }
 
 }  // namespace dm::client

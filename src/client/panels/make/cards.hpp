@@ -9,6 +9,7 @@
 #include "client/layout/make/grid.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/tooltip.hpp"
 #include "game/content/defs.hpp"
 #include "game/state/inventory.hpp"
 #include "shapes/list.hpp"
@@ -82,7 +83,11 @@ void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std:
 void draw_skill_badge(const shapes::Rect& rect, const std::vector<const game::ItemDef*>& items, bool enabled,
                       float radius);
 
-// Nothing unless the dialog is open; the card or input picture under the pointer.
+// The tooltip's lines over the card or input picture under the pointer;
+// none elsewhere, or without a dialog.
+std::vector<TooltipLine> make_tooltip_lines(const MakeLayout& layout, const MakeDialog* dialog,
+                                            std::uint8_t quantity_choice, const SkillXp& xp,
+                                            const InventoryView& view, float pointer_x, float pointer_y);
 void make_tooltip(const MakeLayout& layout, const MakeDialog* dialog, std::uint8_t quantity_choice,
                   const SkillXp& xp, const InventoryView& view, float pointer_x, float pointer_y);
 

@@ -74,8 +74,9 @@ const SheetIcon& tab_icon(const SheetTab& tab) {
 }
 
 void draw_overview(const shapes::Rect& p, const SkillXp& xp, float px, float py, bool tooltips) {
+  const std::vector<SkillTile> tiles = skill_row_layout(p.x, p.y);
   const SkillTile* hovered = nullptr;
-  for (const SkillTile& tile : skill_row_layout(p.x, p.y)) {
+  for (const SkillTile& tile : tiles) {
     const shapes::Rect& t = tile.rect;
     if (tile.name) {
       shapes::draw_dashed_rounded_rect(t, 8, 1, DIM);

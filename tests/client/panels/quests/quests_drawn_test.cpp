@@ -127,6 +127,21 @@ TEST(QuestsDrawn, HoverBandFollowsTheRowTheLayoutHits) {
   }
 }
 
+TEST(QuestsDrawn, SheetBackButtonHoversWhereTheLayoutPutsIt) {
+  Frame f;
+  ASSERT_NE(f.renderer, nullptr);
+  const QuestBook book = sample_book();
+  const shapes::Rect back = layout_quest_sheet_head(LIST_PANEL, quest_requirement_count(book, 1)).back_button;
+  for (float px : {back.x - 2, back.x, back.x + back.w / 2, back.x + back.w, back.x + back.w + 2}) {
+    f.begin();
+    draw_quest_list(LIST_PANEL, &book, {}, {}, true, 1, 0, px, back.y + 4);
+    auto frame = f.end();
+    ASSERT_TRUE(frame);
+    const bool hovered = pixel_at(*frame, back.x + 4, back.y + back.h - 5) == (Pixel{54, 60, 70, 255});
+    EXPECT_EQ(hovered, px >= back.x && px <= back.x + back.w) << px;
+  }
+}
+
 TEST(QuestsDrawn, ListSheetAndCardToLookAt) {
   Frame f;
   ASSERT_NE(f.renderer, nullptr);

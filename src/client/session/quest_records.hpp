@@ -53,6 +53,10 @@ struct CheckedQuest {
   std::uint32_t number = 0;
   protocol::QuestDifficulty difficulty = protocol::QuestDifficulty::Starter;
   protocol::QuestRegion region = protocol::QuestRegion::Dunmarsh;
+  // What must come before the quest can start; the welcome sends neither
+  // yet, so both stay empty until it does.
+  std::vector<std::string> required_quests;  // quest keys
+  std::uint32_t points_needed = 0;
 };
 
 // ---- the book's keyed records ----

@@ -67,8 +67,43 @@ void apply_welcome_phase(SessionPhase& phase);
 // Each starts as the empty state that its owner builds on, so that the
 // session record keeps its shape as they grow.
 
-struct MakeDialog {};        // the recipe choice
-struct SheetRow {};
+// The make dialog: the recipes offered, in order, and the item tiles that
+// pick among them by their first input (empty when no tiles are shown).
+struct MakeDialog {
+  std::vector<const game::RecipeDef*> recipes;
+  std::vector<const game::ItemDef*> tiles;
+  std::uint8_t tiles_in_use = 0;
+  std::uint8_t picked = 0;  // 1 when a tile is picked
+  std::uint64_t picked_tile = 0;
+};
+// A picture on the skill sheet: kind 0 an item, 1 a skill, 2 a station,
+// 3 the small vector icon, 4 none (a tab then shows its first row's).
+struct SheetIcon {
+  std::uint8_t kind = 4;
+  std::uint8_t skill = 0;  // kind 1
+  const game::ItemDef* item = nullptr;        // kind 0
+  const game::StationDef* station = nullptr;  // kind 2
+};
+// What one level of a skill unlocks.
+struct SheetRow {
+  std::string detail;
+  std::string name;
+  SheetIcon icon;
+  std::uint8_t level = 1;
+};
+struct SheetTab {
+  std::vector<SheetRow> rows;
+  SheetIcon icon;
+  std::string label;
+  std::string header;  // the caption of the list's first column
+};
+// The skill sheet open in the side panel; the input pass builds it.
+struct SkillSheet {
+  std::vector<SheetTab> tabs;
+  std::uint8_t skill = 0;
+  std::uint64_t selected_tab = 0;  // past the end: an empty tab
+  float scroll = 0.0f;
+};
 // One pile offered to a buying person.
 struct NpcTradeRow {
   const game::ItemDef* item = nullptr;
@@ -563,6 +598,7 @@ struct SessionState {
   HeldUpdates held_updates;
   PendingOrderArrival pending_order_arrival;
   std::optional<MakeDialog> make_dialog;
+  std::optional<SkillSheet> skill_sheet;
   std::optional<DialogueState> open_dialog;
   Tile sheet_tile;
   std::optional<MapSketches> sheet_sketches;

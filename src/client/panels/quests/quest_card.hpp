@@ -1,0 +1,32 @@
+#pragma once
+// What the quest pages share: the quest-complete card's art, the round
+// quest-points badge and the one-line text of a reward.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "client/session/quest_records.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// A sheet of parchment with a rolled lower edge, three lines of writing and
+// a wax seal, in a square of the size about the centre.
+void draw_quest_complete(float cx, float cy, float size);
+
+// The badge's three discs (ink, deep gold, gold) and its ten-point star.
+struct QuestBadgeShape {
+  std::array<float, 3> radii{};
+  std::array<shapes::Point, 10> star{};
+};
+QuestBadgeShape quest_points_badge_shape(float cx, float cy, float size);
+void draw_quest_points_badge(float cx, float cy, float size);
+
+// The skill's name, appended.
+void write_skill_name(std::uint8_t skill, std::string& sink);
+// "Bones", "2 Bones", "1.5k Bones"; "2.5k Woodcutting XP".
+std::string reward_text(const CheckedReward& reward);
+// "1 Quest point", else "{} Quest points".
+std::string quest_points_text(std::uint64_t points);
+
+}  // namespace dm::client

@@ -1,0 +1,486 @@
+#include "client/panels/quests/quest_sheet.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/numeric.hpp"
+#include "client/amount/amount.hpp"
+#include "client/art/creature_kinds.hpp"
+#include "client/art/fitted_text.hpp"
+#include "client/art/items/item_art.hpp"
+#include "client/art/monsters/bodies.hpp"
+#include "client/art/skills/skill_icons.hpp"
+#include "client/art/text.hpp"
+#include "client/panels/quests/quest_card.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/widgets/button.hpp"
+#include "client/widgets/palette.hpp"
+#include "client/widgets/wrap.hpp"
+#include "game/content/registry.hpp"
+#include "game/content/tables.hpp"
+#include "shapes/clip.hpp"
+#include "shapes/prims.hpp"
+#include "shapes/strokes.hpp"
+
+namespace dm::client {
+namespace {
+
+using palette::bytes;
+constexpr shapes::Colour GOLD = bytes(242, 201, 76);
+constexpr shapes::Colour GREY = bytes(154, 160, 166);
+constexpr shapes::Colour BRIGHT = bytes(235, 231, 220);
+constexpr shapes::Colour DIM = bytes(108, 114, 122);
+constexpr shapes::Colour GREEN = bytes(90, 160, 74);
+constexpr shapes::Colour ALERT = bytes(255, 140, 102);
+constexpr shapes::Colour BOX_RIM = bytes(42, 46, 53);
+constexpr shapes::Colour BOX_FILL = bytes(18, 20, 24);
+constexpr shapes::Colour BUTTON_EDGE = bytes(11, 12, 15);
+constexpr shapes::Colour BUTTON_FACE = bytes(42, 47, 55);
+constexpr shapes::Colour BUTTON_HOVER = bytes(54, 60, 70);
+constexpr shapes::Colour CHECK_INK = bytes(27, 30, 35);
+
+constexpr std::array<std::string_view, 5> DIFFICULTY_NAMES{"Starter", "Easy", "Medium", "Hard", "Elite"};
+constexpr std::array<std::string_view, 2> REGION_NAMES{"Dunmarsh", "Foothills"};
+
+const CheckedQuest* details_of(const QuestBook& book, std::uint16_t quest) {
+  if (quest >= book.checked.size() || !book.checked[quest]) return nullptr;
+  return &*book.checked[quest];
+}
+
+std::uint8_t level_of(const SkillXp& xp, std::uint8_t skill) {
+  return game::skill_level_for_xp(skill < xp.size() ? xp[skill] : 0);
+}
+
+void draw_check(shapes::Point c, const shapes::Colour& colour) {
+  const std::array<shapes::Point, 3> mark{{{c.x - 3.2f, c.y + 0.2f}, {c.x - 0.8f, c.y + 2.6f}, {c.x + 3.4f, c.y - 2.6f}}};
+  shapes::stroke_polyline(mark, 2.0f, colour);
+}
+
+void draw_done_disc(shapes::Point c, std::uint8_t sides) {
+  shapes::fill_regular_polygon(c.x, c.y, sides, 7.0f, GREEN);
+  draw_check(c, CHECK_INK);
+}
+
+std::string_view length_name(std::size_t steps) {
+  if (steps <= 3) return "Short";
+  return steps <= 8 ? "Medium" : "Long";
+}
+
+game::MonsterDef monster_for_art(const game::Monster& m) {
+  game::MonsterDef def;
+  def.key = m.key;
+  def.name = m.name;
+  if (m.body && !game::is_plain_body(m.body)) {
+    for (const game::BodyLink& link : *m.body) {
+      game::RawLink raw;
+      raw.size = link.size;
+      if (link.kind == game::LinkKind::Behind) raw.behind = link.index;
+      if (link.kind == game::LinkKind::By) {
+        raw.by = link.index;
+        raw.ahead = link.ahead;
+        raw.right = link.right;
+      }
+      def.body.push_back(raw);
+    }
+  }
+  return def;
+}
+
+struct Fit {
+  float scale;
+  float dx, dy;
+};
+constexpr std::array<Fit, CREATURE_KIND_COUNT> CREATURE_FITS{{
+    {0.51f, 0, -0.005f},    {0.7f, -0.01f, -0.01f}, {0.6f, 0, 0.02f},      {0.6f, 0.025f, 0.08f},
+    {0.6f, 0, 0.14f},       {1, 0, 0},              {1, 0, 0},             {1, 0, 0},
+    {1, 0, 0},              {1.21f, 0, -0.105f},    {1.28f, 0, -0.13f},    {1.13f, -0.015f, 0.07f},
+    {1, 0, 0},              {1.36f, 0, 0.01f},      {1.14f, 0.19f, -0.11f}, {1.5f, -0.27f, 0},
+    {1.52f, -0.14f, -0.44f}, {1.11f, -0.02f, -0.235f}, {1.12f, 0.02f, -0.04f},
+}};
+
+}  // namespace
+
+std::uint8_t quest_state_of(const QuestBook& book, std::uint16_t quest) {
+  const protocol::QuestEntry* entry = quest_progress(book, quest);
+  if (!entry) return 3;
+  const std::uint8_t state = quest_state_byte(*entry);
+  return state == 1 || state == 2 ? state : 3;
+}
+
+std::uint64_t earned_quest_points(const QuestBook& book) {
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < book.definitions.size(); ++i)
+    if (quest_state_of(book, static_cast<std::uint16_t>(i)) == 2)
+      total = base::saturating_add<std::uint64_t>(total, book.definitions[i].points);
+  return total;
+}
+
+std::vector<QuestRequirement> quest_requirements(const QuestBook& book, std::uint16_t quest, const SkillXp& xp) {
+  std::vector<QuestRequirement> out;
+  const CheckedQuest* details = details_of(book, quest);
+  if (!details) return out;
+  for (std::size_t i = 0; i < book.definitions.size() && i <= 0xFFFF; ++i) {
+    const std::string& key = book.definitions[i].key;
+    if (std::find(details->required_quests.begin(), details->required_quests.end(), key) ==
+        details->required_quests.end())
+      continue;
+    const auto index = static_cast<std::uint16_t>(i);
+    out.push_back({.kind = QuestRequirementKind::Quest, .quest = index, .met = quest_state_of(book, index) == 2});
+  }
+  for (const auto& [skill, level] : details->skills_needed) {
+    const auto s = static_cast<std::uint8_t>(skill);
+    out.push_back({.kind = QuestRequirementKind::Skill, .level = level, .skill = s, .met = level_of(xp, s) >= level});
+  }
+  if (details->points_needed != 0)
+    out.push_back({.kind = QuestRequirementKind::Points,
+                   .points = details->points_needed,
+                   .met = earned_quest_points(book) >= details->points_needed});
+  return out;
+}
+
+std::uint64_t quest_requirement_count(const QuestBook& book, std::uint16_t quest) {
+  const CheckedQuest* details = details_of(book, quest);
+  if (!details || quest_state_of(book, quest) != 3) return 0;
+  std::uint64_t n = 0;
+  for (const protocol::QuestDef& def : book.definitions)
+    if (std::find(details->required_quests.begin(), details->required_quests.end(), def.key) !=
+        details->required_quests.end())
+      ++n;
+  return n + (details->points_needed != 0 ? 1 : 0) + details->skills_needed.size();
+}
+
+std::string quest_requirement_text(const QuestBook& book, const QuestRequirement& r) {
+  switch (r.kind) {
+    case QuestRequirementKind::Quest:
+      return r.quest < book.definitions.size() ? book.definitions[r.quest].name : std::string();
+    case QuestRequirementKind::Skill: {
+      std::string out;
+      write_skill_name(r.skill, out);
+      return fmt::format("{} {}", out, r.level);
+    }
+    case QuestRequirementKind::Points:
+      return quest_points_text(r.points);
+  }
+  return {};
+}
+
+QuestSheetLayout layout_quest_sheet_head(const shapes::Rect& p, std::uint64_t n) {
+  QuestSheetLayout l;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const float dy = 22.0f * static_cast<float>(i);
+    l.rows.push_back({{p.x + 40, p.y + 118 + dy, p.w - 62, 22}, {p.x + 26, p.y + 129 + dy}});
+  }
+  const float nf = static_cast<float>(n);
+  const float end = n > 0 ? p.y + 122 + 22 * nf : p.y + 84;
+  l.difficulty_line = {p.x + 12, p.y + 44, p.w - 24, 20};
+  l.giver_line = {p.x + 12, p.y + 64, p.w - 24, 20};
+  l.journal_heading = {p.x + 12, end + 10, p.w - 24, 14};
+  l.panel = p;
+  l.back_button = {p.x + 12, p.y + 8, 34, 30};
+  l.title = {p.x + 56, p.y + 3, p.w - 68, 44};
+  l.body = {p.x, end + 30, p.w, std::max(p.y + p.h - (end + 30), 0.0f)};
+  if (n > 0) {
+    l.requirements_heading = shapes::Rect{p.x + 12, p.y + 94, p.w - 24, 14};
+    l.requirements_box = shapes::Rect{p.x + 12, p.y + 114, p.w - 24, 22 * nf + 8};
+  }
+  return l;
+}
+
+std::optional<std::string_view> journal_text(const QuestBook& book, std::uint16_t quest, game::StepKeyKind mark,
+                                             std::uint8_t step) {
+  const bool stepped = mark == game::StepKeyKind::StepDone || mark == game::StepKeyKind::StepAt;
+  const auto found = book.journal_texts.find(JournalKey{quest, game::StepKey{mark, stepped ? step : std::uint8_t{0}}});
+  if (found == book.journal_texts.end()) return std::nullopt;
+  return std::string_view(found->second);
+}
+
+std::vector<StepLine> quest_step_entry(const std::vector<game::Monster>& monsters,
+                                       const std::vector<CheckedStep>& steps, std::uint8_t step) {
+  std::vector<StepLine> out;
+  if (steps.empty()) return out;
+  const CheckedStep& s = steps[std::min<std::size_t>(step, steps.size() - 1)];
+  for (const auto* list : {&s.items_a, &s.items_b})
+    for (const game::ItemStack& stack : *list) out.push_back({.kind = 0, .item = stack.item, .needed = stack.count});
+  for (const protocol::KeyCount& kc : s.keyed_counts) {
+    const auto m = std::find_if(monsters.begin(), monsters.end(), [&](const game::Monster& x) { return x.key == kc.key; });
+    out.push_back({.kind = 1,
+                   .monster = m == monsters.end() ? nullptr : &*m,
+                   .monster_key = kc.key,
+                   .needed = kc.count});
+  }
+  return out;
+}
+
+std::vector<JournalEntry> quest_journal(const QuestBook& book, std::uint16_t quest) {
+  std::vector<JournalEntry> out;
+  const CheckedQuest* details = details_of(book, quest);
+  if (!details) return out;
+  const protocol::QuestEntry* record = quest_progress(book, quest);
+  const std::uint8_t state = quest_state_of(book, quest);
+  const std::uint8_t step = record ? quest_step_byte(*record) : 0;
+  for (const game::StepKey& key : game::quest_step_keys(details->steps.size(), state, step)) {
+    const auto text = journal_text(book, quest, key.kind, key.step);
+    if (!text) continue;
+    JournalEntry entry{*text, key.kind, {}};
+    if (key.kind == game::StepKeyKind::StepAt) {
+      std::vector<StepLine> lines = quest_step_entry(book.monster_kinds, details->steps, key.step);
+      if (lines.size() > 4) lines.resize(4);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].progress = record && state != 3 ? record->counters[i] : 0;
+      entry.lines = std::move(lines);
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+std::vector<WrappedEntry> wrap_quest_sheet_texts(const std::vector<JournalEntry>& entries, float width) {
+  std::vector<WrappedEntry> out;
+  out.reserve(entries.size());
+  for (const JournalEntry& e : entries) {
+    const float w = e.mark == game::StepKeyKind::NotBegun ? width - 24 : width - 50;
+    out.push_back({wrap_text(e.text, 13, false, w), e.lines.size(), e.mark});
+  }
+  return out;
+}
+
+JournalLayout layout_quest_sheet(const QuestSheetLayout& head, float scroll, const std::vector<WrappedEntry>& entries,
+                                 std::uint64_t reward_count) {
+  const shapes::Rect& p = head.panel;
+  const float top = head.body.y - scroll;
+  JournalLayout out;
+  float end = top;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const WrappedEntry& e = entries[i];
+    const float y = i == 0 ? top : end + 14;
+    const float text_h = 19.0f * static_cast<float>(e.lines.size());
+    JournalEntryLayout l;
+    if (e.mark != game::StepKeyKind::NotBegun) {
+      l.text = {p.x + 38, y, p.w - 50, text_h};
+      l.marker = {p.x + 20, y + 9.5f};
+    } else {
+      l.text = {p.x + 12, y, p.w - 24, text_h};
+    }
+    l.bottom = y + text_h;
+    for (std::uint64_t j = 0; j < e.step_lines; ++j) {
+      const float ry = y + text_h + 2 + 24.0f * static_cast<float>(j);
+      const float tx = l.text.x, tw = l.text.w;
+      l.lines.push_back({{tx, ry, 22, 22}, {tx + 29, ry, tw - 112, 22}, {tx + tw - 76, ry, 76, 22}});
+      l.bottom = ry + 22;
+    }
+    end = l.bottom;
+    out.entries.push_back(std::move(l));
+  }
+  out.rewards_heading = {p.x + 12, end + 18, p.w - 24, 14};
+  float last = out.rewards_heading.y + out.rewards_heading.h;
+  for (std::uint64_t k = 0; k < reward_count; ++k) {
+    const shapes::Rect row{p.x + 12, end + 38 + 38.0f * static_cast<float>(k), p.w - 24, 38};
+    out.rewards.push_back({row, {row.x, row.y + 3, 32, 32}, {p.x + 54, row.y, p.w - 66, 38}});
+    last = row.y + row.h;
+  }
+  if (reward_count == 0) last = end;
+  out.largest_scroll = std::max(0.0f, last - top - head.body.h);
+  return out;
+}
+
+std::vector<SheetReward> quest_sheet_rewards(const CheckedQuest& quest) {
+  std::vector<SheetReward> out;
+  if (quest.points != 0) out.push_back({quest.points, nullptr});
+  for (const CheckedReward& r : quest.rewards) out.push_back({0, &r});
+  return out;
+}
+
+std::optional<QuestSheetLayouts> lay_out_quest_sheet(const shapes::Rect& panel, const QuestBook& book,
+                                                     std::uint16_t quest, float scroll) {
+  const CheckedQuest* details = details_of(book, quest);
+  if (!details) return std::nullopt;
+  QuestSheetLayouts out;
+  out.head = layout_quest_sheet_head(panel, quest_requirement_count(book, quest));
+  out.journal = quest_journal(book, quest);
+  out.wrapped = wrap_quest_sheet_texts(out.journal, panel.w);
+  out.body = layout_quest_sheet(out.head, scroll, out.wrapped, quest_sheet_rewards(*details).size());
+  return out;
+}
+
+float quest_sheet_start_scroll(const shapes::Rect& panel, const QuestBook& book, std::uint16_t quest) {
+  const auto sheet = lay_out_quest_sheet(panel, book, quest, 0);
+  if (!sheet) return 0;
+  const auto& entries = sheet->body.entries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (sheet->journal[i].mark != game::StepKeyKind::StepAt) continue;
+    const shapes::Rect& body = sheet->head.body;
+    if (entries[i].bottom <= body.y + body.h) return 0;
+    const float top = entries[i == 0 ? 0 : i - 1].text.y;
+    return std::min(top - body.y, sheet->body.largest_scroll);
+  }
+  return 0;
+}
+
+CreatureFit creature_icon_fit(std::string_view monster_key, float x, float y) {
+  const CreatureKind kind = creature_kind_by_name(monster_key);
+  if (kind >= CREATURE_KIND_COUNT) return {24, {x, y}};
+  const Fit& fit = CREATURE_FITS[kind];
+  const float size = 24.0f / fit.scale;
+  return {size, {x - fit.dx * size, y - fit.dy * size}};
+}
+
+void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_t quest, const SkillXp& xp,
+                      float scroll, float px, float py) {
+  const auto sheet = lay_out_quest_sheet(p, book, quest, scroll);
+  if (!sheet || quest >= book.definitions.size()) return;
+  const CheckedQuest& details = *details_of(book, quest);
+  const protocol::QuestDef& entry = book.definitions[quest];
+  const QuestSheetLayout& head = sheet->head;
+  const std::uint8_t state = quest_state_of(book, quest);
+
+  // Difficulty and length.
+  const auto difficulty = static_cast<std::size_t>(entry.difficulty);
+  const float after = draw_text_in_box(head.difficulty_line,
+                                       difficulty < DIFFICULTY_NAMES.size() ? DIFFICULTY_NAMES[difficulty] : "",
+                                       {GOLD, 12, 1}, TextAlign::Left);
+  const shapes::Rect& dl = head.difficulty_line;
+  draw_text_in_box({after, dl.y, dl.x + dl.w - after, dl.h}, fmt::format("  ·  {}", length_name(entry.steps.size())),
+                   {GREY, 12, 0}, TextAlign::Left);
+
+  // Giver and region, after a map pin.
+  const shapes::Rect& gl = head.giver_line;
+  const shapes::Point pin{gl.x + 6, gl.y + gl.h / 2 - 1.6f};
+  shapes::fill_triangle(pin.x - 3.4f, pin.y + 1.2f, pin.x + 3.4f, pin.y + 1.2f, pin.x, pin.y + 7.2f, GREY);
+  shapes::fill_ring(pin.x, pin.y, 1.4f, 3.8f, GREY);
+  shapes::fill_circle(pin.x, pin.y, 1.4f, CHECK_INK);
+  const auto region = static_cast<std::size_t>(entry.region);
+  draw_text_in_box({gl.x + 16, gl.y, gl.w - 16, gl.h},
+                   fmt::format("{}  ·  {}", details.giver ? details.giver->name : std::string_view(),
+                               region < REGION_NAMES.size() ? REGION_NAMES[region] : ""),
+                   {GREY, 12, 0}, TextAlign::Left);
+
+  // Requirements.
+  const std::vector<QuestRequirement> requirements = quest_requirements(book, quest, xp);
+  if (head.requirements_box) {
+    draw_text_fitted(*head.requirements_heading, "Requirements", 11, GREY, TextAlign::Left);
+    const shapes::Rect& box = *head.requirements_box;
+    shapes::fill_rounded_rect(box, 7, BOX_RIM);
+    shapes::fill_rounded_rect({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, 6, BOX_FILL);
+    for (std::size_t i = 0; i < std::min(head.rows.size(), requirements.size()); ++i) {
+      const QuestRequirement& r = requirements[i];
+      const shapes::Point c = head.rows[i].icon;
+      if (r.met) {
+        draw_done_disc(c, 72);
+      } else {
+        shapes::draw_circle_outline(c.x, c.y, 6.5f, 1.6f, DIM);
+        shapes::draw_line(c.x - 2.6f, c.y - 2.6f, c.x + 2.6f, c.y + 2.6f, 1.8f, ALERT);
+        shapes::draw_line(c.x - 2.6f, c.y + 2.6f, c.x + 2.6f, c.y - 2.6f, 1.8f, ALERT);
+      }
+      draw_text_in_box(head.rows[i].text, quest_requirement_text(book, r), {r.met ? GREY : BRIGHT, 13, 0},
+                       TextAlign::Left);
+    }
+  }
+  draw_text_fitted(head.journal_heading, state == 3 ? "Prologue" : "Journal", 11, GREY, TextAlign::Left);
+
+  shapes::Colour status = state == 1 ? GOLD : state == 2 ? GREEN : BRIGHT;
+  if (state == 3 && std::any_of(requirements.begin(), requirements.end(), [](const auto& r) { return !r.met; }))
+    status = DIM;
+
+  // Back button.
+  const shapes::Rect& b = head.back_button;
+  shapes::fill_rounded_rect(b, 7, BUTTON_EDGE);
+  shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, 6,
+                            point_in_rect(b, px, py) ? BUTTON_HOVER : BUTTON_FACE);
+  const shapes::Point bc{b.x + b.w / 2, b.y + b.h / 2};
+  const std::array<shapes::Point, 3> chevron{{{bc.x + 4, bc.y - 7}, {bc.x - 3, bc.y}, {bc.x + 4, bc.y + 7}}};
+  shapes::stroke_polyline(chevron, 2.4f, BRIGHT);
+
+  // Title: one line beside the button, or two.
+  std::vector<std::string> title = wrap_text(entry.name, 16, true, head.title.w);
+  if (title.size() > 2) {
+    for (std::size_t i = 2; i < title.size(); ++i) title[1] += " " + title[i];
+    title.resize(2);
+  }
+  if (title.size() == 1) {
+    draw_text_in_box({head.title.x, b.y, head.title.w, b.h}, title[0], {status, 16, 1}, TextAlign::Left);
+  } else if (title.size() == 2) {
+    draw_text_in_box({head.title.x, head.title.y, head.title.w, 22}, title[0], {status, 16, 1}, TextAlign::Left);
+    draw_text_in_box({head.title.x, head.title.y + 22, head.title.w, 22}, title[1], {status, 16, 1}, TextAlign::Left);
+  }
+
+  // Body, clipped.
+  const shapes::ClipRect saved = shapes::clip_rect_slot();
+  shapes::set_clip_rect({1, head.body});
+  const JournalLayout& body = sheet->body;
+  for (std::size_t i = 0; i < body.entries.size(); ++i) {
+    const JournalEntryLayout& l = body.entries[i];
+    const JournalEntry& e = sheet->journal[i];
+    if (i + 1 < body.entries.size() && e.mark != game::StepKeyKind::NotBegun) {
+      const bool next_current = sheet->journal[i + 1].mark == game::StepKeyKind::StepAt;
+      shapes::draw_line(l.marker.x, l.marker.y + 10, body.entries[i + 1].marker.x, body.entries[i + 1].marker.y - 10,
+                        2.0f, next_current ? BOX_RIM : palette::with_alpha(GREEN, 0.55f));
+    }
+    switch (e.mark) {
+      case game::StepKeyKind::StepDone:
+        draw_done_disc(l.marker, 14);
+        break;
+      case game::StepKeyKind::StepAt:
+        shapes::fill_regular_polygon(l.marker.x, l.marker.y, 14, 7, CHECK_INK);
+        shapes::draw_circle_outline(l.marker.x, l.marker.y, 6, 2, GOLD);
+        shapes::fill_regular_polygon(l.marker.x, l.marker.y, 8, 2.6f, GOLD);
+        break;
+      case game::StepKeyKind::AllDone:
+        draw_quest_points_badge(l.marker.x, l.marker.y, 16);
+        break;
+      case game::StepKeyKind::NotBegun:
+        break;
+    }
+    const shapes::Colour text_colour = e.mark == game::StepKeyKind::StepDone ? GREY : BRIGHT;
+    const std::vector<std::string>& lines = sheet->wrapped[i].lines;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      draw_text_in_box({l.text.x, l.text.y + 19.0f * static_cast<float>(k), l.text.w, 19}, lines[k],
+                       {text_colour, 13, 0}, TextAlign::Left);
+    for (std::size_t j = 0; j < std::min(l.lines.size(), e.lines.size()); ++j) {
+      const StepLine& s = e.lines[j];
+      const JournalLineLayout& row = l.lines[j];
+      const float cx = row.icon.x + row.icon.w / 2, cy = row.icon.y + row.icon.h / 2;
+      std::string_view name;
+      if (s.kind == 0) {
+        draw_item_art(s.item ? item_art_of(*s.item) : nullptr, cx, cy, 24);
+        name = s.item ? s.item->name : std::string_view();
+      } else if (s.monster) {
+        const CreatureFit fit = creature_icon_fit(s.monster->key, cx, cy);
+        draw_creature(monster_for_art(*s.monster), fit.centre.x, fit.centre.y, 2.35619f, fit.size, {}, 0);
+        name = s.monster->name;
+      } else {
+        name = "Monster";
+      }
+      draw_text_in_box(row.name, name, {BRIGHT, 14, 1}, TextAlign::Left);
+      const std::string count = fmt::format("{} / {}", format_compact_amount(std::min(s.progress, s.needed)).text,
+                                            format_compact_amount(s.needed).text);
+      draw_text_in_box(row.count, count, {s.progress >= s.needed ? GREEN : BRIGHT, 14, 1}, TextAlign::Right);
+    }
+  }
+  draw_text_fitted(body.rewards_heading, "Rewards", 11, GREY, TextAlign::Left);
+  const std::vector<SheetReward> rewards = quest_sheet_rewards(details);
+  for (std::size_t k = 0; k < std::min(rewards.size(), body.rewards.size()); ++k) {
+    const RewardRowLayout& row = body.rewards[k];
+    shapes::fill_rounded_rect(row.icon, 7, BOX_RIM);
+    shapes::fill_rounded_rect({row.icon.x + 1, row.icon.y + 1, row.icon.w - 2, row.icon.h - 2}, 6, BOX_FILL);
+    const float cx = row.icon.x + row.icon.w / 2, cy = row.icon.y + row.icon.h / 2;
+    std::string text;
+    if (!rewards[k].reward) {
+      draw_quest_points_badge(cx, cy, 26);
+      text = quest_points_text(rewards[k].points);
+    } else {
+      if (const auto* item = std::get_if<CheckedItemReward>(rewards[k].reward)) {
+        if (item->item) draw_item(*item->item, item->count, cx, cy, 26);
+      } else {
+        draw_skill_icon(static_cast<std::uint8_t>(std::get<CheckedSkillReward>(*rewards[k].reward).skill), cx, cy, 26);
+      }
+      text = reward_text(*rewards[k].reward);
+    }
+    draw_text_in_box(row.text, text, {BRIGHT, 14, 1}, TextAlign::Left);
+  }
+  shapes::set_clip_rect(saved);
+}
+
+}  // namespace dm::client

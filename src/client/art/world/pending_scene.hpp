@@ -1,9 +1,8 @@
 #pragma once
-// Stand-ins for the scene's layers and services that other work provides:
-// the item drawer, the floor layer, working positions and figure scale, the
-// passages, and the marks, labels, darkness and bars over the ground. Each
-// answers in the simplest way the composer can rely on (most draw nothing)
-// and is replaced by the real one when it lands.
+// Stand-ins for the scene's services that other work provides: the item
+// drawer, the floor layer, working positions and figure scale. Each answers
+// in the simplest way the composer can rely on and is replaced by the real
+// one when it lands.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,18 +23,5 @@ void draw_floor_layer(const SceneContents& contents, const SceneView& view, std:
 // Where the person is drawn, in tiles: here, where it stands.
 shapes::Point working_position(const game::Roamer& person);
 float figure_scale(game::PersonKind kind, const game::OutfitDef* outfit);
-
-void draw_passage(const game::PassageDef& passage, std::uint8_t standing, std::uint8_t rotation, const shapes::Rect& tile);
-
-// The layers over the ground, in the composer's order.
-void draw_ground_items(std::span<const GroundItem> items, const SceneView& view);
-void draw_path_dots(std::span<const game::Tile> path, const SceneView& view);
-void draw_highlighted_tiles(std::span<const game::Tile> tiles, const SceneView& view);
-void draw_target_marks(std::span<const SceneTarget> targets, const SceneView& view, float clock);
-void draw_darkness(const SceneContents& contents, const SceneView& view, std::span<const game::PlacedDecor> decor);
-void draw_padlocks(std::span<const SceneNode> nodes, const SceneView& view);
-void draw_name_labels(std::span<const SceneItem> items, std::span<const game::Roamer> persons, const SceneView& view);
-void draw_health_bars(std::span<const HealthBar> bars, const SceneView& view);
-void draw_hit_numbers(std::span<const HitNumber> numbers, const SceneView& view);
 
 }  // namespace dm::client

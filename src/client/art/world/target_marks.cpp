@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/numeric.hpp"
@@ -61,22 +62,41 @@ std::vector<std::array<std::size_t, 2>> body_pairs(std::span<const game::RawLink
   return pairs;
 }
 
-float capsule_distance(Point p, const Circle& a, const Circle& b) {
-  const float dax = p.x - a.x, day = p.y - a.y;
-  const float da = std::sqrt(dax * dax + day * day) - a.r;
-  const float dbx = p.x - b.x, dby = p.y - b.y;
-  const float db = std::sqrt(dbx * dbx + dby * dby) - b.r;
+// The hull of two circles, measured from a point whose distances to both
+// circles are known; what depends only on the pair is worked out once.
+struct Capsule {
+  std::size_t a = 0;
+  std::size_t b = 0;
+  bool nested = false;  // one circle holds the other
+  float ux = 0.0f;      // unit vector from a to b
+  float uy = 0.0f;
+  float d = 0.0f;
+  float sin_t = 0.0f;
+  float cos_t = 0.0f;
+};
+
+Capsule make_capsule(std::size_t ia, std::size_t ib, const Circle& a, const Circle& b) {
+  Capsule c{ia, ib};
   const float ux = b.x - a.x, uy = b.y - a.y;
-  const float d = std::sqrt(ux * ux + uy * uy);
-  if (d <= std::fabs(a.r - b.r)) return std::min(da, db);
-  const float along = (dax * ux + day * uy) / d;
-  const float across = (day * ux - dax * uy) / d;
-  const float sin_t = (a.r - b.r) / d;
-  const float cos_t = std::sqrt(1.0f - sin_t * sin_t);
-  const float q = cos_t * along - sin_t * std::fabs(across);
+  c.d = std::sqrt(ux * ux + uy * uy);
+  c.nested = c.d <= std::fabs(a.r - b.r);
+  if (c.nested) return c;
+  c.ux = ux / c.d;
+  c.uy = uy / c.d;
+  c.sin_t = (a.r - b.r) / c.d;
+  c.cos_t = std::sqrt(1.0f - c.sin_t * c.sin_t);
+  return c;
+}
+
+float capsule_distance(Point p, const Capsule& c, const Circle& a, float da, float db) {
+  if (c.nested) return std::min(da, db);
+  const float dax = p.x - a.x, day = p.y - a.y;
+  const float along = dax * c.ux + day * c.uy;
+  const float across = std::fabs(day * c.ux - dax * c.uy);
+  const float q = c.cos_t * along - c.sin_t * across;
   if (q < 0.0f) return da;
-  if (q > cos_t * d) return db;
-  return along * sin_t + std::fabs(across) * cos_t - a.r;
+  if (q > c.cos_t * c.d) return db;
+  return along * c.sin_t + across * c.cos_t - a.r;
 }
 
 std::size_t grid_count(float span) {
@@ -262,17 +282,24 @@ DistanceGrid body_distance_grid(const TargetBody& body) {
   grid.origin = {lo.x - 0.5f, lo.y - 0.5f};
   grid.nx = grid_count(hi.x - lo.x + 0.5f);
   grid.ny = grid_count(hi.y - lo.y + 0.5f);
+  std::vector<Capsule> capsules;
+  capsules.reserve(pairs.size());
+  for (const auto& [a, b] : pairs) capsules.push_back(make_capsule(a, b, circles[a], circles[b]));
   grid.values.resize(grid.nx * grid.ny);
+  std::vector<float> to_circle(circles.size());
   for (std::size_t row = 0; row < grid.ny; ++row) {
     const float py = (grid.origin.y + 0.25f * static_cast<float>(row)) * k;
     for (std::size_t col = 0; col < grid.nx; ++col) {
       const Point p{grid.origin.x + 0.25f * static_cast<float>(col), py};
       float best = std::numeric_limits<float>::infinity();
-      for (const Circle& c : circles) {
-        const float dx = p.x - c.x, dy = p.y - c.y;
-        best = std::min(best, std::sqrt(dx * dx + dy * dy) - c.r);
+      for (std::size_t i = 0; i < circles.size(); ++i) {
+        const float dx = p.x - circles[i].x, dy = p.y - circles[i].y;
+        to_circle[i] = std::sqrt(dx * dx + dy * dy) - circles[i].r;
+        best = std::min(best, to_circle[i]);
       }
-      for (const auto& [a, b] : pairs) best = std::min(best, capsule_distance(p, circles[a], circles[b]));
+      for (const Capsule& c : capsules) {
+        best = std::min(best, capsule_distance(p, c, circles[c.a], to_circle[c.a], to_circle[c.b]));
+      }
       grid.values[row * grid.nx + col] = best;
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,13 @@ TEST(Contour, OverlappingOrPairedPartsGiveOneClosedOutline) {
     }
   }
   EXPECT_TRUE(target_outline_chains(linked({}, chain, 0)).empty());
+  // A link at no finite place sizes no endless grid.
+  const float far = std::numeric_limits<float>::infinity();
+  const DistanceGrid grid = body_distance_grid(linked({{0, 0}, {far, 0}, {1, 0}}, chain, 3));
+  EXPECT_EQ(grid.nx, 4u);
+  for (const auto& outline : contour_chains(grid)) {
+    for (const shapes::Point& p : outline) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
 }
 
 TEST(GroundItems, FirstOnATileSitsStillLaterOnesScatter) {

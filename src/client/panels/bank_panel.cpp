@@ -10,7 +10,7 @@
 #include "client/art/items/coin_heap.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
-#include "client/art/world/pending_bank.hpp"
+#include "client/art/world/crossed_swords.hpp"
 #include "client/panels/bank/tabs.hpp"
 #include "client/panels/grave.hpp"
 #include "client/panels/market/rows.hpp"

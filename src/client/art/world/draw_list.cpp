@@ -7,7 +7,7 @@
 
 #include "base/invariant.hpp"
 #include "client/art/pawns/persons.hpp"
-#include "client/art/world/pending.hpp"
+#include "client/art/world/target_marks.hpp"
 #include "game/state/shape.hpp"
 
 namespace dm::client {

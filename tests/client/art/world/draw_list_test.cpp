@@ -275,8 +275,9 @@ TEST(SceneDrawList, ManyPartTargetRingsStandAtTheirLinks) {
   s.targets = {t};
   std::vector<SceneItem> items;
   collect_scene_items(s.sources(), plain_view(), items);
-  ASSERT_EQ(items.size(), 1u);  // one ground ellipse for now
+  ASSERT_EQ(items.size(), 2u);  // one ring piece a link
   EXPECT_EQ(items[0].depth, depth_at(6.0f + 1.0f + 1.0f));
+  EXPECT_EQ(items[1].depth, depth_at(6.0f - 2.0f));
 }
 
 TEST(SceneDrawList, BigBodiesStandLower) {

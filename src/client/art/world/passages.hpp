@@ -1,0 +1,16 @@
+#pragma once
+// A passage between levels on its tile: a ladder, a trapdoor, a padlocked
+// trapdoor or a staircase, flat with the floor or standing.
+#include <cstdint>
+
+#include "game/content/defs.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// standing 0 draws the floor look, any other value the standing look; the
+// rotation's two low bits turn it in quarter turns. Definitions other than
+// the four passages draw nothing.
+void draw_passage(const game::PassageDef& passage, std::uint8_t standing, std::uint8_t rotation, const shapes::Rect& tile);
+
+}  // namespace dm::client

@@ -17,7 +17,4 @@ void draw_curio_decor(DecorKind, const game::PlacedDecor&, float, float, float, 
 void draw_study_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_wallow_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 
-void draw_dormeur_house(float, float, float, float, float, std::uint32_t, float, std::uint8_t, const DormeurPalette&) {}
-void draw_force_crystal(float, float, float, float, float) {}
-
 }  // namespace dm::client

@@ -28,9 +28,6 @@ void draw_street_decor(DecorKind kind, const game::PlacedDecor& placed, float x,
                        std::uint32_t seed);
 
 // Outlying categories.
-void draw_harbour_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
-void draw_farm_decor(DecorKind kind, game::Shape shape, std::uint8_t rotation, float x, float y, float tile,
-                     float time);
 void draw_foothills_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_curio_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_study_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);

@@ -5,6 +5,7 @@
 // corner. The bees and the windmill's sails move; nothing is seeded.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "client/art/decor/classify.hpp"
 #include "game/state/shape.hpp"
@@ -28,6 +29,13 @@ float barn_eave_y(const std::array<shapes::Point, 5>& profile, float x);
 float barn_seam_top(const std::array<shapes::Point, 5>& profile, float h, float x);
 // The far or near half of the well's coping ring.
 void draw_well_coping(float x, float y, float tile, bool far);
+// The angles a shaft stone of the well spans on its ellipse, before the
+// gaps between stones; none where the shaft's end leaves it too narrow.
+struct WellStoneSpan {
+  float from = 0;
+  float to = 0;
+};
+std::optional<WellStoneSpan> well_stone_span(std::uint32_t course, std::uint32_t j);
 // The well's fixed grid noise in [0, 1).
 float farm_noise(std::uint32_t row, std::uint32_t col, std::uint32_t salt);
 

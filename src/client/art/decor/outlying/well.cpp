@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "client/art/decor/outlying/farm.hpp"
@@ -73,6 +74,15 @@ void draw_well_coping(float x, float y, float tile, bool far) {
   }
 }
 
+std::optional<WellStoneSpan> well_stone_span(std::uint32_t course, std::uint32_t j) {
+  const float s = course % 2 == 1 ? 0.5f : 0.0f;
+  const float jf = static_cast<float>(j);
+  const float from = std::clamp(PI - (jf - s) * PI / 7, 0.0f, PI);
+  const float to = std::clamp(PI - (jf + 1 - s) * PI / 7, 0.0f, PI);
+  if (from - to < 0.05f) return std::nullopt;
+  return WellStoneSpan{from, to};
+}
+
 namespace farm_art {
 
 void draw_well(const FarmFrame& f) {
@@ -95,14 +105,10 @@ void draw_well(const FarmFrame& f) {
   for (std::uint32_t r = 0; r < 3; ++r) {
     const float rf = static_cast<float>(r);
     const float lo = h * rf + 0.02f, hi = h * (rf + 1) - 0.015f;
-    const float s = r % 2 == 1 ? 0.5f : 0.0f;
     for (std::uint32_t j = 0; j < 8; ++j) {
-      const float jf = static_cast<float>(j);
-      float A = std::clamp(PI - (jf - s) * PI / 7, 0.0f, PI);
-      float B = std::clamp(PI - (jf + 1 - s) * PI / 7, 0.0f, PI);
-      if (A - B < 0.05f) continue;
-      A -= 0.025f;
-      B += 0.025f;
+      const std::optional<WellStoneSpan> span = well_stone_span(r, j);
+      if (!span) continue;
+      const float A = span->from - 0.025f, B = span->to + 0.025f;
       std::array<Point, 10> stone;
       for (int k = 0; k <= 4; ++k) {
         const float a = A + (B - A) * static_cast<float>(k) / 4;

@@ -95,7 +95,8 @@ void draw_barn(float x, float y, float W, float H, float tile) {
 
   // Loft hatch and its hood.
   lit_box(f, m - 0.31f, H - 5.905f, m + 0.31f, H - 5.285f, BARN_RED, BARN_RED_LIGHT, m - 0.093f);
-  for (const float s : {H - 5.735f, H - 5.605f, H - 5.475f}) f.line({m - 0.18f, s}, {m + 0.18f, s}, 0.06f * t, DOOR_DARK);
+  for (const float s : {H - 5.735f, H - 5.605f, H - 5.475f})
+    f.line({m - 0.18f, s}, {m + 0.18f, s}, 0.06f * t, DOOR_DARK);
   const std::array<Point, 3> hood{f(m - 0.48f, H - 5.905f), f(m, H - 6.335f), f(m + 0.48f, H - 5.905f)};
   f.polygon(hood, SLATE);
   const std::array<Point, 3> hood_lit{hood[0], hood[1], f(m, H - 5.905f)};

@@ -57,7 +57,9 @@ void line(float x1, float y1, float x2, float y2, float width, const Colour& col
 
 }  // namespace
 
-float dormeur_jitter(std::uint32_t seed, std::uint32_t salt) { return unit_hash((seed * 1442695041u + 1508930695u) ^ salt); }
+float dormeur_jitter(std::uint32_t seed, std::uint32_t salt) {
+  return unit_hash((seed * 1442695041u + 1508930695u) ^ salt);
+}
 
 void draw_dormeur_house(float x, float y, float w, float h, float tile, std::uint32_t seed, float time,
                         std::uint8_t style, const DormeurPalette& p) {
@@ -187,7 +189,8 @@ void draw_dormeur_door(float cx, float bottom, float c, float lw, const DormeurP
   shapes::stroke_closed_polyline(path, 2 * lw, INK);
   fill_polygon(path, p[WOOD]);
   const float plank = std::max(0.04f * c, 1.0f);
-  for (const float px : {cx - 0.475f * c, cx, cx + 0.475f * c}) line(px, bottom - 1.1f * c, px, bottom, plank, p[WOOD_DARK]);
+  for (const float px : {cx - 0.475f * c, cx, cx + 0.475f * c})
+    line(px, bottom - 1.1f * c, px, bottom, plank, p[WOOD_DARK]);
   for (const float by : {bottom - 0.45f * c, bottom - c}) line(cx - 0.95f * c, by, cx + 0.95f * c, by, 0.07f * c, INK);
 
   const float rx = cx + 0.45f * c, ry = bottom - 0.72f * c;

@@ -129,8 +129,10 @@ void draw_well(const FarmFrame& f) {
   const auto ring_rx = [](float z) { return 0.63f * std::sqrt(1 - (z / 0.315f) * (z / 0.315f)); };
   for (const auto& [z, colour] : {std::pair{0.075f, WELL_SHADE}, std::pair{0.15f, WELL_DEEP}}) {
     std::array<Point, 17> half;
-    for (int k = 0; k <= 16; ++k)
-      half[static_cast<std::size_t>(k)] = f(on(1, 0.88f + z, ring_rx(z), 0.315f - z, PI + PI * static_cast<float>(k) / 16));
+    for (int k = 0; k <= 16; ++k) {
+      const float a = PI + PI * static_cast<float>(k) / 16;
+      half[static_cast<std::size_t>(k)] = f(on(1, 0.88f + z, ring_rx(z), 0.315f - z, a));
+    }
     shapes::stroke_polyline(half, 0.35f * o, colour);
   }
   std::array<Point, 34> water;

@@ -6,7 +6,7 @@
 
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/dormeur_palettes.hpp"
-#include "client/art/decor/pending.hpp"
+#include "client/art/decor/outlying/dormeur_house.hpp"
 #include "client/art/peoples/dormeur.hpp"
 #include "client/art/peoples/sleep.hpp"
 #include "game/state/map.hpp"

@@ -5,6 +5,8 @@
 #include "client/art/decor/dormeur.hpp"
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/market.hpp"
+#include "client/art/decor/outlying/farm.hpp"
+#include "client/art/decor/outlying/harbour.hpp"
 #include "client/art/decor/pending.hpp"
 #include "client/art/decor/tavern.hpp"
 

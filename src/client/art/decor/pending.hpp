@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "client/art/decor/classify.hpp"
-#include "client/art/decor/dormeur_palettes.hpp"
 #include "client/art/pictures.hpp"
 #include "game/state/sector/codec.hpp"
 
@@ -29,17 +28,9 @@ void draw_street_decor(DecorKind kind, const game::PlacedDecor& placed, float x,
                        std::uint32_t seed);
 
 // Outlying categories.
-void draw_harbour_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
-void draw_farm_decor(DecorKind kind, game::Shape shape, std::uint8_t rotation, float x, float y, float tile,
-                     float time);
 void draw_foothills_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_curio_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_study_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_wallow_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
-
-// The Dormeur house (style 2) or cottage (style 1) over w × h tiles from (x, y).
-void draw_dormeur_house(float x, float y, float w, float h, float tile, std::uint32_t seed, float time,
-                        std::uint8_t style, const DormeurPalette& palette);
-void draw_force_crystal(float x, float y, float half_width, float half_height, float glow_radius);
 
 }  // namespace dm::client

@@ -30,8 +30,10 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
 
 // Drawers whose issues have not landed yet: they draw nothing so far.
 bool pending(DecorClass c) {
-  if (c.category == Dormeur) return c.kind <= 4;  // the house drawer and the figure pieces
   switch (c.category) {
+    case Dormeur:
+    case Harbour:
+    case Farm:
     case Market:
     case Bank:
     case Forge:
@@ -41,6 +43,30 @@ bool pending(DecorClass c) {
     default:
       return true;
   }
+}
+
+// How far a piece may reach past its footprint, in tiles: a tile each side
+// and three above, more where a piece is drawn to overhang. A boat's water
+// shadow spans 0.56 of its length across the screen even when it lies along
+// y; the windmill's sails turn 2.6 tiles about a hub above its footprint.
+// Pieces drawn at fixed offsets whatever their turn are measured against
+// their unturned footprint.
+struct Reach {
+  float left = 1, top = 3, right = 1, bottom = 1;
+  bool unturned = false;
+};
+
+Reach reach(const game::DecorDef& def) {
+  namespace d = game::decor;
+  const DecorClass c = classify_decor(def);
+  const bool fixed_farm = c.category == Farm && c.kind != 0 && c.kind < 10;
+  const bool fixed_quay = c.category == Harbour && c.kind >= 4 && c.kind != 5 && c.kind != 13;
+  if (&def == &d::windmill) return {1.5f, 4, 1.5f, 1, true};
+  if (fixed_farm || fixed_quay) return {.unturned = true};
+  if (&def == &d::rowboat || &def == &d::fishing_boat) return {1.5f, 3, 1.5f, 1};
+  if (&def == &d::cog) return {3.2f, 3, 3.2f, 1};
+  if (&def == &d::sea_ship) return {3.8f, 3, 3.8f, 1};
+  return {};
 }
 
 // Where nothing is to be drawn at all.
@@ -61,7 +87,8 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
   for (const game::DecorDef* def : defs) {
     const DecorClass c = classify_decor(*def);
     for (std::uint8_t rotation = 0; rotation < 4; ++rotation) {
-      const DecorFootprint f = decor_footprint(def->shape, rotation);
+      const Reach r = reach(*def);
+      const DecorFootprint f = decor_footprint(def->shape, r.unturned ? 0 : rotation);
       for (const float tile : {8.0f, 20.0f, 48.0f, 96.0f}) {
         for (const float time : {0.0f, 0.37f, 5.71f}) {
           for (const game::Tile& at : tiles) {
@@ -76,10 +103,10 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
               for (const shapes::ShapeVertex& v : mesh.vertices) {
                 ++vertices;
                 ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
-                ASSERT_GE(v.x, x - tile);
-                ASSERT_LE(v.x, x + static_cast<float>(f.w + 1) * tile);
-                ASSERT_GE(v.y, y - 3 * tile);
-                ASSERT_LE(v.y, y + static_cast<float>(f.h + 1) * tile);
+                ASSERT_GE(v.x, x - r.left * tile);
+                ASSERT_LE(v.x, x + (static_cast<float>(f.w) + r.right) * tile);
+                ASSERT_GE(v.y, y - r.top * tile);
+                ASSERT_LE(v.y, y + (static_cast<float>(f.h) + r.bottom) * tile);
               }
             }
             if (draws_nothing(*def, c, rotation)) {

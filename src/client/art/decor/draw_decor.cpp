@@ -9,6 +9,7 @@
 #include "client/art/decor/outlying/harbour.hpp"
 #include "client/art/decor/pending.hpp"
 #include "client/art/decor/tavern.hpp"
+#include "client/art/decor/wallow/wallow.hpp"
 
 namespace dm::client {
 

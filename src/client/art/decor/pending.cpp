@@ -13,6 +13,5 @@ void draw_street_decor(DecorKind, const game::PlacedDecor&, float, float, float,
 void draw_foothills_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_curio_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_study_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_wallow_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 
 }  // namespace dm::client

@@ -38,6 +38,7 @@ bool pending(DecorClass c) {
     case Bank:
     case Forge:
     case Tavern:
+    case Wallow:
     case None:
       return false;
     default:

@@ -2,6 +2,7 @@
 
 #include "client/art/decor/bank/riches.hpp"
 #include "client/art/decor/classify.hpp"
+#include "client/art/decor/curio/curio.hpp"
 #include "client/art/decor/dormeur.hpp"
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/market.hpp"

@@ -39,6 +39,7 @@ bool pending(DecorClass c) {
     case Forge:
     case Tavern:
     case Wallow:
+    case Curio:
     case None:
       return false;
     default:

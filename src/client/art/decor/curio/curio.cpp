@@ -207,9 +207,11 @@ void draw_curio_table(const CurioFrame& f) {
   draw_curio_vase(vase.x, vase.y, 0.42f, OCHRE, f.t);
   for (const float left : {-0.1f, 0.36f}) {
     const Point p = f.at(left, -0.64f);
-    shapes::ScratchMesh ink;
-    shapes::write_rect(ink.mesh(), {p.x - f.w, p.y - f.w, 0.14f * f.t + 2 * f.w, 0.1f * f.t + 2 * f.w}, INK);
-    ink.push();
+    {
+      shapes::ScratchMesh ink;
+      shapes::write_rect(ink.mesh(), {p.x - f.w, p.y - f.w, 0.14f * f.t + 2 * f.w, 0.1f * f.t + 2 * f.w}, INK);
+      ink.push();
+    }
     rect(f, left, -0.64f, 0.14f, 0.1f, IVORY);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "client/art/decor/bank/riches.hpp"
 #include "client/art/decor/classify.hpp"
+#include "client/art/decor/curio/curio.hpp"
 #include "client/art/decor/dormeur.hpp"
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/market.hpp"
@@ -9,6 +10,7 @@
 #include "client/art/decor/outlying/harbour.hpp"
 #include "client/art/decor/pending.hpp"
 #include "client/art/decor/tavern.hpp"
+#include "client/art/decor/wallow/wallow.hpp"
 
 namespace dm::client {
 

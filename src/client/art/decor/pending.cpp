@@ -11,8 +11,6 @@ void draw_mine_decor(DecorKind, const game::PlacedDecor&, float, float, float, f
 void draw_street_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, std::uint32_t) {}
 
 void draw_foothills_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_curio_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_study_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_wallow_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 
 }  // namespace dm::client

@@ -29,8 +29,6 @@ void draw_street_decor(DecorKind kind, const game::PlacedDecor& placed, float x,
 
 // Outlying categories.
 void draw_foothills_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
-void draw_curio_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_study_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
-void draw_wallow_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 
 }  // namespace dm::client

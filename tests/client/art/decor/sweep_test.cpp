@@ -38,6 +38,8 @@ bool pending(DecorClass c) {
     case Bank:
     case Forge:
     case Tavern:
+    case Wallow:
+    case Curio:
     case None:
       return false;
     default:

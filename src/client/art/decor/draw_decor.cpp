@@ -7,6 +7,7 @@
 #include "client/art/decor/market.hpp"
 #include "client/art/decor/pending.hpp"
 #include "client/art/decor/tavern.hpp"
+#include "client/art/decor/walls.hpp"
 
 namespace dm::client {
 

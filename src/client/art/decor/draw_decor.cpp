@@ -6,6 +6,7 @@
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/market.hpp"
 #include "client/art/decor/pending.hpp"
+#include "client/art/decor/signs.hpp"
 #include "client/art/decor/tavern.hpp"
 #include "client/art/decor/walls.hpp"
 

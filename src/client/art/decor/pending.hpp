@@ -16,9 +16,6 @@ void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x,
 // Only for a footprint with both sides non-zero.
 void draw_house_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
                       DecorFootprint footprint);
-// (hang_x, hang_y) the point a hung sign hangs from; tx the tile's x.
-void draw_signs_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
-                      float hang_x, float hang_y, float tx);
 // (cx, cy) the centre of the origin tile.
 void draw_archery_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
                         float cx, float cy);

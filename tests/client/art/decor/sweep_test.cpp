@@ -37,6 +37,7 @@ bool pending(DecorClass c) {
     case Forge:
     case Tavern:
     case Walls:
+    case Signs:
     case None:
       return false;
     default:

@@ -5,8 +5,10 @@
 #include "client/art/decor/dormeur.hpp"
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/market.hpp"
+#include "client/art/decor/mine.hpp"
 #include "client/art/decor/pending.hpp"
 #include "client/art/decor/signs.hpp"
+#include "client/art/decor/street.hpp"
 #include "client/art/decor/tavern.hpp"
 #include "client/art/decor/walls.hpp"
 

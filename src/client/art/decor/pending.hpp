@@ -19,10 +19,6 @@ void draw_house_decor(DecorKind kind, const game::PlacedDecor& placed, float x, 
 // (cx, cy) the centre of the origin tile.
 void draw_archery_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
                         float cx, float cy);
-void draw_mine_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
-                     std::uint32_t seed);
-void draw_street_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
-                       std::uint32_t seed);
 
 // Outlying categories.
 void draw_harbour_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);

@@ -38,6 +38,8 @@ bool pending(DecorClass c) {
     case Tavern:
     case Walls:
     case Signs:
+    case Mine:
+    case Street:
     case None:
       return false;
     default:
@@ -63,7 +65,8 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
   for (const game::DecorDef* def : defs) {
     const DecorClass c = classify_decor(*def);
     for (std::uint8_t rotation = 0; rotation < 4; ++rotation) {
-      const DecorFootprint f = decor_footprint(def->shape, rotation);
+      // The street's pieces ignore the rotation, so they keep their unturned footprint.
+      const DecorFootprint f = decor_footprint(def->shape, c.category == Street ? 0 : rotation);
       for (const float tile : {8.0f, 20.0f, 48.0f, 96.0f}) {
         for (const float time : {0.0f, 0.37f, 5.71f}) {
           for (const game::Tile& at : tiles) {

@@ -1,5 +1,6 @@
 #include "client/art/decor/draw_decor.hpp"
 
+#include "client/art/decor/archery.hpp"
 #include "client/art/decor/bank/riches.hpp"
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/dormeur.hpp"

@@ -4,7 +4,6 @@ namespace dm::client {
 
 void draw_square_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_house_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, DecorFootprint) {}
-void draw_archery_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, float, float) {}
 
 void draw_harbour_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_farm_decor(DecorKind, game::Shape, std::uint8_t, float, float, float, float) {}

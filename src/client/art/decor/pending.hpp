@@ -16,9 +16,6 @@ void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x,
 // Only for a footprint with both sides non-zero.
 void draw_house_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
                       DecorFootprint footprint);
-// (cx, cy) the centre of the origin tile.
-void draw_archery_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
-                        float cx, float cy);
 
 // Outlying categories.
 void draw_harbour_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);

@@ -39,6 +39,7 @@ bool pending(DecorClass c) {
     case Walls:
     case Signs:
     case Mine:
+    case Archery:
     case Street:
     case None:
       return false;

@@ -1,16 +1,21 @@
 #include "client/art/decor/draw_decor.hpp"
 
+#include "client/art/decor/archery.hpp"
 #include "client/art/decor/bank/riches.hpp"
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/curio/curio.hpp"
 #include "client/art/decor/dormeur.hpp"
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/market.hpp"
+#include "client/art/decor/mine.hpp"
 #include "client/art/decor/outlying/farm.hpp"
 #include "client/art/decor/outlying/harbour.hpp"
 #include "client/art/decor/pending.hpp"
+#include "client/art/decor/signs.hpp"
+#include "client/art/decor/street.hpp"
 #include "client/art/decor/tavern.hpp"
 #include "client/art/decor/wallow/wallow.hpp"
+#include "client/art/decor/walls.hpp"
 
 namespace dm::client {
 

@@ -40,6 +40,11 @@ bool pending(DecorClass c) {
     case Tavern:
     case Wallow:
     case Curio:
+    case Walls:
+    case Signs:
+    case Mine:
+    case Archery:
+    case Street:
     case None:
       return false;
     default:
@@ -90,7 +95,8 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
     const DecorClass c = classify_decor(*def);
     for (std::uint8_t rotation = 0; rotation < 4; ++rotation) {
       const Reach r = reach(*def);
-      const DecorFootprint f = decor_footprint(def->shape, r.unturned ? 0 : rotation);
+      // The street's pieces ignore the rotation, so they keep their unturned footprint.
+      const DecorFootprint f = decor_footprint(def->shape, r.unturned || c.category == Street ? 0 : rotation);
       for (const float tile : {8.0f, 20.0f, 48.0f, 96.0f}) {
         for (const float time : {0.0f, 0.37f, 5.71f}) {
           for (const game::Tile& at : tiles) {

@@ -4,6 +4,7 @@
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/dormeur.hpp"
 #include "client/art/decor/forge.hpp"
+#include "client/art/decor/houses/houses.hpp"
 #include "client/art/decor/market.hpp"
 #include "client/art/decor/pending.hpp"
 #include "client/art/decor/tavern.hpp"

@@ -36,6 +36,7 @@ bool pending(DecorClass c) {
     case Bank:
     case Forge:
     case Tavern:
+    case Houses:
     case None:
       return false;
     default:

@@ -7,6 +7,7 @@
 #include "client/art/decor/houses/houses.hpp"
 #include "client/art/decor/market.hpp"
 #include "client/art/decor/pending.hpp"
+#include "client/art/decor/square/square.hpp"
 #include "client/art/decor/tavern.hpp"
 
 namespace dm::client {

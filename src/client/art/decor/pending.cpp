@@ -2,7 +2,6 @@
 
 namespace dm::client {
 
-void draw_square_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_walls_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_signs_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, float, float, float) {}
 void draw_archery_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, float, float) {}

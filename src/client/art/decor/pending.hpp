@@ -12,7 +12,6 @@
 namespace dm::client {
 
 // Town categories, each given what the dispatcher works out for it first.
-void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_walls_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 // (hang_x, hang_y) the point a hung sign hangs from; tx the tile's x.
 void draw_signs_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,

@@ -75,5 +75,33 @@ TEST(HousesScreenshot, UnlitWindowGlassKeepsItsColour) {
   }
 }
 
+// The paved square, whose disc leaves the corners of its footprint bare.
+TEST(HousesScreenshot, PavedSquareLeavesItsCornersBare) {
+  constexpr std::uint32_t SIDE = 600;
+  constexpr float S = 26;
+  auto renderer = gpu::testing::headless_renderer(SIDE, SIDE);
+  ASSERT_NE(renderer, nullptr);
+  shapes::set_screen_size(SIDE, SIDE);
+  shapes::set_view_scale(shapes::Explicit{SIDE, SIDE, 1});
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  shapes::push_set_target(list, 0, 0, {0, 0, SIDE, SIDE});
+  const shapes::Colour grass{0.36f, 0.52f, 0.29f, 1};
+  shapes::fill_rect(0, 0, SIDE, SIDE, grass);
+  draw_decor({&d::town_square, {1, 3}, 0}, 14, 14, S, 0.8f);
+  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
+  ASSERT_TRUE(frame && frame->has_value());
+  gpu::CapturedFrame& shot = **frame;
+  const std::size_t at = (std::size_t{30} * shot.width + 30) * 4;
+  const auto bare = shapes::to_rgba8(grass);
+  EXPECT_EQ((std::array{shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]}),
+            (std::array{bare[0], bare[1], bare[2]}));
+  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "town_square.png").string(), shot));
+    ::testing::internal::GetCapturedStdout();
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -31,7 +31,8 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
 // Drawers whose issues have not landed yet: they draw nothing so far.
 bool pending(DecorClass c) {
   if (c.category == Dormeur) return c.kind <= 4;  // the house drawer and the figure pieces
-  if (c.category == Square) return c.kind != 0;    // all but the paved square
+  // The fountain, bench, brazier, torch post and signpost.
+  if (c.category == Square) return (c.kind >= 1 && c.kind <= 4) || c.kind == 7;
   switch (c.category) {
     case Market:
     case Bank:

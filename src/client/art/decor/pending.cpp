@@ -2,9 +2,6 @@
 
 namespace dm::client {
 
-void draw_square_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
-void draw_house_decor(DecorKind, const game::PlacedDecor&, float, float, float, float, DecorFootprint) {}
-
 void draw_foothills_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_study_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 

@@ -10,13 +10,6 @@
 
 namespace dm::client {
 
-// Town categories, each given what the dispatcher works out for it first.
-void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
-// Only for a footprint with both sides non-zero.
-void draw_house_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time,
-                      DecorFootprint footprint);
-
-// Outlying categories.
 void draw_foothills_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_study_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 

@@ -30,6 +30,8 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
 
 // Drawers whose issues have not landed yet: they draw nothing so far.
 bool pending(DecorClass c) {
+  // The fountain, bench, brazier, torch post and signpost.
+  if (c.category == Square) return (c.kind >= 1 && c.kind <= 4) || c.kind == 7;
   switch (c.category) {
     case Dormeur:
     case Harbour:
@@ -45,6 +47,7 @@ bool pending(DecorClass c) {
     case Mine:
     case Archery:
     case Street:
+    case Houses:
     case None:
       return false;
     default:

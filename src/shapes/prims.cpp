@@ -1,6 +1,7 @@
 #include "shapes/prims.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/angles.hpp"
@@ -34,14 +35,29 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
+// Art pushes runs of pieces in one colour, so the last conversion is kept;
+// the cache is keyed on the colour's bits, so it only ever skips work.
+struct ColourCache {
+  std::array<std::uint32_t, 4> bits{};
+  std::array<std::uint8_t, 4> bytes = to_rgba8(Colour{0, 0, 0, 0});
+};
+
 struct Rgba {
   std::uint8_t r, g, b, a;
   explicit Rgba(const Colour& colour) {
-    const auto bytes = to_rgba8(colour);
-    r = bytes[0];
-    g = bytes[1];
-    b = bytes[2];
-    a = bytes[3];
+    thread_local ColourCache cache;
+    const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(colour.r),
+                                            std::bit_cast<std::uint32_t>(colour.g),
+                                            std::bit_cast<std::uint32_t>(colour.b),
+                                            std::bit_cast<std::uint32_t>(colour.a)};
+    if (bits != cache.bits) {
+      cache.bits = bits;
+      cache.bytes = to_rgba8(colour);
+    }
+    r = cache.bytes[0];
+    g = cache.bytes[1];
+    b = cache.bytes[2];
+    a = cache.bytes[3];
   }
 };
 

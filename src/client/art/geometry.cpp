@@ -145,8 +145,11 @@ std::vector<PolygonTriangle> triangulate_polygon(std::span<const Point> points) 
 void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
+  if (scratch.triangles.empty()) return;
+  // Each triangle still goes out as its own mesh; push() empties the
+  // scratch mesh, so it is taken once for all of them.
+  shapes::ScratchMesh mesh;
   for (const PolygonTriangle& t : scratch.triangles) {
-    shapes::ScratchMesh mesh;
     shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
     mesh.push();
   }

@@ -8,12 +8,21 @@
 #include "base/invariant.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "shapes/per_thread.hpp"
 #include "shapes/strokes.hpp"
 
 namespace dm::client {
 
 using shapes::Colour;
 using shapes::Point;
+
+namespace {
+
+struct CurveShapeBuffer {
+  std::vector<Point> points;
+};
+
+}  // namespace
 
 Point frame_point(const StoneFrame& frame, float px, float py) {
   return {frame.x + px * frame.scale, frame.y + py * frame.scale};
@@ -35,8 +44,15 @@ void stroke_frame_curve(const FacingFrame& frame, float p0x, float p0y, float p1
 }
 
 std::vector<Point> curve_shape_points(const FacingFrame& frame, std::span<const float> table, std::size_t count) {
-  base::require(table.size() / 6 >= count, "a curve shape's table holds six values for each of its segments");
   std::vector<Point> out;
+  curve_shape_points_into(frame, table, count, out);
+  return out;
+}
+
+void curve_shape_points_into(const FacingFrame& frame, std::span<const float> table, std::size_t count,
+                             std::vector<Point>& out) {
+  base::require(table.size() / 6 >= count, "a curve shape's table holds six values for each of its segments");
+  out.clear();
   out.reserve(1 + 8 * count);
   std::array<Point, 9> samples;
   for (std::size_t k = 0; k < count; ++k) {
@@ -51,12 +67,12 @@ std::vector<Point> curve_shape_points(const FacingFrame& frame, std::span<const 
     const float dy = out.back().y - out.front().y;
     if (std::sqrt(dx * dx + dy * dy) < 0.5f) out.pop_back();
   }
-  return out;
 }
 
 void fill_curve_shape(const FacingFrame& frame, std::span<const float> table, std::size_t count,
                       const Colour& fill) {
-  const std::vector<Point> outline = curve_shape_points(frame, table, count);
+  std::vector<Point>& outline = shapes::PerThread<CurveShapeBuffer>::get().points;
+  curve_shape_points_into(frame, table, count, outline);
   shapes::stroke_closed_polyline(outline, 2.0f * wallow_line_unit(frame.scale), creature_outline_colour);
   fill_polygon(outline, fill);
 }

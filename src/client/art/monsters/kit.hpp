@@ -48,6 +48,9 @@ void stroke_frame_curve(const FacingFrame& frame, float p0x, float p0y, float p1
 // program (the tables are compiled in).
 std::vector<shapes::Point> curve_shape_points(const FacingFrame& frame, std::span<const float> table,
                                               std::size_t count);
+// The same into `out` (emptied first), so a warm caller allocates nothing.
+void curve_shape_points_into(const FacingFrame& frame, std::span<const float> table, std::size_t count,
+                             std::vector<shapes::Point>& out);
 
 // The shape's outline stroked closed at twice the wallow unit, then filled.
 void fill_curve_shape(const FacingFrame& frame, std::span<const float> table, std::size_t count,

@@ -7,6 +7,7 @@
 #include "client/art/geometry.hpp"
 #include "client/art/monsters/wallow.hpp"
 #include "client/art/monsters/wallow_parts.hpp"
+#include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -57,8 +58,13 @@ const float FUNGUS_2_SHAPE[18] = {-0.385f,   -0.3f,   -0.363f, -0.3275f, -0.319f
 const float LEAF_1[12] = {0.07f, -0.672f, 0.09f, -0.71f, 0.14f, -0.688f, 0.14f, -0.688f, 0.11f, -0.65f, 0.07f, -0.672f};
 const float LEAF_2[12] = {0.04f, -0.71f, 0.06f, -0.73f, 0.11f, -0.69f, 0.11f, -0.69f, 0.08f, -0.67f, 0.04f, -0.71f};
 
+struct ShapeOutline {
+  std::vector<Point> points;
+};
+
 void closed_shape(const FacingFrame& f, std::span<const float> table, float width, const Colour& fill) {
-  const auto points = curve_shape_points(f, table, table.size() / 6);
+  std::vector<Point>& points = shapes::PerThread<ShapeOutline>::get().points;
+  curve_shape_points_into(f, table, table.size() / 6, points);
   shapes::stroke_closed_polyline(points, width, creature_outline_colour);
   fill_polygon(points, fill);
 }

@@ -8,6 +8,7 @@
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/monsters/wallow_parts.hpp"
+#include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -15,6 +16,15 @@ namespace dm::client {
 
 using shapes::Colour;
 using shapes::Point;
+
+namespace {
+
+// The outline points of the shape being drawn, kept between calls.
+struct OutlineBuffer {
+  std::vector<Point> points;
+};
+
+}  // namespace
 
 namespace wallow {
 
@@ -39,11 +49,14 @@ void outlined_disc(const FacingFrame& f, float cx, float cy, float rx, float ry,
 }
 
 void filled_points(const FacingFrame& f, std::span<const float> table, const Colour& colour) {
-  fill_polygon(curve_shape_points(f, table, table.size() / 6), colour);
+  std::vector<Point>& points = shapes::PerThread<OutlineBuffer>::get().points;
+  curve_shape_points_into(f, table, table.size() / 6, points);
+  fill_polygon(points, colour);
 }
 
 void outlined_points(const FacingFrame& f, std::span<const float> table, const Colour& colour) {
-  const auto points = curve_shape_points(f, table, table.size() / 6);
+  std::vector<Point>& points = shapes::PerThread<OutlineBuffer>::get().points;
+  curve_shape_points_into(f, table, table.size() / 6, points);
   shapes::stroke_closed_polyline(points, 2 * wallow_line_unit(f.scale), creature_outline_colour);
   fill_polygon(points, colour);
 }
@@ -84,8 +97,8 @@ constexpr Colour FROND_STEM{0.16470589f, 0.2509804f, 0.1254902f, 1};
 std::size_t side(std::uint8_t far_side) { return far_side != 0 ? 1 : 0; }
 
 void polygon_in(const FacingFrame& f, std::span<const Point> design, float width, const Colour& fill) {
-  std::vector<Point> points;
-  points.reserve(design.size());
+  std::vector<Point>& points = shapes::PerThread<OutlineBuffer>::get().points;
+  points.clear();
   for (const Point& p : design) points.push_back(frame_point(f, p.x, p.y));
   if (width > 0) shapes::stroke_closed_polyline(points, width, creature_outline_colour);
   fill_polygon(points, fill);

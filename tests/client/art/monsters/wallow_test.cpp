@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -334,6 +335,109 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
 TEST(WallowSweep, KindsOutsideTheWallowDrawNothing) {
   for (const CreatureKind kind : {CreatureKind{0}, CreatureKind{12}, CreatureKind{19}, CreatureKind{255}}) {
     EXPECT_TRUE(record([&] { draw_wallow_creature(kind, 10, 10, 0, 48, {}); }).empty()) << int(kind);
+  }
+}
+
+
+// The compiled-in shape tables, a few rows of each kind as the design gives
+// them, seen through what the drawer pushes: each kind standing still,
+// facing right, at a large size (a slip of 0.01 is several pixels), and
+// every listed design point a vertex of a mesh in that layer's colour.
+struct TablePin {
+  const char* what;
+  CreatureKind kind;
+  float factor;  // body scale over size
+  shapes::Colour colour;
+  std::vector<shapes::Point> points;  // design units from the ground point
+};
+
+// The segment ends (start and end of each start, control, end triple).
+std::vector<shapes::Point> segment_ends(std::initializer_list<float> segments) {
+  const std::vector<float> v(segments);
+  std::vector<shapes::Point> out;
+  for (std::size_t k = 0; k + 6 <= v.size(); k += 6) {
+    out.push_back({v[k], v[k + 1]});
+    out.push_back({v[k + 4], v[k + 5]});
+  }
+  return out;
+}
+
+// Points i of a lobed ring at rest (no roll, no puff stretch).
+std::vector<shapes::Point> ring_points(std::uint32_t n, std::uint32_t lobes, float depth, float rx, float ry, float cx,
+                                       float cy, std::initializer_list<std::uint32_t> which) {
+  std::vector<shapes::Point> out;
+  for (const std::uint32_t i : which) {
+    const float t = 2 * PI * static_cast<float>(i) / static_cast<float>(n);
+    const float fac = (1 - depth) + depth * std::sqrt(std::fabs(std::sin(t * static_cast<float>(lobes) / 2)));
+    out.push_back({cx + rx * fac * std::cos(t), cy + ry * fac * std::sin(t)});
+  }
+  return out;
+}
+
+// The cap of an inkcap mushroom row (x, h, apex c, r) at rest.
+std::vector<shapes::Point> cap_points(float x, float h, float c, float r) {
+  const float yt = -0.08f - h;
+  return {{x - r, yt}, {x - 0.7f * r, c + 0.5f * r}, {x + 0.7f * r, c + 0.5f * r}, {x + r, yt}};
+}
+
+std::vector<TablePin> table_pins() {
+  const shapes::Colour hide{0.6039216f, 0.47843137f, 0.44705883f, 1};
+  const shapes::Colour down{0.84705883f, 0.81960785f, 0.75686276f, 1};
+  const shapes::Colour shell{0.16470589f, 0.21960784f, 0.23921569f, 1};
+  const shapes::Colour coat{0.42352942f, 0.32941177f, 0.24313726f, 1};
+  const shapes::Colour stem{0.8392157f, 0.8156863f, 0.7607843f, 1};
+  const shapes::Colour bark{0.36078432f, 0.29411766f, 0.2f, 1};
+  const shapes::Colour fungus{0.6901961f, 0.41568628f, 0.17254902f, 1};
+  return {
+      {"grumbleback head", 13, 0.9f, hide,
+       segment_ends({0.2f, -0.54f, 0.4f, -0.58f, 0.52f, -0.52f, 0.52f, -0.52f, 0.62f, -0.47f, 0.68f, -0.4f,
+                     0.68f, -0.4f, 0.72f, -0.33f, 0.68f, -0.27f, 0.68f, -0.27f, 0.52f, -0.25f, 0.36f, -0.28f,
+                     0.36f, -0.28f, 0.24f, -0.3f, 0.2f, -0.4f})},
+      {"grumbleback body", 13, 0.9f, hide,
+       segment_ends({-0.56f, -0.22f, -0.68f, -0.44f, -0.48f, -0.58f, -0.48f, -0.58f, -0.2f, -0.66f, 0.08f, -0.63f,
+                     0.08f, -0.63f, 0.28f, -0.6f, 0.36f, -0.5f, 0.36f, -0.5f, 0.42f, -0.38f, 0.34f, -0.22f})},
+      {"thistlewisp puff", 14, 0.86f, down, ring_points(102, 17, 0.13f, 0.34f, 0.34f, 0, -0.38f, {0, 17, 40, 77})},
+      {"thistlewisp body", 14, 0.86f, down,
+       ring_points(78, 13, 0.14f, 0.78f * 0.34f, 0.74f * 0.34f, -0.02f, -0.4f, {0, 13, 31, 60})},
+      {"dungrumbler wing case", 15, 0.88f, shell,
+       segment_ends({-0.5f, -0.24f, -0.6f, -0.5f, -0.36f, -0.62f, -0.36f, -0.62f, -0.14f, -0.7f, 0.08f, -0.6f,
+                     0.08f, -0.6f, 0.12f, -0.42f, 0.08f, -0.24f})},
+      {"dungrumbler neck shield", 15, 0.88f, shell,
+       segment_ends({0.02f, -0.58f, 0.22f, -0.68f, 0.36f, -0.5f, 0.36f, -0.5f, 0.4f, -0.36f, 0.34f, -0.25f,
+                     0.34f, -0.25f, 0.16f, -0.21f, 0.03f, -0.25f})},
+      {"mossbuck body", 16, 0.98f, coat,
+       segment_ends({-0.44f, -0.5f, -0.52f, -0.72f, -0.3f, -0.76f, -0.3f, -0.76f, 0.1f, -0.8f, 0.3f, -0.74f,
+                     0.3f, -0.74f, 0.4f, -0.86f, 0.46f, -0.96f, 0.46f, -0.96f, 0.56f, -0.92f, 0.52f, -0.82f,
+                     0.52f, -0.82f, 0.44f, -0.62f, 0.3f, -0.44f, 0.3f, -0.44f, 0.0f, -0.42f, -0.2f, -0.46f})},
+      {"mossbuck head", 16, 0.98f, coat,
+       segment_ends({0.44f, -0.98f, 0.54f, -1.05f, 0.64f, -0.99f, 0.64f, -0.99f, 0.76f, -0.92f, 0.79f, -0.86f,
+                     0.79f, -0.86f, 0.7f, -0.8f, 0.52f, -0.84f})},
+      {"inkcap mushroom 1", 17, 0.95f, stem, cap_points(-0.26f, 0.26f, -0.68f, 0.12f)},
+      {"inkcap mushroom 2", 17, 0.95f, stem, cap_points(0.32f, 0.2f, -0.52f, 0.1f)},
+      {"inkcap mushroom 3", 17, 0.95f, stem, cap_points(0.04f, 0.4f, -1.04f, 0.19f)},
+      {"loghermit log", 18, 0.95f, bark,
+       segment_ends({-0.52f, -0.12f, -0.6f, -0.33f, -0.52f, -0.54f, -0.52f, -0.54f, -0.1f, -0.565f, 0.3f, -0.54f,
+                     0.3f, -0.54f, 0.32f, -0.33f, 0.3f, -0.12f, 0.3f, -0.12f, -0.1f, -0.1f, -0.52f, -0.12f})},
+      {"loghermit fungus", 18, 0.95f, fungus,
+       segment_ends({-0.43f, -0.24f, -0.402f, -0.275f, -0.346f, -0.2715f, -0.346f, -0.2715f, -0.29f, -0.261f,
+                     -0.29f, -0.24f})},
+  };
+}
+
+TEST(WallowTables, RowsAppearWhereTheDesignPutsThem) {
+  const float x = 600, y = 500, size = 400;
+  for (const TablePin& pin : table_pins()) {
+    SCOPED_TRACE(pin.what);
+    const auto meshes = record([&] { draw_wallow_creature(pin.kind, x, y, 0, size, {}); });
+    const auto vertices = of_colour(meshes, pin.colour);
+    const float s = pin.factor * size;
+    for (const shapes::Point& p : pin.points) {
+      const shapes::Point want{x + p.x * s, y + 0.3f * size + p.y * s};
+      const bool found = std::ranges::any_of(vertices, [&](const shapes::ShapeVertex& v) {
+        return std::hypot(v.x - want.x, v.y - want.y) <= 0.5f;
+      });
+      EXPECT_TRUE(found) << "design point (" << p.x << ", " << p.y << ")";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -23,26 +24,28 @@ constexpr std::size_t BYTES_PER_PIXEL = 4;
 constexpr std::uint32_t MAX_CHUNK = 2147483647;
 constexpr std::array<std::uint8_t, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-  const int p = int{a} + int{b} - int{c};
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
-}
+// |v| of a filtered byte read as a signed value.
+inline std::uint32_t cost(std::uint8_t v) { return v < 128 ? v : 256u - v; }
 
-// Filtered byte i of a row under filter `type`.
-std::uint8_t filtered(std::uint8_t type, std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
-                      std::size_t i) {
-  const std::uint8_t x = row[i];
-  const std::uint8_t a = i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0;
-  const std::uint8_t b = above[i];
-  const std::uint8_t c = i >= BYTES_PER_PIXEL ? above[i - BYTES_PER_PIXEL] : 0;
-  switch (type) {
-    case 1: return static_cast<std::uint8_t>(x - a);
-    case 2: return static_cast<std::uint8_t>(x - b);
-    case 3: return static_cast<std::uint8_t>(x - ((int{a} + int{b}) >> 1));
-    default: return static_cast<std::uint8_t>(x - paeth(a, b, c));
+// Filters bytes [from, n) of a row into `dst` with `f` and returns the sum of
+// their costs. Each filter gets its own loop with no branch per byte, so the
+// compiler can vectorise it; the sum is kept in 32 bits a block at a time.
+template <class Filter>
+std::uint64_t filter_and_score(std::size_t from, std::size_t n, std::uint8_t* dst, Filter f) {
+  constexpr std::size_t BLOCK = std::size_t{1} << 20;  // 128 x BLOCK fits in 32 bits
+  std::uint64_t total = 0;
+  for (std::size_t start = from; start < n;) {
+    const std::size_t end = std::min(n, start + BLOCK);
+    std::uint32_t sum = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      const std::uint8_t d = f(i);
+      dst[i] = d;
+      sum += cost(d);
+    }
+    total += sum;
+    start = end;
   }
+  return total;
 }
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -138,18 +141,42 @@ template <class Fill>
 std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
                         std::span<std::uint8_t> out) {
   // Up, Sub, Average, Paeth in that order; the smallest sum of the bytes read
-  // as signed values wins, and a later filter wins a tie.
-  std::uint8_t best = 2;
-  std::uint64_t best_sum = UINT64_MAX;
-  for (std::uint8_t type : {2, 1, 3, 4}) {
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      sum += static_cast<std::uint64_t>(std::abs(int{static_cast<std::int8_t>(filtered(type, row, above, i))}));
-    }
-    if (sum <= best_sum) best = type, best_sum = sum;
+  // as signed values wins, and a later filter wins a tie. Every candidate is
+  // kept, so the winner is copied rather than filtered again.
+  const std::size_t n = row.size();
+  const std::size_t lead = std::min(n, BYTES_PER_PIXEL);  // no pixel to the left
+  const std::uint8_t* r = row.data();
+  const std::uint8_t* u = above.data();
+  thread_local std::vector<std::uint8_t> scratch;
+  scratch.resize(4 * n);
+  std::uint8_t* const candidate[4] = {scratch.data(), scratch.data() + n, scratch.data() + 2 * n,
+                                      scratch.data() + 3 * n};
+  const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+
+  std::uint64_t sum[4] = {};
+  sum[0] = filter_and_score(0, n, candidate[0], [&](std::size_t i) { return byte(r[i] - u[i]); });
+  sum[1] = filter_and_score(0, lead, candidate[1], [&](std::size_t i) { return r[i]; }) +
+           filter_and_score(lead, n, candidate[1], [&](std::size_t i) { return byte(r[i] - r[i - 4]); });
+  sum[2] = filter_and_score(0, lead, candidate[2], [&](std::size_t i) { return byte(r[i] - (u[i] >> 1)); }) +
+           filter_and_score(lead, n, candidate[2],
+                            [&](std::size_t i) { return byte(r[i] - ((int{r[i - 4]} + int{u[i]}) >> 1)); });
+  // With nothing to the left Paeth predicts the byte above.
+  sum[3] = filter_and_score(0, lead, candidate[3], [&](std::size_t i) { return byte(r[i] - u[i]); }) +
+           filter_and_score(lead, n, candidate[3], [&](std::size_t i) {
+             const int a = r[i - 4], b = u[i], c = u[i - 4];
+             const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+             const int pick_a = (pa <= pb) & (pa <= pc);
+             const int predicted = pick_a ? a : (pb <= pc ? b : c);
+             return byte(r[i] - predicted);
+           });
+
+  static constexpr std::uint8_t TYPE[4] = {2, 1, 3, 4};
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < 4; ++k) {
+    if (sum[k] <= sum[best]) best = k;
   }
-  for (std::size_t i = 0; i < row.size(); ++i) out[i] = filtered(best, row, above, i);
-  return best;
+  if (n != 0) std::memcpy(out.data(), candidate[best], n);
+  return TYPE[best];
 }
 
 std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
@@ -174,8 +201,23 @@ std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const st
   const std::size_t stride = std::size_t{width} * BYTES_PER_PIXEL;
   std::vector<std::uint8_t> zero(stride, 0);
   std::vector<std::uint8_t> line(stride + 1);
-  std::vector<std::uint8_t> packed;
   std::array<std::uint8_t, 16384> buffer;
+
+  std::vector<std::uint8_t> file(SIGNATURE.begin(), SIGNATURE.end());
+  // Room for rows that do not compress at all, reserved once: growing the
+  // file as it fills copies it again and again into fresh pages.
+  const std::uint64_t filtered_size = std::uint64_t{stride + 1} * height;
+  file.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(filtered_size + filtered_size / 1000 + 1024, MAX_CHUNK)));
+  std::vector<std::uint8_t> ihdr;
+  put32(ihdr, width);
+  put32(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // depth 8, RGBA, deflate, adaptive filters, no interlace
+  put_chunk(file, "IHDR", ihdr);
+  // The compressed rows go straight into one IDAT chunk, its length filled
+  // in at the end.
+  const std::size_t idat = file.size();
+  put32(file, 0);
+  file.insert(file.end(), {'I', 'D', 'A', 'T'});
   for (std::uint32_t y = 0; y < height; ++y) {
     const auto row = rgba.subspan(std::size_t{y} * stride, stride);
     const auto above = y == 0 ? std::span<const std::uint8_t>(zero) : rgba.subspan(std::size_t{y - 1} * stride, stride);
@@ -195,20 +237,24 @@ std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const st
         z.avail_out = static_cast<uInt>(buffer.size());
         status = deflate(&z, flush);
         if (status == Z_STREAM_ERROR) return std::unexpected(PngError{"the compressor failed"});
-        packed.insert(packed.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+        file.insert(file.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
       } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     } while (fed < line.size());
   }
 
-  std::vector<std::uint8_t> file(SIGNATURE.begin(), SIGNATURE.end());
-  file.reserve(packed.size() + 64);
-  std::vector<std::uint8_t> ihdr;
-  put32(ihdr, width);
-  put32(ihdr, height);
-  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // depth 8, RGBA, deflate, adaptive filters, no interlace
-  put_chunk(file, "IHDR", ihdr);
-  for (std::size_t at = 0; at < packed.size(); at += MAX_CHUNK) {
-    put_chunk(file, "IDAT", std::span(packed).subspan(at, std::min<std::size_t>(MAX_CHUNK, packed.size() - at)));
+  const std::size_t packed_size = file.size() - idat - 8;
+  if (packed_size <= MAX_CHUNK) {
+    for (int k = 0; k < 4; ++k) file[idat + std::size_t(k)] = static_cast<std::uint8_t>(packed_size >> (24 - 8 * k));
+    uLong crc = crc32(0, nullptr, 0);
+    crc = crc32(crc, file.data() + idat + 4, static_cast<uInt>(packed_size + 4));
+    put32(file, static_cast<std::uint32_t>(crc));
+  } else {
+    // More than one chunk holds: split what was written.
+    const std::vector<std::uint8_t> packed(file.begin() + std::ptrdiff_t(idat + 8), file.end());
+    file.resize(idat);
+    for (std::size_t at = 0; at < packed.size(); at += MAX_CHUNK) {
+      put_chunk(file, "IDAT", std::span(packed).subspan(at, std::min<std::size_t>(MAX_CHUNK, packed.size() - at)));
+    }
   }
   put_chunk(file, "IEND", {});
   return file;

@@ -1,6 +1,7 @@
 #include "gpu/png.hpp"
 
 #include <png.h>
+#include <zlib.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,7 +10,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -136,6 +139,138 @@ TEST(Png, RowFilterIsTheOneWithTheSmallestSignedSumLaterWinningTies) {
   std::vector<std::uint8_t> out(8);
   ASSERT_EQ(filter_row(px(200, 0), px(100, 0), out), 2);
   EXPECT_EQ(out, px(100, 0));
+}
+
+// The first writer's row filter, kept as the reference the fast one must
+// match byte for byte: each candidate scored through one switch.
+std::uint8_t reference_filtered(std::uint8_t type, const std::vector<std::uint8_t>& row,
+                                const std::vector<std::uint8_t>& above, std::size_t i) {
+  const int x = row[i];
+  const int a = i >= 4 ? row[i - 4] : 0;
+  const int b = above[i];
+  const int c = i >= 4 ? above[i - 4] : 0;
+  const auto paeth = [&] {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+  };
+  switch (type) {
+    case 1: return static_cast<std::uint8_t>(x - a);
+    case 2: return static_cast<std::uint8_t>(x - b);
+    case 3: return static_cast<std::uint8_t>(x - ((a + b) >> 1));
+    default: return static_cast<std::uint8_t>(x - paeth());
+  }
+}
+
+std::uint8_t reference_filter_row(const std::vector<std::uint8_t>& row, const std::vector<std::uint8_t>& above,
+                                  std::vector<std::uint8_t>& out) {
+  std::uint8_t best = 2;
+  std::uint64_t best_sum = UINT64_MAX;
+  for (std::uint8_t type : {2, 1, 3, 4}) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      sum += static_cast<std::uint64_t>(std::abs(int{static_cast<std::int8_t>(reference_filtered(type, row, above, i))}));
+    }
+    if (sum <= best_sum) best = type, best_sum = sum;
+  }
+  out.resize(row.size());
+  for (std::size_t i = 0; i < row.size(); ++i) out[i] = reference_filtered(best, row, above, i);
+  return best;
+}
+
+// The first writer's compressed data: each filtered row fed to zlib level 6
+// on its own, as it did.
+std::vector<std::uint8_t> reference_idat(const std::vector<std::uint8_t>& rgba, std::uint32_t width,
+                                         std::uint32_t height) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 6), Z_OK);
+  const std::size_t stride = std::size_t{width} * 4;
+  std::vector<std::uint8_t> above(stride, 0), packed, filtered;
+  std::array<std::uint8_t, 16384> buffer;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::vector<std::uint8_t> row(rgba.begin() + std::ptrdiff_t(y * stride),
+                                        rgba.begin() + std::ptrdiff_t((y + 1) * stride));
+    std::vector<std::uint8_t> line{reference_filter_row(row, above, filtered)};
+    line.insert(line.end(), filtered.begin(), filtered.end());
+    z.next_in = line.data();
+    z.avail_in = static_cast<uInt>(line.size());
+    const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      z.next_out = buffer.data();
+      z.avail_out = static_cast<uInt>(buffer.size());
+      status = deflate(&z, flush);
+      packed.insert(packed.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+    } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    above = row;
+  }
+  deflateEnd(&z);
+  return packed;
+}
+
+struct Fixture {
+  const char* name;
+  std::uint32_t width, height;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Frames that reach every filter and many ties: flat panels with a gradient
+// and grain, noise, bytes drawn from a few values, and sides under a pixel
+// row of lead-in.
+std::vector<Fixture> fixtures() {
+  std::vector<Fixture> all;
+  std::mt19937 random(3);
+  const auto make = [&](const char* name, std::uint32_t w, std::uint32_t h, auto pixel) {
+    Fixture f{name, w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
+    for (std::uint32_t y = 0; y < h; ++y) {
+      for (std::uint32_t x = 0; x < w; ++x) {
+        for (std::uint32_t k = 0; k < 4; ++k) f.rgba[(std::size_t{y} * w + x) * 4 + k] = pixel(x, y, k);
+      }
+    }
+    all.push_back(std::move(f));
+  };
+  make("screen", 320, 180, [&](std::uint32_t x, std::uint32_t y, std::uint32_t k) -> std::uint8_t {
+    if (k == 3) return 255;
+    if (x > 240) return (y / 12) % 2 && x % 7 < 5 ? 220 : static_cast<std::uint8_t>(40 + k * 9);
+    if (y < 60) return static_cast<std::uint8_t>(90 + y + k * 30);
+    return static_cast<std::uint8_t>(70 + k * 20 + ((x / 16 + y / 16) % 3) * 5 + (random() % 5));
+  });
+  make("noise", 97, 41, [&](std::uint32_t, std::uint32_t, std::uint32_t) { return std::uint8_t(random()); });
+  make("few values", 64, 64, [&](std::uint32_t, std::uint32_t, std::uint32_t) {
+    constexpr std::uint8_t values[] = {0, 1, 127, 128, 129, 255};
+    return values[random() % 6];
+  });
+  make("one pixel", 1, 1, [](std::uint32_t, std::uint32_t, std::uint32_t k) { return std::uint8_t(200 + k); });
+  make("narrow", 1, 9, [&](std::uint32_t, std::uint32_t, std::uint32_t) { return std::uint8_t(random() % 3 * 100); });
+  make("three wide", 3, 5, [&](std::uint32_t, std::uint32_t y, std::uint32_t) { return std::uint8_t(y * 60); });
+  return all;
+}
+
+TEST(Png, RowFiltersMatchTheFirstWriterByteForByte) {
+  for (const Fixture& f : fixtures()) {
+    const std::size_t stride = std::size_t{f.width} * 4;
+    std::vector<std::uint8_t> above(stride, 0), expected, got(stride);
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+      const std::vector<std::uint8_t> row(f.rgba.begin() + std::ptrdiff_t(y * stride),
+                                          f.rgba.begin() + std::ptrdiff_t((y + 1) * stride));
+      const std::uint8_t type = reference_filter_row(row, above, expected);
+      ASSERT_EQ(filter_row(row, above, got), type) << f.name << " row " << y;
+      ASSERT_EQ(got, expected) << f.name << " row " << y;
+      above = row;
+    }
+  }
+}
+
+TEST(Png, FilesMatchTheFirstWriterByteForByte) {
+  for (const Fixture& f : fixtures()) {
+    const auto file = encode_png(f.rgba, f.width, f.height);
+    ASSERT_TRUE(file) << f.name;
+    const auto chunks = chunks_of(*file);
+    ASSERT_EQ(chunks.size(), 3u) << f.name;
+    EXPECT_EQ(chunks[1].data, reference_idat(f.rgba, f.width, f.height)) << f.name;
+    EXPECT_EQ(decode(*file).rgba, f.rgba) << f.name;
+  }
 }
 
 TEST(Png, RefusedImagesAndUnwritablePathsAreErrorsThatPrintNothing) {

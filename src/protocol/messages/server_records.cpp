@@ -13,7 +13,6 @@ constexpr std::size_t LIST_EDITS_CAP = 21'845;
 constexpr std::size_t BOOK_LINES_CAP = 65'536;
 constexpr std::size_t MY_ORDERS_CAP = 16'384;
 constexpr std::size_t TEXTS_CAP = 43'690;
-constexpr std::size_t BYTE_STRING_CAP = 1'048'576;
 
 Decoded<HistoryDay> read_history_day(Reader& in) {
   HistoryDay day;
@@ -64,16 +63,9 @@ Decoded<std::vector<std::vector<game::ItemStack>>> read_checked_list(Reader& in)
   return in.read_list<std::vector<game::ItemStack>>(BANK_TABS_CAP, read_item_stacks);
 }
 
-Decoded<std::vector<std::uint8_t>> read_byte_string(Reader& in) {
-  DM_TRY(const std::uint64_t count, in.read_count());
-  std::vector<std::uint8_t> out;
-  out.reserve(in.list_reservation(count, BYTE_STRING_CAP));
-  for (std::uint64_t i = 0; i < count; ++i) {
-    DM_TRY(const auto byte, in.read_u8());
-    out.push_back(byte);
-  }
-  return out;
-}
+// One checked copy: a count past the end is the same end of input that
+// reading byte by byte would reach.
+Decoded<std::vector<std::uint8_t>> read_byte_string(Reader& in) { return in.read_byte_list(); }
 
 Decoded<game::Tile> read_tile(Reader& in) { return in.read_tile_pos(); }
 

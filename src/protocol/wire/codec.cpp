@@ -87,6 +87,24 @@ Decoded<std::uint64_t> Reader::read_varint() {
   constexpr unsigned last_bits = Bits - 7 * (max_bytes - 1);
   constexpr std::uint8_t last_max = static_cast<std::uint8_t>((1u << last_bits) - 1);
   std::uint64_t value = 0;
+  // With room for the longest form left, one check covers every byte.
+  if (bytes_.size() - pos_ >= max_bytes) {
+    const std::uint8_t* at = bytes_.data() + pos_;
+    for (unsigned i = 0; i < max_bytes; ++i) {
+      const std::uint8_t byte = at[i];
+      if (i == max_bytes - 1 && byte > last_max) {
+        pos_ += max_bytes;
+        return fail(CodecError::BadVarint);
+      }
+      value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+      if ((byte & 0x80) == 0) {
+        pos_ += i + 1;
+        return value;
+      }
+    }
+    pos_ += max_bytes;
+    return fail(CodecError::BadVarint);
+  }
   for (unsigned i = 0; i < max_bytes; ++i) {
     if (pos_ >= bytes_.size()) return fail(CodecError::EndOfInput);
     const std::uint8_t byte = bytes_[pos_++];

@@ -61,6 +61,17 @@ TEST(Codec, VarintReadsRespectEachWidthsByteLimit) {
   for (const auto& c : cases) {
     Reader r(c.bytes);
     EXPECT_EQ(read_width(r, c.width), c.want) << c.name;
+    // With bytes to spare after it, the value reads the same and stops at
+    // the same place (a cut-off value then runs into the padding).
+    if (c.want || c.want.error() != CodecError::EndOfInput) {
+      B padded = c.bytes;
+      padded.insert(padded.end(), 10, 0x00);
+      Reader p(padded);
+      EXPECT_EQ(read_width(p, c.width), c.want) << c.name << ", padded";
+      if (c.want) {
+        EXPECT_EQ(p.position(), r.position()) << c.name << ", padded";
+      }
+    }
   }
 }
 

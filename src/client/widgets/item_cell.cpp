@@ -3,8 +3,8 @@
 #include "base/numeric.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
+#include "client/art/items/stack_amount.hpp"
 #include "client/art/text.hpp"
-#include "client/widgets/item_art_stub.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/prims.hpp"
 

@@ -1,0 +1,248 @@
+#include "client/session/updates/link_update.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "client/mirror/levels.hpp"
+#include "client/mirror/sketches.hpp"
+#include "client/motion/tracks.hpp"
+#include "client/session/pending_close_open_dialog.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/session/social.hpp"
+#include "client/session/updates/world_update.hpp"
+#include "game/monsters.hpp"
+#include "game/state/sector/codec.hpp"
+
+namespace dm::client {
+namespace {
+
+void end_with_other_content(SessionState& state) { note_session_end(state, std::string(OTHER_CONTENT)); }
+
+// Stores a copy of every waiting sector into `mirror`, oldest first; false at
+// the first that cannot be stored. The waiting list stays as it was.
+bool replay_waiting_sectors(const std::vector<game::Sector>& waiting, WorldMirror& mirror) {
+  for (const game::Sector& sector : waiting)
+    if (!apply_sector(mirror, take_pending_sector(sector))) return false;
+  return true;
+}
+
+Track standing_track(std::uint64_t tick, Tile tile) {
+  Track track;
+  track.stops[0] = TrackStop{0, Tile{}, tick, 0.0f, tile};
+  track.count = 1;
+  return track;
+}
+
+// Everything that belongs to one world goes with it; what belongs to the
+// player and the program (log, friends, the Town Book, the waiting sectors,
+// the inventory view, ...) stays.
+void reset_per_world_state(SessionState& state, QuestBook book) {
+  state.player_facing.clear();
+  state.facing_hints.clear();
+  state.npc_facing.clear();
+  state.npc_timed_entries.entries.clear();
+  state.npc_lines.entries.clear();
+  state.player_work = {};
+
+  state.item_actions.sent.clear();
+  state.item_actions.to_send.clear();
+  state.item_actions.queued = 0;
+  state.world_update_marks.item_marks.clear();
+  state.world_update_marks.xp_stacks.clear();
+  state.selected_pack_slot.reset();
+
+  state.pending_order_arrival = PendingOrderArrival{};
+  state.make_dialog.reset();
+  state.npc_trade_panel.reset();
+  state.amount_prompt = AmountPrompt{};
+  state.moderation.mute_dialog_open = false;
+
+  state.trade_window.reset();
+  state.current_trade_offer.reset();
+  state.pending_trade_offer.reset();
+  state.pending_grave.reset();
+  state.pending_trade_opening = PendingTradeOpening{};
+  state.trade_partner.name.reset();
+  state.bank_panel.reset();
+  state.open_grave.reset();
+  state.bank.reset();
+  state.loot_chest.clear();
+  state.pending_bank.reset();
+  state.pending_pack.reset();
+  state.pending_worn_items.reset();
+  state.pending_ground.reset();
+
+  state.fights = new_fight_mirror();
+
+  state.market_panel.session.reset();
+  state.wanted_quote_items.reset();
+  state.quote.reset();
+  state.price_histories.clear();
+  state.market_listings.clear();
+  state.my_orders.clear();
+  state.my_orders_page_requests.clear();
+  state.more_of_my_orders = 0;
+  state.market_requests.clear();
+
+  state.quest_book = std::move(book);
+  state.open_dialog.reset();
+  state.open_quest_sheet.reset();
+  state.quest_search.scroll = 0.0f;
+  state.quest_asks.clear();
+  state.quest_banner.reset();
+
+  // Sketching is asked for again only once the paces are known to be done,
+  // which nothing tells this model yet; the new sketches start switched off.
+  state.map_sketches = new_map_sketches();
+}
+
+void apply_welcome(SessionState& state, protocol::Welcome welcome) {
+  QuestBook book = check_quest_defs(welcome.quests, std::move(welcome.quest_list));
+  std::vector<game::Monster> kinds;
+  kinds.reserve(welcome.monsters.size());
+  for (const game::MonsterDef& def : welcome.monsters) {
+    auto kind = game::validate_monster_def(def);
+    if (!kind) return end_with_other_content(state);
+    kinds.push_back(std::move(*kind));
+  }
+  book.monster_kinds = kinds;
+
+  WorldHeader header = header_from_view(std::move(welcome.view));
+  const std::uint64_t tick = header.tick;
+  std::vector<std::pair<PlayerId, Tile>> standing;
+  standing.reserve(header.players.size());
+  for (const HeaderPlayer& p : header.players) standing.emplace_back(p.id, p.tile);
+  const std::string name = header.own_name;
+
+  auto mirror = build_world_mirror(LevelSpec{welcome.level, static_cast<std::uint8_t>(welcome.level_flag)},
+                                   welcome.player, std::move(header), std::move(welcome.pack), std::move(kinds));
+  if (!mirror) return end_with_other_content(state);
+  mirror->worn_items = welcome.worn;
+  if (!replay_waiting_sectors(state.waiting_sectors, *mirror)) return end_with_other_content(state);
+
+  push_log_line(state.log,
+                LogLine{fmt::format("Welcome, {}! Click a tile to walk, a tree or a rock to gather it, someone to talk "
+                                    "to them.",
+                                    name),
+                        std::nullopt, 2, 0});
+  state.player_tracks = {};
+  for (const auto& [id, tile] : standing) state.player_tracks.insert_or_assign(id, standing_track(tick, tile));
+  drop_held_updates(state.held_updates);
+  state.held_updates.hold = HeldUpdates::Hold::NotHolding;
+  reset_per_world_state(state, std::move(book));
+  apply_motion_clock(state, tick);
+  state.world = std::move(*mirror);
+  state.npc_motion = new_session_maps();
+  update_tracks(state.npc_motion, *state.world);
+  apply_welcome_phase(state.phase);
+}
+
+void apply_level_change(SessionState& state, const protocol::LevelChange& change) {
+  if (!state.world) return;
+  // A refused level or sector ends the session; the level already shown and
+  // the sectors stored before the failure stay.
+  if (!apply_level(*state.world, LevelSpec{change.level, static_cast<std::uint8_t>(change.level_flag)}) ||
+      !replay_waiting_sectors(state.waiting_sectors, *state.world))
+    return end_with_other_content(state);
+  const game::Level level = state.world->current_level.level.level;
+  std::erase_if(state.fights.fallen_figures, [level](const FallenFigure& f) { return f.level != level; });
+  close_open_dialog(state);
+  state.pending_order_arrival = PendingOrderArrival{};
+  state.activity_ended.reset();
+  state.target_mark = TargetMarkState{};
+  state.activity_mirror = ActivityMirror{};
+}
+
+void apply_sector_bytes(SessionState& state, const protocol::SectorData& data) {
+  auto sector = game::read_sector(data.bytes);
+  if (!sector) return note_session_end(state, fmt::format("the server sent a broken sector: {}", text(sector.error())));
+  receive_sector(state, std::move(*sector));
+}
+
+void apply_chat_line(SessionState& state, protocol::ChatLine line) {
+  const bool global = line.scope == protocol::ChatScope::Global;
+  std::string shown = global ? fmt::format("[Global] {}: {}", line.name, line.text)
+                             : fmt::format("{}: {}", line.name, line.text);
+  push_log_line(state.log, LogLine{std::move(shown), line.name, 4, static_cast<std::uint8_t>(line.scope)});
+  if (!global && state.world)
+    state.said_texts.insert_or_assign(line.speaker, std::pair{std::move(line.text), state.world->header.tick + 5});
+}
+
+}  // namespace
+
+WorldHeader header_from_view(protocol::View view) {
+  WorldHeader header;
+  header.tick = view.tick;
+  header.own_name = std::move(view.name);
+  header.own_tile = view.position;
+  header.skills = std::move(view.xp);
+  header.pending_steps = std::move(view.path);
+  header.players.reserve(view.players.size());
+  for (protocol::ViewPlayer& p : view.players) {
+    HeaderPlayer player;
+    player.id = p.id;
+    player.tile = p.place;
+    player.name = std::move(p.name);
+    player.worn = p.worn;
+    header.players.push_back(std::move(player));
+  }
+  header.monsters.reserve(view.monsters.size());
+  for (const protocol::ViewMonster& m : view.monsters)
+    header.monsters.push_back(HeaderMonster{m.id, m.kind, m.place, m.value, m.trail, m.facing});
+  header.roamers.reserve(view.walkers.size());
+  for (const protocol::ViewWalker& w : view.walkers)
+    header.roamers.push_back(RoamingNpc{w.id, w.place, static_cast<std::uint8_t>(w.facing & 7), w.flag ? std::uint8_t{1} : std::uint8_t{0}});
+  std::ranges::stable_sort(header.roamers, {}, &RoamingNpc::id);
+  return header;
+}
+
+void apply_link_update(SessionState& state, protocol::ServerEvent update) {
+  namespace p = protocol;
+  switch (update.index()) {
+    case 0: return apply_welcome(state, std::move(*std::get<0>(update)));
+    case 1: return apply_level_change(state, std::get<p::LevelChange>(update));
+    case 2: return apply_sector_bytes(state, std::get<p::SectorData>(update));
+    case 3:
+      if (state.world) {
+        const SectorKey key = std::get<p::ForgetSector>(update).sector;
+        forget_sector(*state.world, key);
+        mark_sector_present(state.world->loaded_sectors, key);
+      }
+      return;
+    case 4: {
+      const p::LoginRefusal& refusal = std::get<p::LoginRefused>(update).refusal;
+      // Another protocol version or other content: an update may mend it.
+      const bool version = std::holds_alternative<p::LoginRefusal::OldProtocol>(refusal.value) ||
+                           std::holds_alternative<p::LoginRefusal::OtherContent>(refusal.value);
+      state.refused_for_version = version ? 1 : 0;
+      return note_session_end(state, fmt::format("Refused: {}", p::text(refusal)));
+    }
+    case 5: return apply_place_in_line(state.phase, std::get<p::PlaceInLine>(update).place);
+    case 8: state.pending_trade_offer.emplace(std::move(std::get<p::TradeWindow>(update).offer)); return;
+    case 9: state.pending_pack = std::move(std::get<p::PackSlots>(update).slots); return;
+    case 10: state.pending_worn_items = std::get<p::WornItems>(update).worn; return;
+    case 11: state.pending_bank = std::move(std::get<p::BankTabs>(update).tabs); return;
+    case 13: {
+      p::WorldUpdate& world_update = *std::get<13>(update);
+      state.map_sketches.world_update_seen = 1;
+      return apply_world_update(state, header_from_view(std::move(world_update.view)), world_update.events);
+    }
+    case 14: return apply_chat_line(state, std::move(std::get<p::Chat>(update).line));
+    case 16: return note_session_end(state, fmt::format("Kicked: {}", std::get<p::Kicked>(update).reason));
+    case 20: return apply_friends(state, std::get<p::Friends>(update).notice);
+    case 21: return apply_moderation(state, std::get<p::ModerationNotice>(update).news);
+    case 22: return note_session_end(state, fmt::format("You have been banned: {}", std::get<p::Ban>(update).reason));
+    case 24: state.loot_chest = std::move(std::get<p::LootChest>(update).items); return;
+    case 25:
+      if (state.quest_book) apply_quest_progress(*state.quest_book, std::move(std::get<p::Dialogues>(update).records));
+      return;
+    case 27: return apply_map_sketches(state.map_sketches, std::move(std::get<p::SketchUpdate>(update).news));
+    default: return;
+  }
+}
+
+}  // namespace dm::client

@@ -3,13 +3,22 @@
 // stays mapped (its leak records then name it), and no shader cache on disk.
 #include <dlfcn.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "gpu/device.hpp"
 #include "gpu/passes.hpp"
+#include "gpu/png.hpp"
+#include "gpu/renderer.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/list.hpp"
+#include "shapes/textures.hpp"
 
 namespace dm::gpu::testing {
 
@@ -53,6 +62,49 @@ inline VulkanBackend& vk(Renderer& renderer) {
   VulkanBackend* backend = vulkan_backend(renderer);
   if (!backend) throw std::logic_error("the renderer does not draw through Vulkan");
   return *backend;
+}
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+inline Pixel pixel_at(const CapturedFrame& frame, float x, float y) {
+  const std::size_t at = (std::size_t{static_cast<std::uint32_t>(y)} * frame.width + static_cast<std::uint32_t>(x)) * 4;
+  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+}
+
+inline Pixel pixel_bytes(const shapes::Colour& c) {
+  const auto rgba = shapes::to_rgba8(c);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// What `draw` pushes, rendered headless at width x height with one logical
+// pixel a pixel and read back; none after a failure the test records.
+template <class Draw>
+std::optional<CapturedFrame> render_shapes(std::uint32_t width, std::uint32_t height, Draw&& draw) {
+  auto renderer = headless_renderer(width, height);
+  if (!renderer) return std::nullopt;
+  shapes::set_screen_size(width, height);
+  shapes::set_view_scale(shapes::Explicit{static_cast<float>(width), static_cast<float>(height), 1});
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  shapes::push_set_target(list, 0, 0, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+  draw();
+  auto frame = render_frame(*renderer, list, shapes::take_texture_requests(), true);
+  shapes::clear_shape_list(list);
+  if (!frame || !frame->has_value()) {
+    ADD_FAILURE() << "the frame was not captured";
+    return std::nullopt;
+  }
+  return std::move(**frame);
+}
+
+// Writes the picture where a person can look at it, when asked to
+// (DUNMARSH_SCREENSHOT_DIR).
+inline void save_if_asked(CapturedFrame& frame, const std::string& name) {
+  const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(save_screenshot((std::filesystem::path(dir) / name).string(), frame));
+  ::testing::internal::GetCapturedStdout();
 }
 
 }  // namespace dm::gpu::testing

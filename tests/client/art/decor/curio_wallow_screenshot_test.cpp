@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/decor/curio/curio_parts.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "client/art/decor/wallow/wallow_parts.hpp"
 #include "game/content/catalog.hpp"
-#include "gpu/png.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
@@ -22,17 +19,8 @@ namespace dm::client {
 namespace {
 
 namespace d = game::decor;
-using Pixel = std::array<std::uint8_t, 4>;
-
-Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
-  const std::size_t at = (std::size_t{static_cast<std::uint32_t>(y)} * frame.width + static_cast<std::uint32_t>(x)) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using gpu::testing::Pixel;
+using gpu::testing::pixel_at;
 
 constexpr float T = 48;
 constexpr int WIDTH = 1280, HEIGHT = 720;
@@ -63,26 +51,16 @@ void draw_pieces() {
 }
 
 TEST(CurioWallowScreenshot, FlatAreasKeepTheirColours) {
-  auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(WIDTH, HEIGHT);
-  shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, WIDTH, HEIGHT});
-  draw_pieces();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(WIDTH, HEIGHT, [&] {
+    draw_pieces();
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The clock's pendulum window left of the swinging rod and bob.
-  EXPECT_EQ(pixel_at(shot, (CLOCK.x + 0.5f - 0.09f) * T, (CLOCK.y + 1 - 0.5f) * T), bytes(curio_art::CLOCK_SHADOW));
+  EXPECT_EQ(pixel_at(shot, (CLOCK.x + 0.5f - 0.09f) * T, (CLOCK.y + 1 - 0.5f) * T), gpu::testing::pixel_bytes(curio_art::CLOCK_SHADOW));
   // The wallow's puddle left of the ridges.
-  EXPECT_EQ(pixel_at(shot, (WALLOW.x + 0.55f) * T, (WALLOW.y + 1.07f) * T), bytes(wallow_art::MUD_DARK));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "curio_wallow_decor.png").string(), shot));
-    ::testing::internal::GetCapturedStdout();
-  }
+  EXPECT_EQ(pixel_at(shot, (WALLOW.x + 0.55f) * T, (WALLOW.y + 1.07f) * T), gpu::testing::pixel_bytes(wallow_art::MUD_DARK));
+  gpu::testing::save_if_asked(shot, "curio_wallow_decor.png");
 }
 
 }  // namespace

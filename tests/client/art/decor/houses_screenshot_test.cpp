@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "game/content/catalog.hpp"
-#include "gpu/png.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
@@ -50,17 +47,11 @@ void draw_houses() {
 }
 
 TEST(HousesScreenshot, UnlitWindowGlassKeepsItsColour) {
-  auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(WIDTH, HEIGHT);
-  shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, WIDTH, HEIGHT});
-  draw_houses();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(WIDTH, HEIGHT, [&] {
+    draw_houses();
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // Column 1's glass of the stone house, left of the mullion, above the transom.
   const float g = (STONE.y + 4.1f) * T;
   const auto px = static_cast<std::uint32_t>((STONE.x + 1.42f) * T), py = static_cast<std::uint32_t>(g - 0.64f * T);
@@ -68,39 +59,25 @@ TEST(HousesScreenshot, UnlitWindowGlassKeepsItsColour) {
   const auto glass = shapes::to_rgba8({0.169f, 0.149f, 0.133f, 1});
   EXPECT_EQ((std::array{shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]}),
             (std::array{glass[0], glass[1], glass[2]}));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "town_houses.png").string(), shot));
-    ::testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(shot, "town_houses.png");
 }
 
 // The paved square, whose disc leaves the corners of its footprint bare.
 TEST(HousesScreenshot, PavedSquareLeavesItsCornersBare) {
   constexpr std::uint32_t SIDE = 600;
   constexpr float S = 26;
-  auto renderer = gpu::testing::headless_renderer(SIDE, SIDE);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(SIDE, SIDE);
-  shapes::set_view_scale(shapes::Explicit{SIDE, SIDE, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, SIDE, SIDE});
   const shapes::Colour grass{0.36f, 0.52f, 0.29f, 1};
-  shapes::fill_rect(0, 0, SIDE, SIDE, grass);
-  draw_decor({&d::town_square, {1, 3}, 0}, 14, 14, S, 0.8f);
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(SIDE, SIDE, [&] {
+    shapes::fill_rect(0, 0, SIDE, SIDE, grass);
+    draw_decor({&d::town_square, {1, 3}, 0}, 14, 14, S, 0.8f);
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   const std::size_t at = (std::size_t{30} * shot.width + 30) * 4;
   const auto bare = shapes::to_rgba8(grass);
   EXPECT_EQ((std::array{shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]}),
             (std::array{bare[0], bare[1], bare[2]}));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "town_square.png").string(), shot));
-    ::testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(shot, "town_square.png");
 }
 
 }  // namespace

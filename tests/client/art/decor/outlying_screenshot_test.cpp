@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "client/art/pictures.hpp"
 #include "game/content/catalog.hpp"
-#include "gpu/png.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
@@ -21,17 +18,8 @@ namespace dm::client {
 namespace {
 
 namespace d = game::decor;
-using Pixel = std::array<std::uint8_t, 4>;
-
-Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
-  const std::size_t at = (std::size_t{static_cast<std::uint32_t>(y)} * frame.width + static_cast<std::uint32_t>(x)) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using gpu::testing::Pixel;
+using gpu::testing::pixel_at;
 
 constexpr float T = 24;
 constexpr int WIDTH = 1280, HEIGHT = 720;
@@ -74,27 +62,17 @@ void draw_pieces() {
 }
 
 TEST(OutlyingDecorScreenshot, FlatAreasKeepTheirColours) {
-  auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(WIDTH, HEIGHT);
-  shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, WIDTH, HEIGHT});
-  draw_pieces();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(WIDTH, HEIGHT, [&] {
+    draw_pieces();
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The warehouse's plinth left of its door, clear of seams and casks.
-  EXPECT_EQ(pixel_at(shot, (WAREHOUSE.x + 0.6f) * T, (WAREHOUSE.y + 6 - 1.0f) * T), bytes(rgb(132, 126, 116)));
+  EXPECT_EQ(pixel_at(shot, (WAREHOUSE.x + 0.6f) * T, (WAREHOUSE.y + 6 - 1.0f) * T), gpu::testing::pixel_bytes(rgb(132, 126, 116)));
   // The barn's gable wall right of the lit part, between two seams.
   const float seam = (8 - 0.9f) / 24;
-  EXPECT_EQ(pixel_at(shot, (BARN.x + 0.45f + 19.5f * seam) * T, (BARN.y + 6 - 2.6f) * T), bytes(rgb(138, 51, 38)));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "outlying_decor.png").string(), shot));
-    ::testing::internal::GetCapturedStdout();
-  }
+  EXPECT_EQ(pixel_at(shot, (BARN.x + 0.45f + 19.5f * seam) * T, (BARN.y + 6 - 2.6f) * T), gpu::testing::pixel_bytes(rgb(138, 51, 38)));
+  gpu::testing::save_if_asked(shot, "outlying_decor.png");
 }
 
 }  // namespace

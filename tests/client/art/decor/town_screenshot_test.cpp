@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "game/content/catalog.hpp"
-#include "gpu/png.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
@@ -20,17 +17,8 @@ namespace dm::client {
 namespace {
 
 namespace d = game::decor;
-using Pixel = std::array<std::uint8_t, 4>;
-
-Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
-  const std::size_t at = (std::size_t{static_cast<std::uint32_t>(y)} * frame.width + static_cast<std::uint32_t>(x)) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using gpu::testing::Pixel;
+using gpu::testing::pixel_at;
 
 constexpr float T = 40;
 
@@ -68,26 +56,16 @@ void draw_pieces() {
 }
 
 TEST(TownDecorScreenshot, FlatAreasKeepTheirColours) {
-  auto renderer = gpu::testing::headless_renderer(960, 540);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(960, 540);
-  shapes::set_view_scale(shapes::Explicit{960, 540, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, 960, 540});
-  draw_pieces();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(960, 540, [&] {
+    draw_pieces();
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The rug's ground inside its borders, above the first lozenge.
-  EXPECT_EQ(pixel_at(shot, (RUG.x + 0.5f) * T, (RUG.y + 0.5f) * T), bytes({0.525f, 0.157f, 0.227f, 1}));
+  EXPECT_EQ(pixel_at(shot, (RUG.x + 0.5f) * T, (RUG.y + 0.5f) * T), gpu::testing::pixel_bytes({0.525f, 0.157f, 0.227f, 1}));
   // The table top between its back edge and first seam, clear of mugs and plate.
-  EXPECT_EQ(pixel_at(shot, (TABLE.x + 1) * T, (TABLE.y + 0.33f) * T), bytes({0.725f, 0.529f, 0.298f, 1}));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "town_decor.png").string(), shot));
-    ::testing::internal::GetCapturedStdout();
-  }
+  EXPECT_EQ(pixel_at(shot, (TABLE.x + 1) * T, (TABLE.y + 0.33f) * T), gpu::testing::pixel_bytes({0.725f, 0.529f, 0.298f, 1}));
+  gpu::testing::save_if_asked(shot, "town_decor.png");
 }
 
 }  // namespace

@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "game/content/catalog.hpp"
-#include "gpu/png.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
@@ -53,27 +50,17 @@ void draw_pieces() {
 }
 
 TEST(WallsDecorScreenshot, RampartFaceKeepsItsColour) {
-  auto renderer = gpu::testing::headless_renderer(960, 540);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(960, 540);
-  shapes::set_view_scale(shapes::Explicit{960, 540, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, 960, 540});
-  draw_pieces();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(960, 540, [&] {
+    draw_pieces();
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The walk of the first rampart, left of its highlight and clear of its merlons.
   const auto at = (std::size_t{static_cast<std::uint32_t>(1.7f * T)} * shot.width +
                    static_cast<std::uint32_t>(0.5f * T + 0.03f * T)) * 4;
   const auto want = shapes::to_rgba8({0.616f, 0.584f, 0.533f, 1});
   EXPECT_EQ((std::array{shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2], shot.pixels[at + 3]}), want);
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "walls_decor.png").string(), shot));
-    ::testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(shot, "walls_decor.png");
 }
 
 }  // namespace

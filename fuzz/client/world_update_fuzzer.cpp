@@ -133,7 +133,12 @@ void waiting_values(Input& in, SessionState& s) {
     ++s.item_actions.queued;
   }
   if (which & 8) s.fights.orders_sent += 1;
-  if (which & 16) s.bank_panel = BankPanel{in.u8(), 1.0f};
+  if (which & 16) {
+    BankPanel bank;
+    bank.tab = in.u8();
+    bank.scroll = 1.0f;
+    s.bank_panel = bank;
+  }
   if (which & 32) s.selected_pack_slot = std::pair{std::uint64_t{in.u8()}, item(in)};
 }
 

@@ -1,20 +1,17 @@
 #pragma once
-// The nineteen creature kinds the art draws, matched from a monster's key,
-// and the per-kind constants the creature art and the world view's target
-// ring read.
+// The per-kind constants the creature art and the world view's target ring
+// read, over the game's creature kinds.
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <string_view>
+
+#include "game/creature_kinds.hpp"
 
 namespace dm::client {
 
-using CreatureKind = std::uint8_t;
-inline constexpr CreatureKind NO_CREATURE_KIND = 19;
-inline constexpr std::size_t CREATURE_KIND_COUNT = 19;
-
-// 0..18 for a known key (whole text, case-sensitive), else NO_CREATURE_KIND.
-CreatureKind creature_kind_by_name(std::string_view key);
+using game::CREATURE_KIND_COUNT;
+using game::creature_kind_by_name;
+using game::CreatureKind;
+using game::NO_CREATURE_KIND;
 
 // The kinds drawn link by link: serpent, giant tortoise, drake, gravelmaw,
 // rough_hewn.

@@ -6,7 +6,7 @@
 
 #include "base/angles.hpp"
 #include "base/invariant.hpp"
-#include "client/art/creature_kinds.hpp"
+#include "game/creature_kinds.hpp"
 #include "client/motion/fights.hpp"
 #include "client/motion/tracks.hpp"
 #include "client/session/pending_close_open_dialog.hpp"
@@ -256,7 +256,7 @@ FightSnapshot take_fight_snapshot(const WorldMirror& mirror, std::span<const gam
 std::uint64_t missile_kind(const WorldMirror& mirror, const FighterKey& shooter, const game::Monster* shooter_def) {
   if (std::holds_alternative<std::uint32_t>(shooter)) {
     if (shooter_def == nullptr) return 3;
-    switch (creature_kind_by_name(shooter_def->key)) {
+    switch (game::creature_kind_by_name(shooter_def->key)) {
       case 8:   // gravelmaw
       case 10:  // cairn
         return 4;

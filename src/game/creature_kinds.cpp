@@ -1,8 +1,8 @@
-#include "client/art/creature_kinds.hpp"
+#include "game/creature_kinds.hpp"
 
 #include <array>
 
-namespace dm::client {
+namespace dm::game {
 
 namespace {
 constexpr std::array<std::string_view, CREATURE_KIND_COUNT> CREATURE_KEYS{
@@ -18,4 +18,4 @@ CreatureKind creature_kind_by_name(std::string_view key) {
   return NO_CREATURE_KIND;
 }
 
-}  // namespace dm::client
+}  // namespace dm::game

@@ -6,6 +6,7 @@
 
 #include "client/amount/amount.hpp"
 #include "client/art/text.hpp"
+#include "client/login_screen/login_backdrop.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/text_field.hpp"
@@ -104,6 +105,7 @@ void draw_login_screen(const LoginPicture& picture) {
   const bool ready = picture.display.state == LoginDisplay::State::Ready;
 
   shapes::push_clear(shapes::shape_list(), {0.04f, 0.05f, 0.07f, 1.0f});
+  draw_login_backdrop(W, H, view.scale, static_cast<float>(shapes::access_frame_clock().time));
   shapes::fill_rect(0, 0, W, H, DIM_PANEL);
 
   shapes::fill_rounded_rect({x0 + 4, y0 + 6, 420, 400}, 14, PANEL_SHADOW);

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
 #include "client/art/fonts.hpp"
 #include "client/art/glyphs.hpp"
+#include "client/gallery/pending_backdrop.hpp"
 #include "client/shell/login_frame.hpp"
 #include "client/shell/secret.hpp"
 #include "shapes/clip.hpp"
@@ -28,7 +30,20 @@ void type_text(TextInput& field, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) edit_text_input(field, base::next_utf8_lossy(text, at));
 }
 
-void draw_plain_screen() { shapes::push_clear(shapes::shape_list(), LOGIN_BACKGROUND); }
+// One frame of the gallery the mode names.
+void run_gallery_frame(const AppMode& mode, float t) {
+  std::visit(
+      [t](const auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, GalleryMode>) run_gallery_screen(t);
+        if constexpr (std::is_same_v<M, GalleryTownMode>) run_town_gallery(t);
+        if constexpr (std::is_same_v<M, GalleryCountryMode>) run_country_gallery(t);
+        if constexpr (std::is_same_v<M, GalleryBodiesMode>) run_bodies_gallery(t);
+        if constexpr (std::is_same_v<M, GalleryFaunaMode>) run_fauna_gallery(t);
+        if constexpr (std::is_same_v<M, GalleryWardrobeMode>) run_wardrobe_gallery(t);
+      },
+      mode);
+}
 
 bool is_gallery(const AppMode& mode) { return !std::holds_alternative<LoginMode>(mode); }
 
@@ -98,6 +113,12 @@ void drop_app_mode(AppMode& mode) {
   }
 }
 
+float gallery_time(const App& app, const FrameInput& input) {
+  // A screenshot shows the same moment whatever the machine's speed.
+  if (app.options.screenshot) return static_cast<float>(app.frame_counter) / 60.0f;
+  return static_cast<float>(input.time);
+}
+
 FrameOutcome screenshot_step(App& app, double time_since_start) {
   if (is_gallery(app.mode)) {
     app.frame_counter += 1;
@@ -161,8 +182,7 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
   if (auto* login = std::get_if<LoginMode>(&app.mode)) {
     next = run_login_frame(app, login->screen, keys, pointer);
   } else {
-    // The gallery screens are not part of this build; each shows a plain screen.
-    draw_plain_screen();
+    run_gallery_frame(app.mode, gallery_time(app, input));
   }
   keys.clear();
 

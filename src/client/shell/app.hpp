@@ -136,11 +136,11 @@ void drop_app_mode(AppMode& mode);
 // One frame of the current mode, its drawing left in the thread's shape list.
 FrameOutcome run_app_frame(App& app, const FrameInput& input);
 
+// The time a gallery frame is drawn at: the counted frames / 60 for a
+// screenshot, else the input's time since start.
+float gallery_time(const App& app, const FrameInput& input);
+
 // The screenshot bookkeeping at the end of every frame.
 FrameOutcome screenshot_step(App& app, double time_since_start);
-
-// Background of the login screen, and the plain screen drawn where a mode's
-// own drawing is not part of this build.
-inline constexpr std::array<float, 4> LOGIN_BACKGROUND{0.04f, 0.05f, 0.07f, 1.0f};
 
 }  // namespace dm::client

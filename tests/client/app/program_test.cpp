@@ -81,11 +81,11 @@ TEST_F(Program, ScreenshotWritesAnOpaquePngOfTheDesignSize) {
   std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
   for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255) << "pixel " << i / 4;
-  // The login screen's background in a corner: the clear (0.04, 0.05, 0.07)
-  // under the screen's darkening (0.03, 0.04, 0.055) at alpha 0.58.
-  EXPECT_EQ(pixels[0], 8);
-  EXPECT_EQ(pixels[1], 12);
-  EXPECT_EQ(pixels[2], 16);
+  // The login panel's body, which lies over the drifting backdrop.
+  const std::size_t body = (std::size_t{240} * 1280 + 440) * 4;
+  EXPECT_EQ(pixels[body], 27);
+  EXPECT_EQ(pixels[body + 1], 30);
+  EXPECT_EQ(pixels[body + 2], 35);
 }
 
 TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {

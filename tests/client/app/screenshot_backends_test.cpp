@@ -104,8 +104,9 @@ void expect_same_where_flat(const Image& reference, const Image& other, const st
       ASSERT_EQ(other.at(x, y), reference.at(x, y)) << what << " at " << x << "," << y;
     }
   }
-  // Most of the login screen is flat; an image of edges alone compares nothing.
-  EXPECT_GT(flat, std::uint64_t{reference.width} * reference.height / 2) << what;
+  // The panel, the paving's stones and the grass leave a good part of the
+  // login screen flat; an image of edges alone compares nothing.
+  EXPECT_GT(flat, std::uint64_t{reference.width} * reference.height / 4) << what;
 }
 
 // Against the Vulkan picture: OpenGL asked for, and the default attempts
@@ -116,8 +117,8 @@ TEST_F(ScreenshotBackends, EveryBackEndGivesThePictureOfVulkanAwayFromEdges) {
   ASSERT_TRUE(vulkan.image);
   EXPECT_EQ(vulkan.image->width, 640u);
   EXPECT_EQ(vulkan.image->height, 360u);
-  // The corner is the login screen's darkened background, not a blank frame.
-  EXPECT_EQ(vulkan.image->at(0, 0), (Rgba{8, 12, 16, 255}));
+  // The login panel's body (logical 440, 240 at half scale), not a blank frame.
+  EXPECT_EQ(vulkan.image->at(220, 120), (Rgba{27, 30, 35, 255}));
   const struct {
     const char* name;
     std::vector<std::string> settings;

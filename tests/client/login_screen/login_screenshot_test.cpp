@@ -1,6 +1,7 @@
 // The login screen through the real renderer, headless, at the design size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,14 @@ TEST(LoginScreenshot, PanelTitleAndProgressAt1280By720) {
     EXPECT_EQ(pixel_at(frame, 440, 240), (Pixel{27, 30, 35, 255}));  // the panel's body
     const shapes::Rect title = measure_text_line(430 + 16, 160 + 56, 388, 40, true);
     EXPECT_TRUE(any_pixel_in(frame, title, {242, 201, 76, 255}));
+    // Beside the panel the town shows through the darkening: brighter than
+    // the bare background (about 9, 11, 15), never brighter than a darkened white.
+    for (const auto [x, y] : {std::array<std::uint32_t, 2>{100, 100}, {1200, 100}, {640, 714}}) {
+      const Pixel p = pixel_at(frame, x, y);
+      const std::uint8_t brightest = std::max({p[0], p[1], p[2]});
+      EXPECT_GT(brightest, 24) << x << "," << y;
+      EXPECT_LE(brightest, 0.42f * 255 + 0.58f * 14.1f + 1) << x << "," << y;
+    }
     // The bar's filled part at 40 percent: gold inside, the bar's body past it.
     const bool bar = display.state == LoginDisplay::State::Downloading;
     EXPECT_EQ(pixel_at(frame, 460 + 60, 428 + 3) == (Pixel{242, 201, 76, 255}), bar);

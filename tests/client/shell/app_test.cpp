@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
+#include "client/widgets/palette.hpp"
+#include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "frame_fixture.hpp"
 
@@ -159,6 +164,51 @@ TEST(AppFrame, AScreenshotThatNeverCountsTimesOutAfterNinetySeconds) {
   const FrameOutcome outcome = run_app_frame(app, frame_at(90.5));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: after 90 s, the screenshot still waits for the game\n");
   EXPECT_EQ(outcome, (FrameOutcome{Capture{"a.png", 2}}));
+}
+
+TEST(GalleryFrame, AScreenshotCountsTimeInFramesElseTheClockRuns) {
+  App shot = app_with({"--gallery-fauna", "--screenshot", "f.png"});
+  FrameOutcome outcome;
+  for (std::uint32_t i = 0; i < 10; ++i) {
+    const FrameInput input = frame_at(100.0 + 7.3 * i);  // a clock that has nothing to do with it
+    EXPECT_FLOAT_EQ(gallery_time(shot, input), static_cast<float>(i) / 60.0f) << i;
+    outcome = run_app_frame(shot, input);
+    if (i < 9) {
+      EXPECT_EQ(outcome, FrameOutcome{Continue{}}) << i;
+    }
+  }
+  EXPECT_EQ(outcome, (FrameOutcome{Capture{"f.png", 0}}));  // the tenth, drawn at 9/60 s
+
+  App live = app_with({"--gallery-town"});
+  for (const double t : {0.0, 2.25, 5000.5}) {
+    EXPECT_FLOAT_EQ(gallery_time(live, frame_at(t)), static_cast<float>(t));
+    EXPECT_EQ(run_app_frame(live, frame_at(t)), FrameOutcome{Continue{}});
+  }
+  EXPECT_EQ(live.frame_counter, 3u);
+}
+
+TEST(GalleryFrame, EachGalleryClearsAndKeepsItsTitleAtTheLeftEdge) {
+  const shapes::Colour text = palette::bytes(235, 231, 220);
+  for (const char* flag : {"--gallery", "--gallery-town", "--gallery-country", "--gallery-bodies", "--gallery-fauna",
+                           "--gallery-wardrobe"}) {
+    SCOPED_TRACE(flag);
+    App app = app_with({flag});
+    const std::size_t mode = app.mode.index();
+    // 500 pixels at the smallest scale: 1000 logical units, narrower than any gallery's view.
+    FrameInput input = frame_at(1.0);
+    input.width = 500;
+    EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
+    EXPECT_EQ(app.mode.index(), mode);  // a gallery never switches
+    const shapes::ShapeList& list = shapes::shape_list();
+    ASSERT_GE(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[1].tag, shapes::TAG_CLEAR_TARGET);
+    const auto rgba = shapes::to_rgba8(text);
+    float left = std::numeric_limits<float>::infinity();
+    for (const shapes::ShapeVertex& v : list.vertices)
+      if (std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a} == rgba) left = std::min(left, v.x);
+    EXPECT_GE(left, 15.0f);
+    EXPECT_LT(left, 20.0f);
+  }
 }
 
 }  // namespace

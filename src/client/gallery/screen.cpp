@@ -81,6 +81,13 @@ SceneView centred_gallery_view(const shapes::Rect& viewport, float tile, const g
   return centred_gallery_view(viewport, tile, middle, level);
 }
 
+SceneView corner_gallery_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
+  SceneView view = centred_gallery_view(viewport, tile, game::FigurePoint{}, level);
+  view.offset_x = viewport.x;
+  view.offset_y = viewport.y;
+  return view;
+}
+
 std::vector<WorkStrike> gallery_work_records(std::span<const game::Roamer> people, std::uint32_t id_offset) {
   std::vector<WorkStrike> records;
   for (std::size_t i = 0; i < people.size(); ++i) {

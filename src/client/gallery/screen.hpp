@@ -63,6 +63,10 @@ SceneView centred_gallery_view(const shapes::Rect& viewport, float tile, game::F
 // Centred on the level's own middle tile.
 SceneView centred_gallery_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level);
 
+// A view of the level whose tile (0, 0) has its corner at the viewport's
+// top-left corner.
+SceneView corner_gallery_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level);
+
 // One work record for every person with an activity, in people order: the
 // node or station, the worker's place, an age of 0.1, the person's index
 // plus `id_offset` as its seed and the worked tile (the target place,

@@ -73,4 +73,32 @@ SceneView corner_gallery_view(const shapes::Rect& viewport, float tile, const ga
 // clamped to the coordinate range, level 0).
 std::vector<WorkStrike> gallery_work_records(std::span<const game::Roamer> people, std::uint32_t id_offset);
 
+// Where the plain gallery puts things on a logical screen of w x h with
+// `cells` item cells (logical units).
+struct PlainGalleryLayout {
+  float items_x = 0;  // the item grid's left edge
+  float items_w = 0;
+  float cell = 0;
+  float pitch = 0;
+  std::size_t columns = 0;
+  std::size_t rows = 0;   // rows of cells that fit; 0 on a screen too low for one
+  std::size_t shown = 0;  // cells drawn, the first ones
+  float skills_top = 0;
+  float skill_row = 0;  // a skill row's height
+  float tile = 0;       // view 1's tile size; below 1 the view is not drawn
+  shapes::Rect view1;
+  bool has_view2 = false;  // left out when its room is under 120 wide
+  shapes::Rect view2;
+  float label_x0 = 0;  // the first node column's left edge, for the state labels
+  float label_unit = 0;
+};
+PlainGalleryLayout plain_gallery_layout(float w, float h, std::size_t cells);
+
+// The skill j's box in the grid of five under the items.
+shapes::Rect plain_gallery_skill_box(const PlainGalleryLayout& layout, std::size_t j);
+
+// The plain gallery: a small world of every node, station and working
+// person seen twice, every item picture in a grid and the skill icons.
+void run_gallery_screen(float time);
+
 }  // namespace dm::client

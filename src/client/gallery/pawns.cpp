@@ -54,6 +54,11 @@ const std::array<BenchWorker, 4> BENCH_WORKERS = {{
     {"W", 13, 53, 0, &game::recipes::stitch_studded_body},
 }};
 
+// The weakest tool of the kind, the one a worker of the gallery holds.
+const game::ItemDef* tool_item(const game::ToolKind* kind) {
+  return kind == nullptr || kind->tiers.empty() ? nullptr : kind->tiers.front().item;
+}
+
 bool covers_one_tile(const game::OutfitDef& outfit) {
   return outfit.body.width() == 1 && outfit.body.height() == 1;
 }
@@ -103,7 +108,7 @@ std::vector<game::Roamer> plain_gallery_people(float time) {
 
   for (const WorkStationRow& row : work_station_rows()) {
     const std::vector<const game::RecipeDef*> recipes = collect_skill_entries(*row.station);
-    const game::ItemDef* tool = recipes.empty() ? nullptr : recipes.front()->action.least_tool;
+    const game::ItemDef* tool = recipes.empty() ? nullptr : tool_item(recipes.front()->action.tool);
     for (std::size_t side = 0; side < COMPASS_SIDES.size(); ++side) {
       game::Roamer p = worker(side, {static_cast<std::uint16_t>(2 + 2 * side), row.y, 0});
       p.activity = game::FigureActivity::Station;

@@ -22,11 +22,8 @@ void title_only(std::string_view title, float baseline, std::uint16_t size) {
 
 }  // namespace
 
-void run_gallery_screen(float) { title_only("Gallery", 24, 20); }
-void run_town_gallery(float) { title_only("Town", 24, 20); }
 void run_wardrobe_gallery(float) { title_only("Wardrobe", 32, 15); }
 void run_fauna_gallery(float) { title_only("Fauna", 24, 20); }
 void run_bodies_gallery(float) { title_only("Bodies", 24, 20); }
-void run_country_gallery(float) { title_only("Country", 24, 20); }
 
 }  // namespace dm::client

@@ -1,14 +1,11 @@
 #pragma once
-// The six gallery frames as the shell calls them, once a frame with the
-// gallery time in seconds. Until their scenes are written each draws its
+// The gallery frames whose scenes are not written yet, as the shell calls
+// them, once a frame with the gallery time in seconds. Each draws its
 // background and title only.
 namespace dm::client {
 
-void run_gallery_screen(float t);
-void run_town_gallery(float t);
 void run_wardrobe_gallery(float t);
 void run_fauna_gallery(float t);
 void run_bodies_gallery(float t);
-void run_country_gallery(float t);
 
 }  // namespace dm::client

@@ -30,8 +30,6 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
 
 // Drawers whose issues have not landed yet: they draw nothing so far.
 bool pending(DecorClass c) {
-  // The fountain, bench, brazier, torch post and signpost.
-  if (c.category == Square) return (c.kind >= 1 && c.kind <= 4) || c.kind == 7;
   switch (c.category) {
     case Dormeur:
     case Harbour:
@@ -48,6 +46,7 @@ bool pending(DecorClass c) {
     case Archery:
     case Street:
     case Houses:
+    case Square:
     case None:
       return false;
     default:

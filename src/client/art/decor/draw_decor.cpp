@@ -5,6 +5,7 @@
 #include "client/art/decor/classify.hpp"
 #include "client/art/decor/curio/curio.hpp"
 #include "client/art/decor/dormeur.hpp"
+#include "client/art/decor/foothills/alps.hpp"
 #include "client/art/decor/forge.hpp"
 #include "client/art/decor/houses/houses.hpp"
 #include "client/art/decor/market.hpp"

@@ -2,7 +2,6 @@
 
 namespace dm::client {
 
-void draw_foothills_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 void draw_study_decor(DecorKind, const game::PlacedDecor&, float, float, float, float) {}
 
 }  // namespace dm::client

@@ -10,7 +10,6 @@
 
 namespace dm::client {
 
-void draw_foothills_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 void draw_study_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
 
 }  // namespace dm::client

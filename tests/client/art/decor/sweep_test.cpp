@@ -47,6 +47,7 @@ bool pending(DecorClass c) {
     case Street:
     case Houses:
     case Square:
+    case Foothills:
     case None:
       return false;
     default:
@@ -58,8 +59,8 @@ bool pending(DecorClass c) {
 // and three above, more where a piece is drawn to overhang. A boat's water
 // shadow spans 0.56 of its length across the screen even when it lies along
 // y; the windmill's sails turn 2.6 tiles about a hub above its footprint.
-// Pieces drawn at fixed offsets whatever their turn are measured against
-// their unturned footprint.
+// Pieces drawn at fixed offsets whatever their turn (the foothills' all but
+// the scree) are measured against their unturned footprint.
 struct Reach {
   float left = 1, top = 3, right = 1, bottom = 1;
   bool unturned = false;
@@ -71,7 +72,8 @@ Reach reach(const game::DecorDef& def) {
   const bool fixed_farm = c.category == Farm && c.kind != 0 && c.kind < 10;
   const bool fixed_quay = c.category == Harbour && c.kind >= 4 && c.kind != 5 && c.kind != 13;
   if (&def == &d::windmill) return {1.5f, 4, 1.5f, 1, true};
-  if (fixed_farm || fixed_quay) return {.unturned = true};
+  const bool fixed_foothills = c.category == Foothills && c.kind != 13;
+  if (fixed_farm || fixed_quay || fixed_foothills) return {.unturned = true};
   if (&def == &d::rowboat || &def == &d::fishing_boat) return {1.5f, 3, 1.5f, 1};
   if (&def == &d::cog) return {3.2f, 3, 3.2f, 1};
   if (&def == &d::sea_ship) return {3.8f, 3, 3.8f, 1};

@@ -1,6 +1,6 @@
 // Every decor kind at every rotation, several tile sizes, times and tiles:
 // the same call draws the same shapes, all finite and near the footprint,
-// and every built kind draws something.
+// and every kind draws something.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,33 +26,6 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
   shapes::swap_recording(std::vector<ShapeMesh>{});
   draw();
   return *shapes::swap_recording(std::nullopt);
-}
-
-// Drawers whose issues have not landed yet: they draw nothing so far.
-bool pending(DecorClass c) {
-  switch (c.category) {
-    case Dormeur:
-    case Harbour:
-    case Farm:
-    case Market:
-    case Bank:
-    case Forge:
-    case Tavern:
-    case Wallow:
-    case Curio:
-    case Walls:
-    case Signs:
-    case Mine:
-    case Archery:
-    case Street:
-    case Houses:
-    case Square:
-    case Foothills:
-    case None:
-      return false;
-    default:
-      return true;
-  }
 }
 
 // How far a piece may reach past its footprint, in tiles: a tile each side
@@ -123,7 +96,7 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
             }
             if (draws_nothing(*def, c, rotation)) {
               ASSERT_EQ(vertices, 0u);
-            } else if (!pending(c)) {
+            } else {
               ASSERT_GT(vertices, 0u);
             }
           }

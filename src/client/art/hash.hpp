@@ -28,4 +28,10 @@ constexpr std::uint32_t fmix32(std::uint32_t h) {
   return h;
 }
 
+// fmix32 of n mixed with the golden-ratio multiple of k, in thousandths:
+// a value in [0, 0.999].
+constexpr float hash01(std::uint32_t n, std::uint32_t k) {
+  return static_cast<float>(fmix32(n ^ (k * 0x9E3779B9u)) % 1000u) / 1000.0f;
+}
+
 }  // namespace dm::client

@@ -23,9 +23,7 @@ constexpr Colour NEEDLES{0.435f, 0.573f, 0.220f, 1};
 constexpr Colour NEEDLE_LIGHT_RIGHT{0.576f, 0.710f, 0.322f, 1};
 constexpr Colour NEEDLE_LIGHT_LEFT{0.737f, 0.839f, 0.506f, 1};
 
-float rnd(std::uint32_t seed, std::uint32_t n) {
-  return static_cast<float>(fmix32(seed ^ (n * 0x9E3779B9u)) % 1000u) / 1000.0f;
-}
+float rnd(std::uint32_t seed, std::uint32_t n) { return hash01(seed, n); }
 
 // The tiers' sides, top to bottom: one branch left or right, or both.
 struct TierBranch {

@@ -80,5 +80,28 @@ TEST(HousesScreenshot, PavedSquareLeavesItsCornersBare) {
   gpu::testing::save_if_asked(shot, "town_square.png");
 }
 
+// The square's furniture at full size, the bench in all four turns.
+TEST(HousesScreenshot, SquareFurnitureSeatKeepsItsColour) {
+  constexpr std::uint32_t W = 960, H = 480;
+  constexpr float S = 48;
+  constexpr Piece BENCH{&d::bench, 0, 5.5f, 1.5f};
+  auto frame = gpu::testing::render_shapes(W, H, [&] {
+    shapes::fill_rect(0, 0, W, H, {0.56f, 0.54f, 0.5f, 1});
+    const Piece pieces[] = {
+        {&d::fountain, 0, 0.5f, 1}, BENCH, {&d::bench, 2, 5.5f, 3.5f}, {&d::bench, 1, 8.5f, 1.5f},
+        {&d::bench, 3, 9.5f, 1.5f}, {&d::brazier, 0, 11.5f, 1.5f}, {&d::torch_post, 0, 13, 1.5f},
+        {&d::signpost, 0, 15, 1.5f}, {&d::planter, 0, 11.5f, 3.5f}, {&d::tree_tub, 0, 13, 3.5f},
+        {&d::town_tree, 0, 15, 4},
+    };
+    for (const Piece& p : pieces) draw_decor({p.def, {100, 200}, p.rotation}, p.x * S, p.y * S, S, 0.8f);
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
+  // Between the seat's back edge and its first seam, clear of the backrest.
+  EXPECT_EQ(gpu::testing::pixel_at(shot, (BENCH.x + 1) * S, (BENCH.y + 0.29f) * S),
+            gpu::testing::pixel_bytes({0.725f, 0.529f, 0.298f, 1}));
+  gpu::testing::save_if_asked(shot, "square_furniture.png");
+}
+
 }  // namespace
 }  // namespace dm::client

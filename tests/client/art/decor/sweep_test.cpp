@@ -1,6 +1,6 @@
 // Every decor kind at every rotation, several tile sizes, times and tiles:
 // the same call draws the same shapes, all finite and near the footprint,
-// and every built kind draws something.
+// and every kind draws something.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,39 +28,12 @@ std::vector<ShapeMesh> record(const std::function<void()>& draw) {
   return *shapes::swap_recording(std::nullopt);
 }
 
-// Drawers whose issues have not landed yet: they draw nothing so far.
-bool pending(DecorClass c) {
-  // The fountain, bench, brazier, torch post and signpost.
-  if (c.category == Square) return (c.kind >= 1 && c.kind <= 4) || c.kind == 7;
-  switch (c.category) {
-    case Dormeur:
-    case Harbour:
-    case Farm:
-    case Market:
-    case Bank:
-    case Forge:
-    case Tavern:
-    case Wallow:
-    case Curio:
-    case Walls:
-    case Signs:
-    case Mine:
-    case Archery:
-    case Street:
-    case Houses:
-    case None:
-      return false;
-    default:
-      return true;
-  }
-}
-
 // How far a piece may reach past its footprint, in tiles: a tile each side
 // and three above, more where a piece is drawn to overhang. A boat's water
 // shadow spans 0.56 of its length across the screen even when it lies along
 // y; the windmill's sails turn 2.6 tiles about a hub above its footprint.
-// Pieces drawn at fixed offsets whatever their turn are measured against
-// their unturned footprint.
+// Pieces drawn at fixed offsets whatever their turn (the foothills' all but
+// the scree) are measured against their unturned footprint.
 struct Reach {
   float left = 1, top = 3, right = 1, bottom = 1;
   bool unturned = false;
@@ -72,7 +45,8 @@ Reach reach(const game::DecorDef& def) {
   const bool fixed_farm = c.category == Farm && c.kind != 0 && c.kind < 10;
   const bool fixed_quay = c.category == Harbour && c.kind >= 4 && c.kind != 5 && c.kind != 13;
   if (&def == &d::windmill) return {1.5f, 4, 1.5f, 1, true};
-  if (fixed_farm || fixed_quay) return {.unturned = true};
+  const bool fixed_foothills = c.category == Foothills && c.kind != 13;
+  if (fixed_farm || fixed_quay || fixed_foothills) return {.unturned = true};
   if (&def == &d::rowboat || &def == &d::fishing_boat) return {1.5f, 3, 1.5f, 1};
   if (&def == &d::cog) return {3.2f, 3, 3.2f, 1};
   if (&def == &d::sea_ship) return {3.8f, 3, 3.8f, 1};
@@ -122,7 +96,7 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
             }
             if (draws_nothing(*def, c, rotation)) {
               ASSERT_EQ(vertices, 0u);
-            } else if (!pending(c)) {
+            } else {
               ASSERT_GT(vertices, 0u);
             }
           }

@@ -202,7 +202,6 @@ Point draw_crown_tree(float cx, float base, float s, const TreeStyle& style, flo
 }
 
 void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time) {
-  // The fountain, benches, brazier, torch post and signpost are not drawn yet.
   const std::uint32_t tx = placed.tile.x, ty = placed.tile.y;
   switch (kind) {
     case 0:
@@ -214,7 +213,7 @@ void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x,
     case 8:
       return draw_town_tree(tx, ty, x, y, tile, time);
     default:
-      return;
+      return draw_square_furniture(kind, placed, x, y, tile, time);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The town square's pieces; so far the paved square, the planter, the tree
-// tub and the blossoming town tree.
+// The town square's pieces: the paved square, the fountain, bench, brazier,
+// torch post, planter, tree tub, signpost and the blossoming town tree.
 #include <cstdint>
 
 #include "client/art/decor/classify.hpp"
@@ -11,6 +11,9 @@
 namespace dm::client {
 
 void draw_square_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time);
+// The fountain, bench, brazier, torch post and signpost (kinds 1..4 and 7).
+void draw_square_furniture(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile,
+                           float time);
 
 // A ring of curved blocks of alternating colours about (cx, cy), into the builder.
 void draw_block_ring(shapes::MeshBuilder& builder, float cx, float cy, float radius, float width,

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <expected>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -11,6 +14,7 @@
 #include "client/gallery/sheet_frame.hpp"
 #include "client/gallery/tile_set.hpp"
 #include "base/invariant.hpp"
+#include "base/numeric.hpp"
 #include "game/content/tables.hpp"
 #include "game/state/sector/codec.hpp"
 #include "game/state/shape.hpp"
@@ -22,34 +26,19 @@ constexpr std::size_t WIDTH = 106;
 constexpr std::size_t HEIGHT = 56;
 constexpr game::Tile BANKER_TILE{52, 36, 0};
 
-// The body links of a monster as the placement reads them, the first 16.
+// The checked links of a monster's body, as the placement reads them.
 struct Links {
-  std::array<game::BodyLink, game::MAX_BODY_LINKS> links{};
-  std::size_t count = 0;
-  std::span<const game::BodyLink> view() const { return {links.data(), count}; }
+  game::MonsterBody body;
+  std::span<const game::BodyLink> view() const { return *body; }
 };
 
 Links links_of(const game::MonsterDef& def) {
-  Links out;
-  out.count = std::min(def.body.size(), game::MAX_BODY_LINKS);
-  for (std::size_t i = 0; i < out.count; ++i) {
-    const game::RawLink& raw = def.body[i];
-    game::BodyLink& link = out.links[i];
-    link.size = raw.size;
-    if (raw.by) {
-      link.kind = game::LinkKind::By;
-      link.index = *raw.by;
-      link.ahead = raw.ahead.value_or(0);
-      link.right = raw.right.value_or(0);
-    } else if (raw.behind) {
-      link.kind = game::LinkKind::Behind;
-      link.index = *raw.behind;
-    }
-  }
-  return out;
+  std::expected<game::MonsterBody, game::ContentError> body = game::validate_body_links(def.body);
+  if (!body) base::stop_program("a gallery monster's body is valid");
+  return Links{std::move(*body)};
 }
 
-std::uint16_t clamp_tile(double v) { return static_cast<std::uint16_t>(std::clamp(v, 0.0, 65535.0)); }
+std::uint16_t clamp_tile(float v) { return base::saturate_cast<std::uint16_t>(v); }
 
 struct Group {
   std::string_view monster;
@@ -138,15 +127,16 @@ std::vector<game::SceneCreature> animate_gallery_bodies(float t) {
     c.pose.walk_phase = t * 1.5f;
     c.pose.attack_swing = i + 3 == n ? 1.0f : 0.0f;
     c.has_links = 1;
-    for (std::size_t k = 0; k < links.count; ++k) {
-      const int k_size = std::max<int>(links.links[k].size, 1) - 1;
+    const std::size_t count = std::min(links.view().size(), game::CREATURE_LINK_LIMIT);
+    for (std::size_t k = 0; k < count; ++k) {
+      const int k_size = std::max<int>(links.view()[k].size, 1) - 1;
       const float offset = static_cast<float>(k_size) * 0.5f - static_cast<float>(k_size / 2);
       c.links[k] = {static_cast<float>(std::clamp(places[k].x, 0, 65535)) + offset,
                     static_cast<float>(std::clamp(places[k].y, 0, 65535)) + offset};
     }
-    c.link_count = static_cast<std::uint8_t>(links.count);
+    c.link_count = static_cast<std::uint8_t>(count);
     c.monster = body.monster;
-    if (links.count > 0) {
+    if (count > 0) {
       c.x = c.links[0].x;
       c.y = c.links[0].y;
     } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/invariant.hpp"
+#include "base/numeric.hpp"
 #include "client/art/text.hpp"
 #include "client/art/world/contour.hpp"
 #include "client/art/world/target_marks.hpp"
@@ -73,7 +74,7 @@ SceneView level_view(const shapes::Rect& viewport, float tile, const game::MapLe
 }
 
 std::uint16_t origin_of(float centre) {
-  return static_cast<std::uint16_t>(std::clamp(std::floor(centre / 64.0f) * 64.0f, 0.0f, 65535.0f));
+  return base::saturate_cast<std::uint16_t>(std::floor(centre / 64.0f) * 64.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "base/invariant.hpp"
+#include "base/numeric.hpp"
 #include "client/art/world/scene.hpp"
 #include "client/gallery/fight.hpp"
 #include "client/gallery/heights.hpp"
@@ -47,9 +48,7 @@ game::Roamer person(std::string_view name, int kind, float x, float y, float fac
   return p;
 }
 
-std::uint16_t work_coordinate(float place) {
-  return static_cast<std::uint16_t>(std::clamp(place, 0.0f, 65535.0f));
-}
+std::uint16_t work_coordinate(float place) { return base::saturate_cast<std::uint16_t>(place); }
 
 }  // namespace
 

@@ -44,7 +44,8 @@ std::pair<std::vector<shapes::ShapeVertex>, std::vector<std::uint32_t>> frame_sh
   g.frame(t);
   auto out = std::pair{list.vertices, list.indices};
   shapes::clear_shape_list(list);
-  (void)shapes::take_texture_requests();
+  // The texture requests stay queued: a render target is asked for once a
+  // thread, so the renderer of a later shot must still receive it.
   shapes::set_view_scale(shapes::FromScreen{});
   return out;
 }
@@ -68,50 +69,46 @@ TEST(SheetGalleries, AFrameKeepsNothingForTheNext) {
 // The clear colour as the renderer stores it.
 constexpr gpu::testing::Pixel CLEAR{10, 13, 18, 255};
 
-// One renderer for every shot, so the glyph atlases reach it; a shot of a
-// smaller logical screen is cut from the top-left corner of the target.
+// One 1920 x 1080 renderer for every shot, so the glyph atlases and the
+// render targets, asked for once a thread, reach it. A logical screen of
+// 1280 x 720 fills it at scale 1.5, as the window of that size shows it.
 class Camera {
  public:
-  bool ready() {
-    if (!renderer_) {
-      renderer_ = gpu::testing::headless_renderer(1920, 1080);
-      if (!renderer_) return false;
-      shapes::set_screen_size(1280, 720);
-      shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-      update_glyph_atlases(1280, 720);
-    }
-    return true;
-  }
+  static constexpr float WIDTH = 1920, HEIGHT = 1080;
 
   std::optional<gpu::CapturedFrame> shoot(const Screen& screen, void (*frame)(float), float t) {
-    if (!ready()) return std::nullopt;
+    if (!renderer_) {
+      renderer_ = gpu::testing::headless_renderer(1920, 1080);
+      if (!renderer_) return std::nullopt;
+      shapes::set_screen_size(WIDTH, HEIGHT);
+      update_glyph_atlases(WIDTH, HEIGHT);
+    }
     const auto w = static_cast<float>(screen.w), h = static_cast<float>(screen.h);
-    shapes::set_screen_size(w, h);
-    shapes::set_view_scale(shapes::Explicit{w, h, 1});
+    shapes::set_screen_size(WIDTH, HEIGHT);
+    shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, WIDTH / w});
     shapes::ShapeList& list = shapes::shape_list();
-    shapes::push_set_target(list, 0, 0, {0, 0, 1920, 1080});
+    shapes::push_set_target(list, 0, 0, {0, 0, w, h});
     frame(t);
     auto captured = gpu::render_frame(*renderer_, list, shapes::take_texture_requests(), true);
     shapes::clear_shape_list(list);
     shapes::set_screen_size(1280, 720);
     shapes::set_view_scale(shapes::FromScreen{});
     if (!captured || !captured->has_value()) return std::nullopt;
-    gpu::CapturedFrame& full = **captured;
-    gpu::CapturedFrame cut;
-    cut.width = screen.w;
-    cut.height = screen.h;
-    for (std::uint32_t row = 0; row < screen.h; ++row) {
-      const auto* from = full.pixels.data() + std::size_t{row} * full.width * 4;
-      cut.pixels.insert(cut.pixels.end(), from, from + std::size_t{screen.w} * 4);
-    }
-    return cut;
+    return std::move(**captured);
   }
 
  private:
   std::unique_ptr<gpu::Renderer> renderer_;
 };
 
+// The pixel under a logical point of a shot of that logical screen.
+gpu::testing::Pixel logical_pixel(const gpu::CapturedFrame& frame, const Screen& screen, float x, float y) {
+  const float scale = Camera::WIDTH / static_cast<float>(screen.w);
+  return pixel_at(frame, x * scale, y * scale);
+}
+
 TEST(SheetGalleries, TheyRenderAtBothScreenSizes) {
+  // One camera for every shot: see Camera.
   Camera camera;
   for (const Screen& s : {Screen{1280, 720}, Screen{1920, 1080}}) {
     for (const Gallery& g : GALLERIES) {
@@ -120,21 +117,19 @@ TEST(SheetGalleries, TheyRenderAtBothScreenSizes) {
       ASSERT_TRUE(frame);
       gpu::testing::save_if_asked(*frame, std::string("gallery_") + g.name + "_" + std::to_string(s.w) + ".png");
       // Left of the panels and below the title the background shows; the panels cover the middle.
-      EXPECT_EQ(pixel_at(*frame, 2, 38), CLEAR);
-      EXPECT_NE(pixel_at(*frame, s.w / 2.0f - 200, 300), CLEAR);
+      EXPECT_EQ(logical_pixel(*frame, s, 2, 38), CLEAR);
+      EXPECT_NE(logical_pixel(*frame, s, s.w / 2.0f - 200, 300), CLEAR);
+      if (g.frame == run_wardrobe_gallery) {
+        // The close-up below the fight panel: only a screen 1080 tall has room, from y 855.
+        if (s.h == 1080) {
+          EXPECT_EQ(logical_pixel(*frame, s, 300, 850), CLEAR);
+          EXPECT_NE(logical_pixel(*frame, s, 300, 960), CLEAR);
+        } else {
+          EXPECT_EQ(logical_pixel(*frame, s, 300, 712), CLEAR);
+        }
+      }
     }
   }
-}
-
-TEST(SheetGalleries, TheCloseUpShowsOnlyOnATallScreen) {
-  Camera camera;
-  // At 1920 x 1080 the close-up spans y 855 to 1062; at 1280 x 720 nothing is drawn so low on the left.
-  auto tall = camera.shoot({1920, 1080}, run_wardrobe_gallery, 0.0f);
-  auto plain = camera.shoot({1280, 720}, run_wardrobe_gallery, 0.0f);
-  ASSERT_TRUE(tall && plain);
-  EXPECT_NE(pixel_at(*tall, 300, 960), CLEAR);
-  EXPECT_EQ(pixel_at(*tall, 300, 850), CLEAR);
-  EXPECT_EQ(pixel_at(*plain, 300, 712), CLEAR);
 }
 
 }  // namespace

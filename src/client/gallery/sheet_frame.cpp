@@ -1,0 +1,106 @@
+#include "client/gallery/sheet_frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "base/invariant.hpp"
+#include "base/numeric.hpp"
+#include "client/gallery/screen.hpp"
+#include "client/art/text.hpp"
+#include "client/art/world/contour.hpp"
+#include "client/art/world/target_marks.hpp"
+#include "game/content/gallery_monsters.hpp"
+#include "game/content/registry.hpp"
+#include "shapes/frame.hpp"
+
+namespace dm::client {
+
+float creature_facing(std::size_t direction) {
+  const CompassRow& row = COMPASS[direction % COMPASS.size()];
+  return std::atan2(static_cast<float>(row.dy), static_cast<float>(row.dx));
+}
+
+void draw_sheet_title(std::string_view text, float x, float baseline, float width, std::uint16_t size) {
+  draw_gallery_text(x, baseline, width, text, size, true);
+}
+
+const game::ItemDef& sheet_item(std::string_view key) {
+  const game::ItemDef* item = game::item_by_key(key);
+  base::require(item != nullptr, "a gallery item is in the item table");
+  return *item;
+}
+
+const game::MonsterDef& sheet_monster(std::string_view key) { return game::gallery_monster(key); }
+
+game::Equipment dressed(std::initializer_list<std::string_view> keys) {
+  game::Equipment worn;
+  for (std::string_view key : keys) {
+    const game::ItemDef& item = sheet_item(key);
+    if (item.equip == nullptr) continue;
+    game::wear_into_free_slot(worn, static_cast<std::size_t>(item.equip->part), item);
+  }
+  return worn;
+}
+
+const game::MapLevel& sketch_level(const game::Sketch& sketch) {
+  const game::Area* area = sketch.map.area(0);
+  if (area == nullptr) base::stop_program("a map of the ground");
+  return area->level;
+}
+
+namespace {
+
+SceneView level_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
+  SceneView view;
+  view.viewport = viewport;
+  view.tile_size = tile;
+  view.level = level.level;
+  view.sector_x = level.origin_sector_x;
+  view.sector_y = level.origin_sector_y;
+  view.level_width = level.width;
+  view.level_height = level.height;
+  return view;
+}
+
+std::uint16_t origin_of(float centre) {
+  return base::saturate_cast<std::uint16_t>(std::floor(centre / 64.0f) * 64.0f);
+}
+
+}  // namespace
+
+SceneView centred_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
+  SceneView view = level_view(viewport, tile, level);
+  const float cx = (static_cast<float>(level.width) - 1.0f) / 2.0f;
+  const float cy = (static_cast<float>(level.height) - 1.0f) / 2.0f;
+  view.origin_x = origin_of(cx);
+  view.origin_y = origin_of(cy);
+  view.offset_x = (viewport.x + viewport.w / 2.0f) - (cx - static_cast<float>(view.origin_x) + 0.5f) * tile;
+  view.offset_y = (viewport.y + viewport.h / 2.0f) - (cy - static_cast<float>(view.origin_y) + 0.5f) * tile;
+  return view;
+}
+
+SceneView cornered_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
+  SceneView view = level_view(viewport, tile, level);
+  view.offset_x = viewport.x;
+  view.offset_y = viewport.y;
+  return view;
+}
+
+void outline_linked_target(SceneTarget& target, const SceneView& view, float clock) {
+  if (target.body.kind != TargetBody::LINKED) return;
+  const std::vector<GroundEllipse> parts = target_part_ellipses(target.body);
+  if (parts.empty()) return;
+  const std::vector<std::vector<shapes::Point>> chains = target_outline_chains(target.body);
+  const float phase = target_ring_phase(clock);
+  const float x = screen_x(view, target.x), y = screen_y(view, target.y), t = view.tile_size;
+  ContourCursor cursor{.outlines = chains, .ellipses = parts, .phase = &phase};
+  while (std::optional<ContourPiece> piece = build_contour(cursor)) {
+    if (piece->front == 0) continue;
+    for (shapes::Point& p : piece->points) p = {x + p.x * t, y + p.y * t};
+    target.outline.push_back(std::move(*piece));
+  }
+}
+
+}  // namespace dm::client

@@ -1,0 +1,70 @@
+#pragma once
+// What the wardrobe, fauna and bodies galleries share beside every frame's
+// helpers (`screen.hpp`): the compass they turn people and creatures by,
+// titles, dressing, the centring of a panel's view on its map, and the
+// ground level of a parsed sketch.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "base/angles.hpp"
+#include "client/art/world/scene.hpp"
+#include "game/content/defs.hpp"
+#include "game/monsters.hpp"
+#include "game/state/inventory.hpp"
+#include "game/state/sketch.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// The eight directions from north, clockwise: a person's name, a worker's
+// step off its target, and the angle a person looking that way is drawn at.
+struct CompassRow {
+  std::string_view text;
+  int dx = 0;
+  int dy = 0;
+  float facing = 0.0f;
+};
+inline constexpr std::array<CompassRow, 8> COMPASS{{
+    {"N", 0, -1, 3.0f * base::PI / 2.0f},
+    {"NE", 1, -1, 7.0f * base::PI / 4.0f},
+    {"E", 1, 0, 0.0f},
+    {"SE", 1, 1, base::PI / 4.0f},
+    {"S", 0, 1, base::PI / 2.0f},
+    {"SW", -1, 1, 3.0f * base::PI / 4.0f},
+    {"W", -1, 0, base::PI},
+    {"NW", -1, -1, 5.0f * base::PI / 4.0f},
+}};
+
+// A creature's angle for direction i: atan2 of the step, so north is -pi/2.
+float creature_facing(std::size_t direction);
+
+// A left-aligned bold title in the galleries' text colour.
+void draw_sheet_title(std::string_view text, float x, float baseline, float width, std::uint16_t size);
+
+// The compiled-in item of that key; an unknown key stops the program.
+const game::ItemDef& sheet_item(std::string_view key);
+const game::MonsterDef& sheet_monster(std::string_view key);
+
+// The items worn in list order, each into its own slot while that is free;
+// a shield never joins a two-handed weapon nor the other way round.
+game::Equipment dressed(std::initializer_list<std::string_view> keys);
+
+// The level a sketch's map was parsed into; a map without one stops the
+// program.
+const game::MapLevel& sketch_level(const game::Sketch& sketch);
+
+// A view of `tile`-pixel tiles with the level's middle on the viewport's
+// centre.
+SceneView centred_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level);
+
+// A view whose viewport's corner is the level's corner at origin (0, 0).
+SceneView cornered_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level);
+
+// The front dashes of a linked target's outline on screen, which the world
+// drawing lays over the creature; the back ones it draws itself.
+void outline_linked_target(SceneTarget& target, const SceneView& view, float clock);
+
+}  // namespace dm::client

@@ -91,7 +91,7 @@ std::vector<game::PlacedStation> plain_gallery_stations(std::span<const game::Pl
   return stations;
 }
 
-std::vector<GroundItem> plain_gallery_ground_items() {
+std::vector<SceneGroundItem> plain_gallery_ground_items() {
   return {
       {&it::logs, 1, 0, {1, 28, 0}},         {&it::copper_ore, 1, 1, {2, 28, 0}},
       {&it::bronze_axe, 1, 2, {2, 28, 0}},   {&it::oak_logs, 1, 3, {2, 28, 0}},

@@ -58,7 +58,7 @@ std::span<const game::PlacedStation> archery_benches();
 std::vector<SceneNode> plain_gallery_nodes(std::span<const GalleryNodeMark> marks);
 // The sketch's stations, then the worked stations and the benches.
 std::vector<game::PlacedStation> plain_gallery_stations(std::span<const game::PlacedStation> sketch_stations);
-std::vector<GroundItem> plain_gallery_ground_items();
+std::vector<SceneGroundItem> plain_gallery_ground_items();
 // A ring on every targeted node, one on a bare tile and one round each
 // bench's footprint.
 std::vector<SceneTarget> plain_gallery_targets(std::span<const GalleryNodeMark> marks);

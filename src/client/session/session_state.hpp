@@ -75,6 +75,9 @@ struct MakeDialog {
   std::uint8_t tiles_in_use = 0;
   std::uint8_t picked = 0;  // 1 when a tile is picked
   std::uint64_t picked_tile = 0;
+  std::optional<std::uint64_t> station;  // none for two pack items used on each other
+  std::string title;
+  float scroll = 0.0f;
 };
 // A picture on the skill sheet: kind 0 an item, 1 a skill, 2 a station,
 // 3 the small vector icon, 4 none (a tab then shows its first row's).
@@ -386,6 +389,7 @@ struct LogLine {
   std::uint8_t kind = 0;
   std::uint8_t scope = 0;  // the chat scope of kind 4
   std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
+  PlayerId player_id;                // the player a request line (kind 7 or 8) is about
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
 
@@ -414,6 +418,18 @@ struct HeldUpdates {
 // Lets go of the held list of an active hold.
 void drop_held_updates(HeldUpdates& held);
 
+// What an order walks to and opens on arrival: kind 0 a station (third: the
+// item used on it), 1 a person to trade with (third: the pack slot of the
+// item used on them, fourth: that item), 2 a banker, 3 a broker, 4 a grave.
+struct ArrivalTarget {
+  std::uint64_t kind = 0;
+  std::uint64_t id = 0;
+  std::uint64_t third = 0;
+  std::uint64_t fourth = 0;
+  friend bool operator==(const ArrivalTarget&, const ArrivalTarget&) = default;
+};
+inline constexpr std::uint64_t NO_ARRIVAL_ITEM = ~std::uint64_t{0};
+
 struct PendingOrderArrival {
   enum class State : std::uint8_t { None, Waiting, Arrived } state = State::None;
   std::uint64_t arrival_tick = 0;
@@ -431,6 +447,7 @@ struct PendingTradeOpening {
 
 struct Moderation {
   bool mute_dialog_open = false;
+  std::optional<TextEntry> unmute_field;  // the reason typed; present exactly while the unmute dialog is open
   std::vector<std::string> muted;
   std::vector<std::string> moderators;
   std::optional<bool> moderator;  // not known until the server says
@@ -604,7 +621,7 @@ struct SessionState {
   std::optional<MapSketches> sheet_sketches;
   std::optional<protocol::CommissionInfo> commission;
   std::uint8_t sheet_open = 0;
-  std::uint8_t sheet_wanted = 0;
+  std::uint8_t sheet_wanted = 0;  // the sheet ask: sent once as AskSheet, then cleared
   Moderation moderation;
   AmountPrompt amount_prompt;
   std::vector<game::Sector> waiting_sectors;
@@ -644,7 +661,11 @@ struct SessionState {
   std::optional<std::optional<GraveRecord>> pending_grave;               // outer: anything waiting
   SessionPhase phase;
   std::optional<std::pair<std::uint32_t, std::uint16_t>> activity_ended;
+  // act_target_mark writes both slots and restarts the age; the world
+  // overlays ring the pending one until the world names a target of its own.
   TargetMarkState target_mark;
+  TargetMarkState pending_target_mark;
+  std::uint16_t target_mark_age = 0;
   ActivityMirror activity_mirror;
   base::HashMap<PlayerId, Track> player_tracks;
   base::HashMap<PlayerId, float> player_facing;
@@ -672,6 +693,7 @@ struct SessionState {
   std::uint8_t make_quantity_choice = 3;
   std::uint8_t side_tab = 0;
   std::uint8_t bank_click_amount = 0;
+  std::uint8_t map_open = 0;  // the map panel is shown
 };
 
 // The state of a session just started, in its connecting phase.

@@ -13,7 +13,7 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/stations/station.hpp"
 #include "client/art/text.hpp"
-#include "client/panels/skills/pending_draw_small_vector_icon.hpp"
+#include "client/widgets/small_vector_icon.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"

@@ -1,0 +1,99 @@
+// A frame's own work on the game screen over a full world: the layout of
+// every panel open at once, and gathering the world scene's contents from a
+// mirror of 200 players, 300 monsters and 400 ground items.
+#include <benchmark/benchmark.h>
+
+#include "../../tests/client/motion/motion_fixture.hpp"
+#include "client/layout/layout_screen.hpp"
+#include "client/panels/screen/world_overlays.hpp"
+#include "client/session/screen_regions.hpp"
+#include "game/content/catalog.hpp"
+
+namespace {
+
+using namespace dm;
+using namespace dm::client;
+
+SessionState full_session() {
+  SessionState s = testing_motion::session_with_world(1000);
+  s.phase = session_phase::Playing{};
+  for (std::uint32_t i = 0; i < 200; ++i) {
+    const game::PlayerId id = i == 0 ? testing_motion::OWN : game::PlayerId{i + 1, 1};
+    const Tile tile{static_cast<std::uint16_t>(100 + i % 40), static_cast<std::uint16_t>(100 + i / 40), 0};
+    testing_motion::add_player(s, id, tile, "player" + std::to_string(i));
+    WorkRecord work;
+    work.place = &game::stations::anvil;
+    work.strikes = {998.5, 999.5, 1000.0};
+    work.player_tile = tile;
+    work.work_tile = {static_cast<std::uint16_t>(tile.x + 1), tile.y, 0};
+    s.player_work.insert_or_assign(id, work);
+  }
+  for (std::uint32_t i = 0; i < 300; ++i)
+    s.world->header.monsters.push_back(
+        HeaderMonster{i + 1, 0, Tile{static_cast<std::uint16_t>(80 + i % 30), static_cast<std::uint16_t>(90 + i / 30), 0}, 5});
+  for (std::uint32_t i = 0; i < 400; ++i) {
+    GroundItem g;
+    g.tile = Tile{static_cast<std::uint16_t>(90 + i % 40), static_cast<std::uint16_t>(95 + i / 40), 0};
+    g.item = &game::items::knife;
+    g.id = i + 1;
+    g.count = 1;
+    s.world->ground_items.push_back(g);
+  }
+  for (std::uint32_t i = 0; i < 100; ++i) {
+    ItemMark mark;
+    mark.code = i % 7;
+    mark.item = &game::items::knife;
+    mark.tick = 1000;
+    s.world_update_marks.item_marks.push_back(mark);
+  }
+  s.display_tick = 1000.2;
+  return s;
+}
+
+void open_everything(SessionState& s) {
+  MakeDialog make;
+  make.title = "Anvil";
+  make.recipes = {&game::recipes::carve_bone_arrowheads, &game::recipes::cut_shafts_logs};
+  s.make_dialog = make;
+  s.npc_trade_panel.emplace();
+  s.amount_prompt.kind = 0;
+  s.moderation.mute_dialog_open = true;
+  s.moderation.unmute_field = printable_entry(100);
+  s.current_trade_offer.emplace();
+  s.duel_window.emplace();
+  s.bank_panel.emplace();
+  s.market_panel.session.emplace();
+  s.open_grave = 1;
+  s.conversations.panel_open = 1;
+  s.conversations.open.resize(3);
+  s.town_book.book.emplace();
+  s.map_open = 1;
+}
+
+void BM_LayoutScreenEveryPanelOpen(benchmark::State& state) {
+  SessionState s = full_session();
+  open_everything(s);
+  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const PanelPlaces places;
+  for (auto _ : state) {
+    ScreenLayout layout = layout_screen(s, regions, places, {0, 0, 1280, 720});
+    benchmark::DoNotOptimize(layout);
+  }
+}
+BENCHMARK(BM_LayoutScreenEveryPanelOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldSceneContentsOfAFullMirror(benchmark::State& state) {
+  const SessionState s = full_session();
+  const game::EmptyTileSource tiles;
+  std::size_t people = 0;
+  for (auto _ : state) {
+    SceneContents contents = world_scene_contents(s, tiles, 1.0f);
+    people = contents.people.size();
+    benchmark::DoNotOptimize(contents);
+  }
+  state.counters["people"] = static_cast<double>(people);
+}
+BENCHMARK(BM_WorldSceneContentsOfAFullMirror)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+

@@ -1,0 +1,110 @@
+#include "client/session/closers.hpp"
+
+#include <type_traits>
+#include <variant>
+
+namespace dm::client {
+namespace {
+
+bool playing_with_world(const SessionState& state) {
+  return std::holds_alternative<session_phase::Playing>(state.phase) && state.world.has_value();
+}
+
+// An amount prompt lives on its panel: offer amounts on the sell or trade
+// window, order prices on the market, the others on the bank.
+void close_orphaned_prompt(SessionState& state) {
+  bool open = true;
+  switch (state.amount_prompt.kind) {
+    case 0: case 1: case 4: case 5: case 7: open = state.bank_panel.has_value(); break;
+    case 2: case 3: open = state.npc_trade_panel.has_value() || state.current_trade_offer.has_value(); break;
+    case ORDER_PRICE_PROMPT: open = state.market_panel.session.has_value(); break;
+    default: break;
+  }
+  if (!open) state.amount_prompt = AmountPrompt{};
+}
+
+std::uint64_t player_word(PlayerId player) {
+  return std::uint64_t{player.index} | (std::uint64_t{player.generation} << 32);
+}
+
+TargetMarkState mark_of(const SessionState& state, const protocol::ClientAction& action) {
+  namespace ca = protocol::client_action;
+  const WorldMirror& mirror = *state.world;
+  return std::visit(
+      [&](const auto& a) -> TargetMarkState {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, ca::WalkTo>) {
+          if (a.tile == mirror.header.own_tile) return {};
+          return {0, a.tile, 0};
+        } else if constexpr (std::is_same_v<A, ca::Gather>) {
+          return {1, Tile{}, a.node};
+        } else if constexpr (std::is_same_v<A, ca::UseItemOn>) {
+          return {1, Tile{}, a.target};
+        } else if constexpr (std::is_same_v<A, ca::TalkTo> || std::is_same_v<A, ca::TradeNpc> ||
+                             std::is_same_v<A, ca::BankAt> || std::is_same_v<A, ca::MarketAt>) {
+          return {3, Tile{}, a.person};
+        } else if constexpr (std::is_same_v<A, ca::MakeRecipe>) {
+          if (!a.station) return {};
+          return {2, Tile{}, *a.station};
+        } else if constexpr (std::is_same_v<A, ca::UseStation>) {
+          return {2, Tile{}, a.station};
+        } else if constexpr (std::is_same_v<A, ca::TradeWith> || std::is_same_v<A, ca::Follow> ||
+                             std::is_same_v<A, ca::AttackPlayer>) {
+          return {6, Tile{}, player_word(a.player)};
+        } else if constexpr (std::is_same_v<A, ca::AttackMonster>) {
+          return {5, Tile{}, a.creature};
+        } else if constexpr (std::is_same_v<A, ca::Pass>) {
+          return {4, Tile{}, a.passage};
+        } else if constexpr (std::is_same_v<A, ca::Survey>) {
+          return {0, a.tile, 0};
+        } else if constexpr (std::is_same_v<A, ca::TakeGround>) {
+          for (const GroundItem& ground : mirror.ground_items)
+            if (ground.id == a.ground_item) return {0, ground.tile, 0};
+          return {};
+        } else if constexpr (std::is_same_v<A, ca::OpenGrave>) {
+          for (const GraveMark& grave : mirror.graves)
+            if (grave.id == a.grave) return {0, grave.tile, 0};
+          return {};
+        } else {
+          return {};  // Stop and SetRunning mark nothing
+        }
+      },
+      action);
+}
+
+}  // namespace
+
+void close_open_dialog(SessionState& state) {
+  state.make_dialog.reset();
+  state.npc_trade_panel.reset();
+  close_orphaned_prompt(state);
+  state.bank_panel.reset();
+  close_market(state);
+  close_orphaned_prompt(state);
+  state.open_grave.reset();
+  state.open_dialog.reset();
+  state.quest_banner.reset();
+}
+
+void close_market(SessionState& state) {
+  const bool watched = state.amount_prompt.kind == ORDER_PRICE_PROMPT ||
+                       (state.market_panel.session && state.market_panel.session->shown != nullptr);
+  state.market_panel.session.reset();
+  if (watched) end_quote_watch(state);
+  close_orphaned_prompt(state);
+}
+
+void end_quote_watch(SessionState& state) {
+  state.quote.reset();
+  if (playing_with_world(state))
+    state.market_requests.emplace_back(std::in_place_type<protocol::market_request::ShowItem>, std::nullopt);
+}
+
+void act_target_mark(SessionState& state, const protocol::ClientAction& action) {
+  const TargetMarkState mark = playing_with_world(state) ? mark_of(state, action) : TargetMarkState{};
+  state.target_mark = mark;
+  state.pending_target_mark = mark;
+  state.target_mark_age = 0;
+}
+
+}  // namespace dm::client

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "client/menu/option_label.hpp"
-#include "client/menu/pending_options.hpp"
+#include "client/session/first_quest.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/tracks.hpp"
 #include "game/content/catalog.hpp"

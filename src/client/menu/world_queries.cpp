@@ -111,35 +111,43 @@ const game::Monster* monster_def(const WorldMirror& mirror, const HeaderMonster&
   return monster.kind < mirror.monster_kinds.size() ? &mirror.monster_kinds[monster.kind] : nullptr;
 }
 
+namespace {
+
+RoamerPlace living_place(const SessionState& state, const HeaderMonster& m) {
+  const FightMirror& fights = state.fights;
+  const double t = state.display_tick;
+  const game::Monster* def = monster_def(*state.world, m);
+  RoamerPlace p;
+  p.definition = def;
+  p.monster = m.id;
+  p.x = static_cast<float>(m.tile.x);
+  p.y = static_cast<float>(m.tile.y);
+  if (auto track = fights.monster_tracks.find(m.id); track != fights.monster_tracks.end()) {
+    const MotionSample s = sample_track(track->second.track, t, std::nullopt);
+    p.x = s.x;
+    p.y = s.y;
+  }
+  if (auto facing = fights.monster_facing.find(m.id); facing != fights.monster_facing.end()) p.facing = facing->second;
+  if (def != nullptr) {
+    if (auto pose = blend_body_poses(fights.body_trails, m.id, links_of(*def), t);
+        pose && pose->links.count >= 1 && pose->links.count <= game::CREATURE_LINK_LIMIT) {
+      p.x = pose->links.centres[0].x;
+      p.y = pose->links.centres[0].y;
+      p.facing = pose->heading;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 std::vector<RoamerPlace> roamer_places(const SessionState& state) {
   std::vector<RoamerPlace> places;
   if (!state.world) return places;
   const WorldMirror& mirror = *state.world;
   const FightMirror& fights = state.fights;
   const double t = state.display_tick;
-  for (const HeaderMonster& m : mirror.header.monsters) {
-    const game::Monster* def = monster_def(mirror, m);
-    RoamerPlace p;
-    p.definition = def;
-    p.monster = m.id;
-    p.x = static_cast<float>(m.tile.x);
-    p.y = static_cast<float>(m.tile.y);
-    if (auto track = fights.monster_tracks.find(m.id); track != fights.monster_tracks.end()) {
-      const MotionSample s = sample_track(track->second.track, t, std::nullopt);
-      p.x = s.x;
-      p.y = s.y;
-    }
-    if (auto facing = fights.monster_facing.find(m.id); facing != fights.monster_facing.end()) p.facing = facing->second;
-    if (def != nullptr) {
-      if (auto pose = blend_body_poses(fights.body_trails, m.id, links_of(*def), t);
-          pose && pose->links.count >= 1 && pose->links.count <= game::CREATURE_LINK_LIMIT) {
-        p.x = pose->links.centres[0].x;
-        p.y = pose->links.centres[0].y;
-        p.facing = pose->heading;
-      }
-    }
-    places.push_back(p);
-  }
+  for (const HeaderMonster& m : mirror.header.monsters) places.push_back(living_place(state, m));
   for (const MonsterFall& fall : fights.monster_falls) {
     const double age = t - static_cast<double>(fall.tick);
     if (age > DEATH_SPAN) continue;
@@ -210,6 +218,10 @@ std::vector<const NpcEntry*> npcs_drawn_at(const SessionState& state, Tile tile)
   if (!here) return found;
   std::vector<float> keys;
   for (const NpcEntry& npc : mirror.npcs) {
+    // A person standing still is drawn on its own tile, its box at most
+    // three rows up; only a walking one may be drawn away from it.
+    if (npc.roams == 0 && (npc.level != tile.level || game::chebyshev(unpack_xy(npc.tile_xy, npc.level), tile) > 3))
+      continue;
     if (!target_tile_near(mirror, *here, npc)) continue;
     if (npc.look != nullptr && game::shape_covers_several_tiles(npc.look->body)) continue;
     std::optional<std::array<float, 2>> p;
@@ -242,7 +254,9 @@ std::vector<PlayerId> players_drawn_at(const SessionState& state, Tile tile) {
   if (!state.world || !std::holds_alternative<session_phase::Playing>(state.phase)) return found;
   const WorldMirror& mirror = *state.world;
   for (const HeaderPlayer& p : mirror.header.players) {
-    if (p.id == mirror.own_player || p.tile.level != tile.level) continue;
+    // A track of four stops, each under three tiles apart, never draws a
+    // player farther than this from its newest one.
+    if (p.id == mirror.own_player || p.tile.level != tile.level || game::chebyshev(p.tile, tile) > 8) continue;
     const bool fallen = std::any_of(
         state.fights.fallen_figures.begin(), state.fights.fallen_figures.end(), [&](const FallenFigure& f) {
           return f.player == p.id && state.display_tick - static_cast<double>(f.tick) <= fallen_figure_span(f);
@@ -254,28 +268,49 @@ std::vector<PlayerId> players_drawn_at(const SessionState& state, Tile tile) {
   return found;
 }
 
+namespace {
+
+// Whether a monster drawn at the place covers the tile: by its body trail's
+// place at this moment, else by its drawn position.
+bool drawn_over(const SessionState& state, const RoamerPlace& place, Tile level_tile, Tile tile) {
+  if (auto trail = sample_body_trail(state.fights.body_trails, place.monster, state.display_tick)) {
+    const game::BodyState* at = trail->fraction < 0.5f ? trail->earlier : trail->later;
+    return at != nullptr && footprint_covers(game::body_footprint(links_of(*place.definition), *at), tile);
+  }
+  return level_tile.level == tile.level && drawn_position_covers(place.x, place.y, HitBox{}, tile);
+}
+
+// Farther than this from its tile no drawn body reaches: a body spans at
+// most 8 tiles from its head, and a track at most 3 from its newest stop.
+constexpr int DRAWN_REACH = 24;
+
+}  // namespace
+
 std::vector<std::uint32_t> monsters_drawn_at(const SessionState& state, Tile tile) {
   std::vector<std::uint32_t> found;
   if (!state.world) return found;
   const WorldMirror& mirror = *state.world;
   std::vector<float> keys;
-  for (const RoamerPlace& place : roamer_places(state)) {
-    if (place.dying != 0 || place.definition == nullptr) continue;
-    const auto listed = std::find_if(mirror.header.monsters.begin(), mirror.header.monsters.end(),
-                                     [&](const HeaderMonster& m) { return m.id == place.monster; });
-    if (listed == mirror.header.monsters.end()) continue;
-    bool covers = false;
-    if (auto trail = sample_body_trail(state.fights.body_trails, place.monster, state.display_tick)) {
-      const game::BodyState* at = trail->fraction < 0.5f ? trail->earlier : trail->later;
-      covers = at != nullptr && footprint_covers(game::body_footprint(links_of(*place.definition), *at), tile);
-    } else {
-      covers = listed->tile.level == tile.level && drawn_position_covers(place.x, place.y, HitBox{}, tile);
-    }
-    if (!covers) continue;
+  auto consider = [&](const RoamerPlace& place, Tile at) {
+    if (place.definition == nullptr || !drawn_over(state, place, at, tile)) return;
     const float dx = place.x - static_cast<float>(tile.x);
     const float dy = place.y - static_cast<float>(tile.y);
     found.push_back(place.monster);
     keys.push_back(dx * dx + dy * dy);
+  };
+  for (const HeaderMonster& m : mirror.header.monsters) {
+    if (m.tile.level != tile.level || game::chebyshev(m.tile, tile) > DRAWN_REACH) continue;
+    consider(living_place(state, m), m.tile);
+  }
+  // A falling body whose id the list still holds is drawn too.
+  for (const MonsterFall& fall : state.fights.monster_falls) {
+    const double age = state.display_tick - static_cast<double>(fall.tick);
+    if (age > DEATH_SPAN) continue;
+    const auto listed = std::find_if(mirror.header.monsters.begin(), mirror.header.monsters.end(),
+                                     [&](const HeaderMonster& m) { return m.id == fall.id; });
+    if (listed == mirror.header.monsters.end()) continue;
+    for (const RoamerPlace& place : roamer_places(state))
+      if (place.dying != 0 && place.monster == fall.id) consider(place, fall.tile);
   }
   sort_by(found, keys);
   return found;

@@ -72,7 +72,8 @@ TEST(ActOnClick, WalksToOpenGroundAndOpensTheBankWhenStandingByTheBanker) {
   ASSERT_TRUE(walk);
   const auto* act_message = std::get_if<protocol::client_message::Act>(&*walk);
   ASSERT_NE(act_message, nullptr);
-  EXPECT_EQ(act_message->action, protocol::ClientAction{protocol::client_action::WalkTo{{14, 12, 0}}});
+  const protocol::ClientAction walked = protocol::client_action::WalkTo{{14, 12, 0}};
+  EXPECT_EQ(act_message->action, walked);
 
   testing_motion::add_npc(s, game::npcs::banker, *game::npcs::banker.outfit, {11, 10, 0});
   s.bank = BankTabs{{}};

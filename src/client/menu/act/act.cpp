@@ -96,6 +96,19 @@ bool listed(const List& list, Id id) {
   return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.id == id; });
 }
 
+const HeaderPlayer* player_of(const WorldMirror& m, PlayerId id) {
+  for (const HeaderPlayer& p : m.header.players)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+// Whether the Act sent carries the order itself, not a walk the planner
+// chose instead.
+bool carries(const Reply& sent, const protocol::ClientAction& order) {
+  const auto* a = sent ? std::get_if<protocol::client_message::Act>(&*sent) : nullptr;
+  return a != nullptr && a->action == order;
+}
+
 // The bank tab a deposit or a wear from the bank goes by: 0 while searching.
 std::uint64_t bank_tab(const SessionState& s) {
   if (!s.bank_panel) return 0;
@@ -223,14 +236,26 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return act_toward_target(s, ArrivalTarget{0, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         } else if constexpr (std::is_same_v<O, mo::TradeWith>) {
           clear_held();
-          return walk_order(s, act::TradeWith{o.player});
+          const HeaderPlayer* p = ready ? player_of(*s.world, o.player) : nullptr;
+          if (p == nullptr) return std::nullopt;
+          const protocol::ClientAction order = act::TradeWith{o.player};
+          Reply sent = walk_order(s, order);
+          if (carries(sent, order)) s.trade_partner = TradePartner{o.player, p->name};
+          return sent;
         } else if constexpr (std::is_same_v<O, mo::Follow>) {
           clear_held();
-          return walk_order(s, act::Follow{o.player});
+          if (!ready || player_of(*s.world, o.player) == nullptr) return std::nullopt;
+          const protocol::ClientAction order = act::Follow{o.player};
+          Reply sent = walk_order(s, order);
+          if (carries(sent, order)) s.followed_player = o.player;
+          return sent;
         } else if constexpr (std::is_same_v<O, mo::AttackMonster>) {
           clear_held();
           if (!ready || !listed(s.world->header.monsters, o.monster)) return std::nullopt;
-          return walk_order(s, act::AttackMonster{o.monster});
+          const protocol::ClientAction order = act::AttackMonster{o.monster};
+          Reply sent = walk_order(s, order);
+          if (carries(sent, order)) s.fights.opponent = std::pair{o.monster, s.world->header.tick};
+          return sent;
         } else if constexpr (std::is_same_v<O, mo::AddFriend>) {
           if (o.name.length > 0)
             s.conversations.requests.push_back(protocol::social_request::AddFriend{player_name_text(o.name)});

@@ -81,6 +81,23 @@ TEST(ActOnClick, WalksToOpenGroundAndOpensTheBankWhenStandingByTheBanker) {
   EXPECT_TRUE(s.bank_panel);
 }
 
+TEST(ActOnOption, RemembersWhomTheOrderWasFor) {
+  SessionState s = playing();
+  testing_motion::add_player(s, BOB, {12, 10, 0}, "Bob");
+  const auto trade = act_on_option(s, mo::TradeWith{BOB});
+  ASSERT_TRUE(trade);
+  EXPECT_EQ(std::get<protocol::client_message::Act>(*trade).action,
+            protocol::ClientAction{protocol::client_action::TradeWith{BOB}});
+  EXPECT_EQ(s.trade_partner.player, BOB);
+  EXPECT_EQ(s.trade_partner.name, "Bob");
+  ASSERT_TRUE(act_on_option(s, mo::Follow{BOB}));
+  EXPECT_EQ(s.followed_player, BOB);
+  // Someone the mirror no longer lists is neither traded with nor followed.
+  s.followed_player.reset();
+  EXPECT_FALSE(act_on_option(s, mo::Follow{game::PlayerId{9, 9}}));
+  EXPECT_FALSE(s.followed_player);
+}
+
 TEST(ActOnOption, UsingAnItemOnAStationThatTakesNothingSaysSo) {
   SessionState s = playing();
   testing_motion::add_station(*s.world, game::stations::furnace, {12, 12, 0});

@@ -65,7 +65,7 @@ ExamineTarget item_target(const game::ItemDef* item, std::uint64_t count) {
 const NpcEntry* person_at(const WorldMirror& m, std::optional<Tile> here, Tile tile) {
   if (!here) return nullptr;
   for (const NpcEntry& npc : m.npcs)
-    if (target_tile_near(m, *here, npc) && npc_covers_tile(npc, tile)) return &npc;
+    if (npc_covers_tile(npc, tile) && target_tile_near(m, *here, npc)) return &npc;
   return nullptr;
 }
 
@@ -229,11 +229,12 @@ Options menu_options_at(const SessionState& state, Tile tile) {
   }
 
   // Only what is shown on the ground can be taken; surveys wait for the first quest.
-  const std::vector<GroundItem> shown = ground_items_shown(state);
   const bool surveys = mind_the_paces_done(state);
   std::erase_if(out, [&](const MenuOption& o) {
     if (const auto* take = std::get_if<mo::TakeGround>(&o))
-      return std::none_of(shown.begin(), shown.end(), [&](const GroundItem& g) { return g.id == take->ground_item; });
+      return std::none_of(m.ground_items.begin(), m.ground_items.end(), [&](const GroundItem& g) {
+        return g.id == take->ground_item && ground_item_shown(state, g);
+      });
     return !surveys && is<mo::Survey>(o);
   });
 

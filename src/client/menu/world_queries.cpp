@@ -89,21 +89,20 @@ std::optional<NodeAt> node_by_id(const WorldMirror& mirror, std::uint64_t id) {
   return std::nullopt;
 }
 
+bool ground_item_shown(const SessionState& state, const GroundItem& item) {
+  if (!state.world || item.tile.level != state.world->current_level.level.level) return false;
+  return std::none_of(state.fights.monster_falls.begin(), state.fights.monster_falls.end(), [&](const MonsterFall& fall) {
+    const double age = state.display_tick - static_cast<double>(fall.tick);
+    return age <= DEATH_SPAN && fall.tile == item.tile &&
+           std::find(fall.ground.begin(), fall.ground.end(), item) != fall.ground.end();
+  });
+}
+
 std::vector<GroundItem> ground_items_shown(const SessionState& state) {
   std::vector<GroundItem> shown;
   if (!state.world) return shown;
-  const WorldMirror& mirror = *state.world;
-  const game::Level level = mirror.current_level.level.level;
-  for (const GroundItem& item : mirror.ground_items) {
-    if (item.tile.level != level) continue;
-    const bool held = std::any_of(
-        state.fights.monster_falls.begin(), state.fights.monster_falls.end(), [&](const MonsterFall& fall) {
-          const double age = state.display_tick - static_cast<double>(fall.tick);
-          return age <= DEATH_SPAN && fall.tile == item.tile &&
-                 std::find(fall.ground.begin(), fall.ground.end(), item) != fall.ground.end();
-        });
-    if (!held) shown.push_back(item);
-  }
+  for (const GroundItem& item : state.world->ground_items)
+    if (ground_item_shown(state, item)) shown.push_back(item);
   return shown;
 }
 
@@ -281,8 +280,9 @@ bool drawn_over(const SessionState& state, const RoamerPlace& place, Tile level_
 }
 
 // Farther than this from its tile no drawn body reaches: a body spans at
-// most 8 tiles from its head, and a track at most 3 from its newest stop.
-constexpr int DRAWN_REACH = 24;
+// most 8 tiles from its head, and a track of four stops, each under three
+// tiles apart, lies at most 6 from its newest one.
+constexpr int DRAWN_REACH = 16;
 
 }  // namespace
 

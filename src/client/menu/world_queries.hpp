@@ -31,6 +31,7 @@ struct NodeAt {
 // The mirror's ground items on the shown level, less those a monster that
 // died under 3.5 ticks ago still holds on its tile.
 [[nodiscard]] std::vector<GroundItem> ground_items_shown(const SessionState& state);
+[[nodiscard]] bool ground_item_shown(const SessionState& state, const GroundItem& item);
 
 // Where one monster is drawn this frame, living or falling.
 struct RoamerPlace {

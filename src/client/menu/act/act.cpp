@@ -1,0 +1,333 @@
+#include "client/menu/act/act.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+#include <fmt/format.h>
+
+#include "client/amount/amount.hpp"
+#include "client/inventory/item_moves.hpp"
+#include "client/layout/pending_screen.hpp"
+#include "client/menu/act/order_targets.hpp"
+#include "client/menu/act/session_orders.hpp"
+#include "client/menu/make_dialogs.hpp"
+#include "client/menu/options.hpp"
+#include "client/menu/world_queries.hpp"
+#include "client/motion/inventory_view.hpp"
+#include "client/session/closers.hpp"
+#include "client/session/social_stub.hpp"
+#include "game/content/registry.hpp"
+
+namespace dm::client {
+
+namespace {
+
+namespace mo = menu_option;
+namespace et = examine_target;
+namespace act = protocol::client_action;
+namespace ia = protocol::item_action;
+namespace bm = game::bank_move;
+using Reply = std::optional<protocol::ClientMessage>;
+
+constexpr std::string_view NOTHING_HAPPENS = "Nothing interesting happens.";
+
+bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
+
+void log_line(SessionState& s, std::string text, std::uint8_t kind) {
+  push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind, 0, std::nullopt});
+}
+
+game::Inventory shown_pack(const SessionState& s) {
+  std::optional<InventoryView> view = current_view_copy(s);
+  return view ? std::move(view->slots) : game::Inventory{};
+}
+
+bool slot_holds(const game::Inventory& pack, std::uint64_t slot, const game::ItemDef* item) {
+  return slot < pack.size() && pack[slot] && pack[slot]->item == item;
+}
+
+// Whether the slot, worn part or grave entry the option names still holds
+// the item it was made for.
+bool still_holds(const SessionState& s, const MenuOption& option) {
+  return std::visit(
+      [&](const auto& o) -> bool {
+        using O = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<O, mo::UseItem> || std::is_same_v<O, mo::Drop> || std::is_same_v<O, mo::Read> ||
+                      std::is_same_v<O, mo::Destroy> || std::is_same_v<O, mo::Wear> || std::is_same_v<O, mo::Offer> ||
+                      std::is_same_v<O, mo::OfferX> || std::is_same_v<O, mo::DepositN> ||
+                      std::is_same_v<O, mo::DepositX> || std::is_same_v<O, mo::Eat> || std::is_same_v<O, mo::Break>) {
+          return slot_holds(shown_pack(s), o.slot, o.item);
+        } else if constexpr (std::is_same_v<O, mo::UseOn>) {
+          const game::Inventory pack = shown_pack(s);
+          return slot_holds(pack, o.used_slot, o.used_item) &&
+                 (o.target_kind != 3 || slot_holds(pack, o.target, o.target_item));
+        } else if constexpr (std::is_same_v<O, mo::RemoveWorn> || std::is_same_v<O, mo::Deposit>) {
+          const std::optional<InventoryView> view = current_view_copy(s);
+          return o.item != nullptr && view && o.part < view->worn.worn.size() && view->worn.worn[o.part] == o.item;
+        } else if constexpr (std::is_same_v<O, mo::Take>) {
+          const std::optional<InventoryView> view = current_view_copy(s);
+          return view && o.index < view->grave.size() && view->grave[o.index].item == o.item;
+        } else {
+          return true;
+        }
+      },
+      option);
+}
+
+// The options that lead away from a trade or a duel close their windows.
+bool leads_away(const MenuOption& o) {
+  return std::visit(
+      [](const auto& v) {
+        using O = std::decay_t<decltype(v)>;
+        return std::is_same_v<O, mo::Gather> || std::is_same_v<O, mo::TalkTo> || std::is_same_v<O, mo::Pass> ||
+               std::is_same_v<O, mo::TradeNpc> || std::is_same_v<O, mo::BankAt> || std::is_same_v<O, mo::MarketAt> ||
+               std::is_same_v<O, mo::TradeWith> || std::is_same_v<O, mo::Follow> ||
+               std::is_same_v<O, mo::AttackPlayer> || std::is_same_v<O, mo::TakeGround> ||
+               std::is_same_v<O, mo::WalkHere> || std::is_same_v<O, mo::UseStation> || std::is_same_v<O, mo::UseOn> ||
+               std::is_same_v<O, mo::Drop> || std::is_same_v<O, mo::Destroy> ||
+               std::is_same_v<O, mo::AttackMonster> || std::is_same_v<O, mo::OpenGrave> ||
+               std::is_same_v<O, mo::Survey>;
+      },
+      o);
+}
+
+template <class List, class Id>
+bool listed(const List& list, Id id) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.id == id; });
+}
+
+const HeaderPlayer* player_of(const WorldMirror& m, PlayerId id) {
+  for (const HeaderPlayer& p : m.header.players)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+// Whether the Act sent carries the order itself, not a walk the planner
+// chose instead.
+bool carries(const Reply& sent, const protocol::ClientAction& order) {
+  const auto* a = sent ? std::get_if<protocol::client_message::Act>(&*sent) : nullptr;
+  return a != nullptr && a->action == order;
+}
+
+// The bank tab a deposit or a wear from the bank goes by: 0 while searching.
+std::uint64_t bank_tab(const SessionState& s) {
+  if (!s.bank_panel) return 0;
+  return s.bank_panel->search.text.empty() ? s.bank_panel->tab : 0;
+}
+
+Reply use_on(SessionState& s, const mo::UseOn& o) {
+  const WorldMirror& m = *s.world;
+  switch (o.target_kind) {
+    case 0: {
+      const auto station = std::find_if(m.stations.begin(), m.stations.end(),
+                                        [&](const StationEntry& e) { return e.id == o.target; });
+      if (station == m.stations.end() || station->station == nullptr) return std::nullopt;
+      if (!make_dialog_for_station(*station->station, o.target, o.used_item, shown_pack(s))) {
+        log_line(s, std::string(NOTHING_HAPPENS), 6);
+        return std::nullopt;
+      }
+      return act_toward_target(s, ArrivalTarget{0, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
+    }
+    case 1: {
+      const std::optional<NodeAt> node = node_by_id(m, o.target);
+      if (!node || node->def == nullptr) return std::nullopt;
+      const game::ToolKind* tool = node->def->action.tool;
+      const bool fits = tool != nullptr && std::any_of(tool->tiers.begin(), tool->tiers.end(),
+                                                        [&](const game::ToolDef& t) { return t.item == o.used_item; });
+      if (fits) return walk_order(s, act::UseItemOn{o.target, o.used_item});
+      log_line(s, std::string(NOTHING_HAPPENS), 6);
+      return std::nullopt;
+    }
+    case 2: {
+      const auto npc = std::find_if(m.npcs.begin(), m.npcs.end(), [&](const NpcEntry& e) { return e.id == o.target; });
+      if (npc == m.npcs.end() || npc->npc == nullptr) return std::nullopt;
+      const game::NpcDef& def = *npc->npc;
+      if (o.used_item && game::npc_price(def, *o.used_item))
+        return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, arrival_item(o.used_item)});
+      if (!def.buys.empty()) {
+        log_line(s, fmt::format("{}: {}", def.name, def.lines.no_use), 5);
+        return std::nullopt;
+      }
+      if (!def.closed.empty()) return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, NO_ARRIVAL_ITEM});
+      log_line(s, std::string(NOTHING_HAPPENS), 6);
+      return std::nullopt;
+    }
+    default: {
+      std::optional<MakeDialog> dialog =
+          o.used_item && o.target_item ? make_options_for_use(*o.used_item, *o.target_item) : std::nullopt;
+      if (!dialog) {
+        log_line(s, std::string(NOTHING_HAPPENS), 6);
+        return std::nullopt;
+      }
+      s.make_dialog = std::move(*dialog);
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace
+
+std::string examine_text(const WorldMirror* mirror, const ExamineTarget& target) {
+  return std::visit(
+      [&](const auto& t) -> std::string {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, et::Coins>) {
+          return fmt::format("{}.", coins_text(t.count));
+        } else if constexpr (std::is_same_v<T, et::Monster>) {
+          if (mirror && t.kind < mirror->monster_kinds.size() && mirror->monster_kinds[t.kind].name == t.name)
+            return mirror->monster_kinds[t.kind].examine;
+          return std::string(NOTHING_HAPPENS);
+        } else if constexpr (std::is_same_v<T, et::Grave>) {
+          if (mirror)
+            for (const GraveMark& g : mirror->graves)
+              if (g.id == t.id) return fmt::format("Here lies {}.", g.owner);
+          return "Here lies someone.";
+        } else {
+          return t.def ? std::string(t.def->examine) : std::string(NOTHING_HAPPENS);
+        }
+      },
+      target);
+}
+
+Reply act_on_option(SessionState& s, const MenuOption& option) {
+  if (!still_holds(s, option)) return std::nullopt;
+  if (leads_away(option)) {
+    close_trade_window(s);
+    close_duel_window(s);
+  }
+  const bool ready = playing(s);
+  auto clear_held = [&] { s.selected_pack_slot.reset(); };
+  return std::visit(
+      [&](const auto& o) -> Reply {
+        using O = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<O, mo::Gather>) {
+          if (!ready || !node_by_id(*s.world, o.node)) return std::nullopt;
+          return walk_order(s, act::Gather{o.node});
+        } else if constexpr (std::is_same_v<O, mo::TalkTo>) {
+          if (!ready || !listed(s.world->npcs, o.npc)) return std::nullopt;
+          return walk_order(s, act::TalkTo{o.npc});
+        } else if constexpr (std::is_same_v<O, mo::Pass>) {
+          if (!ready || !listed(s.world->passages, o.passage)) return std::nullopt;
+          return walk_order(s, act::Pass{o.passage});
+        } else if constexpr (std::is_same_v<O, mo::TakeGround>) {
+          if (!ready || !listed(s.world->ground_items, o.ground_item)) return std::nullopt;
+          return walk_order(s, act::TakeGround{o.ground_item});
+        } else if constexpr (std::is_same_v<O, mo::WalkHere>) {
+          return walk_order(s, act::WalkTo{o.tile});
+        } else if constexpr (std::is_same_v<O, mo::Survey>) {
+          return walk_order(s, act::Survey{o.tile});
+        } else if constexpr (std::is_same_v<O, mo::AttackPlayer>) {
+          clear_held();
+          return walk_order(s, act::AttackPlayer{o.player});
+        } else if constexpr (std::is_same_v<O, mo::TradeNpc>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{1, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::BankAt>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{2, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::MarketAt>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{3, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::OpenGrave>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{4, o.grave, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::UseStation>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{0, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::TradeWith>) {
+          clear_held();
+          const HeaderPlayer* p = ready ? player_of(*s.world, o.player) : nullptr;
+          if (p == nullptr) return std::nullopt;
+          const protocol::ClientAction order = act::TradeWith{o.player};
+          Reply sent = walk_order(s, order);
+          if (carries(sent, order)) s.trade_partner = TradePartner{o.player, p->name};
+          return sent;
+        } else if constexpr (std::is_same_v<O, mo::Follow>) {
+          clear_held();
+          if (!ready || player_of(*s.world, o.player) == nullptr) return std::nullopt;
+          const protocol::ClientAction order = act::Follow{o.player};
+          Reply sent = walk_order(s, order);
+          if (carries(sent, order)) s.followed_player = o.player;
+          return sent;
+        } else if constexpr (std::is_same_v<O, mo::AttackMonster>) {
+          clear_held();
+          if (!ready || !listed(s.world->header.monsters, o.monster)) return std::nullopt;
+          const protocol::ClientAction order = act::AttackMonster{o.monster};
+          Reply sent = walk_order(s, order);
+          if (carries(sent, order)) s.fights.opponent = std::pair{o.monster, s.world->header.tick};
+          return sent;
+        } else if constexpr (std::is_same_v<O, mo::AddFriend>) {
+          if (o.name.length > 0)
+            s.conversations.requests.push_back(protocol::social_request::AddFriend{player_name_text(o.name)});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Message>) {
+          Conversation& talk = touch_conversation(s.conversations, o.name);
+          talk.unread = 0;
+          if (s.conversations.shown != o.name) s.conversations.message = printable_entry(256);
+          s.conversations.shown = o.name;
+          s.conversations.panel_open = 1;
+          s.conversations.panel_folded = 0;
+          s.conversations.scroll = 0.0f;
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::UseItem>) {
+          if (ready) s.selected_pack_slot = std::pair<std::uint64_t, const game::ItemDef*>{o.slot, o.item};
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::UseOn>) {
+          if (!ready) return std::nullopt;
+          clear_held();
+          return use_on(s, o);
+        } else if constexpr (std::is_same_v<O, mo::Drop>) {
+          s.npc_trade_panel.reset();
+          s.sell_window.reset();
+          use_pack_item(s, ia::DropItem{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Wear>) {
+          use_pack_item(s, ia::Wear{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveWorn>) {
+          use_pack_item(s, ia::RemoveWorn{o.part, o.item, std::nullopt});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Eat>) {
+          use_pack_item(s, ia::Eat{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Break>) {
+          use_pack_item(s, ia::Break{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Take>) {
+          if (s.open_grave) use_pack_item(s, ia::Take{protocol::take_choice::TakeOne{o.index, o.item}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::WearFromBank>) {
+          if (s.bank_panel && o.item) move_bank_pile(s, ia::BankMove{bm::WearFromBank{o.item, bank_tab(s)}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Withdraw>) {
+          if (o.item) move_bank_pile(s, ia::BankMove{bm::Withdraw{o.item, o.amount, std::nullopt}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::DepositN>) {
+          if (s.bank_panel) move_bank_pile(s, ia::BankMove{bm::Deposit{o.slot, o.item, o.amount, bank_tab(s)}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Examine>) {
+          log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), 6);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Cancel>) {
+          clear_held();
+          return std::nullopt;
+        } else {
+          // Challenges, friends' removals, moderation, the Landlord's sheet,
+          // worn deposits, offers and the amount prompts belong to the
+          // windows and dialogs that carry them out.
+          return std::nullopt;
+        }
+      },
+      option);
+}
+
+Reply act_on_click(SessionState& s, Tile tile) {
+  if (!playing(s)) return std::nullopt;
+  const MenuOption option = click_option(menu_options_at(s, tile), tile);
+  close_open_dialog(s);
+  close_trade_window(s);
+  close_duel_window(s);
+  return act_on_option(s, option);
+}
+
+}  // namespace dm::client

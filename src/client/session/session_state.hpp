@@ -361,6 +361,7 @@ struct MarketSession {
   std::uint8_t filter = 0;          // 0 all, 1 sold, 2 bought, 3 fees, 4 orders
   std::uint64_t page = 0;           // of the transactions
   std::optional<MarketForm> form;
+  float scroll = 0.0f;  // of the browse grid or the own orders
 };
 
 // ---- the inventory view ----
@@ -431,6 +432,7 @@ struct PendingTradeOpening {
 
 struct Moderation {
   bool mute_dialog_open = false;
+  bool unmute_dialog_open = false;
   std::vector<std::string> muted;
   std::vector<std::string> moderators;
   std::optional<bool> moderator;  // not known until the server says
@@ -479,12 +481,15 @@ struct Conversations {
   std::uint8_t panel_folded = 0;
   float scroll = 0.0f;  // of the shown conversation's messages
   std::uint64_t uses = 0;  // marks the most recently used conversation
+  std::uint8_t name_focus = 0;     // the add-friend field has the keyboard
+  std::uint8_t message_focus = 0;  // the conversation line has the keyboard
 };
 
 struct TownBookState {
   std::vector<protocol::BookAction> actions;
   TextEntry draft;
   std::optional<TownBook> book;
+  std::uint8_t write_page = 0;  // the book shows its Write page
 };
 
 struct SheetPanel {

@@ -1,0 +1,12 @@
+#include "client/fields/pending_status.hpp"
+
+#include <utility>
+
+namespace dm::client {
+
+void queue_add_friend(SessionState& state, std::string name) {
+  if (name.empty()) return;
+  state.conversations.requests.push_back(protocol::social_request::AddFriend{std::move(name)});
+}
+
+}  // namespace dm::client

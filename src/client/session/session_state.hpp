@@ -103,6 +103,8 @@ struct SkillSheet {
   std::uint8_t skill = 0;
   std::uint64_t selected_tab = 0;  // past the end: an empty tab
   float scroll = 0.0f;
+  float wheel_remainder = 0.0f;
+  std::uint8_t level_into_view = 0;  // 1: bring the player's level row into view once
 };
 // One pile offered to a buying person.
 struct NpcTradeRow {
@@ -252,6 +254,9 @@ struct FightMirror {
   std::optional<std::uint64_t> last_shot_tick;
   std::optional<std::pair<std::uint32_t, std::uint64_t>> opponent;  // monster id, tick last seen
   std::uint32_t orders_sent = 0;
+  std::uint64_t fighting = 0;         // 1 while the player fights a monster
+  std::uint32_t fought_monster = 0;   // its id
+  std::uint32_t stop_count = 0;       // fights, walks and work the player stopped
   std::vector<Blow> blows;
   std::vector<MonsterFall> monster_falls;
   std::deque<std::pair<std::uint64_t, std::uint32_t>> own_hitpoints;  // at most 4
@@ -469,6 +474,9 @@ struct QuestSearch {
   float wheel_remainder = 0.0f;
   std::uint8_t switch_byte = 0;
   std::uint8_t kind = 0;
+  std::uint8_t sort_menu_open = 0;
+  std::uint8_t sort_mode = 0;
+  std::vector<std::pair<std::uint8_t, std::uint64_t>> folded_groups;  // (sort mode, group key)
 };
 
 struct Conversations {
@@ -627,6 +635,9 @@ struct SessionState {
   QuestSearch quest_search;
   std::vector<std::uint16_t> quest_asks;
   std::vector<Friend> friends;
+  std::optional<PlayerName> pending_friend_removal;
+  float friends_scroll = 0.0f;
+  float friends_wheel_remainder = 0.0f;
   Conversations conversations;
   TownBookState town_book;
   std::optional<WorldMirror> world;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/menu/pending_status.hpp"
 #include "client/session/pending_close_open_dialog.hpp"
 #include "client/session/pending_status.hpp"
 #include "client/session/social_stub.hpp"

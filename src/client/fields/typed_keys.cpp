@@ -154,7 +154,7 @@ bool conversation_has_keyboard(const SessionState& state) {
 std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std::span<const std::uint32_t> keys) {
   if (!is_playing(state) || !state.world.has_value()) return std::nullopt;
   if (state.open_dialog.has_value() && state.open_dialog->mode != DIALOGUE_CLOSED) return std::nullopt;
-  if (state.moderation.mute_dialog_open || state.moderation.unmute_dialog_open) return std::nullopt;
+  if (state.moderation.mute_dialog_open || state.moderation.unmute_field.has_value()) return std::nullopt;
   if (state.town_book.book.has_value() && state.town_book.write_page != 0) return std::nullopt;
   if (amount_prompt_shown(state)) return std::nullopt;
   if (state.bank_panel.has_value() && state.bank_panel->search_focus != 0) return std::nullopt;

@@ -78,7 +78,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
   using Setup = void (*)(SessionState&);
   const std::vector<std::pair<const char*, Setup>> blockers = {
       {"mute dialog", [](SessionState& s) { s.moderation.mute_dialog_open = true; }},
-      {"unmute dialog", [](SessionState& s) { s.moderation.unmute_dialog_open = true; }},
+      {"unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }},
       {"not playing", [](SessionState& s) { s.phase = session_phase::Connecting{}; }},
       {"no world", [](SessionState& s) { s.world.reset(); }},
       {"map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }},

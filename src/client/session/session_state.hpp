@@ -116,6 +116,7 @@ struct NpcTradeRow {
 };
 // The bank while its panel is open.
 struct BankPanel {
+  std::uint64_t banker = 0;  // the banker's NPC id
   TextEntry search = printable_entry(24);
   std::uint8_t search_focus = 0;
   std::uint64_t tab = 0;  // 0 shows all tabs

@@ -5,9 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "client/layout/pending_screen.hpp"
+#include "client/layout/pending_status.hpp"
 #include "client/menu/pending_status.hpp"
-#include "client/session/pending_close_open_dialog.hpp"
-#include "client/session/pending_status.hpp"
+#include "client/session/closers.hpp"
 #include "client/session/social_stub.hpp"
 #include "client/sheet/skill_sheet.hpp"
 #include "game/content/tables.hpp"

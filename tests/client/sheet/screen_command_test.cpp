@@ -46,11 +46,11 @@ TEST(ScreenCommand, RunToggleNeedsPlayingAndTheWorld) {
 }
 
 TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
-  // Only the trade window: closed, nothing sent, nothing logged.
+  // Only the trade window: it is closed (by the window clicks), nothing is
+  // sent and nothing logged.
   SessionState trading = playing();
   trading.trade_window.emplace();
   EXPECT_FALSE(apply_screen_command(trading, {Kind::StopActing}).has_value());
-  EXPECT_FALSE(trading.trade_window.has_value());
   EXPECT_TRUE(trading.log.lines.empty());
   EXPECT_EQ(trading.fights.stop_count, 0u);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace dm::client {
 
 namespace {
@@ -11,7 +13,82 @@ namespace {
 constexpr float BELOW_ONE = 0.99999994f;
 constexpr double DUEL_SHOWN_TICKS = 2.5;
 
+const NpcEntry* npc_by_id(const WorldMirror& world, std::uint64_t id) {
+  for (const NpcEntry& n : world.npcs)
+    if (n.id == id) return &n;
+  return nullptr;
+}
+
+std::string npc_name(const WorldMirror* world, std::uint64_t id) {
+  const NpcEntry* n = world ? npc_by_id(*world, id) : nullptr;
+  return n && n->npc ? std::string(n->npc->name) : std::string("Someone");
+}
+
+const StationEntry* station_by_id(const WorldMirror& world, std::uint64_t id) {
+  for (const StationEntry& s : world.stations)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+const NodeState* node_by_id(const WorldMirror& world, std::uint64_t id) {
+  for (const NodeState& n : world.node_states)
+    if (n.reference == id) return &n;
+  return nullptr;
+}
+
+std::string station_status(const WorldMirror& world, std::uint64_t id, bool walking) {
+  const StationEntry* s = station_by_id(world, id);
+  if (!s || !s->station) return "Working";
+  if (walking) return fmt::format("Walking to {}", s->station->name);
+  const std::string verb = fmt::format("{}ing", s->station->verb);
+  for (const HeaderPlayer& p : world.header.players) {
+    if (p.name != world.header.own_name) continue;
+    if (p.recipe && p.recipe->station == s->station && !p.recipe->action.outputs.empty())
+      return fmt::format("{} {}", verb, p.recipe->action.outputs.front().item->name);
+    break;
+  }
+  return verb;
+}
+
 }  // namespace
+
+bool same_target(const TargetMarkState& a, const TargetMarkState& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == 0) return a.tile == b.tile;
+  if (a.kind == 5) return static_cast<std::uint32_t>(a.entity) == static_cast<std::uint32_t>(b.entity);
+  return a.entity == b.entity;
+}
+
+StatusText status_text(const SessionState& state) {
+  const WorldMirror* world = state.world ? &*state.world : nullptr;
+  const bool walking = world && !world->header.pending_steps.empty();
+  if (state.current_trade_offer) return {fmt::format("Trading with {}", state.current_trade_offer->name), true};
+  if (state.npc_trade_panel)
+    return {fmt::format("Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
+                                                                        : std::string_view("Someone")),
+            true};
+  if (state.bank_panel) return {fmt::format("Banking with {}", npc_name(world, state.bank_panel->banker)), true};
+  if (state.market_panel.session) return {"Trading at the market", true};
+  if (state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED && state.open_dialog->message == 0) {
+    const NpcEntry* n = world ? npc_by_id(*world, state.open_dialog->subject) : nullptr;
+    if (n && n->npc) return {fmt::format("{} {}", activity_word(n->npc->verb), n->npc->name), true};
+    return {"Talking to Someone", true};
+  }
+  if (state.duel_window && state.duel_window->timer) {
+    const std::optional<DuelBanner> banner = duel_banner(state);
+    if (banner && banner->text != "Duel!") return {fmt::format("Duelling {}", state.duel_window->name), false};
+  }
+  if (const game::Monster* m = fought_monster(state))
+    return {fmt::format(walking ? "Walking to {}" : "Fighting {}", m->name), true};
+  const TargetMarkState& target = state.target_mark;
+  if (world && target.kind == 1) {
+    const NodeState* n = node_by_id(*world, target.entity);
+    const std::string_view name = n && n->node ? n->node->name : std::string_view("Resource");
+    return {fmt::format(walking ? "Walking to {}" : "Gathering {}", name), true};
+  }
+  if (world && target.kind == 2) return {station_status(*world, target.entity, walking), true};
+  return {walking ? "Walking" : "Idle", false};
+}
 
 std::optional<DuelBanner> duel_banner(const SessionState& state) {
   if (!state.duel_window || !state.duel_window->timer) return std::nullopt;

@@ -25,4 +25,16 @@ struct DuelBanner {
 // The monster the player fights, when it is still listed.
 [[nodiscard]] const game::Monster* fought_monster(const SessionState& state);
 
+// Whether two order targets are the same: by kind, the tile or the key.
+[[nodiscard]] bool same_target(const TargetMarkState& a, const TargetMarkState& b);
+
+// The status line's words for what the player is doing; `boxed` asks for
+// the gold label (dealing, talking, following, working, fighting).
+struct StatusText {
+  std::string text;
+  bool boxed = false;
+  friend bool operator==(const StatusText&, const StatusText&) = default;
+};
+[[nodiscard]] StatusText status_text(const SessionState& state);
+
 }  // namespace dm::client

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "game/content/tables.hpp"
+
 namespace dm::client {
 namespace {
 
@@ -66,6 +70,47 @@ TEST(StatusWords, ActivityWordAndFoughtMonster) {
   EXPECT_EQ(fought_monster(state), nullptr);
   state.fights.fought_monster = 7;
   EXPECT_EQ(fought_monster(state), nullptr);
+}
+
+TEST(StatusText, FirstRuleThatApplies) {
+  const game::StationDef* anvil = nullptr;
+  const game::RecipeDef* at_anvil = nullptr;
+  for (const game::Skill skill : game::all_skills)
+    for (const game::RecipeDef* r : game::skill_def(skill).recipes)
+      if (!at_anvil && r->station && !r->action.outputs.empty()) {
+        at_anvil = r;
+        anvil = r->station;
+      }
+  ASSERT_NE(anvil, nullptr);
+
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  EXPECT_EQ(status_text(state), (StatusText{"Idle", false}));
+  state.world->header.pending_steps.push_back(Tile{});
+  EXPECT_EQ(status_text(state), (StatusText{"Walking", false}));
+
+  state.world->stations.push_back(StationEntry{anvil, 44});
+  state.target_mark.kind = 2;
+  state.target_mark.entity = 44;
+  EXPECT_EQ(status_text(state).text, fmt::format("Walking to {}", anvil->name));
+  state.world->header.pending_steps.clear();
+  EXPECT_EQ(status_text(state), (StatusText{fmt::format("{}ing", anvil->verb), true}));
+  state.world->header.own_name = "Ayla";
+  HeaderPlayer me;
+  me.name = "Ayla";
+  me.recipe = at_anvil;
+  state.world->header.players.push_back(me);
+  EXPECT_EQ(status_text(state).text,
+            fmt::format("{}ing {}", anvil->verb, at_anvil->action.outputs.front().item->name));
+  state.target_mark.entity = 45;
+  EXPECT_EQ(status_text(state).text, "Working");
+
+  state.bank_panel.emplace();
+  EXPECT_EQ(status_text(state), (StatusText{"Banking with Someone", true}));
+  state.current_trade_offer.emplace();
+  state.current_trade_offer->name = "Bo";
+  EXPECT_EQ(status_text(state), (StatusText{"Trading with Bo", true}));  // the trade wins over the bank
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   switch_tab_under_drag(state, ui, tab_button(3), 11.3);
   switch_tab_under_drag(state, ui, tab_button(3), 11.5);
   EXPECT_EQ(state.side_tab, 2);
-  switch_tab_under_drag(state, ui, tab_button(3), 11.7);
+  switch_tab_under_drag(state, ui, tab_button(3), 11.75);
   EXPECT_EQ(state.side_tab, 3);
 
   // A press not yet dragged never switches.

@@ -109,11 +109,14 @@ TEST(ScrollLimits, MakeListSkillSheetAndFriends) {
   sheet.tabs.resize(1);
   for (std::uint8_t level : {1, 5, 10, 20, 30, 40, 50, 60}) sheet.tabs[0].rows.push_back({"", "", {}, level});
   sheet.level_into_view = 1;
-  fit_skill_sheet_scroll(sheet, 200, 45);  // six rows reached need 310 px
-  EXPECT_EQ(sheet.scroll, 6 * 48 - 48);
+  fit_skill_sheet_scroll(sheet, 200, 25);  // four rows reached need 214 px
+  EXPECT_EQ(sheet.scroll, 4 * 48 - 48);
   EXPECT_EQ(sheet.level_into_view, 0);
+  sheet.level_into_view = 1;
+  fit_skill_sheet_scroll(sheet, 200, 60);  // all eight: held at the limit
+  EXPECT_EQ(sheet.scroll, 8 * 48 + 22 - 200);
   sheet.scroll = 1000;
-  fit_skill_sheet_scroll(sheet, 200, 45);
+  fit_skill_sheet_scroll(sheet, 200, 3);
   EXPECT_EQ(sheet.scroll, 8 * 48 + 22 - 200);
   sheet.level_into_view = 1;
   fit_skill_sheet_scroll(sheet, 200, 3);

@@ -79,12 +79,12 @@ StatusText status_text(const SessionState& state) {
     if (banner && banner->text != "Duel!") return {fmt::format("Duelling {}", state.duel_window->name), false};
   }
   if (const game::Monster* m = fought_monster(state))
-    return {fmt::format(walking ? "Walking to {}" : "Fighting {}", m->name), true};
+    return {(walking ? fmt::format("Walking to {}", m->name) : fmt::format("Fighting {}", m->name)), true};
   const TargetMarkState& target = state.target_mark;
   if (world && target.kind == 1) {
     const NodeState* n = node_by_id(*world, target.entity);
     const std::string_view name = n && n->node ? n->node->name : std::string_view("Resource");
-    return {fmt::format(walking ? "Walking to {}" : "Gathering {}", name), true};
+    return {(walking ? fmt::format("Walking to {}", name) : fmt::format("Gathering {}", name)), true};
   }
   if (world && target.kind == 2) return {station_status(*world, target.entity, walking), true};
   return {walking ? "Walking" : "Idle", false};

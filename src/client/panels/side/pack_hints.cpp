@@ -10,7 +10,7 @@
 #include "client/amount/amount.hpp"
 #include "client/panels/offers.hpp"
 #include "client/widgets/palette.hpp"
-#include "game/content/registry.hpp"
+#include "game/content/catalog.hpp"
 
 namespace dm::client {
 

@@ -80,7 +80,7 @@ void friend_row(const Rect& r, const Friend& f, float px, float py) {
   const shapes::Colour colour = online                              ? palette::LIGHT_TEXT
                                 : f.state == FriendState::Offline ? palette::PALE_TEXT
                                                                   : palette::DIM_TEXT;
-  draw_text_in_box({r.x + 28, r.y, r.w - 38, r.h}, player_name_text(f.name), {colour, 14, online ? 1u : 0u},
+  draw_text_in_box({r.x + 28, r.y, r.w - 38, r.h}, player_name_text(f.name), {colour, 14, static_cast<std::uint8_t>(online ? 1 : 0)},
                    TextAlign::Left);
 }
 

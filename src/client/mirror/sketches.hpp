@@ -94,6 +94,8 @@ struct MapSketches : game::SketchSource {
   TextEntry search_field = printable_entry(SEARCH_LIMIT);
   std::uint8_t search_focus = 0;
   std::optional<std::vector<protocol::SketchEntry>> search_results;
+  std::uint64_t search_choice = 0;  // the chosen match
+  std::uint8_t search_refresh = 0;  // the map panel should search again
   std::uint16_t search_pending = 0;
   std::uint16_t pending_search_id = 0;
   std::uint16_t next_search_id = 0;

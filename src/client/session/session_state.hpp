@@ -106,6 +106,8 @@ struct SkillSheet {
   std::uint8_t skill = 0;
   std::uint64_t selected_tab = 0;  // past the end: an empty tab
   float scroll = 0.0f;
+  float wheel_remainder = 0.0f;
+  std::uint8_t level_into_view = 0;  // 1: bring the player's level row into view once
 };
 // One pile offered to a buying person.
 struct NpcTradeRow {
@@ -114,6 +116,7 @@ struct NpcTradeRow {
 };
 // The bank while its panel is open.
 struct BankPanel {
+  std::uint64_t banker = 0;  // the banker's NPC id
   TextEntry search = printable_entry(24);
   std::uint8_t search_focus = 0;
   std::uint64_t tab = 0;  // 0 shows all tabs
@@ -255,6 +258,9 @@ struct FightMirror {
   std::optional<std::uint64_t> last_shot_tick;
   std::optional<std::pair<std::uint32_t, std::uint64_t>> opponent;  // monster id, tick last seen
   std::uint32_t orders_sent = 0;
+  std::uint64_t fighting = 0;         // 1 while the player fights a monster
+  std::uint32_t fought_monster = 0;   // its id
+  std::uint32_t stop_count = 0;       // fights, walks and work the player stopped
   std::vector<Blow> blows;
   std::vector<MonsterFall> monster_falls;
   std::deque<std::pair<std::uint64_t, std::uint32_t>> own_hitpoints;  // at most 4
@@ -364,6 +370,7 @@ struct MarketSession {
   std::uint8_t filter = 0;          // 0 all, 1 sold, 2 bought, 3 fees, 4 orders
   std::uint64_t page = 0;           // of the transactions
   std::optional<MarketForm> form;
+  float scroll = 0.0f;  // of the browse grid or the own orders
 };
 
 // ---- the inventory view ----
@@ -484,6 +491,9 @@ struct QuestSearch {
   float wheel_remainder = 0.0f;
   std::uint8_t switch_byte = 0;
   std::uint8_t kind = 0;
+  std::uint8_t sort_menu_open = 0;
+  std::uint8_t sort_mode = 0;
+  std::vector<std::pair<std::uint8_t, std::uint64_t>> folded_groups;  // (sort mode, group key)
 };
 
 struct Conversations {
@@ -496,12 +506,15 @@ struct Conversations {
   std::uint8_t panel_folded = 0;
   float scroll = 0.0f;  // of the shown conversation's messages
   std::uint64_t uses = 0;  // marks the most recently used conversation
+  std::uint8_t name_focus = 0;     // the add-friend field has the keyboard
+  std::uint8_t message_focus = 0;  // the conversation line has the keyboard
 };
 
 struct TownBookState {
   std::vector<protocol::BookAction> actions;
   TextEntry draft;
   std::optional<TownBook> book;
+  std::uint8_t write_page = 0;  // the book shows its Write page
 };
 
 struct SheetPanel {
@@ -639,6 +652,9 @@ struct SessionState {
   QuestSearch quest_search;
   std::vector<std::uint16_t> quest_asks;
   std::vector<Friend> friends;
+  std::optional<PlayerName> pending_friend_removal;
+  float friends_scroll = 0.0f;
+  float friends_wheel_remainder = 0.0f;
   Conversations conversations;
   TownBookState town_book;
   std::optional<WorldMirror> world;

@@ -39,6 +39,10 @@ bool name_char_ok(char32_t c) {
 
 bool printable_char_ok(char32_t c) { return !(c < 32 || (c >= 127 && c <= 159)); }
 
+bool digit_char_ok(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool ascii_char_ok(char32_t c) { return c >= 0x20 && c <= 0x7E; }
+
 std::uint64_t character_count(std::string_view text) {
   std::uint64_t count = 0;
   for (std::size_t at = 0; at < text.size(); ++count) next_code_point(text, at);

@@ -16,6 +16,10 @@ using CharFilter = bool (*)(char32_t);
 bool name_char_ok(char32_t c);
 // Anything but the control characters below 32 and 127..159.
 bool printable_char_ok(char32_t c);
+// '0' to '9'.
+bool digit_char_ok(char32_t c);
+// Printable ASCII, 0x20 to 0x7E.
+bool ascii_char_ok(char32_t c);
 
 struct TextInput {
   std::string text;  // UTF-8

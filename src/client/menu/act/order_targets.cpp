@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/layout/pending_screen.hpp"
-#include "client/menu/act/pending_options.hpp"
+#include "client/session/market/quotes.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/make_dialogs.hpp"
 #include "client/motion/inventory_view.hpp"

@@ -1,0 +1,126 @@
+#include "client/panels/log/status_line.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace dm::client {
+
+namespace {
+
+// The largest float below 1: "Duel!" ends once this much of its span passed.
+constexpr float BELOW_ONE = 0.99999994f;
+constexpr double DUEL_SHOWN_TICKS = 2.5;
+
+const NpcEntry* npc_by_id(const WorldMirror& world, std::uint64_t id) {
+  for (const NpcEntry& n : world.npcs)
+    if (n.id == id) return &n;
+  return nullptr;
+}
+
+std::string npc_name(const WorldMirror* world, std::uint64_t id) {
+  const NpcEntry* n = world ? npc_by_id(*world, id) : nullptr;
+  return n && n->npc ? std::string(n->npc->name) : std::string("Someone");
+}
+
+const StationEntry* station_by_id(const WorldMirror& world, std::uint64_t id) {
+  for (const StationEntry& s : world.stations)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+const NodeState* node_by_id(const WorldMirror& world, std::uint64_t id) {
+  for (const NodeState& n : world.node_states)
+    if (n.reference == id) return &n;
+  return nullptr;
+}
+
+std::string station_status(const WorldMirror& world, std::uint64_t id, bool walking) {
+  const StationEntry* s = station_by_id(world, id);
+  if (!s || !s->station) return "Working";
+  if (walking) return fmt::format("Walking to {}", s->station->name);
+  const std::string verb = fmt::format("{}ing", s->station->verb);
+  for (const HeaderPlayer& p : world.header.players) {
+    if (p.name != world.header.own_name) continue;
+    if (p.recipe && p.recipe->station == s->station && !p.recipe->action.outputs.empty())
+      return fmt::format("{} {}", verb, p.recipe->action.outputs.front().item->name);
+    break;
+  }
+  return verb;
+}
+
+}  // namespace
+
+bool same_target(const TargetMarkState& a, const TargetMarkState& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == 0) return a.tile == b.tile;
+  if (a.kind == 5) return static_cast<std::uint32_t>(a.entity) == static_cast<std::uint32_t>(b.entity);
+  return a.entity == b.entity;
+}
+
+StatusText status_text(const SessionState& state) {
+  const WorldMirror* world = state.world ? &*state.world : nullptr;
+  const bool walking = world && !world->header.pending_steps.empty();
+  if (state.current_trade_offer) return {fmt::format("Trading with {}", state.current_trade_offer->name), true};
+  if (state.npc_trade_panel)
+    return {fmt::format("Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
+                                                                        : std::string_view("Someone")),
+            true};
+  if (state.bank_panel) return {fmt::format("Banking with {}", npc_name(world, state.bank_panel->banker)), true};
+  if (state.market_panel.session) return {"Trading at the market", true};
+  if (state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED && state.open_dialog->message == 0) {
+    const NpcEntry* n = world ? npc_by_id(*world, state.open_dialog->subject) : nullptr;
+    if (n && n->npc) return {fmt::format("{} {}", activity_word(n->npc->verb), n->npc->name), true};
+    return {"Talking to Someone", true};
+  }
+  if (state.duel_window && state.duel_window->timer) {
+    const std::optional<DuelBanner> banner = duel_banner(state);
+    if (banner && banner->text != "Duel!") return {fmt::format("Duelling {}", state.duel_window->name), false};
+  }
+  if (const game::Monster* m = fought_monster(state))
+    return {(walking ? fmt::format("Walking to {}", m->name) : fmt::format("Fighting {}", m->name)), true};
+  const TargetMarkState& target = state.target_mark;
+  if (world && target.kind == 1) {
+    const NodeState* n = node_by_id(*world, target.entity);
+    const std::string_view name = n && n->node ? n->node->name : std::string_view("Resource");
+    return {(walking ? fmt::format("Walking to {}", name) : fmt::format("Gathering {}", name)), true};
+  }
+  if (world && target.kind == 2) return {station_status(*world, target.entity, walking), true};
+  return {walking ? "Walking" : "Idle", false};
+}
+
+std::optional<DuelBanner> duel_banner(const SessionState& state) {
+  if (!state.duel_window || !state.duel_window->timer) return std::nullopt;
+  const double start = static_cast<double>(state.duel_window->start_tick);
+  const double s = (start - state.display_tick) * state.nominal_tick_interval;
+  if (!std::isfinite(s)) return std::nullopt;
+  if (s > 0) {
+    const double d = std::clamp(std::ceil(s), 1.0, 5.0);
+    const double f = 1.0 - std::clamp(s - d + 1.0, 0.0, 1.0);
+    const double alpha = f > 0.82 ? std::clamp((1.0 - f) / 0.18, 0.0, 1.0) : 1.0;
+    return DuelBanner{std::string(1, static_cast<char>('0' + static_cast<int>(d))), static_cast<float>(alpha)};
+  }
+  const double e = (state.display_tick - start) / DUEL_SHOWN_TICKS;
+  if (!(e < BELOW_ONE)) return std::nullopt;
+  const double alpha = e > 0.75 ? std::clamp((1.0 - e) * 4.0, 0.0, 1.0) : 1.0;
+  return DuelBanner{"Duel!", static_cast<float>(alpha)};
+}
+
+std::string_view activity_word(std::string_view verb) {
+  if (verb == "Read") return "Reading";
+  if (verb == "Listen") return "Listening to";
+  if (verb == "Search") return "Searching";
+  return "Talking to";
+}
+
+const game::Monster* fought_monster(const SessionState& state) {
+  if (state.fights.fighting == 0 || !state.world) return nullptr;
+  const WorldMirror& world = *state.world;
+  for (const HeaderMonster& m : world.header.monsters)
+    if (m.id == state.fights.fought_monster)
+      return m.kind < world.monster_kinds.size() ? &world.monster_kinds[m.kind] : nullptr;
+  return nullptr;
+}
+
+}  // namespace dm::client

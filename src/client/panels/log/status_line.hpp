@@ -1,0 +1,40 @@
+#pragma once
+// What the status line says of the player, and the duel's countdown banner
+// that the status line and the world overlays share.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/session/session_state.hpp"
+#include "game/monsters.hpp"
+
+namespace dm::client {
+
+struct DuelBanner {
+  std::string text;  // "1" to "5", or "Duel!"
+  float alpha = 1.0f;
+  friend bool operator==(const DuelBanner&, const DuelBanner&) = default;
+};
+
+// The countdown digit before a started duel, then "Duel!" for 2.5 ticks.
+[[nodiscard]] std::optional<DuelBanner> duel_banner(const SessionState& state);
+
+// "Reading", "Listening to", "Searching", else "Talking to".
+[[nodiscard]] std::string_view activity_word(std::string_view verb);
+
+// The monster the player fights, when it is still listed.
+[[nodiscard]] const game::Monster* fought_monster(const SessionState& state);
+
+// Whether two order targets are the same: by kind, the tile or the key.
+[[nodiscard]] bool same_target(const TargetMarkState& a, const TargetMarkState& b);
+
+// The status line's words for what the player is doing; `boxed` asks for
+// the gold label (dealing, talking, following, working, fighting).
+struct StatusText {
+  std::string text;
+  bool boxed = false;
+  friend bool operator==(const StatusText&, const StatusText&) = default;
+};
+[[nodiscard]] StatusText status_text(const SessionState& state);
+
+}  // namespace dm::client

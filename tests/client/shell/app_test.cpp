@@ -153,7 +153,11 @@ TEST(AppFrame, ScreenshotCapturesAfterItsFramesOrTimesOut) {
 
 TEST(AppFrame, AScreenshotThatNeverCountsTimesOutAfterNinetySeconds) {
   App app = app_with({"--screenshot", "a.png"});
-  std::get<LoginMode>(app.mode).screen.pending = true;  // a session that never reaches the game
+  // A session that never reaches the game: nothing ever arrives in its inbox.
+  auto inbox = net::make_channel<protocol::InboxItem>();
+  auto requests = net::make_channel<protocol::ClientMessage>();
+  std::get<LoginMode>(app.mode).screen.pending.emplace(
+      LiveSession{new_session_state(), std::move(inbox.second), std::move(requests.first)});
   EXPECT_EQ(run_app_frame(app, frame_at(89.0)), FrameOutcome{Continue{}});
   testing::internal::CaptureStderr();
   const FrameOutcome outcome = run_app_frame(app, frame_at(90.5));

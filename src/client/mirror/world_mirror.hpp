@@ -178,6 +178,17 @@ struct GroundItem {
   Tile tile;
   std::uint8_t kind = 0;
   const game::ItemDef* item = nullptr;
+  std::uint64_t id = 0;  // the server's id, which taking it names
+  std::uint64_t count = 0;
+  friend bool operator==(const GroundItem&, const GroundItem&) = default;
+};
+// A grave lying in the world, with the name of the player it holds the
+// belongings of.
+struct GraveMark {
+  std::uint64_t id = 0;
+  std::string owner;
+  Tile tile;
+  friend bool operator==(const GraveMark&, const GraveMark&) = default;
 };
 struct GraveRecord {
   std::uint64_t id = 0;
@@ -235,6 +246,7 @@ struct WorldMirror {
   std::vector<NodeState> node_states;
   WorldSides sides;
   std::optional<GraveRecord> grave;
+  std::vector<GraveMark> graves;
   base::HashSet<SectorKey> loaded_sectors;
   base::FlatHashMap<Tile, const game::NodeDef*> nodes_by_tile;
   // Each sector's node tiles, so that forgetting a sector finds its nodes

@@ -75,6 +75,9 @@ struct MakeDialog {
   std::uint8_t tiles_in_use = 0;
   std::uint8_t picked = 0;  // 1 when a tile is picked
   std::uint64_t picked_tile = 0;
+  std::optional<std::uint64_t> station;  // none for two pack items used on each other
+  std::string title;
+  float scroll = 0.0f;
 };
 // A picture on the skill sheet: kind 0 an item, 1 a skill, 2 a station,
 // 3 the small vector icon, 4 none (a tab then shows its first row's).
@@ -386,6 +389,7 @@ struct LogLine {
   std::uint8_t kind = 0;
   std::uint8_t scope = 0;  // the chat scope of kind 4
   std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
+  PlayerId player_id;                // the player a request line (kind 7 or 8) is about
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
 
@@ -413,6 +417,18 @@ struct HeldUpdates {
 
 // Lets go of the held list of an active hold.
 void drop_held_updates(HeldUpdates& held);
+
+// What an order walks to and opens on arrival: kind 0 a station (third: the
+// item used on it), 1 a person to trade with (third: the pack slot of the
+// item used on them, fourth: that item), 2 a banker, 3 a broker, 4 a grave.
+struct ArrivalTarget {
+  std::uint64_t kind = 0;
+  std::uint64_t id = 0;
+  std::uint64_t third = 0;
+  std::uint64_t fourth = 0;
+  friend bool operator==(const ArrivalTarget&, const ArrivalTarget&) = default;
+};
+inline constexpr std::uint64_t NO_ARRIVAL_ITEM = ~std::uint64_t{0};
 
 struct PendingOrderArrival {
   enum class State : std::uint8_t { None, Waiting, Arrived } state = State::None;

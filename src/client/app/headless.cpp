@@ -7,7 +7,7 @@
 #include "client/platform/desktop.hpp"
 #include "client/platform/event_loop.hpp"
 #include "client/shell/app.hpp"
-#include "client/shell/cursor_slot.hpp"
+#include "client/input/cursor_slot.hpp"
 #include "client/shell/secret.hpp"
 #include "client/shell/window_size.hpp"
 #include "gpu/device.hpp"

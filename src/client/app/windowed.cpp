@@ -13,7 +13,7 @@
 #include "client/platform/event_loop.hpp"
 #include "client/platform/sdl_input.hpp"
 #include "client/shell/app.hpp"
-#include "client/shell/cursor_slot.hpp"
+#include "client/input/cursor_slot.hpp"
 #include "client/shell/frame_stats.hpp"
 #include "client/shell/secret.hpp"
 #include "client/shell/window_size.hpp"

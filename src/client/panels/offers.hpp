@@ -26,6 +26,7 @@ struct TradeLayout {
   OfferGridLayout grids;  // the grids' origins are their rectangles' corners
   shapes::Rect accept, decline;
   std::uint64_t my_cells = 0, their_cells = 0;
+  shapes::Rect footer;  // the band holding the accept line and the buttons
 };
 
 struct TradeHit {
@@ -53,6 +54,7 @@ struct SellHit {
 struct DuelLayout {
   PanelFrame frame;
   shapes::Rect risk, accept, decline;
+  shapes::Rect banner;  // the line telling what is at risk
 };
 
 struct DuelHit {

@@ -43,6 +43,7 @@ void note_session_end(SessionState& state, std::string reason) {
   state.phase = session_phase::Ended{std::move(reason)};
   state.activity_ended.reset();
   state.target_mark = TargetMarkState{};
+  state.pending_target_mark = TargetMarkState{};
   state.activity_mirror = ActivityMirror{};
 }
 

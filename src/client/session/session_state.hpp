@@ -447,6 +447,7 @@ struct PendingTradeOpening {
 
 struct Moderation {
   bool mute_dialog_open = false;
+  std::optional<TextEntry> unmute_field;  // the reason typed; present exactly while the unmute dialog is open
   std::vector<std::string> muted;
   std::vector<std::string> moderators;
   std::optional<bool> moderator;  // not known until the server says
@@ -620,7 +621,7 @@ struct SessionState {
   std::optional<MapSketches> sheet_sketches;
   std::optional<protocol::CommissionInfo> commission;
   std::uint8_t sheet_open = 0;
-  std::uint8_t sheet_wanted = 0;
+  std::uint8_t sheet_wanted = 0;  // the sheet ask: sent once as AskSheet, then cleared
   Moderation moderation;
   AmountPrompt amount_prompt;
   std::vector<game::Sector> waiting_sectors;
@@ -660,7 +661,11 @@ struct SessionState {
   std::optional<std::optional<GraveRecord>> pending_grave;               // outer: anything waiting
   SessionPhase phase;
   std::optional<std::pair<std::uint32_t, std::uint16_t>> activity_ended;
+  // act_target_mark writes both slots and restarts the age; the world
+  // overlays ring the pending one until the world names a target of its own.
   TargetMarkState target_mark;
+  TargetMarkState pending_target_mark;
+  std::uint16_t target_mark_age = 0;
   ActivityMirror activity_mirror;
   base::HashMap<PlayerId, Track> player_tracks;
   base::HashMap<PlayerId, float> player_facing;
@@ -688,6 +693,7 @@ struct SessionState {
   std::uint8_t make_quantity_choice = 3;
   std::uint8_t side_tab = 0;
   std::uint8_t bank_click_amount = 0;
+  std::uint8_t map_open = 0;  // the map panel is shown
 };
 
 // The state of a session just started, in its connecting phase.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/session/player_name.hpp"
+#include "protocol/messages/client_message.hpp"
 
 namespace dm::client {
 
@@ -79,6 +80,7 @@ struct TownBook {
   std::uint8_t pending = BOOK_PENDING_NONE;
   std::uint32_t pending_id = 0;  // the own suggestion a change is for
   std::uint8_t added = 0;
+  std::vector<protocol::BookAction> actions;  // the open book's own, sent after the Town Book queue
 };
 
 }  // namespace dm::client

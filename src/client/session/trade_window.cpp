@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "client/session/pending_close_open_dialog.hpp"
+#include "client/session/closers.hpp"
 
 namespace dm::client {
 

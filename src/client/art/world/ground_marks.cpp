@@ -30,8 +30,8 @@ shapes::Rect tile_rect(const SceneView& view, const game::Tile& tile) {
 
 }  // namespace
 
-Point ground_item_offset(std::span<const GroundItem> items, std::size_t index) {
-  const GroundItem& item = items[index];
+Point ground_item_offset(std::span<const SceneGroundItem> items, std::size_t index) {
+  const SceneGroundItem& item = items[index];
   for (std::size_t i = 0; i < index; ++i) {
     if (items[i].tile == item.tile) {
       const std::uint32_t seed = item.seed * 0x165667B1u;
@@ -41,10 +41,10 @@ Point ground_item_offset(std::span<const GroundItem> items, std::size_t index) {
   return {0.14f, 0.18f};
 }
 
-void draw_ground_items(std::span<const GroundItem> items, const SceneView& view) {
+void draw_ground_items(std::span<const SceneGroundItem> items, const SceneView& view) {
   const float t = view.tile_size;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const GroundItem& item = items[i];
+    const SceneGroundItem& item = items[i];
     const Point d = ground_item_offset(items, i);
     const float cx = column_centre_x(view, item.tile.x) + d.x * t;
     const float cy = row_centre_y(view, item.tile.y) + d.y * t;

@@ -50,7 +50,7 @@ AxisRange axis_range(float start, float length, float offset, float tile, std::u
 
 }  // namespace
 
-TileRange visible_tile_range(const SceneView& view) {
+VisibleTiles visible_tile_range(const SceneView& view) {
   const shapes::Rect& vp = view.viewport;
   const AxisRange cols =
       axis_range(vp.x, vp.w, view.offset_x, view.tile_size, view.origin_x, view.sector_x, view.level_width);
@@ -95,7 +95,7 @@ bool box_in_view(Tile at, Footprint f, const VisibleTileCorners& c) {
          y <= std::int64_t{c.last.y} + 6;
 }
 
-std::vector<Tile> visible_tiles_of(const TileRange& r) {
+std::vector<Tile> visible_tiles_of(const VisibleTiles& r) {
   std::vector<Tile> tiles;
   if (r.first_col >= r.end_col || r.first_row >= r.end_row) return tiles;
   tiles.reserve(static_cast<std::size_t>(r.end_col - r.first_col) * (r.end_row - r.first_row));
@@ -214,8 +214,8 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
   const std::vector<SceneNode> nodes =
       culled(contents.nodes, corners, [](const SceneNode& n, const VisibleTileCorners& c) { return tile_in_view(n.tile, c); });
   const std::vector<game::PlacedStation> stations = culled(contents.stations, corners, station_in_view);
-  const std::vector<GroundItem> items =
-      culled(contents.ground_items, corners, [](const GroundItem& g, const VisibleTileCorners& c) { return tile_in_view(g.tile, c); });
+  const std::vector<SceneGroundItem> items =
+      culled(contents.ground_items, corners, [](const SceneGroundItem& g, const VisibleTileCorners& c) { return tile_in_view(g.tile, c); });
 
   draw_ground_items(items, view);
   draw_path_dots(contents.path_tiles, view);

@@ -66,7 +66,7 @@ inline float screen_y(const SceneView& v, float y) {
 
 // The visible tiles with a tile of margin, clamped to the level; ends are
 // exclusive. Enumerated row by row, columns ascending within a row.
-struct TileRange {
+struct VisibleTiles {
   std::uint32_t first_col = 0;
   std::uint32_t end_col = 0;
   std::uint32_t first_row = 0;
@@ -74,10 +74,10 @@ struct TileRange {
   std::uint16_t level = 0;
   std::uint16_t level_first_col = 0;
   std::uint16_t level_first_row = 0;
-  friend bool operator==(const TileRange&, const TileRange&) = default;
+  friend bool operator==(const VisibleTiles&, const VisibleTiles&) = default;
 };
 
-TileRange visible_tile_range(const SceneView& view);
+VisibleTiles visible_tile_range(const SceneView& view);
 
 struct SceneNode {
   const game::NodeDef* node = nullptr;
@@ -93,7 +93,7 @@ struct ScenePassage {
   std::uint8_t standing = 0;  // 1 sorted with the standing things, 0 drawn flat
 };
 
-struct GroundItem {
+struct SceneGroundItem {
   const game::ItemDef* item = nullptr;
   std::uint64_t count = 0;
   std::uint32_t seed = 0;  // spreads several items of one tile
@@ -159,7 +159,7 @@ struct SceneContents {
   std::vector<game::PlacedDecor> decor;
   std::vector<game::PlacedWall> walls;
   std::vector<ScenePassage> passages;
-  std::vector<GroundItem> ground_items;
+  std::vector<SceneGroundItem> ground_items;
   std::vector<game::Roamer> people;
   SceneLists lists;
   std::vector<SceneTarget> targets;

@@ -9,7 +9,7 @@
 #include "client/art/creature_kinds.hpp"
 #include "client/motion/fights.hpp"
 #include "client/motion/tracks.hpp"
-#include "client/session/pending_close_open_dialog.hpp"
+#include "client/session/closers.hpp"
 #include "game/engine/goals.hpp"
 #include "game/engine/steps.hpp"
 #include "game/state/inventory.hpp"

@@ -10,7 +10,7 @@
 #include "client/mirror/levels.hpp"
 #include "client/mirror/sketches.hpp"
 #include "client/motion/tracks.hpp"
-#include "client/session/pending_close_open_dialog.hpp"
+#include "client/session/closers.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
 #include "client/session/updates/world_update.hpp"
@@ -154,6 +154,7 @@ void apply_level_change(SessionState& state, const protocol::LevelChange& change
   state.pending_order_arrival = PendingOrderArrival{};
   state.activity_ended.reset();
   state.target_mark = TargetMarkState{};
+  state.pending_target_mark = TargetMarkState{};
   state.activity_mirror = ActivityMirror{};
 }
 

@@ -176,7 +176,7 @@ TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
     const SceneTarget target{bodies[i], nullptr, 2.2f * static_cast<float>(i) - 0.5f, 2};
     draw_target_marks(std::span(&target, 1), v, 0.3f);
   }
-  const std::vector<GroundItem> items{{nullptr, 1, 3, {2, 4, 0}}, {nullptr, 1, 4, {2, 4, 0}}};
+  const std::vector<SceneGroundItem> items{{nullptr, 1, 3, {2, 4, 0}}, {nullptr, 1, 4, {2, 4, 0}}};
   draw_ground_items(items, v);
   const std::vector<game::Tile> path{{3, 4, 0}, {4, 4, 0}, {5, 4, 0}};
   draw_path_dots(path, v);

@@ -169,7 +169,7 @@ TEST(Contour, OverlappingOrPairedPartsGiveOneClosedOutline) {
 }
 
 TEST(GroundItems, FirstOnATileSitsStillLaterOnesScatter) {
-  const std::vector<GroundItem> items{{nullptr, 1, 7, {3, 4, 0}},  {nullptr, 1, 8, {3, 4, 0}},
+  const std::vector<SceneGroundItem> items{{nullptr, 1, 7, {3, 4, 0}},  {nullptr, 1, 8, {3, 4, 0}},
                                       {nullptr, 1, 9, {3, 4, 0}},  {nullptr, 1, 10, {3, 4, 1}},
                                       {nullptr, 1, 11, {4, 4, 0}}};
   for (const std::size_t first : {0u, 3u, 4u}) {

@@ -45,7 +45,7 @@ TEST(VisibleTileRange, ColumnsWithAMarginClampedToTheLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TileRange r = visible_tile_range(c.view);
+    const VisibleTiles r = visible_tile_range(c.view);
     EXPECT_EQ(r.first_col, c.first);
     EXPECT_EQ(r.end_col, c.end);
     EXPECT_EQ(r.level_first_col, c.level_first);
@@ -58,7 +58,7 @@ TEST(VisibleTileRange, RowsFollowTheSameRule) {
   v.offset_y = 0;
   v.sector_y = 1;  // rows 64 .. 163
   v.origin_y = 70;
-  const TileRange r = visible_tile_range(v);
+  const VisibleTiles r = visible_tile_range(v);
   EXPECT_EQ(r.first_row, 69u);
   EXPECT_EQ(r.end_row, 76u);
   EXPECT_EQ(r.level_first_row, 64);

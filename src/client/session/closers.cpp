@@ -1,4 +1,4 @@
-#include "client/session/pending_close_open_dialog.hpp"
+#include "client/session/closers.hpp"
 
 namespace dm::client {
 
@@ -15,6 +15,19 @@ void close_open_dialog(SessionState& state) {
   state.open_grave.reset();
   state.open_dialog.reset();
   state.quest_banner.reset();
+}
+
+}  // namespace dm::client
+
+namespace dm::client {
+
+void close_market(SessionState& state) { (void)state; }
+
+void end_quote_watch(SessionState& state) { (void)state; }
+
+void act_target_mark(SessionState& state, const protocol::ClientAction& action) {
+  (void)state;
+  (void)action;
 }
 
 }  // namespace dm::client

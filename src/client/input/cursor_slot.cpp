@@ -1,4 +1,4 @@
-#include "client/shell/cursor_slot.hpp"
+#include "client/input/cursor_slot.hpp"
 
 namespace dm::client {
 

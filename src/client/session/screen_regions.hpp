@@ -1,0 +1,32 @@
+#pragma once
+// The fixed regions of the game screen for one frame: the status bar along
+// the top, the world view, the chat panel under it, the side panel with its
+// tab strip on the right, and the buttons and chat line inside them. Logical
+// units, y down; every region shrinks to nothing rather than going negative.
+#include <array>
+#include <cstdint>
+
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+struct ScreenRegions {
+  shapes::Rect top_bar;
+  shapes::Rect world_view;
+  shapes::Rect chat_panel;
+  shapes::Rect side_tab_strip;
+  std::array<shapes::Rect, 5> side_tabs;
+  shapes::Rect side_panel;
+  shapes::Rect clock;
+  shapes::Rect run_button;
+  shapes::Rect stop_button;
+  shapes::Rect chat_scope;
+  shapes::Rect chat_line;
+  std::uint8_t side_tab = 0;  // 0 inventory, 1 equipment, 2 skills, 3 quests, 4 friends
+  friend bool operator==(const ScreenRegions&, const ScreenRegions&) = default;
+};
+
+// The regions of a logical screen of width x height with the side tab shown.
+ScreenRegions screen_regions(float width, float height, std::uint8_t side_tab);
+
+}  // namespace dm::client

@@ -38,14 +38,17 @@ bool is_gallery(const AppMode& mode) {
   return !std::holds_alternative<LoginMode>(mode) && !std::holds_alternative<GameMode>(mode);
 }
 
-NextMode run_game_mode(App& app, GameMode& game, std::span<const std::uint32_t> keys, float frame_time) {
+NextMode run_game_mode(App& app, GameMode& game, std::span<const std::uint32_t> keys, const PointerState& p,
+                       float frame_time) {
   LiveSession& session = game.session;
   ScriptProgress& script = app.script;
-  run_game_frame(session.inbox, session.requests, session.state, frame_options(app.options),
-                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag}, keys,
-                 frame_time);
-  // The game screen's drawing is not part of this build; it shows a plain screen.
+  // The background under whatever the game screen draws.
   draw_plain_screen();
+  const PointerInput pointer{p.x, p.y, p.time, p.wheel, p.right_pressed != 0, p.left_pressed != 0, p.left_held != 0,
+                             p.left_released != 0};
+  run_game_frame(session.inbox, session.requests, session.state, game.ui, frame_options(app.options),
+                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag}, keys,
+                 pointer, frame_time);
   if (std::holds_alternative<session_phase::Ended>(session.state.phase))
     return Switch{return_login_screen(session.state)};
   return Keep{};
@@ -216,7 +219,7 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
   if (auto* login = std::get_if<LoginMode>(&app.mode)) {
     next = run_login_frame(app, login->screen, keys, pointer);
   } else if (auto* game = std::get_if<GameMode>(&app.mode)) {
-    next = run_game_mode(app, *game, keys, input.frame_time);
+    next = run_game_mode(app, *game, keys, pointer, input.frame_time);
   } else {
     // The gallery screens are not part of this build; each shows a plain screen.
     draw_plain_screen();

@@ -12,6 +12,7 @@
 
 #include "client/audio/sound.hpp"
 #include "client/input/frame_input.hpp"
+#include "client/layout/screen_ui.hpp"
 #include "client/session/frame/game_frame.hpp"
 #include "client/session/frame/inbox.hpp"
 #include "client/shell/network_settings.hpp"
@@ -41,6 +42,7 @@ struct LoginMode {
 // The game: the session that reached the world.
 struct GameMode {
   LiveSession session;
+  ScreenUi ui;  // the game screen's own state, fresh for each session
 };
 struct GalleryMode {};
 struct GalleryTownMode {};

@@ -76,7 +76,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
   } else if (std::holds_alternative<session_phase::Playing>(state.phase)) {
     display.state = LoginDisplay::State::Connecting;
     if (state.world && sectors_loaded_around_player(*state.world)) {
-      NextMode next = Switch{GameMode{std::move(session)}};
+      NextMode next = Switch{GameMode{std::move(session), ScreenUi{}}};
       screen.pending.reset();
       return next;
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "client/shell/app.hpp"
+#include "client/shell/session_start.hpp"
 #include "client/shell/session_script.hpp"
 #include "frame_fixture.hpp"
 #include "protocol/wire/frame.hpp"
@@ -78,6 +79,23 @@ std::optional<std::string> login_message(const App& app) {
   const auto* login = std::get_if<LoginMode>(&app.mode);
   if (login == nullptr || login->screen.pending) return std::nullopt;
   return login->screen.inputs.message;
+}
+
+TEST(SessionStart, TheFirstSideTabFromTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<SideTab> tab;
+  };
+  const std::vector<Case> cases = {
+      {{"--open-quest", "first_steps", "--tab", "inventory"}, SideTab::Inventory},
+      {{"--open-quest", "first_steps"}, SideTab::Quests},
+      {{"--tab", "social"}, SideTab::Social},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Options options = parse_options(c.args).options;
+    EXPECT_EQ(first_side_tab(options), c.tab) << (c.args.empty() ? "" : c.args.front());
+  }
 }
 
 TEST(SessionRun, WaitsInLineWhileTheServerSaysSo) {

@@ -10,8 +10,12 @@
 #include <span>
 #include <string>
 
+#include "client/layout/screen_layout.hpp"
+#include "client/layout/screen_ui.hpp"
 #include "client/session/frame/inbox.hpp"
+#include "client/session/screen_regions.hpp"
 #include "client/session/session_state.hpp"
+#include "shapes/list.hpp"
 
 namespace dm::client {
 
@@ -43,9 +47,19 @@ struct FrameScript {
   bool& drag_done;
 };
 
-void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state,
+void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,
                     const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
-                    float frame_time);
+                    const PointerInput& pointer, float frame_time);
+
+// Whether the point lies over the world view's heads-up display (the hit
+// point gauge, the duel timer, the XP marks, the sketching switch) or over an
+// open panel, where it points at no tile.
+[[nodiscard]] bool over_heads_up_display(const SessionState& state, const ScreenRegions& regions,
+                                         const ScreenLayout& layout, shapes::Point p);
+
+// The larger of the horizontal and vertical distances from the point to the
+// rectangle, 0 inside.
+[[nodiscard]] float distance_outside(const shapes::Rect& r, shapes::Point p);
 
 // The frame's typed keys handed to the one receiver that has the keyboard;
 // a finished chat line is said at once.

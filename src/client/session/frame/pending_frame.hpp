@@ -1,13 +1,20 @@
 #pragma once
-// The game screen input's handlers that the frame calls, doing nothing until
-// the input passes that own them are built.
+// The game screen input's and drawing's calls that the frame makes, doing
+// nothing until the passes that own them are built.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "client/layout/screen_layout.hpp"
+#include "client/layout/screen_ui.hpp"
+#include "client/menu/context_menu.hpp"
+#include "client/session/screen_regions.hpp"
 #include "client/session/session_state.hpp"
+#include "protocol/messages/client_message.hpp"
 
 namespace dm::client {
 
@@ -25,5 +32,20 @@ void conversation_entry(SessionState& state, std::span<const std::uint32_t> keys
 // The scope and the checked text to say, if the keys finished a chat line.
 std::optional<std::pair<std::uint8_t, std::string>> chat_entry(SessionState& state,
                                                                std::span<const std::uint32_t> keys);
+
+// The scripted actions' requests of this frame (all Act).
+std::vector<protocol::ClientMessage> run_scripted_actions(SessionState& session, const ScreenRegions& regions,
+                                                          const ScreenUi& ui, const shapes::Rect& screen, double now);
+std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
+                                                        const shapes::Rect& screen, const ScreenLayout& layout,
+                                                        std::optional<game::Tile> tile, std::uint64_t wall_clock,
+                                                        const PointerInput& pointer);
+std::optional<ContextMenu> open_context_menu(const SessionState& state, const ScreenRegions& regions,
+                                             const ScreenLayout& layout, const shapes::Rect& area,
+                                             std::optional<game::Tile> tile, float x, float y);
+// The player's hit points (value, maximum, recent flag); none without a world.
+std::optional<std::array<std::uint32_t, 3>> own_state_at_display_time(const SessionState& state);
+// The skill whose XP mark is under the pointer, 14 for none.
+std::uint8_t hit_xp_marks(const SessionState& state, const shapes::Rect& world_view, float x, float y);
 
 }  // namespace dm::client

@@ -104,19 +104,29 @@ TEST(FrameRequests, ARequestAfterTheSessionThreadWentIsDropped) {
   EXPECT_TRUE(s.quest_asks.empty());
 }
 
+TEST(ContextMenu, IsKeptWithinSixteenPixelsOutsideItsBox) {
+  const shapes::Rect box{100, 100, 50, 40};
+  EXPECT_EQ(distance_outside(box, {120, 110}), 0.0f);
+  EXPECT_EQ(distance_outside(box, {150, 140}), 0.0f);
+  EXPECT_EQ(distance_outside(box, {166, 150}), 16.0f);
+  EXPECT_EQ(distance_outside(box, {90, 83}), 17.0f);
+}
+
 TEST(GameFrame, SaysTheScriptedTextOnceWhenPlayingAndNeverARejectedOne) {
   auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
   auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
   SessionState s = new_session_state();
   AttackPointer attack;
+  ScreenUi ui;
+  const PointerInput pointer;
   bool said = false, right = false, drag = false;
   FrameOptions options;
   options.say = "hello";
-  run_game_frame(inbox, requests, s, options, FrameScript{attack, said, right, drag}, {}, 0.016f);
+  run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, pointer, 0.016f);
   EXPECT_FALSE(said) << "not before the welcome";
   inbox_sender.send(item(welcome(100)));
   for (int frame = 0; frame < 2; ++frame)
-    run_game_frame(inbox, requests, s, options, FrameScript{attack, said, right, drag}, {}, 0.016f);
+    run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, pointer, 0.016f);
   const std::vector<protocol::ClientMessage> sent = request_receiver.drain();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (protocol::ClientMessage{cm::Say{0, "hello"}}));
@@ -124,9 +134,27 @@ TEST(GameFrame, SaysTheScriptedTextOnceWhenPlayingAndNeverARejectedOne) {
   SessionState other = played_session();
   bool other_said = false;
   options.say = std::string(300, 'a');
-  run_game_frame(inbox, requests, other, options, FrameScript{attack, other_said, right, drag}, {}, 0.016f);
+  run_game_frame(inbox, requests, other, ui, options, FrameScript{attack, other_said, right, drag}, {}, pointer,
+                 0.016f);
   EXPECT_FALSE(other_said);
   EXPECT_TRUE(request_receiver.drain().empty());
+}
+
+TEST(GameFrame, TheScriptedSayLeavesBeforeTheQueuedRequests) {
+  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  SessionState s = played_session();
+  s.quest_asks.push_back(2);
+  s.market_requests.push_back(protocol::MarketRequest{});
+  AttackPointer attack;
+  ScreenUi ui;
+  bool said = false, right = false, drag = false;
+  FrameOptions options;
+  options.say = "hi";
+  run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, PointerInput{}, 0.016f);
+  std::vector<std::size_t> kinds;
+  for (const protocol::ClientMessage& m : request_receiver.drain()) kinds.push_back(m.index());
+  EXPECT_EQ(kinds, (std::vector<std::size_t>{3, 5, 10}));
 }
 
 }  // namespace

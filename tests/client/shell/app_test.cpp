@@ -23,13 +23,13 @@ TEST(BuildApp, FirstModeFollowsTheGalleryFlagsInOrder) {
     std::size_t mode;
   };
   const Case cases[] = {
-      {{}, 0},
-      {{"--gallery-wardrobe", "--gallery"}, 1},
-      {{"--gallery-fauna", "--gallery-town"}, 2},
-      {{"--gallery-country"}, 3},
-      {{"--gallery-bodies", "--gallery-fauna"}, 4},
-      {{"--gallery-fauna"}, 5},
-      {{"--gallery-wardrobe"}, 6},
+      {{}, 0},  // the login screen; the game (1) is never a first mode
+      {{"--gallery-wardrobe", "--gallery"}, 2},
+      {{"--gallery-fauna", "--gallery-town"}, 3},
+      {{"--gallery-country"}, 4},
+      {{"--gallery-bodies", "--gallery-fauna"}, 5},
+      {{"--gallery-fauna"}, 6},
+      {{"--gallery-wardrobe"}, 7},
   };
   for (const Case& c : cases) EXPECT_EQ(first_mode(parse_options(c.args).options, false).index(), c.mode);
 }

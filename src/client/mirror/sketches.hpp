@@ -99,6 +99,7 @@ struct MapSketches : game::SketchSource {
   std::uint16_t search_pending = 0;
   std::uint16_t pending_search_id = 0;
   std::uint16_t next_search_id = 0;
+  std::uint8_t search_changed = 0;  // the search text changed since it was last looked at
   base::HashMap<SectorKey, SketchSummary> summaries;
   base::HashMap<CellKey, CellSketch> cell_sketches;
   base::HashSet<CellKey> requested_cells;

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -16,7 +18,9 @@
 #include "client/gallery/screen.hpp"
 #include "client/gallery/town.hpp"
 #include "client/gallery/wardrobe.hpp"
+#include "client/login_screen/login_form_input.hpp"
 #include "client/shell/login_frame.hpp"
+#include "client/shell/session_start.hpp"
 #include "client/shell/secret.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
@@ -50,18 +54,42 @@ void run_gallery_frame(const AppMode& mode, float t) {
       mode);
 }
 
-bool is_gallery(const AppMode& mode) { return !std::holds_alternative<LoginMode>(mode); }
+bool is_gallery(const AppMode& mode) {
+  return !std::holds_alternative<LoginMode>(mode) && !std::holds_alternative<GameMode>(mode);
+}
+
+NextMode run_game_mode(App& app, GameMode& game, std::span<const std::uint32_t> keys, const PointerState& p,
+                       float frame_time) {
+  LiveSession& session = game.session;
+  ScriptProgress& script = app.script;
+  const PointerInput pointer{p.x, p.y, p.time, p.wheel, p.right_pressed != 0, p.left_pressed != 0, p.left_held != 0,
+                             p.left_released != 0};
+  run_game_frame(session.inbox, session.requests, session.state, game.ui, frame_options(app.options),
+                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag}, keys,
+                 pointer, frame_time);
+  if (std::holds_alternative<session_phase::Ended>(session.state.phase))
+    return Switch{return_login_screen(session.state)};
+  return Keep{};
+}
+
+// The effects the session queued; a screenshot run stays silent.
+void play_session_sounds(App& app) {
+  auto* game = std::get_if<GameMode>(&app.mode);
+  if (game == nullptr) return;
+  const std::uint64_t due = std::exchange(game->session.state.trapdoor_sounds_due, 0);
+  if (due != 0 && !app.options.screenshot) (void)play_effects(app.audio, due);
+}
 
 }  // namespace
 
 LoginMode new_login_screen(const Options& options, bool update_running) {
-  LoginMode mode{LoginScreen{false, std::nullopt, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
+  LoginMode mode{
+      LoginScreen{std::nullopt, std::nullopt, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
   LoginScreen& screen = mode.screen;
   if (options.name && options.password && !update_running) {
     type_text(screen.inputs.password_field, *options.password);
-    if (auto credentials = check_login_form(screen.inputs)) {
-      // Sessions are not part of this build: the form stays filled in.
-    }
+    if (auto credentials = check_login_form(screen.inputs))
+      screen.pending.emplace(start_session(options, std::move(*credentials)));
   }
   if (options.players_online) {
     // A channel whose sender is gone: nothing arrives, and no poll starts.
@@ -115,6 +143,7 @@ void drop_app_mode(AppMode& mode) {
     if (login->screen.status_stop) login->screen.status_stop->store(true);
     login->screen.status_stop.reset();
     login->screen.status.reset();
+    login->screen.pending.reset();
   }
 }
 
@@ -124,8 +153,35 @@ float gallery_time(const App& app, const FrameInput& input) {
   return static_cast<float>(input.time);
 }
 
+LoginMode return_login_screen(const SessionState& state) {
+  const std::string name = state.world ? state.world->header.own_name : std::string();
+  LoginMode mode{LoginScreen{std::nullopt, std::nullopt, std::nullopt, nullptr, new_login_inputs(name)}};
+  if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase))
+    set_login_message(mode.screen.inputs, ended->reason);
+  return mode;
+}
+
+FrameOptions frame_options(const Options& options) {
+  FrameOptions out;
+  const ScriptedActions& actions = options.actions;
+  out.say = actions.say;
+  out.attack = actions.attack;
+  out.screenshot = options.screenshot;
+  out.span = options.span;
+  if (actions.mouse) out.mouse = std::array{actions.mouse->x, actions.mouse->y};
+  if (actions.drag) out.drag = std::array{actions.drag->x, actions.drag->y};
+  out.right_click = actions.right_click;
+  out.bank = actions.bank;
+  out.server = options.server;
+  return out;
+}
+
 FrameOutcome screenshot_step(App& app, double time_since_start) {
-  if (is_gallery(app.mode)) {
+  if (std::holds_alternative<GameMode>(app.mode)) {
+    // The scripted actions that hold a screenshot back are not part of this
+    // build, so every game frame shows the scene.
+    app.frame_counter += 1;
+  } else if (is_gallery(app.mode)) {
     app.frame_counter += 1;
   } else if (const auto* login = std::get_if<LoginMode>(&app.mode); login && !login->screen.pending) {
     app.frame_counter += 1;
@@ -186,6 +242,8 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
   NextMode next = Keep{};
   if (auto* login = std::get_if<LoginMode>(&app.mode)) {
     next = run_login_frame(app, login->screen, keys, pointer);
+  } else if (auto* game = std::get_if<GameMode>(&app.mode)) {
+    next = run_game_mode(app, *game, keys, pointer, input.frame_time);
   } else {
     run_gallery_frame(app.mode, gallery_time(app, input));
   }
@@ -196,6 +254,7 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
     drop_app_mode(app.mode);
     app.mode = std::move(change->mode);
   }
+  play_session_sounds(app);
   return screenshot_step(app, input.time);
 }
 

@@ -12,6 +12,9 @@
 
 #include "client/audio/sound.hpp"
 #include "client/input/frame_input.hpp"
+#include "client/layout/screen_ui.hpp"
+#include "client/session/frame/game_frame.hpp"
+#include "client/session/frame/inbox.hpp"
 #include "client/shell/network_settings.hpp"
 #include "client/shell/options.hpp"
 #include "client/text_input/text_input.hpp"
@@ -21,10 +24,10 @@
 
 namespace dm::client {
 
-// The first screen of an ordinary run. Sessions are not part of this build
-// yet: `pending` never holds a session.
+// The first screen of an ordinary run, and the screen a session that ended
+// returns to.
 struct LoginScreen {
-  bool pending = false;  // a session being started
+  std::optional<LiveSession> pending;  // a session connecting or loading the world
   // The status thread's counts; with "--players-online" a channel whose
   // sender is already gone. Made at most once per screen.
   std::optional<net::Receiver<net::StatusReport>> status;
@@ -36,6 +39,11 @@ struct LoginScreen {
 struct LoginMode {
   LoginScreen screen;
 };
+// The game: the session that reached the world.
+struct GameMode {
+  LiveSession session;
+  ScreenUi ui;  // the game screen's own state, fresh for each session
+};
 struct GalleryMode {};
 struct GalleryTownMode {};
 struct GalleryCountryMode {};
@@ -43,7 +51,7 @@ struct GalleryBodiesMode {};
 struct GalleryFaunaMode {};
 struct GalleryWardrobeMode {};
 
-using AppMode = std::variant<LoginMode, GalleryMode, GalleryTownMode, GalleryCountryMode, GalleryBodiesMode,
+using AppMode = std::variant<LoginMode, GameMode, GalleryMode, GalleryTownMode, GalleryCountryMode, GalleryBodiesMode,
                              GalleryFaunaMode, GalleryWardrobeMode>;
 
 struct Continue {
@@ -104,6 +112,7 @@ struct ScriptProgress {
   bool moment_seen = false;
   bool all_done = false;
   std::string pending_option;
+  AttackPointer attack_pointer;
 };
 
 struct App {
@@ -132,6 +141,13 @@ App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key 
 
 // Releases a mode; a login screen tells its status query to stop first.
 void drop_app_mode(AppMode& mode);
+
+// The login screen a session that ended returns to: the player's name from
+// the world filled in, the password empty and focused, the reason shown.
+LoginMode return_login_screen(const SessionState& state);
+
+// What the game frame reads of the command line.
+FrameOptions frame_options(const Options& options);
 
 // One frame of the current mode, its drawing left in the thread's shape list.
 FrameOutcome run_app_frame(App& app, const FrameInput& input);

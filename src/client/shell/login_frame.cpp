@@ -11,6 +11,8 @@
 #include "base/invariant.hpp"
 #include "client/login_screen/login_form_input.hpp"
 #include "client/login_screen/login_screen.hpp"
+#include "client/mirror/levels.hpp"
+#include "client/shell/session_start.hpp"
 #include "client/update/restart.hpp"
 
 namespace dm::client {
@@ -57,6 +59,40 @@ void start_status_poll(const App& app, LoginScreen& screen) {
   screen.players_online = std::nullopt;
 }
 
+// The pending session's inbox applied; the session leaves the screen once
+// the world around the player is loaded, or goes when it ended.
+std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDisplay& display) {
+  if (!screen.pending) return std::nullopt;
+  LiveSession& session = *screen.pending;
+  std::vector<protocol::InboxItem> items = drain_session_inbox(session.inbox);
+  for (protocol::InboxItem& item : items) apply_inbox_item(session.state, std::move(item));
+  discard_inbox_items(items);
+  SessionState& state = session.state;
+  if (std::holds_alternative<session_phase::Connecting>(state.phase)) {
+    display.state = LoginDisplay::State::Connecting;
+  } else if (const auto* line = std::get_if<session_phase::WaitingInLine>(&state.phase)) {
+    display.state = LoginDisplay::State::WaitingInLine;
+    display.place = line->place;
+  } else if (std::holds_alternative<session_phase::Playing>(state.phase)) {
+    display.state = LoginDisplay::State::Connecting;
+    if (state.world && sectors_loaded_around_player(*state.world)) {
+      NextMode next = Switch{GameMode{std::move(session), ScreenUi{}}};
+      screen.pending.reset();
+      return next;
+    }
+  } else if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
+    set_login_message(screen.inputs, ended->reason);
+    if (state.refused_for_version != 0) {
+      if (std::optional<net::UpdateCheck> check = prepare_update_check(app.options)) {
+        app.update = start_update_check(std::move(*check));
+        display = update_display(app.update);
+      }
+    }
+    screen.pending.reset();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 LoginDisplay update_display(const std::optional<UpdateRun>& update) {
@@ -87,10 +123,13 @@ NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uin
   if (screen.status) {
     for (const net::StatusReport& report : screen.status->drain()) screen.players_online = report.players;
   }
-  // Sessions are not part of this build: passing credentials start nothing yet.
-  (void)run_login_screen(screen.inputs, {update_display(app.update), screen.players_online, app.options.server, keys,
-                                         pointer.x, pointer.y, pointer.left_pressed != 0});
-  return Keep{};
+  LoginDisplay display = update_display(app.update);
+  std::optional<NextMode> next = follow_session(app, screen, display);
+  std::optional<Credentials> credentials =
+      run_login_screen(screen.inputs, {display, screen.players_online, app.options.server, keys, pointer.x, pointer.y,
+                                       pointer.left_pressed != 0});
+  if (credentials && !next) screen.pending.emplace(start_session(app.options, std::move(*credentials)));
+  return next ? std::move(*next) : NextMode{Keep{}};
 }
 
 }  // namespace dm::client

@@ -31,11 +31,6 @@ Options::~Options() { wipe_text(password); }
 
 namespace {
 
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::optional<std::int32_t> parse_signed32(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -370,18 +365,6 @@ std::vector<std::string>& process_args() {
 }
 
 }  // namespace
-
-std::string_view trim_white_space(std::string_view text) {
-  // Read lossily: an ill-formed subpart is U+FFFD, never white space.
-  std::size_t begin = text.size(), end = text.size();
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t start = at;
-    if (is_white_space(base::next_utf8_lossy(text, at))) continue;
-    if (begin == text.size()) begin = start;
-    end = at;
-  }
-  return text.substr(begin, end - begin);
-}
 
 std::optional<std::uint64_t> parse_whole_number(std::string_view text, std::uint64_t max) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/mirror/text_entry.hpp"  // trim_white_space
 #include "game/content/defs.hpp"
 
 namespace dm::client {
@@ -106,8 +107,6 @@ std::optional<std::uint64_t> parse_whole_number(std::string_view text, std::uint
 // The usual floating-point text (sign, digits, point, exponent) as f32; no
 // infinities, no NaN, nothing out of the f32 range.
 std::optional<float> parse_decimal(std::string_view text);
-// White space in the Unicode sense removed from both ends.
-std::string_view trim_white_space(std::string_view text);
 
 // The process arguments after the program name; main records them once.
 // Recording takes a password handed over by a restarting program into the

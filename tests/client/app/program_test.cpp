@@ -1,6 +1,8 @@
 // The program as a user starts it: headless screenshots, and a window under
 // a virtual X server that opens at its fitted size and closes with code 0.
 #include <gtest/gtest.h>
+// Before Xlib too, whose macros clash with its names.
+#include "client/shell/session_script.hpp"
 // After the test framework: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,6 +88,33 @@ TEST_F(Program, ScreenshotWritesAnOpaquePngOfTheDesignSize) {
   EXPECT_EQ(pixels[body], 27);
   EXPECT_EQ(pixels[body + 1], 30);
   EXPECT_EQ(pixels[body + 2], 35);
+}
+
+// Logged in from the command line against the scripted server, the run
+// reaches the game, counts its frames there and saves the game screen.
+TEST_F(Program, AScreenshotRunLogsInAndShowsTheGame) {
+  dm::test::ServerScript script;
+  script.session = {dm::test::step::Receive{2}, dm::test::step::Send{dm::client::testing_session::game_start()},
+                    dm::test::step::AwaitEnd{}};
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::TestServer server(script, cert);
+  dm::test::TempDir files;
+  const std::string path = (dir_ / "game.png").string();
+  const Finished r = run({"--server", server.address(), "--server-name", "localhost", "--cert",
+                          files.write("cert.der", cert.der).string(), "--name", "Ann", "--password", "secret12",
+                          "--screenshot", path, "--frames", "3"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+  EXPECT_GE(server.record().session_frames.size(), 2u);
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+  // Not the login screen's darkened corner (8, 12, 16).
+  EXPECT_NE(std::vector<int>({pixels[0], pixels[1], pixels[2]}), std::vector<int>({8, 12, 16}));
 }
 
 TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {

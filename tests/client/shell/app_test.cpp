@@ -28,13 +28,13 @@ TEST(BuildApp, FirstModeFollowsTheGalleryFlagsInOrder) {
     std::size_t mode;
   };
   const Case cases[] = {
-      {{}, 0},
-      {{"--gallery-wardrobe", "--gallery"}, 1},
-      {{"--gallery-fauna", "--gallery-town"}, 2},
-      {{"--gallery-country"}, 3},
-      {{"--gallery-bodies", "--gallery-fauna"}, 4},
-      {{"--gallery-fauna"}, 5},
-      {{"--gallery-wardrobe"}, 6},
+      {{}, 0},  // the login screen; the game (1) is never a first mode
+      {{"--gallery-wardrobe", "--gallery"}, 2},
+      {{"--gallery-fauna", "--gallery-town"}, 3},
+      {{"--gallery-country"}, 4},
+      {{"--gallery-bodies", "--gallery-fauna"}, 5},
+      {{"--gallery-fauna"}, 6},
+      {{"--gallery-wardrobe"}, 7},
   };
   for (const Case& c : cases) EXPECT_EQ(first_mode(parse_options(c.args).options, false).index(), c.mode);
 }
@@ -158,7 +158,11 @@ TEST(AppFrame, ScreenshotCapturesAfterItsFramesOrTimesOut) {
 
 TEST(AppFrame, AScreenshotThatNeverCountsTimesOutAfterNinetySeconds) {
   App app = app_with({"--screenshot", "a.png"});
-  std::get<LoginMode>(app.mode).screen.pending = true;  // a session that never reaches the game
+  // A session that never reaches the game: nothing ever arrives in its inbox.
+  auto inbox = net::make_channel<protocol::InboxItem>();
+  auto requests = net::make_channel<protocol::ClientMessage>();
+  std::get<LoginMode>(app.mode).screen.pending.emplace(
+      LiveSession{new_session_state(), std::move(inbox.second), std::move(requests.first)});
   EXPECT_EQ(run_app_frame(app, frame_at(89.0)), FrameOutcome{Continue{}});
   testing::internal::CaptureStderr();
   const FrameOutcome outcome = run_app_frame(app, frame_at(90.5));

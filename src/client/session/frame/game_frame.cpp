@@ -1,0 +1,256 @@
+#include "client/session/frame/game_frame.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "client/fields/typed_keys.hpp"
+#include "client/layout/layout_screen.hpp"
+#include "client/motion/facing.hpp"
+#include "client/panels/screen/game_screen.hpp"
+#include "client/panels/screen/world_overlays.hpp"
+#include "client/panels/xp_marks.hpp"
+#include "client/session/first_quest.hpp"
+#include "client/session/frame/clocks.hpp"
+#include "client/session/frame/key_routing.hpp"
+#include "client/session/frame/pending_frame.hpp"
+#include "client/session/frame/requests.hpp"
+#include "client/session/frame/sketch_requests.hpp"
+#include "client/session/frame/world_view.hpp"
+#include "client/session/market/quotes.hpp"
+#include "client/session/timed_openings.hpp"
+#include "client/text_input/text_input.hpp"
+#include "protocol/wire/text_rules.hpp"
+#include "shapes/frame.hpp"
+
+namespace dm::client {
+namespace {
+
+constexpr std::uint32_t SUBMIT = 0x110006;
+constexpr std::uint32_t CANCEL = 0x110007;
+constexpr std::uint32_t SWITCH = 0x110008;
+constexpr std::uint32_t CONTINUE = 0x110009;
+
+constexpr float MENU_SLACK = 16.0f;
+
+bool within(shapes::Point p, float cx, float cy, float radius) {
+  const float dx = p.x - cx;
+  const float dy = p.y - cy;
+  return dx * dx + dy * dy <= radius * radius;
+}
+
+bool inside(const shapes::Rect& r, shapes::Point p) {
+  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+
+// The logical screen and the explicit scale, when one is set.
+struct LogicalScreen {
+  float width = 0.0f;
+  float height = 0.0f;
+  std::optional<float> scale;
+};
+LogicalScreen logical_screen() {
+  const shapes::ViewScale& slot = shapes::access_ui_scale();
+  if (const auto* e = std::get_if<shapes::Explicit>(&slot)) return {e->width / e->scale, e->height / e->scale, e->scale};
+  const shapes::ScreenSize size = shapes::access_screen_size();
+  const float s = shapes::ui_scale(size.width, size.height);
+  return {size.width / s, size.height / s, std::nullopt};
+}
+
+bool any_drag(const ScreenUi& ui) {
+  return ui.bank_press.state != PressState::None || ui.worn_press.state != PressState::None ||
+         ui.pack_press.state != PressState::None;
+}
+
+bool playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
+
+void say(SessionRequests& requests, std::uint8_t scope, std::string text) {
+  (void)requests.send(protocol::client_message::Say{scope, std::move(text)});
+}
+
+void dialog_keys(SessionState& state, std::span<const std::uint32_t> keys) {
+  for (const std::uint32_t key : keys) {
+    if (key == CANCEL) {
+      if (state.open_dialog) {
+        drop_open_dialog(*state.open_dialog);
+        state.open_dialog.reset();
+      }
+    } else if (key == CONTINUE) {
+      continue_dialogue(state);
+    }
+  }
+}
+
+void market_keys(SessionState& state, std::span<const std::uint32_t> keys) {
+  if (type_into_two_fields(*state.market_panel.session, keys) == MarketTyping::SubmitForm) submit_market_form(state);
+  if (!keys.empty()) wanted_quote_items(state);
+}
+
+}  // namespace
+
+float distance_outside(const shapes::Rect& r, shapes::Point p) {
+  const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+  const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+  return std::max(dx, dy);
+}
+
+bool over_heads_up_display(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
+                           shapes::Point p) {
+  const shapes::Rect& v = regions.world_view;
+  const bool paces_done = mind_the_paces_done(state);
+  const float top = paces_done ? 54.0f : 15.0f;
+  if (own_state_at_display_time(state) && within(p, v.x + v.w - 58.5f, v.y + top + 29.5f, 29.5f)) return true;
+  if (state.duel_window && state.duel_window->timer && within(p, v.x + v.w - 58.5f, v.y + top + 86.0f, 17.0f))
+    return true;
+  if (hit_xp_marks({}, paces_done, v.x, v.y, v.w, p.x, p.y) != 14) return true;
+  if (paces_done && within(p, v.x + v.w - 29.0f, v.y + 29.0f, 17.0f)) return true;
+  for (const OpenPanel& panel : open_panel_frames(layout))
+    if (inside(panel.frame.area, p) && inside(panel.frame.rect, p)) return true;
+  return false;
+}
+
+void type_into_text_search(TextEntry& field, std::uint8_t& editing, float& reset,
+                           std::span<const std::uint32_t> keys) {
+  bool changed = false;
+  for (const std::uint32_t key : keys) {
+    if (key == SWITCH) continue;
+    if (key == SUBMIT) {
+      editing = 0;
+      break;
+    }
+    if (key == CANCEL) {
+      changed = changed || !field.text.empty();
+      field.text.clear();
+      field.caret = 0;
+      editing = 0;
+      break;
+    }
+    TextInput input{std::move(field.text), field.names_only ? name_char_ok : printable_char_ok, field.caret,
+                    field.limit};
+    const std::size_t before = input.text.size();
+    edit_text_input(input, key);
+    changed = changed || input.text.size() != before;
+    field.text = std::move(input.text);
+    field.caret = input.caret;
+  }
+  if (changed) reset = 0.0f;
+}
+
+void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<const std::uint32_t> keys) {
+  switch (choose_key_receiver(state)) {
+    case KeyReceiver::Dialog: return dialog_keys(state, keys);
+    case KeyReceiver::MuteDialog: return type_into_mute_dialog(state, keys);
+    case KeyReceiver::BookEditor: return;
+    case KeyReceiver::MarketForm: return market_keys(state, keys);
+    case KeyReceiver::BankSearch:
+      return type_into_text_search(state.bank_panel->search, state.bank_panel->search_focus, state.bank_panel->scroll,
+                                   keys);
+    case KeyReceiver::QuestSearch:
+      return type_into_text_search(state.quest_search.input, state.quest_search.focus, state.quest_search.scroll,
+                                   keys);
+    case KeyReceiver::MapSearch: return type_into_search_field(state.map_sketches, keys);
+    case KeyReceiver::AmountPrompt: return type_into_amount_prompt(state, keys);
+    case KeyReceiver::Conversation: return conversation_entry(state, keys);
+    case KeyReceiver::Chat:
+      if (auto line = chat_entry(state, keys)) say(requests, line->scope, std::move(line->text));
+      return;
+  }
+}
+
+void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,
+                    const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
+                    const PointerInput& pointer, float frame_time) {
+  // 1. Everything the session thread sent, in order.
+  std::vector<protocol::InboxItem> items = drain_session_inbox(inbox);
+  for (protocol::InboxItem& item : items) apply_inbox_item(state, std::move(item));
+  discard_inbox_items(items);
+
+  // 2. The mute dialog the menu asked for.
+  if (playing(state) && state.world && state.moderation.moderator.value_or(false))
+    open_mute_dialog(state.moderation);
+
+  // 3, 4. Typed keys, then the scripted say once playing.
+  route_typed_keys(state, requests, keys);
+  if (options.say) {
+    if (std::optional<std::string> text = protocol::check_short_text(*options.say)) {
+      if (!script.said && playing(state)) {
+        script.said = true;
+        say(requests, 0, std::move(*text));
+      }
+    }
+  }
+
+  // 5-9. The clocks, the fight pause, the windows' countdowns, what has come
+  // due, and the figures turned.
+  advance_motion_clock(state, frame_time);
+  advance_fight_pause(state);
+  advance_window_countdowns(state, frame_time);
+  advance_orders(state);
+  if (state.world) turn_figures(state, frame_time);
+
+  // 10-12. The wall clock, the screen's regions and the world view.
+  const std::uint64_t wall_clock = wall_clock_seconds(std::chrono::system_clock::now());
+  const LogicalScreen logical = logical_screen();
+  const ScreenRegions regions = screen_regions(logical.width, logical.height, state.side_tab);
+  const shapes::Rect screen{0.0f, 0.0f, logical.width, logical.height};
+  const float zoom = options.screenshot ? options.span.value_or(SCREENSHOT_SPAN) : state.zoom;
+  const std::array<float, 2> drawn = own_draw_position(state);
+  const game::MapLevel shown = state.world ? state.world->current_level.level : game::MapLevel{};
+  const SceneView scene =
+      frame_scene_view(regions.world_view, zoom, logical.scale.value_or(1.0f), drawn[0], drawn[1], shown);
+
+  // 13. The frame's pointer: a scripted attack points at its monster.
+  const shapes::Point at = script.attack.set == 1 ? shapes::Point{script.attack.x, script.attack.y}
+                                                  : shapes::Point{pointer.x, pointer.y};
+  PointerInput frame_pointer = pointer;
+  frame_pointer.x = at.x;
+  frame_pointer.y = at.y;
+
+  // 14-16. The layout, the sketch cells the map panel shows, the tile under
+  // the pointer.
+  ScreenLayout layout = layout_screen(state, regions, ui.places, screen);
+  if (layout.map && state.map_sketches.sketching != 0) {
+    const MapViewPlace& view = layout.map->view;
+    queue_sketch_cells(state.map_sketches,
+                       SketchView{view.rect.w, view.rect.h, view.centre.x, view.centre.y, view.zoom, view.level});
+  }
+  const std::optional<game::Tile> tile =
+      over_heads_up_display(state, regions, layout, at) ? std::nullopt : tile_at_pointer(scene, at.x, at.y);
+
+  // 17-20. The scripted actions, the context menu left behind, the scripted
+  // right-click and drag, and the panels' input.
+  std::vector<protocol::ClientMessage> frame_requests = run_scripted_actions(state, regions, ui, screen, pointer.time);
+  if (ui.context_menu) {
+    const ContextMenu& m = *ui.context_menu;
+    if (distance_outside(shapes::Rect{m.x, m.y, m.width, m.height}, at) > MENU_SLACK) ui.context_menu.reset();
+  }
+  const bool bank_ready = state.bank_panel.has_value() || !options.bank;
+  if (options.right_click && playing(state) && bank_ready && !ui.context_menu && !script.right_click_done &&
+      (script.attack.set == 1 || !options.attack || options.mouse)) {
+    const ScreenLayout again = layout_screen(state, regions, ui.places, screen);
+    ui.context_menu = open_context_menu(state, regions, again, screen, tile, at.x, at.y);
+    if (ui.context_menu) script.right_click_done = true;
+  }
+  if (options.drag && bank_ready && !script.drag_done && playing(state)) {
+    const ScreenLayout again = layout_screen(state, regions, ui.places, screen);
+    PointerInput made{(*options.drag)[0], (*options.drag)[1], pointer.time, 0.0f, false, true, true, false};
+    (void)handle_panel_input(state, ui, regions, screen, again, std::nullopt, 0, made);
+    if (any_drag(ui)) script.drag_done = true;
+  }
+  for (protocol::ClientMessage& m : handle_panel_input(state, ui, regions, screen, layout, tile, wall_clock,
+                                                       frame_pointer))
+    frame_requests.push_back(std::move(m));
+
+  // 21. The queues and the frame's own requests.
+  post_frame_requests(state, requests, std::move(frame_requests));
+
+  // 22, 23. The clock text and the drawing.
+  const std::string clock = clock_text(std::chrono::system_clock::now());
+  GameScreenInputs inputs{tile,        regions, scene, &ui, options.server, clock, screen, at,
+                          static_cast<float>(shapes::access_frame_clock().time)};
+  draw_game_screen(state, inputs);
+}
+
+}  // namespace dm::client

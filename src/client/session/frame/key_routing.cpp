@@ -1,0 +1,39 @@
+#include "client/session/frame/key_routing.hpp"
+
+namespace dm::client {
+namespace {
+
+constexpr std::uint8_t FORM_UNFOCUSED = 2;
+
+bool market_takes_typing(const SessionState& state) {
+  const std::optional<MarketSession>& market = state.market_panel.session;
+  if (!market) return false;
+  return market->search_focus != 0 || (market->form && market->form->focus != FORM_UNFOCUSED);
+}
+
+}  // namespace
+
+bool amount_prompt_panel_open(const SessionState& state, std::uint8_t kind) {
+  switch (kind) {
+    case NO_AMOUNT_PROMPT: return false;
+    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
+    case 2: case 3: return state.npc_trade_panel.has_value() || state.trade_window.has_value();
+    default: return state.market_panel.session.has_value();
+  }
+}
+
+KeyReceiver choose_key_receiver(const SessionState& state) {
+  if (state.open_dialog) return KeyReceiver::Dialog;
+  if (state.moderation.mute_dialog_open) return KeyReceiver::MuteDialog;
+  // The Town Book editor is not part of the session record yet, so it never
+  // has the keyboard here.
+  if (market_takes_typing(state)) return KeyReceiver::MarketForm;
+  if (state.bank_panel && state.bank_panel->search_focus != 0) return KeyReceiver::BankSearch;
+  if (state.quest_search.focus != 0) return KeyReceiver::QuestSearch;
+  if (state.map_sketches.search_focus != 0) return KeyReceiver::MapSearch;
+  if (amount_prompt_panel_open(state, state.amount_prompt.kind)) return KeyReceiver::AmountPrompt;
+  if (state.conversations.panel_open != 0 && state.conversations.shown) return KeyReceiver::Conversation;
+  return KeyReceiver::Chat;
+}
+
+}  // namespace dm::client

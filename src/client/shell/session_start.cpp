@@ -1,0 +1,38 @@
+#include "client/shell/session_start.hpp"
+
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "base/invariant.hpp"
+#include "client/shell/network_settings.hpp"
+#include "server/client.hpp"
+
+namespace dm::client {
+
+std::optional<SideTab> first_side_tab(const Options& options) {
+  if (options.open_quest) return options.tab.value_or(SideTab::Quests);
+  return options.tab;
+}
+
+LiveSession start_session(const Options& options, Credentials credentials) {
+  net::ServerSettings settings = copy_server_settings(options);
+  auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox_receiver] = net::make_channel<protocol::InboxItem>();
+  try {
+    std::thread([settings = std::move(settings), name = std::move(credentials.name),
+                 password = std::move(credentials.password), requests = std::move(request_receiver),
+                 inbox = std::move(inbox_sender)]() mutable {
+      net::run_session_thread(std::move(settings), std::move(name), std::move(password), std::move(requests),
+                              std::move(inbox));
+    }).detach();
+  } catch (const std::system_error&) {
+    base::stop_program("a thread for the game session can be started");
+  }
+  SessionState state = new_session_state();
+  if (const std::optional<SideTab> tab = first_side_tab(options)) state.side_tab = static_cast<std::uint8_t>(*tab);
+  return LiveSession{std::move(state), std::move(inbox_receiver), std::move(request_sender)};
+}
+
+}  // namespace dm::client

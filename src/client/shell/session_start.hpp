@@ -1,0 +1,18 @@
+#pragma once
+// Starting a game session: its two channels, the session thread, and a fresh
+// session state with the command line's first panel settings.
+#include "client/session/frame/inbox.hpp"
+#include "client/shell/options.hpp"
+#include "client/text_input/text_input.hpp"
+
+namespace dm::client {
+
+// The session thread runs detached; releasing the session closes its
+// request channel, and the thread then says goodbye to the server.
+[[nodiscard]] LiveSession start_session(const Options& options, Credentials credentials);
+
+// The side tab the command line asks for first, if any: "--tab", or the
+// quests with "--open-quest" alone.
+[[nodiscard]] std::optional<SideTab> first_side_tab(const Options& options);
+
+}  // namespace dm::client

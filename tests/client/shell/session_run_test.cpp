@@ -1,0 +1,159 @@
+// A whole session against the scripted test server, as the program runs it
+// headless: the log-in from the command line, the place in line, the world
+// loaded around the player, the game mode, and each way a session ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "client/shell/app.hpp"
+#include "client/shell/session_start.hpp"
+#include "client/shell/session_script.hpp"
+#include "frame_fixture.hpp"
+#include "protocol/wire/frame.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::client {
+namespace {
+
+using namespace std::chrono_literals;
+using protocol::testing::event;
+using test::Bytes;
+using testing_session::frame;
+using testing_session::sector_message;
+using testing_session::welcome;
+namespace step = test::step;
+
+struct Served {
+  test::TestCertificate cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  std::filesystem::path cert_file = dir.write("cert.der", cert.der);
+  test::TestServer server;
+  explicit Served(std::vector<test::SessionStep> steps) : server(script(std::move(steps)), cert) {}
+  static test::ServerScript script(std::vector<test::SessionStep> steps) {
+    test::ServerScript s;
+    s.session = std::move(steps);
+    return s;
+  }
+  App app(std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"--server", server.address(), "--server-name", "localhost", "--cert",
+                                  cert_file.string(), "--name", "Ann", "--password", "secret12", "--screenshot",
+                                  (dir.path() / "shot.png").string(), "--frames", "1000000"};
+    args.insert(args.end(), more.begin(), more.end());
+    return build_app_from(args);
+  }
+};
+
+// Frames about 2 ms apart until `done` holds, at most `limit`.
+bool run_until(App& app, const std::function<bool(const App&)>& done, std::chrono::milliseconds limit = 60s) {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < limit) {
+    const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    (void)run_app_frame(app, frame_at(time));
+    if (done(app)) return true;
+    std::this_thread::sleep_for(2ms);
+  }
+  return false;
+}
+
+bool in_game_mode(const App& app) { return std::holds_alternative<GameMode>(app.mode); }
+std::optional<std::string> login_message(const App& app);
+const SessionState* pending_state(const App& app) {
+  const auto* login = std::get_if<LoginMode>(&app.mode);
+  return login && login->screen.pending ? &login->screen.pending->state : nullptr;
+}
+// Where the app stands, for a failure's message.
+std::string where(const App& app) {
+  if (in_game_mode(app)) return "in the game";
+  const SessionState* s = pending_state(app);
+  if (s == nullptr) return "no session; message: " + login_message(app).value_or("none");
+  std::string out = "phase " + std::to_string(s->phase.index());
+  if (const auto* e = std::get_if<session_phase::Ended>(&s->phase)) out += ": " + e->reason;
+  out += s->world ? ", a world" : ", no world";
+  return out;
+}
+
+bool in_game(const App& app) { return std::holds_alternative<GameMode>(app.mode); }
+std::optional<std::string> login_message(const App& app) {
+  const auto* login = std::get_if<LoginMode>(&app.mode);
+  if (login == nullptr || login->screen.pending) return std::nullopt;
+  return login->screen.inputs.message;
+}
+
+TEST(SessionStart, TheFirstSideTabFromTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<SideTab> tab;
+  };
+  const std::vector<Case> cases = {
+      {{"--open-quest", "first_steps", "--tab", "inventory"}, SideTab::Inventory},
+      {{"--open-quest", "first_steps"}, SideTab::Quests},
+      {{"--tab", "social"}, SideTab::Social},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Options options = parse_options(c.args).options;
+    EXPECT_EQ(first_side_tab(options), c.tab) << (c.args.empty() ? "" : c.args.front());
+  }
+}
+
+TEST(SessionRun, WaitsInLineWhileTheServerSaysSo) {
+  Served served({step::Receive{2}, step::Send{{frame(event(5).u(4))}}, step::AwaitEnd{}});
+  App app = served.app();
+  ASSERT_TRUE(run_until(app, [](const App& a) {
+    const SessionState* s = pending_state(a);
+    return s && s->phase == SessionPhase{session_phase::WaitingInLine{4}};
+  })) << served.server.record().session_fault;
+}
+
+TEST(SessionRun, LogsInReachesTheGameSaysItsLineAndReturnsWhenTheServerCloses) {
+  Served served({step::Receive{2}, step::Send{{frame(welcome()), frame(sector_message())}}, step::Receive{3},
+                 step::Finish{}});
+  App app = served.app({"--say", "hello all"});
+  ASSERT_TRUE(run_until(app, in_game, 10s)) << served.server.record().session_fault << where(app);
+  {
+    const SessionState& s = std::get<GameMode>(app.mode).session.state;
+    EXPECT_EQ(s.phase, SessionPhase{session_phase::Playing{}});
+    ASSERT_TRUE(s.world);
+    ASSERT_FALSE(s.log.lines.empty());
+    EXPECT_TRUE(s.log.lines.front().text.starts_with("Welcome, Ann!")) << s.log.lines.front().text;
+  }
+  ASSERT_TRUE(run_until(app, [](const App& a) { return login_message(a).has_value(); }));
+  EXPECT_EQ(login_message(app), "Disconnected: the server closed the connection");
+  EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.name_field.text, "Ann");
+  const test::ServerRecord record = served.server.record();
+  ASSERT_EQ(record.session_frames.size(), 3u);
+  Bytes say;
+  ASSERT_TRUE(protocol::write_client_message(protocol::client_message::Say{0, "hello all"}, say));
+  EXPECT_EQ(record.session_frames[2], say);
+}
+
+TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
+  struct Case {
+    const char* name;
+    std::vector<Bytes> sent;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"refused", {event(4).u(2)}, "Refused: wrong username or password"},
+      {"kicked", {event(16).text("spam")}, "Kicked: spam"},
+      {"banned", {event(22).text("cheating")}, "You have been banned: cheating"},
+      {"broken sector", {event(2).u(1).hex("ff")}, "the server sent a broken sector: "},
+      {"other content", {welcome(), sector_message(), event(1).hex("00 00 00 00 00").hex("00")},
+       "the server runs other content"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Bytes> frames;
+    for (const Bytes& b : c.sent) frames.push_back(frame(b));
+    Served served({step::Receive{2}, step::Send{std::move(frames)}, step::AwaitEnd{}});
+    App app = served.app();
+    ASSERT_TRUE(run_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
+        << served.server.record().session_fault << where(app);
+    EXPECT_TRUE(login_message(app)->starts_with(c.text)) << *login_message(app);
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,45 @@
+#pragma once
+// The server's side of a session that reaches the game: the welcome of one
+// player on a level of one sector, and that sector.
+#include "client/mirror/mirror_fixture.hpp"
+#include "game/state/sector/codec.hpp"
+#include "protocol/message_bytes.hpp"
+#include "protocol/wire/frame.hpp"
+
+namespace dm::client::testing_session {
+
+using Bytes = std::vector<std::uint8_t>;
+using protocol::testing::event;
+using protocol::testing::Wire;
+
+inline Bytes frame(const Bytes& payload) { return *protocol::write_frame(payload); }
+
+// The welcome's level is one sector, so that sector is all the world there is
+// around the player.
+inline Bytes sector_message() {
+  const Bytes bytes = game::write_sector(testing_mirror::empty_sector(SectorKey{0, 0, 0}));
+  Wire w = event(2).u(bytes.size());
+  return w.then(bytes);
+}
+// The welcome of player 1/1, "Ann", listed among the players in sight at
+// (10, 10) on a level of 16 x 16 tiles, with an empty pack of 4 slots.
+inline Bytes welcome() {
+  const Wire view = Wire()
+                        .u(100)
+                        .text("Ann")
+                        .tile(10, 10, 0)
+                        .hex("00")                  // flag
+                        .hex("00 00 00")            // xp, path, focus
+                        .hex("00 00 00 00")         // four numbers
+                        .u(1)                       // one player:
+                        .u(1).u(1).text("Ann").hex("00").tile(10, 10, 0).hex("00 00 00")
+                        .hex("00 00 00 00");        // marks, monsters, walkers, labels
+  Wire w = event(0);
+  w.u(1).u(1).then(view).hex("00 00 00 10 10").hex("00").u(4).hex("00 00 00 00");
+  return w.hex("00").hex("00").hex("00").hex("00");
+}
+
+// The messages of a server that logs the player in and then waits.
+inline std::vector<Bytes> game_start() { return {frame(welcome()), frame(sector_message())}; }
+
+}  // namespace dm::client::testing_session

@@ -54,16 +54,6 @@ constexpr std::array<Group, 5> GROUPS{{
     {"rough_hewn", 62, 45, 4, 4, 1},
 }};
 
-game::Roamer bystander(std::string_view name, game::PersonKind kind, float x, float y, float facing) {
-  game::Roamer p;
-  p.kind = kind;
-  p.name = name;
-  p.x = x;
-  p.y = y;
-  p.facing = facing;
-  return p;
-}
-
 }  // namespace
 
 game::Sketch bodies_sketch() {
@@ -176,16 +166,16 @@ void run_bodies_gallery(float t) {
   }
   base::require(banker_def != nullptr, "the banker is in the people table");
   field.people = {game::PlacedNpc{BANKER_TILE, banker_def, &giant, 0, false}};
-  const game::MapLevel& level = sketch_level(field);
-  const SceneView view = cornered_view({(width - 1272.0f) / 2.0f, 44.0f, 1272.0f, 672.0f}, 12.0f, level);
+  const game::MapLevel level = gallery_level(field);
+  const SceneView view = corner_gallery_view({(width - 1272.0f) / 2.0f, 44.0f, 1272.0f, 672.0f}, 12.0f, level);
 
   const game::EmptyTileSource no_walls;
   SceneContents contents;
-  game::Roamer banker = bystander("Banker", game::PersonKind::Dressed, 53.0f, 37.0f, base::PI / 2.0f);
+  game::Roamer banker = gallery_person("Banker", game::PersonKind::Dressed, 53.0f, 37.0f, base::PI / 2.0f);
   banker.outfit = &giant;
   contents.people.push_back(std::move(banker));
-  contents.people.push_back(bystander("Client", game::PersonKind::OtherPlayer, 56.0f, 37.0f, base::PI));
-  contents.people.push_back(bystander("Sword", game::PersonKind::OwnPlayer, 9.0f, 32.0f, 7.0f * base::PI / 4.0f));
+  contents.people.push_back(gallery_person("Client", game::PersonKind::OtherPlayer, 56.0f, 37.0f, base::PI));
+  contents.people.push_back(gallery_person("Sword", game::PersonKind::OwnPlayer, 9.0f, 32.0f, 7.0f * base::PI / 4.0f));
   contents.lists.creatures = animate_gallery_bodies(t);
 
   contents.lists.highlight_tiles = gallery_body_tiles(gallery_bodies());

@@ -147,11 +147,11 @@ void run_fauna_gallery(float t) {
   contents.lists.impacts = fauna_hits();
   contents.people = fauna_people();
   contents.lists.creatures = fauna_creatures(t);
-  const game::MapLevel& level = sketch_level(field);
+  const game::MapLevel level = gallery_level(field);
   contents.map = &field.map;
   contents.tile_source = &no_walls;
   contents.clock = t;
-  draw_world_scene(contents, cornered_view({(width - 1120.0f) / 2.0f, 40.0f, 1120.0f, 640.0f}, 40.0f, level));
+  draw_world_scene(contents, corner_gallery_view({(width - 1120.0f) / 2.0f, 40.0f, 1120.0f, 640.0f}, 40.0f, level));
 }
 
 }  // namespace dm::client

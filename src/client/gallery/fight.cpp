@@ -8,6 +8,7 @@
 
 #include "client/art/world/crossed_swords.hpp"
 #include "client/art/world/overlays.hpp"
+#include "client/gallery/screen.hpp"
 #include "client/gallery/sheet_frame.hpp"
 #include "client/gallery/tile_set.hpp"
 #include "shapes/prims.hpp"
@@ -304,7 +305,7 @@ void draw_fight_panel(float t, float tile) {
   contents.map = &field.map;
   contents.tile_source = &no_walls;
   contents.clock = t;
-  const SceneView view = centred_view({16.0f, y_top, 14.0f * tile, 10.0f * tile}, tile, sketch_level(field));
+  const SceneView view = centred_gallery_view({16.0f, y_top, 14.0f * tile, 10.0f * tile}, tile, gallery_level(field));
   draw_world_scene(contents, view);
   draw_fight_marks(view, y_top, right, tile);
 }

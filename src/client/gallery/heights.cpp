@@ -7,6 +7,7 @@
 
 #include "client/art/effects/missiles.hpp"
 #include "client/art/world/scene.hpp"
+#include "client/gallery/screen.hpp"
 #include "client/gallery/sheet_frame.hpp"
 #include "client/gallery/tile_set.hpp"
 
@@ -110,7 +111,7 @@ void draw_heights_panel(float t, float yard_tile, float width, float height) {
   contents.map = &slope.map;
   contents.tile_source = &no_walls;
   contents.clock = t;
-  draw_world_scene(contents, centred_view({left, 40.0f, 10.0f * *tile, 13.0f * *tile}, *tile, sketch_level(slope)));
+  draw_world_scene(contents, centred_gallery_view({left, 40.0f, 10.0f * *tile, 13.0f * *tile}, *tile, gallery_level(slope)));
 }
 
 }  // namespace dm::client

@@ -19,22 +19,12 @@ game::PersonKind default_look(std::size_t k) {
   return k % 2 == 0 ? game::PersonKind::OwnPlayer : game::PersonKind::OtherPlayer;
 }
 
-game::Roamer person(std::string_view name, game::PersonKind kind, float x, float y, float facing) {
-  game::Roamer p;
-  p.kind = kind;
-  p.name = name;
-  p.x = x;
-  p.y = y;
-  p.facing = facing;
-  return p;
-}
-
 // A worker one step from its target on side k, facing it, in full work pose.
 game::Roamer worker(std::size_t k, game::Tile target) {
   const CompassSide& side = COMPASS_SIDES[k];
   const float tx = target.x, ty = target.y;
   const float x = tx + static_cast<float>(side.dx), y = ty + static_cast<float>(side.dy);
-  game::Roamer p = person(side.name, default_look(k), x, y, std::atan2(ty - y, tx - x));
+  game::Roamer p = gallery_person(side.name, default_look(k), x, y, std::atan2(ty - y, tx - x));
   p.target = {tx, ty};
   p.work_lean = 1.0f;
   p.work_weight = 1.0f;
@@ -70,18 +60,18 @@ std::vector<game::Roamer> plain_gallery_people(float time) {
   people.reserve(98);
 
   for (std::size_t k = 0; k < COMPASS_SIDES.size(); ++k)
-    people.push_back(person(COMPASS_SIDES[k].name, default_look(k), 3 + 1.5f * static_cast<float>(k), 29,
+    people.push_back(gallery_person(COMPASS_SIDES[k].name, default_look(k), 3 + 1.5f * static_cast<float>(k), 29,
                             COMPASS_SIDES[k].facing));
 
-  game::Roamer walking = person("Walking", game::PersonKind::OwnPlayer, 6, 30, 0);
+  game::Roamer walking = gallery_person("Walking", game::PersonKind::OwnPlayer, 6, 30, 0);
   walking.walking = 1;
   walking.walk_phase = 2 * time;
   people.push_back(std::move(walking));
-  game::Roamer running = person("Running", game::PersonKind::OtherPlayer, 9, 30, 3 * PI / 4);
+  game::Roamer running = gallery_person("Running", game::PersonKind::OtherPlayer, 9, 30, 3 * PI / 4);
   running.walking = 1;
   running.walk_phase = 4 * time;
   people.push_back(std::move(running));
-  game::Roamer bob = person("Bob", game::PersonKind::OtherPlayer, 15, 29, PI / 2);
+  game::Roamer bob = gallery_person("Bob", game::PersonKind::OtherPlayer, 15, 29, PI / 2);
   bob.chat = "gl with the copper!";
   people.push_back(std::move(bob));
 
@@ -89,7 +79,7 @@ std::vector<game::Roamer> plain_gallery_people(float time) {
   std::size_t k = 0;
   for (const game::OutfitDef* outfit : game::outfit_defs()) {
     if (!covers_one_tile(*outfit)) continue;
-    game::Roamer p = person(npcs[k % npcs.size()]->name, game::PersonKind::Dressed, 11 + 0.75f * static_cast<float>(k),
+    game::Roamer p = gallery_person(npcs[k % npcs.size()]->name, game::PersonKind::Dressed, 11 + 0.75f * static_cast<float>(k),
                             30, 3 * PI / 4);
     p.outfit = outfit;
     people.push_back(std::move(p));
@@ -127,7 +117,7 @@ std::vector<game::Roamer> plain_gallery_people(float time) {
   const auto benches = archery_benches();
   for (std::size_t b = 0; b < BENCH_WORKERS.size(); ++b) {
     const BenchWorker& w = BENCH_WORKERS[b];
-    game::Roamer p = person(w.name, default_look(b), w.x, w.y, w.facing);
+    game::Roamer p = gallery_person(w.name, default_look(b), w.x, w.y, w.facing);
     p.activity = game::FigureActivity::Station;
     p.activity_def = benches[b].station;
     p.recipe = w.recipe;

@@ -93,6 +93,16 @@ SceneView centred_gallery_view(const shapes::Rect& viewport, float tile, const g
   return centred_gallery_view(viewport, tile, middle, level);
 }
 
+game::Roamer gallery_person(std::string_view name, game::PersonKind kind, float x, float y, float facing) {
+  game::Roamer p;
+  p.kind = kind;
+  p.name = name;
+  p.x = x;
+  p.y = y;
+  p.facing = facing;
+  return p;
+}
+
 SceneView corner_gallery_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
   SceneView view = centred_gallery_view(viewport, tile, game::FigurePoint{}, level);
   view.offset_x = viewport.x;

@@ -73,6 +73,9 @@ SceneView corner_gallery_view(const shapes::Rect& viewport, float tile, const ga
 // clamped to the coordinate range, level 0).
 std::vector<WorkStrike> gallery_work_records(std::span<const game::Roamer> people, std::uint32_t id_offset);
 
+// A gallery person: a name, a look and where it stands facing which way.
+game::Roamer gallery_person(std::string_view name, game::PersonKind kind, float x, float y, float facing);
+
 // Where the plain gallery puts things on a logical screen of w x h with
 // `cells` item cells (logical units).
 struct PlainGalleryLayout {

@@ -44,50 +44,6 @@ game::Equipment dressed(std::initializer_list<std::string_view> keys) {
   return worn;
 }
 
-const game::MapLevel& sketch_level(const game::Sketch& sketch) {
-  const game::Area* area = sketch.map.area(0);
-  if (area == nullptr) base::stop_program("a map of the ground");
-  return area->level;
-}
-
-namespace {
-
-SceneView level_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
-  SceneView view;
-  view.viewport = viewport;
-  view.tile_size = tile;
-  view.level = level.level;
-  view.sector_x = level.origin_sector_x;
-  view.sector_y = level.origin_sector_y;
-  view.level_width = level.width;
-  view.level_height = level.height;
-  return view;
-}
-
-std::uint16_t origin_of(float centre) {
-  return base::saturate_cast<std::uint16_t>(std::floor(centre / 64.0f) * 64.0f);
-}
-
-}  // namespace
-
-SceneView centred_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
-  SceneView view = level_view(viewport, tile, level);
-  const float cx = (static_cast<float>(level.width) - 1.0f) / 2.0f;
-  const float cy = (static_cast<float>(level.height) - 1.0f) / 2.0f;
-  view.origin_x = origin_of(cx);
-  view.origin_y = origin_of(cy);
-  view.offset_x = (viewport.x + viewport.w / 2.0f) - (cx - static_cast<float>(view.origin_x) + 0.5f) * tile;
-  view.offset_y = (viewport.y + viewport.h / 2.0f) - (cy - static_cast<float>(view.origin_y) + 0.5f) * tile;
-  return view;
-}
-
-SceneView cornered_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level) {
-  SceneView view = level_view(viewport, tile, level);
-  view.offset_x = viewport.x;
-  view.offset_y = viewport.y;
-  return view;
-}
-
 void outline_linked_target(SceneTarget& target, const SceneView& view, float clock) {
   if (target.body.kind != TargetBody::LINKED) return;
   const std::vector<GroundEllipse> parts = target_part_ellipses(target.body);

@@ -1,8 +1,7 @@
 #pragma once
 // What the wardrobe, fauna and bodies galleries share beside every frame's
 // helpers (`screen.hpp`): the compass they turn people and creatures by,
-// titles, dressing, the centring of a panel's view on its map, and the
-// ground level of a parsed sketch.
+// titles, dressing and the front of a linked target's outline.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +13,6 @@
 #include "game/content/defs.hpp"
 #include "game/monsters.hpp"
 #include "game/state/inventory.hpp"
-#include "game/state/sketch.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -51,17 +49,6 @@ const game::MonsterDef& sheet_monster(std::string_view key);
 // The items worn in list order, each into its own slot while that is free;
 // a shield never joins a two-handed weapon nor the other way round.
 game::Equipment dressed(std::initializer_list<std::string_view> keys);
-
-// The level a sketch's map was parsed into; a map without one stops the
-// program.
-const game::MapLevel& sketch_level(const game::Sketch& sketch);
-
-// A view of `tile`-pixel tiles with the level's middle on the viewport's
-// centre.
-SceneView centred_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level);
-
-// A view whose viewport's corner is the level's corner at origin (0, 0).
-SceneView cornered_view(const shapes::Rect& viewport, float tile, const game::MapLevel& level);
 
 // The front dashes of a linked target's outline on screen, which the world
 // drawing lays over the creature; the back ones it draws itself.

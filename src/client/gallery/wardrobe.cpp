@@ -191,15 +191,15 @@ void run_wardrobe_gallery(float t) {
   contents.stations = yard.stations;
   contents.people = wardrobe_people(yard, t);
   contents.work_strikes = wardrobe_work(contents.people);
-  const game::MapLevel& level = sketch_level(yard);
+  const game::MapLevel level = gallery_level(yard);
   contents.map = &yard.map;
   contents.tile_source = &no_walls;
   contents.clock = t;
-  const SceneView view = centred_view({16.0f, 40.0f, 14.0f * g, 9.0f * g}, g, level);
+  const SceneView view = centred_gallery_view({16.0f, 40.0f, 14.0f * g, 9.0f * g}, g, level);
   draw_world_scene(contents, view);
 
   if (u >= 64.0f) {
-    SceneView close = cornered_view({16.0f, 19.0f * g + 76.0f, 14.0f * g, 3.0f * u}, u, level);
+    SceneView close = corner_gallery_view({16.0f, 19.0f * g + 76.0f, 14.0f * g, 3.0f * u}, u, level);
     close.offset_x = (view.viewport.x + view.viewport.w / 2.0f) - 4.5f * u;
     close.offset_y = (close.viewport.y + close.viewport.h / 2.0f) - 2.45f * u;
     draw_world_scene(contents, close);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/gallery/screen.hpp"
 #include "client/gallery/sheet_frame.hpp"
 
 namespace dm::client {
@@ -96,7 +97,7 @@ TEST(FaunaGallery, EveryStrikeEndsOnIronAndEveryHitOnAStruckPerson) {
 
 TEST(FaunaGallery, TheMapIs28By16WithTheSpawnInTheCorner) {
   const game::Sketch map = fauna_sketch();
-  const game::MapLevel& level = sketch_level(map);
+  const game::MapLevel level = gallery_level(map);
   EXPECT_EQ(level.width, 28);
   EXPECT_EQ(level.height, 16);
   EXPECT_EQ(map.spawns, (std::vector<game::Tile>{{27, 15, 0}}));

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "client/gallery/screen.hpp"
 #include "client/gallery/sheet_frame.hpp"
 #include "game/content/registry.hpp"
 
@@ -45,7 +46,7 @@ TEST(WardrobeSizes, AScreenWithoutRoomFor21PixelTilesDrawsNothing) {
 
 TEST(WardrobeYard, TheSketchHoldsTwoTreesAndAnAnvil) {
   const game::Sketch yard = wardrobe_sketch();
-  const game::MapLevel& level = sketch_level(yard);
+  const game::MapLevel level = gallery_level(yard);
   EXPECT_EQ(level.width, 14);
   EXPECT_EQ(level.height, 9);
   ASSERT_EQ(yard.nodes.size(), 2u);
@@ -190,7 +191,7 @@ TEST(PanelCentring, TheMapsMiddleLandsOnTheViewportCentre) {
     game::MapLevel level;
     level.width = c.w;
     level.height = c.h;
-    const SceneView view = centred_view({16, 40, 462, 297}, 33, level);
+    const SceneView view = centred_gallery_view({16, 40, 462, 297}, 33, level);
     EXPECT_EQ(view.origin_x, c.origin_x);
     EXPECT_EQ(view.origin_y, c.origin_y);
     // The middle of the map, in tile units, is drawn at the viewport's centre.

@@ -186,11 +186,12 @@ void run_country_gallery(float t) {
   const float width = gallery_logical_size().w;
   draw_gallery_title("Country", width);
 
-  const game::Sketch map = country_gallery_map();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch map = country_gallery_map();
   const game::MapLevel level = gallery_level(map);
   // At 16 pixels a tile the whole map fills the viewport.
   const SceneView view = corner_gallery_view({(width - 1280) / 2, 40, 1280, 672}, 16, level);
-  const GalleryTileSet tiles = gallery_tile_set(map.walls);
+  static const GalleryTileSet tiles = gallery_tile_set(map.walls);
 
   SceneContents contents;
   contents.decor = map.decor;

@@ -140,7 +140,8 @@ void run_fauna_gallery(float t) {
   const float width = gallery_logical_size().w;
   draw_sheet_title("Fauna", 16.0f, 24.0f, width - 32.0f, 20);
 
-  const game::Sketch field = fauna_sketch();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch field = fauna_sketch();
   const game::EmptyTileSource no_walls;
   SceneContents contents;
   contents.lists.missiles = fauna_strikes();

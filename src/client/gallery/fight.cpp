@@ -285,7 +285,8 @@ void draw_fight_panel(float t, float tile) {
   const float y_top = 9.0f * tile + 60.0f, right = 16.0f + 14.0f * tile;
   draw_sheet_title("Fight", 16.0f, 9.0f * tile + 52.0f, 14.0f * tile, 15);
 
-  const game::Sketch field = fight_sketch();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch field = fight_sketch();
   const game::EmptyTileSource no_walls;
   SceneContents contents;
   contents.people = fight_people();

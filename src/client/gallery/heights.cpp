@@ -101,7 +101,8 @@ void draw_heights_panel(float t, float yard_tile, float width, float height) {
   const float left = panel_left(yard_tile);
   draw_sheet_title("Foothills", left, 32.0f, 10.0f * *tile, 15);
 
-  const game::Sketch slope = heights_sketch();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch slope = heights_sketch();
   const game::EmptyTileSource no_walls;
   SceneContents contents;
   contents.people.push_back(heights_person());

@@ -193,7 +193,8 @@ shapes::Rect plain_gallery_skill_box(const PlainGalleryLayout& l, std::size_t j)
 
 void run_gallery_screen(float time) {
   clear_gallery_screen();
-  const game::Sketch map = plain_gallery_map();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch map = plain_gallery_map();
   const game::MapLevel level = gallery_level(map);
   const std::vector<GalleryNodeMark> marks = world_gallery_marks(map.nodes);
   const std::vector<ItemCell> cells = plain_gallery_item_cells();

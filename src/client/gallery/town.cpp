@@ -165,12 +165,13 @@ void run_town_gallery(float t) {
   const float w = gallery_logical_size().w;
   draw_gallery_title("Town", w);
 
-  const game::Sketch map = town_gallery_map();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch map = town_gallery_map();
   const game::MapLevel level = gallery_level(map);
   // At 20 pixels a tile the map fills the viewport exactly.
   const SceneView view = corner_gallery_view({(w - 1040) / 2, 40, 1040, 640}, 20, level);
 
-  const GalleryTileSet tiles = gallery_tile_set(map.walls);
+  static const GalleryTileSet tiles = gallery_tile_set(map.walls);
   SceneContents contents;
   contents.decor = map.decor;
   contents.walls = map.walls;

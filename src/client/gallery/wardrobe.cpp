@@ -184,7 +184,8 @@ void run_wardrobe_gallery(float t) {
   const float g = sizes->tile, u = sizes->close_up;
   draw_sheet_title("Wardrobe", 16.0f, 32.0f, 14.0f * g, 15);
 
-  const game::Sketch yard = wardrobe_sketch();
+  // The map never changes: parsed once, not every frame.
+  static const game::Sketch yard = wardrobe_sketch();
   const game::EmptyTileSource no_walls;
   SceneContents contents;
   for (const game::PlacedNode& n : yard.nodes) contents.nodes.push_back({n.node, n.tile, 0, 0});

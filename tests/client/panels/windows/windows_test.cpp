@@ -1,0 +1,204 @@
+// The sell window and the quest dialogue through the real renderer,
+// headless; written to DUNMARSH_SCREENSHOT_DIR when set, for a person to
+// look at.
+#include "client/panels/windows/windows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../../../gpu/gpu_support.hpp"
+#include "client/art/glyphs.hpp"
+#include "client/quests/dialogue/quest_dialogue.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/widgets/palette.hpp"
+#include "game/content/catalog.hpp"
+#include "gpu/png.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/prims.hpp"
+#include "shapes/textures.hpp"
+
+namespace dm::client {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+namespace items = game::items;
+
+constexpr float W = 1280, H = 720;
+constexpr Pixel BACKDROP{27, 30, 35, 255};
+
+Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
+  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+}
+
+// How many pixels of the box differ from the colour: text or a picture was drawn there.
+int inked(const gpu::CapturedFrame& frame, const shapes::Rect& box, Pixel ground) {
+  int n = 0;
+  for (float y = box.y; y < box.y + box.h; ++y)
+    for (float x = box.x; x < box.x + box.w; ++x) n += pixel_at(frame, x, y) != ground ? 1 : 0;
+  return n;
+}
+
+// The sell window's block as the screen layout places it, at (p.x, p.y).
+SellLayout sell_layout(shapes::Point p, std::uint64_t rows) {
+  const float h = 42 * static_cast<float>(std::max<std::uint64_t>(rows, 1)) + 178;
+  SellLayout l;
+  l.frame = {{0, 0, W, H}, {p.x, p.y, 350, h}, {p.x + 350 - 38, p.y + 10, 26, 26}, {p.x, p.y, 350 - 42, 44}};
+  l.sell = {p.x + 16, p.y + 104 + 42 * static_cast<float>(std::max<std::uint64_t>(rows, 1)), 200, 34};
+  l.clear = {p.x + 226, l.sell.y, 108, 34};
+  l.rows = rows;
+  return l;
+}
+
+// One renderer for the program: the glyph atlases are handed over only once.
+gpu::Renderer* shared_renderer() {
+  static const std::unique_ptr<gpu::Renderer> renderer = gpu::testing::headless_renderer(1280, 720);
+  return renderer.get();
+}
+
+struct Offscreen {
+  gpu::Renderer* renderer = shared_renderer();
+  Offscreen() {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{W, H, 1});
+    shapes::set_frame_clock(0.25, {});
+    update_glyph_atlases(1280, 720);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    shapes::push_set_target(list, 0, 0, {0, 0, W, H});
+    shapes::fill_rect(0, 0, W, H, palette::bytes(27, 30, 35));
+  }
+  gpu::CapturedFrame take(const char* name) {
+    auto captured = gpu::render_frame(*renderer, shapes::shape_list(), shapes::take_texture_requests(), true);
+    EXPECT_TRUE(captured && captured->has_value());
+    gpu::CapturedFrame frame = std::move(**captured);
+    if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
+      ::testing::internal::CaptureStdout();
+      EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / name).string(), frame));
+      ::testing::internal::GetCapturedStdout();
+    }
+    return frame;
+  }
+};
+
+TEST(SellWindow, TheButtonWritesTheTotalOutBelowAMillion) {
+  const std::pair<std::uint64_t, std::string> cases[] = {
+      {0, "Sell for 0 coins"},
+      {1, "Sell for 1 coin"},
+      {999'999, "Sell for 999,999 coins"},
+      {1'000'000, "Sell for 1M"},
+  };
+  for (const auto& [total, label] : cases) EXPECT_EQ(sell_button_label(total), label) << total;
+}
+
+TEST(SellWindow, TheTotalSaturates) {
+  static constexpr game::Price dear[] = {{&items::sinew, ~0ULL, 1}, {&items::knife, 5, 1}};
+  const game::NpcDef rich{.key = "rich", .name = "Rich", .buys = dear};
+  EXPECT_EQ(sell_offer_total({{{&items::sinew, 3}, {&items::knife, 2}}, 0, &rich}), ~0ULL);
+  EXPECT_EQ(sell_offer_total({{{&items::knife, 2}}, 0, &rich}), 10u);
+}
+
+TEST(SellWindow, AnEmptyOfferSaysNothingYetAndCannotBeSold) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  static constexpr game::Price buys[] = {{&items::knife, 5, 1}};
+  static const game::NpcDef buyer{.key = "buyer", .name = "Merchant", .buys = buys};
+  SessionState state = new_session_state();
+  state.npc_trade_panel = NpcTradePanel{{}, 0, &buyer};
+  const SellLayout layout = sell_layout({100, 100}, 0);
+  draw_sell_window(layout, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("sell_empty.png");
+
+  const float x = layout.frame.rect.x, y = layout.frame.rect.y;
+  const Pixel body = pixel_at(frame, x + 300, y + 90);
+  EXPECT_GT(inked(frame, {x + 16, y + 66, 80, 16}, body), 20);      // "Nothing yet."
+  EXPECT_EQ(inked(frame, {x + 16, y + 86, 300, 12}, body), 0);      // no row below it
+  // The Sell button is the disabled gold, at its left end where no text is.
+  EXPECT_EQ(pixel_at(frame, layout.sell.x + 6, layout.sell.y + 17), (Pixel{102, 93, 61, 255}));
+  // One coin stands left of "0 coins", right of "Total".
+  const float fy = layout.sell.y;
+  EXPECT_GT(inked(frame, {x + 220, fy - 36, 60, 24}, body), 40);
+}
+
+TEST(SellWindow, ACannedOfferShowsItsRowsAndTheHoveredOneOutlined) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  static constexpr game::Price buys[] = {{&items::sinew, 2, 1}, {&items::knife, 5, 1}};
+  static const game::NpcDef buyer{.key = "buyer", .name = "Merchant", .buys = buys};
+  SessionState state = new_session_state();
+  state.npc_trade_panel = NpcTradePanel{{{&items::sinew, 7}, {&items::knife, 1}}, 0, &buyer};
+  const SellLayout layout = sell_layout({100, 100}, 2);
+  const float x = layout.frame.rect.x, y = layout.frame.rect.y;
+  draw_sell_window(layout, state, {x + 200, y + 52 + 42 + 20});  // over the second row
+  const gpu::CapturedFrame frame = screen.take("sell_offer.png");
+
+  const Pixel outline{174, 146, 60, 255};  // gold at 0.7 over the window's body
+  EXPECT_EQ(pixel_at(frame, x + 8, y + 52 + 42 + 20), outline);
+  EXPECT_NE(pixel_at(frame, x + 8, y + 52 + 20), outline);  // not on the first row
+  EXPECT_EQ(pixel_at(frame, layout.sell.x + 6, layout.sell.y + 17), (Pixel{242, 201, 76, 255}));  // live
+  const Pixel body = pixel_at(frame, x + 300, y + 48);
+  EXPECT_GT(inked(frame, {x + 15, y + 58, 30, 30}, body), 100);  // the sinew's picture in its well
+}
+
+SessionState dialogue_state(std::uint8_t end, std::vector<game::DialoguePage> pages) {
+  SessionState state = new_session_state();
+  DialogueFollowUp follow_up;
+  follow_up.kind = end;
+  follow_up.first = "Yes, gladly";
+  follow_up.second = "Not now";
+  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, 0, 5);
+  return state;
+}
+
+TEST(QuestDialoguePanel, AQuestionShowsItsAnswersAndBothButtons) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"The mill has stood still since the storm. Someone must climb the hill, find the broken "
+                    "sail and carry it down to the carpenter before the rains come back; the whole village "
+                    "waits on flour, and nobody else will go. Will you?"};
+  pages[0].answers = {{"Why me?", {}, {1, std::nullopt}}, {"What storm?", {"A big one."}, {0, std::nullopt}}};
+  SessionState state = dialogue_state(1, std::move(pages));
+  state.open_dialog->marks[0] = 1;
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_question.png");
+
+  EXPECT_EQ(pixel_at(frame, 500, 561), (Pixel{201, 154, 34, 255}));  // the gold top line
+  EXPECT_EQ(pixel_at(frame, 60, 60 + 560), (Pixel{44, 38, 26, 255}));  // the well's gold tint, no portrait
+  const shapes::Rect yes = dialogue_yes_rect(panel), no = dialogue_no_rect(panel);
+  EXPECT_EQ(pixel_at(frame, yes.x + 4, yes.y + 16), (Pixel{242, 201, 76, 255}));
+  EXPECT_NE(pixel_at(frame, no.x + 4, no.y + 16), (Pixel{242, 201, 76, 255}));
+  const shapes::Rect asked = dialogue_choice_rect(panel, 0);
+  EXPECT_EQ(pixel_at(frame, asked.x + 3, asked.y + 16), (Pixel{42, 47, 55, 255}));  // dimmed: asked before
+  // Three lines of text, the third holding the rest; nothing below them.
+  const Pixel ground{27, 30, 35, 255};
+  for (int i = 0; i < 3; ++i) EXPECT_GT(inked(frame, {129, 560 + 42 + 21.0f * i, 600, 15}, ground), 50) << i;
+  EXPECT_EQ(inked(frame, {129, 560 + 39 + 63 + 2, 600, 8}, ground), 0);
+}
+
+TEST(QuestDialoguePanel, ALinePageEndsWithContinueThenClose) {
+  for (const bool last : {false, true}) {
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    std::vector<game::DialoguePage> pages(last ? 1 : 2);
+    for (auto& p : pages) p.lines = {"Good day."};
+    SessionState state = dialogue_state(0, std::move(pages));
+    const shapes::Rect panel{0, 560, 1000, 160};
+    draw_quest_dialogue(panel, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take(last ? "quest_dialogue_close.png" : "quest_dialogue_continue.png");
+    const shapes::Rect b = dialogue_no_rect(panel);
+    EXPECT_EQ(pixel_at(frame, b.x + 4, b.y + 16), (Pixel{242, 201, 76, 255}));
+    // The label and the key cap stay centred: ink on both halves of the button.
+    const Pixel gold{242, 201, 76, 255};
+    EXPECT_GT(inked(frame, {b.x + 20, b.y + 8, 60, 16}, gold), 20);
+    EXPECT_GT(inked(frame, {b.x + 96, b.y + 8, 60, 16}, gold), 20);
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -12,6 +12,8 @@
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
+#include "client/layout/layout_screen.hpp"
+#include "client/motion/motion_fixture.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/palette.hpp"
@@ -142,6 +144,77 @@ TEST(SellWindow, ACannedOfferShowsItsRowsAndTheHoveredOneOutlined) {
   EXPECT_EQ(pixel_at(frame, layout.sell.x + 6, layout.sell.y + 17), (Pixel{242, 201, 76, 255}));  // live
   const Pixel body = pixel_at(frame, x + 300, y + 48);
   EXPECT_GT(inked(frame, {x + 15, y + 58, 30, 30}, body), 100);  // the sinew's picture in its well
+}
+
+TEST(TradeWindow, NoticesFollowTheShownAcceptancesAtOnce) {
+  struct Case {
+    const char* name;
+    bool you, they, server_you, server_they;
+    std::uint8_t server_notice, shown;
+  };
+  const Case cases[] = {
+      {"as the server reported", false, false, false, false, 3, 3},
+      {"both accepted", true, true, false, true, 2, 2},
+      {"only I accepted, before the server says so", true, false, false, false, 5, 4},
+      {"only the partner, shown ahead", false, true, false, false, 5, 2},
+      {"neither any more", false, false, true, false, 4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shown_trade_notice(c.you, c.they, c.server_you, c.server_they, c.server_notice), c.shown);
+  }
+  EXPECT_EQ(trade_notice(4, "Ann")->text, "Waiting for Ann\u2026");
+  EXPECT_EQ(trade_notice(0, "Ann")->text, "Ann doesn't have enough inventory space.");
+  EXPECT_FALSE(trade_notice(5, "Ann"));
+  EXPECT_EQ(free_slots_text("Ann", 1), "Ann has 1 free inventory slot.");
+  EXPECT_EQ(free_slots_text("Ann", 0), "Ann has 0 free inventory slots.");
+  EXPECT_EQ(free_slots_text("Ann", 2), "Ann has 2 free inventory slots.");
+  const std::pair<float, float> fills[] = {{3.0f, 1.0f}, {1.2f, 1.0f}, {0.6f, 0.5f}, {0.0f, 0.0f}, {-1.0f, 0.0f}};
+  for (const auto& [delay, fill] : fills) EXPECT_FLOAT_EQ(accept_delay_fill(delay), fill) << delay;
+}
+
+SessionState trading_state() {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  protocol::TradeOffer offer;
+  offer.name = "Ann";
+  offer.your_offer = {{&items::knife, 1}, {&items::coins, 250}};
+  offer.their_offer = {{&items::bronze_arrows, 100}, {&items::leather_body, 1}};
+  offer.trade_number = 3;
+  offer.they_accepted = true;
+  offer.their_free_slots = 1;
+  state.current_trade_offer = offer;
+  state.trade_window.emplace();
+  state.trade_window->offer = offer;
+  state.trade_window->state = 2;
+  return state;
+}
+
+TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
+  for (const float delay : {0.0f, 0.6f}) {
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    SessionState state = trading_state();
+    state.trade_window->change_countdown = delay;
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    ASSERT_TRUE(layout.trade);
+    const TradeLayout& t = *layout.trade;
+    draw_trade_window(t, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take(delay > 0 ? "trade_waiting.png" : "trade_live.png");
+    const Pixel button = pixel_at(frame, t.accept.x + 6, t.accept.y + 12);
+    if (delay > 0) {
+      EXPECT_EQ(button, (Pixel{42, 47, 55, 255}));
+      // The bar is half filled: orange at its first quarter, the well's colour at its last.
+      const float bar_y = t.accept.y + t.accept.h - 7;
+      EXPECT_EQ(pixel_at(frame, t.accept.x + 14 + (t.accept.w - 28) / 4, bar_y), (Pixel{255, 140, 102, 255}));
+      EXPECT_EQ(pixel_at(frame, t.accept.x + 14 + 3 * (t.accept.w - 28) / 4, bar_y), (Pixel{18, 20, 24, 255}));
+    } else {
+      EXPECT_EQ(button, (Pixel{242, 201, 76, 255}));
+    }
+    const Pixel body = pixel_at(frame, t.frame.rect.x + t.frame.rect.w - 6, t.footer.y + 60);
+    EXPECT_GT(inked(frame, {t.grids.own.x, t.grids.own.y, 44, 44}, body), 100);      // the knife's cell
+    EXPECT_GT(inked(frame, {t.grids.other.x, t.grids.other.y, 44, 44}, body), 100);  // the arrows' cell
+  }
 }
 
 SessionState dialogue_state(std::uint8_t end, std::vector<game::DialoguePage> pages) {

@@ -135,7 +135,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_placeholder_of(layout.map, "Map", pointer);
   draw_placeholder_of(layout.conversations, "Conversations", pointer);
   draw_placeholder_of(layout.landlord_sheet, "The Landlord's sheet", pointer);
-  draw_placeholder_of(layout.make, state.make_dialog ? std::string_view(state.make_dialog->title) : "Make", pointer);
+  if (layout.make) draw_make_dialog(*layout.make, state, pointer);
   if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
   if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
   draw_placeholder_of(layout.duel, "Duel", pointer);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/layout/make/grid.hpp"
 #include "client/panels/offers.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
@@ -45,6 +46,10 @@ void draw_accepted_badge(const shapes::Rect& button, bool with_tick);
 void draw_waiting_accept(const shapes::Rect& button, float delay);
 
 void draw_trade_window(const TradeLayout& layout, const SessionState& state, shapes::Point pointer);
+
+// The make dialog in its three forms: recipe cards, material tiles, or the
+// scrolled recipes of the chosen material; with the quantity buttons.
+void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shapes::Point pointer);
 
 // The open dialogue in the log panel's rectangle; nothing while none is open.
 void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, shapes::Point pointer);

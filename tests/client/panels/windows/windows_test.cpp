@@ -217,6 +217,57 @@ TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
   }
 }
 
+SessionState making_state(std::vector<const game::ItemDef*> tiles, std::vector<const game::RecipeDef*> recipes) {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  state.make_dialog.emplace();
+  state.make_dialog->title = "Furnace";
+  state.make_dialog->tiles = std::move(tiles);
+  state.make_dialog->recipes = std::move(recipes);
+  state.make_quantity_choice = 1;
+  InventoryView view;
+  view.slots = {game::ItemStack{&items::bronze_bar, 3}, game::ItemStack{&items::knife, 1}};
+  state.inventory_view.view = std::move(view);
+  return state;
+}
+
+TEST(MakeDialog, MaterialTilesShowWhatIsHeldAndTheHoveredOne) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  const SessionState state = making_state({&items::bronze_bar, &items::iron_bar}, {});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.make);
+  const MakeLayout& m = *layout.make;
+  const shapes::Rect held = make_tile_rect(m.frame.rect, 0), missing = make_tile_rect(m.frame.rect, 1);
+  draw_make_dialog(m, state, {missing.x + 20, missing.y + 80});
+  const gpu::CapturedFrame frame = screen.take("make_tiles.png");
+
+  EXPECT_EQ(pixel_at(frame, held.x + 4, held.y + 50), (Pixel{42, 47, 55, 255}));  // held: the light tile
+  EXPECT_EQ(pixel_at(frame, missing.x + 0.5f, missing.y + 50), (Pixel{174, 146, 60, 255}));  // hovered outline
+  // The well of the material not held is covered; the held one's is not.
+  EXPECT_EQ(pixel_at(frame, held.x + 44, held.y + 60), (Pixel{18, 20, 24, 255}));
+  EXPECT_NE(pixel_at(frame, missing.x + 44, missing.y + 60), (Pixel{18, 20, 24, 255}));
+  // The chosen quantity "5" is drawn selected, "1" is not.
+  const shapes::Rect five = make_quantity_button(m.frame.rect, 1), one = make_quantity_button(m.frame.rect, 0);
+  EXPECT_NE(pixel_at(frame, five.x + 3, five.y + 12), pixel_at(frame, one.x + 3, one.y + 12));
+}
+
+TEST(MakeDialog, RecipeCardsAreDrawnInTheirPlaces) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  const SessionState state =
+      making_state({}, {&game::recipes::fletch_bone_arrows, &game::recipes::string_shortbow});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.make);
+  draw_make_dialog(*layout.make, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("make_cards.png");
+  for (std::uint64_t j = 0; j < 2; ++j) {
+    const shapes::Rect card = *make_card_rect(*layout.make, j);
+    EXPECT_EQ(pixel_at(frame, card.x + 4, card.y + card.h - 8), (Pixel{27, 30, 35, 255})) << j;  // the card's body
+    EXPECT_EQ(pixel_at(frame, card.x + 0.5f, card.y + card.h / 2), (Pixel{42, 46, 53, 255})) << j;  // its rim
+  }
+}
+
 SessionState dialogue_state(std::uint8_t end, std::vector<game::DialoguePage> pages) {
   SessionState state = new_session_state();
   DialogueFollowUp follow_up;
@@ -252,6 +303,23 @@ TEST(QuestDialoguePanel, AQuestionShowsItsAnswersAndBothButtons) {
   const Pixel ground{27, 30, 35, 255};
   for (int i = 0; i < 3; ++i) EXPECT_GT(inked(frame, {129, 560 + 42 + 21.0f * i, 600, 15}, ground), 50) << i;
   EXPECT_EQ(inked(frame, {129, 560 + 39 + 63 + 2, 600, 8}, ground), 0);
+}
+
+TEST(QuestDialoguePanel, TheSpeakerIsDrawnInTheWellWithTheName) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"Mind the forge."};
+  SessionState state = dialogue_state(0, std::move(pages));
+  state.world.emplace();
+  state.world->npcs.push_back(NpcEntry{5, &game::npcs::toolsmith, &game::outfits::forge_apron});
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_speaker.png");
+  const Pixel tint{44, 38, 26, 255};
+  EXPECT_GT(inked(frame, {16, 577, 98, 98}, tint), 500);             // the figure over the tinted well
+  EXPECT_EQ(inked(frame, {115, 577, 10, 98}, Pixel{27, 30, 35, 255}), 0);  // clipped to the well
+  EXPECT_GT(inked(frame, {129, 578, 120, 16}, Pixel{27, 30, 35, 255}), 30);  // the name
 }
 
 TEST(QuestDialoguePanel, ALinePageEndsWithContinueThenClose) {

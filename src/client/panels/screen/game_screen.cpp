@@ -13,6 +13,7 @@
 #include "client/panels/market/market.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
+#include "client/panels/windows/windows.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/widgets/panel.hpp"
 #include "client/widgets/small_vector_icon.hpp"
@@ -126,6 +127,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_region(r.top_bar);
   draw_text_in_box(r.clock, inputs.clock_text, TextStyle{LIGHT_TEXT, 13, 1}, TextAlign::Centre);
   draw_region(r.chat_panel);
+  draw_quest_dialogue(r.chat_panel, state, pointer);
   draw_region(r.side_panel);
   draw_region(r.side_tab_strip);
   for (const shapes::Rect& tab : r.side_tabs) shapes::fill_rounded_rect(tab, 6, FRAME);
@@ -133,9 +135,9 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_placeholder_of(layout.map, "Map", pointer);
   draw_placeholder_of(layout.conversations, "Conversations", pointer);
   draw_placeholder_of(layout.landlord_sheet, "The Landlord's sheet", pointer);
-  draw_placeholder_of(layout.make, state.make_dialog ? std::string_view(state.make_dialog->title) : "Make", pointer);
-  draw_placeholder_of(layout.sell, "Sell", pointer);
-  draw_placeholder_of(layout.trade, "Trade", pointer);
+  if (layout.make) draw_make_dialog(*layout.make, state, pointer);
+  if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
+  if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
   draw_placeholder_of(layout.duel, "Duel", pointer);
   if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
   draw_placeholder_of(layout.grave, "Grave", pointer);

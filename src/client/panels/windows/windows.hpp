@@ -1,0 +1,57 @@
+#pragma once
+// The sell and trade windows and the quest dialogue panel, drawn once a
+// frame from the session and the frame's layout; they change nothing but
+// the shape list. Hover comes from the same hit tests the clicks use.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/layout/make/grid.hpp"
+#include "client/panels/offers.hpp"
+#include "client/session/session_state.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// "Sell for {}": the coins written out below a million, compact from there.
+[[nodiscard]] std::string sell_button_label(std::uint64_t total);
+
+// The buyer's prices summed, saturating.
+[[nodiscard]] std::uint64_t sell_offer_total(const NpcTradePanel& offer);
+
+void draw_sell_window(const SellLayout& layout, const SessionState& state, shapes::Point pointer);
+
+// The trade notice's words and colour; none for a byte past 4.
+struct TradeNotice {
+  std::string text;
+  shapes::Colour colour;
+};
+[[nodiscard]] std::optional<TradeNotice> trade_notice(std::uint8_t notice, std::string_view partner);
+
+// Which notice shows: the server's while the shown acceptances are the ones
+// it reported (or both have accepted), else what the shown ones say at once.
+[[nodiscard]] std::uint8_t shown_trade_notice(bool you, bool they, bool server_you, bool server_they,
+                                              std::uint8_t server_notice);
+
+// "{} has {} free inventory slot(s)."
+[[nodiscard]] std::string free_slots_text(std::string_view partner, std::uint64_t free);
+
+// The share of the delay bar still filled: full at 1.2 s or more.
+[[nodiscard]] float accept_delay_fill(float delay);
+
+// The Accept button's two other faces: the green badge once accepted (with
+// a tick in the trade window), and the dim button with its delay bar.
+void draw_accepted_badge(const shapes::Rect& button, bool with_tick);
+void draw_waiting_accept(const shapes::Rect& button, float delay);
+
+void draw_trade_window(const TradeLayout& layout, const SessionState& state, shapes::Point pointer);
+
+// The make dialog in its three forms: recipe cards, material tiles, or the
+// scrolled recipes of the chosen material; with the quantity buttons.
+void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shapes::Point pointer);
+
+// The open dialogue in the log panel's rectangle; nothing while none is open.
+void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, shapes::Point pointer);
+
+}  // namespace dm::client

@@ -52,6 +52,10 @@ std::string station_status(const WorldMirror& world, std::uint64_t id, bool walk
 
 }  // namespace
 
+std::uint64_t player_target(PlayerId player) {
+  return std::uint64_t{player.index} | (std::uint64_t{player.generation} << 32);
+}
+
 bool same_target(const TargetMarkState& a, const TargetMarkState& b) {
   if (a.kind != b.kind) return false;
   if (a.kind == 0) return a.tile == b.tile;
@@ -59,35 +63,57 @@ bool same_target(const TargetMarkState& a, const TargetMarkState& b) {
   return a.entity == b.entity;
 }
 
+std::optional<PlayerId> followed_player(const SessionState& state) {
+  if (!state.followed_player || !std::holds_alternative<session_phase::Playing>(state.phase) || !state.world)
+    return std::nullopt;
+  if (state.target_mark.kind != 6 || state.target_mark.entity != player_target(*state.followed_player))
+    return std::nullopt;
+  return state.followed_player;
+}
+
 StatusText status_text(const SessionState& state) {
   const WorldMirror* world = state.world ? &*state.world : nullptr;
   const bool walking = world && !world->header.pending_steps.empty();
-  if (state.current_trade_offer) return {fmt::format("Trading with {}", state.current_trade_offer->name), true};
+  const TargetMarkState& target = state.target_mark;
+  const bool speaker = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED && state.open_dialog->message == 0;
+  const game::Monster* fought = fought_monster(state);
+  const std::optional<PlayerId> followed = followed_player(state);
+  // The gold box marks dealing, talking, following, working and fighting.
+  const bool boxed = state.current_trade_offer || state.npc_trade_panel || state.bank_panel ||
+                     state.market_panel.session || speaker || followed || (world && (target.kind == 1 || target.kind == 2)) ||
+                     fought != nullptr;
+  auto said = [&](std::string text) { return StatusText{std::move(text), boxed}; };
+
+  if (state.current_trade_offer) return said(fmt::format("Trading with {}", state.current_trade_offer->name));
   if (state.npc_trade_panel)
-    return {fmt::format("Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
-                                                                        : std::string_view("Someone")),
-            true};
-  if (state.bank_panel) return {fmt::format("Banking with {}", npc_name(world, state.bank_panel->banker)), true};
-  if (state.market_panel.session) return {"Trading at the market", true};
-  if (state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED && state.open_dialog->message == 0) {
+    return said(fmt::format("Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
+                                                                           : std::string_view("Someone")));
+  if (state.bank_panel) return said(fmt::format("Banking with {}", npc_name(world, state.bank_panel->banker)));
+  if (state.market_panel.session) return said("Trading at the market");
+  if (speaker) {
     const NpcEntry* n = world ? npc_by_id(*world, state.open_dialog->subject) : nullptr;
-    if (n && n->npc) return {fmt::format("{} {}", activity_word(n->npc->verb), n->npc->name), true};
-    return {"Talking to Someone", true};
+    if (n && n->npc) return said(fmt::format("{} {}", activity_word(n->npc->verb), n->npc->name));
+    return said("Talking to Someone");
   }
   if (state.duel_window && state.duel_window->timer) {
     const std::optional<DuelBanner> banner = duel_banner(state);
-    if (banner && banner->text != "Duel!") return {fmt::format("Duelling {}", state.duel_window->name), false};
+    const TargetMarkState opponent{6, Tile{}, player_target(state.duel_window->opponent)};
+    if ((banner && banner->text != "Duel!") || same_target(target, opponent))
+      return said(fmt::format("Duelling {}", state.duel_window->name));
   }
-  if (const game::Monster* m = fought_monster(state))
-    return {(walking ? fmt::format("Walking to {}", m->name) : fmt::format("Fighting {}", m->name)), true};
-  const TargetMarkState& target = state.target_mark;
+  if (fought) return said(walking ? fmt::format("Walking to {}", fought->name) : fmt::format("Fighting {}", fought->name));
+  if (followed) {
+    for (const HeaderPlayer& p : world->header.players)
+      if (p.id == *followed) return said(fmt::format("Following {}", p.name));
+    return said("Following someone");
+  }
   if (world && target.kind == 1) {
     const NodeState* n = node_by_id(*world, target.entity);
     const std::string_view name = n && n->node ? n->node->name : std::string_view("Resource");
-    return {(walking ? fmt::format("Walking to {}", name) : fmt::format("Gathering {}", name)), true};
+    return said(walking ? fmt::format("Walking to {}", name) : fmt::format("Gathering {}", name));
   }
-  if (world && target.kind == 2) return {station_status(*world, target.entity, walking), true};
-  return {walking ? "Walking" : "Idle", false};
+  if (world && target.kind == 2) return said(station_status(*world, target.entity, walking));
+  return said(walking ? "Walking" : "Idle");
 }
 
 std::optional<DuelBanner> duel_banner(const SessionState& state) {

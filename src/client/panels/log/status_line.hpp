@@ -28,6 +28,12 @@ struct DuelBanner {
 // Whether two order targets are the same: by kind, the tile or the key.
 [[nodiscard]] bool same_target(const TargetMarkState& a, const TargetMarkState& b);
 
+// A player as an order target's key: index, then generation above it.
+[[nodiscard]] std::uint64_t player_target(PlayerId player);
+
+// The player followed, while the order target still is that player.
+[[nodiscard]] std::optional<PlayerId> followed_player(const SessionState& state);
+
 // The status line's words for what the player is doing; `boxed` asks for
 // the gold label (dealing, talking, following, working, fighting).
 struct StatusText {

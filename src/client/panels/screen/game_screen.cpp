@@ -1,5 +1,6 @@
 #include "client/panels/screen/game_screen.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -9,7 +10,12 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/screen_layout.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/menu/options.hpp"
 #include "client/panels/bank_panel.hpp"
+#include "client/panels/drag_targets.hpp"
+#include "client/panels/log/bars.hpp"
+#include "client/panels/side/views.hpp"
+#include "client/panels/social/friends_view.hpp"
 #include "client/panels/market/market.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
@@ -47,12 +53,6 @@ class KeptView {
   SessionState& state_;
 };
 
-// A region whose own drawing has not landed yet: its box and rim.
-void draw_region(const shapes::Rect& r) {
-  shapes::fill_rect(r.x, r.y, r.w, r.h, FRAME_DARK);
-  shapes::fill_rect(r.x, r.y, r.w, std::fmin(r.h, 1.0f), TOP_LINE);
-}
-
 // A panel whose own drawing has not landed yet: its frame and its name.
 void draw_panel_placeholder(const PanelFrame& frame, std::string_view name, shapes::Point pointer) {
   const float title_end = draw_panel_frame(frame, TOP_LINE, true, frame.rect.y + frame.title_bar.h, pointer.x, pointer.y);
@@ -76,7 +76,73 @@ bool on_title_bar(const PanelFrame& f, float x, float y) {
   return inside(f.area, x, y) && inside(f.rect, x, y) && inside(f.title_bar, x, y) && !inside(f.close, x, y);
 }
 
+bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
+  return item != nullptr && item->equip != nullptr && static_cast<std::uint64_t>(item->equip->part) == part;
+}
+
+bool wearable(const game::ItemDef* item) { return item != nullptr && item->equip != nullptr; }
+
 }  // namespace
+
+bool usable_option_under_pointer(const SessionState& state, game::Tile tile) {
+  const std::vector<MenuOption> options = menu_options_at(state, tile);
+  for (const MenuOption& option : options) {
+    namespace mo = menu_option;
+    if (std::holds_alternative<mo::TradeWith>(option) || std::holds_alternative<mo::Follow>(option) ||
+        std::holds_alternative<mo::Challenge>(option) || std::holds_alternative<mo::AddFriend>(option) ||
+        std::holds_alternative<mo::RemoveFriend>(option) || std::holds_alternative<mo::Message>(option) ||
+        std::holds_alternative<mo::Mute>(option) || std::holds_alternative<mo::Unmute>(option) ||
+        std::holds_alternative<mo::Survey>(option) || std::holds_alternative<mo::Examine>(option) ||
+        std::holds_alternative<mo::Cancel>(option))
+      continue;
+    if (std::holds_alternative<mo::UseOn>(option)) return true;
+    if (const auto* gather = std::get_if<mo::Gather>(&option)) {
+      if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return false;
+      // Only a listed node whose state word is 0 can be worked now.
+      for (const NodeState& n : state.world->node_states)
+        if (n.reference == gather->node) return n.leading[0] == 0;
+      return false;
+    }
+    if (std::holds_alternative<mo::WalkHere>(option)) break;
+    return true;
+  }
+  return std::any_of(options.begin(), options.end(),
+                     [](const MenuOption& o) { return std::holds_alternative<menu_option::TradeWith>(o); });
+}
+
+DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, const ScreenRegions& regions,
+                             const ScreenLayout& layout, std::span<const OpenPanel> open, shapes::Point pointer) {
+  using Kind = DropHighlight::Kind;
+  using Target = DropTarget::Kind;
+  const bool pack = ui.pack_press.state == PressState::Dragging;
+  const bool worn = ui.worn_press.state == PressState::Dragging;
+  const bool bank = ui.bank_press.state == PressState::Dragging;
+  if (!pack && !worn && !bank) return {};
+  const SideBarLayout side{regions.side_panel, regions.side_tabs, {regions.side_panel.x, regions.side_panel.y}, {},
+                           regions.side_tab};
+  const DropTarget t = drop_target_at(state, side, open, layout.bank ? &*layout.bank : nullptr, pointer.x, pointer.y);
+  const bool on_bank = layout.bank && t.bank_hit.tag != BankHit::Tag::Outside;
+  if (pack) {
+    const game::ItemDef* item = ui.pack_press.item;
+    if (t.kind == Target::PackSlot && t.pack_slot != ui.pack_press.slot) return {Kind::PackSlot, t.pack_slot};
+    if (t.kind == Target::EquipmentSlot && wearable_on(item, t.slot)) return {Kind::WornSlot, t.slot};
+    if (t.kind == Target::SideBarTab && t.slot == 1 && wearable(item)) return {Kind::SideTab, 1};
+    if (on_bank) return {Kind::Bank, 0};
+    return {};
+  }
+  if (worn) {
+    if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
+    if (t.kind == Target::SideBarTab && t.slot == 0) return {Kind::SideTab, 0};
+    if (on_bank) return {Kind::Bank, 0};
+    return {};
+  }
+  const game::ItemDef* item = ui.bank_press.item;
+  if (on_bank) return {};
+  if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
+  if (t.kind == Target::EquipmentSlot && wearable_on(item, t.slot)) return {Kind::WornSlot, t.slot};
+  if (t.kind == Target::SideBarTab && t.slot == 1 && wearable(item)) return {Kind::SideTab, 1};
+  return {};
+}
 
 shapes::Point map_switch_centre(const shapes::Rect& world_view) {
   return {world_view.x + world_view.w - 12 - 17, world_view.y + 12 + 17};
@@ -118,19 +184,33 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
     shapes::fill_regular_polygon(c.x, c.y, 72, 17, FRAME);
     draw_small_vector_icon(c.x, c.y, 23.8f);
   }
-  // Whether a world tile offers an action depends on the menu's options,
-  // which are not drawn from here yet; only the map switch shows the hand.
-  const CursorShape cursor = game_screen_cursor(ui, open, pointer, switch_hover, false);
+  const bool tile_usable = nothing_held(ui) && inputs.hovered_tile && usable_option_under_pointer(state, *inputs.hovered_tile);
+  const CursorShape cursor = game_screen_cursor(ui, open, pointer, switch_hover, tile_usable);
   if (cursor != CursorShape::Default) access_cursor_slot() = static_cast<std::uint8_t>(cursor);
 
   const ScreenRegions& r = inputs.regions;
-  draw_region(r.top_bar);
-  draw_text_in_box(r.clock, inputs.clock_text, TextStyle{LIGHT_TEXT, 13, 1}, TextAlign::Centre);
-  draw_region(r.chat_panel);
+  const DropHighlight drop = drop_highlight(state, ui, r, layout, open, pointer);
+  const bool tooltips = nothing_held(ui) && !over_any_panel(open, pointer.x, pointer.y) && !state.selected_pack_slot;
+
+  draw_status_bar(state, r, inputs.clock_text, inputs.side_text, pointer);
+  // An open quest dialogue takes the log's place; it draws itself there.
+  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) draw_log_panel(state, r, layout, pointer);
   draw_quest_dialogue(r.chat_panel, state, pointer);
-  draw_region(r.side_panel);
-  draw_region(r.side_tab_strip);
-  for (const shapes::Rect& tab : r.side_tabs) shapes::fill_rounded_rect(tab, 6, FRAME);
+
+  SidePanelLook side;
+  side.drop = drop;
+  if (ui.pack_press.state == PressState::Dragging) side.dragged_pack_slot = ui.pack_press.slot;
+  if (ui.worn_press.state == PressState::Dragging)
+    side.dragged_worn_slot = static_cast<std::uint8_t>(std::min<std::uint64_t>(ui.worn_press.slot, 8));
+  side.any_drag = ui.pack_press.state == PressState::Dragging || ui.bank_press.state == PressState::Dragging ||
+                  ui.worn_press.state == PressState::Dragging;
+  side.tooltips = tooltips;
+  side.pointer = pointer;
+  draw_side_panel(r, state, side);
+
+  SideBarLook bar{r.side_tab_strip, r.side_tabs, r.side_tab, std::nullopt, tooltips};
+  if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
+  (void)draw_side_bar(bar, pointer.x, pointer.y);
 
   draw_placeholder_of(layout.map, "Map", pointer);
   draw_placeholder_of(layout.conversations, "Conversations", pointer);

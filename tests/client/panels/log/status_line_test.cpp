@@ -113,5 +113,42 @@ TEST(StatusText, FirstRuleThatApplies) {
   EXPECT_EQ(status_text(state), (StatusText{"Trading with Bo", true}));  // the trade wins over the bank
 }
 
+TEST(StatusText, FollowingAndDuellingGoByTheOrderTarget) {
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  const PlayerId bo{3, 9};
+  HeaderPlayer p;
+  p.id = bo;
+  p.name = "Bo";
+  state.world->header.players.push_back(p);
+
+  state.followed_player = bo;
+  EXPECT_EQ(followed_player(state), std::nullopt);  // the target is not Bo yet
+  EXPECT_EQ(status_text(state), (StatusText{"Idle", false}));
+  state.target_mark = {6, Tile{}, player_target(bo)};
+  EXPECT_EQ(followed_player(state), bo);
+  EXPECT_EQ(status_text(state), (StatusText{"Following Bo", true}));
+  state.world->header.players.clear();
+  EXPECT_EQ(status_text(state), (StatusText{"Following someone", true}));
+  state.phase = session_phase::Ended{"bye"};
+  EXPECT_EQ(followed_player(state), std::nullopt);
+  state.phase = session_phase::Playing{};
+
+  // Long after the countdown, the duel still names the opponent while the
+  // order target is the opponent; following that opponent boxes the label.
+  state.duel_window.emplace();
+  state.duel_window->timer = true;
+  state.duel_window->opponent = bo;
+  state.duel_window->name = "Bo";
+  state.duel_window->start_tick = 10;
+  state.display_tick = 100;
+  EXPECT_EQ(status_text(state), (StatusText{"Duelling Bo", true}));
+  state.followed_player.reset();
+  EXPECT_EQ(status_text(state), (StatusText{"Duelling Bo", false}));
+  state.target_mark = {7, Tile{}, player_target(bo)};  // kind 7 is no target
+  EXPECT_EQ(status_text(state), (StatusText{"Idle", false}));
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -111,9 +111,13 @@ TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   EXPECT_EQ(gpu::testing::pixel_at(*frame, c.x, c.y - 17.75f), (Pixel{242, 201, 76, 255}));
   // The world shows between the map panel and the switch.
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 900, 300), gpu::testing::pixel_bytes(scene_background(0)));
-  // The status bar and the chat panel are drawn over the world.
-  EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, 20), (Pixel{11, 12, 15, 255}));
-  EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, 650), (Pixel{11, 12, 15, 255}));
+  // The status bar and the log panel are drawn over the world: their dark
+  // rims on the outer row, their bodies inside.
+  const ScreenRegions r = screen_regions(1280, 720, 0);
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.top_bar.y + 0.5f), (Pixel{11, 12, 15, 255}));
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.top_bar.y + r.top_bar.h - 3), (Pixel{27, 30, 35, 255}));
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.chat_panel.y + 0.5f), (Pixel{11, 12, 15, 255}));
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.chat_panel.y + 10), (Pixel{27, 30, 35, 255}));
   // The mute dialog, in front, is drawn last over the bank.
   const Rect mute = layout.mute->frame.rect;
   const Pixel inside_mute = gpu::testing::pixel_at(*frame, mute.x + 20, mute.y + mute.h - 20);

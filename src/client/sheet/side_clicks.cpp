@@ -1,0 +1,113 @@
+#include "client/sheet/side_clicks.hpp"
+
+#include <variant>
+
+#include "client/motion/inventory_view.hpp"
+#include "client/panels/log/bars.hpp"
+#include "client/panels/skills/sheet.hpp"
+#include "client/social/friends.hpp"
+
+namespace dm::client {
+
+namespace {
+
+bool inside(const shapes::Rect& r, shapes::Point p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+
+ScreenCommand command_of(ScreenCommandKind kind) {
+  ScreenCommand c;
+  c.kind = kind;
+  return c;
+}
+
+ScreenCommand named(ScreenCommandKind kind, const PlayerName& name) {
+  ScreenCommand c = command_of(kind);
+  c.name = name;
+  return c;
+}
+
+std::optional<ScreenCommand> friends_command(const SessionState& state, const shapes::Rect& p, shapes::Point at) {
+  using Kind = ScreenCommandKind;
+  if (inside({p.x + p.w - 44, p.y + 12, 32, 32}, at)) return command_of(Kind::SubmitFriendField);
+  const shapes::Rect list{p.x, p.y + 78, p.w, p.h - 90};
+  if (!inside(list, at)) return std::nullopt;
+  for (const FriendRow& row : layout_friend_rows(list.x, list.w, list.y, friend_groups(state.friends),
+                                                 state.friends_scroll)) {
+    const auto* f = std::get_if<Friend>(&row.entry);
+    if (f == nullptr || !inside(row.box, at)) continue;
+    if (state.pending_friend_removal && *state.pending_friend_removal == f->name) {
+      const shapes::Rect& r = row.box;
+      const float by = r.y + (r.h - 22) / 2;
+      if (inside({r.x + r.w - 142, by, 66, 22}, at)) return named(Kind::ConfirmRemoveFriend, f->name);
+      if (inside({r.x + r.w - 70, by, 60, 22}, at)) return named(Kind::CancelRemoveFriend, f->name);
+      return std::nullopt;
+    }
+    return named(Kind::MessageFriend, f->name);
+  }
+  return std::nullopt;
+}
+
+std::optional<ScreenCommand> skills_command(const SessionState& state, const shapes::Rect& p, shapes::Point at) {
+  using Kind = ScreenCommandKind;
+  if (state.skill_sheet) {
+    const SheetTabLayout tabs = layout_skill_rows(p, *state.skill_sheet);
+    if (inside(tabs.back, at)) return command_of(Kind::CloseSkillSheet);
+    for (std::size_t i = 0; i < tabs.tabs.size(); ++i)
+      if (inside(tabs.tabs[i], at)) {
+        ScreenCommand c = command_of(Kind::ChooseSheetSection);
+        c.wide = i;
+        return c;
+      }
+    return std::nullopt;
+  }
+  for (const SkillTile& tile : skill_row_layout(p.x, p.y))
+    if (!tile.name && inside(tile.rect, at)) {
+      ScreenCommand c = command_of(Kind::OpenSkillSheet);
+      c.byte = tile.skill;
+      return c;
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScreenCommand> side_panel_command(std::optional<ScreenCommand> earlier, const SessionState& state,
+                                                const ScreenRegions& regions, shapes::Point pointer) {
+  if (earlier) return earlier;
+  const shapes::Rect& p = regions.side_panel;
+  switch (regions.side_tab) {
+    case 2: return inside(p, pointer) ? skills_command(state, p, pointer) : std::nullopt;
+    case 4: return inside(p, pointer) ? friends_command(state, p, pointer) : std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<ScreenCommand> log_line_command(std::optional<ScreenCommand> earlier, const SessionState& state,
+                                              const ScreenRegions& regions, shapes::Point pointer) {
+  if (earlier) return earlier;
+  const shapes::Rect& l = regions.chat_panel;
+  if (pointer.x < l.x || pointer.x > l.x + l.w) return std::nullopt;
+  const LogRows rows = log_rows(state, regions);
+  for (const ShownLogMessage& m : rows.shown) {
+    const float top = rows.top + 18 * static_cast<float>(m.first_row);
+    const float bottom = top + 18 * static_cast<float>(m.lines.size());
+    if (pointer.y < top || pointer.y > bottom) continue;
+    const LogLine& line = state.log.lines[m.message];
+    if (!line.player) return std::nullopt;
+    if (line.kind == 11) return named(ScreenCommandKind::OpenConversationWith, *line.player);
+    if (line.kind == 12) return named(ScreenCommandKind::AddFriendByName, *line.player);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot) {
+  const std::optional<InventoryView> view = current_view_copy(state);
+  if (!view || slot >= view->worn.worn.size() || view->worn.worn[slot] == nullptr) return {};
+  return ItemPress{view->worn.worn[slot], slot, pointer, PressState::Pressed};
+}
+
+std::optional<QuestRowHit> quest_row_at(const SessionState&, const ScreenRegions&, shapes::Point) {
+  return std::nullopt;
+}
+
+}  // namespace dm::client

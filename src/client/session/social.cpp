@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/siphash.hpp"
+#include "client/session/moderation.hpp"
 #include "client/session/social_stub.hpp"
 #include "protocol/wire/when.hpp"
 
@@ -191,7 +192,7 @@ void apply_moderation(SessionState& state, const protocol::ModerationNews& news)
           else if (old == 0 && n.is_moderator)
             log_line(state.log, "You are now a Player Moderator: right-click a player to mute them.", 10);
         } else if constexpr (std::is_same_v<N, protocol::ModerationBoard>) {
-          set_friend_list(state.moderation, n);
+          set_muted_list(state.moderation, n);
         } else if constexpr (std::is_same_v<N, protocol::YouAreMuted>) {
           log_line(state.log, fmt::format("You have been muted for {}: {}", protocol::format_penalty_span(n.hours), n.reason),
                    3);

@@ -164,8 +164,10 @@ std::uint8_t set_moderator(Moderation& moderation, bool moderator) {
   const std::optional<bool> old = std::exchange(moderation.moderator, moderator);
   if (!moderator) {
     moderation.muted.clear();
+    moderation.muted_entries.clear();
     moderation.moderators.clear();
-    moderation.mute_dialog_open = false;
+    moderation.request = NO_MUTE_REQUEST;
+    close_mute_dialogs(moderation);
   }
   if (!old) return 2;
   return *old ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/menu/moderation/mute_input.hpp"
 #include "client/motion/facing.hpp"
+#include "client/panels/book/book_input.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/xp_marks.hpp"
@@ -147,7 +148,7 @@ void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<
   switch (choose_key_receiver(state)) {
     case KeyReceiver::Dialog: return dialog_keys(state, keys);
     case KeyReceiver::MuteDialog: return type_into_mute_dialog(state, keys);
-    case KeyReceiver::BookEditor: return;
+    case KeyReceiver::BookEditor: return type_into_book_editor(state, keys);
     case KeyReceiver::MarketForm: return market_keys(state, keys);
     case KeyReceiver::BankSearch:
       return type_into_text_search(state.bank_panel->search, state.bank_panel->search_focus, state.bank_panel->scroll,

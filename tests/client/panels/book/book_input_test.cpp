@@ -123,13 +123,17 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   EXPECT_EQ(s.town_book.sign, 1) << "the suggestion's own sign choice";
   EXPECT_EQ(s.town_book.book->added, 0);
 
-  // Delete, answered "Cancel", then "Delete": the change it was under stops.
+  // The row being changed offers neither Edit nor Delete.
   const book_row::Waiting row = waiting_row();
   press(s, centre(row.remove));
-  EXPECT_EQ(s.town_book.book->marked, WAITING) << "the row being changed still offers Delete";
-  press(s, centre(row.remove));  // now the question's "Cancel"
   EXPECT_FALSE(s.town_book.book->marked);
-  press(s, centre(row.remove));
+
+  // The delete question, answered "Cancel", then "Delete": the change it was
+  // under stops.
+  ask_delete_suggestion(s, WAITING);
+  press(s, centre(row.remove));  // the question's "Cancel"
+  EXPECT_FALSE(s.town_book.book->marked);
+  ask_delete_suggestion(s, WAITING);
   press(s, centre(row.edit));  // the question's "Delete"
   EXPECT_FALSE(s.town_book.book->marked);
   EXPECT_FALSE(s.town_book.book->changing);
@@ -188,7 +192,7 @@ TEST(TownBookEditor, APressPutsTheCaretOnTheShownLineUnderIt) {
   s.town_book.write_page = 1;
   const TownBookLayout b = book_block(s);
   std::string text;
-  for (int i = 0; i < 30; ++i) text += "word" + std::to_string(i) + " ";
+  for (int i = 0; i < 120; ++i) text += "word" + std::to_string(i) + " ";
   s.town_book.draft.text = text;
   s.town_book.draft.caret = text.size();  // the last line is shown at the bottom
   const EditorLines lines = wrap_editor_text(text, 13, b.editor.w - 20);

@@ -18,16 +18,28 @@ using gpu::testing::Pixel;
 using gpu::testing::pixel_at;
 using gpu::testing::pixel_bytes;
 
+// One renderer for every picture of the suite, so each keeps the glyphs the
+// first was sent.
+class Pictures : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { renderer = gpu::testing::headless_renderer(1280, 720); }
+  static void TearDownTestSuite() { renderer.reset(); }
+  static inline std::unique_ptr<gpu::Renderer> renderer;
+};
+
 std::optional<gpu::CapturedFrame> draw_book(const SessionState& s, shapes::Point pointer = {-1, -1}) {
   shapes::set_frame_clock(0.25, {});
-  return gpu::testing::render_shapes(1280, 720, [&] {
+  if (!Pictures::renderer) return std::nullopt;
+  return gpu::testing::render_shapes_on(*Pictures::renderer, 1280, 720, [&] {
     update_glyph_atlases(1280, 720);
     const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, 0), PanelPlaces{}, {0, 0, 1280, 720});
     draw_town_book(s, layout, pointer.x, pointer.y);
   });
 }
 
-TEST(TownBookPicture, TheListPageShowsVotesAndYours) {
+class TownBookPicture : public Pictures {};
+
+TEST_F(TownBookPicture, TheListPageShowsVotesAndYours) {
   SessionState s = open_book();
   vote_on_suggestion(s, OTHERS, VOTE_FOR);
   std::optional<gpu::CapturedFrame> frame = draw_book(s);
@@ -49,7 +61,7 @@ TEST(TownBookPicture, TheListPageShowsVotesAndYours) {
   EXPECT_NE(pixel_at(*frame, other.row.x + dx, other.row.y + dy), pixel_at(*frame, own.row.x + dx, own.row.y + dy));
 }
 
-TEST(TownBookPicture, TheWritePageEnablesSendFromTwentyCharacters) {
+TEST_F(TownBookPicture, TheWritePageEnablesSendFromTwentyCharacters) {
   SessionState s = open_book();
   s.town_book.write_page = 1;
   s.town_book.draft.text = std::string(19, 'w');
@@ -57,8 +69,6 @@ TEST(TownBookPicture, TheWritePageEnablesSendFromTwentyCharacters) {
   ASSERT_TRUE(short_text);
   s.town_book.draft.text = "A well by the smithy would save us the walk.";
   s.town_book.draft.caret = s.town_book.draft.text.size();
-  change_suggestion(s, WAITING);
-  s.town_book.book->changing.reset();  // the text typed, not a change
   std::optional<gpu::CapturedFrame> ready = draw_book(s);
   ASSERT_TRUE(ready);
   gpu::testing::save_if_asked(*ready, "town_book_write.png");

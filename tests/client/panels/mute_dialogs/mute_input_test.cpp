@@ -222,7 +222,7 @@ TEST(MuteDialogPresses, EachPartOfTheDialog) {
   at(b.durations[5]);
   EXPECT_EQ(m.choice, MUTE_PRESET_CHOSEN);
   EXPECT_EQ(m.preset, 5);
-  at(b.durations[7], -40);  // the custom cell, left of its field
+  at(b.durations[7], 46);  // the custom cell, right of its field
   EXPECT_EQ(m.choice, MUTE_WEEKS_CHOSEN);
   EXPECT_EQ(m.focus, MUTE_FOCUS_WEEKS);
   m.weeks_field.text = "12";

@@ -23,9 +23,19 @@ ScreenLayout layout_of(const SessionState& s) {
   return layout_screen(s, screen_regions(1280, 720, 0), PanelPlaces{}, {0, 0, 1280, 720});
 }
 
+// One renderer for every picture of the suite, so each keeps the glyphs the
+// first was sent.
+class Pictures : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { renderer = gpu::testing::headless_renderer(1280, 720); }
+  static void TearDownTestSuite() { renderer.reset(); }
+  static inline std::unique_ptr<gpu::Renderer> renderer;
+};
+
 std::optional<gpu::CapturedFrame> draw_dialogs(const SessionState& s) {
   shapes::set_frame_clock(0.25, {});
-  return gpu::testing::render_shapes(1280, 720, [&] {
+  if (!Pictures::renderer) return std::nullopt;
+  return gpu::testing::render_shapes_on(*Pictures::renderer, 1280, 720, [&] {
     update_glyph_atlases(1280, 720);
     const ScreenLayout layout = layout_of(s);
     draw_mute_dialog(s, layout, -1, -1);
@@ -46,7 +56,10 @@ SessionState muting(std::uint8_t choice, std::string weeks, std::string reason) 
   return s;
 }
 
-TEST(MuteDialogPicture, TheMuteButtonAndTheWeeksTextFollowTheEntries) {
+// Both dialogs in one suite: the glyphs are sent to the suite's renderer once.
+class MuteDialogPicture : public Pictures {};
+
+TEST_F(MuteDialogPicture, TheMuteButtonAndTheWeeksTextFollowTheEntries) {
   struct Case {
     const char* name;
     SessionState state;
@@ -80,7 +93,7 @@ TEST(MuteDialogPicture, TheMuteButtonAndTheWeeksTextFollowTheEntries) {
   EXPECT_NE(*on, *off);
 }
 
-TEST(UnmuteDialogPicture, DrawnOnlyForAPlayerStillMuted) {
+TEST_F(MuteDialogPicture, TheUnmuteDialogIsDrawnOnlyForAPlayerStillMuted) {
   SessionState s = new_session_state();
   protocol::ModerationBoard board;
   board.mutes = {protocol::MuteEntry{"Bob", std::nullopt, "Spamming the square with gold-selling links."}};

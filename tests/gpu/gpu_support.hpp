@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "gpu/device.hpp"
 #include "gpu/passes.hpp"
@@ -76,25 +77,34 @@ inline Pixel pixel_bytes(const shapes::Colour& c) {
   return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-// What `draw` pushes, rendered headless at width x height with one logical
-// pixel a pixel and read back; none after a failure the test records.
+// What `draw` pushes, rendered on `renderer` at width x height with one
+// logical pixel a pixel and read back; none after a failure the test
+// records. A renderer kept between pictures keeps the textures it was sent,
+// the glyph atlases among them, which later frames no longer send.
 template <class Draw>
-std::optional<CapturedFrame> render_shapes(std::uint32_t width, std::uint32_t height, Draw&& draw) {
-  auto renderer = headless_renderer(width, height);
-  if (!renderer) return std::nullopt;
+std::optional<CapturedFrame> render_shapes_on(Renderer& renderer, std::uint32_t width, std::uint32_t height,
+                                              Draw&& draw) {
   shapes::set_screen_size(width, height);
   shapes::set_view_scale(shapes::Explicit{static_cast<float>(width), static_cast<float>(height), 1});
   shapes::ShapeList& list = shapes::shape_list();
   shapes::clear_shape_list(list);
   shapes::push_set_target(list, 0, 0, {0, 0, static_cast<float>(width), static_cast<float>(height)});
   draw();
-  auto frame = render_frame(*renderer, list, shapes::take_texture_requests(), true);
+  auto frame = render_frame(renderer, list, shapes::take_texture_requests(), true);
   shapes::clear_shape_list(list);
   if (!frame || !frame->has_value()) {
     ADD_FAILURE() << "the frame was not captured";
     return std::nullopt;
   }
   return std::move(**frame);
+}
+
+// As render_shapes_on, on a renderer of its own.
+template <class Draw>
+std::optional<CapturedFrame> render_shapes(std::uint32_t width, std::uint32_t height, Draw&& draw) {
+  auto renderer = headless_renderer(width, height);
+  if (!renderer) return std::nullopt;
+  return render_shapes_on(*renderer, width, height, std::forward<Draw>(draw));
 }
 
 // Writes the picture where a person can look at it, when asked to

@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "client/session/town_book.hpp"
+
 namespace dm::client {
 namespace {
 
@@ -76,6 +78,7 @@ TargetMarkState mark_of(const SessionState& state, const protocol::ClientAction&
 
 void close_open_dialog(SessionState& state) {
   state.make_dialog.reset();
+  flush_book_draft(state.town_book);
   state.npc_trade_panel.reset();
   close_orphaned_prompt(state);
   state.bank_panel.reset();

@@ -6,7 +6,7 @@
 
 namespace dm::client {
 
-// Closes the make dialog, the sell window, the bank, the market, the grave
+// Closes the make dialog, the Town Book (keeping its draft), the sell window, the bank, the market, the grave
 // window, the quest dialogue and the quest-complete panel, with the amount
 // prompts that belonged to them.
 void close_open_dialog(SessionState& state);

@@ -32,6 +32,7 @@
 #include "protocol/messages/server_event.hpp"
 #include "protocol/messages/server_records.hpp"
 #include "protocol/messages/sketch_events.hpp"
+#include "protocol/messages/social_events.hpp"
 
 namespace dm::client {
 
@@ -452,13 +453,39 @@ struct PendingTradeOpening {
   std::uint64_t tick = 0;
 };
 
+// What the mute dialog's duration is: a preset, the typed weeks, or not
+// chosen yet.
+inline constexpr std::uint8_t MUTE_PRESET_CHOSEN = 0;
+inline constexpr std::uint8_t MUTE_WEEKS_CHOSEN = 1;
+inline constexpr std::uint8_t MUTE_NOTHING_CHOSEN = 2;
+// Which field of the mute dialog takes the typed keys.
+inline constexpr std::uint8_t MUTE_FOCUS_WEEKS = 0;
+inline constexpr std::uint8_t MUTE_FOCUS_REASON = 1;
+inline constexpr std::uint8_t MUTE_FOCUS_NONE = 2;
+// What the "Mute" and "Unmute" options left for the frame to open.
+inline constexpr std::uint8_t MUTE_REQUEST = 0;
+inline constexpr std::uint8_t UNMUTE_REQUEST = 1;
+inline constexpr std::uint8_t NO_MUTE_REQUEST = 2;
+inline constexpr std::uint64_t MUTE_WEEKS_LIMIT = 3;
+inline constexpr std::uint64_t MUTE_REASON_LIMIT = 100;
+
 struct Moderation {
   bool mute_dialog_open = false;
   std::optional<TextEntry> unmute_field;  // the reason typed; present exactly while the unmute dialog is open
-  std::vector<std::string> muted;
-  std::vector<std::string> moderators;
-  std::optional<bool> moderator;  // not known until the server says
+  std::vector<std::string> muted;         // the names of muted_entries, as the player menu asks them
+  std::vector<std::string> moderators;    // offered neither Mute nor Unmute
+  std::optional<bool> moderator;          // not known until the server says
   std::vector<protocol::MuteOrder> orders;
+  std::uint8_t choice = MUTE_NOTHING_CHOSEN;
+  std::uint8_t preset = 0;  // 0..6, kept from one opening to the next
+  TextEntry weeks_field = printable_entry(MUTE_WEEKS_LIMIT);    // typed through the digit rule
+  TextEntry reason_field = printable_entry(MUTE_REASON_LIMIT);  // typed through the plain ASCII rule
+  std::uint8_t focus = MUTE_FOCUS_NONE;
+  PlayerName mute_target;
+  std::vector<protocol::MuteEntry> muted_entries;  // until: seconds since 1970, none for life
+  PlayerName unmute_target;
+  std::uint8_t request = NO_MUTE_REQUEST;
+  PlayerName request_name;
 };
 
 inline constexpr std::uint8_t NO_AMOUNT_PROMPT = 8;
@@ -510,11 +537,14 @@ struct Conversations {
   std::uint8_t message_focus = 0;  // the conversation line has the keyboard
 };
 
+inline constexpr std::uint64_t BOOK_TEXT_LIMIT = 1000;
+
 struct TownBookState {
   std::vector<protocol::BookAction> actions;
-  TextEntry draft;
+  TextEntry draft = printable_entry(BOOK_TEXT_LIMIT);  // the editor while the book is open, kept while it is closed
   std::optional<TownBook> book;
   std::uint8_t write_page = 0;  // the book shows its Write page
+  std::uint8_t sign = 0;        // "Sign with my name", kept while the book is closed
 };
 
 struct SheetPanel {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/siphash.hpp"
+#include "client/session/moderation.hpp"
 #include "client/session/social_stub.hpp"
 #include "protocol/wire/when.hpp"
 
@@ -163,8 +164,10 @@ std::uint8_t set_moderator(Moderation& moderation, bool moderator) {
   const std::optional<bool> old = std::exchange(moderation.moderator, moderator);
   if (!moderator) {
     moderation.muted.clear();
+    moderation.muted_entries.clear();
     moderation.moderators.clear();
-    moderation.mute_dialog_open = false;
+    moderation.request = NO_MUTE_REQUEST;
+    close_mute_dialogs(moderation);
   }
   if (!old) return 2;
   return *old ? 1 : 0;
@@ -191,7 +194,7 @@ void apply_moderation(SessionState& state, const protocol::ModerationNews& news)
           else if (old == 0 && n.is_moderator)
             log_line(state.log, "You are now a Player Moderator: right-click a player to mute them.", 10);
         } else if constexpr (std::is_same_v<N, protocol::ModerationBoard>) {
-          set_friend_list(state.moderation, n);
+          set_muted_list(state.moderation, n);
         } else if constexpr (std::is_same_v<N, protocol::YouAreMuted>) {
           log_line(state.log, fmt::format("You have been muted for {}: {}", protocol::format_penalty_span(n.hours), n.reason),
                    3);

@@ -81,6 +81,10 @@ struct TownBook {
   std::uint32_t pending_id = 0;  // the own suggestion a change is for
   std::uint8_t added = 0;
   std::vector<protocol::BookAction> actions;  // the open book's own, sent after the Town Book queue
+  float list_scroll = 0;
+  float list_wheel_remainder = 0;
+  float own_scroll = 0;
+  float own_wheel_remainder = 0;
 };
 
 }  // namespace dm::client

@@ -14,10 +14,4 @@ Conversation& touch_conversation(Conversations& conversations, const PlayerName&
   return *found;
 }
 
-void set_friend_list(Moderation& moderation, const protocol::ModerationBoard& board) {
-  moderation.moderators = board.names;
-  moderation.muted.clear();
-  for (const protocol::MuteEntry& entry : board.mutes) moderation.muted.push_back(entry.name);
-}
-
 }  // namespace dm::client

@@ -31,10 +31,10 @@ SuggestionRows book_row_rects(const shapes::Rect& panel, std::span<const BookSug
   return out;
 }
 
-BookListRows book_list_rows(const shapes::Rect& panel, std::span<const OwnSuggestion> own,
+BookListRows book_list_rows(const shapes::Rect& panel, std::span<const OwnBookEntry> own,
                             std::optional<std::uint32_t> pending_deletion, float scroll) {
   std::size_t waiting = 0, read = 0;
-  for (const OwnSuggestion& s : own) (s.read ? read : waiting) += 1;
+  for (const OwnBookEntry& s : own) (s.read ? read : waiting) += 1;
   BookListRows out;
   float height = 24 + 30.0f * static_cast<float>(waiting);
   if (read > 0) height += 30.0f * static_cast<float>(read) + 28;
@@ -45,7 +45,7 @@ BookListRows book_list_rows(const shapes::Rect& panel, std::span<const OwnSugges
 
   out.rows.emplace_back(book_row::Header{true, {x, top + 4, w, 16}});
   float k = 0;
-  for (const OwnSuggestion& s : own) {
+  for (const OwnBookEntry& s : own) {
     if (s.read) continue;
     const float y = top + 24 + 30 * k++;
     const shapes::Rect row{x, y, w, 26}, first{x + w - 130, y + 2, 60, 22}, second{x + w - 64, y + 2, 60, 22};
@@ -59,7 +59,7 @@ BookListRows book_list_rows(const shapes::Rect& panel, std::span<const OwnSugges
   const float o = top + 24 + 30.0f * static_cast<float>(waiting);
   out.rows.emplace_back(book_row::Header{false, {x, o + 8, w, 16}});
   k = 0;
-  for (const OwnSuggestion& s : own) {
+  for (const OwnBookEntry& s : own) {
     if (!s.read) continue;
     const float y = o + 28 + 30 * k++;
     out.rows.emplace_back(book_row::Read{s.number, {x, y, w, 26}, {x + w - 120, y + 10, 110, 6}});

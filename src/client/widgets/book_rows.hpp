@@ -34,8 +34,8 @@ struct SuggestionRows {
 SuggestionRows book_row_rects(const shapes::Rect& panel, std::span<const BookSuggestionLines> suggestions,
                               float scroll);
 
-// The player's own suggestions.
-struct OwnSuggestion {
+// The player's own suggestions as the lower list reads them.
+struct OwnBookEntry {
   std::uint32_t number = 0;
   bool read = false;  // false while it waits for the book's keeper
 };
@@ -66,7 +66,7 @@ struct BookListRows {
   float content_height = 0;
 };
 
-BookListRows book_list_rows(const shapes::Rect& panel, std::span<const OwnSuggestion> own,
+BookListRows book_list_rows(const shapes::Rect& panel, std::span<const OwnBookEntry> own,
                             std::optional<std::uint32_t> pending_deletion, float scroll);
 
 }  // namespace dm::client

@@ -39,9 +39,15 @@ TEST(CloseOpenDialog, ClosesThePanelsWithTheirPromptsAndEndsTheQuote) {
   state.quest_banner = 2;
   state.amount_prompt.kind = 1;  // a bank amount
   state.amount_prompt.text = "12";
+  state.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{5});
+  state.town_book.draft.text = "kept for later";
 
   close_open_dialog(state);
   EXPECT_FALSE(state.make_dialog || state.npc_trade_panel || state.bank_panel || state.market_panel.session);
+  EXPECT_FALSE(state.town_book.book);
+  EXPECT_EQ(state.town_book.draft.text, "kept for later");
+  EXPECT_EQ(state.town_book.actions,
+            (std::vector<protocol::BookAction>{protocol::book_action::Kind4{5}, protocol::book_action::Kind1{}}));
   EXPECT_FALSE(state.open_grave || state.quest_banner || state.quote);
   EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
   EXPECT_TRUE(state.amount_prompt.text.empty());

@@ -135,14 +135,14 @@ TEST_F(Editor, TownBookRows) {
   EXPECT_FLOAT_EQ(book_row_rects(panel, {}, 0).content_height, 0);
 
   // Waiting only: no read header, 24 + 30 a suggestion.
-  const std::vector<OwnSuggestion> waiting{{1, false}, {2, false}};
+  const std::vector<OwnBookEntry> waiting{{1, false}, {2, false}};
   const BookListRows only_waiting = book_list_rows(panel, waiting, std::nullopt, 0);
   EXPECT_FLOAT_EQ(only_waiting.content_height, 84);
   ASSERT_EQ(only_waiting.rows.size(), 3u);
   EXPECT_TRUE(std::holds_alternative<book_row::Header>(only_waiting.rows[0]));
 
   // Taller than the panel: rows leave room for a scroll bar.
-  std::vector<OwnSuggestion> mixed{{1, false}, {2, true}, {3, false}};
+  std::vector<OwnBookEntry> mixed{{1, false}, {2, true}, {3, false}};
   for (std::uint32_t n = 4; n < 10; ++n) mixed.push_back({n, true});
   const BookListRows rows = book_list_rows(panel, mixed, 3, 0);
   EXPECT_FLOAT_EQ(rows.content_height, 24 + 60 + 30 * 7 + 28);

@@ -308,6 +308,11 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         } else if constexpr (std::is_same_v<O, mo::Examine>) {
           log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), 6);
           return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Mute> || std::is_same_v<O, mo::Unmute>) {
+          // The frame opens the dialog from the request.
+          s.moderation.request = std::is_same_v<O, mo::Mute> ? MUTE_REQUEST : UNMUTE_REQUEST;
+          s.moderation.request_name = o.name;
+          return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Cancel>) {
           clear_held();
           return std::nullopt;

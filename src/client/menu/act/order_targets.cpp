@@ -9,6 +9,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/quest_book.hpp"
+#include "client/session/town_book.hpp"
 #include "game/content/registry.hpp"
 #include "game/quests.hpp"
 
@@ -153,7 +154,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       if (station == nullptr || station->station == nullptr) return;
       if (station->station->opens == game::StationUse::Book) {
         close_open_dialog(state);
-        state.town_book.actions.push_back(protocol::BookAction{});
+        open_town_book(state);
         return;
       }
       const std::optional<InventoryView> view = current_view_copy(state);

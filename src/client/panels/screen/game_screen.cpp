@@ -16,7 +16,9 @@
 #include "client/panels/log/bars.hpp"
 #include "client/panels/side/views.hpp"
 #include "client/panels/social/friends_view.hpp"
+#include "client/panels/book/book_drawing.hpp"
 #include "client/panels/market/market.hpp"
+#include "client/panels/mute_dialogs/mute_drawing.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/panels/windows/windows.hpp"
@@ -222,14 +224,23 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
   draw_placeholder_of(layout.grave, "Grave", pointer);
   draw_placeholder_of(layout.quest_complete, "Quest complete", pointer);
-  draw_placeholder_of(layout.town_book, "Town Book", pointer);
+  {
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::TownBook, pointer.x, pointer.y);
+    draw_town_book(state, layout, seen.x, seen.y);
+  }
   if (layout.market) {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::Market, pointer.x, pointer.y);
     draw_market(layout.market->frame, layout.market->page, state, inputs.wall_clock, seen.x, seen.y);
   }
-  draw_placeholder_of(layout.mute, "Mute", pointer);
+  {
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::MuteDialog, pointer.x, pointer.y);
+    draw_mute_dialog(state, layout, seen.x, seen.y);
+  }
   draw_placeholder_of(layout.amount_picker, "How many?", pointer);
-  draw_placeholder_of(layout.unmute, "Unmute", pointer);
+  {
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
+    draw_unmute_dialog(state, layout, seen.x, seen.y);
+  }
 }
 
 }  // namespace dm::client

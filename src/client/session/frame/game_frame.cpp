@@ -8,7 +8,9 @@
 
 #include "client/fields/typed_keys.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/menu/moderation/mute_input.hpp"
 #include "client/motion/facing.hpp"
+#include "client/panels/book/book_input.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/xp_marks.hpp"
@@ -16,7 +18,6 @@
 #include "client/session/first_quest.hpp"
 #include "client/session/frame/clocks.hpp"
 #include "client/session/frame/key_routing.hpp"
-#include "client/session/frame/pending_book.hpp"
 #include "client/session/frame/pending_forms.hpp"
 #include "client/session/frame/pending_hover.hpp"
 #include "client/session/frame/pending_links.hpp"
@@ -147,7 +148,7 @@ void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<
   switch (choose_key_receiver(state)) {
     case KeyReceiver::Dialog: return dialog_keys(state, keys);
     case KeyReceiver::MuteDialog: return type_into_mute_dialog(state, keys);
-    case KeyReceiver::BookEditor: return;
+    case KeyReceiver::BookEditor: return type_into_book_editor(state, keys);
     case KeyReceiver::MarketForm: return market_keys(state, keys);
     case KeyReceiver::BankSearch:
       return type_into_text_search(state.bank_panel->search, state.bank_panel->search_focus, state.bank_panel->scroll,

@@ -24,14 +24,13 @@ bool amount_prompt_panel_open(const SessionState& state, std::uint8_t kind) {
 
 KeyReceiver choose_key_receiver(const SessionState& state) {
   if (state.open_dialog) return KeyReceiver::Dialog;
-  if (state.moderation.mute_dialog_open) return KeyReceiver::MuteDialog;
-  // The Town Book editor is not part of the session record yet, so it never
-  // has the keyboard here.
+  if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return KeyReceiver::MuteDialog;
+  if (amount_prompt_panel_open(state, state.amount_prompt.kind)) return KeyReceiver::AmountPrompt;
+  if (state.town_book.book && state.town_book.write_page != 0) return KeyReceiver::BookEditor;
   if (market_takes_typing(state)) return KeyReceiver::MarketForm;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return KeyReceiver::BankSearch;
   if (state.quest_search.focus != 0) return KeyReceiver::QuestSearch;
   if (state.map_sketches.search_focus != 0) return KeyReceiver::MapSearch;
-  if (amount_prompt_panel_open(state, state.amount_prompt.kind)) return KeyReceiver::AmountPrompt;
   if (state.conversations.panel_open != 0 && state.conversations.shown) return KeyReceiver::Conversation;
   return KeyReceiver::Chat;
 }

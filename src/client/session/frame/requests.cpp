@@ -25,6 +25,7 @@ void post_frame_requests(SessionState& state, SessionRequests& requests,
   post_queue<cm::Social>(requests, state.conversations.requests);
   post_queue<cm::Moderation>(requests, state.moderation.orders);
   post_queue<cm::BookEdit>(requests, state.town_book.actions);
+  if (state.town_book.book) post_queue<cm::BookEdit>(requests, state.town_book.book->actions);
   for (protocol::RoundOrder& order : take_map_requests(state)) (void)requests.send(cm::RoundSwitch{std::move(order)});
   post_queue<cm::AskQuest>(requests, state.quest_asks);
   if (state.sheet_wanted != 0) {

@@ -23,15 +23,18 @@ TEST(KeyRouting, OneReceiverByTheFixedPriority) {
       {"nothing open", [](SessionState&) {}, KeyReceiver::Chat},
       {"an open conversation", [](SessionState& s) { s.conversations.panel_open = 1; s.conversations.shown.emplace(); },
        KeyReceiver::Conversation},
-      {"a bank amount prompt without its bank", [](SessionState& s) { s.amount_prompt.kind = 0; },
-       KeyReceiver::Conversation},
-      {"a bank amount prompt with its bank", [](SessionState& s) { s.bank_panel.emplace(); },
-       KeyReceiver::AmountPrompt},
       {"the map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }, KeyReceiver::MapSearch},
       {"the quest search", [](SessionState& s) { s.quest_search.focus = 1; }, KeyReceiver::QuestSearch},
-      {"the bank search", [](SessionState& s) { s.bank_panel->search_focus = 1; }, KeyReceiver::BankSearch},
+      {"the bank search", [](SessionState& s) { s.bank_panel.emplace().search_focus = 1; }, KeyReceiver::BankSearch},
       {"a market form with a field focused",
        [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = 0; }, KeyReceiver::MarketForm},
+      {"the Town Book on its list page", [](SessionState& s) { s.town_book.book.emplace(); }, KeyReceiver::MarketForm},
+      {"the Town Book on its Write page", [](SessionState& s) { s.town_book.write_page = 1; }, KeyReceiver::BookEditor},
+      {"a trade amount prompt without its window", [](SessionState& s) { s.amount_prompt.kind = 2; },
+       KeyReceiver::BookEditor},
+      {"a bank amount prompt with its bank", [](SessionState& s) { s.amount_prompt.kind = 0; },
+       KeyReceiver::AmountPrompt},
+      {"the unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }, KeyReceiver::MuteDialog},
       {"the mute dialog", [](SessionState& s) { s.moderation.mute_dialog_open = true; }, KeyReceiver::MuteDialog},
       {"a dialogue", [](SessionState& s) { s.open_dialog.emplace(); }, KeyReceiver::Dialog},
   };
@@ -78,6 +81,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
   s.conversations.requests.push_back(protocol::SocialRequest{});
   s.moderation.orders.push_back(protocol::MuteOrder{});
   s.town_book.actions.push_back(protocol::book_action::AskBook{});
+  s.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{3});
   s.map_sketches.map_requests.push_back(protocol::round_order::RoundsOn{});
   s.quest_asks.push_back(4);
   s.sheet_wanted = 1;
@@ -89,7 +93,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
 
   std::vector<std::size_t> kinds;
   for (const protocol::ClientMessage& m : receiver.drain()) kinds.push_back(m.index());
-  EXPECT_EQ(kinds, (std::vector<std::size_t>{4, 5, 7, 9, 11, 12, 10, 13, 8, 6}));
+  EXPECT_EQ(kinds, (std::vector<std::size_t>{4, 5, 7, 9, 11, 11, 12, 10, 13, 8, 6}));
 
   post_frame_requests(s, sender, {});
   EXPECT_TRUE(receiver.drain().empty()) << "every queue was taken whole";

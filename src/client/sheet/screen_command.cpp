@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "client/layout/pending_screen.hpp"
+#include "client/clicks/window_clicks.hpp"
 #include "client/layout/pending_status.hpp"
 #include "client/menu/pending_status.hpp"
 #include "client/session/closers.hpp"

@@ -8,6 +8,7 @@
 
 #include "client/fields/typed_keys.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/layout/pointer/pointer_pass.hpp"
 #include "client/motion/facing.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"
@@ -19,7 +20,6 @@
 #include "client/session/frame/pending_forms.hpp"
 #include "client/session/frame/pending_hover.hpp"
 #include "client/session/frame/pending_links.hpp"
-#include "client/session/frame/pending_pointer.hpp"
 #include "client/session/frame/pending_windows.hpp"
 #include "client/session/frame/requests.hpp"
 #include "client/session/frame/sketch_requests.hpp"

@@ -1,4 +1,4 @@
-#include "client/session/frame/pending_pointer.hpp"
+#include "client/layout/pointer/pointer_pass.hpp"
 
 namespace dm::client {
 

@@ -469,8 +469,6 @@ struct AmountPrompt {
   std::string text;
   std::uint64_t order = 0;
   std::uint64_t largest = 0;  // the largest amount it accepts
-  const game::ItemDef* item = nullptr;  // the item it counts, where it counts one
-  std::uint64_t value = 0;              // the target pack slot of a dragged bank pile
 };
 
 struct ItemActions {
@@ -564,8 +562,6 @@ struct DuelWindow {
   std::uint64_t start_tick = 0;
   std::uint8_t risk_mine = 0;
   std::uint8_t risk_theirs = 0;
-  bool accepted_mine = false;
-  std::uint32_t revision = 0;  // sent back unchanged with the player's accept
 };
 
 using BankTabs = std::vector<std::vector<game::ItemStack>>;

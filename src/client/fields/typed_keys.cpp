@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "client/menu/pending_status.hpp"
+#include "client/menu/asks.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/text_input/pending_status.hpp"
 #include "client/text_input/text_input.hpp"

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "client/clicks/window_clicks.hpp"
-#include "client/layout/pending_status.hpp"
-#include "client/menu/pending_status.hpp"
+#include "client/menu/act/worn_click.hpp"
+#include "client/menu/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/social_stub.hpp"
 #include "client/sheet/skill_sheet.hpp"

@@ -1,4 +1,4 @@
-#include "client/layout/pending_status.hpp"
+#include "client/menu/act/worn_click.hpp"
 
 namespace dm::client {
 

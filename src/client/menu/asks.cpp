@@ -1,4 +1,4 @@
-#include "client/menu/pending_status.hpp"
+#include "client/menu/asks.hpp"
 
 #include <utility>
 

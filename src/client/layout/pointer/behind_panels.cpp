@@ -9,7 +9,9 @@
 #include "client/panels/drag_targets.hpp"
 #include "client/panels/equipment.hpp"
 #include "client/panels/pending_bank.hpp"
+#include "client/quests/dialogue/quest_dialogue.hpp"
 #include "client/session/first_quest.hpp"
+#include "client/sheet/side_clicks.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
@@ -24,17 +26,6 @@ bool on_corner_switch(const ScreenRegions& regions, shapes::Point p) {
   const float dx = p.x - (regions.world_view.x + regions.world_view.w - SWITCH_INSET);
   const float dy = p.y - (regions.world_view.y + SWITCH_INSET);
   return dx * dx + dy * dy <= SWITCH_RADIUS * SWITCH_RADIUS;
-}
-
-// The friends tab's add button gives the field's submit; the tabs and the
-// three command areas come from the side bar itself.
-std::optional<ScreenCommand> side_panel_command(std::optional<ScreenCommand> side_bar, const ScreenRegions& regions,
-                                                shapes::Point p) {
-  if (side_bar) return side_bar;
-  const shapes::Rect& s = regions.side_panel;
-  if (regions.side_tab == 4 && point_in_rect({s.x + s.w - 44, s.y + 12, 32, 32}, p.x, p.y))
-    return ScreenCommand{ScreenCommandKind::SubmitFriendField};
-  return std::nullopt;
 }
 
 std::optional<ScreenCommand> side_bar_command(const SideBarLayout& side_bar, shapes::Point p) {
@@ -67,18 +58,13 @@ SideBarLayout side_bar_layout(const ScreenRegions& regions) {
   return layout;
 }
 
-ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot) {
-  const std::optional<InventoryView> view = current_view_copy(state);
-  if (!view || slot >= view->worn.worn.size() || view->worn.worn[slot] == nullptr) return {};
-  return ItemPress{view->worn.worn[slot], slot, pointer, PressState::Pressed};
-}
-
 void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
                          std::optional<game::Tile> tile, shapes::Point p, std::vector<protocol::ClientMessage>& out) {
   auto push = [&out](std::optional<protocol::ClientMessage> m) {
     if (m) out.push_back(std::move(*m));
   };
-  // 1. The quest dialogue's buttons come with its own handlers.
+  // 1. The quest dialogue takes every press on its panel.
+  if (click_quest_dialogue(state, regions.chat_panel, p)) return;
   // 2. The map switch.
   if (mind_the_paces_done(state) && on_corner_switch(regions, p)) {
     toggle_corner_switch(state);
@@ -95,7 +81,9 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
     }
   }
   // 4. The side bar and the side panel.
-  if (const std::optional<ScreenCommand> command = side_panel_command(side_bar_command(side_bar, p), regions, p)) {
+  std::optional<ScreenCommand> command = side_panel_command(side_bar_command(side_bar, p), state, regions, p);
+  if (!state.open_dialog) command = log_line_command(std::move(command), state, regions, p);
+  if (command) {
     push(apply_screen_command(state, *command));
     return;
   }

@@ -19,9 +19,6 @@ namespace dm::client {
 // The side bar as the fixed regions place it; its page is the shown tab.
 SideBarLayout side_bar_layout(const ScreenRegions& regions);
 
-// The worn-slot press for the item worn at `slot`; none on an empty slot.
-ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot);
-
 // The press behind the panels; its requests are appended to `out`.
 void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
                          std::optional<game::Tile> tile, shapes::Point pointer,

@@ -11,13 +11,16 @@
 #include "client/inventory/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/pointer/behind_panels.hpp"
-#include "client/layout/pending_status.hpp"
 #include "client/menu/act/act.hpp"
+#include "client/menu/act/worn_click.hpp"
+#include "client/menu/asks.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/bank/tabs.hpp"
 #include "client/panels/drag_targets.hpp"
 #include "client/panels/mute.hpp"
 #include "client/panels/picker.hpp"
+#include "client/scroll/screen/wheel_pass.hpp"
+#include "client/sheet/side_clicks.hpp"
 #include "client/text_input/pending_status.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/button.hpp"
@@ -326,6 +329,17 @@ void carry_gestures(ScreenUi& ui, const shapes::Rect& screen, const PointerInput
 }
 
 
+// The quest row under the pointer is asked for once, while the list shows
+// and nothing covers it.
+void ask_for_quest_under_pointer(SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
+                                 shapes::Point p) {
+  if (regions.side_tab != 3 || state.open_quest_sheet || state.quest_search.sort_menu_open != 0) return;
+  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  if (std::any_of(open.begin(), open.end(), [&](const OpenPanel& o) { return over_panel(o.frame, p.x, p.y); })) return;
+  if (const std::optional<QuestRowHit> row = quest_row_at(state, regions, p); row && !row->header)
+    ask_quest_once(state, row->quest);
+}
+
 // ---- the drop ----
 
 DropTarget drop_target(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
@@ -414,8 +428,11 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
   auto current = [&]() -> const ScreenLayout& { return relaid ? *relaid : layout; };
   auto lay_out_again = [&] { relaid = layout_screen(state, regions, ui.places, screen); };
 
-  // 1. The wheel: its scrolling comes with the lists' own handlers.
-  if (pointer.wheel != 0.0f) lay_out_again();
+  // 1. The wheel scrolls what it is over.
+  if (pointer.wheel != 0.0f) {
+    handle_wheel(state, ui, regions, layout, pointer);
+    lay_out_again();
+  }
 
   // 2. The right press cancels the item presses; outside any gesture it is
   // the context menu's.
@@ -435,6 +452,7 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
   // 4. The gestures carried over from earlier frames, then the side tab
   // under a dragged item.
   carry_gestures(ui, screen, pointer);
+  ask_for_quest_under_pointer(state, regions, current(), p);
   switch_tab_under_drag(state, ui, drop_target(state, regions, current(), p), pointer.time);
 
   // 5. The release drops what was pressed.

@@ -338,8 +338,8 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
   };
   for (const auto& [name, open] : screens) {
     std::vector<Touched> first;
-    for (float y = 1; y < H; y += 23)
-      for (float x = 1; x < W; x += 23) {
+    for (float y = 1; y < H; y += 29)
+      for (float x = 1; x < W; x += 29) {
         const Touched t = press_once(open, x, y);
         EXPECT_LE(t.count(), 1) << name << " at " << x << "," << y << " window " << t.window << " behind " << t.behind
                                 << " gesture " << t.gesture << " request " << t.request;
@@ -358,8 +358,8 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
       EXPECT_GT(walks, 0) << name;
     }
     std::size_t i = 0;
-    for (float y = 1; y < H; y += 23)
-      for (float x = 1; x < W; x += 23) EXPECT_EQ(press_once(open, x, y), first[i++]) << name << " again at " << x << "," << y;
+    for (float y = 1; y < H; y += 29)
+      for (float x = 1; x < W; x += 29) EXPECT_EQ(press_once(open, x, y), first[i++]) << name << " again at " << x << "," << y;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "client/layout/pending_screen.hpp"
+#include "client/clicks/window_clicks.hpp"
 #include "client/menu/act/worn_click.hpp"
 #include "client/menu/asks.hpp"
 #include "client/session/closers.hpp"

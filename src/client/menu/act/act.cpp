@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "client/amount/amount.hpp"
+#include "client/clicks/window_clicks.hpp"
 #include "client/inventory/item_moves.hpp"
-#include "client/layout/pending_screen.hpp"
 #include "client/menu/act/order_targets.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/make_dialogs.hpp"

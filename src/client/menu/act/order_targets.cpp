@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/layout/pending_screen.hpp"
+#include "client/clicks/window_clicks.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/make_dialogs.hpp"

@@ -1,6 +1,6 @@
 #include "client/menu/act/session_orders.hpp"
 
-#include "client/layout/pending_screen.hpp"
+#include "client/clicks/window_clicks.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/tracks.hpp"
 #include "client/session/closers.hpp"

@@ -14,8 +14,10 @@
 #include "client/menu/act/act.hpp"
 #include "client/menu/act/worn_click.hpp"
 #include "client/menu/asks.hpp"
+#include "client/menu/moderation/mute_input.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/bank/tabs.hpp"
+#include "client/panels/book/book_input.hpp"
 #include "client/panels/drag_targets.hpp"
 #include "client/panels/mute.hpp"
 #include "client/panels/picker.hpp"
@@ -72,11 +74,6 @@ void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p
 
 // ---- the modal dialogs ----
 
-void close_mute_dialogs(SessionState& state) {
-  state.moderation.mute_dialog_open = false;
-  state.moderation.unmute_field.reset();
-}
-
 ClickOutcome click_mute_dialog(SessionState& state, const MuteDialogLayout& dialog, shapes::Point p) {
   MuteDialogBoxes boxes;
   std::copy_n(dialog.durations.begin(), boxes.durations.size(), boxes.durations.begin());
@@ -87,10 +84,7 @@ ClickOutcome click_mute_dialog(SessionState& state, const MuteDialogLayout& dial
   using K = MuteDialogHit::Kind;
   switch (hit_mute_dialog(dialog.frame, boxes, p.x, p.y).kind) {
     case K::TitleBar: return click_outcome::StartTitleDrag{PanelKind::MuteDialog, dialog.frame};
-    case K::Close:
-    case K::Cancel:
-    case K::Outside: close_mute_dialogs(state); break;
-    default: break;  // the durations, the fields and the confirm come with the dialog's own handlers
+    default: press_mute_dialog(state.moderation, dialog, p.x, p.y); break;
   }
   return click_outcome::Done{};
 }
@@ -99,10 +93,7 @@ ClickOutcome click_unmute_dialog(SessionState& state, const UnmuteDialogLayout& 
   using H = UnmuteDialogHit;
   switch (hit_unmute_dialog(dialog.frame, dialog.reason_field, dialog.unmute, dialog.cancel, p.x, p.y)) {
     case H::TitleBar: return click_outcome::StartTitleDrag{PanelKind::UnmuteDialog, dialog.frame};
-    case H::Close:
-    case H::Cancel:
-    case H::Outside: close_mute_dialogs(state); break;
-    default: break;
+    default: press_unmute_dialog(state.moderation, dialog, p.x, p.y); break;
   }
   return click_outcome::Done{};
 }
@@ -201,6 +192,9 @@ ClickOutcome click_panel(SessionState& state, const ScreenLayout& layout, const 
     case PanelKind::Map:
       if (layout.map && point_in_rect(layout.map->resize_grip, p.x, p.y))
         return click_outcome::StartResize{panel.kind, {panel.frame.rect.w, panel.frame.rect.h}};
+      return click_outcome::Done{};
+    case PanelKind::TownBook:
+      if (layout.town_book) handle_book_input(state, *layout.town_book, p.x, p.y);
       return click_outcome::Done{};
     default:
       // The other panels' own handlers take every press on them.

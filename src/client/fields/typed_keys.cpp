@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "client/amount/amount.hpp"
 #include "client/menu/pending_status.hpp"
 #include "client/input/frame_input.hpp"
-#include "client/text_input/pending_status.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/caret.hpp"
 #include "protocol/wire/text_rules.hpp"
@@ -81,6 +81,8 @@ void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
   }
   field.filled = 0;
 }
+
+void set_amount_text(MarketTextField&, std::uint64_t) {}
 
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys) {
   const bool form_focused = market.form.has_value() && market.form->focus < 2;

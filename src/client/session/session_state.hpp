@@ -469,6 +469,10 @@ struct AmountPrompt {
   std::string text;
   std::uint64_t order = 0;
   std::uint64_t largest = 0;  // the largest amount it accepts
+  const game::ItemDef* item = nullptr;
+  std::uint64_t slot = 0;    // kind 1: the pack slot withdrawn into
+  std::uint64_t caret = 0;   // byte offset into the text
+  std::uint8_t filled = 0;   // the program wrote the number, not the player
 };
 
 struct ItemActions {

@@ -8,6 +8,8 @@
 
 #include "client/fields/typed_keys.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/market/form/amount_prompt.hpp"
+#include "client/market/form/form.hpp"
 #include "client/motion/facing.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"
@@ -16,7 +18,6 @@
 #include "client/session/frame/clocks.hpp"
 #include "client/session/frame/key_routing.hpp"
 #include "client/session/frame/pending_book.hpp"
-#include "client/session/frame/pending_forms.hpp"
 #include "client/session/frame/pending_hover.hpp"
 #include "client/session/frame/pending_links.hpp"
 #include "client/session/frame/pending_pointer.hpp"

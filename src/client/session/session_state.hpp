@@ -355,6 +355,9 @@ struct MarketForm {
   std::uint8_t side = 0;       // non-zero buys
   std::uint8_t placed = 0;     // sent, and not changed since
   std::uint8_t focus = 0;      // 0 quantity, 1 price, 2 none
+  // The price came from the kept history, or none was known: the first live
+  // quote replaces it while the field still holds the program's number.
+  std::uint8_t awaits_quote = 0;
 };
 
 // The market while its panel is open.

@@ -82,7 +82,11 @@ void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
   field.filled = 0;
 }
 
-void set_amount_text(MarketTextField&, std::uint64_t) {}
+void set_amount_text(MarketTextField& field, std::uint64_t n) {
+  field.text = std::to_string(n);
+  field.caret = field.text.size();
+  field.filled = 1;
+}
 
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys) {
   const bool form_focused = market.form.has_value() && market.form->focus < 2;

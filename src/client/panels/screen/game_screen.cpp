@@ -11,6 +11,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/market/market.hpp"
+#include "client/panels/picker.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/session/first_quest.hpp"
@@ -145,8 +146,14 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::Market, pointer.x, pointer.y);
     draw_market(layout.market->frame, layout.market->page, state, inputs.wall_clock, seen.x, seen.y);
   }
+  if (layout.amount_picker) {
+    const AmountPickerLayout& picker = *layout.amount_picker;
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::AmountPicker, pointer.x, pointer.y);
+    const PickerPlaces places{picker.frame, picker.picture, picker.number_field, picker.confirm,
+                              picker.price ? std::optional(picker.price->cost_box) : std::nullopt};
+    draw_amount_picker(places, state, seen.x, seen.y);
+  }
   draw_placeholder_of(layout.mute, "Mute", pointer);
-  draw_placeholder_of(layout.amount_picker, "How many?", pointer);
   draw_placeholder_of(layout.unmute, "Unmute", pointer);
 }
 

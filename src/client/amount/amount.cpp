@@ -149,4 +149,11 @@ bool contains_ignoring_case(std::string_view needle, std::string_view haystack) 
   return to_lower_case(haystack).find(to_lower_case(needle)) != std::string::npos;
 }
 
+bool amount_char_ok(char32_t c) {
+  switch (c) {
+    case U',': case U'.': case U'k': case U'm': case U'b': case U'K': case U'M': case U'B': return true;
+    default: return c >= U'0' && c <= U'9';
+  }
+}
+
 }  // namespace dm::client

@@ -31,6 +31,9 @@ std::string signed_change_text(std::optional<std::int64_t> step);
 // anything else. Saturates at the largest u64.
 std::optional<std::uint64_t> parse_amount(std::string_view text);
 
+// The amount fields' filter: '0' to '9', ',', '.', and k, m, b in either case.
+bool amount_char_ok(char32_t c);
+
 // The text with its first character in its full upper-case form.
 std::string capitalize_first(std::string_view text);
 // Joins the upper-case form of a first character and the rest of a text.

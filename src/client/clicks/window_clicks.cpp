@@ -11,7 +11,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/motion/pending_current_bank_view.hpp"
 #include "client/session/trade_window.hpp"
-#include "client/text_input/pending_status.hpp"
+#include "client/amount/amount.hpp"
 #include "game/sale.hpp"
 #include "game/state/inventory.hpp"
 

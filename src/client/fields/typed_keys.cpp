@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "client/amount/amount.hpp"
 #include "client/menu/asks.hpp"
 #include "client/input/frame_input.hpp"
-#include "client/text_input/pending_status.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/caret.hpp"
 #include "protocol/wire/text_rules.hpp"
@@ -80,6 +80,12 @@ void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
     return;
   }
   field.filled = 0;
+}
+
+void set_amount_text(MarketTextField& field, std::uint64_t n) {
+  field.text = std::to_string(n);
+  field.caret = field.text.size();
+  field.filled = 1;
 }
 
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys) {

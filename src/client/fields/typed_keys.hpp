@@ -29,6 +29,9 @@ enum class MarketTyping : std::uint8_t {
 // flag: the first typed amount replaces the program's number.
 void type_into_prefilled(MarketTextField& field, std::uint32_t key);
 
+// Writes the number's digits as a pre-filled value, the caret at its end.
+void set_amount_text(MarketTextField& field, std::uint64_t n);
+
 // The market's search field, or the order form when one of its fields has
 // the focus. The market list goes back to its top when the search changes.
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys);

@@ -1,8 +1,12 @@
 #pragma once
 // The amount picker's hit test: close, title bar, confirm, the number field
-// and the row of step buttons under it.
+// and the row of step buttons under it; and its drawing, which shows what
+// the typed amount means without ever refusing it.
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "shapes/list.hpp"
 
@@ -29,5 +33,30 @@ shapes::Rect picker_step_button(const shapes::Rect& rect, int k);
 
 PickerHit hit_amount_picker(const PanelFrame& frame, const shapes::Rect& number_field, const shapes::Rect& confirm,
                             float x, float y);
+
+// The rectangles the layout gives the dialog; `cost_box` only for a price
+// editor with room for its cost lines.
+struct PickerPlaces {
+  PanelFrame frame;
+  shapes::Rect picture;
+  shapes::Rect number_field;
+  shapes::Rect confirm;
+  std::optional<shapes::Rect> cost_box;
+};
+
+// The line under the field: the example while the text reads as no amount,
+// else what the amount (at most the prompt's largest) comes to.
+struct AmountPreview {
+  std::string text;
+  std::uint8_t tone = 0;  // 0 plain, 1 held to the largest, 2 no amount
+  friend bool operator==(const AmountPreview&, const AmountPreview&) = default;
+};
+[[nodiscard]] AmountPreview amount_preview(const AmountPrompt& prompt);
+
+// "Withdraw", "Offer", "Remove", "Deposit", "Set price" or "Take".
+[[nodiscard]] std::string_view amount_prompt_verb(std::uint8_t kind);
+
+// Draws the open prompt; nothing without one.
+void draw_amount_picker(const PickerPlaces& places, const SessionState& state, float pointer_x, float pointer_y);
 
 }  // namespace dm::client

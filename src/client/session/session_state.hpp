@@ -356,6 +356,9 @@ struct MarketForm {
   std::uint8_t side = 0;       // non-zero buys
   std::uint8_t placed = 0;     // sent, and not changed since
   std::uint8_t focus = 0;      // 0 quantity, 1 price, 2 none
+  // The price came from the kept history, or none was known: the first live
+  // quote replaces it while the field still holds the program's number.
+  std::uint8_t awaits_quote = 0;
 };
 
 // The market while its panel is open.
@@ -496,6 +499,10 @@ struct AmountPrompt {
   std::string text;
   std::uint64_t order = 0;
   std::uint64_t largest = 0;  // the largest amount it accepts
+  const game::ItemDef* item = nullptr;
+  std::uint64_t slot = 0;    // kind 1: the pack slot withdrawn into
+  std::uint64_t caret = 0;   // byte offset into the text
+  std::uint8_t filled = 0;   // the program wrote the number, not the player
 };
 
 struct ItemActions {

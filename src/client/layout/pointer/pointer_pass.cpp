@@ -11,6 +11,8 @@
 #include "client/inventory/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/pointer/behind_panels.hpp"
+#include "client/market/form/amount_prompt.hpp"
+#include "client/market/form/form.hpp"
 #include "client/menu/act/act.hpp"
 #include "client/menu/act/worn_click.hpp"
 #include "client/menu/asks.hpp"
@@ -23,7 +25,6 @@
 #include "client/panels/picker.hpp"
 #include "client/scroll/screen/wheel_pass.hpp"
 #include "client/sheet/side_clicks.hpp"
-#include "client/text_input/pending_status.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
@@ -98,41 +99,10 @@ ClickOutcome click_unmute_dialog(SessionState& state, const UnmuteDialogLayout& 
   return click_outcome::Done{};
 }
 
-// Writes n into the prompt's text as the amount field would hold it.
-void write_prompt_amount(AmountPrompt& prompt, std::uint64_t n) {
-  TextInput field{{}, amount_char_ok, 0, AMOUNT_FIELD_LIMIT};
-  set_amount_text(field, n);
-  prompt.text = std::move(field.text);
-}
-
-// v + step, floored at 0, then within [1, largest] (0 when nothing is allowed).
-std::uint64_t stepped_amount(const AmountPrompt& prompt, std::int8_t step) {
-  const std::optional<std::uint64_t> typed = parse_amount(prompt.text);
-  const std::uint64_t v = typed ? std::min(*typed, prompt.largest) : 1;
-  std::uint64_t next = 0;
-  if (step >= 0) {
-    const auto up = static_cast<std::uint64_t>(step);
-    next = v > prompt.largest - std::min(up, prompt.largest) ? prompt.largest : v + up;
-  } else {
-    const auto down = static_cast<std::uint64_t>(-static_cast<int>(step));
-    next = v > down ? v - down : 0;
-  }
-  if (prompt.largest == 0) return 0;
-  return std::clamp<std::uint64_t>(next, 1, prompt.largest);
-}
-
 ClickOutcome click_amount_picker(SessionState& state, const AmountPickerLayout& picker, shapes::Point p) {
-  using K = PickerHit::Kind;
   const PickerHit hit = hit_amount_picker(picker.frame, picker.number_field, picker.confirm, p.x, p.y);
-  AmountPrompt& prompt = state.amount_prompt;
-  switch (hit.kind) {
-    case K::TitleBar: return click_outcome::StartTitleDrag{PanelKind::AmountPicker, picker.frame};
-    case K::Close:
-    case K::Outside: prompt = AmountPrompt{}; break;
-    case K::Step: write_prompt_amount(prompt, stepped_amount(prompt, hit.step)); break;
-    case K::Largest: write_prompt_amount(prompt, prompt.largest); break;
-    default: break;  // the caret and the confirm come with the prompt's own handlers
-  }
+  if (hit.kind == PickerHit::Kind::TitleBar) return click_outcome::StartTitleDrag{PanelKind::AmountPicker, picker.frame};
+  handle_amount_picker_input(state, hit);
   return click_outcome::Done{};
 }
 
@@ -163,7 +133,8 @@ ClickOutcome click_bank(SessionState& state, const BankLayout& bank, shapes::Poi
   }
 }
 
-ClickOutcome click_panel(SessionState& state, const ScreenLayout& layout, const OpenPanel& panel, shapes::Point p) {
+ClickOutcome click_panel(SessionState& state, const ScreenLayout& layout, const OpenPanel& panel, shapes::Point p,
+                         std::uint64_t now) {
   if (on_title_bar(panel.frame, p)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
   switch (panel.kind) {
     case PanelKind::SellWindow: {
@@ -192,6 +163,9 @@ ClickOutcome click_panel(SessionState& state, const ScreenLayout& layout, const 
     case PanelKind::Map:
       if (layout.map && point_in_rect(layout.map->resize_grip, p.x, p.y))
         return click_outcome::StartResize{panel.kind, {panel.frame.rect.w, panel.frame.rect.h}};
+      return click_outcome::Done{};
+    case PanelKind::Market:
+      if (layout.market) handle_market_form_input(state, hit_market(layout.market->frame, layout.market->page, p.x, p.y), now);
       return click_outcome::Done{};
     case PanelKind::TownBook:
       if (layout.town_book) handle_book_input(state, *layout.town_book, p.x, p.y);
@@ -252,7 +226,7 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
 }
 
 void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions, const ScreenLayout& layout,
-                std::optional<game::Tile> tile, shapes::Point p, Messages& out) {
+                std::optional<game::Tile> tile, shapes::Point p, std::uint64_t now, Messages& out) {
   unfocus_missed_fields(state, layout, p);
   if (ui.context_menu) {
     const ContextMenu menu = std::move(*ui.context_menu);
@@ -268,7 +242,7 @@ void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
   } else if (layout.amount_picker) {
     outcome = click_amount_picker(state, *layout.amount_picker, p);
   } else if (const std::vector<OpenPanel> open = open_panel_frames(layout); const OpenPanel* panel = top_panel(open, p)) {
-    outcome = click_panel(state, layout, *panel, p);
+    outcome = click_panel(state, layout, *panel, p, now);
   }
   apply_outcome(state, ui, outcome, regions, tile, p, out);
 }
@@ -415,7 +389,6 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
                                                         const shapes::Rect& screen, const ScreenLayout& layout,
                                                         std::optional<game::Tile> tile, std::uint64_t wall_clock,
                                                         const PointerInput& pointer) {
-  (void)wall_clock;  // for the market form's clicks
   Messages out;
   const shapes::Point p{pointer.x, pointer.y};
   std::optional<ScreenLayout> relaid;
@@ -439,7 +412,7 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
 
   // 3. The left press.
   if (pointer.left_pressed) {
-    left_press(state, ui, regions, current(), tile, p, out);
+    left_press(state, ui, regions, current(), tile, p, wall_clock, out);
     lay_out_again();
   }
 

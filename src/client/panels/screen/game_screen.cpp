@@ -19,6 +19,7 @@
 #include "client/panels/book/book_drawing.hpp"
 #include "client/panels/market/market.hpp"
 #include "client/panels/mute_dialogs/mute_drawing.hpp"
+#include "client/panels/picker.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/panels/windows/windows.hpp"
@@ -236,7 +237,13 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::MuteDialog, pointer.x, pointer.y);
     draw_mute_dialog(state, layout, seen.x, seen.y);
   }
-  draw_placeholder_of(layout.amount_picker, "How many?", pointer);
+  if (layout.amount_picker) {
+    const AmountPickerLayout& picker = *layout.amount_picker;
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::AmountPicker, pointer.x, pointer.y);
+    const PickerPlaces places{picker.frame, picker.picture, picker.number_field, picker.confirm,
+                              picker.price ? std::optional(picker.price->cost_box) : std::nullopt};
+    draw_amount_picker(places, state, seen.x, seen.y);
+  }
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
     draw_unmute_dialog(state, layout, seen.x, seen.y);

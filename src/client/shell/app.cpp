@@ -65,8 +65,9 @@ NextMode run_game_mode(App& app, GameMode& game, std::span<const std::uint32_t> 
   const PointerInput pointer{p.x, p.y, p.time, p.wheel, p.right_pressed != 0, p.left_pressed != 0, p.left_held != 0,
                              p.left_released != 0};
   run_game_frame(session.inbox, session.requests, session.state, game.ui, frame_options(app.options),
-                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag}, keys,
-                 pointer, frame_time);
+                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag, &script,
+                             &app.options.actions},
+                 keys, pointer, frame_time);
   if (std::holds_alternative<session_phase::Ended>(session.state.phase))
     return Switch{return_login_screen(session.state)};
   return Keep{};

@@ -18,10 +18,10 @@
 #include "client/session/frame/pending_book.hpp"
 #include "client/session/frame/pending_forms.hpp"
 #include "client/session/frame/pending_hover.hpp"
-#include "client/session/frame/pending_links.hpp"
 #include "client/session/frame/pending_pointer.hpp"
 #include "client/session/frame/pending_windows.hpp"
 #include "client/session/frame/requests.hpp"
+#include "client/session/frame/scripted_actions.hpp"
 #include "client/session/frame/sketch_requests.hpp"
 #include "client/session/frame/world_view.hpp"
 #include "client/session/market/quotes.hpp"
@@ -226,7 +226,9 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
 
   // 17-20. The scripted actions, the context menu left behind, the scripted
   // right-click and drag, and the panels' input.
-  std::vector<protocol::ClientMessage> frame_requests = run_scripted_actions(state, regions, ui, screen, pointer.time);
+  std::vector<protocol::ClientMessage> frame_requests;
+  if (script.progress != nullptr && script.actions != nullptr)
+    frame_requests = run_scripted_actions(*script.progress, state, *script.actions, regions, ui, screen, pointer.time);
   if (ui.context_menu) {
     const ContextMenu& m = *ui.context_menu;
     if (distance_outside(shapes::Rect{m.x, m.y, m.width, m.height}, at) > MENU_SLACK) ui.context_menu.reset();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "client/fields/typed_keys.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/menu/world_queries.hpp"
 #include "client/motion/facing.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"
@@ -70,6 +72,33 @@ bool any_drag(const ScreenUi& ui) {
 }
 
 bool playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
+
+// Points a scripted attack at the fought monster once it stands still on a
+// tile next to the standing player.
+void aim_scripted_attack(const SessionState& state, const SceneView& scene, std::array<float, 2> drawn,
+                         AttackPointer& pointer) {
+  if (!state.fights.opponent || !state.world) return;
+  const WorldHeader& header = state.world->header;
+  const std::uint32_t m = state.fights.opponent->first;
+  if (std::none_of(header.monsters.begin(), header.monsters.end(), [&](const HeaderMonster& h) { return h.id == m; }))
+    return;
+  if (!header.pending_steps.empty()) return;
+  const Tile own = header.own_tile;
+  if (drawn[0] != static_cast<float>(own.x) || drawn[1] != static_cast<float>(own.y)) return;
+  for (const RoamerPlace& r : roamer_places(state)) {
+    if (r.monster != m || r.dying != 0) continue;
+    if (r.x != std::round(r.x) || r.y != std::round(r.y)) continue;
+    const float rx = std::clamp(r.x, 0.0f, 65535.0f);
+    const float ry = std::clamp(r.y, 0.0f, 65535.0f);
+    const float dx = std::abs(rx - static_cast<float>(own.x));
+    const float dy = std::abs(ry - static_cast<float>(own.y));
+    if (std::max(dx, dy) != 1.0f) continue;
+    pointer.x = scene.offset_x + (rx - static_cast<float>(scene.origin_x) + 0.5f) * scene.tile_size;
+    pointer.y = scene.offset_y + (ry - static_cast<float>(scene.origin_y) + 0.5f) * scene.tile_size;
+    pointer.set = 1;
+    return;
+  }
+}
 
 void say(SessionRequests& requests, std::uint8_t scope, std::string text) {
   (void)requests.send(protocol::client_message::Say{scope, std::move(text)});
@@ -207,6 +236,8 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
       frame_scene_view(regions.world_view, zoom, logical.scale.value_or(1.0f), drawn[0], drawn[1], shown);
 
   // 13. The frame's pointer: a scripted attack points at its monster.
+  if (!options.mouse && options.attack && options.right_click && script.attack.set == 0)
+    aim_scripted_attack(state, scene, drawn, script.attack);
   const shapes::Point at = script.attack.set == 1 ? shapes::Point{script.attack.x, script.attack.y}
                                                   : shapes::Point{pointer.x, pointer.y};
   PointerInput frame_pointer = pointer;

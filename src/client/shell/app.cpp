@@ -20,6 +20,7 @@
 #include "client/gallery/wardrobe.hpp"
 #include "client/login_screen/login_form_input.hpp"
 #include "client/shell/login_frame.hpp"
+#include "client/shell/script_progress.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/shell/secret.hpp"
 #include "shapes/clip.hpp"
@@ -52,6 +53,12 @@ void run_gallery_frame(const AppMode& mode, float t) {
         if constexpr (std::is_same_v<M, GalleryWardrobeMode>) run_wardrobe_gallery(t);
       },
       mode);
+}
+
+// What a screenshot run that timed out was still waiting for.
+std::string pending_name(const App& app) {
+  if (!std::holds_alternative<GameMode>(app.mode)) return "the game";
+  return app.script.pending_option.empty() ? std::string("--frames") : app.script.pending_option;
 }
 
 bool is_gallery(const AppMode& mode) {
@@ -178,10 +185,8 @@ FrameOptions frame_options(const Options& options) {
 }
 
 FrameOutcome screenshot_step(App& app, double time_since_start) {
-  if (std::holds_alternative<GameMode>(app.mode)) {
-    // The scripted actions that hold a screenshot back are not part of this
-    // build, so every game frame shows the scene.
-    app.frame_counter += 1;
+  if (const auto* game = std::get_if<GameMode>(&app.mode)) {
+    if (scripted_scene_ready(app.script, app.options, game->session.state)) app.frame_counter += 1;
   } else if (is_gallery(app.mode)) {
     app.frame_counter += 1;
   } else if (const auto* login = std::get_if<LoginMode>(&app.mode); login && !login->screen.pending) {
@@ -191,7 +196,7 @@ FrameOutcome screenshot_step(App& app, double time_since_start) {
   if (app.frame_counter >= app.options.frames) return Capture{*app.options.screenshot, 0};
   if (app.frame_counter == 0 && time_since_start > SCREENSHOT_TIME_OUT) {
     std::fputs(fmt::format("error: after {} s, the screenshot still waits for {}\n",
-                           static_cast<int>(SCREENSHOT_TIME_OUT), "the game")
+                           static_cast<int>(SCREENSHOT_TIME_OUT), pending_name(app))
                    .c_str(),
                stderr);
     return Capture{*app.options.screenshot, 2};

@@ -20,6 +20,7 @@
 #include "client/gallery/wardrobe.hpp"
 #include "client/login_screen/login_form_input.hpp"
 #include "client/shell/login_frame.hpp"
+#include "client/shell/script_progress.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/shell/secret.hpp"
 #include "shapes/clip.hpp"
@@ -54,6 +55,12 @@ void run_gallery_frame(const AppMode& mode, float t) {
       mode);
 }
 
+// What a screenshot run that timed out was still waiting for.
+std::string pending_name(const App& app) {
+  if (!std::holds_alternative<GameMode>(app.mode)) return "the game";
+  return app.script.pending_option.empty() ? std::string("--frames") : app.script.pending_option;
+}
+
 bool is_gallery(const AppMode& mode) {
   return !std::holds_alternative<LoginMode>(mode) && !std::holds_alternative<GameMode>(mode);
 }
@@ -65,8 +72,9 @@ NextMode run_game_mode(App& app, GameMode& game, std::span<const std::uint32_t> 
   const PointerInput pointer{p.x, p.y, p.time, p.wheel, p.right_pressed != 0, p.left_pressed != 0, p.left_held != 0,
                              p.left_released != 0};
   run_game_frame(session.inbox, session.requests, session.state, game.ui, frame_options(app.options),
-                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag}, keys,
-                 pointer, frame_time);
+                 FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag, &script,
+                             &app.options.actions},
+                 keys, pointer, frame_time);
   if (std::holds_alternative<session_phase::Ended>(session.state.phase))
     return Switch{return_login_screen(session.state)};
   return Keep{};
@@ -177,10 +185,8 @@ FrameOptions frame_options(const Options& options) {
 }
 
 FrameOutcome screenshot_step(App& app, double time_since_start) {
-  if (std::holds_alternative<GameMode>(app.mode)) {
-    // The scripted actions that hold a screenshot back are not part of this
-    // build, so every game frame shows the scene.
-    app.frame_counter += 1;
+  if (const auto* game = std::get_if<GameMode>(&app.mode)) {
+    if (scripted_scene_ready(app.script, app.options, game->session.state)) app.frame_counter += 1;
   } else if (is_gallery(app.mode)) {
     app.frame_counter += 1;
   } else if (const auto* login = std::get_if<LoginMode>(&app.mode); login && !login->screen.pending) {
@@ -190,7 +196,7 @@ FrameOutcome screenshot_step(App& app, double time_since_start) {
   if (app.frame_counter >= app.options.frames) return Capture{*app.options.screenshot, 0};
   if (app.frame_counter == 0 && time_since_start > SCREENSHOT_TIME_OUT) {
     std::fputs(fmt::format("error: after {} s, the screenshot still waits for {}\n",
-                           static_cast<int>(SCREENSHOT_TIME_OUT), "the game")
+                           static_cast<int>(SCREENSHOT_TIME_OUT), pending_name(app))
                    .c_str(),
                stderr);
     return Capture{*app.options.screenshot, 2};

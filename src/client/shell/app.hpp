@@ -15,6 +15,7 @@
 #include "client/layout/screen_ui.hpp"
 #include "client/session/frame/game_frame.hpp"
 #include "client/session/frame/inbox.hpp"
+#include "client/session/frame/scripted_actions.hpp"
 #include "client/shell/network_settings.hpp"
 #include "client/shell/options.hpp"
 #include "client/text_input/text_input.hpp"
@@ -86,33 +87,6 @@ struct PointerState {
   std::uint8_t left_pressed = 0;
   std::uint8_t left_held = 0;
   std::uint8_t left_released = 0;
-};
-
-struct FollowTarget {
-  std::uint16_t x = 0, y = 0, level = 0;
-  std::uint64_t tick = 0;
-};
-
-// Progress of the scripted actions. The done marks belong to the game
-// screen; the observed flags and the rest to the screenshot step.
-struct ScriptProgress {
-  struct Done {
-    bool drop = false, eat = false, say = false, search = false, wheel = false, offer = false, sell = false,
-         pick = false, right_click = false, drag = false, market_item = false, chart = false,
-         market_tab = false, modify = false, market_slot = false, order = false, answer = false,
-         open_quest = false, message = false, mute = false;
-  } done;
-  bool make_done = false;
-  std::uint64_t worn = 0;
-  std::uint64_t pages_turned = 0, choices_made = 0;
-  std::optional<std::uint16_t> climb_from;
-  bool walk_sent = false;
-  bool walk_moved = false, gather_seen = false, attack_seen = false, dialogue_seen = false, trade_seen = false;
-  std::optional<FollowTarget> follow_target;
-  bool moment_seen = false;
-  bool all_done = false;
-  std::string pending_option;
-  AttackPointer attack_pointer;
 };
 
 struct App {

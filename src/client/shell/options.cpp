@@ -168,7 +168,7 @@ const OptionRule RULES[] = {
       if (!r.o.sheet) r.w.push_back(fmt::format("unknown skill {}", v));
     }),
     VALUE("--sheet-tab", r.o.sheet_tab = parse_whole_number(v, U64_MAX).value_or(0)),
-    VALUE("--open-quest", r.o.open_quest = std::string(v)),
+    VALUE("--open-quest", (r.o.open_quest = std::string(v), r.o.actions.open_quest = r.o.open_quest)),
     // Scripted actions, world and pack.
     VALUE("--walk", r.o.actions.walk = parse_tile(v)),
     FLAG("--climb", actions.climb),

@@ -11,50 +11,16 @@
 #include <vector>
 
 #include "client/mirror/text_entry.hpp"  // trim_white_space
+#include "client/session/frame/scripted_actions.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::client {
 
 enum class SideTab : std::uint8_t { Inventory = 0, Equipment = 1, Skills = 2, Quests = 3, Social = 4 };
-enum class Moment : std::uint8_t { Death = 0, Meal = 1, Shot = 2, Said = 3 };
-enum class MarketTab : std::uint8_t { Browse = 0, Orders = 1, Transactions = 2 };
-enum class ChartKind : std::uint8_t { Price = 0, Orders = 1 };
-enum class OrderSide : std::uint8_t { Sell = 0, Buy = 1 };
-
-struct PointValue {
-  float x = 0, y = 0;
-  friend bool operator==(const PointValue&, const PointValue&) = default;
-};
 
 struct WindowSize {
   std::int32_t width = 0, height = 0;
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
-};
-
-// Game actions the game screen performs on its own once the game is on screen.
-struct ScriptedActions {
-  std::optional<std::pair<std::uint16_t, std::uint16_t>> walk;
-  bool climb = false, trade = false, sell = false, accept = false, right_click = false, bank = false,
-       spoils = false, market = false, eat = false, grave = false;
-  std::optional<std::uint64_t> drop, modify, market_slot;
-  std::optional<std::string> gather, trade_with, trade_back, type_text, search, say, attack, follow, mute, unmute;
-  const game::RecipeDef* make = nullptr;
-  const game::StationDef* open_make = nullptr;
-  const game::ItemDef* make_bar = nullptr;
-  const game::ItemDef* pick = nullptr;
-  const game::ItemDef* market_item = nullptr;
-  std::vector<const game::ItemDef*> offer, wear;
-  std::optional<PointValue> mouse, drag;
-  std::optional<float> wheel;
-  std::optional<Moment> after;
-  const game::NpcDef* talk = nullptr;
-  std::uint64_t pages = 0, message_after = 0;
-  std::vector<std::uint64_t> choose;
-  std::optional<bool> answer;
-  std::optional<MarketTab> market_tab;
-  std::optional<ChartKind> chart;
-  std::optional<OrderSide> order;
-  std::optional<std::pair<std::string, std::string>> message;
 };
 
 struct Options {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/invariant.hpp"
+#include "client/sheet/screen_command.hpp"
 #include "client/shell/network_settings.hpp"
 #include "server/client.hpp"
 
@@ -14,6 +15,18 @@ namespace dm::client {
 std::optional<SideTab> first_side_tab(const Options& options) {
   if (options.open_quest) return options.tab.value_or(SideTab::Quests);
   return options.tab;
+}
+
+void apply_first_settings(SessionState& state, const Options& options) {
+  using enum ScreenCommandKind;
+  if (const std::optional<SideTab> tab = first_side_tab(options))
+    (void)apply_screen_command(state, ScreenCommand{ShowTab, static_cast<std::uint8_t>(*tab)});
+  // "--map" flips the map's corner switch once the pointer pass's switch is here.
+  if (options.sheet) {
+    (void)apply_screen_command(state, ScreenCommand{ShowTab, static_cast<std::uint8_t>(SideTab::Skills)});
+    (void)apply_screen_command(state, ScreenCommand{OpenSkillSheet, static_cast<std::uint8_t>(*options.sheet)});
+    (void)apply_screen_command(state, ScreenCommand{ChooseSheetSection, 0, 0, options.sheet_tab});
+  }
 }
 
 LiveSession start_session(const Options& options, Credentials credentials) {
@@ -31,7 +44,7 @@ LiveSession start_session(const Options& options, Credentials credentials) {
     base::stop_program("a thread for the game session can be started");
   }
   SessionState state = new_session_state();
-  if (const std::optional<SideTab> tab = first_side_tab(options)) state.side_tab = static_cast<std::uint8_t>(*tab);
+  apply_first_settings(state, options);
   return LiveSession{std::move(state), std::move(inbox_receiver), std::move(request_sender)};
 }
 

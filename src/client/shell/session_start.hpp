@@ -15,4 +15,8 @@ namespace dm::client {
 // quests with "--open-quest" alone.
 [[nodiscard]] std::optional<SideTab> first_side_tab(const Options& options);
 
+// The command line's first panel settings on a new session, through the game
+// screen's own commands: the side tab, then a skill sheet with its tab.
+void apply_first_settings(SessionState& state, const Options& options);
+
 }  // namespace dm::client

@@ -117,6 +117,61 @@ TEST_F(Program, AScreenshotRunLogsInAndShowsTheGame) {
   EXPECT_NE(std::vector<int>({pixels[0], pixels[1], pixels[2]}), std::vector<int>({8, 12, 16}));
 }
 
+// The player Ann moved from (10, 10) to (11, 10) in the next world tick.
+std::vector<std::uint8_t> moved_on() {
+  using dm::protocol::testing::Wire;
+  const Wire view = Wire()
+                        .u(101)
+                        .text("Ann")
+                        .tile(11, 10, 0)
+                        .hex("00")
+                        .hex("00 00 00")
+                        .hex("00 00 00 00")
+                        .u(1)
+                        .u(1).u(1).text("Ann").hex("00").tile(11, 10, 0).hex("00 00 00")
+                        .hex("00 00 00 00");
+  Wire w = dm::protocol::testing::event(13);
+  w.then(view).u(0);
+  return dm::client::testing_session::frame(w);
+}
+
+TEST_F(Program, ScriptedScreenshotRunsWaitForTheirActionsAndShowTheGame) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"walk", {"--walk", "11,10"}},
+      {"say", {"--say", "Good morning"}},
+      {"mute", {"--mute", "Bob", "--type", "spam"}},
+      {"unmute", {"--unmute", "Bob"}},
+      {"walk-say-skip", {"--walk", "11,10", "--say", "hi", "--skip", "101"}},
+  };
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::TempDir files;
+  const std::string cert_file = files.write("cert.der", cert.der).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm::test::ServerScript script;
+    std::vector<std::vector<std::uint8_t>> sent = dm::client::testing_session::game_start();
+    sent.push_back(moved_on());
+    script.session = {dm::test::step::Receive{2}, dm::test::step::Send{sent}, dm::test::step::AwaitEnd{}};
+    dm::test::TestServer server(script, cert);
+    const std::string path = (dir_ / (std::string(c.name) + ".png")).string();
+    std::vector<std::string> args = {"--server", server.address(), "--server-name", "localhost", "--cert", cert_file,
+                                     "--name", "Ann", "--password", "secret12", "--screenshot", path, "--frames", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Finished r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+    if (std::getenv("DM_KEEP_PNG")) {
+      const fs::path kept = fs::temp_directory_path() / "dunmarsh-scripted-shots";
+      fs::create_directories(kept);
+      fs::copy_file(path, kept / (std::string(c.name) + ".png"), fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
 TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {
   const std::string path = (dir_ / "missing" / "out.png").string();
   const Finished r = run({"--screenshot", path});

@@ -98,6 +98,20 @@ TEST(SessionStart, TheFirstSideTabFromTheCommandLine) {
   }
 }
 
+TEST(SessionStart, FirstSettingsOpenTheAskedSkillSheet) {
+  SessionState s = new_session_state();
+  apply_first_settings(s, parse_options(std::vector<std::string>{"--sheet", "mining", "--sheet-tab", "1"}).options);
+  EXPECT_EQ(s.side_tab, static_cast<std::uint8_t>(SideTab::Skills));
+  ASSERT_TRUE(s.skill_sheet);
+  EXPECT_EQ(s.skill_sheet->skill, static_cast<std::uint8_t>(game::Skill::Mining));
+  EXPECT_EQ(s.skill_sheet->selected_tab, 1u);
+
+  SessionState alone = new_session_state();
+  apply_first_settings(alone, parse_options(std::vector<std::string>{"--sheet-tab", "1"}).options);
+  EXPECT_FALSE(alone.skill_sheet);
+  EXPECT_EQ(alone.side_tab, new_session_state().side_tab);
+}
+
 TEST(SessionRun, WaitsInLineWhileTheServerSaysSo) {
   Served served({step::Receive{2}, step::Send{{frame(event(5).u(4))}}, step::AwaitEnd{}});
   App app = served.app();

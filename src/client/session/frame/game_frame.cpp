@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "client/layout/pointer/pointer_pass.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
+#include "client/menu/world_queries.hpp"
 #include "client/motion/facing.hpp"
 #include "client/panels/book/book_input.hpp"
 #include "client/panels/screen/game_screen.hpp"
@@ -22,8 +24,8 @@
 #include "client/session/frame/clocks.hpp"
 #include "client/session/frame/key_routing.hpp"
 #include "client/session/frame/pending_hover.hpp"
-#include "client/session/frame/pending_links.hpp"
 #include "client/session/frame/requests.hpp"
+#include "client/session/frame/scripted_actions.hpp"
 #include "client/session/frame/sketch_requests.hpp"
 #include "client/session/frame/world_view.hpp"
 #include "client/session/market/quotes.hpp"
@@ -72,6 +74,33 @@ bool any_drag(const ScreenUi& ui) {
 }
 
 bool playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
+
+// Points a scripted attack at the fought monster once it stands still on a
+// tile next to the standing player.
+void aim_scripted_attack(const SessionState& state, const SceneView& scene, std::array<float, 2> drawn,
+                         AttackPointer& pointer) {
+  if (!state.fights.opponent || !state.world) return;
+  const WorldHeader& header = state.world->header;
+  const std::uint32_t m = state.fights.opponent->first;
+  if (std::none_of(header.monsters.begin(), header.monsters.end(), [&](const HeaderMonster& h) { return h.id == m; }))
+    return;
+  if (!header.pending_steps.empty()) return;
+  const Tile own = header.own_tile;
+  if (drawn[0] != static_cast<float>(own.x) || drawn[1] != static_cast<float>(own.y)) return;
+  for (const RoamerPlace& r : roamer_places(state)) {
+    if (r.monster != m || r.dying != 0) continue;
+    if (r.x != std::round(r.x) || r.y != std::round(r.y)) continue;
+    const float rx = std::clamp(r.x, 0.0f, 65535.0f);
+    const float ry = std::clamp(r.y, 0.0f, 65535.0f);
+    const float dx = std::abs(rx - static_cast<float>(own.x));
+    const float dy = std::abs(ry - static_cast<float>(own.y));
+    if (std::max(dx, dy) != 1.0f) continue;
+    pointer.x = scene.offset_x + (rx - static_cast<float>(scene.origin_x) + 0.5f) * scene.tile_size;
+    pointer.y = scene.offset_y + (ry - static_cast<float>(scene.origin_y) + 0.5f) * scene.tile_size;
+    pointer.set = 1;
+    return;
+  }
+}
 
 void say(SessionRequests& requests, std::uint8_t scope, std::string text) {
   (void)requests.send(protocol::client_message::Say{scope, std::move(text)});
@@ -209,6 +238,8 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
       frame_scene_view(regions.world_view, zoom, logical.scale.value_or(1.0f), drawn[0], drawn[1], shown);
 
   // 13. The frame's pointer: a scripted attack points at its monster.
+  if (!options.mouse && options.attack && options.right_click && script.attack.set == 0)
+    aim_scripted_attack(state, scene, drawn, script.attack);
   const shapes::Point at = script.attack.set == 1 ? shapes::Point{script.attack.x, script.attack.y}
                                                   : shapes::Point{pointer.x, pointer.y};
   PointerInput frame_pointer = pointer;
@@ -228,7 +259,9 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
 
   // 17-20. The scripted actions, the context menu left behind, the scripted
   // right-click and drag, and the panels' input.
-  std::vector<protocol::ClientMessage> frame_requests = run_scripted_actions(state, regions, ui, screen, pointer.time);
+  std::vector<protocol::ClientMessage> frame_requests;
+  if (script.progress != nullptr && script.actions != nullptr)
+    frame_requests = run_scripted_actions(*script.progress, state, *script.actions, regions, ui, screen, pointer.time);
   if (ui.context_menu) {
     const ContextMenu& m = *ui.context_menu;
     if (distance_outside(shapes::Rect{m.x, m.y, m.width, m.height}, at) > MENU_SLACK) ui.context_menu.reset();

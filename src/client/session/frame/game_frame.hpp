@@ -19,6 +19,9 @@
 
 namespace dm::client {
 
+struct ScriptProgress;
+struct ScriptedActions;
+
 // What the frame reads of the command line.
 struct FrameOptions {
   std::optional<std::string> say;
@@ -45,6 +48,9 @@ struct FrameScript {
   bool& said;
   bool& right_click_done;
   bool& drag_done;
+  // The scripted actions pass's record and options; without them it is skipped.
+  ScriptProgress* progress = nullptr;
+  const ScriptedActions* actions = nullptr;
 };
 
 void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,

@@ -13,6 +13,7 @@
 #include "client/session/closers.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
+#include "client/session/updates/link_answers.hpp"
 #include "client/session/updates/world_update.hpp"
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"
@@ -223,10 +224,13 @@ void apply_link_update(SessionState& state, protocol::ServerEvent update) {
       return note_session_end(state, fmt::format("Refused: {}", p::text(refusal)));
     }
     case 5: return apply_place_in_line(state.phase, std::get<p::PlaceInLine>(update).place);
+    case 6: return apply_order_failed(state, std::get<p::ActionRefused>(update));
+    case 7: return apply_item_action_refused(state, std::get<p::ItemActionRefused>(update));
     case 8: state.pending_trade_offer.emplace(std::move(std::get<p::TradeWindow>(update).offer)); return;
     case 9: state.pending_pack = std::move(std::get<p::PackSlots>(update).slots); return;
     case 10: state.pending_worn_items = std::get<p::WornItems>(update).worn; return;
     case 11: state.pending_bank = std::move(std::get<p::BankTabs>(update).tabs); return;
+    case 12: return apply_market_answer(state, std::move(std::get<p::MarketAnswer>(update)));
     case 13: {
       p::WorldUpdate& world_update = *std::get<13>(update);
       state.map_sketches.world_update_seen = 1;
@@ -234,6 +238,9 @@ void apply_link_update(SessionState& state, protocol::ServerEvent update) {
     }
     case 14: return apply_chat_line(state, std::move(std::get<p::Chat>(update).line));
     case 16: return note_session_end(state, fmt::format("Kicked: {}", std::get<p::Kicked>(update).reason));
+    case 17: return apply_grave(state, std::move(std::get<p::Grave>(update).contents));
+    case 18: return apply_ground(state, std::get<p::GroundItems>(update).items);
+    case 19: return apply_quest_states(state, std::move(std::get<p::Quests>(update).entries));
     case 20: return apply_friends(state, std::get<p::Friends>(update).notice);
     case 21: return apply_moderation(state, std::get<p::ModerationNotice>(update).news);
     case 22: return note_session_end(state, fmt::format("You have been banned: {}", std::get<p::Ban>(update).reason));
@@ -241,8 +248,10 @@ void apply_link_update(SessionState& state, protocol::ServerEvent update) {
     case 25:
       if (state.quest_book) apply_quest_progress(*state.quest_book, std::move(std::get<p::Dialogues>(update).records));
       return;
+    case 26: return apply_town_book_answer(state, std::get<p::TownBook>(update).news);
     case 27: return apply_map_sketches(state.map_sketches, std::move(std::get<p::SketchUpdate>(update).news));
-    default: return;
+    case 28: return apply_commission_news(state, std::move(std::get<p::CommissionUpdate>(update).news));
+    default: return;  // 15: nothing the client keeps
   }
 }
 

@@ -14,9 +14,7 @@ namespace dm::client {
 [[nodiscard]] WorldHeader header_from_view(protocol::View view);
 
 // Applies one update. Updates that arrive after the session ended are
-// applied as usual; kinds not handled yet (orders and item actions refused,
-// grave, ground, market, quest states, the Town Book, the duel window and
-// the Landlord's sheet) change nothing.
+// applied as usual; the duel window's record is not taken in yet.
 void apply_link_update(SessionState& state, protocol::ServerEvent update);
 
 }  // namespace dm::client

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/mirror/mirror_fixture.hpp"
+#include "game/content/registry.hpp"
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"
 
@@ -264,6 +265,250 @@ TEST(LinkUpdateWorld, AWorldUpdateMovesTheHeaderAndThePendingPackIn) {
   EXPECT_EQ(s.world->header.tick, 101u);
   EXPECT_EQ(s.world->pack.size(), 5u);
   EXPECT_FALSE(s.pending_pack);
+}
+
+// The answers that change the session at once or wait for the next tick,
+// each from a played session with a little set up first.
+struct AnswerCase {
+  const char* name;
+  void (*setup)(SessionState&);
+  protocol::ServerEvent (*event)();
+  void (*check)(const SessionState&);
+};
+
+const game::ItemDef* knife() { return game::item_by_key("knife"); }
+
+QuestBook rat_quest_book(std::uint64_t kills) {
+  QuestBook book;
+  protocol::QuestDef def;
+  def.key = "rats";
+  def.steps.resize(2);
+  def.steps[1].text = "The cellar is clear.";
+  book.definitions.push_back(def);
+  CheckedQuest checked;
+  checked.steps.resize(2);
+  checked.steps[1].keyed_counts = {protocol::KeyCount{"rat", 10}};
+  book.checked.push_back(checked);
+  game::Monster monster;
+  monster.key = "rat";
+  monster.name = "Rat";
+  book.monster_kinds.push_back(monster);
+  book.progress.push_back(protocol::QuestEntry{0, protocol::AtStep{1}, {kills, 0, 0, 0}});
+  return book;
+}
+
+protocol::ServerEvent rat_kills(std::uint64_t kills) {
+  return protocol::Quests{{protocol::QuestEntry{0, protocol::AtStep{1}, {kills, 0, 0, 0}}}};
+}
+
+protocol::ServerEvent transactions(std::uint64_t count, bool more) {
+  protocol::market_answer::Transactions page;
+  page.page.push_back(protocol::Transaction{.time = 5, .item = knife(), .count = count, .price = 2});
+  page.more = more;
+  return protocol::MarketAnswer{page};
+}
+
+void no_setup(SessionState&) {}
+void one_listing(SessionState& s) { s.market_listings.push_back(MarketListing{.count = 9}); }
+
+const AnswerCase ANSWER_CASES[] = {
+    {"ground items wait with their id, count and flag", no_setup,
+     [] {
+       return protocol::ServerEvent{protocol::GroundItems{{protocol::GroundItem{9, Tile{3, 4, 0}, knife(), 3, 1}}}};
+     },
+     [](const SessionState& s) {
+       ASSERT_TRUE(s.pending_ground);
+       ASSERT_EQ(s.pending_ground->size(), 1u);
+       EXPECT_EQ(s.pending_ground->front(), (GroundItem{Tile{3, 4, 0}, 1, knife(), 9, 3}));
+     }},
+    {"an open grave waits with its ticks left", no_setup,
+     [] {
+       return protocol::ServerEvent{protocol::Grave{protocol::GraveContents{4, {game::ItemStack{knife(), 1}}, 50}}};
+     },
+     [](const SessionState& s) {
+       ASSERT_TRUE(s.pending_grave && *s.pending_grave);
+       EXPECT_EQ((*s.pending_grave)->id, 4u);
+       EXPECT_EQ((*s.pending_grave)->values[0], 50u);
+       EXPECT_EQ((*s.pending_grave)->items.size(), 1u);
+     }},
+    {"no grave still waits, saying there is none", no_setup,
+     [] { return protocol::ServerEvent{protocol::Grave{std::nullopt}}; },
+     [](const SessionState& s) {
+       ASSERT_TRUE(s.pending_grave);
+       EXPECT_FALSE(*s.pending_grave);
+     }},
+    {"a refused order lets go of the arrival waiting for it",
+     [](SessionState& s) {
+       s.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
+       s.pending_order_arrival.target_kind = 2;
+       s.pending_order_arrival.target_id = 5;
+     },
+     [] {
+       return protocol::ServerEvent{
+           protocol::ActionRefused{protocol::client_action::BankAt{5}, game::Refusal(game::RefusalKind::TooFarAway)}};
+     },
+     [](const SessionState& s) { EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None); }},
+    {"a refused order for another target keeps the arrival",
+     [](SessionState& s) {
+       s.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
+       s.pending_order_arrival.target_kind = 2;
+       s.pending_order_arrival.target_id = 5;
+     },
+     [] {
+       return protocol::ServerEvent{
+           protocol::ActionRefused{protocol::client_action::MarketAt{5}, game::Refusal(game::RefusalKind::TooFarAway)}};
+     },
+     [](const SessionState& s) { EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::Waiting); }},
+    {"a refused attack forgets the opponent", [](SessionState& s) { s.fights.opponent = std::pair{3u, 90u}; },
+     [] {
+       return protocol::ServerEvent{protocol::ActionRefused{protocol::client_action::AttackMonster{3},
+                                                            game::Refusal(game::RefusalKind::TooFarAway)}};
+     },
+     [](const SessionState& s) { EXPECT_FALSE(s.fights.opponent); }},
+    {"quotes fill the price histories by item name", no_setup,
+     [] {
+       protocol::Quote q{knife(), 7, 4, 6, {protocol::PriceDay{20000, 1, 2, 3, 4}, protocol::PriceDay{20002, 1, 1, 1, 1}}};
+       return protocol::ServerEvent{protocol::MarketAnswer{protocol::market_answer::Quotes{{q}}}};
+     },
+     [](const SessionState& s) {
+       const auto at = s.price_histories.find(std::string("Knife"));
+       ASSERT_NE(at, s.price_histories.end());
+       EXPECT_EQ(at->second.best_for_sale, 7u);
+       EXPECT_EQ(at->second.best_wanted, 4u);
+       EXPECT_EQ(at->second.base, 6u);
+       EXPECT_EQ(at->second.days.size(), 2u);
+       EXPECT_EQ(at->second.last_day, 20002u);
+     }},
+    {"a book becomes the quote", no_setup,
+     [] {
+       protocol::MarketBook book{knife(), {protocol::BookLine{5, 2}}, {protocol::BookLine{3, 1}, protocol::BookLine{2, 8}},
+                                 {}, 2, 9};
+       return protocol::ServerEvent{protocol::MarketAnswer{book}};
+     },
+     [](const SessionState& s) {
+       ASSERT_TRUE(s.quote);
+       EXPECT_EQ(s.quote->item, knife());
+       EXPECT_EQ(s.quote->for_sale.size(), 1u);
+       EXPECT_EQ(s.quote->wanted.size(), 2u);
+     }},
+    {"a page with no page asked for replaces the list", one_listing, [] { return transactions(2, true); },
+     [](const SessionState& s) {
+       ASSERT_EQ(s.market_listings.size(), 1u);
+       EXPECT_EQ(s.market_listings[0].count, 2u);
+       EXPECT_EQ(s.more_of_my_orders, 1);
+       EXPECT_EQ(s.market_panel.more_transactions, 1);
+     }},
+    {"a page asked for with a cursor is appended",
+     [](SessionState& s) {
+       one_listing(s);
+       s.my_orders_page_requests = {1, 0};
+     },
+     [] { return transactions(2, false); },
+     [](const SessionState& s) {
+       ASSERT_EQ(s.market_listings.size(), 2u);
+       EXPECT_EQ(s.market_listings[1].count, 2u);
+       EXPECT_EQ(s.my_orders_page_requests, (std::deque<std::uint8_t>{0}));
+       EXPECT_EQ(s.more_of_my_orders, 0);
+     }},
+    {"a refused page drops the oldest matching page request and says why",
+     [](SessionState& s) { s.my_orders_page_requests = {0, 1, 1}; },
+     [] {
+       return protocol::ServerEvent{protocol::MarketAnswer{protocol::market_answer::MarketRefused{
+           protocol::market_request::ShowOrders{7}, game::MarketRefusal(game::MarketRefusalKind::MarketClosed)}}};
+     },
+     [](const SessionState& s) {
+       EXPECT_EQ(s.my_orders_page_requests, (std::deque<std::uint8_t>{0, 1}));
+       EXPECT_EQ(last_line(s), "Can't trade at the market: " +
+                                   game::text(game::MarketRefusal(game::MarketRefusalKind::MarketClosed)));
+       EXPECT_EQ(s.log.lines.back().kind, 3);
+     }},
+    {"a counter moving toward its goal is counted", [](SessionState& s) { s.quest_book = rat_quest_book(2); },
+     [] { return rat_kills(3); },
+     [](const SessionState& s) {
+       EXPECT_EQ(last_line(s), "Rat: 3 / 10");
+       EXPECT_EQ(s.log.lines.back().kind, 6);
+       EXPECT_EQ(s.quest_book->progress[0].counters[0], 3u);
+     }},
+    {"the last counter reaching its goal gives the step text alone",
+     [](SessionState& s) { s.quest_book = rat_quest_book(9); }, [] { return rat_kills(10); },
+     [](const SessionState& s) {
+       EXPECT_EQ(last_line(s), "The cellar is clear.");
+       EXPECT_EQ(s.log.lines.back().kind, 10);
+     }},
+    {"an open quest sheet is asked for once",
+     [](SessionState& s) {
+       s.quest_book = rat_quest_book(2);
+       s.open_quest_sheet = 0;
+       s.quest_asks = {0};
+     },
+     [] { return rat_kills(2); }, [](const SessionState& s) { EXPECT_EQ(s.quest_asks, (std::vector<std::uint16_t>{0})); }},
+    {"a Landlord's sheet replaces the sheet's tile and sketches", no_setup,
+     [] {
+       return protocol::ServerEvent{protocol::CommissionUpdate{protocol::Sheet{Tile{40, 41, 0}, {}}}};
+     },
+     [](const SessionState& s) {
+       EXPECT_EQ(s.sheet_tile, (Tile{40, 41, 0}));
+       EXPECT_TRUE(s.sheet_sketches);
+     }},
+    {"no commission closes the sheet", [](SessionState& s) { s.sheet_open = 1; },
+     [] { return protocol::ServerEvent{protocol::CommissionUpdate{protocol::CommissionState{}}}; },
+     [](const SessionState& s) {
+       EXPECT_EQ(s.sheet_open, 0);
+       EXPECT_FALSE(s.commission);
+     }},
+    {"a commission elsewhere than the sheet asks for the sheet", [](SessionState& s) { s.sheet_open = 1; },
+     [] {
+       protocol::CommissionInfo info;
+       info.place = Tile{5, 5, 0};
+       return protocol::ServerEvent{protocol::CommissionUpdate{protocol::CommissionState{info}}};
+     },
+     [](const SessionState& s) {
+       EXPECT_TRUE(s.commission);
+       EXPECT_EQ(s.sheet_wanted, 1);
+     }},
+    {"a commission at the sheet's own place asks for nothing",
+     [](SessionState& s) {
+       s.sheet_open = 1;
+       s.sheet_tile = Tile{5, 5, 0};
+       s.sheet_sketches = new_map_sketches();
+     },
+     [] {
+       protocol::CommissionInfo info;
+       info.place = Tile{1, 1, 0};
+       info.named_place = protocol::NamedPlace{Tile{5, 5, 0}, "the mill"};
+       return protocol::ServerEvent{protocol::CommissionUpdate{protocol::CommissionState{info}}};
+     },
+     [](const SessionState& s) { EXPECT_EQ(s.sheet_wanted, 0); }},
+    {"new Town Book suggestions are announced", no_setup,
+     [] { return protocol::ServerEvent{protocol::TownBook{protocol::NewSuggestions{}}}; },
+     [](const SessionState& s) {
+       EXPECT_EQ(last_line(s), "New suggestions await your vote in the Town Book, at the bank.");
+       EXPECT_EQ(s.log.lines.back().kind, 14);
+     }},
+};
+
+TEST(LinkUpdateAnswers, EachAnswerChangesWhatItCarries) {
+  for (const AnswerCase& c : ANSWER_CASES) {
+    SCOPED_TRACE(c.name);
+    SessionState s = played_session();
+    c.setup(s);
+    apply_link_update(s, c.event());
+    c.check(s);
+  }
+}
+
+TEST(LinkUpdateAnswers, GroundAndGraveReachTheMirrorWithTheNextTick) {
+  SessionState s = played_session();
+  apply_link_update(s, protocol::GroundItems{{protocol::GroundItem{9, Tile{3, 4, 0}, knife(), 3, 0}}});
+  apply_link_update(s, protocol::Grave{protocol::GraveContents{4, {}, 50}});
+  protocol::WorldUpdate update;
+  update.view = welcome_at(101).view;
+  apply_link_update(s, protocol::ServerEvent{protocol::Box<protocol::WorldUpdate>(std::move(update))});
+  ASSERT_EQ(s.world->ground_items.size(), 1u);
+  EXPECT_EQ(s.world->ground_items[0].id, 9u);
+  EXPECT_EQ(s.world->ground_items[0].count, 3u);
+  ASSERT_TRUE(s.world->grave);
+  EXPECT_EQ(s.world->grave->expiry_tick, 151u);
 }
 
 }  // namespace

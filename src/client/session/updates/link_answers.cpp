@@ -1,0 +1,234 @@
+#include "client/session/updates/link_answers.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "client/inventory/item_moves.hpp"
+#include "client/mirror/sketches.hpp"
+#include "client/panels/quests/quest_sheet.hpp"
+#include "client/session/notices.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/session/social.hpp"
+#include "client/widgets/editor.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace p = protocol;
+
+constexpr std::uint16_t SUGGESTION_TEXT_SIZE = 13;
+
+// The action that a waiting order stands for, by its target kind.
+std::optional<p::ClientAction> pending_action(const PendingOrderArrival& p) {
+  switch (p.target_kind) {
+    case 0: return p::client_action::UseStation{p.target_id};
+    case 1: return p::client_action::TradeNpc{p.target_id};
+    case 2: return p::client_action::BankAt{p.target_id};
+    case 3: return p::client_action::MarketAt{p.target_id};
+    case 4: return p::client_action::OpenGrave{p.target_id};
+    default: return std::nullopt;
+  }
+}
+
+std::vector<game::HistoryDay> history_days(const std::vector<p::PriceDay>& days) {
+  std::vector<game::HistoryDay> out;
+  out.reserve(days.size());
+  for (const p::PriceDay& d : days) out.push_back({d.day, d.traded, d.lowest, d.highest, d.value});
+  return out;
+}
+
+std::vector<game::BookOrder> book_orders(const std::vector<p::BookLine>& lines) {
+  std::vector<game::BookOrder> out;
+  out.reserve(lines.size());
+  for (const p::BookLine& l : lines) out.push_back({l.price, l.quantity});
+  return out;
+}
+
+MarketListing listing_of(const p::Transaction& t) {
+  return MarketListing{t.item, t.time, t.count, t.price, t.coins, static_cast<std::uint8_t>(t.kind)};
+}
+
+void apply_quotes(SessionState& state, std::vector<p::Quote> quotes) {
+  for (p::Quote& q : quotes) {
+    if (q.item == nullptr) continue;
+    PriceHistory history;
+    history.best_for_sale = q.sell_price;
+    history.best_wanted = q.buy_price;
+    history.days = history_days(q.history);
+    history.base = q.base;
+    for (const game::HistoryDay& d : history.days) history.last_day = std::max(history.last_day, d.day);
+    state.price_histories.insert_or_assign(std::string(q.item->name), std::move(history));
+  }
+}
+
+// A page of transactions: appended to the list when the oldest page asked
+// for was an older page, else it starts the list anew.
+void apply_transactions(SessionState& state, p::market_answer::Transactions page) {
+  bool append = false;
+  if (!state.my_orders_page_requests.empty()) {
+    append = state.my_orders_page_requests.front() == 1;
+    state.my_orders_page_requests.pop_front();
+  }
+  if (!append) state.market_listings.clear();
+  for (const p::Transaction& t : page.page) state.market_listings.push_back(listing_of(t));
+  state.more_of_my_orders = page.more ? 1 : 0;
+  state.market_panel.more_transactions = state.more_of_my_orders;
+}
+
+void apply_market_refused(SessionState& state, const p::market_answer::MarketRefused& refused) {
+  if (const auto* asked = std::get_if<p::market_request::ShowOrders>(&refused.request)) {
+    const std::uint8_t flag = asked->value ? 1 : 0;
+    auto& waiting = state.my_orders_page_requests;
+    if (const auto at = std::ranges::find(waiting, flag); at != waiting.end()) waiting.erase(at);
+  }
+  push_log_line(state.log,
+                LogLine{fmt::format("Can't trade at the market: {}", game::text(refused.refusal)), {}, 3});
+}
+
+void apply_sheet_news(SessionState& state, p::CommissionNews news) {
+  if (auto* sheet = std::get_if<p::Sheet>(&news)) {
+    state.sheet_tile = sheet->place;
+    state.sheet_sketches = build_sheet_sketches(std::move(sheet->sketches));
+    return;
+  }
+  state.commission = std::move(std::get<p::CommissionState>(news).info);
+  if (!state.commission) {
+    state.sheet_open = 0;
+    return;
+  }
+  if (state.sheet_open != 1 || state.commission->requested) return;
+  const game::Tile place = state.commission->named_place ? state.commission->named_place->tile
+                                                         : state.commission->place;
+  if (state.sheet_sketches && place == state.sheet_tile) return;
+  state.sheet_wanted = 1;
+}
+
+std::string_view counted_name(const StepLine& line) {
+  if (line.kind == 0) return line.item != nullptr ? line.item->name : std::string_view("Item");
+  return line.monster != nullptr ? std::string_view(line.monster->name) : std::string_view("Monster");
+}
+
+// The notices of one quest whose step is under way in both lists.
+void report_quest_counts(ChatLog& log, const QuestBook& book, const p::QuestEntry& now, const p::QuestEntry& before,
+                         std::uint8_t step) {
+  if (now.quest >= book.checked.size() || !book.checked[now.quest]) return;
+  const CheckedQuest& quest = *book.checked[now.quest];
+  if (quest.steps.empty()) return;
+  const std::size_t m = std::min<std::size_t>(step, quest.steps.size() - 1);
+  const std::vector<StepLine> lines = quest_step_entry(book.monster_kinds, quest.steps, static_cast<std::uint8_t>(m));
+  const std::size_t n = std::min<std::size_t>(lines.size(), 4);
+  if (n == 0) return;
+  bool all_now = true;
+  bool all_before = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    all_now = all_now && now.counters[i] >= lines[i].needed;
+    all_before = all_before && before.counters[i] >= lines[i].needed;
+  }
+  if (all_now && !all_before) {
+    if (now.quest < book.definitions.size() && m < book.definitions[now.quest].steps.size())
+      push_log_line(log, LogLine{book.definitions[now.quest].steps[m].text, {}, 10});
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (now.counters[i] > before.counters[i] && now.counters[i] < lines[i].needed)
+      push_log_line(log, LogLine{fmt::format("{}: {} / {}", counted_name(lines[i]), now.counters[i], lines[i].needed),
+                                 {}, 6});
+  }
+}
+
+std::vector<std::string> wrap_suggestion(std::string_view text, float size, float width) {
+  std::vector<std::string> out;
+  const std::u32string chars = collect_chars(text);
+  for (const auto& [start, end] : wrap_editor_text(text, static_cast<std::uint16_t>(size), width))
+    out.push_back(chars_to_string(std::span<const char32_t>(chars).subspan(start, end - start)));
+  return out;
+}
+
+}  // namespace
+
+void apply_order_failed(SessionState& state, const p::ActionRefused& refused) {
+  if (state.pending_order_arrival.state != PendingOrderArrival::State::None) {
+    const std::optional<p::ClientAction> waiting = pending_action(state.pending_order_arrival);
+    if (waiting && *waiting == refused.action) state.pending_order_arrival = PendingOrderArrival{};
+  }
+  if (const auto* attack = std::get_if<p::client_action::AttackMonster>(&refused.action)) {
+    if (state.fights.opponent && state.fights.opponent->first == attack->creature) state.fights.opponent.reset();
+  }
+  if (!state.world) return notice_order_failed(state, nullptr, refused.action, refused.refusal);
+  std::vector<NamedPlayer> players;
+  players.reserve(state.world->header.players.size());
+  for (const HeaderPlayer& player : state.world->header.players) players.push_back({player.id, player.name});
+  const NoticeNames names{*state.world, {}, {}, players};
+  notice_order_failed(state, &names, refused.action, refused.refusal);
+}
+
+void apply_item_action_refused(SessionState& state, const p::ItemActionRefused& refused) {
+  refusal_text(state.log, refused.action, refused.refusal);
+}
+
+void apply_market_answer(SessionState& state, p::MarketAnswer answer) {
+  switch (answer.index()) {
+    case 0: return apply_quotes(state, std::move(std::get<0>(answer).quotes));
+    case 1: {
+      p::MarketBook& book = std::get<p::MarketBook>(answer);
+      state.quote = MarketQuote{book_orders(book.sell_lines), book_orders(book.buy_lines), history_days(book.history),
+                                book.item,                    book.wanted,                 book.for_sale};
+      return;
+    }
+    case 2: state.my_orders = std::move(std::get<p::market_answer::MyOrders>(answer).orders); return;
+    case 3: return apply_transactions(state, std::move(std::get<p::market_answer::Transactions>(answer)));
+    case 4: return report_market_trades(state.log, std::get<p::market_answer::Trades>(answer).trades);
+    case 5: {
+      const auto& away = std::get<p::market_answer::WhileAway>(answer);
+      return report_while_away(state.log, away.filled, away.expired);
+    }
+    default: return apply_market_refused(state, std::get<p::market_answer::MarketRefused>(answer));
+  }
+}
+
+void apply_grave(SessionState& state, std::optional<p::GraveContents> contents) {
+  std::optional<GraveRecord> record;
+  if (contents) record = GraveRecord{contents->grave, std::move(contents->items), {contents->ticks_left, 0}, 0};
+  state.pending_grave = std::move(record);
+}
+
+void apply_ground(SessionState& state, const std::vector<p::GroundItem>& items) {
+  std::vector<GroundItem> ground;
+  ground.reserve(items.size());
+  for (const p::GroundItem& g : items) ground.push_back(GroundItem{g.tile, g.flag, g.item, g.id, g.count});
+  state.pending_ground = std::move(ground);
+}
+
+void apply_quest_states(SessionState& state, std::vector<p::QuestEntry> entries) {
+  if (state.quest_book) {
+    QuestBook& book = *state.quest_book;
+    for (const p::QuestEntry& now : entries) {
+      const auto* at = std::get_if<p::AtStep>(&now.state);
+      if (at == nullptr) continue;
+      const auto before = std::ranges::find(book.progress, now.quest, &p::QuestEntry::quest);
+      if (before == book.progress.end()) continue;
+      const auto* was = std::get_if<p::AtStep>(&before->state);
+      if (was == nullptr || was->step != at->step) continue;
+      report_quest_counts(state.log, book, now, *before, at->step);
+    }
+    book.progress = std::move(entries);
+  }
+  if (state.open_quest_sheet && std::ranges::find(state.quest_asks, *state.open_quest_sheet) == state.quest_asks.end())
+    state.quest_asks.push_back(*state.open_quest_sheet);
+}
+
+void apply_town_book_answer(SessionState& state, const p::BookNews& news) {
+  apply_town_book_news(state, news, wrap_suggestion);
+}
+
+void apply_commission_news(SessionState& state, p::CommissionNews news) { apply_sheet_news(state, std::move(news)); }
+
+}  // namespace dm::client

@@ -1,0 +1,27 @@
+#pragma once
+// The server's answers that change the session at once or park a value for
+// the next world tick: refused orders and item actions, the market, the
+// grave and the ground, quest states, the Town Book and the Landlord's sheet.
+#include <optional>
+#include <vector>
+
+#include "client/session/session_state.hpp"
+#include "protocol/messages/market_answer.hpp"
+#include "protocol/messages/server_event.hpp"
+
+namespace dm::client {
+
+// A refused order lets go of the arrival waiting for it and of the monster
+// it attacked, then explains itself.
+void apply_order_failed(SessionState& state, const protocol::ActionRefused& refused);
+void apply_item_action_refused(SessionState& state, const protocol::ItemActionRefused& refused);
+void apply_market_answer(SessionState& state, protocol::MarketAnswer answer);
+// Both wait for the next world update, which installs them in step with the tick.
+void apply_grave(SessionState& state, std::optional<protocol::GraveContents> contents);
+void apply_ground(SessionState& state, const std::vector<protocol::GroundItem>& items);
+// Counter and step notices of the quests under way, then the new list.
+void apply_quest_states(SessionState& state, std::vector<protocol::QuestEntry> entries);
+void apply_town_book_answer(SessionState& state, const protocol::BookNews& news);
+void apply_commission_news(SessionState& state, protocol::CommissionNews news);
+
+}  // namespace dm::client

@@ -11,6 +11,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/market/market.hpp"
+#include "client/panels/screen/pointer_pass.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/session/first_quest.hpp"
@@ -142,12 +143,13 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_placeholder_of(layout.quest_complete, "Quest complete", pointer);
   draw_placeholder_of(layout.town_book, "Town Book", pointer);
   if (layout.market) {
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::Market, pointer.x, pointer.y);
+    const shapes::Point seen = market_pointer(layout, pointer);
     draw_market(layout.market->frame, layout.market->page, state, inputs.wall_clock, seen.x, seen.y);
   }
   draw_placeholder_of(layout.mute, "Mute", pointer);
   draw_placeholder_of(layout.amount_picker, "How many?", pointer);
   draw_placeholder_of(layout.unmute, "Unmute", pointer);
+  draw_pointer_pass(state, inputs, layout);
 }
 
 }  // namespace dm::client

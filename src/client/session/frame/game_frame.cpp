@@ -8,6 +8,8 @@
 
 #include "client/fields/typed_keys.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/menu/act/order_targets.hpp"
+#include "client/menu/open/open_menu.hpp"
 #include "client/motion/facing.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"
@@ -17,7 +19,6 @@
 #include "client/session/frame/key_routing.hpp"
 #include "client/session/frame/pending_book.hpp"
 #include "client/session/frame/pending_forms.hpp"
-#include "client/session/frame/pending_hover.hpp"
 #include "client/session/frame/pending_links.hpp"
 #include "client/session/frame/pending_pointer.hpp"
 #include "client/session/frame/pending_windows.hpp"
@@ -168,6 +169,7 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
                     const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
                     const PointerInput& pointer, float frame_time) {
   // 1. Everything the session thread sent, in order.
+  install_arrival_opener(&open_order_target);
   std::vector<protocol::InboxItem> items = drain_session_inbox(inbox);
   for (protocol::InboxItem& item : items) apply_inbox_item(state, std::move(item));
   discard_inbox_items(items);

@@ -96,11 +96,14 @@ TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
   ASSERT_TRUE(layout.grave);
 
+  // The screen as drawn with the pointer away, then the pass alone at
+  // `pointer` over the session's own inventory view.
   const auto render = [&](const ScreenUi& ui, Point pointer, const char* png) {
     SessionState copy = s;
     std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
       update_glyph_atlases(1280, 720);
-      draw_game_screen(copy, inputs_for(ui, pointer));
+      draw_game_screen(copy, inputs_for(ScreenUi{}, {900, 420}));
+      draw_pointer_pass(s, inputs_for(ui, pointer), layout);
     });
     if (frame) gpu::testing::save_if_asked(*frame, png);
     return frame;

@@ -2,7 +2,7 @@
 
 #include "client/motion/inventory_view.hpp"
 #include "client/motion/pending_current_bank_view.hpp"
-#include "client/panels/pending_bank.hpp"
+#include "client/panels/pack_grid.hpp"
 #include "client/widgets/button.hpp"
 
 namespace dm::client {
@@ -25,7 +25,7 @@ DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_b
     const SideBarHit side = hit_side_bar(side_bar, x, y);
     std::uint64_t slots = 0;
     if (std::optional<InventoryView> view = current_view_copy(state)) slots = view->slots.size();
-    if (const auto pack = pack_slot_rects(side_bar, x, y, slots)) {
+    if (const auto pack = side_bar.page == 0 ? pack_grid_slot_at(side_bar.content, x, y, slots) : std::nullopt) {
       target.kind = Kind::PackSlot;
       target.pack_slot = *pack;
     } else if (std::uint8_t worn = side_bar.page == 1 ? hit_equipment_slots(

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/amount/amount.hpp"
-#include "client/panels/pending_bank.hpp"
+#include "client/requirements/requirements.hpp"
 #include "client/widgets/button.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
@@ -78,7 +78,7 @@ std::vector<TooltipLine> requirement_lines(const game::EquipDef* equip, const Sk
     const auto skill = static_cast<std::size_t>(need.skill);
     const std::uint32_t have = skill < xp.size() ? xp[skill] : 0;
     if (game::skill_level_for_xp(have) < need.level)
-      lines.push_back({requirement_text(need.skill, need.level), colour::WARNING});
+      lines.push_back({requirement_text(game::Refusal::needs_level(need.skill, need.level, game::skill_level_for_xp(have))), colour::WARNING});
   }
   return lines;
 }

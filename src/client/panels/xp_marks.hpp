@@ -2,7 +2,9 @@
 // The experience marks of the screen's top right: which one the pointer is on.
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
 
 namespace dm::client {
@@ -21,6 +23,10 @@ struct XpMark {
 };
 
 inline constexpr std::uint8_t NO_XP_MARK = 14;
+
+// The badges of the session's recent gains to show at its display tick, in
+// the gains' order.
+[[nodiscard]] std::vector<XpMark> current_xp_marks(const SessionState& state);
 
 // The skill of the first shown mark within 17.5 of the pointer, else 14. The
 // row sits lower once the first quest no longer holds the screen back.

@@ -1,9 +1,15 @@
 #include "client/session/timed_openings.hpp"
 
-#include "client/session/pending_open_order_target.hpp"
 #include "client/session/trade_window.hpp"
 
 namespace dm::client {
+namespace {
+
+thread_local ArrivalOpener arrival_opener = nullptr;
+
+}  // namespace
+
+void install_arrival_opener(ArrivalOpener open) { arrival_opener = open; }
 
 void advance_orders(SessionState& state) {
   PendingTradeOpening& opening = state.pending_trade_opening;
@@ -18,11 +24,11 @@ void advance_orders(SessionState& state) {
     }
   }
   PendingOrderArrival& arrival = state.pending_order_arrival;
-  if (arrival.state == PendingOrderArrival::State::Arrived &&
+  if (arrival_opener != nullptr && arrival.state == PendingOrderArrival::State::Arrived &&
       static_cast<double>(arrival.arrival_tick) <= state.display_tick) {
     const PendingOrderArrival target = arrival;
     arrival = PendingOrderArrival{};
-    open_order_target(state, target);
+    arrival_opener(state, {target.target_kind, target.target_id, target.words[0], target.words[1]});
   }
 }
 

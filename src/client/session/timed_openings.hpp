@@ -6,6 +6,11 @@
 
 namespace dm::client {
 
+// Opens the panel of a reached order target. The screens above the session
+// install it for their thread; until then a reached target waits.
+using ArrivalOpener = void (*)(SessionState& state, const ArrivalTarget& target);
+void install_arrival_opener(ArrivalOpener open);
+
 // Opens what is due at the display tick; each opening fires once.
 void advance_orders(SessionState& state);
 

@@ -16,6 +16,7 @@
 #include "client/menu/act/act.hpp"
 #include "client/menu/act/worn_click.hpp"
 #include "client/menu/asks.hpp"
+#include "client/menu/open/open_menu.hpp"
 #include "client/menu/moderation/mute_input.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/bank/tabs.hpp"
@@ -404,9 +405,13 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
   // 2. The right press cancels the item presses; outside any gesture it is
   // the context menu's.
   if (pointer.right_pressed) {
+    const bool gesture = ui.bank_press.state != PressState::None || ui.worn_press.state != PressState::None ||
+                         ui.pack_press.state != PressState::None || ui.title_drag.kind || ui.resize.kind ||
+                         ui.map_pan.state != MapPanState::None;
     ui.bank_press.state = PressState::None;
     ui.worn_press.state = PressState::None;
     ui.pack_press.state = PressState::None;
+    if (!gesture) ui.context_menu = open_context_menu(state, regions, current(), screen, tile, p.x, p.y);
     lay_out_again();
   }
 

@@ -1,6 +1,7 @@
 #include "client/menu/act/act.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "client/menu/options.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/panels/pack_grid.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/social_stub.hpp"
 #include "game/content/registry.hpp"
@@ -256,6 +258,12 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           Reply sent = walk_order(s, order);
           if (carries(sent, order)) s.fights.opponent = std::pair{o.monster, s.world->header.tick};
           return sent;
+        } else if constexpr (std::is_same_v<O, mo::Challenge>) {
+          challenge_player(s, o.player);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveFriend>) {
+          s.pending_friend_removal = o.name;  // the friends tab asks to confirm it
+          return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::AddFriend>) {
           if (o.name.length > 0)
             s.conversations.requests.push_back(protocol::social_request::AddFriend{player_name_text(o.name)});
@@ -324,6 +332,31 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         }
       },
       option);
+}
+
+void challenge_player(SessionState& s, PlayerId player) {
+  if (!playing(s)) return;
+  const WorldMirror& m = *s.world;
+  const HeaderPlayer* p = player_of(m, player);
+  if (p == nullptr) {
+    log_line(s, "That player is too far away.", 3);
+    return;
+  }
+  const Tile own = m.header.own_tile;
+  const int dx = std::abs(int{p->tile.x} - int{own.x});
+  const int dy = std::abs(int{p->tile.y} - int{own.y});
+  if (p->tile.level != own.level || std::max(dx, dy) > 10) {
+    log_line(s, fmt::format("{} is too far away.", p->name), 3);
+    return;
+  }
+  queue_item_action(s.item_actions, ia::DuelStep{protocol::duel_step::Challenge{player}});
+}
+
+std::optional<PackPress> press_pack_slot(const SessionState& s, const ScreenRegions& regions, float x, float y) {
+  const game::Inventory pack = shown_pack(s);
+  const std::optional<std::uint64_t> slot = pack_slot_rects(regions, x, y, pack.size());
+  if (!slot || !pack[*slot] || pack[*slot]->item == nullptr) return std::nullopt;
+  return PackPress{pack[*slot]->item, *slot, x, y};
 }
 
 Reply act_on_click(SessionState& s, Tile tile) {

@@ -11,7 +11,7 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/text.hpp"
 #include "client/panels/make/make_check.hpp"
-#include "client/panels/make/pending_requirement_text.hpp"
+#include "client/requirements/requirements.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/registry.hpp"

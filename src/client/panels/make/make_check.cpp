@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/numeric.hpp"
+#include "client/requirements/requirements.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
@@ -21,35 +22,6 @@ std::uint8_t level_in(const SkillXp& xp, game::Skill skill) {
 void drop_unheld_piles(game::Inventory& pack) {
   for (auto& slot : pack)
     if (slot && (!slot->item || slot->count == 0 || slot->count > slot->item->max_stack)) slot.reset();
-}
-
-bool owns(const game::Inventory& pack, const game::Equipment& worn, const game::ItemDef* item) {
-  if (std::find(worn.worn.begin(), worn.worn.end(), item) != worn.worn.end()) return true;
-  return std::any_of(pack.begin(), pack.end(), [item](const auto& slot) { return slot && slot->item == item; });
-}
-
-std::optional<game::Refusal> check_tool(const game::ActionDef& action, std::uint8_t level,
-                                        const game::Inventory& pack, const game::Equipment& worn) {
-  const game::ToolKind& kind = *action.tool;
-  std::size_t first = 0;
-  if (action.least_tool) {
-    for (std::size_t i = 0; i < kind.tiers.size(); ++i)
-      if (kind.tiers[i].item == action.least_tool) {
-        first = i;
-        break;
-      }
-  }
-  const game::ToolDef* lowest_owned = nullptr;
-  for (std::size_t i = first; i < kind.tiers.size(); ++i) {
-    const game::ToolDef& tier = kind.tiers[i];
-    if (!owns(pack, worn, tier.item)) continue;
-    if (tier.level <= level) return std::nullopt;
-    if (!lowest_owned || tier.level < lowest_owned->level) lowest_owned = &tier;
-  }
-  if (lowest_owned)
-    return game::Refusal::wear_needs_level(*lowest_owned->item, action.skill, lowest_owned->level, level);
-  if (action.least_tool) return game::Refusal::needs_item(*action.least_tool);
-  return game::Refusal::needs_tool(kind);
 }
 
 // From the last pile towards the first.
@@ -83,7 +55,7 @@ MakeOutcome tally_items_on(const SkillXp& xp, const game::RecipeDef& recipe, gam
 
   drop_unheld_piles(copy);
   if (action.tool)
-    if (auto refusal = check_tool(action, own_level, copy, worn)) return std::unexpected(*refusal);
+    if (auto refusal = check_tool_at(own_level, action, copy, worn.worn)) return std::unexpected(*refusal);
 
   std::vector<MakeEffect> effects;
   for (const game::ItemStack& input : action.inputs) {

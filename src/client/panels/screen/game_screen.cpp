@@ -20,6 +20,7 @@
 #include "client/panels/market/market.hpp"
 #include "client/panels/mute_dialogs/mute_drawing.hpp"
 #include "client/panels/picker.hpp"
+#include "client/panels/screen/pointer_pass.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/panels/windows/windows.hpp"
@@ -230,7 +231,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
     draw_town_book(state, layout, seen.x, seen.y);
   }
   if (layout.market) {
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::Market, pointer.x, pointer.y);
+    const shapes::Point seen = market_pointer(layout, pointer);
     draw_market(layout.market->frame, layout.market->page, state, inputs.wall_clock, seen.x, seen.y);
   }
   {
@@ -248,6 +249,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
     draw_unmute_dialog(state, layout, seen.x, seen.y);
   }
+  draw_pointer_pass(state, inputs, layout);
 }
 
 }  // namespace dm::client

@@ -14,6 +14,8 @@
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
 #include "client/menu/world_queries.hpp"
+#include "client/menu/act/order_targets.hpp"
+#include "client/menu/open/open_menu.hpp"
 #include "client/motion/facing.hpp"
 #include "client/panels/book/book_input.hpp"
 #include "client/panels/screen/game_screen.hpp"
@@ -23,7 +25,6 @@
 #include "client/session/first_quest.hpp"
 #include "client/session/frame/clocks.hpp"
 #include "client/session/frame/key_routing.hpp"
-#include "client/session/frame/pending_hover.hpp"
 #include "client/session/frame/requests.hpp"
 #include "client/session/frame/scripted_actions.hpp"
 #include "client/session/frame/sketch_requests.hpp"
@@ -199,6 +200,7 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
                     const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
                     const PointerInput& pointer, float frame_time) {
   // 1. Everything the session thread sent, in order.
+  install_arrival_opener(&open_order_target);
   std::vector<protocol::InboxItem> items = drain_session_inbox(inbox);
   for (protocol::InboxItem& item : items) apply_inbox_item(state, std::move(item));
   discard_inbox_items(items);

@@ -38,6 +38,12 @@ TEST(ActOnOption, AStaleTargetChangesNothingAndEveryLabelReadsTheSame) {
     s.open_grave = 1;
     // Ids 0, empty slots and no items: nothing the mirror or the pack holds.
     EXPECT_FALSE(act_on_option(s, option)) << option.index();
+    if (std::holds_alternative<mo::Challenge>(option)) {
+      // A challenge to someone who left is the one stale option that says so.
+      ASSERT_EQ(s.log.lines.size(), 1u);
+      EXPECT_EQ(s.log.lines[0].text, "That player is too far away.");
+      s.log.lines.clear();
+    }
     EXPECT_TRUE(s.log.lines.empty()) << option.index();
     EXPECT_TRUE(s.item_actions.sent.empty()) << option.index();
     EXPECT_FALSE(s.make_dialog) << option.index();
@@ -107,6 +113,46 @@ TEST(ActOnOption, UsingAnItemOnAStationThatTakesNothingSaysSo) {
   ASSERT_EQ(s.log.lines.size(), 1u);
   EXPECT_EQ(s.log.lines[0].text, "Nothing interesting happens.");
   EXPECT_FALSE(s.selected_pack_slot);
+}
+
+TEST(ChallengePlayer, WithinTenTilesOnTheSameLevelQueuesTheChallenge) {
+  struct Case {
+    const char* what;
+    std::optional<Tile> tile;  // none: the player is not listed
+    std::string line;          // empty: the challenge is queued
+  };
+  for (const Case& c : std::vector<Case>{
+           {"10 tiles away", Tile{20, 10, 0}, ""},
+           {"10 across and 10 down", Tile{0, 0, 0}, ""},
+           {"11 tiles away", Tile{21, 10, 0}, "Bob is too far away."},
+           {"on another level", Tile{10, 10, 1}, "Bob is too far away."},
+           {"not listed", std::nullopt, "That player is too far away."},
+       }) {
+    SCOPED_TRACE(c.what);
+    SessionState s = playing();
+    s.world->header.own_tile = HERE;
+    if (c.tile) testing_motion::add_player(s, BOB, *c.tile, "Bob");
+    EXPECT_FALSE(act_on_option(s, mo::Challenge{BOB}));
+    if (c.line.empty()) {
+      EXPECT_TRUE(s.log.lines.empty());
+      ASSERT_EQ(s.item_actions.to_send.size(), 1u);
+      EXPECT_EQ(s.item_actions.to_send[0],
+                protocol::ItemAction{protocol::item_action::DuelStep{protocol::duel_step::Challenge{BOB}}});
+    } else {
+      EXPECT_TRUE(s.item_actions.to_send.empty());
+      ASSERT_EQ(s.log.lines.size(), 1u);
+      EXPECT_EQ(s.log.lines[0].text, c.line);
+      EXPECT_EQ(s.log.lines[0].kind, 3);
+    }
+  }
+}
+
+TEST(ActOnOption, RemovingAFriendWaitsForTheFriendsTabToConfirm) {
+  SessionState s = playing();
+  const PlayerName ann = *player_name("Ann");
+  EXPECT_FALSE(act_on_option(s, mo::RemoveFriend{ann}));
+  EXPECT_EQ(s.pending_friend_removal, ann);
+  EXPECT_TRUE(s.conversations.requests.empty());
 }
 
 }  // namespace

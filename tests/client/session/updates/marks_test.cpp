@@ -169,21 +169,50 @@ TEST(TradeWindow, EndedTradesCloseTheWindow) {
   }
 }
 
+std::vector<ArrivalTarget> opened_targets;
+void record_opening(SessionState&, const ArrivalTarget& target) { opened_targets.push_back(target); }
+
 TEST(TimedOpenings, OpenWhenTheDrawnWorldArrives) {
+  opened_targets.clear();
+  install_arrival_opener(&record_opening);
   SessionState s;
   s.display_tick = 9.5;
   s.pending_trade_opening = PendingTradeOpening{true, 10};
   s.pending_order_arrival.state = PendingOrderArrival::State::Arrived;
   s.pending_order_arrival.arrival_tick = 10;
+  s.pending_order_arrival.target_kind = 1;
+  s.pending_order_arrival.target_id = 42;
+  s.pending_order_arrival.words = {3, 7};
   advance_orders(s);
   EXPECT_TRUE(s.pending_trade_opening.due);
   EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::Arrived);
+  EXPECT_TRUE(opened_targets.empty());
   s.display_tick = 10.0;
   s.trade_window.emplace();
   advance_orders(s);
   EXPECT_FALSE(s.pending_trade_opening.due);
   EXPECT_FALSE(s.trade_window.has_value());  // no current offer: closed
   EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None);
+  EXPECT_EQ(opened_targets, (std::vector<ArrivalTarget>{{1, 42, 3, 7}}));
+  advance_orders(s);  // fires once
+  EXPECT_EQ(opened_targets.size(), 1u);
+  install_arrival_opener(nullptr);
+}
+
+TEST(TimedOpenings, AReachedTargetWaitsForAnOpener) {
+  opened_targets.clear();
+  install_arrival_opener(nullptr);
+  SessionState s;
+  s.display_tick = 10.0;
+  s.pending_order_arrival.state = PendingOrderArrival::State::Arrived;
+  s.pending_order_arrival.arrival_tick = 10;
+  advance_orders(s);
+  EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::Arrived);
+  install_arrival_opener(&record_opening);
+  advance_orders(s);
+  EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None);
+  EXPECT_EQ(opened_targets.size(), 1u);
+  install_arrival_opener(nullptr);
 }
 
 }  // namespace

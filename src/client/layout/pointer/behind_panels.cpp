@@ -8,7 +8,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/drag_targets.hpp"
 #include "client/panels/equipment.hpp"
-#include "client/panels/pending_bank.hpp"
+#include "client/panels/pack_grid.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/sheet/side_clicks.hpp"
@@ -100,7 +100,7 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
   // 7. The pack: a slot with an item starts a press that acts at the release.
   const std::optional<InventoryView> view = current_view_copy(state);
   const std::uint64_t slots = view ? view->slots.size() : 0;
-  if (const std::optional<std::uint64_t> slot = pack_slot_rects(side_bar, p.x, p.y, slots)) {
+  if (const std::optional<std::uint64_t> slot = pack_slot_rects(regions, p.x, p.y, slots)) {
     if (const auto& pile = view->slots[*slot])
       ui.pack_press = ItemPress{pile->item, *slot, p, PressState::Pressed};
   }

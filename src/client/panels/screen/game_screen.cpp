@@ -11,6 +11,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/market/market.hpp"
+#include "client/panels/screen/map_window.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/session/first_quest.hpp"
@@ -130,15 +131,19 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_region(r.side_tab_strip);
   for (const shapes::Rect& tab : r.side_tabs) shapes::fill_rounded_rect(tab, 6, FRAME);
 
-  draw_placeholder_of(layout.map, "Map", pointer);
-  draw_placeholder_of(layout.conversations, "Conversations", pointer);
+  const auto seen_by = [&](PanelKind kind) {
+    const shapes::Point p = pointer_for_panel(open, kind, pointer.x, pointer.y);
+    return p;
+  };
+  if (layout.map) draw_map_panel(state, *layout.map, seen_by(PanelKind::Map));
+  if (layout.conversations) draw_conversations_panel(state, *layout.conversations, seen_by(PanelKind::Conversations));
   draw_placeholder_of(layout.landlord_sheet, "The Landlord's sheet", pointer);
   draw_placeholder_of(layout.make, state.make_dialog ? std::string_view(state.make_dialog->title) : "Make", pointer);
   draw_placeholder_of(layout.sell, "Sell", pointer);
   draw_placeholder_of(layout.trade, "Trade", pointer);
   draw_placeholder_of(layout.duel, "Duel", pointer);
   if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
-  draw_placeholder_of(layout.grave, "Grave", pointer);
+  if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
   draw_placeholder_of(layout.quest_complete, "Quest complete", pointer);
   draw_placeholder_of(layout.town_book, "Town Book", pointer);
   if (layout.market) {

@@ -144,7 +144,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_placeholder_of(layout.duel, "Duel", pointer);
   if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
   if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
-  draw_placeholder_of(layout.quest_complete, "Quest complete", pointer);
+  if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
   draw_placeholder_of(layout.town_book, "Town Book", pointer);
   if (layout.market) {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::Market, pointer.x, pointer.y);

@@ -11,6 +11,7 @@
 #include "shapes/frame.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
+#include <fmt/format.h>
 
 namespace dm::client {
 namespace {
@@ -121,6 +122,41 @@ TEST(GraveWindow, DrawnOffscreen) {
   EXPECT_LT(well[0], 40);
   EXPECT_GT(well[0] + well[1] + well[2], 20);
   s.inventory_view.view.reset();
+}
+
+}  // namespace
+}  // namespace dm::client
+
+namespace dm::client {
+namespace {
+
+TEST(QuestCompleteWindow, DrawnOffscreen) {
+  SessionState s = new_session_state();
+  s.quest_book.emplace();
+  CheckedQuest quest;
+  quest.name = "Mind the paces";
+  quest.points = 1;
+  quest.rewards = {CheckedItemReward{&game::items::logs, 2}};
+  s.quest_book->checked.push_back(quest);
+  s.quest_banner = 0;
+  const ScreenLayout layout = lay_out(s);
+  ASSERT_TRUE(layout.quest_complete);
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  update_glyph_atlases(1280, 720);
+  const auto draw = [&] {
+    update_glyph_atlases(1280, 720);
+    draw_quest_complete_window(s, *layout.quest_complete, {-10000, -10000});
+  };
+  (void)gpu::testing::render_shapes(1280, 720, draw);  // the texts' glyphs reach the atlas
+  std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, draw);
+  ASSERT_TRUE(frame);
+  gpu::testing::save_if_asked(*frame, "quest_complete.png");
+  const Rect icon = layout.quest_complete->rewards[0].icon;
+  const Pixel well = gpu::testing::pixel_at(*frame, icon.x + 2, icon.y + icon.h / 2);
+  EXPECT_GT(well[0] + well[1] + well[2], 20);  // the reward row's well is drawn
+  EXPECT_EQ(reward_xp_text(CheckedSkillReward{static_cast<game::Skill>(0), 250}),
+            fmt::format("250 {} XP", game::skill_name(static_cast<game::Skill>(0))));
 }
 
 }  // namespace

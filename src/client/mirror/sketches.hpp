@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/siphash.hpp"
@@ -95,6 +96,8 @@ struct MapSketches : game::SketchSource {
   std::uint8_t search_focus = 0;
   std::optional<std::vector<protocol::SketchEntry>> search_results;
   std::uint64_t search_choice = 0;  // the chosen match
+  std::optional<std::string> chosen_result;  // the name of the result picked from the list
+  double chosen_time = 0.0;                  // frame-clock seconds when it was picked
   std::uint8_t search_refresh = 0;  // the map panel should search again
   std::uint16_t search_pending = 0;
   std::uint16_t pending_search_id = 0;

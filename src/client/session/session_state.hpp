@@ -747,6 +747,7 @@ struct SessionState {
   std::uint8_t side_tab = 0;
   std::uint8_t bank_click_amount = 0;
   std::uint8_t map_open = 0;  // the map panel is shown
+  std::uint8_t map_layers = 0;  // bit k set: the map hides its layer k
 };
 
 // The state of a session just started, in its connecting phase.

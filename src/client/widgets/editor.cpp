@@ -76,6 +76,28 @@ EditorLines wrap_editor_text(std::string_view text, std::uint16_t size, float ma
   return lines;
 }
 
+std::uint64_t caret_in_wrapped_text(std::string_view text, const EditorLines& lines, std::size_t line, float x,
+                                    std::uint16_t size) {
+  if (lines.empty()) return 0;
+  const std::u32string chars = collect_chars(text);
+  const std::u32string_view all = chars;
+  const auto [start, stop] = lines[std::min(line, lines.size() - 1)];
+  const std::size_t from = std::min(start, chars.size());
+  std::size_t last = std::min(stop, chars.size());
+  // Past a line's end stands the next line's first character.
+  if (last > from && last < chars.size()) --last;
+  std::size_t best = from;
+  float best_distance = std::fabs(x);
+  for (std::size_t k = from + 1; k <= last; ++k) {
+    const float distance = std::fabs(width_of(all.substr(from, k - from), size) - x);
+    if (distance < best_distance) {
+      best = k;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
 EditorView editor_view(const EditorLines& lines, std::uint64_t caret, float box_height) {
   const auto visible = std::max<std::int64_t>(base::saturate_cast<std::int64_t>(std::round((box_height - 12) / 18)), 1);
   EditorView view;

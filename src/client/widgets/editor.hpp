@@ -26,6 +26,12 @@ std::string chars_to_string(std::span<const char32_t> chars);
 // not; a line always holds at least one character. Measured regular.
 EditorLines wrap_editor_text(std::string_view text, std::uint16_t size, float max_width);
 
+// The caret a press at x (from the text's left edge) puts on the given line:
+// the character whose left edge is nearest, the earlier on a tie; the text's
+// end counts on the last line. Measured regular at the size.
+std::uint64_t caret_in_wrapped_text(std::string_view text, const EditorLines& lines, std::size_t line, float x,
+                                    std::uint16_t size);
+
 // The box, the lines around the caret's and, while focused, the blinking
 // caret; the placeholder only while not focused and empty.
 void draw_text_editor(const shapes::Rect& box, std::string_view text, std::uint64_t caret, bool focused,

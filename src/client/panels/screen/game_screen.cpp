@@ -21,6 +21,7 @@
 #include "client/panels/mute_dialogs/mute_drawing.hpp"
 #include "client/panels/picker.hpp"
 #include "client/panels/screen/pointer_pass.hpp"
+#include "client/panels/screen/map_window.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/panels/windows/windows.hpp"
@@ -216,16 +217,20 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
   (void)draw_side_bar(bar, pointer.x, pointer.y);
 
-  draw_placeholder_of(layout.map, "Map", pointer);
-  draw_placeholder_of(layout.conversations, "Conversations", pointer);
+  const auto seen_by = [&](PanelKind kind) {
+    const shapes::Point p = pointer_for_panel(open, kind, pointer.x, pointer.y);
+    return p;
+  };
+  if (layout.map) draw_map_panel(state, *layout.map, seen_by(PanelKind::Map));
+  if (layout.conversations) draw_conversations_panel(state, *layout.conversations, seen_by(PanelKind::Conversations));
   draw_placeholder_of(layout.landlord_sheet, "The Landlord's sheet", pointer);
   if (layout.make) draw_make_dialog(*layout.make, state, pointer);
   if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
   if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
   draw_placeholder_of(layout.duel, "Duel", pointer);
   if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
-  draw_placeholder_of(layout.grave, "Grave", pointer);
-  draw_placeholder_of(layout.quest_complete, "Quest complete", pointer);
+  if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
+  if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::TownBook, pointer.x, pointer.y);
     draw_town_book(state, layout, seen.x, seen.y);

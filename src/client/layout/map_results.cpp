@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/layout/pending_mapconv.hpp"
+#include "client/layout/map_search_field.hpp"
 #include "client/panels/map_search.hpp"
 
 namespace dm::client {

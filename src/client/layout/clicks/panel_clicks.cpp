@@ -5,7 +5,8 @@
 #include <variant>
 
 #include "client/art/text.hpp"
-#include "client/layout/pending_mapconv.hpp"
+#include "client/clicks/corner_switch.hpp"
+#include "client/layout/map_search_field.hpp"
 #include "client/layout/make/grid.hpp"
 #include "client/menu/act/act.hpp"
 #include "client/menu/act/session_orders.hpp"

@@ -10,6 +10,7 @@
 #include "client/drag/drop.hpp"
 #include "client/inventory/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/layout/clicks/panel_clicks.hpp"
 #include "client/layout/pointer/behind_panels.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
@@ -134,8 +135,11 @@ ClickOutcome click_bank(SessionState& state, const BankLayout& bank, shapes::Poi
   }
 }
 
-ClickOutcome click_panel(SessionState& state, const ScreenLayout& layout, const OpenPanel& panel, shapes::Point p,
-                         std::uint64_t now) {
+// A press on a panel's frame stays with that panel, taken or not.
+ClickOutcome from_panel_press(const PanelPress& press) { return click_outcome::Done{press.act}; }
+
+ClickOutcome click_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, const OpenPanel& panel,
+                         shapes::Point p, std::uint64_t now, double time) {
   if (on_title_bar(panel.frame, p)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
   switch (panel.kind) {
     case PanelKind::SellWindow: {
@@ -157,14 +161,12 @@ ClickOutcome click_panel(SessionState& state, const ScreenLayout& layout, const 
       return click_outcome::Done{};
     }
     case PanelKind::Bank: return click_bank(state, *layout.bank, p);
-    case PanelKind::Conversations:
-      if (layout.conversations && point_in_rect(layout.conversations->resize_grip, p.x, p.y))
-        return click_outcome::StartResize{panel.kind, {panel.frame.rect.w, panel.frame.rect.h}};
-      return click_outcome::Done{};
-    case PanelKind::Map:
-      if (layout.map && point_in_rect(layout.map->resize_grip, p.x, p.y))
-        return click_outcome::StartResize{panel.kind, {panel.frame.rect.w, panel.frame.rect.h}};
-      return click_outcome::Done{};
+    case PanelKind::Conversations: return from_panel_press(click_conversations(state, ui, layout, p.x, p.y));
+    case PanelKind::Map: return from_panel_press(click_map_panel(state, ui, layout, p.x, p.y, time));
+    case PanelKind::MakeDialog: return from_panel_press(click_make_dialog(state, layout, p.x, p.y));
+    case PanelKind::Grave: return from_panel_press(click_grave(state, layout, p.x, p.y));
+    case PanelKind::QuestComplete: return from_panel_press(click_quest_complete(state, layout, p.x, p.y));
+    case PanelKind::LandlordSheet: return from_panel_press(click_landlord_sheet(state, layout, p.x, p.y));
     case PanelKind::Market:
       if (layout.market) handle_market_form_input(state, hit_market(layout.market->frame, layout.market->page, p.x, p.y), now);
       return click_outcome::Done{};
@@ -227,7 +229,7 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
 }
 
 void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions, const ScreenLayout& layout,
-                std::optional<game::Tile> tile, shapes::Point p, std::uint64_t now, Messages& out) {
+                std::optional<game::Tile> tile, shapes::Point p, std::uint64_t now, double time, Messages& out) {
   unfocus_missed_fields(state, layout, p);
   if (ui.context_menu) {
     const ContextMenu menu = std::move(*ui.context_menu);
@@ -243,7 +245,7 @@ void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
   } else if (layout.amount_picker) {
     outcome = click_amount_picker(state, *layout.amount_picker, p);
   } else if (const std::vector<OpenPanel> open = open_panel_frames(layout); const OpenPanel* panel = top_panel(open, p)) {
-    outcome = click_panel(state, layout, *panel, p, now);
+    outcome = click_panel(state, ui, layout, *panel, p, now, time);
   }
   apply_outcome(state, ui, outcome, regions, tile, p, out);
 }
@@ -417,7 +419,7 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
 
   // 3. The left press.
   if (pointer.left_pressed) {
-    left_press(state, ui, regions, current(), tile, p, wall_clock, out);
+    left_press(state, ui, regions, current(), tile, p, wall_clock, pointer.time, out);
     lay_out_again();
   }
 

@@ -12,7 +12,7 @@
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
 #include "client/layout/map_results.hpp"
-#include "client/layout/pending_mapconv.hpp"
+#include "client/layout/map_search_field.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/grave.hpp"
 #include "client/panels/map.hpp"

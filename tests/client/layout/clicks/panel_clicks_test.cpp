@@ -7,7 +7,7 @@
 
 #include "client/art/text.hpp"
 #include "client/layout/layout_screen.hpp"
-#include "client/layout/pending_mapconv.hpp"
+#include "client/layout/map_search_field.hpp"
 #include "client/menu/menu_fixture.hpp"
 #include "client/panels/map.hpp"
 #include "client/session/screen_regions.hpp"

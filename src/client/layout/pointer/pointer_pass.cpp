@@ -10,6 +10,7 @@
 #include "client/drag/drop.hpp"
 #include "client/inventory/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/layout/mute_boxes.hpp"
 #include "client/layout/clicks/panel_clicks.hpp"
 #include "client/layout/pointer/behind_panels.hpp"
 #include "client/market/form/amount_prompt.hpp"
@@ -78,12 +79,7 @@ void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p
 // ---- the modal dialogs ----
 
 ClickOutcome click_mute_dialog(SessionState& state, const MuteDialogLayout& dialog, shapes::Point p) {
-  MuteDialogBoxes boxes;
-  std::copy_n(dialog.durations.begin(), boxes.durations.size(), boxes.durations.begin());
-  boxes.typed_weeks = dialog.durations[7];
-  boxes.reason = dialog.reason_field;
-  boxes.confirm = dialog.mute;
-  boxes.cancel = dialog.cancel;
+  const MuteDialogBoxes boxes = mute_dialog_boxes(dialog);
   using K = MuteDialogHit::Kind;
   switch (hit_mute_dialog(dialog.frame, boxes, p.x, p.y).kind) {
     case K::TitleBar: return click_outcome::StartTitleDrag{PanelKind::MuteDialog, dialog.frame};

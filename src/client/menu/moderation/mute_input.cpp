@@ -6,6 +6,7 @@
 
 #include "client/art/text.hpp"
 #include "client/input/frame_input.hpp"
+#include "client/layout/mute_boxes.hpp"
 #include "client/mirror/text_entry.hpp"
 #include "client/session/moderation.hpp"
 #include "client/text_input/text_input.hpp"
@@ -108,12 +109,7 @@ void type_into_mute_dialog(SessionState& state, std::span<const std::uint32_t> k
 
 void press_mute_dialog(Moderation& moderation, const MuteDialogLayout& block, float x, float y) {
   if (!moderation.mute_dialog_open) return;
-  MuteDialogBoxes boxes;
-  std::copy_n(block.durations.begin(), boxes.durations.size(), boxes.durations.begin());
-  boxes.typed_weeks = block.durations[7];
-  boxes.reason = block.reason_field;
-  boxes.confirm = block.mute;
-  boxes.cancel = block.cancel;
+  const MuteDialogBoxes boxes = mute_dialog_boxes(block);
   using Kind = MuteDialogHit::Kind;
   const MuteDialogHit hit = hit_mute_dialog(block.frame, boxes, x, y);
   switch (hit.kind) {

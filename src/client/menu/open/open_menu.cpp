@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/art/text.hpp"
+#include "client/layout/mute_boxes.hpp"
 #include "client/layout/screen_layout.hpp"
 #include "client/menu/options.hpp"
 #include "client/motion/inventory_view.hpp"
@@ -110,13 +111,7 @@ bool modal_dialog_has_pointer(const ScreenLayout& layout, float x, float y) {
       p && hit_amount_picker(p->frame, p->number_field, p->confirm, x, y).kind != PickerHit::Kind::Outside)
     return true;
   if (const auto& m = layout.mute) {
-    MuteDialogBoxes boxes;
-    std::copy_n(m->durations.begin(), boxes.durations.size(), boxes.durations.begin());
-    boxes.typed_weeks = m->weeks_field;
-    boxes.reason = m->reason_field;
-    boxes.confirm = m->mute;
-    boxes.cancel = m->cancel;
-    if (hit_mute_dialog(m->frame, boxes, x, y).kind != MuteDialogHit::Kind::Outside) return true;
+    if (hit_mute_dialog(m->frame, mute_dialog_boxes(*m), x, y).kind != MuteDialogHit::Kind::Outside) return true;
   }
   if (const auto& u = layout.unmute;
       u && hit_unmute_dialog(u->frame, u->reason_field, u->unmute, u->cancel, x, y) != UnmuteDialogHit::Outside)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/invariant.hpp"
+#include "client/clicks/corner_switch.hpp"
 #include "client/sheet/screen_command.hpp"
 #include "client/shell/network_settings.hpp"
 #include "server/client.hpp"
@@ -21,7 +22,7 @@ void apply_first_settings(SessionState& state, const Options& options) {
   using enum ScreenCommandKind;
   if (const std::optional<SideTab> tab = first_side_tab(options))
     (void)apply_screen_command(state, ScreenCommand{ShowTab, static_cast<std::uint8_t>(*tab)});
-  // "--map" flips the map's corner switch once the pointer pass's switch is here.
+  if (options.map) toggle_corner_switch(state);
   if (options.sheet) {
     (void)apply_screen_command(state, ScreenCommand{ShowTab, static_cast<std::uint8_t>(SideTab::Skills)});
     (void)apply_screen_command(state, ScreenCommand{OpenSkillSheet, static_cast<std::uint8_t>(*options.sheet)});

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <variant>
 
 #include "client/shell/app.hpp"
 #include "client/shell/session_start.hpp"
@@ -110,6 +111,19 @@ TEST(SessionStart, FirstSettingsOpenTheAskedSkillSheet) {
   apply_first_settings(alone, parse_options(std::vector<std::string>{"--sheet-tab", "1"}).options);
   EXPECT_FALSE(alone.skill_sheet);
   EXPECT_EQ(alone.side_tab, new_session_state().side_tab);
+}
+
+TEST(SessionStart, MapFlagTurnsTheRoundSwitchOnOnce) {
+  SessionState s = new_session_state();
+  apply_first_settings(s, parse_options(std::vector<std::string>{"--map"}).options);
+  EXPECT_EQ(s.map_open, 1);
+  ASSERT_EQ(s.map_sketches.map_requests.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<protocol::round_order::RoundsOn>(s.map_sketches.map_requests.front()));
+
+  SessionState plain = new_session_state();
+  apply_first_settings(plain, parse_options(std::vector<std::string>{}).options);
+  EXPECT_EQ(plain.map_open, 0);
+  EXPECT_TRUE(plain.map_sketches.map_requests.empty());
 }
 
 TEST(SessionRun, WaitsInLineWhileTheServerSaysSo) {

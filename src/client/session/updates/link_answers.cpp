@@ -24,8 +24,6 @@ namespace {
 
 namespace p = protocol;
 
-constexpr std::uint16_t SUGGESTION_TEXT_SIZE = 13;
-
 // The action that a waiting order stands for, by its target kind.
 std::optional<p::ClientAction> pending_action(const PendingOrderArrival& p) {
   switch (p.target_kind) {

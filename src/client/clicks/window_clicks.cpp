@@ -12,6 +12,7 @@
 #include "client/motion/pending_current_bank_view.hpp"
 #include "client/session/trade_window.hpp"
 #include "client/amount/amount.hpp"
+#include "client/market/form/amount_prompt.hpp"
 #include "game/sale.hpp"
 #include "game/state/inventory.hpp"
 
@@ -22,7 +23,6 @@ namespace ia = protocol::item_action;
 
 constexpr float TRADE_ACCEPT_DELAY = 1.2f;
 constexpr std::uint64_t ALL_OF_A_PILE = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t AMOUNT_FIELD_LIMIT = 16;
 constexpr std::uint8_t LOOT_AMOUNT_PROMPT = 7;
 
 bool playing_with_world(const SessionState& state) {
@@ -65,28 +65,6 @@ bool trade_step_pending(const SessionState& state) {
                      [](const protocol::ItemAction& a) { return std::holds_alternative<ia::TradeStep>(a); });
 }
 
-// The amount fields lose the keyboard to a prompt opening over them.
-void unfocus_for_prompt(SessionState& state) {
-  if (state.bank_panel) state.bank_panel->search_focus = 0;
-  if (MarketSession* market = state.market_panel.session ? &*state.market_panel.session : nullptr) {
-    market->search_focus = 0;
-    if (market->form) market->form->focus = 2;
-  }
-}
-
-// The prompt's record keeps no item or target slot yet; the amount
-// prompt's own handlers bring them.
-void open_bank_prompt(SessionState& state, std::uint8_t kind, std::uint64_t most) {
-  unfocus_for_prompt(state);
-  TextInput field{{}, amount_char_ok, 0, AMOUNT_FIELD_LIMIT};
-  set_amount_text(field, 1);
-  AmountPrompt prompt;
-  prompt.kind = kind;
-  prompt.text = std::move(field.text);
-  prompt.largest = most;
-  state.amount_prompt = std::move(prompt);
-}
-
 void click_loot_pile(SessionState& state, std::uint64_t index) {
   if (index >= state.loot_chest.size()) return;
   const game::ItemDef* item = state.loot_chest[index].item;
@@ -94,7 +72,7 @@ void click_loot_pile(SessionState& state, std::uint64_t index) {
     if (!state.bank_panel) return;
     const auto first = std::find_if(state.loot_chest.begin(), state.loot_chest.end(),
                                     [item](const game::ItemStack& pile) { return pile.item == item; });
-    open_bank_prompt(state, LOOT_AMOUNT_PROMPT, first->count);
+    open_amount_prompt(state, LOOT_AMOUNT_PROMPT, item, first->count);
     return;
   }
   std::uint64_t amount = 0;
@@ -262,8 +240,7 @@ void fill_amount_from_bank(SessionState& state, const game::ItemDef* item, std::
     }
   }
   if (count == 0) return;
-  (void)value;
-  open_bank_prompt(state, prompt_kind, count);
+  open_amount_prompt(state, prompt_kind, item, count, value);
 }
 
 void set_amount_text(TextInput& field, std::uint64_t n) {

@@ -12,6 +12,7 @@
 #include "client/panels/log/status_line.hpp"
 #include "client/panels/social/friends_view.hpp"
 #include "client/social/log_view.hpp"
+#include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/panel.hpp"
 #include "client/widgets/text_field.hpp"
@@ -30,8 +31,6 @@ constexpr Colour GREY = bytes(154, 160, 166);
 constexpr Colour WARM = bytes(255, 140, 102);
 constexpr Colour GLOBAL_CHAT = bytes(115, 242, 153);
 constexpr Colour LOCAL_CHAT = bytes(255, 255, 115);
-
-bool inside(const Rect& r, shapes::Point p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
 
 // `k` of the way from `from` to `to`, opaque.
 Colour mix(const Colour& from, const Colour& to, float k) {
@@ -160,7 +159,7 @@ void draw_log_panel(const SessionState& state, const ScreenRegions& regions, con
   const Rect& b = regions.chat_scope;
   const bool global = state.chat_scope != 0;
   const Colour c = global ? GLOBAL_CHAT : LOCAL_CHAT;
-  const float k = inside(b, pointer) ? 0.75f : 0.45f;
+  const float k = point_in_rect(b, pointer.x, pointer.y) ? 0.75f : 0.45f;
   shapes::fill_rounded_rect(b, b.h / 2, mix(FRAME, c, k));
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, std::max(b.h / 2 - 1, 0.0f),
                             mix(palette::PANEL_BODY, c, 0.12f));

@@ -20,6 +20,7 @@
 #include "client/panels/side/pack_hints.hpp"
 #include "client/panels/skills/sheet.hpp"
 #include "client/panels/social/friends_view.hpp"
+#include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/catalog.hpp"
@@ -42,8 +43,6 @@ constexpr Colour DROP_BODY{0.316549f, 0.277176f, 0.151216f, 1};
 constexpr Colour MARKED_BODY{0.211137f, 0.192f, 0.126745f, 1};
 
 enum class Look : std::uint8_t { Plain, Drop, Marked, WornHover };
-
-bool inside(const Rect& r, shapes::Point p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
 
 void draw_cell(const Rect& c, Look look) {
   switch (look) {
@@ -177,7 +176,7 @@ void draw_inventory_view(const Rect& p, const SessionState& state, const SidePan
     if (!pack[k] || !pack[k]->item) continue;
     const game::ItemDef& item = *pack[k]->item;
     const std::uint64_t n = pack[k]->count;
-    if (inside(c, look.pointer)) hovered = Hovered{&item, n, off};
+    if (point_in_rect(c, look.pointer.x, look.pointer.y)) hovered = Hovered{&item, n, off};
     draw_item(item, n, c.x + c.w / 2, c.y + c.h / 2 + 2 * c.w / 56, c.w);
     if (n >= 2) draw_stack_amount(c, n);
     const std::optional<game::Price> price = merchant ? game::npc_price(*merchant, item) : std::nullopt;
@@ -215,7 +214,7 @@ void draw_equipment_view(const Rect& p, const SessionState& state, const SidePan
     const game::ItemDef* item = worn.worn[slot];
     const bool drop = look.drop.kind == DropHighlight::Kind::WornSlot && look.drop.index == slot;
     Look cell_look = drop ? Look::Drop : Look::Plain;
-    if (item && inside(c, look.pointer) && !drop && !look.any_drag) {
+    if (item && point_in_rect(c, look.pointer.x, look.pointer.y) && !drop && !look.any_drag) {
       cell_look = Look::WornHover;
       remembered = item;
     }

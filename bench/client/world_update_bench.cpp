@@ -76,9 +76,13 @@ void BM_ApplyWorldUpdate(benchmark::State& bench) {
   const WorldHeader odd = busy_header(1);
   std::uint64_t tick = 1000;
   for (auto _ : bench) {
+    // A header arrives moved out of its decoded message, so copying it here
+    // is the benchmark's own set-up and stays out of the time.
+    bench.PauseTiming();
     WorldHeader h = tick % 2 == 0 ? even : odd;
     h.tick = tick;
     s.display_tick = static_cast<double>(tick) - 1.0;
+    bench.ResumeTiming();
     apply_world_update(s, std::move(h), events);
     ++tick;
     benchmark::DoNotOptimize(s.fights.shots.data());

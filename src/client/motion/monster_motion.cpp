@@ -96,11 +96,10 @@ void update_monster_motion(FightMirror& fights, const WorldMirror& mirror) {
   }
   fights.body_trails = std::move(trails);
 
+  const HeaderLookup listed(header);
   std::erase_if(fights.last_ammo, [&](const auto& e) {
     const PlayerId* player = std::get_if<PlayerId>(&e.first);
-    if (player == nullptr) return true;
-    return std::none_of(header.players.begin(), header.players.end(),
-                        [&](const HeaderPlayer& p) { return p.id == *player; });
+    return player == nullptr || listed.player(*player) == nullptr;
   });
 
   std::erase_if(fights.monster_facing,

@@ -140,15 +140,49 @@ void update_tracks(NpcMotion& motion, const WorldMirror& mirror) {
   motion.working_since = std::move(working_since);
 }
 
+namespace {
+
+std::uint64_t player_key(PlayerId id) { return std::uint64_t{id.index} << 32 | id.generation; }
+
+// The place of the first entry with `key` in a list sorted by key, then place.
+template <class Key>
+std::optional<std::uint32_t> first_place(const std::vector<std::pair<Key, std::uint32_t>>& sorted, Key key) {
+  auto at = std::lower_bound(sorted.begin(), sorted.end(), std::pair<Key, std::uint32_t>{key, 0});
+  if (at == sorted.end() || at->first != key) return std::nullopt;
+  return at->second;
+}
+
+}  // namespace
+
+HeaderLookup::HeaderLookup(const WorldHeader& header) : header_(&header) {
+  monsters_.reserve(header.monsters.size());
+  for (std::size_t i = 0; i < header.monsters.size(); ++i)
+    monsters_.emplace_back(header.monsters[i].id, static_cast<std::uint32_t>(i));
+  std::ranges::sort(monsters_);
+  players_.reserve(header.players.size());
+  for (std::size_t i = 0; i < header.players.size(); ++i)
+    players_.emplace_back(player_key(header.players[i].id), static_cast<std::uint32_t>(i));
+  std::ranges::sort(players_);
+}
+
+const HeaderMonster* HeaderLookup::monster(std::uint32_t id) const {
+  const auto place = first_place(monsters_, id);
+  return place ? &header_->monsters[*place] : nullptr;
+}
+
+const HeaderPlayer* HeaderLookup::player(PlayerId id) const {
+  const auto place = first_place(players_, player_key(id));
+  return place ? &header_->players[*place] : nullptr;
+}
+
 std::optional<FighterPlace> fighter_track_position(const FightMirror& fights, const WorldMirror& mirror,
-                                                   const FighterKey& fighter) {
+                                                   const HeaderLookup& listed, const FighterKey& fighter) {
   if (const auto* id = std::get_if<std::uint32_t>(&fighter)) {
-    for (const HeaderMonster& m : mirror.header.monsters) {
-      if (m.id != *id) continue;
+    if (const HeaderMonster* m = listed.monster(*id)) {
       // The header's kind indexes are checked against the list when stored;
       // an index past it still names no definition here.
-      const game::Monster* def = m.kind < mirror.monster_kinds.size() ? &mirror.monster_kinds[m.kind] : nullptr;
-      return FighterPlace{def, m.tile};
+      const game::Monster* def = m->kind < mirror.monster_kinds.size() ? &mirror.monster_kinds[m->kind] : nullptr;
+      return FighterPlace{def, m->tile};
     }
     if (auto tracked = fights.monster_tracks.find(*id); tracked != fights.monster_tracks.end()) {
       const Track& track = tracked->second.track;
@@ -157,9 +191,7 @@ std::optional<FighterPlace> fighter_track_position(const FightMirror& fights, co
     }
     return std::nullopt;
   }
-  const PlayerId player = std::get<PlayerId>(fighter);
-  for (const HeaderPlayer& p : mirror.header.players)
-    if (p.id == player) return FighterPlace{nullptr, p.tile};
+  if (const HeaderPlayer* p = listed.player(std::get<PlayerId>(fighter))) return FighterPlace{nullptr, p->tile};
   return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "client/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
@@ -48,10 +50,25 @@ struct FighterPlace {
   Tile tile;
 };
 
+// The header's monsters and players by id, for a pass that looks many of
+// them up. Like a walk down the header's lists, it finds the first of equal
+// ids.
+class HeaderLookup {
+ public:
+  explicit HeaderLookup(const WorldHeader& header);
+  [[nodiscard]] const HeaderMonster* monster(std::uint32_t id) const;
+  [[nodiscard]] const HeaderPlayer* player(PlayerId id) const;
+
+ private:
+  const WorldHeader* header_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> monsters_;  // id, place in the list
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> players_;   // index and generation, place
+};
+
 // Where a fighter stands: from the header's lists, else (a monster) from its
 // track.
 [[nodiscard]] std::optional<FighterPlace> fighter_track_position(const FightMirror& fights, const WorldMirror& mirror,
-                                                                 const FighterKey& fighter);
+                                                                 const HeaderLookup& listed, const FighterKey& fighter);
 
 // Whether a person is near `tile`: a roaming one while the header lists it,
 // any other when a cell of its footprint lies within 26 tiles on its level.

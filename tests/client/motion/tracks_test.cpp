@@ -171,20 +171,39 @@ TEST(FighterTrackPosition, ReadsTheHeaderThenTheMonsterTracks) {
   push_track_stop(track, 91, {31, 30, 0}, std::nullopt);
   s.fights.monster_tracks.insert_or_assign(4, MonsterTrack{track, &gone});
 
-  const auto listed = fighter_track_position(s.fights, m, FighterKey{std::uint32_t{3}});
+  const HeaderLookup lookup(m.header);
+  const auto listed = fighter_track_position(s.fights, m, lookup, FighterKey{std::uint32_t{3}});
   ASSERT_TRUE(listed);
   EXPECT_EQ(listed->monster, &m.monster_kinds[0]);
   EXPECT_EQ(listed->tile, (Tile{4, 4, 0}));
-  const auto tracked = fighter_track_position(s.fights, m, FighterKey{std::uint32_t{4}});
+  const auto tracked = fighter_track_position(s.fights, m, lookup, FighterKey{std::uint32_t{4}});
   ASSERT_TRUE(tracked);
   EXPECT_EQ(tracked->monster, &gone);
   EXPECT_EQ(tracked->tile, (Tile{31, 30, 0}));
-  const auto player = fighter_track_position(s.fights, m, FighterKey{PlayerId{2, 1}});
+  const auto player = fighter_track_position(s.fights, m, lookup, FighterKey{PlayerId{2, 1}});
   ASSERT_TRUE(player);
   EXPECT_EQ(player->monster, nullptr);
   EXPECT_EQ(player->tile, (Tile{9, 9, 0}));
-  EXPECT_FALSE(fighter_track_position(s.fights, m, FighterKey{std::uint32_t{5}}));
-  EXPECT_FALSE(fighter_track_position(s.fights, m, FighterKey{PlayerId{2, 2}}));
+  EXPECT_FALSE(fighter_track_position(s.fights, m, lookup, FighterKey{std::uint32_t{5}}));
+  EXPECT_FALSE(fighter_track_position(s.fights, m, lookup, FighterKey{PlayerId{2, 2}}));
+}
+
+TEST(HeaderLookup, FindsTheFirstOfEqualIdsAsAWalkDownTheListDoes) {
+  WorldHeader h;
+  h.monsters = {{9, 0, {1, 1, 0}}, {3, 0, {2, 2, 0}}, {3, 0, {5, 5, 0}}, {7, 0, {3, 3, 0}}};
+  h.players.resize(3);
+  h.players[0].id = PlayerId{4, 2};
+  h.players[1].id = PlayerId{4, 1};
+  h.players[2].id = PlayerId{4, 2};
+  h.players[2].tile = {8, 8, 0};
+  const HeaderLookup lookup(h);
+  EXPECT_EQ(lookup.monster(3), &h.monsters[1]);
+  EXPECT_EQ(lookup.monster(9), &h.monsters[0]);
+  EXPECT_EQ(lookup.monster(8), nullptr);
+  EXPECT_EQ(lookup.player(PlayerId{4, 2}), &h.players[0]);
+  EXPECT_EQ(lookup.player(PlayerId{4, 1}), &h.players[1]);
+  EXPECT_EQ(lookup.player(PlayerId{1, 4}), nullptr) << "index and generation are not interchangeable";
+  EXPECT_EQ(HeaderLookup(WorldHeader{}).player(PlayerId{}), nullptr);
 }
 
 TEST(TargetTileNear, CountsFootprintCellsWithin26TilesOnTheLevel) {

@@ -33,16 +33,6 @@ bool one_plain_link(const game::Monster& def) {
          def.body->front().size == 1;
 }
 
-const HeaderMonster* listed_monster(const WorldMirror& mirror, std::uint32_t id) {
-  const auto found = std::ranges::find(mirror.header.monsters, id, &HeaderMonster::id);
-  return found == mirror.header.monsters.end() ? nullptr : &*found;
-}
-
-const HeaderPlayer* listed_player(const WorldMirror& mirror, PlayerId id) {
-  const auto found = std::ranges::find(mirror.header.players, id, &HeaderPlayer::id);
-  return found == mirror.header.players.end() ? nullptr : &*found;
-}
-
 // A monster named by the header with a definition the mirror knows.
 const game::Monster* listed_definition(const WorldMirror& mirror, const HeaderMonster& m) {
   return m.kind < mirror.monster_kinds.size() ? &mirror.monster_kinds[m.kind] : nullptr;
@@ -58,8 +48,8 @@ bool is_own(const WorldMirror& mirror, const FighterKey& f) {
 }
 
 // Where a many-tile monster's shot leaves its body towards `target`.
-Tile leaving_tile(const WorldMirror& mirror, std::uint32_t shooter, Tile from, Tile target) {
-  const HeaderMonster* m = listed_monster(mirror, shooter);
+Tile leaving_tile(const WorldMirror& mirror, const HeaderLookup& listed, std::uint32_t shooter, Tile from, Tile target) {
+  const HeaderMonster* m = listed.monster(shooter);
   const game::Monster* def = m ? listed_definition(mirror, *m) : nullptr;
   if (def == nullptr || !def->body || one_plain_link(*def)) return from;
   const game::BodyFootprint footprint = game::body_footprint(*def->body, body_place(*m));
@@ -82,13 +72,14 @@ Tile leaving_tile(const WorldMirror& mirror, std::uint32_t shooter, Tile from, T
 }
 
 // Where a player's shot lands on a many-tile monster.
-Tile landing_tile(const WorldMirror& mirror, PlayerId shooter, Tile from, std::uint32_t target, Tile at) {
+Tile landing_tile(const WorldMirror& mirror, const HeaderLookup& listed, PlayerId shooter, Tile from, std::uint32_t target,
+                  Tile at) {
   std::uint8_t range = 1;
   if (shooter == mirror.own_player)
     range = game::equipment_totals(mirror.worn_items).range;
-  else if (const HeaderPlayer* p = listed_player(mirror, shooter))
+  else if (const HeaderPlayer* p = listed.player(shooter))
     range = game::equipment_totals(p->worn).range;
-  const HeaderMonster* m = listed_monster(mirror, target);
+  const HeaderMonster* m = listed.monster(target);
   const game::Monster* def = m ? listed_definition(mirror, *m) : nullptr;
   if (def == nullptr || !def->body || one_plain_link(*def)) return at;
   const game::BodyFootprint footprint = game::body_footprint(*def->body, body_place(*m));
@@ -145,7 +136,8 @@ class OpenShots {
   base::HashMap<ShotPair, Queue> open_;
 };
 
-void record_blow(SessionState& session, const WorldMirror& mirror, const e::Hit& hit, OpenShots& open) {
+void record_blow(SessionState& session, const WorldMirror& mirror, const HeaderLookup& listed, const e::Hit& hit,
+                 OpenShots& open) {
   FightMirror& fights = session.fights;
   const std::uint64_t tick = mirror.header.tick;
   std::erase_if(fights.landed_shots, [&](const LandedShot& l) { return l.tick != tick; });
@@ -155,35 +147,35 @@ void record_blow(SessionState& session, const WorldMirror& mirror, const e::Hit&
     fights.landed_shots.push_back(LandedShot{hit.striker, hit.struck, tick});
     shot_flag = 1;
   }
-  if (const auto place = fighter_track_position(fights, mirror, hit.struck))
+  if (const auto place = fighter_track_position(fights, mirror, listed, hit.struck))
     fights.blows.push_back(Blow{tick, place->monster, hit.striker, hit.struck, hit.damage, place->tile, shot_flag});
 }
 
-void record_shot(SessionState& session, const WorldMirror& mirror, const e::Shot& shot,
+void record_shot(SessionState& session, const WorldMirror& mirror, const HeaderLookup& listed, const e::Shot& shot,
                  const FightSnapshot& snapshot) {
   FightMirror& fights = session.fights;
   const std::uint64_t tick = mirror.header.tick;
   if (is_own(mirror, shot.shooter)) fights.last_shot_tick = tick;
   if (shot.ammunition != nullptr) fights.last_ammo.insert_or_assign(shot.shooter, shot.ammunition);
-  const auto shooter = fighter_track_position(fights, mirror, shot.shooter);
-  const auto target = fighter_track_position(fights, mirror, shot.target);
+  const auto shooter = fighter_track_position(fights, mirror, listed, shot.shooter);
+  const auto target = fighter_track_position(fights, mirror, listed, shot.target);
   if (!shooter || !target) return;
   Tile s = shooter->tile;
   Tile t = target->tile;
   const std::uint32_t* shooter_monster = std::get_if<std::uint32_t>(&shot.shooter);
   if (const std::uint32_t* target_monster = std::get_if<std::uint32_t>(&shot.target)) {
     if (shooter_monster != nullptr)
-      s = leaving_tile(mirror, *shooter_monster, s, t);
+      s = leaving_tile(mirror, listed, *shooter_monster, s, t);
     else
-      t = landing_tile(mirror, std::get<PlayerId>(shot.shooter), s, *target_monster, t);
+      t = landing_tile(mirror, listed, std::get<PlayerId>(shot.shooter), s, *target_monster, t);
   } else {
     const PlayerId player = std::get<PlayerId>(shot.target);
     const auto old = std::ranges::find(snapshot.shot_targets, player, &std::pair<PlayerId, Tile>::first);
     if (old != snapshot.shot_targets.end()) t = old->second;
-    if (shooter_monster != nullptr) s = leaving_tile(mirror, *shooter_monster, s, t);
+    if (shooter_monster != nullptr) s = leaving_tile(mirror, listed, *shooter_monster, s, t);
   }
   const std::uint64_t flight = s.level == t.level ? 1 + game::chebyshev(s, t) / 4 : OTHER_LEVEL_FLIGHT;
-  fights.shots.push_back(Shot{missile_kind(mirror, shot.shooter, shooter->monster), shot.ammunition, tick,
+  fights.shots.push_back(Shot{missile_kind(listed, shot.shooter, shooter->monster), shot.ammunition, tick,
                               shooter->monster, target->monster, flight, shot.shooter, shot.target, s, t, 0});
 }
 
@@ -253,7 +245,7 @@ FightSnapshot take_fight_snapshot(const WorldMirror& mirror, std::span<const gam
   return snapshot;
 }
 
-std::uint64_t missile_kind(const WorldMirror& mirror, const FighterKey& shooter, const game::Monster* shooter_def) {
+std::uint64_t missile_kind(const HeaderLookup& listed, const FighterKey& shooter, const game::Monster* shooter_def) {
   if (std::holds_alternative<std::uint32_t>(shooter)) {
     if (shooter_def == nullptr) return 3;
     switch (game::creature_kind_by_name(shooter_def->key)) {
@@ -267,7 +259,7 @@ std::uint64_t missile_kind(const WorldMirror& mirror, const FighterKey& shooter,
       default: return attack_style(*shooter_def) == 2 ? 2 : 3;
     }
   }
-  const HeaderPlayer* p = listed_player(mirror, std::get<PlayerId>(shooter));
+  const HeaderPlayer* p = listed.player(std::get<PlayerId>(shooter));
   const game::ItemDef* weapon = p ? p->worn.worn[static_cast<std::size_t>(game::EquipPart::Weapon)] : nullptr;
   if (weapon == nullptr) return 9;
   return game::equipment_totals(p->worn).style == game::CombatStyle::Magic ? 10 : 9;
@@ -277,11 +269,12 @@ void record_fights(SessionState& session, std::span<const game::WorldEvent> even
   if (!session.world) return;
   const WorldMirror& mirror = *session.world;
   OpenShots open;
+  const HeaderLookup listed(mirror.header);
   for (const game::WorldEvent& event : events) {
     if (const auto* hit = std::get_if<e::Hit>(&event))
-      record_blow(session, mirror, *hit, open);
+      record_blow(session, mirror, listed, *hit, open);
     else if (const auto* shot = std::get_if<e::Shot>(&event))
-      record_shot(session, mirror, *shot, snapshot);
+      record_shot(session, mirror, listed, *shot, snapshot);
     else if (const auto* fell = std::get_if<e::MonsterFell>(&event))
       record_fall(session, mirror, fell->monster, snapshot);
     else if (std::holds_alternative<e::YouDied>(event))

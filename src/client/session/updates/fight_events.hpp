@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/mirror/world_mirror.hpp"
+#include "client/motion/tracks.hpp"
 #include "client/session/session_state.hpp"
 #include "game/engine/body.hpp"
 #include "game/world_event.hpp"
@@ -48,7 +49,7 @@ struct FightSnapshot {
 
 // The missile drawn for a shot: by the shooting monster's kind and style, or
 // the player's weapon.
-[[nodiscard]] std::uint64_t missile_kind(const WorldMirror& mirror, const FighterKey& shooter,
+[[nodiscard]] std::uint64_t missile_kind(const HeaderLookup& listed, const FighterKey& shooter,
                                          const game::Monster* shooter_def);
 
 // The first pass over the events, on the new header.

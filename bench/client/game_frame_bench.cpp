@@ -14,6 +14,7 @@
 #include "client/session/updates/world_fixture.hpp"
 #include "server/client.hpp"
 #include "shapes/frame.hpp"
+#include "shapes/list.hpp"
 #include "support/test_server.hpp"
 
 namespace {
@@ -49,6 +50,11 @@ void BM_GameFrame(benchmark::State& bench) {
   for (auto _ : bench) {
     run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, pointer, 1.0f / 60);
     benchmark::DoNotOptimize(s.display_tick);
+    // The renderer takes each frame's shapes; left in place they would pile
+    // up from frame to frame.
+    bench.PauseTiming();
+    shapes::recycle_shape_list(shapes::take_shape_list());
+    bench.ResumeTiming();
   }
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);

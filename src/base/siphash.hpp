@@ -43,14 +43,22 @@ class SipHasher {
   void write(const void* data, std::size_t size) {
     write(std::span(static_cast<const std::byte*>(data), size));
   }
-  // Little-endian bytes of an integer.
+  // Little-endian bytes of an integer, placed into the word being filled
+  // whole rather than byte by byte: map keys are hashed field by field.
   template <std::integral I>
   void write_int(I value) {
     using U = std::make_unsigned_t<I>;
-    U u = static_cast<U>(value);
-    std::byte bytes[sizeof(U)];
-    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::byte>((u >> (8 * i)) & 0xff);
-    write(std::span<const std::byte>(bytes, sizeof(U)));
+    constexpr std::uint64_t size = sizeof(U);
+    const std::uint64_t u = static_cast<U>(value);
+    const std::uint64_t used = length_ % 8;
+    length_ += size;
+    if (used + size < 8) {
+      tail_ |= u << (8 * used);
+      return;
+    }
+    compress(tail_ | (u << (8 * used)));
+    // The bytes that did not fit start the next word.
+    tail_ = used + size == 8 ? 0 : u >> (8 * (8 - used));
   }
 
   std::uint64_t finish() const {

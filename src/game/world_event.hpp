@@ -3,6 +3,7 @@
 // the wire readers fill them in, the log writes them out (refusals.hpp).
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 #include "base/siphash.hpp"
@@ -130,6 +131,9 @@ using WorldEvent = std::variant<
     world_event::CommissionGiven, world_event::SheetSketched, world_event::SheetCopied,
     world_event::CommissionTornUp, world_event::PlayerLevelledUp>;
 static_assert(std::variant_size_v<WorldEvent> == 41);
+// Copying a tick's events is a plain copy of bytes, so the records that hold
+// them need no special members compiled out of line.
+static_assert(std::is_trivially_copyable_v<WorldEvent>);
 
 // Whether the event has a log line: a quest event naming a quest past the
 // welcome's list of quests has none.

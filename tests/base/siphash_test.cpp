@@ -49,6 +49,28 @@ TEST(SipHash, WritesInPiecesEqualOneWrite) {
   EXPECT_NE(whole.finish(), siphash13(SipKeys{1, 2}, std::as_bytes(std::span(text, sizeof text - 1))));
 }
 
+// Integers are placed into the word being filled whole; at every offset
+// into that word they must hash as their little-endian bytes do.
+TEST(SipHash, IntegersHashAsTheirLittleEndianBytesAtEveryOffset) {
+  const SipKeys keys{0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
+  const std::byte lead[15] = {};
+  for (std::size_t offset = 0; offset < sizeof lead; ++offset) {
+    SipHash13 ints(keys);
+    SipHash13 bytes(keys);
+    ints.write(lead, offset);
+    bytes.write(lead, offset);
+    ints.write_int(std::uint8_t{0xa1});
+    ints.write_int(std::uint16_t{0xb2c3});
+    ints.write_int(std::int32_t{-0x1d2e3f41});
+    ints.write_int(std::uint64_t{0x8899aabbccddeeffULL});
+    ints.write_int(std::uint16_t{0x0102});
+    const std::uint8_t le[] = {0xa1, 0xc3, 0xb2, 0xbf, 0xc0, 0xd1, 0xe2, 0xff, 0xee,
+                               0xdd, 0xcc, 0xbb, 0xaa, 0x99, 0x88, 0x02, 0x01};
+    bytes.write(le, sizeof le);
+    EXPECT_EQ(ints.finish(), bytes.finish()) << "after " << offset << " bytes";
+  }
+}
+
 TEST(SipHash, EveryMapDrawsFreshKeys) {
   HashMap<int, int> a;
   HashMap<int, int> b;

@@ -5,7 +5,7 @@
 
 #include "base/siphash.hpp"
 #include "client/session/moderation.hpp"
-#include "client/session/social_stub.hpp"
+#include "client/session/conversations.hpp"
 #include "protocol/wire/when.hpp"
 
 namespace dm::client {

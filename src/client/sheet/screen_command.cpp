@@ -9,7 +9,7 @@
 #include "client/menu/act/worn_click.hpp"
 #include "client/menu/asks.hpp"
 #include "client/session/closers.hpp"
-#include "client/session/social_stub.hpp"
+#include "client/session/conversations.hpp"
 #include "client/sheet/skill_sheet.hpp"
 #include "game/content/tables.hpp"
 

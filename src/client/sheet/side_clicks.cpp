@@ -28,22 +28,17 @@ ScreenCommand named(ScreenCommandKind kind, const PlayerName& name) {
 std::optional<ScreenCommand> friends_command(const SessionState& state, const shapes::Rect& p, shapes::Point at) {
   using Kind = ScreenCommandKind;
   if (inside({p.x + p.w - 44, p.y + 12, 32, 32}, at)) return command_of(Kind::SubmitFriendField);
-  const shapes::Rect list{p.x, p.y + 78, p.w, p.h - 90};
-  if (!inside(list, at)) return std::nullopt;
-  for (const FriendRow& row : layout_friend_rows(list.x, list.w, list.y, friend_groups(state.friends),
-                                                 state.friends_scroll)) {
-    const auto* f = std::get_if<Friend>(&row.entry);
-    if (f == nullptr || !inside(row.box, at)) continue;
-    if (state.pending_friend_removal && *state.pending_friend_removal == f->name) {
-      const shapes::Rect& r = row.box;
-      const float by = r.y + (r.h - 22) / 2;
-      if (inside({r.x + r.w - 142, by, 66, 22}, at)) return named(Kind::ConfirmRemoveFriend, f->name);
-      if (inside({r.x + r.w - 70, by, 60, 22}, at)) return named(Kind::CancelRemoveFriend, f->name);
-      return std::nullopt;
-    }
-    return named(Kind::MessageFriend, f->name);
+  const std::optional<FriendRow> row = friend_row_at(p, state.friends, state.friends_scroll, at.x, at.y);
+  if (!row) return std::nullopt;
+  const Friend& f = std::get<Friend>(row->entry);
+  if (state.pending_friend_removal && *state.pending_friend_removal == f.name) {
+    const shapes::Rect& r = row->box;
+    const float by = r.y + (r.h - 22) / 2;
+    if (inside({r.x + r.w - 142, by, 66, 22}, at)) return named(Kind::ConfirmRemoveFriend, f.name);
+    if (inside({r.x + r.w - 70, by, 60, 22}, at)) return named(Kind::CancelRemoveFriend, f.name);
+    return std::nullopt;
   }
-  return std::nullopt;
+  return named(Kind::MessageFriend, f.name);
 }
 
 std::optional<ScreenCommand> skills_command(const SessionState& state, const shapes::Rect& p, shapes::Point at) {
@@ -84,19 +79,12 @@ std::optional<ScreenCommand> side_panel_command(std::optional<ScreenCommand> ear
 std::optional<ScreenCommand> log_line_command(std::optional<ScreenCommand> earlier, const SessionState& state,
                                               const ScreenRegions& regions, shapes::Point pointer) {
   if (earlier) return earlier;
-  const shapes::Rect& l = regions.chat_panel;
-  if (pointer.x < l.x || pointer.x > l.x + l.w) return std::nullopt;
-  const LogRows rows = log_rows(state, regions);
-  for (const ShownLogMessage& m : rows.shown) {
-    const float top = rows.top + 18 * static_cast<float>(m.first_row);
-    const float bottom = top + 18 * static_cast<float>(m.lines.size());
-    if (pointer.y < top || pointer.y > bottom) continue;
-    const LogLine& line = state.log.lines[m.message];
-    if (!line.player) return std::nullopt;
-    if (line.kind == 11) return named(ScreenCommandKind::OpenConversationWith, *line.player);
-    if (line.kind == 12) return named(ScreenCommandKind::AddFriendByName, *line.player);
-    return std::nullopt;
-  }
+  const std::optional<std::size_t> at = log_line_at(state, regions, pointer);
+  if (!at) return std::nullopt;
+  const LogLine& line = state.log.lines[*at];
+  if (!line.player) return std::nullopt;
+  if (line.kind == 11) return named(ScreenCommandKind::OpenConversationWith, *line.player);
+  if (line.kind == 12) return named(ScreenCommandKind::AddFriendByName, *line.player);
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "client/social/friends.hpp"
 
+#include <utility>
+
 namespace dm::client {
 
 std::array<FriendGroup, 3> friend_groups(std::span<const Friend> friends) {
@@ -26,6 +28,18 @@ std::vector<FriendRow> layout_friend_rows(float x, float width, float list_top,
     }
   }
   return rows;
+}
+
+std::optional<FriendRow> friend_row_at(const shapes::Rect& panel, std::span<const Friend> friends, float scroll,
+                                       float x, float y) {
+  const auto inside = [x, y](const shapes::Rect& r) {
+    return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+  };
+  const shapes::Rect list{panel.x, panel.y + 78, panel.w, panel.h - 90};
+  if (!inside(list)) return std::nullopt;
+  for (FriendRow& row : layout_friend_rows(list.x, list.w, list.y, friend_groups(friends), scroll))
+    if (std::holds_alternative<Friend>(row.entry) && inside(row.box)) return std::move(row);
+  return std::nullopt;
 }
 
 }  // namespace dm::client

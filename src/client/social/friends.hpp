@@ -1,6 +1,7 @@
 #pragma once
 // The friends list grouped by state, and its rows on screen.
 #include <array>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -28,5 +29,11 @@ struct FriendRow {
 // its friends.
 std::vector<FriendRow> layout_friend_rows(float x, float width, float list_top,
                                           const std::array<FriendGroup, 3>& groups, float scroll);
+
+// The friend's row under the point on the friends tab whose side panel is
+// `panel`: only inside the list's area (below the name field), never a
+// group header; edges included.
+std::optional<FriendRow> friend_row_at(const shapes::Rect& panel, std::span<const Friend> friends, float scroll,
+                                       float x, float y);
 
 }  // namespace dm::client

@@ -18,7 +18,7 @@
 #include "client/panels/make/make_check.hpp"
 #include "client/panels/map.hpp"
 #include "client/panels/map_search.hpp"
-#include "client/session/social_stub.hpp"
+#include "client/session/conversations.hpp"
 #include "client/social/conversations.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"

@@ -97,13 +97,16 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
     push(act_on_click(state, *tile));
     return;
   }
-  // 7. The pack: a slot with an item starts a press that acts at the release.
+  // 7. The pack: a slot with an item starts a press that acts at the
+  // release; any other slot is clicked at once.
+  if (const std::optional<PackPress> press = press_pack_slot(state, regions, p.x, p.y)) {
+    ui.pack_press = ItemPress{press->item, press->slot, p, PressState::Pressed};
+    return;
+  }
   const std::optional<InventoryView> view = current_view_copy(state);
   const std::uint64_t slots = view ? view->slots.size() : 0;
-  if (const std::optional<std::uint64_t> slot = pack_slot_rects(regions, p.x, p.y, slots)) {
-    if (const auto& pile = view->slots[*slot])
-      ui.pack_press = ItemPress{pile->item, *slot, p, PressState::Pressed};
-  }
+  if (const std::optional<std::uint64_t> slot = pack_slot_rects(regions, p.x, p.y, slots))
+    push(act_on_slot_click(state, *slot));
 }
 
 }  // namespace dm::client

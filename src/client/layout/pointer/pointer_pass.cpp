@@ -7,6 +7,7 @@
 
 #include "client/amount/amount.hpp"
 #include "client/clicks/window_clicks.hpp"
+#include "client/clicks/worn_deposit.hpp"
 #include "client/drag/drop.hpp"
 #include "client/inventory/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
@@ -341,7 +342,7 @@ void carry_out_drop(SessionState& state, const DropAction& action, std::uint64_t
       [&](const auto& a) {
         using A = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<A, drop_action::SlotClick>) {
-          // The slot's own click comes with the options' slot click.
+          push_request(out, act_on_slot_click(state, a.slot));
         } else if constexpr (std::is_same_v<A, drop_action::Option>) {
           push_request(out, act_on_option(state, a.option));
         } else if constexpr (std::is_same_v<A, drop_action::MovePackPile>) {
@@ -362,8 +363,7 @@ void carry_out_drop(SessionState& state, const DropAction& action, std::uint64_t
           if (a.slot < worn.worn.size() && worn.worn[a.slot] != nullptr)
             use_pack_item(state, ia::RemoveWorn{a.slot, worn.worn[a.slot], a.into});
         } else {
-          if (a.slot < worn.worn.size() && worn.worn[a.slot] != nullptr && state.bank_panel)
-            move_bank_pile(state, ia::BankMove{bm::DepositWornItem{a.slot, worn.worn[a.slot], a.tab}});
+          deposit_from_slot(state, a.slot, a.tab);
         }
       },
       action);

@@ -2,23 +2,38 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "base/numeric.hpp"
 #include "client/amount/amount.hpp"
 #include "client/clicks/window_clicks.hpp"
+#include "client/clicks/worn_deposit.hpp"
 #include "client/inventory/item_moves.hpp"
+#include "client/inventory/pending_forms.hpp"
+#include "client/market/form/amount_prompt.hpp"
+#include "client/market/form/form.hpp"
 #include "client/menu/act/order_targets.hpp"
 #include "client/menu/act/session_orders.hpp"
+#include "client/menu/asks.hpp"
 #include "client/menu/make_dialogs.hpp"
+#include "client/menu/open/open_menu.hpp"
 #include "client/menu/options.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/panels/offers.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "client/session/closers.hpp"
-#include "client/session/social_stub.hpp"
+#include "client/session/conversations.hpp"
+#include "client/session/landlord_sheet.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/session/trade_window.hpp"
 #include "game/content/registry.hpp"
+#include "game/quests.hpp"
+#include "game/state/inventory.hpp"
 
 namespace dm::client {
 
@@ -32,6 +47,21 @@ namespace bm = game::bank_move;
 using Reply = std::optional<protocol::ClientMessage>;
 
 constexpr std::string_view NOTHING_HAPPENS = "Nothing interesting happens.";
+constexpr std::string_view TEAR_UP_QUESTION =
+    "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.";
+// The dialogue's end that asks the player to confirm an item action.
+constexpr std::uint8_t CONFIRM_END = 5;
+
+// The amount prompts an option opens.
+constexpr std::uint8_t OFFER_PROMPT = 2;
+constexpr std::uint8_t REMOVE_OFFER_PROMPT = 3;
+constexpr std::uint8_t DEPOSIT_PROMPT = 5;
+constexpr std::uint8_t WITHDRAW_PROMPT = 0;
+
+// An Offer's choice of everything.
+constexpr std::uint8_t OFFER_ALL = 3;
+// The bank's quantity choice: 0 one, 1 five, 2 ten, 3 ask, 4 all.
+constexpr std::uint8_t BANK_ASKS_AMOUNT = 3;
 
 bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
 
@@ -115,6 +145,57 @@ bool carries(const Reply& sent, const protocol::ClientAction& order) {
 std::uint64_t bank_tab(const SessionState& s) {
   if (!s.bank_panel) return 0;
   return s.bank_panel->search.text.empty() ? s.bank_panel->tab : 0;
+}
+
+// The count of an Offer's or a RemoveOffer's choice: 1, 5, 10 or all.
+std::optional<std::uint64_t> choice_count(std::uint8_t choice) {
+  constexpr std::uint64_t COUNTS[] = {1, 5, 10, ALL_OF_IT};
+  if (std::size_t{choice} >= std::size(COUNTS)) return std::nullopt;
+  return COUNTS[choice];
+}
+
+bool trading_or_selling(const SessionState& s) { return s.current_trade_offer || s.npc_trade_panel; }
+
+std::uint64_t pack_total(const SessionState& s, const game::ItemDef* item) {
+  return item ? game::held_count(shown_pack(s), *item) : 0;
+}
+
+// An amount prompt for the item, unless it could take nothing.
+void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most) {
+  if (most == 0) return;
+  open_amount_prompt(s, kind, item, most);
+}
+
+// Reading the Landlord's sheet shows it, asking the server for a fresh
+// one when it no longer fits the commission.
+void read_sheet(SessionState& s) {
+  if (!s.commission) return;
+  s.sheet_open = 1;
+  if (sheet_out_of_date(s)) s.sheet_wanted = 1;
+}
+
+// The dialogue's end keeps no item action yet, so the question's yes, like
+// its no, only closes it.
+void confirm_tear_up(SessionState& s) {
+  DialogueFollowUp confirm;
+  confirm.kind = CONFIRM_END;
+  confirm.first = "Tear it up";
+  confirm.second = "Keep it";
+  std::vector<game::DialoguePage> pages;
+  pages.push_back(game::one_line_page(TEAR_UP_QUESTION));
+  open_dialogue(s.open_dialog, std::move(pages), std::move(confirm), 0, 0, 0);
+}
+
+void open_conversation(SessionState& s, const PlayerName& name) {
+  Conversations& talks = s.conversations;
+  touch_conversation(talks, name).unread = 0;
+  if (talks.shown != name) talks.message = printable_entry(256);
+  talks.shown = name;
+  talks.panel_open = 1;
+  talks.panel_folded = 0;
+  talks.message_focus = 1;
+  talks.name_focus = 0;
+  talks.scroll = 0.0f;
 }
 
 Reply use_on(SessionState& s, const mo::UseOn& o) {
@@ -238,26 +319,13 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return act_toward_target(s, ArrivalTarget{0, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         } else if constexpr (std::is_same_v<O, mo::TradeWith>) {
           clear_held();
-          const HeaderPlayer* p = ready ? player_of(*s.world, o.player) : nullptr;
-          if (p == nullptr) return std::nullopt;
-          const protocol::ClientAction order = act::TradeWith{o.player};
-          Reply sent = walk_order(s, order);
-          if (carries(sent, order)) s.trade_partner = TradePartner{o.player, p->name};
-          return sent;
+          return act_trade_with(s, o.player);
         } else if constexpr (std::is_same_v<O, mo::Follow>) {
           clear_held();
-          if (!ready || player_of(*s.world, o.player) == nullptr) return std::nullopt;
-          const protocol::ClientAction order = act::Follow{o.player};
-          Reply sent = walk_order(s, order);
-          if (carries(sent, order)) s.followed_player = o.player;
-          return sent;
+          return act_follow(s, o.player);
         } else if constexpr (std::is_same_v<O, mo::AttackMonster>) {
           clear_held();
-          if (!ready || !listed(s.world->header.monsters, o.monster)) return std::nullopt;
-          const protocol::ClientAction order = act::AttackMonster{o.monster};
-          Reply sent = walk_order(s, order);
-          if (carries(sent, order)) s.fights.opponent = std::pair{o.monster, s.world->header.tick};
-          return sent;
+          return act_attack_monster(s, o.monster);
         } else if constexpr (std::is_same_v<O, mo::Challenge>) {
           challenge_player(s, o.player);
           return std::nullopt;
@@ -265,17 +333,10 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           s.pending_friend_removal = o.name;  // the friends tab asks to confirm it
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::AddFriend>) {
-          if (o.name.length > 0)
-            s.conversations.requests.push_back(protocol::social_request::AddFriend{player_name_text(o.name)});
+          queue_add_friend(s, player_name_text(o.name));
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Message>) {
-          Conversation& talk = touch_conversation(s.conversations, o.name);
-          talk.unread = 0;
-          if (s.conversations.shown != o.name) s.conversations.message = printable_entry(256);
-          s.conversations.shown = o.name;
-          s.conversations.panel_open = 1;
-          s.conversations.panel_folded = 0;
-          s.conversations.scroll = 0.0f;
+          open_conversation(s, o.name);
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::UseItem>) {
           if (ready) s.selected_pack_slot = std::pair<std::uint64_t, const game::ItemDef*>{o.slot, o.item};
@@ -287,7 +348,14 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         } else if constexpr (std::is_same_v<O, mo::Drop>) {
           s.npc_trade_panel.reset();
           s.sell_window.reset();
+          end_prompt_without_window(s);
           use_pack_item(s, ia::DropItem{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Read>) {
+          read_sheet(s);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Destroy>) {
+          confirm_tear_up(s);
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Wear>) {
           use_pack_item(s, ia::Wear{o.slot, o.item});
@@ -307,11 +375,34 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         } else if constexpr (std::is_same_v<O, mo::WearFromBank>) {
           if (s.bank_panel && o.item) move_bank_pile(s, ia::BankMove{bm::WearFromBank{o.item, bank_tab(s)}});
           return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Deposit>) {
+          deposit_from_slot(s, o.part, std::nullopt);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Offer>) {
+          if (const std::optional<std::uint64_t> n = choice_count(o.choice)) offer_to_window(s, o.item, *n);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::OfferX>) {
+          if (trading_or_selling(s))
+            ask_for_amount(s, OFFER_PROMPT, o.item,
+                           base::saturating_sub(pack_total(s, o.item), offered_count(s, o.item)));
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveOffer>) {
+          if (const std::optional<std::uint64_t> n = choice_count(o.choice)) take_from_window(s, o.item, *n);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveOfferX>) {
+          if (trading_or_selling(s)) ask_for_amount(s, REMOVE_OFFER_PROMPT, o.item, offered_count(s, o.item));
+          return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Withdraw>) {
           if (o.item) move_bank_pile(s, ia::BankMove{bm::Withdraw{o.item, o.amount, std::nullopt}});
           return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::WithdrawX>) {
+          fill_amount_from_bank(s, o.item, WITHDRAW_PROMPT, 0);
+          return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::DepositN>) {
           if (s.bank_panel) move_bank_pile(s, ia::BankMove{bm::Deposit{o.slot, o.item, o.amount, bank_tab(s)}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::DepositX>) {
+          if (s.bank_panel) ask_for_amount(s, DEPOSIT_PROMPT, o.item, pack_total(s, o.item));
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Examine>) {
           log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), 6);
@@ -321,13 +412,9 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           s.moderation.request = std::is_same_v<O, mo::Mute> ? MUTE_REQUEST : UNMUTE_REQUEST;
           s.moderation.request_name = o.name;
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Cancel>) {
-          clear_held();
-          return std::nullopt;
         } else {
-          // Challenges, friends' removals, moderation, the Landlord's sheet,
-          // worn deposits, offers and the amount prompts belong to the
-          // windows and dialogs that carry them out.
+          static_assert(std::is_same_v<O, mo::Cancel>, "every option is carried out above");
+          clear_held();
           return std::nullopt;
         }
       },
@@ -350,6 +437,85 @@ void challenge_player(SessionState& s, PlayerId player) {
     return;
   }
   queue_item_action(s.item_actions, ia::DuelStep{protocol::duel_step::Challenge{player}});
+}
+
+Reply act_trade_with(SessionState& s, PlayerId player) {
+  if (!playing(s)) return std::nullopt;
+  const HeaderPlayer* p = player_of(*s.world, player);
+  if (p == nullptr) {
+    // The name the player's last trade request gave, if the log still has it.
+    std::string name = "That player";
+    const auto request = std::find_if(s.log.lines.rbegin(), s.log.lines.rend(), [&](const LogLine& line) {
+      return line.kind == 7 && line.player_id == player && line.second;
+    });
+    if (request != s.log.lines.rend()) name = *request->second;
+    log_line(s, fmt::format("{} is too far away.", name), 3);
+    return std::nullopt;
+  }
+  const protocol::ClientAction order = act::TradeWith{player};
+  Reply sent = walk_order(s, order);
+  if (carries(sent, order)) s.trade_partner = TradePartner{player, p->name};
+  return sent;
+}
+
+Reply act_follow(SessionState& s, PlayerId player) {
+  if (!playing(s) || player_of(*s.world, player) == nullptr) return std::nullopt;
+  const protocol::ClientAction order = act::Follow{player};
+  Reply sent = walk_order(s, order);
+  if (carries(sent, order)) s.followed_player = player;
+  return sent;
+}
+
+Reply act_attack_monster(SessionState& s, std::uint32_t monster) {
+  if (!playing(s) || !listed(s.world->header.monsters, monster)) return std::nullopt;
+  const protocol::ClientAction order = act::AttackMonster{monster};
+  Reply sent = walk_order(s, order);
+  if (carries(sent, order)) s.fights.opponent = std::pair{monster, s.world->header.tick};
+  return sent;
+}
+
+std::uint64_t offered_count(const SessionState& s, const game::ItemDef* item) {
+  if (item == nullptr) return 0;
+  std::uint64_t offered = 0;
+  if (const std::optional<protocol::TradeOffer> rows = offer_rows(s)) {
+    // Bound items never count, and no more than the pack holds.
+    if (item->bound) return 0;
+    for (const game::ItemStack& pile : rows->your_offer)
+      if (pile.item == item) offered = base::saturating_add(offered, pile.count);
+    return std::min(offered, pack_total(s, item));
+  }
+  if (s.npc_trade_panel)
+    for (const NpcTradeRow& row : s.npc_trade_panel->rows)
+      if (row.item == item) offered = base::saturating_add(offered, row.count);
+  return offered;
+}
+
+Reply act_on_slot_click(SessionState& s, std::uint64_t slot) {
+  if (!playing(s)) return std::nullopt;
+  const game::Inventory pack = shown_pack(s);
+  const game::ItemDef* item = slot < pack.size() && pack[slot] ? pack[slot]->item : nullptr;
+  if (trading_or_selling(s)) {
+    if (item == nullptr) return std::nullopt;
+    return act_on_option(s, mo::Offer{item, slot, OFFER_ALL});
+  }
+  if (s.bank_panel) {
+    if (item == nullptr) return std::nullopt;
+    switch (s.bank_click_amount) {
+      case 0: return act_on_option(s, mo::DepositN{item, slot, 1});
+      case 1: return act_on_option(s, mo::DepositN{item, slot, 5});
+      case 2: return act_on_option(s, mo::DepositN{item, slot, 10});
+      case BANK_ASKS_AMOUNT: return act_on_option(s, mo::DepositX{item, slot});
+      case 4: return act_on_option(s, mo::DepositN{item, slot, ALL_OF_IT});
+      default: return std::nullopt;
+    }
+  }
+  static const game::ItemDef* const COINS = game::item_by_key("coins");
+  if (s.market_panel.session && item != nullptr && item != COINS) {
+    fill_market_price(s, item, SELL_SIDE, std::max<std::uint64_t>(pack_total(s, item), 1));
+    return std::nullopt;
+  }
+  const std::vector<MenuOption> options = pack_slot_options(pack, slot, s.selected_pack_slot);
+  return act_on_option(s, options.empty() ? MenuOption{mo::Cancel{}} : options.front());
 }
 
 std::optional<PackPress> press_pack_slot(const SessionState& s, const ScreenRegions& regions, float x, float y) {

@@ -6,15 +6,18 @@
 #include "client/art/text.hpp"
 #include "client/layout/mute_boxes.hpp"
 #include "client/layout/screen_layout.hpp"
+#include "client/menu/option_label.hpp"
 #include "client/menu/options.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/motion/pending_current_bank_view.hpp"
 #include "client/panels/bank/tabs.hpp"
+#include "client/panels/log/bars.hpp"
 #include "client/panels/drag_targets.hpp"
 #include "client/panels/equipment.hpp"
 #include "client/panels/mute.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "client/panels/picker.hpp"
+#include "client/social/friends.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
@@ -82,6 +85,10 @@ std::vector<MenuOption> window_options(const SessionState& state, const ScreenLa
 }
 
 std::vector<MenuOption> side_options(const SessionState& state, const ScreenRegions& regions, float x, float y) {
+  if (regions.side_tab == 4) {
+    const std::optional<FriendRow> row = friend_row_at(regions.side_panel, state.friends, state.friends_scroll, x, y);
+    if (row) return friend_row_options(std::get<Friend>(row->entry));
+  }
   if (const std::uint8_t part = worn_slot_at(regions, x, y); part < game::EQUIP_PART_COUNT)
     return worn_slot_options(current_worn_items(state), part, state.bank_panel.has_value());
   const std::optional<InventoryView> view = current_view_copy(state);
@@ -202,6 +209,14 @@ std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64
   return options;
 }
 
+std::vector<MenuOption> friend_row_options(const Friend& entry) {
+  std::vector<MenuOption> options;
+  if (entry.state != FriendState::Pending) options.push_back(mo::Message{entry.name});
+  options.push_back(mo::RemoveFriend{entry.name});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
 std::vector<MenuOption> own_offer_options(const game::ItemDef* item) {
   if (item == nullptr) return {};
   std::vector<MenuOption> options;
@@ -253,8 +268,18 @@ std::optional<ContextMenu> open_context_menu(const SessionState& state, const Sc
   if (options.empty()) {
     for (const OpenPanel& panel : open_panel_frames(layout))
       if (over_panel(panel.frame, x, y)) return std::nullopt;
-    if (tile) options = menu_options_at(state, *tile);
-    else options = side_options(state, regions, x, y);
+    if (tile) {
+      options = menu_options_at(state, *tile);
+    } else {
+      // A log line naming a player has rows of its own; other lines let the
+      // side panel answer.
+      const bool dialogue_open = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
+      if (const std::optional<std::size_t> line = dialogue_open ? std::nullopt : log_line_at(state, regions, {x, y})) {
+        std::vector<MenuEntry> rows = player_menu_rows(state.log.lines[*line], state.friends, mirror.header.own_name);
+        if (!rows.empty()) return place_context_menu(std::move(rows), area, x, y);
+      }
+      options = side_options(state, regions, x, y);
+    }
   }
   return place_context_menu(options_to_rows(mirror, options), area, x, y);
 }

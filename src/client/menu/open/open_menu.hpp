@@ -13,6 +13,7 @@
 #include "client/menu/context_menu.hpp"
 #include "client/menu/menu_option.hpp"
 #include "client/session/screen_regions.hpp"
+#include "client/session/player_name.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 #include "game/state/map.hpp"
@@ -50,6 +51,9 @@ using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
 [[nodiscard]] std::vector<MenuOption> deposit_options(PackSlots slots, std::uint64_t slot);
 [[nodiscard]] std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t part, bool bank_open);
 [[nodiscard]] std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64_t count);
+// A friend's row of the friends tab: Message unless the friend is still
+// pending, then RemoveFriend.
+[[nodiscard]] std::vector<MenuOption> friend_row_options(const Friend& entry);
 // An item of the player's own trade or sell offer.
 [[nodiscard]] std::vector<MenuOption> own_offer_options(const game::ItemDef* item);
 

@@ -150,6 +150,19 @@ LogRows log_rows(const SessionState& state, const ScreenRegions& regions) {
   return rows;
 }
 
+std::optional<std::size_t> log_line_at(const SessionState& state, const ScreenRegions& regions,
+                                       shapes::Point pointer) {
+  const Rect& l = regions.chat_panel;
+  if (pointer.x < l.x || pointer.x > l.x + l.w) return std::nullopt;
+  const LogRows rows = log_rows(state, regions);
+  for (const ShownLogMessage& m : rows.shown) {
+    const float top = rows.top + 18 * static_cast<float>(m.first_row);
+    const float bottom = top + 18 * static_cast<float>(m.lines.size());
+    if (pointer.y >= top && pointer.y <= bottom && m.message < state.log.lines.size()) return m.message;
+  }
+  return std::nullopt;
+}
+
 void draw_log_panel(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
                     shapes::Point pointer) {
   const Rect& l = regions.chat_panel;

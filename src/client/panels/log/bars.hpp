@@ -41,4 +41,9 @@ struct LogRows {
 };
 [[nodiscard]] LogRows log_rows(const SessionState& state, const ScreenRegions& regions);
 
+// The log line (its index, oldest first) shown on the row under the point,
+// edges included; none over the log's empty rows or beside the log.
+[[nodiscard]] std::optional<std::size_t> log_line_at(const SessionState& state, const ScreenRegions& regions,
+                                                     shapes::Point pointer);
+
 }  // namespace dm::client

@@ -23,7 +23,7 @@
 #include "client/session/market/quotes.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/quest_book.hpp"
-#include "client/session/social_stub.hpp"
+#include "client/session/conversations.hpp"
 #include "client/sheet/screen_command.hpp"
 #include "protocol/wire/text_rules.hpp"
 

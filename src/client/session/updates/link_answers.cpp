@@ -14,6 +14,7 @@
 #include "client/inventory/item_moves.hpp"
 #include "client/mirror/sketches.hpp"
 #include "client/panels/quests/quest_sheet.hpp"
+#include "client/session/landlord_sheet.hpp"
 #include "client/session/notices.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
@@ -102,11 +103,7 @@ void apply_sheet_news(SessionState& state, p::CommissionNews news) {
     state.sheet_open = 0;
     return;
   }
-  if (state.sheet_open != 1 || state.commission->requested) return;
-  const game::Tile place = state.commission->named_place ? state.commission->named_place->tile
-                                                         : state.commission->place;
-  if (state.sheet_sketches && place == state.sheet_tile) return;
-  state.sheet_wanted = 1;
+  if (state.sheet_open == 1 && sheet_out_of_date(state)) state.sheet_wanted = 1;
 }
 
 std::string_view counted_name(const StepLine& line) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/layout/layout_screen.hpp"
+#include "client/panels/equipment.hpp"
 #include "client/panels/picker.hpp"
 #include "client/widgets/button.hpp"
 #include "game/content/catalog.hpp"
@@ -92,6 +93,21 @@ auto pack_slot(std::uint64_t i, float dx = 0) {
   };
 }
 
+// The centre of worn slot `part` on the equipment tab.
+auto worn_slot(std::uint8_t part) {
+  return [part](const ScreenLayout&, const ScreenRegions& r) {
+    const shapes::Rect box = layout_equipment(r.side_panel.x, r.side_panel.y, r.side_panel.w).slots[part];
+    return shapes::Point{box.x + box.w / 2, box.y + box.h / 2};
+  };
+}
+// A point of the bank's grid away from its piles.
+auto bank_grid() {
+  return [](const ScreenLayout& l, const ScreenRegions&) {
+    const shapes::Rect g = l.bank->grid;
+    return shapes::Point{g.x + g.w - 6, g.y + g.h - 6};
+  };
+}
+
 ContextMenu examine_menu() {
   ContextMenu menu;
   menu.rows = {MenuEntry{menu_option::Examine{examine_target::Coins{25}}, {}},
@@ -116,6 +132,8 @@ struct Seen {
   std::string prompt;
   std::size_t messages = 0;
   std::vector<std::string> log;
+  std::optional<std::uint64_t> held;  // the pack slot held for use
+  std::vector<protocol::ItemAction> queued;
   friend bool operator==(const Seen&, const Seen&) = default;
 };
 
@@ -126,6 +144,8 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
   if (s.bank_at) os << " bank at " << s.bank_at->x << "," << s.bank_at->y;
   if (s.map_size) os << " map size " << s.map_size->w << "x" << s.map_size->h;
   for (const std::string& line : s.log) os << " log '" << line << "'";
+  if (s.held) os << " held " << *s.held;
+  os << " queued " << s.queued.size();
   return os;
 }
 
@@ -142,6 +162,8 @@ Seen seen(const Fixture& f, std::size_t messages) {
   s.prompt = f.state.amount_prompt.text;
   s.messages = messages;
   for (const LogLine& line : f.state.log.lines) s.log.push_back(line.text);
+  if (f.state.selected_pack_slot) s.held = f.state.selected_pack_slot->first;
+  s.queued = f.state.item_actions.to_send;
   return s;
 }
 
@@ -215,6 +237,40 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
        [](Fixture&) {},
        {{Button::Press, pack_slot(0)}, {Button::Hold, pack_slot(0, 4.5f)}},
        [](const Fixture&, Seen& s) { s.pack = PressState::Dragging; }},
+      {"a pack pile pressed and released where it lay is a click on its slot",
+       [](Fixture&) {},
+       {{Button::Press, pack_slot(0)}, {Button::Release, pack_slot(0)}},
+       [](const Fixture&, Seen& s) { s.held = 0; }},
+      {"with the bank open that click deposits by the bank's quantity choice",
+       [](Fixture& f) {
+         open_bank(f);
+         f.state.bank_click_amount = 1;
+       },
+       {{Button::Press, pack_slot(5)}, {Button::Release, pack_slot(5)}},
+       [](const Fixture&, Seen& s) {
+         s.bank = true;
+         s.queued = {protocol::item_action::BankMove{game::bank_move::Deposit{5, &items::logs, 5, 0}}};
+       }},
+      {"a pile dragged away and back onto its own slot does nothing",
+       [](Fixture&) {},
+       {{Button::Press, pack_slot(0)}, {Button::Hold, pack_slot(0, 5)}, {Button::Hold, pack_slot(0)},
+        {Button::Release, pack_slot(0)}},
+       [](const Fixture&, Seen&) {}},
+      {"a press on an empty pack slot lets go of the item held for use at once",
+       [](Fixture& f) { f.state.selected_pack_slot = {0, &items::knife}; },
+       {{Button::Press, pack_slot(1)}},
+       [](const Fixture&, Seen& s) { s.held.reset(); }},
+      {"a worn item dragged onto the bank's grid goes into the tab the grid shows",
+       [](Fixture& f) {
+         open_bank(f);
+         f.state.side_tab = 1;
+         f.state.inventory_view.view->worn.worn[2] = &items::leather_cowl;
+       },
+       {{Button::Press, worn_slot(2)}, {Button::Hold, bank_grid()}, {Button::Release, bank_grid()}},
+       [](const Fixture&, Seen& s) {
+         s.bank = true;
+         s.queued = {protocol::item_action::BankMove{game::bank_move::DepositWornItem{2, &items::leather_cowl, 0}}};
+       }},
       {"the map switch pressed twice opens then closes the map",
        [](Fixture& f) { f.state.quest_book.emplace(); },
        {{Button::Press, map_switch()}, {Button::Release, map_switch()}, {Button::Press, map_switch()}},

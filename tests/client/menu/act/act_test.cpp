@@ -38,15 +38,20 @@ TEST(ActOnOption, AStaleTargetChangesNothingAndEveryLabelReadsTheSame) {
     s.open_grave = 1;
     // Ids 0, empty slots and no items: nothing the mirror or the pack holds.
     EXPECT_FALSE(act_on_option(s, option)) << option.index();
-    if (std::holds_alternative<mo::Challenge>(option)) {
-      // A challenge to someone who left is the one stale option that says so.
+    if (std::holds_alternative<mo::Challenge>(option) || std::holds_alternative<mo::TradeWith>(option)) {
+      // A challenge or a trade with someone who left are the stale options
+      // that say so.
       ASSERT_EQ(s.log.lines.size(), 1u);
       EXPECT_EQ(s.log.lines[0].text, "That player is too far away.");
       s.log.lines.clear();
     }
     EXPECT_TRUE(s.log.lines.empty()) << option.index();
     EXPECT_TRUE(s.item_actions.sent.empty()) << option.index();
+    EXPECT_TRUE(s.item_actions.to_send.empty()) << option.index();
     EXPECT_FALSE(s.make_dialog) << option.index();
+    EXPECT_FALSE(s.open_dialog) << option.index();
+    EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT) << option.index();
+    EXPECT_EQ(s.sheet_open, 0) << option.index();
     EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None) << option.index();
   }
 }

@@ -7,6 +7,9 @@
 
 #include "../menu_fixture.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/panels/log/bars.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/social/friends.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "game/content/catalog.hpp"
 
@@ -89,6 +92,55 @@ TEST(OpenContextMenu, APackSlotWhileAnItemIsHeld) {
   ASSERT_GE(plain.size(), 4u);
   EXPECT_EQ(plain.back(), MenuOption{mo::Cancel{}});
   EXPECT_EQ(plain[plain.size() - 2], MenuOption{mo::Examine{et::Item{&items::iron_axe}}});
+}
+
+TEST(OpenContextMenu, ALogLineNamingAPlayerOffersWhatItAsks) {
+  SessionState s = testing_menu::playing();
+  LogLine request{"Bob wishes to trade with you.", "Bob", 7};
+  request.player_id = testing_menu::BOB;
+  push_log_line(s.log, request);
+  push_log_line(s.log, LogLine{"Nothing interesting happens.", std::nullopt, 6});
+  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const LogRows rows = log_rows(s, regions);
+  ASSERT_EQ(rows.shown.size(), 2u);
+  const auto row_y = [&](std::size_t i) { return rows.top + 18 * static_cast<float>(rows.shown[i].first_row) + 9; };
+  const float x = regions.chat_panel.x + 30;
+  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, row_y(0))),
+            (std::vector<MenuOption>{mo::TradeWith{testing_menu::BOB}, mo::Cancel{}}));
+  // A line that names nobody, and the log's empty rows above the lines, offer nothing.
+  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, row_y(1)));
+  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, rows.top + 2));
+  // An open quest dialogue takes the log's place.
+  open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, 0, 0, 9);
+  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, row_y(0)));
+}
+
+TEST(OpenContextMenu, AFriendsRowOffersMessagingUnlessStillPending) {
+  SessionState s = testing_menu::playing();
+  const PlayerName ann = *player_name("Ann");
+  const PlayerName cid = *player_name("Cid");
+  s.friends = {Friend{FriendState::Pending, cid}, Friend{FriendState::Online, ann}};
+  const ScreenRegions regions = screen_regions(1280, 720, 4);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const Rect& side = regions.side_panel;
+  // Online first: its header, Ann; then the pending group's header, Cid.
+  const std::vector<FriendRow> rows = layout_friend_rows(side.x, side.w, side.y + 78, friend_groups(s.friends), 0);
+  ASSERT_EQ(rows.size(), 4u);
+  const auto at = [&](const FriendRow& row) {
+    const shapes::Point c = centre(row.box);
+    return options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, c.x, c.y));
+  };
+  EXPECT_EQ(at(rows[1]), (std::vector<MenuOption>{mo::Message{ann}, mo::RemoveFriend{ann}, mo::Cancel{}}));
+  EXPECT_EQ(at(rows[3]), (std::vector<MenuOption>{mo::RemoveFriend{cid}, mo::Cancel{}}));
+  EXPECT_TRUE(at(rows[0]).empty());  // a group's header
+  // The rows scrolled up under the name field are not in the list's area.
+  s.friends_scroll = 70;
+  const std::vector<FriendRow> scrolled =
+      layout_friend_rows(side.x, side.w, side.y + 78, friend_groups(s.friends), s.friends_scroll);
+  ASSERT_LT(scrolled[1].box.y + scrolled[1].box.h, side.y + 78);
+  EXPECT_TRUE(at(scrolled[1]).empty());
+  EXPECT_EQ(at(scrolled[3]), (std::vector<MenuOption>{mo::RemoveFriend{cid}, mo::Cancel{}}));
 }
 
 TEST(PackGrid, CellsOnTheirPitchAndOnlyOnThePackTab) {

@@ -359,13 +359,13 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          EXPECT_TRUE(r.out.empty());
          EXPECT_FALSE(r.progress.make_try || r.progress.make_done);
        }},
-      {"--market-item with none in the bank opens a buy of one",
-       [](ScriptedActions& a) { a.market_item = item("knife"); },
+      {"--market-item with none held opens a buy of one",
+       [](ScriptedActions& a) { a.market_item = item("copper_ore"); },
        open_market,
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.market_item);
          const MarketSession& m = *s.market_panel.session;
-         EXPECT_EQ(m.shown, item("knife"));
+         EXPECT_EQ(m.shown, item("copper_ore"));
          ASSERT_TRUE(m.form);
          EXPECT_EQ(m.form->side, BUY_SIDE);
          EXPECT_EQ(m.form->quantity.text, "1");

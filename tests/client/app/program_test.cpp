@@ -146,6 +146,8 @@ TEST_F(Program, ScriptedScreenshotRunsWaitForTheirActionsAndShowTheGame) {
       {"mute", {"--mute", "Bob", "--type", "spam"}},
       {"unmute", {"--unmute", "Bob"}},
       {"walk-say-skip", {"--walk", "11,10", "--say", "hi", "--skip", "101"}},
+      {"market", {"--market"}},
+      {"market-item", {"--market", "--market-item", "copper_ore", "--chart", "orders"}},
   };
   const auto cert = dm::test::make_test_certificate("localhost");
   dm::test::TempDir files;

@@ -15,9 +15,14 @@ using protocol::testing::Wire;
 inline Bytes frame(const Bytes& payload) { return *protocol::write_frame(payload); }
 
 // The welcome's level is one sector, so that sector is all the world there is
-// around the player.
+// around the player: grass, and the broker standing next to the player's
+// first tile and to the one a walk test moves him to, close enough to open
+// the market without a walk.
 inline Bytes sector_message() {
-  const Bytes bytes = game::write_sector(testing_mirror::empty_sector(SectorKey{0, 0, 0}));
+  game::Sector sector = testing_mirror::empty_sector(SectorKey{0, 0, 0});
+  const game::NpcDef* broker = testing_mirror::npc("broker");
+  sector.people.push_back(game::PlacedNpc{Tile{10, 11, 0}, broker, broker->outfit, 0, false});
+  const Bytes bytes = game::write_sector(sector);
   Wire w = event(2).u(bytes.size());
   return w.then(bytes);
 }

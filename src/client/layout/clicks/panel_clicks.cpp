@@ -47,15 +47,14 @@ bool editor_may_focus(const Conversations& talks, const ConversationsLayout& lay
   return talks.panel_open != 0 && !layout.collapsed && !talks.open.empty();
 }
 
-// The make dialog's chosen quantity as a count; "as many as possible" is none.
+}  // namespace
+
 std::optional<std::uint32_t> make_count(std::uint8_t choice) {
   constexpr std::array<std::uint32_t, 4> COUNTS{1, 5, 10, 0};
   const std::uint32_t n = COUNTS[std::min<std::size_t>(choice, 3)];
   if (n == 0) return std::nullopt;
   return n;
 }
-
-}  // namespace
 
 // ---- the map panel ----
 

@@ -68,6 +68,10 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
 
 // ---- the make dialog, the grave, the quest-complete window, the sheet ----
 
+// The make dialog's chosen quantity as a count: 1, 5 or 10, or none for as
+// many as possible.
+[[nodiscard]] std::optional<std::uint32_t> make_count(std::uint8_t choice);
+
 PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, float x, float y);
 PanelPress click_grave(SessionState& state, const ScreenLayout& layout, float x, float y);
 

@@ -1,25 +1,34 @@
 #include "client/session/frame/scripted_actions.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
 
 #include "base/utf8.hpp"
 #include "client/amount/amount.hpp"
+#include "client/clicks/window_clicks.hpp"
 #include "client/fields/typed_keys.hpp"
+#include "client/layout/clicks/panel_clicks.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/menu/act/act.hpp"
+#include "client/menu/act/pending_scripted.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/panels/grave.hpp"
+#include "client/panels/make/make_check.hpp"
 #include "client/panels/menu.hpp"
+#include "client/panels/offers.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
 #include "client/menu/moderation/mute_input.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
+#include "client/requirements/requirements.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/quest_book.hpp"
@@ -41,6 +50,9 @@ constexpr std::uint32_t SUBMIT = 0x110006;
 constexpr std::uint32_t SWITCH = 0x110008;
 constexpr std::uint8_t ALL_CHOICE = 3;
 constexpr std::uint8_t QUESTS_TAB = 3;
+constexpr std::uint8_t TRADE_REQUEST_LINE = 7;
+constexpr std::uint8_t QUEST_UNDER_WAY = 1;
+constexpr std::uint8_t QUEST_COMPLETE = 2;
 
 bool playing(const SessionState& s) { return std::holds_alternative<session_phase::Playing>(s.phase); }
 
@@ -127,6 +139,39 @@ const Entry* nearest_of(const std::vector<const Entry*>& candidates, Tile from, 
   return best;
 }
 
+// The wall clock in whole seconds since 1970, against which an order's
+// reprice lock is read.
+std::uint64_t unix_now() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  return static_cast<std::uint64_t>(std::max<std::int64_t>(0, seconds));
+}
+
+// The trade requests the log holds from the player.
+std::uint64_t trade_requests_from(const ChatLog& log, PlayerId id, std::string_view name) {
+  std::uint64_t n = 0;
+  for (const LogLine& line : log.lines) {
+    if (line.kind != TRADE_REQUEST_LINE) continue;
+    if (line.player_id == id || (line.second && eq_ignoring_ascii_case(*line.second, name))) ++n;
+  }
+  return n;
+}
+
+// Whether the quest, as far as the player has got with it, leaves the
+// person handing out an item of the tool kind.
+bool hands_out(const QuestBook& book, std::uint16_t index, const CheckedQuest& quest, const game::NpcDef* person,
+               const game::ToolKind& tool) {
+  const protocol::QuestEntry* entry = quest_progress(book, index);
+  const std::uint8_t state = entry != nullptr ? quest_state_byte(*entry) : 0;
+  if (state == QUEST_COMPLETE) return false;
+  if (state != QUEST_UNDER_WAY && quest.giver != person) return false;
+  for (const auto& [keeper, item] : quest.keeps) {
+    if (keeper != person) continue;
+    if (std::ranges::any_of(tool.tiers, [&](const game::ToolDef& tier) { return tier.item == item; })) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> matched_player(const WorldMirror& m, std::string_view wanted, PlayerId* id) {
   for (const HeaderPlayer& p : m.header.players) {
     if (p.name == m.header.own_name) continue;
@@ -170,7 +215,43 @@ struct Steps {
     const std::optional<NodeAt> node = first_matching_node(m(), *a.gather);
     if (!node) return;
     progress.gather_try = now;
+    if (node->def != nullptr) {
+      if (const NpcEntry* giver = quest_giver_for(m(), quest_book(), node->def->action, current_view_copy(s))) {
+        keep_act(out, walk_order(s, act::TalkTo{giver->id}));
+        return;
+      }
+    }
     keep_act(out, walk_order(s, act::Gather{node->id}));
+  }
+
+  const QuestBook* quest_book() const { return s.quest_book ? &*s.quest_book : nullptr; }
+
+  void make() {
+    if (a.make == nullptr || !ready() || !idle(m())) return;
+    if (const std::optional<MakeTry>& last = progress.make_try;
+        last && (now - last->time < RETRY_SECONDS || m().header.tick < last->tick + MAKE_RETRY_TICKS))
+      return;
+    const game::RecipeDef& recipe = *a.make;
+    const std::optional<InventoryView> view = current_view_copy(s);
+    std::optional<protocol::ClientMessage> made;
+    bool makes = false;
+    if (const NpcEntry* giver = quest_giver_for(m(), quest_book(), recipe.action, view)) {
+      made = walk_order(s, act::TalkTo{giver->id});
+    } else {
+      if (!view || !tally_items(player_skill_xp(s), recipe, view->slots, view->worn)) return;
+      std::optional<std::uint64_t> station;
+      if (recipe.station != nullptr) {
+        const StationEntry* at = nearest_station(m(), recipe.station);
+        if (at == nullptr) return;
+        station = at->id;
+      }
+      made = walk_order(s, act::MakeRecipe{&recipe, station, make_count(s.make_quantity_choice)});
+      makes = true;
+    }
+    if (!made) return;
+    progress.make_try = MakeTry{now, m().header.tick};
+    if (makes) progress.make_done = true;
+    keep_act(out, std::move(made));
   }
 
   void open_make() {
@@ -280,6 +361,14 @@ struct Steps {
     }
   }
 
+  MarketSession* open_market() { return s.market_panel.session ? &*s.market_panel.session : nullptr; }
+
+  void market_item() {
+    if (a.market_item == nullptr || progress.done.market_item || open_market() == nullptr) return;
+    progress.done.market_item = true;
+    open_item_page(s, a.market_item);
+  }
+
   void market_views() {
     if (!s.market_panel.session) return;
     MarketSession& market = *s.market_panel.session;
@@ -291,6 +380,48 @@ struct Steps {
       market.tab = static_cast<std::uint8_t>(*a.market_tab);
       progress.done.market_tab = true;
     }
+  }
+
+  void modify() {
+    if (!a.modify || progress.done.modify || open_market() == nullptr) return;
+    if (*a.modify >= s.my_orders.size()) return;
+    progress.done.modify = true;
+    ask_new_price(s, s.my_orders[*a.modify].id, unix_now());
+    if (a.type_text) type_into_amount_prompt(s, text_to_keys(*a.type_text, false));
+  }
+
+  void market_slot() {
+    if (!a.market_slot || progress.done.market_slot || open_market() == nullptr) return;
+    const game::Inventory pack = current_pack(s);
+    if (*a.market_slot >= pack.size() || !pack[*a.market_slot]) return;
+    progress.done.market_slot = true;
+    (void)act_on_slot_click(s, *a.market_slot);
+  }
+
+  void order() {
+    if (!a.order || progress.done.order) return;
+    MarketSession* market = open_market();
+    if (market == nullptr || market->shown == nullptr || !s.quote || s.quote->item != market->shown) return;
+    progress.done.order = true;
+    const auto side = static_cast<std::uint64_t>(*a.order == OrderSide::Buy ? BUY_SIDE : SELL_SIDE);
+    handle_market_form_input(s, MarketHit{MarketHitTag::Side, side, 0}, unix_now());
+    if (a.type_text && s.market_panel.session)
+      type_market_keys(*s.market_panel.session, text_to_keys(*a.type_text, true));
+  }
+
+  void trade_with() {
+    const bool first_ask = a.trade_with.has_value();
+    const std::optional<std::string>& wanted = first_ask ? a.trade_with : a.trade_back;
+    if (!wanted || !ready() || s.trade_window || s.pending_trade_opening.due) return;
+    PlayerId id;
+    const std::optional<std::string> name = matched_player(m(), *wanted, &id);
+    if (!name) return;
+    const std::uint64_t requests = trade_requests_from(s.log, id, *name);
+    const bool asks_first = first_ask && !progress.done.trade_with;
+    if (!asks_first && requests <= progress.trade_requests_seen) return;
+    progress.done.trade_with = true;
+    progress.trade_requests_seen = requests;
+    keep_act(out, act_on_option(s, mo::TradeWith{id}));
   }
 
   bool window_for_offers() const { return s.npc_trade_panel.has_value() || s.trade_window.has_value(); }
@@ -308,6 +439,12 @@ struct Steps {
     if (any) progress.done.offer = true;
   }
 
+  void sell() {
+    if (!a.sell || progress.done.sell || !s.npc_trade_panel || !progress.done.offer) return;
+    progress.done.sell = true;
+    sell_offered_items(s);
+  }
+
   void pick() {
     if (a.pick == nullptr || progress.done.pick || !window_for_offers()) return;
     if (!a.offer.empty() && !progress.done.offer) return;
@@ -319,6 +456,11 @@ struct Steps {
         (void)act_on_option(s, mo::OfferX{a.pick, *slot});
     }
     if (a.type_text) type_into_amount_prompt(s, text_to_keys(*a.type_text, false));
+  }
+
+  void accept() {
+    if (!a.accept || !playing(s) || !s.trade_window || !offer_rows(s)) return;
+    accept_trade(s);
   }
 
   void eat() {
@@ -395,11 +537,19 @@ struct Steps {
 
   void dialogue() {
     if (!s.open_dialog || s.open_dialog->mode == DIALOGUE_CLOSED) return;
-    const DialogueView page = dialogue_page(*s.open_dialog);
-    // Choices and answers are made through the quest dialogue's own input.
-    if (std::holds_alternative<dialogue_view::Line>(page) && progress.pages_turned < a.pages) {
-      continue_dialogue(s);
-      progress.pages_turned += 1;
+    const bool line_page = std::holds_alternative<dialogue_view::Line>(dialogue_page(*s.open_dialog));
+    if (line_page) {
+      if (progress.pages_turned < a.pages) {
+        continue_dialogue(s);
+        progress.pages_turned += 1;
+      }
+    } else if (progress.choices_made < a.choose.size()) {
+      const std::uint64_t choice = a.choose[progress.choices_made];
+      progress.choices_made += 1;
+      choose_dialogue_choice(s, choice);
+    } else if (a.answer && !progress.done.answer) {
+      progress.done.answer = true;
+      choose_dialogue_answer(s, *a.answer);
     }
   }
 
@@ -475,6 +625,25 @@ const NpcEntry* nearest_npc_with_service(const WorldMirror& mirror, std::uint8_t
   return nearest_of(people, from, npc_tile);
 }
 
+const NpcEntry* quest_giver_for(const WorldMirror& mirror, const QuestBook* quests, const game::ActionDef& action,
+                                const std::optional<InventoryView>& carried) {
+  const std::span<const protocol::SkillXp> skills = mirror.header.skills;
+  const std::optional<game::Refusal> refused = carried ? check_tool(skills, action, carried->slots, carried->worn.worn)
+                                                       : check_tool(skills, action, {}, WornItems{});
+  if (!refused || action.tool == nullptr || quests == nullptr) return nullptr;
+  // Progress names a quest by a 16-bit index.
+  const std::size_t count =
+      std::min<std::size_t>(quests->checked.size(), std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1);
+  for (const NpcEntry& n : mirror.npcs) {
+    if (n.npc == nullptr) continue;
+    for (std::size_t q = 0; q < count; ++q) {
+      const std::optional<CheckedQuest>& quest = quests->checked[q];
+      if (quest && hands_out(*quests, static_cast<std::uint16_t>(q), *quest, n.npc, *action.tool)) return &n;
+    }
+  }
+  return nullptr;
+}
+
 const StationEntry* nearest_station(const WorldMirror& mirror, const game::StationDef* station) {
   std::vector<const StationEntry*> found;
   for (const StationEntry& e : mirror.stations)
@@ -508,6 +677,7 @@ std::vector<protocol::ClientMessage> run_scripted_actions(ScriptProgress& progre
   pass.drop();
   pass.walk();
   pass.gather();
+  pass.make();
   pass.open_make();
   pass.make_bar();
   pass.wear();
@@ -517,9 +687,16 @@ std::vector<protocol::ClientMessage> run_scripted_actions(ScriptProgress& progre
   pass.search();
   pass.wheel();
   pass.market();
+  pass.market_item();
   pass.market_views();
+  pass.modify();
+  pass.market_slot();
+  pass.order();
+  pass.trade_with();
   pass.offer();
+  pass.sell();
   pass.pick();
+  pass.accept();
   pass.eat();
   pass.grave();
   pass.climb();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/layout/screen_ui.hpp"
+#include "client/session/quest_records.hpp"
 #include "client/session/frame/game_frame.hpp"
 #include "client/session/screen_regions.hpp"
 #include "client/session/session_state.hpp"
@@ -111,6 +112,12 @@ std::vector<protocol::ClientMessage> run_scripted_actions(ScriptProgress& progre
 // entity on the player's level, one he touches first, ties to the earlier.
 [[nodiscard]] const NpcEntry* nearest_npc_with_service(const WorldMirror& mirror, std::uint8_t service);
 [[nodiscard]] const StationEntry* nearest_station(const WorldMirror& mirror, const game::StationDef* station);
+// The first person of the mirror whose unfinished quest keeps a tool of the
+// kind the action needs, when what the player carries is refused for it;
+// none when nothing is refused. A quest not begun counts only at its giver.
+[[nodiscard]] const NpcEntry* quest_giver_for(const WorldMirror& mirror, const QuestBook* quests,
+                                              const game::ActionDef& action,
+                                              const std::optional<InventoryView>& carried);
 // Every character as itself, a newline as the submit key, a tab as the
 // field-switch key when it switches fields.
 [[nodiscard]] std::vector<std::uint32_t> text_to_keys(std::string_view text, bool tab_switches);

@@ -9,7 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "client/market/form/form.hpp"
 #include "client/session/frame/frame_fixture.hpp"
+#include "client/session/quest_book.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
@@ -18,6 +20,7 @@ namespace {
 using testing_frame::OWN;
 using testing_frame::played_session;
 namespace act = protocol::client_action;
+namespace ia = protocol::item_action;
 
 constexpr PlayerId BOB{2, 7};
 
@@ -102,6 +105,56 @@ struct StepCase {
 };
 
 const game::ItemDef* item(std::string_view key) { return game::item_by_key(key); }
+
+template <class Action>
+bool queued(const SessionState& s) {
+  return std::ranges::any_of(s.item_actions.to_send,
+                             [](const protocol::ItemAction& a) { return std::holds_alternative<Action>(a); });
+}
+
+// The toolsmith's quest, which keeps a bronze pickaxe for whoever has none.
+void pickaxe_quest(SessionState& s, std::optional<protocol::QuestState> progress = std::nullopt) {
+  CheckedQuest quest;
+  quest.key = "tools";
+  quest.giver = testing_mirror::npc("toolsmith");
+  quest.keeps = {{testing_mirror::npc("toolsmith"), item("bronze_pickaxe")}};
+  s.quest_book = QuestBook{};
+  s.quest_book->checked.push_back(std::move(quest));
+  if (progress) s.quest_book->progress.push_back(protocol::QuestEntry{.quest = 0, .state = *progress});
+}
+
+void open_market(SessionState& s) { s.market_panel.session = MarketSession{}; }
+
+// A market open on the knife's page, its live quote loaded.
+void knife_page(SessionState& s) {
+  open_market(s);
+  fill_market_price(s, item("knife"), SELL_SIDE, 1);
+  s.quote = MarketQuote{};
+  s.quote->item = item("knife");
+}
+
+void open_dialogue_of(SessionState& s, std::vector<game::DialoguePage> pages, DialogueFollowUp end = {}) {
+  open_dialogue(s.open_dialog, std::move(pages), std::move(end), 1, 0, 20);
+}
+
+game::DialoguePage page_with_answers() {
+  game::DialoguePage page;
+  page.lines = {"Which way?"};
+  page.answers = {game::DialogueAnswer{"North", {"Cold up there."}, {}},
+                  game::DialogueAnswer{"South", {"Warm down there."}, {}}};
+  return page;
+}
+
+// A trade with Bob whose window shows his offer.
+void trade_open(SessionState& s) {
+  protocol::TradeOffer offer;
+  offer.counterpart = BOB;
+  offer.name = "Bob";
+  offer.trade_number = 9;
+  s.current_trade_offer = offer;
+  s.trade_window = TradeWindow{};
+  s.trade_window->offer = offer;
+}
 
 TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
   const auto none = [](SessionState&) {};
@@ -262,6 +315,223 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        }},
       {"--follow of oneself does nothing", [](ScriptedActions& a) { a.follow = "Ada"; }, none,
        [](const Outcome& r, const SessionState&) { EXPECT_FALSE(r.progress.done.follow); }},
+      {"--gather without a tool goes to the person whose quest keeps one",
+       [](ScriptedActions& a) { a.gather = "copper"; }, [](SessionState& s) { pickaxe_quest(s); },
+       [](const Outcome& r, const SessionState&) {
+         ASSERT_TRUE(r.progress.gather_try);
+         EXPECT_TRUE(asks(r.out, act::TalkTo{23}));
+       }},
+      {"--gather with the tool in the pack goes to the node", [](ScriptedActions& a) { a.gather = "copper"; },
+       [](SessionState& s) {
+         pickaxe_quest(s);
+         s.world->pack[7] = game::ItemStack{item("bronze_pickaxe"), 1};
+       },
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_TRUE(asks(r.out, act::Gather{game::pack_tile(Tile{11, 10, 0})}));
+       }},
+      {"--gather passes the giver of a finished quest", [](ScriptedActions& a) { a.gather = "copper"; },
+       [](SessionState& s) { pickaxe_quest(s, protocol::Finished{}); },
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_TRUE(asks(r.out, act::Gather{game::pack_tile(Tile{11, 10, 0})}));
+       }},
+      {"--make of a recipe made anywhere asks for as many as possible",
+       [](ScriptedActions& a) { a.make = game::recipe_by_key("cut_shafts_logs"); },
+       [](SessionState& s) { s.world->pack[6] = game::ItemStack{item("logs"), 1}; },
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_TRUE(r.progress.make_done);
+         ASSERT_TRUE(r.progress.make_try);
+         EXPECT_EQ(r.progress.make_try->tick, 100u);
+         EXPECT_TRUE(asks(r.out, act::MakeRecipe{game::recipe_by_key("cut_shafts_logs"), std::nullopt, std::nullopt}));
+       }},
+      {"--make at a station uses the nearest one and the dialog's quantity",
+       [](ScriptedActions& a) { a.make = game::recipe_by_key("smelt_bronze_bar"); },
+       [](SessionState& s) {
+         s.world->pack[6] = game::ItemStack{item("copper_ore"), 1};
+         s.world->pack[7] = game::ItemStack{item("tin_ore"), 1};
+         s.make_quantity_choice = 1;
+       },
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_TRUE(asks(r.out, act::MakeRecipe{game::recipe_by_key("smelt_bronze_bar"), 41, 5}));
+       }},
+      {"--make without its inputs and no one to help asks nothing",
+       [](ScriptedActions& a) { a.make = game::recipe_by_key("smelt_bronze_bar"); }, none,
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_TRUE(r.out.empty());
+         EXPECT_FALSE(r.progress.make_try || r.progress.make_done);
+       }},
+      {"--market-item with none held opens a buy of one",
+       [](ScriptedActions& a) { a.market_item = item("copper_ore"); },
+       open_market,
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.market_item);
+         const MarketSession& m = *s.market_panel.session;
+         EXPECT_EQ(m.shown, item("copper_ore"));
+         ASSERT_TRUE(m.form);
+         EXPECT_EQ(m.form->side, BUY_SIDE);
+         EXPECT_EQ(m.form->quantity.text, "1");
+       }},
+      {"--market-item with some in the bank sells what the pack holds",
+       [](ScriptedActions& a) { a.market_item = item("knife"); },
+       [](SessionState& s) {
+         open_market(s);
+         s.bank = BankTabs{{game::ItemStack{item("knife"), 4}}};
+         s.world->pack[7] = game::ItemStack{item("knife"), 1};
+       },
+       [](const Outcome&, const SessionState& s) {
+         const MarketSession& m = *s.market_panel.session;
+         ASSERT_TRUE(m.form);
+         EXPECT_EQ(m.form->side, SELL_SIDE);
+         EXPECT_EQ(m.form->quantity.text, "2");
+       }},
+      {"--market-item waits for the market", [](ScriptedActions& a) { a.market_item = item("knife"); }, none,
+       [](const Outcome& r, const SessionState&) { EXPECT_FALSE(r.progress.done.market_item); }},
+      {"--modify opens the price prompt of the own order and types into it",
+       [](ScriptedActions& a) {
+         a.modify = 1;
+         a.type_text = "45";
+       },
+       [](SessionState& s) {
+         open_market(s);
+         s.my_orders = {protocol::MyOrder{.id = 70, .item = item("knife"), .price = 30, .quantity = 2},
+                        protocol::MyOrder{.id = 77, .item = item("shrimp"), .price = 12, .quantity = 5}};
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.modify);
+         EXPECT_EQ(s.amount_prompt.kind, ORDER_PRICE_PROMPT);
+         EXPECT_EQ(s.amount_prompt.order, 77u);
+         EXPECT_EQ(s.amount_prompt.text, "45");
+       }},
+      {"--modify waits for that many own orders", [](ScriptedActions& a) { a.modify = 1; },
+       [](SessionState& s) {
+         open_market(s);
+         s.my_orders = {protocol::MyOrder{.id = 70, .item = item("knife"), .price = 30, .quantity = 2}};
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_FALSE(r.progress.done.modify);
+         EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+       }},
+      {"--market-slot offers the slot's item for sale", [](ScriptedActions& a) { a.market_slot = 2; }, open_market,
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.market_slot);
+         const MarketSession& m = *s.market_panel.session;
+         EXPECT_EQ(m.shown, item("knife"));
+         ASSERT_TRUE(m.form);
+         EXPECT_EQ(m.form->side, SELL_SIDE);
+       }},
+      {"--market-slot on an empty slot waits", [](ScriptedActions& a) { a.market_slot = 3; }, open_market,
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_FALSE(r.progress.done.market_slot);
+         EXPECT_EQ(s.market_panel.session->shown, nullptr);
+       }},
+      {"--order switches the side and types quantity, tab, price",
+       [](ScriptedActions& a) {
+         a.order = OrderSide::Buy;
+         a.type_text = "3\t40";
+       },
+       knife_page,
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.order);
+         const MarketForm& form = *s.market_panel.session->form;
+         EXPECT_EQ(form.side, BUY_SIDE);
+         EXPECT_EQ(form.quantity.text, "3");
+         EXPECT_EQ(form.price.text, "40");
+       }},
+      {"--order waits for the item's live quote", [](ScriptedActions& a) { a.order = OrderSide::Buy; },
+       [](SessionState& s) {
+         knife_page(s);
+         s.quote.reset();
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_FALSE(r.progress.done.order);
+         EXPECT_EQ(s.market_panel.session->form->side, SELL_SIDE);
+       }},
+      {"--trade-with asks the named player at once", [](ScriptedActions& a) { a.trade_with = "BOB"; }, none,
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_TRUE(r.progress.done.trade_with);
+         EXPECT_TRUE(asks(r.out, act::TradeWith{BOB}));
+       }},
+      {"--trade-with waits while a trade is open", [](ScriptedActions& a) { a.trade_with = "Bob"; }, trade_open,
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_FALSE(r.progress.done.trade_with);
+         EXPECT_TRUE(r.out.empty());
+       }},
+      {"--trade-back waits for the player's request", [](ScriptedActions& a) { a.trade_back = "Bob"; }, none,
+       [](const Outcome& r, const SessionState&) { EXPECT_TRUE(r.out.empty()); }},
+      {"--sell sells the offered piles once the offer is made",
+       [](ScriptedActions& a) {
+         a.offer = {item("shrimp")};
+         a.sell = true;
+       },
+       [](SessionState& s) {
+         s.world->pack[6] = game::ItemStack{item("anthracite"), 3};
+         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{item("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
+         s.sell_window = game::Offer{};
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.sell);
+         EXPECT_TRUE(queued<ia::Sell>(s));
+       }},
+      {"--sell waits for --offer", [](ScriptedActions& a) { a.sell = true; },
+       [](SessionState& s) {
+         s.world->pack[6] = game::ItemStack{item("anthracite"), 3};
+         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{item("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_FALSE(r.progress.done.sell);
+         EXPECT_FALSE(queued<ia::Sell>(s));
+       }},
+      {"--accept accepts the shown trade", [](ScriptedActions& a) { a.accept = true; }, trade_open,
+       [](const Outcome&, const SessionState& s) { EXPECT_TRUE(queued<ia::TradeStep>(s)); }},
+      {"--accept waits while the offer just changed", [](ScriptedActions& a) { a.accept = true; },
+       [](SessionState& s) {
+         trade_open(s);
+         s.trade_window->change_countdown = 1.0f;
+       },
+       [](const Outcome&, const SessionState& s) { EXPECT_FALSE(queued<ia::TradeStep>(s)); }},
+      {"--accept needs the trade window, not only the offer", [](ScriptedActions& a) { a.accept = true; },
+       [](SessionState& s) {
+         trade_open(s);
+         s.trade_window.reset();
+       },
+       [](const Outcome&, const SessionState& s) { EXPECT_FALSE(queued<ia::TradeStep>(s)); }},
+      {"--choose makes the next listed choice", [](ScriptedActions& a) { a.choose = {1, 0}; },
+       [](SessionState& s) { open_dialogue_of(s, {page_with_answers()}); },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_EQ(r.progress.choices_made, 1u);
+         EXPECT_EQ(s.open_dialog->mode, DIALOGUE_SHOWS_ANSWER);
+         EXPECT_EQ(s.open_dialog->chosen_answer, 1u);
+       }},
+      {"--answer waits while choices are left", [](ScriptedActions& a) {
+         a.choose = {0};
+         a.answer = true;
+       },
+       [](SessionState& s) { open_dialogue_of(s, {page_with_answers()}, DialogueFollowUp{.kind = 1}); },
+       [](const Outcome& r, const SessionState&) {
+         EXPECT_EQ(r.progress.choices_made, 1u);
+         EXPECT_FALSE(r.progress.done.answer);
+       }},
+      {"--answer answers the question once the choices are made", [](ScriptedActions& a) { a.answer = false; },
+       [](SessionState& s) {
+         open_dialogue_of(s, {game::one_line_page("Will you help?")}, DialogueFollowUp{.kind = 1});
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.answer);
+         EXPECT_TRUE(queued<ia::AnswerDialogue>(s));
+       }},
+      {"--pages turns a line page but makes no choice", [](ScriptedActions& a) {
+         a.pages = 1;
+         a.choose = {0};
+       },
+       [](SessionState& s) {
+         game::DialoguePage page = page_with_answers();
+         page.lines.insert(page.lines.begin(), "Hello.");
+         open_dialogue_of(s, {page});
+       },
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_EQ(r.progress.pages_turned, 1u);
+         EXPECT_EQ(r.progress.choices_made, 0u);
+         EXPECT_EQ(s.open_dialog->line, 1u);
+       }},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,6 +579,45 @@ TEST(ScriptedActions, RetriesWaitTheirInterval) {
   EXPECT_FALSE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.0).empty());
   EXPECT_TRUE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.5).empty());
   EXPECT_FALSE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.61).empty());
+}
+
+TEST(ScriptedActions, MakeWaitsItsTimeAndItsTicks) {
+  SessionState s = fixture();
+  s.world->pack[6] = game::ItemStack{item("logs"), 1};
+  ScriptedActions a;
+  a.make = game::recipe_by_key("cut_shafts_logs");
+  ScriptProgress progress;
+  ScreenUi ui;
+  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const shapes::Rect screen{0, 0, 1280, 720};
+  EXPECT_FALSE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.0).empty());
+  s.world->header.tick += 2;
+  EXPECT_TRUE(run_scripted_actions(progress, s, a, regions, ui, screen, 11.0).empty());
+  s.world->header.tick += 1;
+  EXPECT_TRUE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.5).empty());
+  EXPECT_FALSE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.61).empty());
+}
+
+TEST(ScriptedActions, TradeBackAsksAgainForEachNewRequest) {
+  SessionState s = fixture();
+  ScriptedActions a;
+  a.trade_back = "bob";
+  ScriptProgress progress;
+  ScreenUi ui;
+  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const shapes::Rect screen{0, 0, 1280, 720};
+  const auto frame = [&] { return run_scripted_actions(progress, s, a, regions, ui, screen, 10.0); };
+  const auto request = [&](const char* name) {
+    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, 7, 0, std::nullopt});
+  };
+  request("Bob");
+  EXPECT_TRUE(asks(frame(), act::TradeWith{BOB}));
+  EXPECT_TRUE(frame().empty());
+  request("Cid");
+  EXPECT_TRUE(frame().empty());
+  request("Bob");
+  EXPECT_TRUE(asks(frame(), act::TradeWith{BOB}));
+  EXPECT_EQ(progress.trade_requests_seen, 2u);
 }
 
 TEST(ScriptedActions, NodeNamesMatchWholeWordsIgnoringCase) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/inventory/item_moves.hpp"
+#include "client/inventory/offers/offers.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/motion/pending_current_bank_view.hpp"
 #include "client/session/trade_window.hpp"
@@ -151,8 +152,7 @@ void click_trade_window(SessionState& state, TradeHit hit, std::uint64_t row) {
     case T::Decline: close_trade_window(state); return;
     case T::MyItem: {
       const std::optional<protocol::TradeOffer> rows = offer_rows(state);
-      if (!rows || row >= rows->your_offer.size() || !playing_with_world(state)) return;
-      queue(state, ia::TradeStep{protocol::trade_step::RemoveOffer{rows->your_offer[row].item, 1}});
+      if (rows && row < rows->your_offer.size()) take_from_window(state, rows->your_offer[row].item, 1);
       return;
     }
     case T::Accept: accept_trade(state); return;

@@ -6,6 +6,7 @@
 
 #include "client/amount/amount.hpp"
 #include "client/menu/asks.hpp"
+#include "client/session/closers.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/caret.hpp"
@@ -20,16 +21,6 @@ bool is_playing(const SessionState& state) { return std::holds_alternative<sessi
 void empty_entry(TextEntry& field) {
   field.text.clear();
   field.caret = 0;
-}
-
-// An open amount prompt counts only while the window it belongs to is open.
-bool amount_prompt_shown(const SessionState& state) {
-  switch (state.amount_prompt.kind) {
-    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
-    case 2: case 3: return state.sell_window.has_value() || state.current_trade_offer.has_value();
-    case ORDER_PRICE_PROMPT: return state.market_panel.session.has_value();
-    default: return false;
-  }
 }
 
 bool conversation_line_has_keyboard(const SessionState& state) {
@@ -80,12 +71,6 @@ void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
     return;
   }
   field.filled = 0;
-}
-
-void set_amount_text(MarketTextField& field, std::uint64_t n) {
-  field.text = std::to_string(n);
-  field.caret = field.text.size();
-  field.filled = 1;
 }
 
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys) {
@@ -162,7 +147,7 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
   if (state.open_dialog.has_value() && state.open_dialog->mode != DIALOGUE_CLOSED) return std::nullopt;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field.has_value()) return std::nullopt;
   if (state.town_book.book.has_value() && state.town_book.write_page != 0) return std::nullopt;
-  if (amount_prompt_shown(state)) return std::nullopt;
+  if (amount_prompt_live(state)) return std::nullopt;
   if (state.bank_panel.has_value() && state.bank_panel->search_focus != 0) return std::nullopt;
   if (state.quest_search.focus != 0 || state.map_sketches.search_focus != 0) return std::nullopt;
   if (const auto& market = state.market_panel.session;

@@ -8,6 +8,7 @@
 
 #include "client/mirror/sketches.hpp"
 #include "client/mirror/text_entry.hpp"
+#include "client/session/order_form.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/client_message.hpp"
 
@@ -28,9 +29,6 @@ enum class MarketTyping : std::uint8_t {
 // One key into a number field of the order form, honouring its pre-filled
 // flag: the first typed amount replaces the program's number.
 void type_into_prefilled(MarketTextField& field, std::uint32_t key);
-
-// Writes the number's digits as a pre-filled value, the caret at its end.
-void set_amount_text(MarketTextField& field, std::uint64_t n);
 
 // The market's search field, or the order form when one of its fields has
 // the focus. The market list goes back to its top when the search changes.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -87,6 +88,13 @@ void after_queued(SessionState& state, const InventoryView& view) {
     for (game::OfferLine& line : *state.sell_window)
       if (line.item) line.count = std::min(line.count, game::held_count(view.slots, *line.item));
     std::erase_if(*state.sell_window, [](const game::OfferLine& line) { return line.count == 0; });
+  }
+  // The drawn copy of the offer, which the Sell button sells, follows.
+  if (state.npc_trade_panel) {
+    std::vector<NpcTradeRow>& rows = state.npc_trade_panel->rows;
+    for (NpcTradeRow& row : rows)
+      if (row.item) row.count = std::min(row.count, game::held_count(view.slots, *row.item));
+    std::erase_if(rows, [](const NpcTradeRow& row) { return row.count == 0; });
   }
 }
 

@@ -17,6 +17,7 @@
 #include "client/motion/tracks.hpp"
 #include "client/panels/bank/tabs.hpp"
 #include "client/panels/market/list.hpp"
+#include "client/session/closers.hpp"
 #include "client/widgets/editor.hpp"
 #include "game/content/registry.hpp"
 
@@ -163,15 +164,6 @@ SellLayout sell_block(const Space& s, const NpcTradePanel& offer) {
   block.clear = {p.x + 226, block.sell.y, 108, 34};
   block.rows = n;
   return block;
-}
-
-bool prompt_target_open(const SessionState& state) {
-  switch (state.amount_prompt.kind) {
-    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
-    case 2: case 3: return state.npc_trade_panel.has_value() || state.current_trade_offer.has_value();
-    case ORDER_PRICE_PROMPT: return state.market_panel.session.has_value();
-    default: return false;
-  }
 }
 
 AmountPickerLayout amount_block(const Space& s, const SessionState& state) {
@@ -484,7 +476,7 @@ ScreenLayout layout_screen(const SessionState& state, const ScreenRegions& regio
   ScreenLayout layout;
   if (state.make_dialog) layout.make = make_block(s, *state.make_dialog);
   if (state.npc_trade_panel) layout.sell = sell_block(s, *state.npc_trade_panel);
-  if (state.amount_prompt.kind != NO_AMOUNT_PROMPT && prompt_target_open(state)) layout.amount_picker = amount_block(s, state);
+  if (amount_prompt_live(state)) layout.amount_picker = amount_block(s, state);
   if (state.moderation.mute_dialog_open) layout.mute = mute_block(s);
   if (state.moderation.unmute_field) layout.unmute = unmute_block(s);
   layout.trade = trade_block(s, state);

@@ -270,27 +270,6 @@ const PriceHistory* price_history_of(const SessionState& state, std::string_view
   return it == state.price_histories.end() ? nullptr : &it->second;
 }
 
-std::optional<std::uint64_t> latest_day_average(std::span<const game::HistoryDay> days) {
-  const game::HistoryDay* latest = nullptr;
-  for (const game::HistoryDay& d : days) {
-    if (d.count != 0 && (latest == nullptr || d.day >= latest->day)) latest = &d;
-  }
-  if (latest == nullptr) return std::nullopt;
-  const u128 average = (u128{latest->total} + latest->count / 2) / latest->count;
-  return std::max<std::uint64_t>(saturate_u64(average), 1);
-}
-
-std::optional<std::uint64_t> best_book_price(const MarketQuote& book, bool buying) {
-  std::optional<std::uint64_t> for_sale;
-  std::optional<std::uint64_t> wanted;
-  if (!book.for_sale.empty()) for_sale = book.for_sale.front().price;
-  if (!book.wanted.empty()) wanted = book.wanted.front().price;
-  if (buying && for_sale) return for_sale;
-  if (wanted) return wanted;
-  if (for_sale) return for_sale;
-  return latest_day_average(book.days);
-}
-
 std::optional<std::uint64_t> market_quote(const SessionState& state, const game::ItemDef& item, bool buying) {
   if (state.quote && state.quote->item == &item) return best_book_price(*state.quote, buying);
   const PriceHistory* history = price_history_of(state, item.key);

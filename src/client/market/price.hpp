@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/order_form.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 
@@ -71,15 +72,7 @@ std::uint64_t count_in_bank(const std::optional<BankView>& bank, const game::Ite
 
 const PriceHistory* price_history_of(const SessionState& state, std::string_view key);
 
-// The top of the book on the side the trader looks at, else the other
-// side, else the average of the latest traded day.
-std::optional<std::uint64_t> best_book_price(const MarketQuote& book, bool buying);
-
 // The best known price of the item for a buyer or a seller.
 std::optional<std::uint64_t> market_quote(const SessionState& state, const game::ItemDef& item, bool buying);
-
-// The average price of the traded day with the greatest day number (the
-// later one on a tie), to the nearest coin and at least 1.
-std::optional<std::uint64_t> latest_day_average(std::span<const game::HistoryDay> days);
 
 }  // namespace dm::client

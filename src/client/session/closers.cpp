@@ -12,19 +12,6 @@ bool playing_with_world(const SessionState& state) {
   return std::holds_alternative<session_phase::Playing>(state.phase) && state.world.has_value();
 }
 
-// An amount prompt lives on its panel: offer amounts on the sell or trade
-// window, order prices on the market, the others on the bank.
-void close_orphaned_prompt(SessionState& state) {
-  bool open = true;
-  switch (state.amount_prompt.kind) {
-    case 0: case 1: case 4: case 5: case 7: open = state.bank_panel.has_value(); break;
-    case 2: case 3: open = state.npc_trade_panel.has_value() || state.current_trade_offer.has_value(); break;
-    case ORDER_PRICE_PROMPT: open = state.market_panel.session.has_value(); break;
-    default: break;
-  }
-  if (!open) state.amount_prompt = AmountPrompt{};
-}
-
 std::uint64_t player_word(PlayerId player) {
   return std::uint64_t{player.index} | (std::uint64_t{player.generation} << 32);
 }
@@ -76,14 +63,27 @@ TargetMarkState mark_of(const SessionState& state, const protocol::ClientAction&
 
 }  // namespace
 
+bool amount_prompt_live(const SessionState& state) {
+  switch (state.amount_prompt.kind) {
+    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
+    case 2: case 3: return state.npc_trade_panel.has_value() || state.current_trade_offer.has_value();
+    case ORDER_PRICE_PROMPT: return state.market_panel.session.has_value();
+    default: return false;
+  }
+}
+
+void end_prompt_without_window(SessionState& state) {
+  if (state.amount_prompt.kind != NO_AMOUNT_PROMPT && !amount_prompt_live(state)) state.amount_prompt = AmountPrompt{};
+}
+
 void close_open_dialog(SessionState& state) {
   state.make_dialog.reset();
   flush_book_draft(state.town_book);
   state.npc_trade_panel.reset();
-  close_orphaned_prompt(state);
+  end_prompt_without_window(state);
   state.bank_panel.reset();
   close_market(state);
-  close_orphaned_prompt(state);
+  end_prompt_without_window(state);
   state.open_grave.reset();
   state.open_dialog.reset();
   state.quest_banner.reset();
@@ -94,7 +94,7 @@ void close_market(SessionState& state) {
                        (state.market_panel.session && state.market_panel.session->shown != nullptr);
   state.market_panel.session.reset();
   if (watched) end_quote_watch(state);
-  close_orphaned_prompt(state);
+  end_prompt_without_window(state);
 }
 
 void end_quote_watch(SessionState& state) {

@@ -6,6 +6,15 @@
 
 namespace dm::client {
 
+// Whether a prompt is open and the window it belongs to is too: the bank for
+// withdrawals, deposits and the loot chest, the sell or the trade window for
+// offers, the market for an order's price. Only then does it take keys,
+// apply, and show its picker.
+[[nodiscard]] bool amount_prompt_live(const SessionState& state);
+
+// Ends the amount prompt when the window it belongs to is not open.
+void end_prompt_without_window(SessionState& state);
+
 // Closes the make dialog, the Town Book (keeping its draft), the sell window, the bank, the market, the grave
 // window, the quest dialogue and the quest-complete panel, with the amount
 // prompts that belonged to them.

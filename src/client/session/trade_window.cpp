@@ -89,21 +89,13 @@ std::uint8_t acceptance_state(const protocol::TradeOffer& offer) {
   return offer.they_accepted ? 2 : 5;
 }
 
-void end_prompt_without_window(SessionState& state) {
-  AmountPrompt& prompt = state.amount_prompt;
-  bool open = true;
-  switch (prompt.kind) {
-    case 0: case 1: case 4: case 5: case 7: open = state.bank_panel.has_value(); break;
-    case 2: case 3: open = state.trade_window.has_value() || state.sell_window.has_value(); break;
-    case ORDER_PRICE_PROMPT: open = state.market_panel.session.has_value(); break;
-    default: break;
-  }
-  if (!open) prompt = AmountPrompt{};
-}
-
 void release_trade_window(SessionState& state) {
   state.trade_window.reset();
   state.pending_trade_opening = PendingTradeOpening{};
+  // The window is gone even while the server's last offer is kept: an offer
+  // amount stays only for the sell window.
+  const bool offer_prompt = state.amount_prompt.kind == 2 || state.amount_prompt.kind == 3;
+  if (offer_prompt && !state.npc_trade_panel) state.amount_prompt = AmountPrompt{};
   end_prompt_without_window(state);
 }
 

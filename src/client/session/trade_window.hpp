@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "client/session/closers.hpp"
 #include "client/session/session_state.hpp"
 #include "game/world_event.hpp"
 #include "protocol/messages/server_event.hpp"
@@ -14,9 +15,6 @@ namespace dm::client {
 // The window's state byte for the two acceptance flags: 5 both or neither, 4
 // only the player's, 2 only the partner's.
 [[nodiscard]] std::uint8_t acceptance_state(const protocol::TradeOffer& offer);
-
-// Ends the amount prompt when the window it works on is not open.
-void end_prompt_without_window(SessionState& state);
 
 // Closes the trade window without telling the server.
 void release_trade_window(SessionState& state);

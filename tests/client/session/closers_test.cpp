@@ -65,6 +65,36 @@ TEST(CloseOpenDialog, KeepsAPromptWhoseWindowStaysOpen) {
   EXPECT_EQ(state.amount_prompt.kind, 2);
 }
 
+TEST(AmountPromptLive, EachKindBelongsToItsWindow) {
+  enum Window : std::uint8_t { NONE, BANK, SELL, TRADE, MARKET };
+  struct Case {
+    std::uint8_t kind;
+    Window open;
+    bool live;
+  };
+  const Case cases[] = {
+      {0, BANK, true},    {1, BANK, true},    {4, BANK, true},   {5, BANK, true},   {7, BANK, true},
+      {0, SELL, false},   {7, MARKET, false}, {2, SELL, true},   {3, TRADE, true},  {2, BANK, false},
+      {3, NONE, false},   {ORDER_PRICE_PROMPT, MARKET, true},    {ORDER_PRICE_PROMPT, BANK, false},
+      {NO_AMOUNT_PROMPT, BANK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << int{c.kind} << " window " << int{c.open});
+    SessionState state = playing_session();
+    switch (c.open) {
+      case BANK: state.bank_panel.emplace(); break;
+      case SELL: state.npc_trade_panel.emplace(); break;
+      case TRADE: state.current_trade_offer.emplace(); break;
+      case MARKET: state.market_panel.session.emplace(); break;
+      case NONE: break;
+    }
+    state.amount_prompt.kind = c.kind;
+    EXPECT_EQ(amount_prompt_live(state), c.live);
+    end_prompt_without_window(state);
+    EXPECT_EQ(state.amount_prompt.kind, c.live || c.kind == NO_AMOUNT_PROMPT ? c.kind : NO_AMOUNT_PROMPT);
+  }
+}
+
 TEST(CloseMarket, OutsidePlayTheQuoteEndsWithoutARequest) {
   SessionState state = session_with_world();
   state.market_panel.session.emplace();

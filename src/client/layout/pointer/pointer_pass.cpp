@@ -9,6 +9,7 @@
 #include "client/clicks/window_clicks.hpp"
 #include "client/clicks/worn_deposit.hpp"
 #include "client/drag/drop.hpp"
+#include "client/fields/market_caret.hpp"
 #include "client/inventory/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/mute_boxes.hpp"
@@ -101,7 +102,8 @@ ClickOutcome click_unmute_dialog(SessionState& state, const UnmuteDialogLayout& 
 ClickOutcome click_amount_picker(SessionState& state, const AmountPickerLayout& picker, shapes::Point p) {
   const PickerHit hit = hit_amount_picker(picker.frame, picker.number_field, picker.confirm, p.x, p.y);
   if (hit.kind == PickerHit::Kind::TitleBar) return click_outcome::StartTitleDrag{PanelKind::AmountPicker, picker.frame};
-  handle_amount_picker_input(state, hit);
+  if (hit.kind == PickerHit::Kind::NumberField) place_amount_caret(state, picker.number_field, p.x);
+  else handle_amount_picker_input(state, hit);
   return click_outcome::Done{};
 }
 
@@ -164,9 +166,15 @@ ClickOutcome click_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& 
     case PanelKind::Grave: return from_panel_press(click_grave(state, layout, p.x, p.y));
     case PanelKind::QuestComplete: return from_panel_press(click_quest_complete(state, layout, p.x, p.y));
     case PanelKind::LandlordSheet: return from_panel_press(click_landlord_sheet(state, layout, p.x, p.y));
-    case PanelKind::Market:
-      if (layout.market) handle_market_form_input(state, hit_market(layout.market->frame, layout.market->page, p.x, p.y), now);
+    case PanelKind::Market: {
+      if (!layout.market) return click_outcome::Done{};
+      const MarketHit hit = hit_market(layout.market->frame, layout.market->page, p.x, p.y);
+      const bool text_field = hit.tag == MarketHitTag::Search || hit.tag == MarketHitTag::QuantityField ||
+                              hit.tag == MarketHitTag::PriceField;
+      if (text_field) place_market_caret(state, layout, hit, p.x);
+      else handle_market_form_input(state, hit, now);
       return click_outcome::Done{};
+    }
     case PanelKind::TownBook:
       if (layout.town_book) handle_book_input(state, *layout.town_book, p.x, p.y);
       return click_outcome::Done{};

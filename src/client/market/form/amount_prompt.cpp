@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/numeric.hpp"
 #include "client/amount/amount.hpp"
+#include "client/art/text.hpp"
 #include "client/fields/typed_keys.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/inventory/item_moves.hpp"
-#include "client/inventory/pending_forms.hpp"
+#include "client/inventory/offers/offers.hpp"
 #include "client/market/form/form.hpp"
 #include "client/market/price.hpp"
+#include "client/mirror/text_entry.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/motion/pending_current_bank_view.hpp"
 #include "client/session/closers.hpp"
+#include "client/widgets/caret.hpp"
 #include "game/refusals.hpp"
 
 namespace dm::client {
@@ -77,15 +81,6 @@ void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::Item
   set_amount_text(field, start);
   store_field(prompt, std::move(field));
   state.amount_prompt = std::move(prompt);
-}
-
-bool amount_prompt_live(const SessionState& state) {
-  switch (state.amount_prompt.kind) {
-    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
-    case 2: case 3: return state.npc_trade_panel.has_value() || state.current_trade_offer.has_value();
-    case ORDER_PRICE_PROMPT: return state.market_panel.session.has_value();
-    default: return false;
-  }
 }
 
 void close_amount_prompt(SessionState& state) {
@@ -153,6 +148,18 @@ void apply_amount_prompt(SessionState& state) {
       return;
     default: return;
   }
+}
+
+void place_amount_caret(SessionState& state, const shapes::Rect& field, float pointer_x) {
+  AmountPrompt& prompt = state.amount_prompt;
+  if (prompt.kind == NO_AMOUNT_PROMPT) return;
+  const shapes::Rect box = measure_text_line(field.x + 12, field.y + 27, std::max(0.0f, field.w - 24), 20, true);
+  const std::string_view text = prompt.text;
+  const std::string_view before = text.substr(0, std::min<std::size_t>(prompt.caret, text.size()));
+  const std::uint64_t caret = count_characters(before);
+  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 20, 1}, prompt.text, caret, pointer_x);
+  prompt.caret = char_offset(prompt.text, std::min(at, count_characters(prompt.text)));
+  prompt.filled = 0;
 }
 
 void handle_amount_picker_input(SessionState& state, const PickerHit& hit) {

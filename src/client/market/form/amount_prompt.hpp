@@ -7,7 +7,9 @@
 #include <span>
 
 #include "client/panels/picker.hpp"
+#include "client/session/closers.hpp"
 #include "client/session/session_state.hpp"
+#include "shapes/list.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::client {
@@ -21,9 +23,6 @@ namespace dm::client {
 void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most,
                         std::uint64_t value = 0, std::uint64_t start = 1);
 
-// Whether a prompt is open and the window it belongs to is too.
-[[nodiscard]] bool amount_prompt_live(const SessionState& state);
-
 // The frame's typed keys: submit applies, cancel closes, and keys after
 // either are dropped.
 void type_into_amount_prompt(SessionState& state, std::span<const std::uint32_t> keys);
@@ -35,6 +34,10 @@ void apply_amount_prompt(SessionState& state);
 // Closes the prompt; a closed price prompt gives the market back the watch
 // of its item page.
 void close_amount_prompt(SessionState& state);
+
+// A click at pointer_x into the picker's number field `field` puts the caret
+// there; the number is then the player's to edit, no longer replaced whole.
+void place_amount_caret(SessionState& state, const shapes::Rect& field, float pointer_x);
 
 // One click on the amount picker, as hit_amount_picker reports it.
 void handle_amount_picker_input(SessionState& state, const PickerHit& hit);

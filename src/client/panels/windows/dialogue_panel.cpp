@@ -1,16 +1,25 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include "client/art/pawns/persons.hpp"
+#include "client/art/peoples/gardien/gardien.hpp"
+#include "client/art/peoples/goat.hpp"
+#include "client/art/peoples/judge.hpp"
+#include "client/art/peoples/mine_talkers.hpp"
 #include "client/art/text.hpp"
+#include "client/motion/inventory_view.hpp"
 #include "client/panels/windows/windows.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/wrap.hpp"
+#include "game/content/tables.hpp"
+#include "game/figures.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -25,24 +34,55 @@ constexpr float TEXT_WIDTH = 666;
 constexpr shapes::Colour SPEAKER_NAME = bytes(246, 214, 107);
 constexpr shapes::Colour KEY_INK = bytes(26, 23, 8);
 
-const NpcEntry* speaking_person(const SessionState& state, std::uint64_t id) {
-  if (!state.world) return nullptr;
-  const auto found = std::ranges::find(state.world->npcs, id, &NpcEntry::id);
-  return found == state.world->npcs.end() || found->npc == nullptr ? nullptr : &*found;
+constexpr shapes::Colour PLAYER_NAME = bytes(185, 212, 255);
+
+void draw_player_portrait(const SessionState& state, float x, float y) {
+  const WorldMirror& world = *state.world;
+  game::Roamer figure;
+  figure.kind = game::PersonKind::OwnPlayer;
+  figure.activity = game::FigureActivity::None;
+  figure.name = world.header.own_name;
+  figure.fight_pose = game::FIGHT_POSE_NONE;
+  figure.facing = std::numbers::pi_v<float> / 2;
+  if (const std::optional<InventoryView> view = current_view_copy(state)) figure.worn = view->worn;
+  const auto own = std::ranges::find(world.header.players, world.own_player, &HeaderPlayer::id);
+  if (own != world.header.players.end()) figure.cape = own->sway;
+  draw_pawn(figure, x + 65, y + 98, 160, 0);
+}
+
+// The special people stand in the well each at their own place and size.
+void draw_person_portrait(const game::NpcDef& person, const game::OutfitDef& outfit, float x, float y) {
+  const std::optional<SpecialFigure> special = special_figure_of(outfit);
+  if (!special || special->kind == FigureKind::Dormeur) {
+    draw_npc_portrait(person.name, outfit, x + 65, y + 98, 160);
+    return;
+  }
+  switch (special->kind) {
+    case FigureKind::SleepingJudge: draw_sleeping_judge(x + 113.96f, y + 76.08f, 72, 0); return;
+    case FigureKind::RockGoat: draw_rock_goat(x + 42.2f, y + 183.8f, 1.0f, 190, std::nullopt); return;
+    case FigureKind::Gardien: draw_gardien(x + 65, y + 224.1f, 62); return;
+    case FigureKind::MineTalker:
+      draw_mine_talker(static_cast<MineTalkerVariant>(special->variant), x + 65, y + 66, 90, 0);
+      return;
+    case FigureKind::Dormeur: return;
+  }
 }
 
 void draw_speaker(const shapes::Rect& panel, const SessionState& state, const DialogueState& dialogue) {
   const float x = panel.x, y = panel.y;
   const shapes::Rect well{x + 16, y + 17, 98, 98};
   shapes::fill_rounded_rect(well, 7, palette::with_alpha(palette::GOLD_SHADE, 0.14f));
-  const NpcEntry* person = speaking_person(state, dialogue.subject);
-  if (person == nullptr || person->look == nullptr) return;
+  const DialogueSpeaker speaker = dialogue_speaker(state, dialogue);
+  if (!speaker.player && speaker.person == nullptr) return;
   const shapes::ClipRect before = shapes::clip_rect_slot();
   shapes::set_clip_rect({1, well});
-  draw_npc_portrait(person->npc->name, *person->look, x + 65, y + 98, 160);
+  if (speaker.player) draw_player_portrait(state, x, y);
+  else if (speaker.outfit != nullptr) draw_person_portrait(*speaker.person, *speaker.outfit, x, y);
   shapes::set_clip_rect(before);
   const float column = std::max(0.0f, panel.w - 334);
-  draw_text_in_box({x + 129, y + 16, column, 20}, person->npc->name, {SPEAKER_NAME, 15, 1}, TextAlign::Left);
+  const std::string_view name = speaker.player ? std::string_view(state.world->header.own_name) : speaker.person->name;
+  draw_text_in_box({x + 129, y + 16, column, 20}, name, {speaker.player ? PLAYER_NAME : SPEAKER_NAME, 15, 1},
+                   TextAlign::Left);
 }
 
 // At most three lines: what does not fit in two joins the third.
@@ -103,6 +143,29 @@ void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers
 }
 
 }  // namespace
+
+const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue) {
+  if (dialogue.page >= dialogue.pages.size()) return nullptr;
+  const game::DialoguePage& step = dialogue.pages[dialogue.page];
+  const std::optional<std::string>* key = &step.note;
+  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER) {
+    if (dialogue.chosen_answer >= step.answers.size()) return nullptr;
+    key = &step.answers[dialogue.chosen_answer].goal.text;
+  }
+  if (!*key) return nullptr;
+  for (const game::NpcDef* person : game::npc_defs())
+    if (person != nullptr && person->key == **key) return person;
+  return nullptr;
+}
+
+DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState& dialogue) {
+  if (!state.world) return {};
+  if (dialogue.message != 0) return {true, nullptr, nullptr};
+  if (const game::NpcDef* named = dialogue_speaker_override(dialogue)) return {false, named, named->outfit};
+  const auto found = std::ranges::find(state.world->npcs, dialogue.subject, &NpcEntry::id);
+  if (found == state.world->npcs.end() || found->npc == nullptr) return {};
+  return {false, found->npc, found->look};
+}
 
 void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, shapes::Point pointer) {
   if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return;

@@ -10,6 +10,7 @@
 #include "client/layout/make/grid.hpp"
 #include "client/panels/offers.hpp"
 #include "client/session/session_state.hpp"
+#include "game/content/defs.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -50,6 +51,18 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
 // The make dialog in its three forms: recipe cards, material tiles, or the
 // scrolled recipes of the chosen material; with the quantity buttons.
 void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shapes::Point pointer);
+
+// Who speaks the dialogue's current page: the player in a dialogue of no
+// person, else the person the step (or, inside an answer, the answer) names
+// by key, else the dialogue's person as the people list has them. Neither
+// when no such person is found, or without a world.
+struct DialogueSpeaker {
+  bool player = false;
+  const game::NpcDef* person = nullptr;
+  const game::OutfitDef* outfit = nullptr;
+};
+[[nodiscard]] const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue);
+[[nodiscard]] DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState& dialogue);
 
 // The open dialogue in the log panel's rectangle; nothing while none is open.
 void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, shapes::Point pointer);

@@ -1,5 +1,7 @@
 #include "client/session/frame/key_routing.hpp"
 
+#include "client/session/closers.hpp"
+
 namespace dm::client {
 namespace {
 
@@ -13,19 +15,10 @@ bool market_takes_typing(const SessionState& state) {
 
 }  // namespace
 
-bool amount_prompt_panel_open(const SessionState& state, std::uint8_t kind) {
-  switch (kind) {
-    case NO_AMOUNT_PROMPT: return false;
-    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
-    case 2: case 3: return state.npc_trade_panel.has_value() || state.trade_window.has_value();
-    default: return state.market_panel.session.has_value();
-  }
-}
-
 KeyReceiver choose_key_receiver(const SessionState& state) {
   if (state.open_dialog) return KeyReceiver::Dialog;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return KeyReceiver::MuteDialog;
-  if (amount_prompt_panel_open(state, state.amount_prompt.kind)) return KeyReceiver::AmountPrompt;
+  if (amount_prompt_live(state)) return KeyReceiver::AmountPrompt;
   if (state.town_book.book && state.town_book.write_page != 0) return KeyReceiver::BookEditor;
   if (market_takes_typing(state)) return KeyReceiver::MarketForm;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return KeyReceiver::BankSearch;

@@ -22,7 +22,4 @@ enum class KeyReceiver : std::uint8_t {
 
 [[nodiscard]] KeyReceiver choose_key_receiver(const SessionState& state);
 
-// Whether the panel an amount prompt of `kind` belongs to is open.
-[[nodiscard]] bool amount_prompt_panel_open(const SessionState& state, std::uint8_t kind);
-
 }  // namespace dm::client

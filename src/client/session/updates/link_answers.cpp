@@ -16,6 +16,7 @@
 #include "client/panels/quests/quest_sheet.hpp"
 #include "client/session/landlord_sheet.hpp"
 #include "client/session/notices.hpp"
+#include "client/session/order_form.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
 #include "client/widgets/editor.hpp"
@@ -174,8 +175,10 @@ void apply_market_answer(SessionState& state, p::MarketAnswer answer) {
     case 0: return apply_quotes(state, std::move(std::get<0>(answer).quotes));
     case 1: {
       p::MarketBook& book = std::get<p::MarketBook>(answer);
-      state.quote = MarketQuote{book_orders(book.sell_lines), book_orders(book.buy_lines), history_days(book.history),
-                                book.item,                    book.wanted,                 book.for_sale};
+      MarketQuote quote{book_orders(book.sell_lines), book_orders(book.buy_lines), history_days(book.history),
+                        book.item,                    book.wanted,                 book.for_sale};
+      if (state.market_panel.session) take_awaited_quote(*state.market_panel.session, quote);
+      state.quote = std::move(quote);
       return;
     }
     case 2: state.my_orders = std::move(std::get<p::market_answer::MyOrders>(answer).orders); return;

@@ -110,6 +110,20 @@ TEST_F(AmountPrompts, TypingReplacesTheStartAndStopsAtSubmit) {
   EXPECT_TRUE(actions().empty());
 }
 
+TEST_F(AmountPrompts, AClickInTheNumberFieldPlacesTheCaretAndEndsTheFill) {
+  const shapes::Rect field{500, 300, 276, 44};
+  place_amount_caret(state, field, 0);  // no prompt open
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+
+  state.bank_panel.emplace();
+  open_amount_prompt(state, 0, &ARROWS, 40);
+  place_amount_caret(state, field, 0);  // left of the text: before the "1"
+  EXPECT_EQ(state.amount_prompt.caret, 0u);
+  EXPECT_EQ(state.amount_prompt.filled, 0);
+  type(U"3", {KEY_SUBMIT});  // typed before the start, not over it
+  EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Withdraw{&ARROWS, 31, std::nullopt}}}));
+}
+
 TEST_F(AmountPrompts, APromptWithoutItsWindowNeitherTypesNorApplies) {
   open_amount_prompt(state, 0, &ARROWS, 40);
   type(U"5", {KEY_SUBMIT});

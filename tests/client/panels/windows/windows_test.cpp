@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../../../gpu/gpu_support.hpp"
@@ -320,6 +321,78 @@ TEST(QuestDialoguePanel, TheSpeakerIsDrawnInTheWellWithTheName) {
   EXPECT_GT(inked(frame, {16, 577, 98, 98}, tint), 500);             // the figure over the tinted well
   EXPECT_EQ(inked(frame, {115, 577, 10, 98}, Pixel{27, 30, 35, 255}), 0);  // clipped to the well
   EXPECT_GT(inked(frame, {129, 578, 120, 16}, Pixel{27, 30, 35, 255}), 30);  // the name
+}
+
+TEST(QuestDialoguePanel, TheSpeakerIsThePlayerTheNamedPersonOrTheDialoguesOwn) {
+  namespace npcs = game::npcs;
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"Well then."};
+  pages[0].answers = {{"Who are you?", {"A brewer."}, {0, std::string(npcs::brewer.key)}},
+                      {"And you?", {"Nobody."}, {0, std::nullopt}}};
+  struct Case {
+    const char* name;
+    std::optional<std::string> step_key;
+    std::optional<std::uint64_t> answer;  // reading this answer's reply
+    std::uint8_t of_nobody;               // a dialogue of no person: the player's own words
+    bool listed;                          // the dialogue's person is in the people list
+    DialogueSpeaker speaker;
+  };
+  const Case cases[] = {
+      {"the dialogue's person, in the look the world gives them", std::nullopt, std::nullopt, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"a step naming another person", std::string(npcs::banker.key), std::nullopt, 0, true,
+       {false, &npcs::banker, npcs::banker.outfit}},
+      {"a key that names nobody leaves the person", std::string("no such person"), std::nullopt, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"the step's person is not found", std::nullopt, std::nullopt, 0, false, {}},
+      {"a named person needs no list entry", std::string(npcs::banker.key), std::nullopt, 0, false,
+       {false, &npcs::banker, npcs::banker.outfit}},
+      {"inside an answer its own key counts", std::string(npcs::banker.key), 0, 0, true,
+       {false, &npcs::brewer, npcs::brewer.outfit}},
+      {"an answer without a key leaves the dialogue's person", std::string(npcs::banker.key), 1, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"a dialogue of no person is the player's", std::string(npcs::banker.key), std::nullopt, 1, true,
+       {true, nullptr, nullptr}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<game::DialoguePage> steps = pages;
+    steps[0].note = c.step_key;
+    SessionState state = dialogue_state(0, std::move(steps));
+    state.world.emplace();
+    if (c.listed) state.world->npcs.push_back(NpcEntry{5, &npcs::toolsmith, &game::outfits::wool_robe});
+    state.open_dialog->message = c.of_nobody;
+    if (c.answer) {
+      state.open_dialog->mode = DIALOGUE_SHOWS_ANSWER;
+      state.open_dialog->chosen_answer = *c.answer;
+    }
+    const DialogueSpeaker got = dialogue_speaker(state, *state.open_dialog);
+    EXPECT_EQ(got.player, c.speaker.player);
+    EXPECT_EQ(got.person, c.speaker.person);
+    EXPECT_EQ(got.outfit, c.speaker.outfit);
+  }
+}
+
+TEST(QuestDialoguePanel, ThePlayerSpeakingIsDrawnWithTheirNameInBlue) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"The door is locked. I need a key."};
+  SessionState state = dialogue_state(0, std::move(pages));
+  state.open_dialog->message = 1;
+  state.world.emplace();
+  state.world->header.own_name = "Wren";
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_player.png");
+  EXPECT_GT(inked(frame, {16, 577, 98, 98}, Pixel{44, 38, 26, 255}), 500);  // the pawn over the tinted well
+  int blue = 0;  // the name's ink is the player's pale blue, not the people's gold
+  for (float y = 578; y < 594; ++y)
+    for (float x = 129; x < 200; ++x) {
+      const Pixel p = pixel_at(frame, x, y);
+      blue += p[2] > 200 && p[0] < 200 ? 1 : 0;
+    }
+  EXPECT_GT(blue, 10);
 }
 
 TEST(QuestDialoguePanel, ALinePageEndsWithContinueThenClose) {

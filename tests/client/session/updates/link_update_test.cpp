@@ -511,5 +511,44 @@ TEST(LinkUpdateAnswers, GroundAndGraveReachTheMirrorWithTheNextTick) {
   EXPECT_EQ(s.world->grave->expiry_tick, 151u);
 }
 
+TEST(LinkUpdateAnswers, ALiveQuoteFillsTheFormWaitingForIt) {
+  struct Case {
+    const char* name;
+    const game::ItemDef* item;  // the form's
+    std::uint8_t side;
+    std::uint8_t awaits;
+    std::uint8_t filled;  // the price is still the program's
+    const char* price_after;
+    std::uint8_t awaits_after;
+  };
+  const game::ItemDef* logs = game::item_by_key("logs");
+  const Case cases[] = {
+      {"a buyer's price becomes the lowest offer", knife(), 1, 1, 1, "5", 0},
+      {"a seller's the highest bid", knife(), 0, 1, 1, "3", 0},
+      {"a price the player typed stays, and the wait ends", knife(), 1, 1, 0, "40", 0},
+      {"a form that waits for nothing keeps its price", knife(), 1, 0, 1, "40", 0},
+      {"a quote of another item is not the one awaited", logs, 1, 1, 1, "40", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionState s = played_session();
+    s.market_panel.session.emplace();
+    MarketForm form;
+    form.item = c.item;
+    form.side = c.side;
+    form.awaits_quote = c.awaits;
+    form.price = MarketTextField{"40", 2, c.filled};
+    s.market_panel.session->form = std::move(form);
+    protocol::MarketBook book{knife(), {protocol::BookLine{5, 2}}, {protocol::BookLine{3, 1}, protocol::BookLine{2, 8}},
+                              {}, 2, 9};
+    apply_link_update(s, protocol::ServerEvent{protocol::MarketAnswer{book}});
+    const MarketForm& after = *s.market_panel.session->form;
+    EXPECT_EQ(after.price.text, c.price_after);
+    EXPECT_EQ(after.awaits_quote, c.awaits_after);
+    ASSERT_TRUE(s.quote);
+    EXPECT_EQ(s.quote->item, knife());
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -13,7 +13,7 @@
 #include "client/clicks/window_clicks.hpp"
 #include "client/clicks/worn_deposit.hpp"
 #include "client/inventory/item_moves.hpp"
-#include "client/inventory/pending_forms.hpp"
+#include "client/inventory/offers/offers.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
 #include "client/menu/act/order_targets.hpp"
@@ -472,22 +472,6 @@ Reply act_attack_monster(SessionState& s, std::uint32_t monster) {
   Reply sent = walk_order(s, order);
   if (carries(sent, order)) s.fights.opponent = std::pair{monster, s.world->header.tick};
   return sent;
-}
-
-std::uint64_t offered_count(const SessionState& s, const game::ItemDef* item) {
-  if (item == nullptr) return 0;
-  std::uint64_t offered = 0;
-  if (const std::optional<protocol::TradeOffer> rows = offer_rows(s)) {
-    // Bound items never count, and no more than the pack holds.
-    if (item->bound) return 0;
-    for (const game::ItemStack& pile : rows->your_offer)
-      if (pile.item == item) offered = base::saturating_add(offered, pile.count);
-    return std::min(offered, pack_total(s, item));
-  }
-  if (s.npc_trade_panel)
-    for (const NpcTradeRow& row : s.npc_trade_panel->rows)
-      if (row.item == item) offered = base::saturating_add(offered, row.count);
-  return offered;
 }
 
 Reply act_on_slot_click(SessionState& s, std::uint64_t slot) {

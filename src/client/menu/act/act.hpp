@@ -38,9 +38,6 @@ void challenge_player(SessionState& state, PlayerId player);
 // The walk to attack a listed monster, which becomes the chosen target.
 [[nodiscard]] std::optional<protocol::ClientMessage> act_attack_monster(SessionState& state, std::uint32_t monster);
 
-// How many of the item the open trade or sell offer holds; 0 with neither
-// open.
-[[nodiscard]] std::uint64_t offered_count(const SessionState& state, const game::ItemDef* item);
 
 // The pack item pressed at the point, with the slot and the press.
 struct PackPress {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/inventory/offers/offers.hpp"
 #include "client/menu/act/act.hpp"
 #include "client/menu/menu_fixture.hpp"
 #include "client/mirror/sketches.hpp"

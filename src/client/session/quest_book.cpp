@@ -216,6 +216,17 @@ DialogueView dialogue_page(const DialogueState& dialogue) {
   return Line{text, last_page};
 }
 
+const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue) {
+  if (dialogue.page >= dialogue.pages.size()) return nullptr;
+  const game::DialoguePage& page = dialogue.pages[dialogue.page];
+  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER && dialogue.chosen_answer < page.answers.size()) {
+    const std::optional<std::string>& key = page.answers[dialogue.chosen_answer].goal.text;
+    if (key)
+      if (const game::NpcDef* npc = npc_by_key(*key)) return npc;
+  }
+  return page.note ? npc_by_key(*page.note) : nullptr;
+}
+
 void open_dialogue(std::optional<DialogueState>& dialogue, std::vector<game::DialoguePage> pages,
                    DialogueFollowUp follow_up, std::uint8_t quest_flag, std::uint16_t quest, std::uint64_t subject) {
   DialogueState opened;

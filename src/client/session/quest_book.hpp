@@ -77,6 +77,11 @@ using DialogueView = std::variant<dialogue_view::Line, dialogue_view::WithAnswer
 // answer line that does not exist, an empty last line.
 [[nodiscard]] DialogueView dialogue_page(const DialogueState& dialogue);
 
+// The person a key of the current page names in place of the one spoken
+// to: inside an answer the answer's key, else the page's. None when no key
+// names a person.
+[[nodiscard]] const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue);
+
 // Opens a dialogue at its first line, releasing any dialogue before it.
 void open_dialogue(std::optional<DialogueState>& dialogue, std::vector<game::DialoguePage> pages,
                    DialogueFollowUp follow_up, std::uint8_t quest_flag, std::uint16_t quest, std::uint64_t subject);

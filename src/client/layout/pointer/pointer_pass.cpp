@@ -402,11 +402,10 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
   auto current = [&]() -> const ScreenLayout& { return relaid ? *relaid : layout; };
   auto lay_out_again = [&] { relaid = layout_screen(state, regions, ui.places, screen); };
 
-  // 1. The wheel scrolls what it is over.
-  if (pointer.wheel != 0.0f) {
-    handle_wheel(state, ui, regions, layout, pointer);
-    lay_out_again();
-  }
+  // 1. The wheel scrolls what it is over; every frame the open lists'
+  // offsets are held within their limits.
+  handle_wheel(state, ui, regions, layout, pointer);
+  if (pointer.wheel != 0.0f) lay_out_again();
 
   // 2. The right press cancels the item presses; outside any gesture it is
   // the context menu's.

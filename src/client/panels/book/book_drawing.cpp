@@ -63,14 +63,10 @@ void draw_scroll_bar(const shapes::Rect& track, float visible, float content, fl
 }
 
 void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, float py) {
-  std::vector<BookSuggestionLines> entries;
-  const std::size_t n = std::min(book.suggestions.size(), book.suggestion_lines.size());
-  for (std::size_t i = 0; i < n; ++i)
-    entries.push_back({book.suggestion_lines[i].size(), book.suggestions[i].flag == 1, book.suggestions[i].id});
-  const SuggestionRows rows = book_row_rects(b.list, entries, book.list_scroll);
+  const SuggestionRows rows = book_row_rects(b.list, book_suggestion_entries(book), book.list_scroll);
   {
     const ClipScope clip(b.list);
-    for (std::size_t i = 0; i < std::min(n, rows.rows.size()); ++i) {
+    for (std::size_t i = 0; i < std::min(book.suggestions.size(), rows.rows.size()); ++i) {
       const SuggestionRow& row = rows.rows[i];
       if (!reaches(row.row, b.list)) continue;
       const Suggestion& s = book.suggestions[i];
@@ -116,13 +112,8 @@ void draw_row_text(const shapes::Rect& row, float right, std::string_view text, 
 }
 
 void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, float py) {
-  std::vector<OwnBookEntry> entries;
-  std::size_t waiting = 0;
-  for (const OwnSuggestion& own : book.own) {
-    entries.push_back({own.id, own.state != 0});
-    if (own.state == 0) ++waiting;
-  }
-  const BookListRows rows = book_list_rows(b.lower_list, entries, book.marked, book.own_scroll);
+  const std::size_t waiting = static_cast<std::size_t>(std::ranges::count(book.own, 0u, &OwnSuggestion::state));
+  const BookListRows rows = book_list_rows(b.lower_list, book_own_entries(book), book.marked, book.own_scroll);
   {
     const ClipScope clip(b.lower_list);
     for (const BookListRow& row : rows.rows) {

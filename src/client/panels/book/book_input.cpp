@@ -53,22 +53,6 @@ std::size_t waiting_count(const TownBook& book) {
   return static_cast<std::size_t>(std::ranges::count(book.own, 0u, &OwnSuggestion::state));
 }
 
-std::vector<OwnBookEntry> own_entries(const TownBook& book) {
-  std::vector<OwnBookEntry> out;
-  out.reserve(book.own.size());
-  for (const OwnSuggestion& own : book.own) out.push_back({own.id, own.state != 0});
-  return out;
-}
-
-std::vector<BookSuggestionLines> suggestion_entries(const TownBook& book) {
-  std::vector<BookSuggestionLines> out;
-  const std::size_t n = std::min(book.suggestions.size(), book.suggestion_lines.size());
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i)
-    out.push_back({book.suggestion_lines[i].size(), book.suggestions[i].flag == 1, book.suggestions[i].id});
-  return out;
-}
-
 void press_write_page(SessionState& state, const TownBookLayout& block, float x, float y) {
   TownBook& book = *state.town_book.book;
   if (point_in_rect(block.editor, x, y)) {
@@ -90,7 +74,7 @@ void press_write_page(SessionState& state, const TownBookLayout& block, float x,
     return;
   }
   if (!point_in_rect(block.lower_list, x, y)) return;
-  const BookListRows rows = book_list_rows(block.lower_list, own_entries(book), book.marked, book.own_scroll);
+  const BookListRows rows = book_list_rows(block.lower_list, book_own_entries(book), book.marked, book.own_scroll);
   for (const BookListRow& row : rows.rows) {
     if (const auto* waiting = std::get_if<book_row::Waiting>(&row)) {
       if (book.changing == waiting->number) continue;
@@ -108,7 +92,7 @@ void press_write_page(SessionState& state, const TownBookLayout& block, float x,
 
 void press_list_page(SessionState& state, const TownBookLayout& block, float x, float y) {
   const TownBook& book = *state.town_book.book;
-  const SuggestionRows rows = book_row_rects(block.list, suggestion_entries(book), book.list_scroll);
+  const SuggestionRows rows = book_row_rects(block.list, book_suggestion_entries(book), book.list_scroll);
   for (const SuggestionRow& row : rows.rows) {
     if (!point_in_rect(row.row, x, y)) continue;
     if (row.votable == 0) return;
@@ -119,6 +103,22 @@ void press_list_page(SessionState& state, const TownBookLayout& block, float x, 
 }
 
 }  // namespace
+
+std::vector<OwnBookEntry> book_own_entries(const TownBook& book) {
+  std::vector<OwnBookEntry> out;
+  out.reserve(book.own.size());
+  for (const OwnSuggestion& own : book.own) out.push_back({own.id, own.state != 0});
+  return out;
+}
+
+std::vector<BookSuggestionLines> book_suggestion_entries(const TownBook& book) {
+  std::vector<BookSuggestionLines> out;
+  const std::size_t n = std::min(book.suggestions.size(), book.suggestion_lines.size());
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i)
+    out.push_back({book.suggestion_lines[i].size(), book.suggestions[i].flag == 1, book.suggestions[i].id});
+  return out;
+}
 
 bool book_can_send(const SessionState& state) {
   if (!state.town_book.book) return false;

@@ -3,9 +3,11 @@
 // on its Write page. Its requests collect in the window's own list.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "client/layout/screen_layout.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/book_rows.hpp"
 
 namespace dm::client {
 
@@ -41,6 +43,10 @@ void vote_on_suggestion(SessionState& state, std::uint32_t number, std::uint8_t 
 
 // The editor's caret from a press at (x, y) in the editor's box.
 void place_book_caret(SessionState& state, const shapes::Rect& editor, float x, float y);
+
+// The suggestions and the player's own as the two lists lay them out.
+[[nodiscard]] std::vector<BookSuggestionLines> book_suggestion_entries(const TownBook& book);
+[[nodiscard]] std::vector<OwnBookEntry> book_own_entries(const TownBook& book);
 
 // "Send"/"Save" would do something now.
 [[nodiscard]] bool book_can_send(const SessionState& state);

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "client/session/quest_book.hpp"
+
 namespace dm::client {
 
 namespace {
@@ -50,6 +52,31 @@ std::string station_status(const WorldMirror& world, std::uint64_t id, bool walk
   return verb;
 }
 
+// The person who speaks the open dialogue's page: a key of the page may
+// name another than the one spoken to. None when the player speaks it.
+struct PageSpeaker {
+  const game::NpcDef* person = nullptr;  // none when not found
+};
+std::optional<PageSpeaker> page_speaker(const SessionState& state, const WorldMirror* world) {
+  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return std::nullopt;
+  const DialogueState& dialogue = *state.open_dialog;
+  // A dialogue of no person is the player's own thought.
+  if (dialogue.message != 0) return std::nullopt;
+  if (const game::NpcDef* named = dialogue_speaker_override(dialogue)) return PageSpeaker{named};
+  const NpcEntry* n = world ? npc_by_id(*world, dialogue.subject) : nullptr;
+  return PageSpeaker{n ? n->npc : nullptr};
+}
+
+// What a walk without another target is heading for.
+std::string walk_status(const SessionState& state, const WorldMirror* world) {
+  const PendingOrderArrival& goal = state.pending_order_arrival;
+  if (goal.state == PendingOrderArrival::State::None) return "Walking";
+  if (goal.target_kind >= 1 && goal.target_kind <= 3)
+    return fmt::format("Walking to {}", npc_name(world, goal.target_id));
+  if (goal.target_kind == 4) return "Walking to your grave";
+  return "Walking";
+}
+
 }  // namespace
 
 std::uint64_t player_target(PlayerId player) {
@@ -75,13 +102,13 @@ StatusText status_text(const SessionState& state) {
   const WorldMirror* world = state.world ? &*state.world : nullptr;
   const bool walking = world && !world->header.pending_steps.empty();
   const TargetMarkState& target = state.target_mark;
-  const bool speaker = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED && state.open_dialog->message == 0;
+  const std::optional<PageSpeaker> speaker = page_speaker(state, world);
   const game::Monster* fought = fought_monster(state);
   const std::optional<PlayerId> followed = followed_player(state);
   // The gold box marks dealing, talking, following, working and fighting.
   const bool boxed = state.current_trade_offer || state.npc_trade_panel || state.bank_panel ||
-                     state.market_panel.session || speaker || followed || (world && (target.kind == 1 || target.kind == 2)) ||
-                     fought != nullptr;
+                     state.market_panel.session || speaker.has_value() || followed ||
+                     (world && (target.kind == 1 || target.kind == 2)) || fought != nullptr;
   auto said = [&](std::string text) { return StatusText{std::move(text), boxed}; };
 
   if (state.current_trade_offer) return said(fmt::format("Trading with {}", state.current_trade_offer->name));
@@ -91,8 +118,7 @@ StatusText status_text(const SessionState& state) {
   if (state.bank_panel) return said(fmt::format("Banking with {}", npc_name(world, state.bank_panel->banker)));
   if (state.market_panel.session) return said("Trading at the market");
   if (speaker) {
-    const NpcEntry* n = world ? npc_by_id(*world, state.open_dialog->subject) : nullptr;
-    if (n && n->npc) return said(fmt::format("{} {}", activity_word(n->npc->verb), n->npc->name));
+    if (speaker->person) return said(fmt::format("{} {}", activity_word(speaker->person->verb), speaker->person->name));
     return said("Talking to Someone");
   }
   if (state.duel_window && state.duel_window->timer) {
@@ -113,7 +139,7 @@ StatusText status_text(const SessionState& state) {
     return said(walking ? fmt::format("Walking to {}", name) : fmt::format("Gathering {}", name));
   }
   if (world && target.kind == 2) return said(station_status(*world, target.entity, walking));
-  return said(walking ? "Walking" : "Idle");
+  return said(walking ? walk_status(state, world) : "Idle");
 }
 
 std::optional<DuelBanner> duel_banner(const SessionState& state) {

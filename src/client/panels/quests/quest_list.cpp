@@ -65,6 +65,34 @@ void draw_chevron(std::array<shapes::Point, 3> points, const shapes::Colour& col
 
 }  // namespace
 
+QuestListMode quest_list_mode(std::uint8_t sort_byte) {
+  switch (sort_byte) {
+    case 1: return QuestListMode::Region;
+    case 2: return QuestListMode::Length;
+    case 3: return QuestListMode::Difficulty;
+    default: return QuestListMode::Alphabetic;
+  }
+}
+
+std::uint8_t quest_sort_byte(QuestListMode mode) {
+  switch (mode) {
+    case QuestListMode::Region: return 1;
+    case QuestListMode::Length: return 2;
+    case QuestListMode::Difficulty: return 3;
+    case QuestListMode::Alphabetic: break;
+  }
+  return 0;
+}
+
+QuestListSettings quest_list_settings(const QuestSearch& q) {
+  QuestListSettings settings{{}, q.input.text, q.input.caret, q.focus, q.scroll, q.sort_menu_open,
+                             quest_list_mode(q.sort_mode)};
+  settings.collapsed.reserve(q.folded_groups.size());
+  for (const auto& [byte, group] : q.folded_groups)
+    settings.collapsed.emplace_back(static_cast<std::uint8_t>(quest_list_mode(byte)), group);
+  return settings;
+}
+
 std::uint64_t quest_group_count(QuestListMode mode) {
   switch (mode) {
     case QuestListMode::Difficulty:
@@ -193,6 +221,17 @@ std::vector<shapes::Rect> layout_quest_list_rows(const shapes::Rect& list, const
   return out;
 }
 
+QuestListPlaces quest_list_places(const shapes::Rect& panel, const QuestListSettings& settings, const QuestBook& book,
+                                  const SkillXp& xp) {
+  QuestListPlaces out;
+  out.list = quest_list_area(panel);
+  out.rows = quest_list_rows(settings, book, xp);
+  const std::vector<std::uint8_t> kinds = quest_row_kinds(out.rows);
+  out.rects = layout_quest_list_rows(out.list, kinds, settings.scroll);
+  if (!out.rects.empty()) out.content_height = out.rects.back().y + out.rects.back().h - (out.list.y - settings.scroll);
+  return out;
+}
+
 shapes::Rect quest_list_area(const shapes::Rect& p) { return {p.x, p.y + 68, p.w, p.h - 80}; }
 shapes::Rect quest_search_box(const shapes::Rect& p) { return {p.x + 12, p.y + 30, p.w - 134, 30}; }
 shapes::Rect quest_mode_button(const shapes::Rect& p) { return {p.x + p.w - 116, p.y + 30, 104, 30}; }
@@ -255,9 +294,10 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
                    TextAlign::Left);
   draw_chevron({{{button.x + 87, button.y + 13}, {button.x + 91, button.y + 17}, {button.x + 95, button.y + 13}}}, GREY);
 
-  const shapes::Rect list = quest_list_area(p);
-  const std::vector<QuestListRow> rows = quest_list_rows(settings, *book, xp);
-  const std::vector<shapes::Rect> rects = layout_quest_list_rows(list, quest_row_kinds(rows), settings.scroll);
+  const QuestListPlaces places = quest_list_places(p, settings, *book, xp);
+  const shapes::Rect& list = places.list;
+  const std::vector<QuestListRow>& rows = places.rows;
+  const std::vector<shapes::Rect>& rects = places.rects;
   const shapes::ClipRect saved = shapes::clip_rect_slot();
   shapes::set_clip_rect({1, list});
   if (rows.empty() && !settings.search.empty())

@@ -11,11 +11,17 @@
 
 #include "client/motion/inventory_view.hpp"
 #include "client/session/quest_records.hpp"
+#include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
 
 enum class QuestListMode : std::uint8_t { Alphabetic = 0, Difficulty = 1, Length = 2, Region = 3 };
+
+// The session's sort byte counts its modes in another order: 0 by name,
+// 1 by region, 2 by length, 3 by difficulty. A byte past them sorts by name.
+[[nodiscard]] QuestListMode quest_list_mode(std::uint8_t sort_byte);
+[[nodiscard]] std::uint8_t quest_sort_byte(QuestListMode mode);
 
 // The list's view settings, which the input pass writes.
 struct QuestListSettings {
@@ -30,6 +36,10 @@ struct QuestListSettings {
 
 // In the order rows sort within a group.
 enum class QuestStatus : std::uint8_t { Started = 0, Available = 1, Locked = 2, Done = 3 };
+
+// The list's settings as the session holds them, its folded groups keyed
+// by the list's own modes.
+[[nodiscard]] QuestListSettings quest_list_settings(const QuestSearch& search);
 
 struct QuestRowKey {
   std::optional<std::uint64_t> group;
@@ -72,6 +82,16 @@ shapes::Rect quest_search_box(const shapes::Rect& panel);
 shapes::Rect quest_mode_button(const shapes::Rect& panel);
 shapes::Rect quest_mode_menu_box(const shapes::Rect& panel);
 shapes::Rect quest_mode_option(const shapes::Rect& panel, std::uint8_t option);
+
+// The list's rows and their rectangles in a side panel, as drawn and hit.
+struct QuestListPlaces {
+  std::vector<QuestListRow> rows;
+  std::vector<shapes::Rect> rects;  // one a row
+  shapes::Rect list;
+  float content_height = 0;  // of every row, unscrolled
+};
+[[nodiscard]] QuestListPlaces quest_list_places(const shapes::Rect& panel, const QuestListSettings& settings,
+                                                const QuestBook& book, const SkillXp& xp);
 
 void draw_quest_marker(shapes::Point centre, const shapes::Colour& colour);
 

@@ -319,6 +319,18 @@ float quest_sheet_start_scroll(const shapes::Rect& panel, const QuestBook& book,
   return 0;
 }
 
+float quest_sheet_scroll_limit(const shapes::Rect& panel, const QuestBook& book, std::uint16_t quest) {
+  const auto sheet = lay_out_quest_sheet(panel, book, quest, 0);
+  return sheet ? std::max(0.0f, sheet->body.largest_scroll) : 0.0f;
+}
+
+float shown_quest_sheet_scroll(const SessionState& state, const shapes::Rect& panel) {
+  if (!state.open_quest_sheet || !state.quest_book) return 0;
+  if (state.quest_sheet_scroll) return state.quest_sheet_scroll->first;
+  const float limit = quest_sheet_scroll_limit(panel, *state.quest_book, *state.open_quest_sheet);
+  return std::clamp(quest_sheet_start_scroll(panel, *state.quest_book, *state.open_quest_sheet), 0.0f, limit);
+}
+
 CreatureFit creature_icon_fit(std::string_view monster_key, float x, float y) {
   const CreatureKind kind = creature_kind_by_name(monster_key);
   if (kind >= CREATURE_KIND_COUNT) return {24, {x, y}};

@@ -11,6 +11,7 @@
 
 #include "client/motion/inventory_view.hpp"
 #include "client/session/quest_records.hpp"
+#include "client/session/session_state.hpp"
 #include "game/quests.hpp"
 #include "shapes/list.hpp"
 
@@ -134,6 +135,13 @@ std::optional<QuestSheetLayouts> lay_out_quest_sheet(const shapes::Rect& panel, 
 
 // Where a newly opened sheet starts: the current step brought into view.
 float quest_sheet_start_scroll(const shapes::Rect& panel, const QuestBook& book, std::uint16_t quest);
+
+// The sheet's largest scroll; 0 for a quest without details.
+[[nodiscard]] float quest_sheet_scroll_limit(const shapes::Rect& panel, const QuestBook& book, std::uint16_t quest);
+
+// The open sheet's scroll as shown: the stored one once the wheel set it,
+// else where a newly opened sheet starts; 0 without an open sheet.
+[[nodiscard]] float shown_quest_sheet_scroll(const SessionState& state, const shapes::Rect& panel);
 
 void draw_quest_sheet(const shapes::Rect& panel, const QuestBook& book, std::uint16_t quest, const SkillXp& xp,
                       float scroll, float pointer_x, float pointer_y);

@@ -17,6 +17,7 @@
 #include "client/panels/equipment_placeholders.hpp"
 #include "client/panels/grave.hpp"
 #include "client/panels/quests/quest_list.hpp"
+#include "client/panels/quests/quest_sheet.hpp"
 #include "client/panels/side/pack_hints.hpp"
 #include "client/panels/skills/sheet.hpp"
 #include "client/panels/social/friends_view.hpp"
@@ -258,10 +259,8 @@ void draw_side_panel(const ScreenRegions& regions, const SessionState& state, co
                         look.pointer.x, look.pointer.y, look.tooltips);
       break;
     case 3: {
-      const QuestSearch& q = state.quest_search;
-      QuestListSettings settings{q.folded_groups, q.input.text, q.input.caret, q.focus, q.scroll, q.sort_menu_open,
-                                 static_cast<QuestListMode>(std::min<std::uint8_t>(q.sort_mode, 3))};
-      const float sheet_scroll = state.quest_sheet_scroll ? state.quest_sheet_scroll->first : 0.0f;
+      const QuestListSettings settings = quest_list_settings(state.quest_search);
+      const float sheet_scroll = shown_quest_sheet_scroll(state, p);
       draw_quest_list(p, state.quest_book ? &*state.quest_book : nullptr, player_skill_xp(state), settings,
                       state.open_quest_sheet.has_value(), state.open_quest_sheet.value_or(0), sheet_scroll,
                       look.pointer.x, look.pointer.y);

@@ -419,5 +419,21 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
   }
 }
 
+// Without any wheel, a frame still holds the open lists to their content
+// and returns the log to its newest line once the pointer leaves it.
+TEST(HandlePanelInput, ListsAreKeptWithinTheirLimitsEveryFrame) {
+  Fixture f = playing();
+  f.state.bank_panel.emplace();
+  f.state.bank_panel->scroll = 300;  // two piles fill far less than the grid
+  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0, 0, {}, {}});
+  f.state.log.scroll = 3;
+  ASSERT_TRUE(f.layout().bank);
+  run_frame(f, {Button::Move, [](const ScreenLayout&, const ScreenRegions& r) {
+                  return shapes::Point{r.world_view.x + 10, r.world_view.y + 10};
+                }});
+  EXPECT_EQ(f.state.bank_panel->scroll, 0);
+  EXPECT_EQ(f.state.log.scroll, 0u);
+}
+
 }  // namespace
 }  // namespace dm::client

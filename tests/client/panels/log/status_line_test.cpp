@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 
 namespace dm::client {
@@ -148,6 +150,89 @@ TEST(StatusText, FollowingAndDuellingGoByTheOrderTarget) {
   EXPECT_EQ(status_text(state), (StatusText{"Duelling Bo", false}));
   state.target_mark = {7, Tile{}, player_target(bo)};  // kind 7 is no target
   EXPECT_EQ(status_text(state), (StatusText{"Idle", false}));
+}
+
+// The walk's goal and who speaks the dialogue's page, each row one state.
+TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
+  const game::NpcDef& smith = game::npcs::toolsmith;
+  const game::NpcDef& banker = game::npcs::banker;
+  const auto talking = [](const game::NpcDef& npc) { return fmt::format("{} {}", activity_word(npc.verb), npc.name); };
+  const auto walking_to = [](PendingOrderArrival& goal, std::uint8_t kind, std::uint64_t id) {
+    goal.state = PendingOrderArrival::State::Waiting;
+    goal.target_kind = kind;
+    goal.target_id = id;
+  };
+  const auto dialogue = [](SessionState& s, std::uint64_t subject) {
+    DialogueState d;
+    d.mode = 0;
+    d.subject = subject;
+    game::DialoguePage page;
+    page.lines = {"Hello."};
+    page.answers.push_back(game::DialogueAnswer{"Who are you?", {"Nobody."}, {}});
+    d.pages.push_back(page);
+    s.open_dialog = d;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SessionState&)> set;
+    StatusText expected;
+  };
+  const std::vector<Case> cases = {
+      {"walking to a person", [&](SessionState& s) { walking_to(s.pending_order_arrival, 1, 7); },
+       {fmt::format("Walking to {}", smith.name), false}},
+      {"walking to a banker not in view", [&](SessionState& s) { walking_to(s.pending_order_arrival, 2, 99); },
+       {"Walking to Someone", false}},
+      {"walking to a broker", [&](SessionState& s) { walking_to(s.pending_order_arrival, 3, 8); },
+       {fmt::format("Walking to {}", banker.name), false}},
+      {"walking to the grave", [&](SessionState& s) { walking_to(s.pending_order_arrival, 4, 1); },
+       {"Walking to your grave", false}},
+      {"walking to a station goal", [&](SessionState& s) { walking_to(s.pending_order_arrival, 0, 7); },
+       {"Walking", false}},
+      {"a goal but standing", [&](SessionState& s) {
+         walking_to(s.pending_order_arrival, 1, 7);
+         s.world->header.pending_steps.clear();
+       },
+       {"Idle", false}},
+      {"the person spoken to", [&](SessionState& s) { dialogue(s, 7); }, {talking(smith), true}},
+      {"a person not in view", [&](SessionState& s) { dialogue(s, 99); }, {"Talking to Someone", true}},
+      {"the page names another person", [&](SessionState& s) {
+         dialogue(s, 7);
+         s.open_dialog->pages[0].note = std::string(banker.key);
+       },
+       {talking(banker), true}},
+      {"a key that names nobody leaves the speaker", [&](SessionState& s) {
+         dialogue(s, 7);
+         s.open_dialog->pages[0].note = "nobody_at_all";
+       },
+       {talking(smith), true}},
+      {"inside an answer, the answer's person", [&](SessionState& s) {
+         dialogue(s, 7);
+         s.open_dialog->mode = DIALOGUE_SHOWS_ANSWER;
+         s.open_dialog->pages[0].answers[0].goal.text = std::string(banker.key);
+       },
+       {talking(banker), true}},
+      {"the player's own thought", [&](SessionState& s) {
+         dialogue(s, 7);
+         s.open_dialog->message = 1;
+       },
+       {"Walking", false}},
+      {"a closed dialogue", [&](SessionState& s) {
+         dialogue(s, 7);
+         s.open_dialog->mode = DIALOGUE_CLOSED;
+       },
+       {"Walking", false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionState s = new_session_state();
+    s.phase = session_phase::Playing{};
+    s.world.emplace();
+    s.world->header.pending_steps.push_back(Tile{});
+    s.world->npcs.push_back(NpcEntry{7, &smith});
+    s.world->npcs.push_back(NpcEntry{8, &banker});
+    c.set(s);
+    EXPECT_EQ(status_text(s), c.expected);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A busy frame's scene items and floor layer: 300 nodes, stations and walls,
 // 60 people, 40 creatures and 100 effects of every kind, drawn from their
-// sorted list with walls replayed from the art cache (goal: under 1 ms).
+// sorted list with walls and still nodes and stations replayed from the art
+// cache (goal: under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -133,12 +135,17 @@ void BM_SceneItemsAndFloorLayer(benchmark::State& state) {
     frame.draw();
     dm::shapes::clear_shape_list(list);
   }
+  std::size_t vertices = 0, indices = 0;
   for (auto _ : state) {
     frame.draw();
     benchmark::DoNotOptimize(list);
+    vertices = list.vertices.size();
+    indices = list.indices.size();
     dm::shapes::clear_shape_list(list);
   }
   state.counters["items"] = static_cast<double>(frame.items.size());
+  state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["indices"] = static_cast<double>(indices);
 }
 BENCHMARK(BM_SceneItemsAndFloorLayer)->Unit(benchmark::kMicrosecond);
 
@@ -166,7 +173,8 @@ void BM_SceneItemsWithoutFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneItemsWithoutFigures)->Unit(benchmark::kMicrosecond);
 
-// One kind of item alone (3 nodes, 4 stations, 6 walls), to see where the frame goes.
+// One kind of item alone (3 nodes, 4 stations, 6 walls, 9 creatures, 10
+// creature links, 11 people), to see where the frame goes.
 void BM_SceneItemsOfOneKind(benchmark::State& state) {
   BusyFrame frame;
   const auto tag = static_cast<SceneItemTag>(state.range(0));
@@ -176,14 +184,24 @@ void BM_SceneItemsOfOneKind(benchmark::State& state) {
     draw_scene_items(frame.items, frame.sources, frame.contents, frame.view);
     dm::shapes::clear_shape_list(list);
   }
+  std::size_t vertices = 0;
   for (auto _ : state) {
     draw_scene_items(frame.items, frame.sources, frame.contents, frame.view);
     benchmark::DoNotOptimize(list);
+    vertices = list.vertices.size();
     dm::shapes::clear_shape_list(list);
   }
   state.counters["items"] = static_cast<double>(frame.items.size());
+  state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_SceneItemsOfOneKind)->Arg(3)->Arg(4)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneItemsOfOneKind)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(9)
+    ->Arg(10)
+    ->Arg(11)
+    ->Unit(benchmark::kMicrosecond);
 
 // The floor layer's 100 effects alone.
 void BM_FloorLayer(benchmark::State& state) {

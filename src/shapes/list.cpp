@@ -1,8 +1,12 @@
 #include "shapes/list.hpp"
 
+#include <compare>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <utility>
 
+#include "shapes/emit.hpp"
 #include "shapes/per_thread.hpp"
 #include "shapes/recording.hpp"
 
@@ -78,6 +82,53 @@ bool clip_matches(const DrawCommand& last, const ListClip& clip) {
          last.batch.clip_w == clip.w && last.batch.clip_h == clip.h;
 }
 
+// Reads a mesh's u16 indices as list indices past `base`.
+struct WideningIndices {
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = std::uint32_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = std::uint32_t;
+
+  const std::uint16_t* at;
+  std::uint32_t base;
+
+  std::uint32_t operator*() const { return base + *at; }
+  std::uint32_t operator[](difference_type n) const { return base + at[n]; }
+  WideningIndices& operator++() {
+    ++at;
+    return *this;
+  }
+  WideningIndices operator++(int) {
+    WideningIndices old = *this;
+    ++at;
+    return old;
+  }
+  WideningIndices& operator--() {
+    --at;
+    return *this;
+  }
+  WideningIndices operator--(int) {
+    WideningIndices old = *this;
+    --at;
+    return old;
+  }
+  WideningIndices& operator+=(difference_type n) {
+    at += n;
+    return *this;
+  }
+  WideningIndices& operator-=(difference_type n) {
+    at -= n;
+    return *this;
+  }
+  friend WideningIndices operator+(WideningIndices i, difference_type n) { return i += n; }
+  friend WideningIndices operator+(difference_type n, WideningIndices i) { return i += n; }
+  friend WideningIndices operator-(WideningIndices i, difference_type n) { return i -= n; }
+  friend difference_type operator-(WideningIndices a, WideningIndices b) { return a.at - b.at; }
+  friend bool operator==(WideningIndices a, WideningIndices b) { return a.at == b.at; }
+  friend auto operator<=>(WideningIndices a, WideningIndices b) { return a.at <=> b.at; }
+};
+
 std::uint8_t channel_byte(float c) {
   float scaled = c * 255.0f;
   if (!(scaled > 0.0f)) return 0;  // also NaN
@@ -116,12 +167,14 @@ void append_mesh_to_list(ShapeList& list, std::span<const ShapeVertex> vertices,
   const auto base = static_cast<std::uint32_t>(list.vertices.size());
   const auto first = static_cast<std::uint32_t>(list.indices.size());
   list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
-  const std::size_t old_size = list.indices.size();
-  list.indices.resize(old_size + indices.size());
-  std::uint32_t* out = list.indices.data() + old_size;
-  for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
-  const auto end = static_cast<std::uint32_t>(list.indices.size());
+  // Widened as they are copied in, without zeroing the new slots first.
+  list.indices.insert(list.indices.end(), WideningIndices{indices.data(), base},
+                      WideningIndices{indices.data() + indices.size(), base});
+  close_list_batch(list, first);
+}
 
+void close_list_batch(ShapeList& list, std::uint32_t first) {
+  const auto end = static_cast<std::uint32_t>(list.indices.size());
   if (!list.commands.empty()) {
     DrawCommand& last = list.commands.back();
     if (last.is_batch() && last.batch.end == first && last.batch.texture == list.texture &&

@@ -6,6 +6,7 @@
 
 #include "base/angles.hpp"
 #include "base/invariant.hpp"
+#include "shapes/emit.hpp"
 #include "shapes/per_thread.hpp"
 #include "shapes/strokes.hpp"
 
@@ -63,26 +64,81 @@ struct Rgba {
 
 ShapeVertex vertex(float x, float y, float u, float v, Rgba c) { return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a}; }
 
-// Grows a vector by n and returns where the new items start.
-template <class T>
-T* grow(std::vector<T>& items, std::size_t n) {
-  const std::size_t old = items.size();
-  items.resize(old + n);
-  return items.data() + old;
-}
-
 std::uint16_t base_of(const ShapeMesh& mesh) { return static_cast<std::uint16_t>(mesh.vertices.size()); }
 
-void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) {
-  const std::uint16_t base = base_of(mesh);
-  ShapeVertex* v = grow(mesh.vertices, 3);
+template <class I>
+void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
   v[0] = vertex(a.x, a.y, 0, 0, rgba);
   v[1] = vertex(b.x, b.y, 0, 0, rgba);
   v[2] = vertex(c.x, c.y, 0, 0, rgba);
-  std::uint16_t* i = grow(mesh.indices, 3);
   i[0] = base;
-  i[1] = static_cast<std::uint16_t>(base + 1);
-  i[2] = static_cast<std::uint16_t>(base + 2);
+  i[1] = index_at(base, 1);
+  i[2] = index_at(base, 2);
+}
+
+template <class I>
+void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
+  v[0] = vertex(r.x, r.y, 0, 0, rgba);
+  v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
+  v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
+  v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
+  static constexpr std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
+}
+
+// The quad of a line, or false when the segment is too short for its width.
+struct LineQuad {
+  float nx = 0, ny = 0;
+};
+bool line_quad(Point p1, Point p2, float width, LineQuad& out) {
+  const float dx = p2.x - p1.x;
+  const float dy = p2.y - p1.y;
+  const float f = std::sqrt(dx * dx + dy * dy) / (width * 0.5f);
+  if (f < 1.1920929e-7f) return false;
+  out = {-dy / f, dx / f};
+  return true;
+}
+
+template <class I>
+void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
+  v[0] = vertex(p1.x + q.nx, p1.y + q.ny, 0, 0, rgba);
+  v[1] = vertex(p1.x - q.nx, p1.y - q.ny, 0, 0, rgba);
+  v[2] = vertex(p2.x + q.nx, p2.y + q.ny, 0, 0, rgba);
+  v[3] = vertex(p2.x - q.nx, p2.y - q.ny, 0, 0, rgba);
+  static constexpr std::uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
+}
+
+// sides + 2 vertices, 3 x sides indices.
+template <class I>
+void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, float radius, std::uint8_t sides,
+                         float rotation_degrees, Rgba rgba) {
+  const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
+  v[0] = vertex(cx, cy, 0, 0, rgba);
+  for (unsigned i = 0; i <= sides; ++i) {
+    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
+    float c, s;
+    if (table) {
+      c = table->points[k].x;
+      s = table->points[k].y;
+    } else {
+      const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
+      const float theta = turn + rotation_degrees * DEGREE;
+      c = std::cos(theta);
+      s = std::sin(theta);
+    }
+    v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
+  }
+  for (unsigned i = 0; i < sides; ++i) {
+    out[3 * i] = base;
+    out[3 * i + 1] = index_at(base, 1 + i);
+    out[3 * i + 2] = index_at(base, 2 + i);
+  }
+}
+
+void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) {
+  const std::uint16_t base = base_of(mesh);
+  put_triangle(grow(mesh.vertices, 3), grow(mesh.indices, 3), base, a, b, c, rgba);
 }
 
 }  // namespace
@@ -115,6 +171,8 @@ ScratchMesh::ScratchMesh() : mesh_(scratch().mesh) {
 
 ScratchMesh::~ScratchMesh() { scratch().held = false; }
 
+bool scratch_mesh_held() { return scratch().held; }
+
 void ScratchMesh::push() {
   push_mesh(mesh_);
   mesh_.vertices.clear();
@@ -138,99 +196,62 @@ void write_triangle(ShapeMesh& mesh, Point a, Point b, Point c, const Colour& co
 void write_rect(ShapeMesh& mesh, const Rect& r, const Colour& colour) {
   const Rgba rgba(colour);
   const std::uint16_t base = base_of(mesh);
-  ShapeVertex* v = grow(mesh.vertices, 4);
-  v[0] = vertex(r.x, r.y, 0, 0, rgba);
-  v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
-  v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
-  v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
-  std::uint16_t* i = grow(mesh.indices, 6);
-  for (int k = 0; k < 6; ++k) i[k] = static_cast<std::uint16_t>(base + order[k]);
+  put_rect(grow(mesh.vertices, 4), grow(mesh.indices, 6), base, r, rgba);
 }
 
 void write_line(ShapeMesh& mesh, Point p1, Point p2, float width, const Colour& colour) {
-  const float dx = p2.x - p1.x;
-  const float dy = p2.y - p1.y;
-  const float f = std::sqrt(dx * dx + dy * dy) / (width * 0.5f);
-  if (f < 1.1920929e-7f) return;
-  const float nx = -dy / f;
-  const float ny = dx / f;
+  LineQuad q;
+  if (!line_quad(p1, p2, width, q)) return;
   const Rgba rgba(colour);
   const std::uint16_t base = base_of(mesh);
-  ShapeVertex* v = grow(mesh.vertices, 4);
-  v[0] = vertex(p1.x + nx, p1.y + ny, 0, 0, rgba);
-  v[1] = vertex(p1.x - nx, p1.y - ny, 0, 0, rgba);
-  v[2] = vertex(p2.x + nx, p2.y + ny, 0, 0, rgba);
-  v[3] = vertex(p2.x - nx, p2.y - ny, 0, 0, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-  std::uint16_t* i = grow(mesh.indices, 6);
-  for (int k = 0; k < 6; ++k) i[k] = static_cast<std::uint16_t>(base + order[k]);
+  put_line(grow(mesh.vertices, 4), grow(mesh.indices, 6), base, p1, p2, q, rgba);
 }
 
 void write_regular_polygon(ShapeMesh& mesh, float cx, float cy, float radius, std::uint8_t sides,
                            float rotation_degrees, const Colour& colour) {
   const Rgba rgba(colour);
   const std::uint16_t base = base_of(mesh);
-  const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
-  ShapeVertex* v = grow(mesh.vertices, std::size_t{sides} + 2);
-  v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned i = 0; i <= sides; ++i) {
-    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-    float c, s;
-    if (table) {
-      c = table->points[k].x;
-      s = table->points[k].y;
-    } else {
-      const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
-      const float theta = turn + rotation_degrees * DEGREE;
-      c = std::cos(theta);
-      s = std::sin(theta);
-    }
-    v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
-  }
-  std::uint16_t* out = grow(mesh.indices, std::size_t{3} * sides);
-  for (unsigned i = 0; i < sides; ++i) {
-    out[3 * i] = base;
-    out[3 * i + 1] = static_cast<std::uint16_t>(base + 1 + i);
-    out[3 * i + 2] = static_cast<std::uint16_t>(base + 2 + i);
-  }
+  put_regular_polygon(grow(mesh.vertices, std::size_t{sides} + 2), grow(mesh.indices, std::size_t{3} * sides), base,
+                      cx, cy, radius, sides, rotation_degrees, rgba);
 }
 
 void fill_triangle(float x0, float y0, float x1, float y1, float x2, float y2, const Colour& colour) {
-  ScratchMesh s;
-  write_triangle(s.mesh(), {x0, y0}, {x1, y1}, {x2, y2}, colour);
-  s.push();
+  const Rgba rgba(colour);
+  emit(3, 3, [&](ShapeVertex* v, auto* i, auto base) {
+    put_triangle(v, i, base, {x0, y0}, {x1, y1}, {x2, y2}, rgba);
+  });
 }
 
 void fill_rect(float x, float y, float w, float h, const Colour& colour) {
-  ScratchMesh s;
-  write_rect(s.mesh(), {x, y, w, h}, colour);
-  s.push();
+  const Rgba rgba(colour);
+  emit(4, 6, [&](ShapeVertex* v, auto* i, auto base) { put_rect(v, i, base, {x, y, w, h}, rgba); });
 }
 
 void fill_quad(Point a, Point b, Point c, Point d, const Colour& colour) {
   const Rgba rgba(colour);
-  ScratchMesh s;
-  ShapeMesh& mesh = s.mesh();
-  ShapeVertex* v = grow(mesh.vertices, 4);
-  v[0] = vertex(a.x, a.y, 0, 0, rgba);
-  v[1] = vertex(b.x, b.y, 0, 0, rgba);
-  v[2] = vertex(c.x, c.y, 0, 0, rgba);
-  v[3] = vertex(d.x, d.y, 0, 0, rgba);
-  mesh.indices.assign({0, 1, 2, 0, 2, 3});
-  s.push();
+  emit(4, 6, [&](ShapeVertex* v, auto* i, auto base) {
+    v[0] = vertex(a.x, a.y, 0, 0, rgba);
+    v[1] = vertex(b.x, b.y, 0, 0, rgba);
+    v[2] = vertex(c.x, c.y, 0, 0, rgba);
+    v[3] = vertex(d.x, d.y, 0, 0, rgba);
+    static constexpr std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
+  });
 }
 
 void draw_line(float x1, float y1, float x2, float y2, float width, const Colour& colour) {
-  ScratchMesh s;
-  write_line(s.mesh(), {x1, y1}, {x2, y2}, width, colour);
-  s.push();
+  LineQuad q;
+  if (!line_quad({x1, y1}, {x2, y2}, width, q)) return;
+  const Rgba rgba(colour);
+  emit(4, 6, [&](ShapeVertex* v, auto* i, auto base) { put_line(v, i, base, {x1, y1}, {x2, y2}, q, rgba); });
 }
 
 void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, const Colour& colour) {
-  ScratchMesh s;
-  write_regular_polygon(s.mesh(), cx, cy, radius, sides, 0.0f, colour);
-  s.push();
+  if (sides == 0) return;  // no triangle: nothing to push
+  const Rgba rgba(colour);
+  emit(std::size_t{sides} + 2, std::size_t{3} * sides, [&](ShapeVertex* v, auto* i, auto base) {
+    put_regular_polygon(v, i, base, cx, cy, radius, sides, 0.0f, rgba);
+  });
 }
 
 void fill_circle(float cx, float cy, float radius, const Colour& colour) {
@@ -240,45 +261,39 @@ void fill_circle(float cx, float cy, float radius, const Colour& colour) {
 void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) {
   const Rgba rgba(colour);
   const UnitCircleTable& table = *unit_circle_table(20);
-  ScratchMesh s;
-  ShapeMesh& mesh = s.mesh();
-  ShapeVertex* v = grow(mesh.vertices, 22);
-  v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned k = 0; k <= 20; ++k) {
-    const Point p = table.points[k % 20];
-    v[1 + k] = vertex(cx + rx * p.x, cy + ry * p.y, p.x, p.y, rgba);
-  }
-  std::uint16_t* i = grow(mesh.indices, 60);
-  for (unsigned k = 0; k < 20; ++k) {
-    i[3 * k] = 0;
-    i[3 * k + 1] = static_cast<std::uint16_t>(k + 1);
-    i[3 * k + 2] = static_cast<std::uint16_t>(k + 2);
-  }
-  s.push();
+  emit(22, 60, [&](ShapeVertex* v, auto* i, auto base) {
+    v[0] = vertex(cx, cy, 0, 0, rgba);
+    for (unsigned k = 0; k <= 20; ++k) {
+      const Point p = table.points[k % 20];
+      v[1 + k] = vertex(cx + rx * p.x, cy + ry * p.y, p.x, p.y, rgba);
+    }
+    for (unsigned k = 0; k < 20; ++k) {
+      i[3 * k] = base;
+      i[3 * k + 1] = index_at(base, k + 1);
+      i[3 * k + 2] = index_at(base, k + 2);
+    }
+  });
 }
 
 void fill_ring(float cx, float cy, float r1, float r2, const Colour& colour) {
   const Rgba rgba(colour);
   const UnitCircleTable& table = *unit_circle_table(72);
-  ScratchMesh s;
-  ShapeMesh& mesh = s.mesh();
-  ShapeVertex* v = grow(mesh.vertices, 144);
-  for (unsigned k = 0; k < 72; ++k) {
-    const Point p = table.points[k];
-    v[2 * k] = vertex(cx + r1 * p.x, cy + r1 * p.y, p.x, p.y, rgba);
-    v[2 * k + 1] = vertex(cx + r2 * p.x, cy + r2 * p.y, p.x, p.y, rgba);
-  }
-  std::uint16_t* i = grow(mesh.indices, 432);
-  for (std::uint16_t j = 3; j <= 143; j += 2) {
-    *i++ = static_cast<std::uint16_t>(j - 3);
-    *i++ = static_cast<std::uint16_t>(j - 2);
-    *i++ = static_cast<std::uint16_t>(j - 1);
-    *i++ = static_cast<std::uint16_t>(j - 1);
-    *i++ = static_cast<std::uint16_t>(j - 2);
-    *i++ = j;
-  }
-  for (std::uint16_t k : {142, 143, 0, 0, 143, 1}) *i++ = k;
-  s.push();
+  emit(144, 432, [&](ShapeVertex* v, auto* i, auto base) {
+    for (unsigned k = 0; k < 72; ++k) {
+      const Point p = table.points[k];
+      v[2 * k] = vertex(cx + r1 * p.x, cy + r1 * p.y, p.x, p.y, rgba);
+      v[2 * k + 1] = vertex(cx + r2 * p.x, cy + r2 * p.y, p.x, p.y, rgba);
+    }
+    for (unsigned j = 3; j <= 143; j += 2) {
+      *i++ = index_at(base, j - 3);
+      *i++ = index_at(base, j - 2);
+      *i++ = index_at(base, j - 1);
+      *i++ = index_at(base, j - 1);
+      *i++ = index_at(base, j - 2);
+      *i++ = index_at(base, j);
+    }
+    for (unsigned k : {142u, 143u, 0u, 0u, 143u, 1u}) *i++ = index_at(base, k);
+  });
 }
 
 void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
@@ -286,29 +301,41 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
   const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
   const float r = rounded_rect_radius(rect, radius);
   const Rgba rgba(colour);
-  ScratchMesh s;
-  ShapeMesh& mesh = s.mesh();
-  write_rect(mesh, {x + r, y, w - 2.0f * r, h}, colour);
-  write_rect(mesh, {x, y + r, r, h - 2.0f * r}, colour);
-  write_rect(mesh, {x + w - r, y + r, r, h - 2.0f * r}, colour);
-  const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
-  for (int c = 0; c < 4; ++c) {
-    const float start = PI + static_cast<float>(c) * HALF_PI;
-    const Point o = centres[c];
-    for (int m = 0; m < 5; ++m) {
-      const float t0 = start + steps[m];
-      const float t1 = start + steps[m + 1];
-      write_triangle_rgba(mesh, o, {o.x + r * std::cos(t0), o.y + r * std::sin(t0)},
-                          {o.x + r * std::cos(t1), o.y + r * std::sin(t1)}, rgba);
+  // Three rects, then five triangles at each corner.
+  emit(72, 78, [&](ShapeVertex* v, auto* i, auto base) {
+    put_rect(v, i, base, {x + r, y, w - 2.0f * r, h}, rgba);
+    put_rect(v + 4, i + 6, index_at(base, 4), {x, y + r, r, h - 2.0f * r}, rgba);
+    put_rect(v + 8, i + 12, index_at(base, 8), {x + w - r, y + r, r, h - 2.0f * r}, rgba);
+    const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
+    unsigned next = 12;
+    for (int c = 0; c < 4; ++c) {
+      const float start = PI + static_cast<float>(c) * HALF_PI;
+      const Point o = centres[c];
+      for (int m = 0; m < 5; ++m, next += 3) {
+        const float t0 = start + steps[m];
+        const float t1 = start + steps[m + 1];
+        put_triangle(v + next, i + next + 6, index_at(base, next), o, {o.x + r * std::cos(t0), o.y + r * std::sin(t0)},
+                     {o.x + r * std::cos(t1), o.y + r * std::sin(t1)}, rgba);
+      }
     }
-  }
-  s.push();
+  });
 }
 
 void fill_band(std::span<const Point> a, std::span<const Point> b, const Colour& colour) {
   if (a.size() < 2 || b.size() < 2) return;
   const Rgba rgba(colour);
   const std::size_t m = std::min(a.size(), b.size());
+  if (6 * (m - 1) <= MESH_VERTEX_LIMIT) {
+    // Short enough for one mesh.
+    emit(6 * (m - 1), 6 * (m - 1), [&](ShapeVertex* v, auto* out, auto base) {
+      for (std::size_t i = 0; i + 1 < m; ++i) {
+        const auto k = static_cast<unsigned>(6 * i);
+        put_triangle(v + k, out + k, index_at(base, k), a[i], b[i], a[i + 1], rgba);
+        put_triangle(v + k + 3, out + k + 3, index_at(base, k + 3), b[i], b[i + 1], a[i + 1], rgba);
+      }
+    });
+    return;
+  }
   ScratchMesh s;
   for (std::size_t i = 0; i + 1 < m; ++i) {
     s.make_room(6);
@@ -322,6 +349,16 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
   const std::size_t n = polygon.size();
   if (n == 0) return;
   const Rgba rgba(colour);
+  if (3 * n <= MESH_VERTEX_LIMIT) {
+    // Short enough for one mesh.
+    emit(3 * n, 3 * n, [&](ShapeVertex* v, auto* out, auto base) {
+      for (std::size_t i = 1; i <= n; ++i) {
+        const auto k = static_cast<unsigned>(3 * (i - 1));
+        put_triangle(v + k, out + k, index_at(base, k), {x, y}, polygon[i - 1], polygon[i % n], rgba);
+      }
+    });
+    return;
+  }
   ScratchMesh s;
   for (std::size_t i = 1; i <= n; ++i) {
     s.make_room(3);

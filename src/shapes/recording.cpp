@@ -1,6 +1,7 @@
 #include "shapes/recording.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -63,7 +64,12 @@ void replay(std::span<const ShapeMesh> meshes, float x, float y, float k) {
   if (!recording_slot()) {
     ShapeList& list = shape_list();
     const std::uint32_t previous = list.transform;
-    Matrix4 m = list.transforms[previous] * Matrix4::translation(x, y, 0.0f);
+    const Matrix4& outer = list.transforms[previous];
+    // Under the identity the product is the translation itself, its zeros
+    // positive as the sum makes them; infinities would spread NaNs instead.
+    Matrix4 m = std::isfinite(x) && std::isfinite(y) && outer == Matrix4::identity()
+                    ? Matrix4::translation(x + 0.0f, y + 0.0f, 0.0f)
+                    : outer * Matrix4::translation(x, y, 0.0f);
     if (k != 1.0f) m = m * Matrix4::scaling(k, k, 1.0f);
     list.transforms.push_back(m);
     list.transform = static_cast<std::uint32_t>(list.transforms.size() - 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "shapes/emit.hpp"
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
 
@@ -71,6 +72,22 @@ void stroke_polyline(std::span<const Point> points, float width, const Colour& c
   if (n < 2) return;
   const auto rgba = to_rgba8(colour);
   const float half = width / 2.0f;
+  if (2 * n <= MESH_VERTEX_LIMIT) {
+    // Short enough for one mesh: a pair of vertices per point, two
+    // triangles per segment.
+    emit(2 * n, 6 * (n - 1), [&](ShapeVertex* v, auto* out, auto base) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const Point p = points[i];
+        const Point o = polyline_offset(points, i, half);
+        v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
+        v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
+      }
+      for (unsigned k = 0; k + 1 < n; ++k) {
+        for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
+      }
+    });
+    return;
+  }
   ScratchMesh s;
   ShapeMesh& mesh = s.mesh();
   ShapeVertex carried[2];
@@ -114,29 +131,20 @@ void draw_circle_outline(float cx, float cy, float radius, float width, const Co
   constexpr float step = TWO_PI / 30;
   const auto rgba = to_rgba8(colour);
   const float outer = radius + width;
-  ScratchMesh s;
-  ShapeMesh& mesh = s.mesh();
-  mesh.vertices.resize(120);
-  mesh.indices.resize(180);
-  for (unsigned k = 0; k < 30; ++k) {
-    const float t0 = static_cast<float>(k) * step;
-    const float t1 = t0 + step;
-    const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
-    ShapeVertex* v = &mesh.vertices[4 * k];
-    v[0] = plain_vertex(cx + radius * c0, cy + radius * s0, rgba);
-    v[1] = plain_vertex(cx + outer * c0, cy + outer * s0, rgba);
-    v[2] = plain_vertex(cx + radius * c1, cy + radius * s1, rgba);
-    v[3] = plain_vertex(cx + outer * c1, cy + outer * s1, rgba);
-    const auto o = static_cast<std::uint16_t>(4 * k);
-    std::uint16_t* i = &mesh.indices[6 * k];
-    i[0] = o;
-    i[1] = static_cast<std::uint16_t>(o + 1);
-    i[2] = static_cast<std::uint16_t>(o + 2);
-    i[3] = static_cast<std::uint16_t>(o + 2);
-    i[4] = static_cast<std::uint16_t>(o + 1);
-    i[5] = static_cast<std::uint16_t>(o + 3);
-  }
-  s.push();
+  emit(120, 180, [&](ShapeVertex* vertices, auto* indices, auto base) {
+    for (unsigned k = 0; k < 30; ++k) {
+      const float t0 = static_cast<float>(k) * step;
+      const float t1 = t0 + step;
+      const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
+      ShapeVertex* v = vertices + 4 * k;
+      v[0] = plain_vertex(cx + radius * c0, cy + radius * s0, rgba);
+      v[1] = plain_vertex(cx + outer * c0, cy + outer * s0, rgba);
+      v[2] = plain_vertex(cx + radius * c1, cy + radius * s1, rgba);
+      v[3] = plain_vertex(cx + outer * c1, cy + outer * s1, rgba);
+      auto* i = indices + 6 * k;
+      for (unsigned d : {0u, 1u, 2u, 2u, 1u, 3u}) *i++ = index_at(base, 4 * k + d);
+    }
+  });
 }
 
 void draw_ellipse_outline(float cx, float cy, float rx, float ry, float width, const Colour& colour) {
@@ -151,20 +159,19 @@ void draw_ellipse_outline(float cx, float cy, float rx, float ry, float width, c
 void draw_rect_outline(float x, float y, float w, float h, float width, const Colour& colour) {
   const auto c = to_rgba8(colour);
   const float inset = width * 0.5f;
-  ScratchMesh s;
-  ShapeMesh& mesh = s.mesh();
-  mesh.vertices = {
-      {x, y, 0, 0, 1, c[0], c[1], c[2], c[3]},
-      {x + w, y, 0, 1, 0, c[0], c[1], c[2], c[3]},
-      {x + w, y + h, 0, 1, 1, c[0], c[1], c[2], c[3]},
-      {x, y + h, 0, 0, 0, c[0], c[1], c[2], c[3]},
-      plain_vertex(x + inset, y + inset, c),
-      plain_vertex(x + w - inset, y + inset, c),
-      plain_vertex(x + w - inset, y + h - inset, c),
-      plain_vertex(x + inset, y + h - inset, c),
-  };
-  mesh.indices = {0, 1, 4, 1, 4, 5, 1, 5, 6, 1, 2, 6, 3, 7, 2, 2, 7, 6, 0, 4, 3, 3, 4, 7};
-  s.push();
+  emit(8, 24, [&](ShapeVertex* v, auto* i, auto base) {
+    v[0] = {x, y, 0, 0, 1, c[0], c[1], c[2], c[3]};
+    v[1] = {x + w, y, 0, 1, 0, c[0], c[1], c[2], c[3]};
+    v[2] = {x + w, y + h, 0, 1, 1, c[0], c[1], c[2], c[3]};
+    v[3] = {x, y + h, 0, 0, 0, c[0], c[1], c[2], c[3]};
+    v[4] = plain_vertex(x + inset, y + inset, c);
+    v[5] = plain_vertex(x + w - inset, y + inset, c);
+    v[6] = plain_vertex(x + w - inset, y + h - inset, c);
+    v[7] = plain_vertex(x + inset, y + h - inset, c);
+    static constexpr std::uint16_t order[24] = {0, 1, 4, 1, 4, 5, 1, 5, 6, 1, 2, 6,
+                                                3, 7, 2, 2, 7, 6, 0, 4, 3, 3, 4, 7};
+    for (unsigned k = 0; k < 24; ++k) i[k] = index_at(base, order[k]);
+  });
 }
 
 std::vector<Point> rounded_rect_outline_points(const Rect& rect, float radius) {

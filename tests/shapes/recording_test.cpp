@@ -95,6 +95,73 @@ TEST_F(DrawingTest, RecordingThenReplayingDrawsWhatDirectDrawingDraws) {
   EXPECT_EQ(list().vertices.size(), vertices);
 }
 
+constexpr Colour TINT{0.8f, 0.4f, 0.2f, 0.6f};
+
+bool same_vertex(const ShapeVertex& a, const ShapeVertex& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
+         a.b == b.b && a.a == b.a;
+}
+
+// Primitives write straight into the list when nothing records; behind a
+// rect already in the list, every field and every index must be what the
+// recorded meshes give when pushed in turn.
+TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+  };
+  static const Case cases[] = {
+      {"triangle", [] { fill_triangle(1, 2, 9, 3, 4, 8, TINT); }},
+      {"rect", [] { fill_rect(3, 4, 20, 7, TINT); }},
+      {"quad", [] { fill_quad({0, 0}, {5, 1}, {6, 6}, {1, 5}, TINT); }},
+      {"line", [] { draw_line(2, 3, 30, 17, 3, TINT); }},
+      {"polygon", [] { fill_regular_polygon(10, 10, 7, 5, TINT); }},
+      {"small, middle and large circles",
+       [] {
+         fill_circle(10, 10, 3, TINT);
+         fill_circle(10, 10, 8, TINT);
+         fill_circle(10, 10, 30, TINT);
+       }},
+      {"ellipse", [] { fill_ellipse(10, 12, 9, 4, TINT); }},
+      {"ring", [] { fill_ring(20, 20, 5, 9, TINT); }},
+      {"rounded rect", [] { fill_rounded_rect({4, 6, 40, 22}, 6, TINT); }},
+      {"polyline, fan and band",
+       [] {
+         const Point p[] = {{0, 0}, {10, 4}, {20, 0}, {25, 9}};
+         const Point q[] = {{0, 5}, {10, 9}, {20, 5}};
+         stroke_polyline(p, 3, TINT);
+         fill_polygon_fan(5, 5, p, TINT);
+         fill_band(p, q, TINT);
+       }},
+      {"outlines",
+       [] {
+         draw_circle_outline(10, 10, 6, 2, TINT);
+         draw_rect_outline(2, 3, 30, 12, 2, TINT);
+         draw_ellipse_outline(10, 10, 8, 4, 1.5f, TINT);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_shape_list(list());
+    fill_rect(0, 0, 1, 1, WHITE);
+    c.draw();
+    const std::vector<ShapeVertex> direct_vertices = list().vertices;
+    const std::vector<std::uint32_t> direct_indices = list().indices;
+    ASSERT_EQ(list().commands.size(), 1u);
+    EXPECT_EQ(list().commands[0].batch.end, direct_indices.size());
+
+    const std::vector<ShapeMesh> recorded = record(c.draw);
+    clear_shape_list(list());
+    fill_rect(0, 0, 1, 1, WHITE);
+    for (const ShapeMesh& m : recorded) push_mesh(m);
+    ASSERT_EQ(list().vertices.size(), direct_vertices.size());
+    for (std::size_t i = 0; i < direct_vertices.size(); ++i) {
+      ASSERT_TRUE(same_vertex(list().vertices[i], direct_vertices[i])) << "vertex " << i;
+    }
+    EXPECT_EQ(list().indices, direct_indices);
+  }
+}
+
 TEST_F(DrawingTest, NestedRecordingsKeepTheirOwnMeshes) {
   ShapeRecording outer_prev = swap_recording(std::vector<ShapeMesh>{});
   fill_rect(0, 0, 1, 1, WHITE);

@@ -1,6 +1,8 @@
 #include "client/art/world/art_cache.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/invariant.hpp"
@@ -39,6 +41,16 @@ void hash_fields(base::SipHash13& h, const StoneArtKey& k) {
 void hash_fields(base::SipHash13& h, const BushArtKey& k) {
   game::hash_append(h, k.tile);
   h.write_int(k.index);
+}
+void hash_fields(base::SipHash13& h, const NodeArtKey& k) {
+  game::hash_append(h, k.tile);
+  h.write_int(k.state);
+  base::hash_append(h, k.node);
+}
+void hash_fields(base::SipHash13& h, const StationArtKey& k) {
+  game::hash_append(h, k.tile);
+  h.write_int(k.rotation);
+  base::hash_append(h, k.station);
 }
 
 // The picture drawn into the view moved to a zero offset at one time.
@@ -116,6 +128,7 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
     ArtCache& cache = borrow.cache();
     if (!same_view(cache, *stamp, view)) {
       cache.entries.clear();
+      cache.oldest_use = std::numeric_limits<float>::infinity();
       cache.stamp = *stamp;
       cache.origin_x = view.origin_x;
       cache.origin_y = view.origin_y;
@@ -135,6 +148,7 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
       entry = &cache.entries.insert_or_assign(key, std::move(made)).first->second;
     }
     entry->last_use = time;
+    if (std::isnan(time) || time < cache.oldest_use) cache.oldest_use = time;
     if (entry->meshes) {
       shapes::draw_meshes_at(*entry->meshes, view.offset_x, view.offset_y);
     } else {
@@ -146,10 +160,17 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
 
 void evict_art_cache(float time) {
   ArtCacheBorrow borrow;
-  std::erase_if(borrow.cache().entries, [time](const auto& slot) {
+  ArtCache& cache = borrow.cache();
+  // Every entry was used at the oldest use or later: none is due yet.
+  if (time - cache.oldest_use < 2.0f) return;
+  float oldest = std::numeric_limits<float>::infinity();
+  std::erase_if(cache.entries, [time, &oldest](const auto& slot) {
     const float age = time - slot.second.last_use;
-    return std::isnan(age) || age >= 2.0f;
+    const bool due = std::isnan(age) || age >= 2.0f;
+    if (!due) oldest = std::min(oldest, slot.second.last_use);
+    return due;
   });
+  cache.oldest_use = oldest;
 }
 
 std::size_t art_cache_size() {

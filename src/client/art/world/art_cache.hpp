@@ -5,6 +5,7 @@
 // One cache per thread, borrowed for one lookup-and-draw at a time.
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +49,23 @@ struct BushArtKey {
   friend bool operator==(const BushArtKey&, const BushArtKey&) = default;
 };
 
-using ArtCacheKey = std::variant<DecorArtKey, WallArtKey, StoneArtKey, BushArtKey>;
+// A resource node's still picture: it stands on its tile in its state.
+struct NodeArtKey {
+  game::Tile tile;
+  std::uint8_t state = 0;
+  std::string_view node;  // the definition's key
+  friend bool operator==(const NodeArtKey&, const NodeArtKey&) = default;
+};
+
+// A station's picture while it neither flashes nor is in use.
+struct StationArtKey {
+  game::Tile tile;
+  std::uint8_t rotation = 0;
+  std::string_view station;  // the definition's key
+  friend bool operator==(const StationArtKey&, const StationArtKey&) = default;
+};
+
+using ArtCacheKey = std::variant<DecorArtKey, WallArtKey, StoneArtKey, BushArtKey, NodeArtKey, StationArtKey>;
 
 // A wall's key from its packed context (see TileSource::neighbourhood).
 WallArtKey wall_art_key(game::Tile tile, std::uint8_t direction, std::uint64_t context, std::string_view wall);
@@ -78,6 +95,9 @@ struct ArtCache {
   std::uint32_t tile_size_bits = 0;
   std::uint16_t level = 0;
   ArtCacheMap entries;
+  // No entry was last used before this (infinite while empty, NaN after a
+  // NaN time), so eviction need not look while it is under 2 seconds old.
+  float oldest_use = std::numeric_limits<float>::infinity();
 };
 
 // The thread's cache, borrowed until the guard goes; a nested borrow stops

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <variant>
 
 #include "base/invariant.hpp"
 #include "client/art/creature_kinds.hpp"
@@ -70,20 +72,38 @@ struct Drawer {
   std::array<std::uint8_t, game::CREATURE_LINK_LIMIT> sizes{};
 
   Point screen(float x, float y) const { return {screen_x(view, x), screen_y(view, y)}; }
-  Point centre(game::Tile t) const { return {column_centre_x(view, t.x), row_centre_y(view, t.y)}; }
 
   void node(const SceneNode& n) const {
-    const Point c = centre(n.tile);
+    const NodeArt* art = node_art_of(n.node);
     const std::uint32_t seed = 7u * n.tile.x + 13u * n.tile.y;
-    draw_node(node_art_of(n.node), c.x, c.y, tile, n.depleted, time, seed,
-              node_shake(contents.work_strikes, n.tile, scale));
+    const float shake = node_shake(contents.work_strikes, n.tile, scale);
+    const auto draw = [&n, art, seed, shake](const SceneView& v, float t) {
+      draw_node(art, column_centre_x(v, n.tile.x), row_centre_y(v, n.tile.y), v.tile_size, n.depleted, t, seed, shake);
+    };
+    // Only a standing tree moves with the shake, and a shaking one is drawn
+    // live; the rest goes through the cache, which finds the moving ones.
+    const TreeArt* tree = art != nullptr ? std::get_if<TreeArt>(&art->payload) : nullptr;
+    if (tree != nullptr && n.depleted == 0 && shake != 0) {
+      draw(view, time);
+      return;
+    }
+    draw_cached_art(NodeArtKey{n.tile, n.depleted, n.node != nullptr ? n.node->key : std::string_view{}},
+                    contents.terrain_cache_key, view, time, draw);
   }
 
   void station(const game::PlacedStation& s) const {
     if (s.station == nullptr) return;
     const StationGlow glow = station_glow(s, contents.work_strikes, contents.people);
-    const Point c = centre(s.tile);
-    draw_station(*s.station, s.rotation, c.x, c.y, tile, time, glow.flash, glow.use);
+    const auto draw = [&s, glow](const SceneView& v, float t) {
+      draw_station(*s.station, s.rotation, column_centre_x(v, s.tile.x), row_centre_y(v, s.tile.y), v.tile_size, t,
+                   glow.flash, glow.use);
+    };
+    // A flashing or used station is drawn live; the still one is cached.
+    if (!(glow.flash == 0 && glow.use == 0)) {
+      draw(view, time);
+      return;
+    }
+    draw_cached_art(StationArtKey{s.tile, s.rotation, s.station->key}, contents.terrain_cache_key, view, time, draw);
   }
 
   void wall(const game::PlacedWall& w) const {
@@ -295,8 +315,23 @@ StationGlow station_glow(const game::PlacedStation& station, std::span<const Wor
                          std::span<const game::Roamer> people) {
   StationGlow glow;
   if (station.station == nullptr) return glow;
-  // Footprints are a few tiles, so each question walks it afresh.
+  // A footprint of a few tiles is walked once and kept; a larger one is
+  // walked afresh for each question.
+  std::array<game::Tile, 16> kept;
+  std::size_t kept_count = 0;
+  bool all_kept = true;
+  {
+    game::ShapeTiles cells(station.station->shape, station.rotation, station.tile);
+    while (const auto t = game::next_shape_tile(cells)) {
+      if (kept_count == kept.size()) {
+        all_kept = false;
+        break;
+      }
+      kept[kept_count++] = *t;
+    }
+  }
   const auto any_tile = [&](const auto& pred) {
+    if (all_kept) return std::any_of(kept.begin(), kept.begin() + kept_count, pred);
     game::ShapeTiles cells(station.station->shape, station.rotation, station.tile);
     while (const auto t = game::next_shape_tile(cells)) {
       if (pred(*t)) return true;

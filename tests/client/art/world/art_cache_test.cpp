@@ -145,6 +145,43 @@ TEST_F(ArtCacheTest, EntriesUnusedForTwoSecondsAreEvicted) {
   EXPECT_EQ(art_cache_size(), 0u);
 }
 
+// Whatever order the times come in (a clock set back, a NaN, an infinity),
+// each eviction drops exactly the entries last used 2 seconds or more ago.
+TEST_F(ArtCacheTest, EvictionDropsWhatIsDueWhateverTheOrderOfTimes) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Step {
+    float time;
+    int use = -1;  // the picture drawn at that time, or -1 to evict then
+    std::size_t left = 0;  // entries after an eviction
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"in order", {{5, 0}, {10, 1}, {7.5f, -1, 1}, {11.99f, -1, 1}, {12, -1, 0}}},
+      {"the clock set back", {{10, 0}, {5, -1, 1}, {5, 1}, {7, -1, 1}, {11.5f, -1, 1}, {12, -1, 0}}},
+      {"refreshed after the oldest", {{5, 0}, {6, 1}, {6.5f, 0}, {7.9f, -1, 2}, {8, -1, 1}, {8.5f, -1, 0}}},
+      {"an infinite time", {{3, 0}, {inf, -1, 0}}},
+      {"a use at no time", {{nan, 0}, {4, 1}, {4.5f, -1, 1}}},
+      {"a use at minus infinity", {{-inf, 0}, {0, -1, 0}}},
+  };
+  const Picture still;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    evict_art_cache(inf);
+    for (const Step& step : c.steps) {
+      if (step.use >= 0) {
+        draw(still, step.time, 9, static_cast<std::uint32_t>(step.use));
+        continue;
+      }
+      evict_art_cache(step.time);
+      EXPECT_EQ(art_cache_size(), step.left) << "at " << step.time;
+    }
+  }
+}
+
 TEST(ArtCacheKeys, EveryFieldTellsKeysApart) {
   const game::Tile t{1, 2, 3};
   const ArtCacheKey base_wall = wall_art_key(t, 0, 0x0000'0001'0003'0202u, "stone_wall");
@@ -165,6 +202,14 @@ TEST(ArtCacheKeys, EveryFieldTellsKeysApart) {
       StoneArtKey{game::Tile{1, 2, 4}, 0},
       DecorArtKey{t, 0, "crate"},
       DecorArtKey{t, 1, "crate"},
+      NodeArtKey{t, 0, "oak"},
+      NodeArtKey{t, 1, "oak"},
+      NodeArtKey{t, 0, "larch"},
+      NodeArtKey{game::Tile{1, 2, 4}, 0, "oak"},
+      StationArtKey{t, 0, "anvil"},
+      StationArtKey{t, 1, "anvil"},
+      StationArtKey{t, 0, "furnace"},
+      StationArtKey{t, 0, "oak"},
   };
   const base::SipKeys sip = base::fresh_sip_keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {

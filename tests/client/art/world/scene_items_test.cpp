@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "../items/recorded.hpp"
 #include "client/art/monsters/bodies.hpp"
 #include "client/art/peoples/gardien/gardien.hpp"
 #include "client/art/peoples/judge.hpp"
+#include "client/art/world/art_cache.hpp"
 #include "client/art/world/floor_layer.hpp"
 #include "client/art/world/scene_items.hpp"
 #include "game/content/catalog.hpp"
@@ -94,6 +96,15 @@ TEST(SceneItems, AStationFlashesAfterStrikesOnItsFootprintAndIsUsedByItsWorker) 
   const game::PlacedStation turned{&st::archery_bench, {10, 4, 0}, 1};
   EXPECT_GT(station_glow(turned, {}, std::vector{worker_at(10, 5)}).use, 0);
   EXPECT_EQ(station_glow(turned, {}, std::vector{worker_at(11, 4)}).use, 0);
+  // A footprint of many tiles is searched to its last one.
+  static constexpr std::string_view hall_rows[] = {"XXXXXX", "XXXXXX", "XXXXXX"};
+  game::StationDef hall_def = st::archery_bench;
+  hall_def.shape = game::Shape::of_rows(hall_rows);
+  const game::PlacedStation hall{&hall_def, {10, 4, 0}, 0};
+  EXPECT_NEAR(station_glow(hall, std::vector{strike_at({15, 6, 0}, 10, 5, 0.1f)}, {}).flash, std::exp(-0.6f), 1e-6);
+  EXPECT_EQ(station_glow(hall, std::vector{strike_at({16, 6, 0}, 10, 5, 0.1f)}, {}).flash, 0);
+  EXPECT_GT(station_glow(hall, {}, std::vector{worker_at(15, 6)}).use, 0);
+  EXPECT_EQ(station_glow(hall, {}, std::vector{worker_at(10, 7)}).use, 0);
 }
 
 struct OneItemScene {
@@ -129,6 +140,82 @@ TEST(SceneItems, SpecialPeopleStandWhereTheirFiguresSay) {
                                    record([&] { draw_gardien(sx, sy + 1.4f * 48, 48); })));
   EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, 0, SceneItemTag::Person, {}, 1, 0}),
                                    record([&] { draw_sleeping_judge(sx, sy, 0.95f * 48, 1.25f); })));
+}
+
+// The triangles' corners in order, so merged and unmerged drawings compare;
+// positions to within rounding, colours exactly.
+bool same_picture(const std::vector<shapes::ShapeMesh>& a, const std::vector<shapes::ShapeMesh>& b) {
+  const auto flat = [](const std::vector<shapes::ShapeMesh>& meshes) {
+    std::vector<shapes::ShapeVertex> corners;
+    for (const shapes::ShapeMesh& m : meshes) {
+      for (const std::uint16_t i : m.indices) corners.push_back(m.vertices.at(i));
+    }
+    return corners;
+  };
+  const std::vector<shapes::ShapeVertex> p = flat(a), q = flat(b);
+  if (p.empty() || p.size() != q.size()) return false;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (std::abs(p[i].x - q[i].x) > 1e-3f || std::abs(p[i].y - q[i].y) > 1e-3f || p[i].r != q[i].r ||
+        p[i].g != q[i].g || p[i].b != q[i].b || p[i].a != q[i].a) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// With a cache stamp, nodes and stations that stand still are replayed and
+// the moving, shaking, flashing or used ones drawn live; either way at every
+// time the picture is the one drawn without the cache.
+TEST(SceneItems, NodesAndStationsThroughTheCacheLookAsDrawnDirectly) {
+  const game::Tile at{6, 3, 0};
+  const std::vector<WorkStrike> struck{strike_at(at, 7, 3, 0.05f)};
+  struct Row {
+    const char* what;
+    SceneItemTag tag;
+    SceneNode node;
+    game::PlacedStation station;
+    std::vector<WorkStrike> strikes;
+    std::vector<game::Roamer> people;
+    std::size_t entries;  // what the row leaves in the cache
+  };
+  const auto node = [&](const game::NodeDef* def, std::uint8_t depleted) { return SceneNode{def, at, depleted, 0}; };
+  const auto station = [&](const game::StationDef& def) { return game::PlacedStation{&def, at, 1}; };
+  using enum SceneItemTag;
+  const Row rows[] = {
+      {"a standing rock", Node, node(&game::nodes::copper_rock, 0), {}, {}, {}, 1},
+      {"a struck rock, which does not shake", Node, node(&game::nodes::copper_rock, 0), {}, struck, {}, 1},
+      {"a swaying tree, marked live", Node, node(&game::nodes::oak, 0), {}, {}, {}, 1},
+      {"a shaking tree", Node, node(&game::nodes::oak, 0), {}, struck, {}, 0},
+      {"a standing conifer", Node, node(&game::nodes::larch, 0), {}, {}, {}, 1},
+      {"a shaking conifer", Node, node(&game::nodes::larch, 0), {}, struck, {}, 0},
+      {"a felled tree, struck", Node, node(&game::nodes::oak, 1), {}, struck, {}, 1},
+      {"a node without a definition", Node, node(nullptr, 0), {}, {}, {}, 1},
+      {"a still bench", Station, {}, station(st::archery_bench), {}, {}, 1},
+      {"a burning furnace, marked live", Station, {}, station(st::furnace), {}, {}, 1},
+      {"a flashing bench", Station, {}, station(st::archery_bench), struck, {}, 0},
+      {"an anvil in use", Station, {}, station(st::anvil), {}, {worker_at(6, 3)}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    evict_art_cache(std::numeric_limits<float>::infinity());
+    OneItemScene scene;
+    scene.contents.nodes = {row.node};
+    scene.contents.stations = {row.station};
+    scene.contents.work_strikes = row.strikes;
+    scene.contents.people = row.people;
+    scene.sources.nodes = scene.contents.nodes;
+    scene.sources.stations = scene.contents.stations;
+    const SceneItem item{0, 0, row.tag, {}, 0, 0};
+    for (const float clock : {1.25f, 3.5f, 3.75f}) {
+      scene.contents.clock = clock;
+      scene.contents.terrain_cache_key = std::nullopt;
+      const std::vector<shapes::ShapeMesh> direct = scene.draw(item);
+      scene.contents.terrain_cache_key = 5;
+      EXPECT_TRUE(same_picture(scene.draw(item), direct)) << "at " << clock;
+    }
+    EXPECT_EQ(art_cache_size(), row.entries);
+  }
+  evict_art_cache(std::numeric_limits<float>::infinity());
 }
 
 game::MonsterDef drake_of_links(std::size_t links) {

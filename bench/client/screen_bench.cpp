@@ -1,10 +1,15 @@
 // A frame's own work on the game screen over a full world: the layout of
-// every panel open at once, and gathering the world scene's contents from a
-// mirror of 200 players, 300 monsters and 400 ground items.
+// every panel open at once, and the world overlays' step (the scene's
+// contents and the head-up records, without the drawing) over a mirror of
+// 200 players, 300 monsters and 400 ground items in the middle of fights.
 #include <benchmark/benchmark.h>
+
+#include <tuple>
 
 #include "../../tests/client/motion/motion_fixture.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/motion/tracks.hpp"
+#include "client/panels/xp_marks.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/session/screen_regions.hpp"
 #include "game/content/catalog.hpp"
@@ -28,9 +33,31 @@ SessionState full_session() {
     work.work_tile = {static_cast<std::uint16_t>(tile.x + 1), tile.y, 0};
     s.player_work.insert_or_assign(id, work);
   }
-  for (std::uint32_t i = 0; i < 300; ++i)
-    s.world->header.monsters.push_back(
-        HeaderMonster{i + 1, 0, Tile{static_cast<std::uint16_t>(80 + i % 30), static_cast<std::uint16_t>(90 + i / 30), 0}, 5});
+  game::Monster cow;
+  cow.key = "cow";
+  cow.name = "Cow";
+  cow.body = game::plain_body();
+  cow.speed = 4;
+  s.world->monster_kinds = {cow};
+  for (std::uint32_t i = 0; i < 300; ++i) {
+    const HeaderMonster m{i + 1, 0, Tile{static_cast<std::uint16_t>(80 + i % 30), static_cast<std::uint16_t>(90 + i / 30), 0}, 5};
+    s.world->header.monsters.push_back(m);
+    s.fights.monster_tracks.insert_or_assign(m.id, MonsterTrack{new_track(999, m.tile), &s.world->monster_kinds[0]});
+    s.fights.health_rings[FighterKey{m.id}] = {{998, 0.9f}, {999, 0.7f}, {1000, 0.5f}};
+  }
+  // A hundred players each trading blows with a monster.
+  for (std::uint32_t i = 0; i < 100; ++i) {
+    const FighterKey player{game::PlayerId{i + 2, 1}}, monster{i + 1};
+    s.fights.health_rings[player] = {{1000, 0.8f}};
+    for (const auto& [tick, from, to] : {std::tuple{996u, player, monster}, std::tuple{999u, monster, player}}) {
+      Blow b;
+      b.tick = tick;
+      b.attacker = from;
+      b.target = to;
+      b.amount = 2;
+      s.fights.blows.push_back(b);
+    }
+  }
   for (std::uint32_t i = 0; i < 400; ++i) {
     GroundItem g;
     g.tile = Tile{static_cast<std::uint16_t>(90 + i % 40), static_cast<std::uint16_t>(95 + i / 40), 0};
@@ -82,18 +109,34 @@ void BM_LayoutScreenEveryPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutScreenEveryPanelOpen)->Unit(benchmark::kMicrosecond);
 
-void BM_WorldSceneContentsOfAFullMirror(benchmark::State& state) {
+void BM_WorldOverlayStepOfAFullMirror(benchmark::State& state) {
   const SessionState s = full_session();
+  SceneView view;
+  view.viewport = {0, 32, 1000, 528};
+  view.origin_x = 120;
+  view.origin_y = 102;
+  view.offset_x = 476;
+  view.offset_y = 272;
+  view.level_width = 1000;
+  view.level_height = 1000;
   const game::EmptyTileSource tiles;
-  std::size_t people = 0;
+  std::size_t people = 0, creatures = 0, bars = 0;
   for (auto _ : state) {
-    SceneContents contents = world_scene_contents(s, tiles, 1.0f);
-    people = contents.people.size();
-    benchmark::DoNotOptimize(contents);
+    WorldScene scene = world_scene(s, view, tiles, 1.0f);
+    benchmark::DoNotOptimize(scene);
+    benchmark::DoNotOptimize(shown_work_pulses(s, view));
+    benchmark::DoNotOptimize(shown_skill_marks(s));
+    benchmark::DoNotOptimize(own_state_at_display_time(s));
+    benchmark::DoNotOptimize(current_xp_marks(s));
+    people = scene.contents.people.size();
+    creatures = scene.contents.lists.creatures.size();
+    bars = scene.contents.lists.health_bars.size();
   }
   state.counters["people"] = static_cast<double>(people);
+  state.counters["creatures"] = static_cast<double>(creatures);
+  state.counters["bars"] = static_cast<double>(bars);
 }
-BENCHMARK(BM_WorldSceneContentsOfAFullMirror)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldOverlayStepOfAFullMirror)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "client/art/monsters/bodies.hpp"
 #include "client/art/world/scene.hpp"
+#include "client/art/world/target_marks.hpp"
 #include "client/gallery/screen.hpp"
 #include "client/gallery/sheet_frame.hpp"
 #include "client/gallery/tile_set.hpp"

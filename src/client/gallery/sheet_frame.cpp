@@ -9,8 +9,6 @@
 #include "base/numeric.hpp"
 #include "client/gallery/screen.hpp"
 #include "client/art/text.hpp"
-#include "client/art/world/contour.hpp"
-#include "client/art/world/target_marks.hpp"
 #include "game/content/gallery_monsters.hpp"
 #include "game/content/registry.hpp"
 #include "shapes/frame.hpp"
@@ -42,21 +40,6 @@ game::Equipment dressed(std::initializer_list<std::string_view> keys) {
     game::wear_into_free_slot(worn, static_cast<std::size_t>(item.equip->part), item);
   }
   return worn;
-}
-
-void outline_linked_target(SceneTarget& target, const SceneView& view, float clock) {
-  if (target.body.kind != TargetBody::LINKED) return;
-  const std::vector<GroundEllipse> parts = target_part_ellipses(target.body);
-  if (parts.empty()) return;
-  const std::vector<std::vector<shapes::Point>> chains = target_outline_chains(target.body);
-  const float phase = target_ring_phase(clock);
-  const float x = screen_x(view, target.x), y = screen_y(view, target.y), t = view.tile_size;
-  ContourCursor cursor{.outlines = chains, .ellipses = parts, .phase = &phase};
-  while (std::optional<ContourPiece> piece = build_contour(cursor)) {
-    if (piece->front == 0) continue;
-    for (shapes::Point& p : piece->points) p = {x + p.x * t, y + p.y * t};
-    target.outline.push_back(std::move(*piece));
-  }
 }
 
 }  // namespace dm::client

@@ -1,7 +1,7 @@
 #pragma once
 // What the wardrobe, fauna and bodies galleries share beside every frame's
 // helpers (`screen.hpp`): the compass they turn people and creatures by,
-// titles, dressing and the front of a linked target's outline.
+// titles and dressing.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +49,5 @@ const game::MonsterDef& sheet_monster(std::string_view key);
 // The items worn in list order, each into its own slot while that is free;
 // a shield never joins a two-handed weapon nor the other way round.
 game::Equipment dressed(std::initializer_list<std::string_view> keys);
-
-// The front dashes of a linked target's outline on screen, which the world
-// drawing lays over the creature; the back ones it draws itself.
-void outline_linked_target(SceneTarget& target, const SceneView& view, float clock);
 
 }  // namespace dm::client

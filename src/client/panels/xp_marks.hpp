@@ -4,23 +4,11 @@
 #include <span>
 #include <vector>
 
+#include "client/art/world/overlays.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
 
 namespace dm::client {
-
-// One recent experience gain.
-struct XpMark {
-  std::uint64_t slot = 0;  // counted from the right
-  std::uint32_t amount = 0;
-  float progress = 0;         // of the current level, eased after a gain
-  float progress_before = 0;  // before the latest gain; 0 when a level was crossed
-  float age = 0;              // seconds since its first gain
-  float since_gain = 0;
-  float leaving = 0;
-  std::uint8_t skill = 0;        // 0..13
-  std::uint8_t levelled_up = 0;  // 1 a level crossed lately; 2 not shown
-};
 
 inline constexpr std::uint8_t NO_XP_MARK = 14;
 

@@ -110,4 +110,21 @@ void act_target_mark(SessionState& state, const protocol::ClientAction& action) 
   state.target_mark_age = 0;
 }
 
+TargetMarkState target_of_activity(const HeaderActivity& activity) {
+  const auto& d = activity.data;
+  const auto word = [&](std::size_t at, std::size_t bytes) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < bytes; ++i) v |= std::uint64_t{d[at + i]} << (8 * i);
+    return v;
+  };
+  if (activity.kind == 0) {
+    const Tile tile = unpack_xy(static_cast<std::uint32_t>(word(0, 4)), static_cast<game::Level>(word(4, 2)));
+    return {0, tile, 0};
+  }
+  if (activity.kind >= 1 && activity.kind <= 4) return {activity.kind, Tile{}, word(0, 8)};
+  if (activity.kind == 5) return {5, Tile{}, word(0, 4)};
+  if (activity.kind == 6) return {6, Tile{}, word(0, 8)};  // index | generation << 32, as act_target_mark has it
+  return {};
+}
+
 }  // namespace dm::client

@@ -26,6 +26,10 @@ void close_market(SessionState& state);
 // Drops the live quote and, while playing, asks the server to stop sending it.
 void end_quote_watch(SessionState& state);
 
+// The mark of what the header says the player is busy with, in the form
+// act_target_mark records; kind 7 (none) for any other kind.
+[[nodiscard]] TargetMarkState target_of_activity(const HeaderActivity& activity);
+
 // Records the world mark of the order's target in both target mark slots.
 void act_target_mark(SessionState& state, const protocol::ClientAction& action);
 

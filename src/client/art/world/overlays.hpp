@@ -22,7 +22,7 @@ struct XpMark {
   float since_gain = 0.0f;
   float leaving = -1.0f;  // seconds since it began to leave; negative while it stays
   std::uint8_t skill = 0;
-  std::uint8_t levelled_up = 0;
+  std::uint8_t levelled_up = 0;  // 1 a level crossed lately; 2 a mark not shown
 };
 
 // One mark of the row above a person.

@@ -47,4 +47,8 @@ std::vector<std::vector<shapes::Point>> target_outline_chains(const TargetBody& 
 // the outlines of linked bodies; the draw list adds the front halves.
 void draw_target_marks(std::span<const SceneTarget> targets, const SceneView& view, float clock);
 
+// The front dashes of a linked target's outline on screen, which the draw
+// list lays over the creature; draw_target_marks draws the back ones.
+void outline_linked_target(SceneTarget& target, const SceneView& view, float clock);
+
 }  // namespace dm::client

@@ -21,6 +21,7 @@
 #include "client/widgets/wrap.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
+#include "game/monster_art.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -67,26 +68,6 @@ void draw_done_disc(shapes::Point c, std::uint8_t sides) {
 std::string_view length_name(std::size_t steps) {
   if (steps <= 3) return "Short";
   return steps <= 8 ? "Medium" : "Long";
-}
-
-game::MonsterDef monster_for_art(const game::Monster& m) {
-  game::MonsterDef def;
-  def.key = m.key;
-  def.name = m.name;
-  if (m.body && !game::is_plain_body(m.body)) {
-    for (const game::BodyLink& link : *m.body) {
-      game::RawLink raw;
-      raw.size = link.size;
-      if (link.kind == game::LinkKind::Behind) raw.behind = link.index;
-      if (link.kind == game::LinkKind::By) {
-        raw.by = link.index;
-        raw.ahead = link.ahead;
-        raw.right = link.right;
-      }
-      def.body.push_back(raw);
-    }
-  }
-  return def;
 }
 
 struct Fit {
@@ -460,7 +441,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
         name = s.item ? s.item->name : std::string_view();
       } else if (s.monster) {
         const CreatureFit fit = creature_icon_fit(s.monster->key, cx, cy);
-        draw_creature(monster_for_art(*s.monster), fit.centre.x, fit.centre.y, 2.35619f, fit.size, {}, 0);
+        draw_creature(game::monster_for_art(*s.monster), fit.centre.x, fit.centre.y, 2.35619f, fit.size, {}, 0);
         name = s.monster->name;
       } else {
         name = "Monster";

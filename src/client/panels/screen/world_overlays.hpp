@@ -1,16 +1,20 @@
 #pragma once
 // The world as the game screen shows it: the scene filled from the session's
 // world mirror and drawn in the world view, then the head-up pieces that
-// belong to the world over it (the hold fade, the hit-point gauge and the
-// duel icon).
+// belong to the world over it: work pulses, the hold fade, the duel banner,
+// skill marks, the hit-point gauge, experience badges and the duel icon.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "client/art/effects/item_flights.hpp"
 #include "client/art/effects/work_strikes.hpp"
+#include "client/art/effects/writing_marks.hpp"
+#include "client/art/world/overlays.hpp"
 #include "client/art/world/scene.hpp"
+#include "client/panels/screen/world_fights.hpp"
 #include "client/session/session_state.hpp"
+#include "game/figures.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -20,8 +24,30 @@ namespace dm::client {
 std::vector<WorkStrike> shown_work_strikes(const SessionState& state);
 
 // The items seen moving: each mark while its flight lasts (0.75 s, 1.1 s
-// for kind 1); kind 6 never flies.
-std::vector<ItemFlight> shown_item_flights(const SessionState& state);
+// for kind 1); kind 6 never flies. They fly from or to the player's figure
+// at `own` (its tile when not given); a hand-over's other end is the
+// partner's place while the partner is found.
+std::vector<ItemFlight> shown_item_flights(const SessionState& state,
+                                           std::optional<game::FigurePoint> own = std::nullopt);
+
+// The paperwork of every listed player whose hands are busy at the display
+// tick, with its progress over five ticks; none outside play.
+std::vector<WritingMark> shown_timed_activities(const SessionState& state);
+
+// The mirror's resource nodes on the player's level: spent while the world
+// reports a state for them, locked while their level is above the player's
+// in their skill.
+std::vector<SceneNode> shown_nodes(const WorldMirror& mirror);
+
+// The stations on the player's level with a cell of their footprint within
+// 26 tiles of the player.
+std::vector<game::PlacedStation> stations_near(const WorldMirror& mirror);
+
+// The decor pieces whose footprints overlap the visible tiles and the six
+// rows below them, where tall pieces stand that reach into the view, and
+// the wall pieces on those tiles.
+std::vector<game::PlacedDecor> decor_in_range(const WorldMirror& mirror, const VisibleTiles& visible);
+std::vector<game::PlacedWall> walls_in_range(const WorldMirror& mirror, const VisibleTiles& visible);
 
 // The player's hit points at the display tick, their maximum, and whether a
 // meal healed the player in the last two ticks; none without a world.
@@ -40,9 +66,37 @@ shapes::Colour gauge_colour(const OwnHitpoints& own);
 // The black over the world while updates are held back; 0 draws nothing.
 float hold_fade_alpha(const SessionState& state);
 
-// Fills the scene's contents from the session; the mirror (when there is
-// one) backs the contents' map and tile source, so it must outlive them.
-SceneContents world_scene_contents(const SessionState& state, const game::TileSource& tiles, float now);
+// A light column over a player who levelled up in the last four ticks, at
+// the player's working position on screen.
+struct TilePulse {
+  float x = 0.0f;
+  float y = 0.0f;
+  float age = 0.0f;     // seconds
+  float window = 0.0f;  // seconds
+};
+std::vector<TilePulse> shown_work_pulses(const SessionState& state, const SceneView& view);
+
+// The skill levels reached in the last four ticks, as the row above the
+// player shows them.
+std::vector<SkillMark> shown_skill_marks(const SessionState& state);
+
+// The ring of the duel icon while a duel runs: red when both sides put
+// items at risk, else grey.
+std::optional<shapes::Colour> duel_icon_ring(const SessionState& state);
+
+// The first figure of the people list that is the player's own.
+const game::Roamer* own_figure(const std::vector<game::Roamer>& people);
+
+// One frame's scene contents with the creature definitions they point at.
+struct WorldScene {
+  ArtMonsters monsters;
+  SceneContents contents;
+};
+
+// Fills the scene's contents from the session; the tile source and the
+// mirror (when there is one) back the contents' map, so both must outlive
+// them.
+WorldScene world_scene(const SessionState& state, const SceneView& view, const game::TileSource& tiles, float now);
 
 void draw_world_overlays(const SessionState& state, const SceneView& view, float now);
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "client/mirror/activity.hpp"
 #include "client/mirror/levels.hpp"
 #include "client/mirror/sketches.hpp"
 #include "client/motion/tracks.hpp"
@@ -183,6 +184,7 @@ WorldHeader header_from_view(protocol::View view) {
   header.own_tile = view.position;
   header.skills = std::move(view.xp);
   header.pending_steps = std::move(view.path);
+  header.activity = activity_of_focus(view.focus);
   header.players.reserve(view.players.size());
   for (protocol::ViewPlayer& p : view.players) {
     HeaderPlayer player;

@@ -1,0 +1,53 @@
+#pragma once
+// The fights and creatures the world scene shows this frame, worked out from
+// the session at its display tick: the creatures with their fall, the
+// health bars of those in recent blows, and the numbers of recent hits.
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "client/art/world/scene.hpp"
+#include "client/session/session_state.hpp"
+#include "game/figures.hpp"
+#include "game/monsters.hpp"
+
+namespace dm::client {
+
+// The definitions the creature art draws the mirror's checked monsters
+// from, made once a frame for each kind asked for; what it hands out stays
+// put for the record's life, moves included.
+class ArtMonsters {
+ public:
+  const game::MonsterDef* of(const game::Monster* monster);
+
+ private:
+  std::deque<std::pair<const game::Monster*, game::MonsterDef>> made_;
+};
+
+// The fall of a creature t ticks after its death: eased down over 1.5
+// ticks, fading from 2.7 and gone at 3.5.
+struct CreatureFade {
+  float collapse = 0.0f;
+  float opacity = 1.0f;
+  friend bool operator==(const CreatureFade&, const CreatureFade&) = default;
+};
+[[nodiscard]] CreatureFade creature_fade(float t);
+
+// Every creature of the mirror and every recent fall, with its walk, its
+// blow, its links and, when dying, its fade; none whose kind is unknown.
+[[nodiscard]] std::vector<game::SceneCreature> shown_creatures(const SessionState& state, ArtMonsters& art);
+
+// Where a fighter is drawn at the display tick: a monster's body, a fallen
+// player's body, else a listed player's drawn place; none otherwise.
+[[nodiscard]] std::optional<game::FigurePoint> fighter_position(const SessionState& state, const FighterKey& fighter);
+
+// The bars over everyone in a blow of the last 8 ticks, each once, leaving
+// out fallen players and blows a fall came after.
+[[nodiscard]] std::vector<HealthBar> shown_health_bars(const SessionState& state);
+
+// A number over the target of every blow of the last second; a second mark
+// on one target this frame sits a little aside.
+[[nodiscard]] std::vector<HitNumber> shown_hit_numbers(const SessionState& state);
+
+}  // namespace dm::client

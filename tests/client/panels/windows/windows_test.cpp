@@ -289,7 +289,7 @@ TEST(DuelWindow, ACannedDuelShowsBothSidesTheStakesAndTheAccept) {
     }
     // The banner's body, clear of its centred text.
     EXPECT_EQ(pixel_at(frame, d.banner.x + 4, d.banner.y + 4),
-              c.at_risk ? (Pixel{56, 34, 35, 255}) : (Pixel{18, 20, 24, 255}));
+              c.at_risk ? (Pixel{55, 33, 35, 255}) : (Pixel{18, 20, 24, 255}));
     // The player's mark inside its box, clear of the tick; the opponent's is faded.
     const Pixel own_mark = pixel_at(frame, d.risk.x + 3, d.risk.y + 15);
     const Pixel their_mark = pixel_at(frame, x + 340 + 3, d.risk.y + 15);

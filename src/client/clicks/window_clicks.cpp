@@ -178,10 +178,16 @@ void click_duel_window(SessionState& state, DuelHit hit) {
       if (!state.duel_window || state.duel_window->timer || !playing_with_world(state)) return;
       queue(state, ia::DuelStep{protocol::duel_step::AtRisk{state.duel_window->risk_mine == 0}});
       return;
-    case T::Accept:
-      // The duel's record holds neither the player's accept nor the revision
-      // an accept must send back, so nothing can be accepted yet.
+    case T::Accept: {
+      // Unlike the trade's, this accept does not wait for queued steps: the
+      // revision it carries tells the server which terms were agreed to.
+      const std::optional<DuelWindow>& duel = state.duel_window;
+      if (!duel || duel->timer || duel->accepted_mine != 0 || !(duel->accept_countdown <= 0.0f) ||
+          !playing_with_world(state))
+        return;
+      queue(state, ia::DuelStep{protocol::duel_step::Accept{duel->revision}});
       return;
+    }
     default: return;
   }
 }

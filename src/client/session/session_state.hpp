@@ -592,13 +592,21 @@ struct DuelStake {
 };
 struct DuelWindow {
   float accept_countdown = 0.0f;
-  bool timer = false;  // the duel's countdown runs
+  bool timer = false;  // the duel's countdown runs: the stage is past 0
   PlayerId opponent;
   std::string name;
   std::optional<DuelStake> their_stake;
   std::uint64_t start_tick = 0;
   std::uint8_t risk_mine = 0;
   std::uint8_t risk_theirs = 0;
+  std::uint8_t accepted_mine = 0;
+  std::uint8_t accepted_theirs = 0;
+  std::uint8_t level_mine = 0;
+  std::uint8_t level_theirs = 0;
+  // The server's stage: 0 while the terms are open, 1 once both agreed and
+  // the duel waits for its start, 2 while it is fought.
+  std::uint8_t state = 0;
+  std::uint32_t revision = 0;  // sent back with an accept
 };
 
 using BankTabs = std::vector<std::vector<game::ItemStack>>;

@@ -175,6 +175,41 @@ TEST(ClickDuelWindow, RiskToggleSendsTheOppositeBeforeTheStart) {
   }
 }
 
+TEST(ClickDuelWindow, AcceptSendsTheRevisionOnceTheTermsHaveSettled) {
+  struct Case {
+    const char* name;
+    bool playing;
+    std::uint8_t accepted;
+    float countdown;
+    bool started;
+    bool sends;
+  };
+  const Case cases[] = {
+      {"settled", true, 0, 0.0f, false, true},
+      {"the stage changed a moment ago", true, 0, 0.2f, false, false},
+      {"a countdown that is no number", true, 0, std::numeric_limits<float>::quiet_NaN(), false, false},
+      {"the server has my accept", true, 1, 0.0f, false, false},
+      {"once started", true, 0, 0.0f, true, false},
+      {"not playing", false, 0, 0.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SessionState state = c.playing ? playing() : not_playing();
+    state.duel_window.emplace();
+    state.duel_window->revision = 41;
+    state.duel_window->accepted_mine = c.accepted;
+    state.duel_window->accept_countdown = c.countdown;
+    state.duel_window->timer = c.started;
+    click_duel_window(state, DuelHit{DuelHit::Tag::Accept});
+    const Actions expected = c.sends ? Actions{duel_step(protocol::duel_step::Accept{41})} : Actions{};
+    EXPECT_EQ(queued(state), expected) << c.name;
+    EXPECT_TRUE(state.duel_window) << c.name;  // accepting never closes the window
+  }
+  // Without a window there is nothing to accept.
+  SessionState state = playing();
+  click_duel_window(state, DuelHit{DuelHit::Tag::Accept});
+  EXPECT_TRUE(queued(state).empty());
+}
+
 TEST(DuelRefusals, WordedForTheStepThatWasRefused) {
   SessionState state = playing();
   state.duel_window.emplace();

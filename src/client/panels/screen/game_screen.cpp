@@ -227,7 +227,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (layout.make) draw_make_dialog(*layout.make, state, pointer);
   if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
   if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
-  draw_placeholder_of(layout.duel, "Duel", pointer);
+  if (layout.duel) draw_duel_window(*layout.duel, state, pointer);
   if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
   if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
   if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));

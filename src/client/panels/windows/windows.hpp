@@ -1,5 +1,5 @@
 #pragma once
-// The sell and trade windows and the quest dialogue panel, drawn once a
+// The sell, trade and duel windows and the quest dialogue panel, drawn once a
 // frame from the session and the frame's layout; they change nothing but
 // the shape list. Hover comes from the same hit tests the clicks use.
 #include <cstdint>
@@ -47,6 +47,14 @@ void draw_accepted_badge(const shapes::Rect& button, bool with_tick);
 void draw_waiting_accept(const shapes::Rect& button, float delay);
 
 void draw_trade_window(const TradeLayout& layout, const SessionState& state, shapes::Point pointer);
+
+// The opponent's level beside the player's: pale gold when not above it,
+// orange up to 4 above, red from 5 above.
+[[nodiscard]] shapes::Colour duel_level_colour(std::uint8_t mine, std::uint8_t theirs);
+
+// Both sides of a duel being arranged, their stakes and acceptances; nothing
+// once the duel is agreed or before the other side's stake is known.
+void draw_duel_window(const DuelLayout& layout, const SessionState& state, shapes::Point pointer);
 
 // The make dialog in its three forms: recipe cards, material tiles, or the
 // scrolled recipes of the chosen material; with the quantity buttons.

@@ -20,11 +20,14 @@
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
 #include "client/widgets/editor.hpp"
+#include "game/state/inventory.hpp"
 
 namespace dm::client {
 namespace {
 
 namespace p = protocol;
+
+constexpr float DUEL_STAGE_CHANGED = 1.2f;  // seconds before Accept answers again
 
 // The action that a waiting order stands for, by its target kind.
 std::optional<p::ClientAction> pending_action(const PendingOrderArrival& p) {
@@ -228,5 +231,54 @@ void apply_town_book_answer(SessionState& state, const p::BookNews& news) {
 }
 
 void apply_commission_news(SessionState& state, p::CommissionNews news) { apply_sheet_news(state, std::move(news)); }
+
+namespace {
+
+// The other side's stake comes as one list of slots: first what it wears,
+// one slot per gear slot, then its pack. An empty slot keeps its place.
+DuelStake stake_of(const p::ItemSlots& slots) {
+  DuelStake stake;
+  const std::size_t worn = std::min<std::size_t>(slots.size(), game::EQUIP_PART_COUNT);
+  stake.worn.reserve(worn);
+  stake.pack.reserve(slots.size() - worn);
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    (i < worn ? stake.worn : stake.pack).push_back(slots[i].value_or(game::ItemStack{}));
+  return stake;
+}
+
+}  // namespace
+
+// The record's four flags are the player's risk mark, the opponent's, the
+// player's accept and the opponent's; its count is the revision of the terms
+// an accept answers, its expiry the tick the duel starts at, and the two
+// bytes beside the stakes the two players' levels.
+void apply_duel_window(SessionState& state, std::optional<p::DuelState> duel) {
+  if (!duel) {
+    state.duel_window.reset();
+    return;
+  }
+  DuelWindow next;
+  next.opponent = duel->opponent;
+  next.name = std::move(duel->name);
+  next.state = duel->stage;
+  next.timer = duel->stage != 0;
+  const auto flag = [&](std::size_t i) { return duel->flags[i] ? std::uint8_t{1} : std::uint8_t{0}; };
+  next.risk_mine = flag(0);
+  next.risk_theirs = flag(1);
+  next.accepted_mine = flag(2);
+  next.accepted_theirs = flag(3);
+  next.revision = duel->countdown;
+  next.start_tick = duel->expires;
+  if (const auto& detail = duel->stakes.detail) {
+    next.level_mine = detail->own_free;
+    next.level_theirs = detail->their_free;
+    next.their_stake = stake_of(detail->their_items);
+  }
+  // A change of stage holds the Accept button back a moment; a first window
+  // does not wait.
+  if (const std::optional<DuelWindow>& old = state.duel_window)
+    next.accept_countdown = old->state != next.state ? DUEL_STAGE_CHANGED : old->accept_countdown;
+  state.duel_window = std::move(next);
+}
 
 }  // namespace dm::client

@@ -1,13 +1,15 @@
 #pragma once
 // The server's answers that change the session at once or park a value for
 // the next world tick: refused orders and item actions, the market, the
-// grave and the ground, quest states, the Town Book and the Landlord's sheet.
+// grave and the ground, quest states, the Town Book, the Landlord's sheet and
+// the duel window.
 #include <optional>
 #include <vector>
 
 #include "client/session/session_state.hpp"
 #include "protocol/messages/market_answer.hpp"
 #include "protocol/messages/server_event.hpp"
+#include "protocol/messages/social_events.hpp"
 
 namespace dm::client {
 
@@ -23,5 +25,7 @@ void apply_ground(SessionState& state, const std::vector<protocol::GroundItem>& 
 void apply_quest_states(SessionState& state, std::vector<protocol::QuestEntry> entries);
 void apply_town_book_answer(SessionState& state, const protocol::BookNews& news);
 void apply_commission_news(SessionState& state, protocol::CommissionNews news);
+// The duel being arranged replaces the window's record; none closes it.
+void apply_duel_window(SessionState& state, std::optional<protocol::DuelState> duel);
 
 }  // namespace dm::client

@@ -246,6 +246,7 @@ void apply_link_update(SessionState& state, protocol::ServerEvent update) {
     case 20: return apply_friends(state, std::get<p::Friends>(update).notice);
     case 21: return apply_moderation(state, std::get<p::ModerationNotice>(update).news);
     case 22: return note_session_end(state, fmt::format("You have been banned: {}", std::get<p::Ban>(update).reason));
+    case 23: return apply_duel_window(state, std::move(std::get<p::Duel>(update).state));
     case 24: state.loot_chest = std::move(std::get<p::LootChest>(update).items); return;
     case 25:
       if (state.quest_book) apply_quest_progress(*state.quest_book, std::move(std::get<p::Dialogues>(update).records));

@@ -14,7 +14,7 @@ namespace dm::client {
 [[nodiscard]] WorldHeader header_from_view(protocol::View view);
 
 // Applies one update. Updates that arrive after the session ended are
-// applied as usual; the duel window's record is not taken in yet.
+// applied as usual.
 void apply_link_update(SessionState& state, protocol::ServerEvent update);
 
 }  // namespace dm::client

@@ -218,6 +218,126 @@ TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
   }
 }
 
+TEST(DuelWindow, TheOpponentsLevelIsColouredByHowFarAboveItIs) {
+  const auto pale = palette::bytes(246, 214, 107), orange = palette::bytes(255, 154, 60),
+             red = palette::bytes(255, 92, 74);
+  struct Case {
+    std::uint8_t mine, theirs;
+    shapes::Colour colour;
+  };
+  const Case cases[] = {{20, 20, pale}, {20, 3, pale}, {20, 21, orange}, {20, 24, orange},
+                        {20, 25, red},  {0, 255, red}, {255, 0, pale}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(duel_level_colour(c.mine, c.theirs), c.colour) << +c.mine << " " << +c.theirs;
+  }
+}
+
+SessionState duelling_state() {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  InventoryView view;
+  view.slots.assign(28, std::nullopt);
+  view.slots[0] = game::ItemStack{&items::logs, 12};
+  view.worn.worn[0] = &items::knife;
+  state.inventory_view.view = std::move(view);
+  DuelWindow& duel = state.duel_window.emplace();
+  duel.name = "Bob";
+  duel.level_mine = 20;
+  duel.level_theirs = 26;
+  DuelStake stake;
+  stake.worn.assign(8, game::ItemStack{});
+  stake.worn[0] = {&items::knife, 1};
+  stake.pack = {{&items::sinew, 5}, {&items::coins, 250}};
+  duel.their_stake = std::move(stake);
+  return state;
+}
+
+TEST(DuelWindow, ACannedDuelShowsBothSidesTheStakesAndTheAccept) {
+  struct Case {
+    const char* name;
+    bool at_risk;  // both sides
+    std::uint8_t accepted;
+    float countdown;
+    Pixel accept;  // the Accept button's face at its left end
+  };
+  const Case cases[] = {
+      {"duel_at_risk_waiting.png", true, 0, 0.6f, {42, 47, 55, 255}},
+      {"duel_accepted.png", false, 1, 0.0f, {18, 20, 24, 255}},
+      {"duel_live.png", false, 0, 0.0f, {242, 201, 76, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    SessionState state = duelling_state();
+    state.duel_window->risk_mine = state.duel_window->risk_theirs = c.at_risk ? 1 : 0;
+    state.duel_window->accepted_mine = c.accepted;
+    state.duel_window->accepted_theirs = 1;
+    state.duel_window->accept_countdown = c.countdown;
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    ASSERT_TRUE(layout.duel);
+    const DuelLayout& d = *layout.duel;
+    const float x = d.frame.rect.x;
+    const shapes::Rect hovered = duel_pack_cell(d, x + 340, 0);
+    draw_duel_window(d, state, {hovered.x + 17, hovered.y + 17});
+    const gpu::CapturedFrame frame = screen.take(c.name);
+
+    EXPECT_EQ(pixel_at(frame, d.accept.x + 6, d.accept.y + 12), c.accept);
+    if (c.countdown > 0) {  // half the delay left: the bar is half filled
+      const float bar_y = d.accept.y + d.accept.h - 7;
+      EXPECT_EQ(pixel_at(frame, d.accept.x + 14 + (d.accept.w - 28) / 4, bar_y), (Pixel{255, 140, 102, 255}));
+      EXPECT_EQ(pixel_at(frame, d.accept.x + 14 + 3 * (d.accept.w - 28) / 4, bar_y), (Pixel{18, 20, 24, 255}));
+    }
+    // The banner's body, clear of its centred text.
+    EXPECT_EQ(pixel_at(frame, d.banner.x + 4, d.banner.y + 4),
+              c.at_risk ? (Pixel{55, 33, 35, 255}) : (Pixel{18, 20, 24, 255}));
+    // The player's mark inside its box, clear of the tick; the opponent's is faded.
+    const Pixel own_mark = pixel_at(frame, d.risk.x + 3, d.risk.y + 15);
+    const Pixel their_mark = pixel_at(frame, x + 340 + 3, d.risk.y + 15);
+    if (c.at_risk) {
+      EXPECT_EQ(own_mark, (Pixel{255, 107, 94, 255}));
+      EXPECT_GT(their_mark[0], 150);
+      EXPECT_NE(their_mark, own_mark);
+    } else {
+      EXPECT_EQ(own_mark, (Pixel{18, 20, 24, 255}));
+      EXPECT_EQ(pixel_at(frame, d.risk.x + 0.5f, d.risk.y + 9), (Pixel{108, 114, 122, 255}));
+      EXPECT_LT(their_mark[0], 60);
+    }
+
+    // Items in their cells, none in an empty one.
+    const Pixel well{18, 20, 24, 255};
+    const auto picture = [](const shapes::Rect& cell) { return shapes::Rect{cell.x + 4, cell.y + 5, 26, 25}; };
+    EXPECT_GT(inked(frame, picture(duel_gear_slot(d, x + 16, 0)), well), 40);   // my knife
+    EXPECT_EQ(inked(frame, picture(duel_gear_slot(d, x + 16, 1)), well), 0);
+    EXPECT_GT(inked(frame, picture(duel_pack_cell(d, x + 16, 0)), well), 40);   // my logs
+    EXPECT_GT(inked(frame, picture(duel_gear_slot(d, x + 340, 0)), well), 40);  // their knife
+    EXPECT_EQ(inked(frame, picture(duel_gear_slot(d, x + 340, 1)), well), 0);
+    EXPECT_GT(inked(frame, picture(duel_pack_cell(d, x + 340, 1)), well), 40);  // their coins
+    // The hovered cell is rimmed in gold; its neighbour keeps the well's rim.
+    const Pixel rim = pixel_at(frame, hovered.x + 0.5f, hovered.y + 17);
+    EXPECT_GT(rim[0], 150);
+    EXPECT_LT(rim[2], 100);
+    const shapes::Rect next = duel_pack_cell(d, x + 340, 1);
+    EXPECT_EQ(pixel_at(frame, next.x + 0.5f, next.y + 17), (Pixel{42, 46, 53, 255}));
+  }
+}
+
+TEST(DuelWindow, NothingIsDrawnOnceAgreedOrWithoutTheOtherSidesStake) {
+  for (const bool agreed : {true, false}) {
+    SCOPED_TRACE(agreed);
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    SessionState state = duelling_state();
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    ASSERT_TRUE(layout.duel);
+    if (agreed) state.duel_window->timer = true;
+    else state.duel_window->their_stake.reset();
+    draw_duel_window(*layout.duel, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take("duel_not_drawn.png");
+    EXPECT_EQ(inked(frame, layout.duel->frame.rect, BACKDROP), 0);
+  }
+}
+
 SessionState making_state(std::vector<const game::ItemDef*> tiles, std::vector<const game::RecipeDef*> recipes) {
   SessionState state = testing_motion::session_with_world();
   state.phase = session_phase::Playing{};

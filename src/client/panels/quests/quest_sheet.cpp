@@ -11,6 +11,7 @@
 #include "client/art/creature_kinds.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
+#include "client/art/monsters/art_definition.hpp"
 #include "client/art/monsters/bodies.hpp"
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/text.hpp"
@@ -67,26 +68,6 @@ void draw_done_disc(shapes::Point c, std::uint8_t sides) {
 std::string_view length_name(std::size_t steps) {
   if (steps <= 3) return "Short";
   return steps <= 8 ? "Medium" : "Long";
-}
-
-game::MonsterDef monster_for_art(const game::Monster& m) {
-  game::MonsterDef def;
-  def.key = m.key;
-  def.name = m.name;
-  if (m.body && !game::is_plain_body(m.body)) {
-    for (const game::BodyLink& link : *m.body) {
-      game::RawLink raw;
-      raw.size = link.size;
-      if (link.kind == game::LinkKind::Behind) raw.behind = link.index;
-      if (link.kind == game::LinkKind::By) {
-        raw.by = link.index;
-        raw.ahead = link.ahead;
-        raw.right = link.right;
-      }
-      def.body.push_back(raw);
-    }
-  }
-  return def;
 }
 
 struct Fit {
@@ -448,7 +429,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
         name = s.item ? s.item->name : std::string_view();
       } else if (s.monster) {
         const CreatureFit fit = creature_icon_fit(s.monster->key, cx, cy);
-        draw_creature(monster_for_art(*s.monster), fit.centre.x, fit.centre.y, 2.35619f, fit.size, {}, 0);
+        draw_creature(art_definition(*s.monster), fit.centre.x, fit.centre.y, 2.35619f, fit.size, {}, 0);
         name = s.monster->name;
       } else {
         name = "Monster";

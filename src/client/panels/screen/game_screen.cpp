@@ -10,6 +10,7 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/screen_layout.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/menu/open/open_menu.hpp"
 #include "client/menu/options.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/drag_targets.hpp"
@@ -20,6 +21,7 @@
 #include "client/panels/market/market.hpp"
 #include "client/panels/mute_dialogs/mute_drawing.hpp"
 #include "client/panels/picker.hpp"
+#include "client/panels/screen/commission_sheet.hpp"
 #include "client/panels/screen/pointer_pass.hpp"
 #include "client/panels/screen/map_window.hpp"
 #include "client/panels/screen/world_overlays.hpp"
@@ -86,6 +88,24 @@ bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
 }
 
 bool wearable(const game::ItemDef* item) { return item != nullptr && item->equip != nullptr; }
+
+// What the bank shows of the frame's drags: the pile being dragged, the
+// pile the open menu is about, and whether the drop would land on it.
+BankDragInfo bank_drag_info(const ScreenUi& ui, const DropHighlight& drop, bool any_drag) {
+  BankDragInfo info;
+  if (ui.bank_press.state == PressState::Dragging) info.dragged = ui.bank_press.item;
+  if (ui.context_menu)
+    for (const MenuEntry& row : ui.context_menu->rows) {
+      namespace mo = menu_option;
+      if (const auto* wear = std::get_if<mo::WearFromBank>(&row.option)) info.menu_item = wear->item;
+      else if (const auto* take = std::get_if<mo::Withdraw>(&row.option)) info.menu_item = take->item;
+      else if (const auto* some = std::get_if<mo::WithdrawX>(&row.option)) info.menu_item = some->item;
+      if (info.menu_item != nullptr) break;
+    }
+  info.dragging = any_drag;
+  info.drop_on_bank = drop.kind == DropHighlight::Kind::Bank;
+  return info;
+}
 
 }  // namespace
 
@@ -223,12 +243,16 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   };
   if (layout.map) draw_map_panel(state, *layout.map, seen_by(PanelKind::Map));
   if (layout.conversations) draw_conversations_panel(state, *layout.conversations, seen_by(PanelKind::Conversations));
-  draw_placeholder_of(layout.landlord_sheet, "The Landlord's sheet", pointer);
+  if (layout.landlord_sheet) draw_landlord_sheet(state, *layout.landlord_sheet, seen_by(PanelKind::LandlordSheet));
   if (layout.make) draw_make_dialog(*layout.make, state, pointer);
   if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
   if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
   draw_placeholder_of(layout.duel, "Duel", pointer);
-  if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
+  if (layout.bank) {
+    // An open modal dialog over the bank keeps its piles from lighting up.
+    const shapes::Point seen = modal_dialog_has_pointer(layout, pointer.x, pointer.y) ? FAR_POINTER : pointer;
+    draw_bank(*layout.bank, state, bank_drag_info(ui, drop, side.any_drag), seen.x, seen.y);
+  }
   if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
   if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
   {

@@ -4,7 +4,10 @@
 
 namespace dm::game {
 
-// Its key, name and body links; a plain body gives no links.
+// Writes its key, name and body links into `out`, reusing its storage; a
+// plain body gives no links.
+void fill_monster_for_art(const Monster& m, MonsterDef& out);
+
 [[nodiscard]] MonsterDef monster_for_art(const Monster& m);
 
 }  // namespace dm::game

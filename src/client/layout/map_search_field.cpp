@@ -12,4 +12,8 @@ std::optional<shapes::Rect> map_search_rect(const MapLayout& map) {
   return shapes::Rect{row.x + row.w - w - 2, row.y + row.h / 2 - 14, w, 28};
 }
 
+MapPanelBoxes map_panel_boxes(const MapLayout& map) {
+  return {map.layer_row, map.map_level, map_search_rect(map), map.resize_grip, map.map_view};
+}
+
 }  // namespace dm::client

@@ -33,10 +33,6 @@ constexpr PanelPress PASSED{false, std::nullopt};
 
 bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
 
-MapPanelBoxes map_boxes(const MapLayout& map) {
-  return {map.layer_row, map.map_level, map_search_rect(map), map.resize_grip, map.map_view};
-}
-
 // Whole 18-unit rows of a length, none for a negative or unknown one.
 std::size_t rows_in(float length) {
   const float rows = std::floor(length / 18);
@@ -92,7 +88,7 @@ PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const ScreenLayout
     }
     return TAKEN;
   }
-  const MapPanelBoxes boxes = map_boxes(map);
+  const MapPanelBoxes boxes = map_panel_boxes(map);
   const MapHit hit = hit_map(map.frame, boxes, x, y);
   if (is_map_layer(hit)) {
     state.map_layers = static_cast<std::uint8_t>(state.map_layers ^ (1u << static_cast<std::uint8_t>(hit)));

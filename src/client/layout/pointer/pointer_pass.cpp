@@ -15,6 +15,8 @@
 #include "client/layout/mute_boxes.hpp"
 #include "client/layout/clicks/panel_clicks.hpp"
 #include "client/layout/pointer/behind_panels.hpp"
+#include "client/layout/pointer/side_fields.hpp"
+#include "client/layout/map_search_field.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
 #include "client/menu/act/act.hpp"
@@ -211,6 +213,9 @@ void unfocus_missed_fields(SessionState& state, const ScreenLayout& layout, shap
   }
   if (layout.conversations && !point_in_rect(layout.conversations->frame.rect, p.x, p.y))
     state.conversations.message_focus = 0;
+  const bool on_map_search =
+      layout.map && hit_map(layout.map->frame, map_panel_boxes(*layout.map), p.x, p.y) == MapHit::Search;
+  if (!on_map_search) state.map_sketches.search_focus = 0;
 }
 
 void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcome, const ScreenRegions& regions,
@@ -236,6 +241,7 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
 void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions, const ScreenLayout& layout,
                 std::optional<game::Tile> tile, shapes::Point p, std::uint64_t now, double time, Messages& out) {
   unfocus_missed_fields(state, layout, p);
+  focus_side_fields(state, regions, p);
   if (ui.context_menu) {
     const ContextMenu menu = std::move(*ui.context_menu);
     ui.context_menu.reset();

@@ -10,6 +10,7 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/screen_layout.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/menu/open/open_menu.hpp"
 #include "client/menu/options.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/drag_targets.hpp"
@@ -20,6 +21,7 @@
 #include "client/panels/market/market.hpp"
 #include "client/panels/mute_dialogs/mute_drawing.hpp"
 #include "client/panels/picker.hpp"
+#include "client/panels/screen/commission_sheet.hpp"
 #include "client/panels/screen/pointer_pass.hpp"
 #include "client/panels/screen/map_window.hpp"
 #include "client/panels/screen/world_overlays.hpp"
@@ -36,10 +38,7 @@ namespace {
 constexpr shapes::Colour rgb(int r, int g, int b) {
   return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
 }
-constexpr shapes::Colour FRAME_DARK = rgb(11, 12, 15);
 constexpr shapes::Colour FRAME = rgb(27, 30, 35);
-constexpr shapes::Colour TOP_LINE = rgb(44, 49, 58);
-constexpr shapes::Colour LIGHT_TEXT = rgb(235, 231, 220);
 constexpr shapes::Colour DIM_TEXT = rgb(108, 114, 122);
 constexpr shapes::Colour GOLD = rgb(242, 201, 76);
 
@@ -58,19 +57,6 @@ class KeptView {
   SessionState& state_;
 };
 
-// A panel whose own drawing has not landed yet: its frame and its name.
-void draw_panel_placeholder(const PanelFrame& frame, std::string_view name, shapes::Point pointer) {
-  const float title_end = draw_panel_frame(frame, TOP_LINE, true, frame.rect.y + frame.title_bar.h, pointer.x, pointer.y);
-  const shapes::Rect title = measure_text_line(frame.rect.x + 16, frame.rect.y + 28,
-                                               std::fmax(title_end - frame.rect.x - 16, 0.0f), 16, true);
-  draw_text_in_box(title, name, TextStyle{LIGHT_TEXT, 16, 1}, TextAlign::Left);
-}
-
-template <class Block>
-void draw_placeholder_of(const std::optional<Block>& block, std::string_view name, shapes::Point pointer) {
-  if (block) draw_panel_placeholder(block->frame, name, pointer);
-}
-
 bool nothing_held(const ScreenUi& ui) {
   return !ui.context_menu && ui.pack_press.state != PressState::Dragging && ui.bank_press.state != PressState::Dragging &&
          ui.worn_press.state != PressState::Dragging && !ui.title_drag.kind && !ui.resize.kind &&
@@ -86,6 +72,24 @@ bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
 }
 
 bool wearable(const game::ItemDef* item) { return item != nullptr && item->equip != nullptr; }
+
+// What the bank shows of the frame's drags: the pile being dragged, the
+// pile the open menu is about, and whether the drop would land on it.
+BankDragInfo bank_drag_info(const ScreenUi& ui, const DropHighlight& drop, bool any_drag) {
+  BankDragInfo info;
+  if (ui.bank_press.state == PressState::Dragging) info.dragged = ui.bank_press.item;
+  if (ui.context_menu)
+    for (const MenuEntry& row : ui.context_menu->rows) {
+      namespace mo = menu_option;
+      if (const auto* wear = std::get_if<mo::WearFromBank>(&row.option)) info.menu_item = wear->item;
+      else if (const auto* take = std::get_if<mo::Withdraw>(&row.option)) info.menu_item = take->item;
+      else if (const auto* some = std::get_if<mo::WithdrawX>(&row.option)) info.menu_item = some->item;
+      if (info.menu_item != nullptr) break;
+    }
+  info.dragging = any_drag;
+  info.drop_on_bank = drop.kind == DropHighlight::Kind::Bank;
+  return info;
+}
 
 }  // namespace
 
@@ -223,12 +227,16 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   };
   if (layout.map) draw_map_panel(state, *layout.map, seen_by(PanelKind::Map));
   if (layout.conversations) draw_conversations_panel(state, *layout.conversations, seen_by(PanelKind::Conversations));
-  draw_placeholder_of(layout.landlord_sheet, "The Landlord's sheet", pointer);
+  if (layout.landlord_sheet) draw_landlord_sheet(state, *layout.landlord_sheet, seen_by(PanelKind::LandlordSheet));
   if (layout.make) draw_make_dialog(*layout.make, state, pointer);
   if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
   if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
   if (layout.duel) draw_duel_window(*layout.duel, state, pointer);
-  if (layout.bank) draw_bank(*layout.bank, state, BankDragInfo{}, pointer.x, pointer.y);
+  if (layout.bank) {
+    // An open modal dialog over the bank keeps its piles from lighting up.
+    const shapes::Point seen = modal_dialog_has_pointer(layout, pointer.x, pointer.y) ? FAR_POINTER : pointer;
+    draw_bank(*layout.bank, state, bank_drag_info(ui, drop, side.any_drag), seen.x, seen.y);
+  }
   if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
   if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
   {

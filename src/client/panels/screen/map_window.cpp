@@ -11,6 +11,7 @@
 #include "client/art/atlas/memo.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
+#include "game/monster_art.hpp"
 #include "client/layout/map_results.hpp"
 #include "client/layout/map_search_field.hpp"
 #include "client/panels/bank_panel.hpp"
@@ -95,6 +96,16 @@ void draw_layer_icon(std::uint8_t layer, float cx, float cy) {
 
 }  // namespace
 
+std::span<const game::MonsterDef> map_creature_definitions(const SessionState& state) {
+  // Kept per thread so that a frame refills the storage of the one before.
+  thread_local std::vector<game::MonsterDef> definitions;
+  if (!state.world) return {};
+  const std::vector<game::Monster>& kinds = state.world->monster_kinds;
+  definitions.resize(kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) game::fill_monster_for_art(kinds[i], definitions[i]);
+  return definitions;
+}
+
 void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Point p) {
   (void)draw_panel_frame(map.frame, GOLD, true, map.divider_y, p.x, p.y);
   draw_text_in_box(map.header_text, "Map", TextStyle{PALE, 16, 1}, TextAlign::Left);
@@ -102,6 +113,7 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
   const std::optional<shapes::Rect> search = map_search_rect(map);
   std::string chosen;
   MapViewRequest request;
+  request.creatures = map_creature_definitions(state);
   request.knowledge = &state.map_sketches;
   request.level = map.view.level;
   request.hidden_signs = state.map_layers;

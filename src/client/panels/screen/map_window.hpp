@@ -6,10 +6,15 @@
 
 #include "client/layout/screen_layout.hpp"
 #include "client/session/session_state.hpp"
+#include "game/monsters.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+// The mirror's creature kinds in its own order, as the map's creature
+// pictures read them; empty without a mirror. Valid until the next call.
+std::span<const game::MonsterDef> map_creature_definitions(const SessionState& state);
 
 void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Point pointer);
 void draw_conversations_panel(const SessionState& state, const ConversationsLayout& block, shapes::Point pointer);

@@ -8,16 +8,21 @@
 #include <fmt/format.h>
 
 #include "client/art/items/item_art.hpp"
+#include "client/art/items/stack_amount.hpp"
 #include "client/art/text.hpp"
+#include "client/layout/map_search_field.hpp"
 #include "client/menu/entry_layout.hpp"
 #include "client/menu/open/open_menu.hpp"
 #include "client/menu/option_label.hpp"
 #include "client/menu/options.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/inventory_view.hpp"
+#include "client/panels/bank/tabs.hpp"
+#include "client/panels/bank_panel.hpp"
 #include "client/panels/duel_timer.hpp"
 #include "client/panels/grave.hpp"
 #include "client/panels/make/cards.hpp"
+#include "client/panels/map.hpp"
 #include "client/panels/market/market.hpp"
 #include "client/panels/menu.hpp"
 #include "client/panels/offers.hpp"
@@ -78,7 +83,22 @@ std::optional<game::Refusal> own_tool_refusal(const SessionState& state, const g
   return check_tool(skills, action, {}, WornItems{});
 }
 
-std::vector<TooltipLine> hover_lines(const SessionState& state, game::Tile tile) {
+// The tick a depleted resource comes back at; none while it can be worked.
+// Its first state word is 0 while available, the second the tick it is
+// back at.
+std::optional<std::uint64_t> respawn_tick_of(const WorldMirror& mirror, std::uint64_t node) {
+  for (const NodeState& n : mirror.node_states) {
+    if (n.reference != node) continue;
+    if (n.leading[0] == 0) return std::nullopt;
+    return n.leading[1];
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<TooltipLine> hover_text_lines(const SessionState& state, game::Tile tile) {
+  if (!playing(state)) return {};
   const WorldMirror& mirror = *state.world;
   const MenuOption option = click_option(menu_options_at(state, tile), tile);
   std::vector<TooltipLine> lines;
@@ -86,12 +106,14 @@ std::vector<TooltipLine> hover_lines(const SessionState& state, game::Tile tile)
     const std::optional<NodeAt> node = node_by_id(mirror, gather->node);
     if (!node || node->def == nullptr) return {};
     lines.push_back({std::string(node->def->name), NAME});
+    const std::optional<std::uint64_t> back_at = respawn_tick_of(mirror, gather->node);
+    if (back_at) lines.push_back({back_in_text(*back_at, mirror.header.tick, state.nominal_tick_interval), NAME});
     const game::ActionDef& action = node->def->action;
     if (skill_level_in(mirror.header.skills, action.skill) < action.level)
       lines.push_back({fmt::format("Needs {} {}", game::skill_def(action.skill).name, action.level), MISSING});
     else if (const std::optional<game::Refusal> refusal = own_tool_refusal(state, action))
       lines.push_back({requirement_text(*refusal), MISSING});
-    else
+    else if (!back_at)
       lines.push_back({std::string(node->def->verb), VERB});
     return lines;
   }
@@ -123,6 +145,8 @@ std::vector<TooltipLine> hover_lines(const SessionState& state, game::Tile tile)
   return lines;
 }
 
+namespace {
+
 // Whether the panel tooltips have the pointer; the first that does draws.
 bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, std::span<const OpenPanel> open,
                         shapes::Point p, std::uint64_t wall_clock) {
@@ -147,6 +171,10 @@ bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, s
     sell_tooltip(*layout.sell, state, p.x, p.y);
     return true;
   }
+  if (layout.bank && hit_bank(*layout.bank, p.x, p.y).tag != BankHit::Tag::Outside) {
+    bank_tooltip(*layout.bank, state, nullptr, p.x, p.y);
+    return true;
+  }
   if (layout.grave && hit_grave(*layout.grave, p.x, p.y).tag != GraveHit::Tag::Outside) {
     grave_tooltip(*layout.grave, state, p.x, p.y);
     return true;
@@ -154,6 +182,13 @@ bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, s
   if (layout.market && over_panel(layout.market->frame, p.x, p.y)) {
     market_tooltip(layout.market->frame, layout.market->page, state, wall_clock, p.x, p.y);
     return true;
+  }
+  if (layout.map) {
+    // A panel in front of the map hides its legend.
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::Map, p.x, p.y);
+    if (map_legend_tooltip(layout.map->frame, map_panel_boxes(*layout.map), state.map_layers, seen.x, seen.y) !=
+        MapHit::Outside)
+      return true;
   }
   return over_any_panel(open, p.x, p.y);
 }
@@ -194,7 +229,16 @@ void draw_use_label(const SessionState& state, const GameScreenInputs& inputs) {
   }
 }
 
-void draw_dragged_items(const SessionState& state, const ScreenUi& ui, shapes::Point p) {
+// The count of the bank view's pile of the item; 0 when it holds none.
+std::uint64_t bank_count_of(const SessionState& state, const game::ItemDef* item) {
+  if (const std::optional<BankContents> contents = bank_tab_contents(state))
+    for (const std::vector<game::ItemStack>& block : contents->blocks)
+      for (const game::ItemStack& pile : block)
+        if (pile.item == item) return pile.count;
+  return 0;
+}
+
+void draw_dragged_items(const SessionState& state, const ScreenUi& ui, const ScreenLayout& layout, shapes::Point p) {
   const std::optional<InventoryView> view = current_view_copy(state);
   if (ui.pack_press.state == PressState::Dragging && view && ui.pack_press.slot < view->slots.size())
     if (const auto& stack = view->slots[ui.pack_press.slot]; stack && stack->item)
@@ -203,6 +247,14 @@ void draw_dragged_items(const SessionState& state, const ScreenUi& ui, shapes::P
     std::uint64_t count = 1;
     if (ui.worn_press.slot == 7 && view && view->worn.worn[7] != nullptr) count = std::max<std::uint64_t>(1, view->worn.ammo_count);
     draw_item(*ui.worn_press.item, count, p.x, p.y, 56);
+  }
+  if (ui.bank_press.state == PressState::Dragging && ui.bank_press.item != nullptr && layout.bank) {
+    const game::ItemDef& item = *ui.bank_press.item;
+    const std::uint64_t count = bank_count_of(state, &item);
+    draw_item(item, count, p.x - 4, p.y - 6 + 12.0f / 7, 48);
+    draw_stack_amount({p.x - 28, p.y - 30, 48, 48}, count);
+    // The tab under the pointer shows as a place to drop on.
+    bank_tooltip(*layout.bank, state, &item, p.x, p.y);
   }
 }
 
@@ -223,8 +275,8 @@ shapes::Point market_pointer(const ScreenLayout& layout, shapes::Point pointer) 
 }
 
 void draw_hover_text(const SessionState& state, std::optional<game::Tile> tile, float x, float y) {
-  if (!tile || !playing(state)) return;
-  const std::vector<TooltipLine> lines = hover_lines(state, *tile);
+  if (!tile) return;
+  const std::vector<TooltipLine> lines = hover_text_lines(state, *tile);
   if (!lines.empty()) draw_tooltip(lines, x, y);
 }
 
@@ -234,7 +286,7 @@ void draw_pointer_pass(const SessionState& state, const GameScreenInputs& inputs
   const shapes::Point p = inputs.pointer;
   if (ui.map_pan.state != MapPanState::None) {
     if (ui.context_menu) draw_open_menu(*ui.context_menu, p);
-    draw_dragged_items(state, ui, p);
+    draw_dragged_items(state, ui, layout, p);
     return;
   }
   if (ui.context_menu) {
@@ -257,7 +309,12 @@ void draw_pointer_pass(const SessionState& state, const GameScreenInputs& inputs
     }
   }
   draw_use_label(state, inputs);
-  draw_dragged_items(state, ui, p);
+  draw_dragged_items(state, ui, layout, p);
+}
+
+std::string back_in_text(std::uint64_t respawn_tick, std::uint64_t tick, double tick_seconds) {
+  const std::uint64_t ticks = respawn_tick > tick ? respawn_tick - tick : 0;
+  return fmt::format("back in {:.1f}s", tick_seconds * static_cast<double>(ticks));
 }
 
 std::vector<TooltipLine> skill_xp_tooltip(std::span<const protocol::SkillXp> skills, game::Skill skill) {

@@ -4,6 +4,7 @@
 // over the world, the label of an item held for use, and the dragged items.
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "client/layout/screen_layout.hpp"
@@ -31,9 +32,17 @@ namespace dm::client {
 // The pass itself; it changes nothing.
 void draw_pointer_pass(const SessionState& state, const GameScreenInputs& inputs, const ScreenLayout& layout);
 
+// The lines of the hover text over a world tile: what a left click there
+// would do; none over plain ground or outside a running game.
+[[nodiscard]] std::vector<TooltipLine> hover_text_lines(const SessionState& state, game::Tile tile);
+
 // What a left click on the tile would do, as a tooltip at (x, y); nothing
 // over plain ground, while an item is held, or outside a running game.
 void draw_hover_text(const SessionState& state, std::optional<game::Tile> tile, float x, float y);
+
+// A depleted resource's "back in {:.1f}s": the ticks until it is back, none
+// once that tick has passed, at the given seconds a tick.
+[[nodiscard]] std::string back_in_text(std::uint64_t respawn_tick, std::uint64_t tick, double tick_seconds);
 
 // "{} / {} XP" with the experience and where the next level begins; "{} XP"
 // at the top level.

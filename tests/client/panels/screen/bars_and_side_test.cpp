@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../../gpu/gpu_support.hpp"
+#include "fresh_glyphs.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/panels/log/bars.hpp"
@@ -86,12 +87,7 @@ int pixels_near(const gpu::CapturedFrame& frame, const Rect& r, Pixel want) {
   return n;
 }
 
-// Each render has a renderer of its own, which must be handed the glyph
-// atlases afresh: another scale held for the settling frames, then ours.
-void fresh_glyph_atlases() {
-  for (std::uint32_t i = 0; i <= GLYPH_SCALE_SETTLE_FRAMES; ++i) update_glyph_atlases(2560, 1440);
-  for (std::uint32_t i = 0; i <= GLYPH_SCALE_SETTLE_FRAMES; ++i) update_glyph_atlases(1280, 720);
-}
+using testing_screen::fresh_glyph_atlases;
 
 std::optional<gpu::CapturedFrame> render(SessionState& s, const GameScreenInputs& in, const char* png) {
   std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {

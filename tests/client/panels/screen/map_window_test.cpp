@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../gpu/gpu_support.hpp"
+#include "fresh_glyphs.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/map_results.hpp"
@@ -12,6 +13,9 @@
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 #include <fmt/format.h>
+
+#include <cmath>
+#include <memory>
 
 namespace dm::client {
 namespace {
@@ -76,6 +80,49 @@ SessionState canned() {
   return s;
 }
 
+game::Monster monster(std::string key, std::string name, game::MonsterBody body) {
+  game::Monster m;
+  m.key = std::move(key);
+  m.name = std::move(name);
+  m.body = std::move(body);
+  return m;
+}
+
+// The map's pictures are drawn from the mirror's own creature kinds, by the
+// index the knowledge keeps, each with its key, name and body links.
+TEST(MapCreatureDefinitions, TheMirrorsKindsInItsOrder) {
+  SessionState s = new_session_state();
+  EXPECT_TRUE(map_creature_definitions(s).empty());  // no mirror, no creatures
+
+  s = testing_motion::session_with_world();
+  using game::BodyLink;
+  using game::LinkKind;
+  const auto long_body = std::make_shared<const std::vector<BodyLink>>(std::vector<BodyLink>{
+      {LinkKind::Head, 0, 0, 0, 2}, {LinkKind::Behind, 1, 0, 0, 2}, {LinkKind::By, 0, 1, -1, 1}});
+  s.world->monster_kinds = {monster("cow", "Cow", game::plain_body()), monster("drake", "Drake", long_body),
+                            monster("chicken", "Chicken", game::plain_body())};
+  std::span<const game::MonsterDef> defs = map_creature_definitions(s);
+  ASSERT_EQ(defs.size(), 3u);
+  EXPECT_EQ(defs[0].key, "cow");
+  EXPECT_EQ(defs[1].name, "Drake");
+  EXPECT_EQ(defs[2].key, "chicken");
+  EXPECT_TRUE(defs[0].body.empty());  // the one plain body
+  ASSERT_EQ(defs[1].body.size(), 3u);
+  EXPECT_EQ(defs[1].body[0].size, 2);
+  EXPECT_FALSE(defs[1].body[0].behind || defs[1].body[0].by);
+  EXPECT_EQ(defs[1].body[1].behind, std::optional<std::uint8_t>(1));
+  EXPECT_EQ(defs[1].body[2].by, std::optional<std::uint8_t>(0));
+  EXPECT_EQ(defs[1].body[2].ahead, std::optional<std::int8_t>(1));
+  EXPECT_EQ(defs[1].body[2].right, std::optional<std::int8_t>(-1));
+
+  // A shorter list next frame leaves nothing of the longer one.
+  s.world->monster_kinds = {monster("sheep", "Sheep", long_body)};
+  defs = map_creature_definitions(s);
+  ASSERT_EQ(defs.size(), 1u);
+  EXPECT_EQ(defs[0].key, "sheep");
+  EXPECT_EQ(defs[0].body.size(), 3u);
+}
+
 TEST(MapAndConversationPanels, DrawnOffscreen) {
   SessionState s = canned();
   const ScreenLayout layout = lay_out(s);
@@ -130,6 +177,15 @@ TEST(GraveWindow, DrawnOffscreen) {
 namespace dm::client {
 namespace {
 
+// The pixels of the box that pass the test.
+template <class Test>
+int count_pixels(const gpu::CapturedFrame& frame, const Rect& box, Test test) {
+  int n = 0;
+  for (float y = std::ceil(box.y); y < box.y + box.h; ++y)
+    for (float x = std::ceil(box.x); x < box.x + box.w; ++x) n += test(gpu::testing::pixel_at(frame, x, y)) ? 1 : 0;
+  return n;
+}
+
 TEST(QuestCompleteWindow, DrawnOffscreen) {
   SessionState s = new_session_state();
   s.quest_book.emplace();
@@ -139,22 +195,31 @@ TEST(QuestCompleteWindow, DrawnOffscreen) {
   quest.rewards = {CheckedItemReward{&game::items::logs, 2}};
   s.quest_book->checked.push_back(quest);
   s.quest_banner = 0;
-  const ScreenLayout layout = lay_out(s);
-  ASSERT_TRUE(layout.quest_complete);
   shapes::set_screen_size(1280, 720);
   shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
   update_glyph_atlases(1280, 720);
-  const auto draw = [&] {
-    update_glyph_atlases(1280, 720);
+  const ScreenLayout layout = lay_out(s);
+  ASSERT_TRUE(layout.quest_complete);
+  // The renderer is new: it must be sent the glyph atlases, or no text shows.
+  std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
+    testing_screen::fresh_glyph_atlases();
     draw_quest_complete_window(s, *layout.quest_complete, {-10000, -10000});
-  };
-  (void)gpu::testing::render_shapes(1280, 720, draw);  // the texts' glyphs reach the atlas
-  std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, draw);
+  });
   ASSERT_TRUE(frame);
   gpu::testing::save_if_asked(*frame, "quest_complete.png");
-  const Rect icon = layout.quest_complete->rewards[0].icon;
+  const QuestCompleteLayout& q = *layout.quest_complete;
+  const Rect icon = q.rewards[0].icon;
   const Pixel well = gpu::testing::pixel_at(*frame, icon.x + 2, icon.y + icon.h / 2);
   EXPECT_GT(well[0] + well[1] + well[2], 20);  // the reward row's well is drawn
+  // Each text shows in its own box: the gold heading, then the pale quest
+  // name, the row's text, and the button's dark label on its gold face.
+  const auto gold = [](const Pixel& p) { return p[0] > 170 && p[1] > 130 && p[2] < 120; };
+  const auto pale = [](const Pixel& p) { return p[0] > 170 && p[1] > 170 && p[2] > 160; };
+  EXPECT_GT(count_pixels(*frame, q.heading, gold), 20);
+  EXPECT_GT(count_pixels(*frame, q.quest_name, pale), 20);
+  EXPECT_GT(count_pixels(*frame, q.rewards[0].text, pale), 10);
+  const Rect face{q.close_button.x + 12, q.close_button.y + 5, q.close_button.w - 24, q.close_button.h - 10};
+  EXPECT_GT(count_pixels(*frame, face, [](const Pixel& p) { return p[0] + p[1] + p[2] < 250; }), 10);
   EXPECT_EQ(reward_xp_text(CheckedSkillReward{static_cast<game::Skill>(0), 250}),
             fmt::format("250 {} XP", game::skill_name(static_cast<game::Skill>(0))));
 }

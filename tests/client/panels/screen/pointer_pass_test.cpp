@@ -8,6 +8,12 @@
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/layout/layout_screen.hpp"
+#include "client/motion/motion_fixture.hpp"
+#include "client/panels/map.hpp"
+#include "client/panels/stacking.hpp"
+#include "client/session/player_name.hpp"
+#include "game/content/registry.hpp"
+#include "shapes/frame.hpp"
 #include "client/session/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
@@ -131,6 +137,115 @@ TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {
       tooltip_seen = gpu::testing::pixel_at(*tip, on_coins.x + dx, on_coins.y + dy) !=
                      gpu::testing::pixel_at(*bare, on_coins.x + dx, on_coins.y + dy);
   EXPECT_TRUE(tooltip_seen);
+}
+
+// A tree beside the player, depleted until tick 106 or standing, at a tick
+// of 0.6 s: the hover text says when it is back, and offers no work then.
+TEST(HoverText, ADepletedResourceSaysWhenItIsBack) {
+  struct Case {
+    const char* what;
+    std::uint64_t state_word;
+    std::uint64_t back_at;
+    std::optional<std::string> back_line;
+  };
+  for (const Case& c : std::vector<Case>{{"depleted", 1, 106, "back in 3.6s"},
+                                         {"depleted past its tick", 1, 90, "back in 0.0s"},
+                                         {"standing", 0, 106, std::nullopt}}) {
+    SCOPED_TRACE(c.what);
+    SessionState s = testing_motion::session_with_world(100);
+    s.phase = session_phase::Playing{};
+    const game::Tile tile{3, 1, 0};
+    s.world->nodes_by_tile.insert_or_assign(tile, &game::nodes::tree);
+    s.world->node_states.push_back(NodeState{{c.state_word, c.back_at}, &game::nodes::tree, 77, pack_xy(tile), 0});
+    const std::vector<TooltipLine> lines = hover_text_lines(s, tile);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, game::nodes::tree.name);
+    if (c.back_line) {
+      EXPECT_EQ(lines[1].text, *c.back_line);
+      for (const TooltipLine& line : lines) EXPECT_NE(line.text, game::nodes::tree.verb);
+    } else {
+      for (const TooltipLine& line : lines) EXPECT_EQ(line.text.find("back in"), std::string::npos);
+    }
+  }
+}
+
+TEST(BackInText, TheTicksLeftAtTheTickLength) {
+  struct Case {
+    std::uint64_t respawn, tick;
+    double seconds;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{{106, 100, 0.6, "back in 3.6s"},
+                                         {100, 100, 0.6, "back in 0.0s"},
+                                         {90, 100, 0.6, "back in 0.0s"},  // already passed
+                                         {101, 100, 0.3, "back in 0.3s"},
+                                         {1100, 100, 0.6, "back in 600.0s"}})
+    EXPECT_EQ(back_in_text(c.respawn, c.tick, c.seconds), c.text) << c.respawn << " at " << c.tick;
+}
+
+// The vertices the pass pushes inside a box: what it draws there.
+std::size_t drawn_within(const SessionState& s, const ScreenUi& ui, Point pointer, const ScreenLayout& layout,
+                         const Rect& box) {
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  draw_pointer_pass(s, inputs_for(ui, pointer), layout);
+  std::size_t n = 0;
+  for (const shapes::ShapeVertex& v : list.vertices)
+    n += v.x >= box.x && v.x <= box.x + box.w && v.y >= box.y && v.y <= box.y + box.h ? 1 : 0;
+  shapes::clear_shape_list(list);
+  return n;
+}
+
+// The pass over the bank's tabs, the map's layer buttons and a bank pile
+// being dragged: each draws beside the pointer, and nothing where a panel
+// in front hides the map.
+TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
+  SessionState s = new_session_state();
+  s.phase = session_phase::Playing{};
+  s.world.emplace();
+  std::uint32_t xp = 0;
+  while (game::skill_level_for_xp(xp) < 70) xp += 25;
+  s.world->header.skills.push_back({static_cast<game::Skill>(12), xp});
+  s.map_open = 1;
+  s.bank_panel.emplace();
+  InventoryView view;
+  view.slots.assign(28, std::nullopt);
+  view.bank = {{{&game::items::logs, 30}, {&game::items::knife, 2}}};
+  s.inventory_view.view = view;
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  update_glyph_atlases(1280, 720);
+  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
+  ASSERT_TRUE(layout.bank && layout.map && layout.map->layer_row && !layout.bank->tabs.empty());
+
+  const Rect tab = layout.bank->tabs.front();
+  const Point on_tab{tab.x + tab.w / 2, tab.y + tab.h / 2};
+  const Rect layer = map_layer_button(*layout.map->layer_row, 0);
+  const Point on_layer{layer.x + layer.w / 2, layer.y + layer.h / 2};
+  ASSERT_FALSE(over_panel(layout.bank->frame, on_layer.x, on_layer.y));
+  // Clear of both panels, over the world.
+  const Point away{regions.world_view.x + 20, regions.world_view.y + regions.world_view.h - 20};
+  const auto beside = [](Point p) { return Rect{p.x + 4, p.y + 4, 60, 30}; };
+  const ScreenUi none;
+  ScreenUi dragging;
+  dragging.bank_press = ItemPress{&game::items::logs, 0, away, PressState::Dragging};
+
+  EXPECT_GT(drawn_within(s, none, on_tab, layout, beside(on_tab)), 0u) << "the tab's tooltip";
+  EXPECT_GT(drawn_within(s, none, on_layer, layout, beside(on_layer)), 0u) << "the layer's legend";
+  EXPECT_EQ(drawn_within(s, none, away, layout, beside(away)), 0u) << "nothing over plain ground";
+  const Rect pile{away.x - 28, away.y - 30, 48, 48};
+  EXPECT_EQ(drawn_within(s, none, away, layout, pile), 0u);
+  EXPECT_GT(drawn_within(s, dragging, away, layout, pile), 0u) << "the dragged pile";
+
+  // The conversations panel moved over the layer button hides its legend.
+  s.conversations.open.push_back(Conversation{*player_name("Ann"), {}, 0, 0});
+  s.conversations.panel_open = 1;
+  PanelPlaces places;
+  places.positions[static_cast<std::size_t>(PanelKind::Conversations)] = Point{layer.x - 20, layer.y - 20};
+  const ScreenLayout covered = layout_screen(s, regions, places, {0, 0, 1280, 720});
+  ASSERT_TRUE(covered.conversations && over_panel(covered.conversations->frame, on_layer.x, on_layer.y));
+  EXPECT_EQ(drawn_within(s, none, on_layer, covered, beside(on_layer)), 0u);
 }
 
 }  // namespace

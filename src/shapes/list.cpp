@@ -82,6 +82,12 @@ bool clip_matches(const DrawCommand& last, const ListClip& clip) {
          last.batch.clip_w == clip.w && last.batch.clip_h == clip.h;
 }
 
+}  // namespace
+
+// Not in the anonymous namespace: an iterator carries every operator its
+// category asks for, whether or not the algorithms here call each one.
+namespace list_detail {
+
 // Reads a mesh's u16 indices as list indices past `base`.
 struct WideningIndices {
   using iterator_category = std::random_access_iterator_tag;
@@ -128,6 +134,12 @@ struct WideningIndices {
   friend bool operator==(WideningIndices a, WideningIndices b) { return a.at == b.at; }
   friend auto operator<=>(WideningIndices a, WideningIndices b) { return a.at <=> b.at; }
 };
+
+}  // namespace list_detail
+
+namespace {
+
+using list_detail::WideningIndices;
 
 std::uint8_t channel_byte(float c) {
   float scaled = c * 255.0f;

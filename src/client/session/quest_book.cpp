@@ -219,12 +219,13 @@ DialogueView dialogue_page(const DialogueState& dialogue) {
 const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue) {
   if (dialogue.page >= dialogue.pages.size()) return nullptr;
   const game::DialoguePage& page = dialogue.pages[dialogue.page];
-  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER && dialogue.chosen_answer < page.answers.size()) {
-    const std::optional<std::string>& key = page.answers[dialogue.chosen_answer].goal.text;
-    if (key)
-      if (const game::NpcDef* npc = npc_by_key(*key)) return npc;
+  // Inside an answer the answer names the speaker, not the step.
+  const std::optional<std::string>* key = &page.note;
+  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER) {
+    if (dialogue.chosen_answer >= page.answers.size()) return nullptr;
+    key = &page.answers[dialogue.chosen_answer].goal.text;
   }
-  return page.note ? npc_by_key(*page.note) : nullptr;
+  return *key ? npc_by_key(**key) : nullptr;
 }
 
 void open_dialogue(std::optional<DialogueState>& dialogue, std::vector<game::DialoguePage> pages,

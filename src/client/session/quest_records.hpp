@@ -13,6 +13,7 @@
 #include "game/content/defs.hpp"
 #include "game/monsters.hpp"
 #include "game/quests.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "protocol/messages/quest_events.hpp"
 #include "protocol/messages/welcome.hpp"
 
@@ -146,6 +147,8 @@ struct DialogueFollowUp {
   std::string second;
   std::vector<game::DialoguePage> first_pages;
   std::vector<game::DialoguePage> second_pages;
+  std::uint8_t step = 0;                       // kind 2: the quest step whose talk it ends
+  std::optional<protocol::ItemAction> action;  // kind 5: what yes tries
 };
 
 inline constexpr std::uint8_t DIALOGUE_SHOWS_PAGE = 0;

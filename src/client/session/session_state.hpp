@@ -79,6 +79,7 @@ struct MakeDialog {
   std::optional<std::uint64_t> station;  // none for two pack items used on each other
   std::string title;
   float scroll = 0.0f;
+  float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
 };
 // A picture on the skill sheet: kind 0 an item, 1 a skill, 2 a station,
 // 3 the small vector icon, 4 none (a tab then shows its first row's).
@@ -123,6 +124,7 @@ struct BankPanel {
   std::uint64_t tab = 0;  // 0 shows all tabs
   std::uint8_t loot_view = 0;
   float scroll = 0.0f;
+  float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
 };
 
 // ---- world-update marks ----
@@ -375,6 +377,7 @@ struct MarketSession {
   std::uint64_t page = 0;           // of the transactions
   std::optional<MarketForm> form;
   float scroll = 0.0f;  // of the browse grid or the own orders
+  float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
 };
 
 // ---- the inventory view ----
@@ -410,6 +413,7 @@ struct ChatLog {
   std::deque<LogLine> lines;  // oldest first
   std::uint64_t limit = LOG_LINE_LIMIT;
   std::uint64_t scroll = 0;  // 0 shows the newest lines
+  float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
   std::uint32_t panel_value = 0;
 };
 
@@ -539,6 +543,7 @@ struct Conversations {
   std::uint8_t panel_open = 0;
   std::uint8_t panel_folded = 0;
   float scroll = 0.0f;  // of the shown conversation's messages
+  float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
   std::uint64_t uses = 0;  // marks the most recently used conversation
   std::uint8_t name_focus = 0;     // the add-friend field has the keyboard
   std::uint8_t message_focus = 0;  // the conversation line has the keyboard

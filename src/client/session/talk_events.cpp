@@ -191,7 +191,10 @@ void npc_talks_of_quest(SessionState& state, const e::NpcTalksOfQuest& event) {
       }
     }
   }
-  if (page_kind == 6 && follow_up.kind == 0) follow_up.kind = 2;
+  if (page_kind == 6 && follow_up.kind == 0) {
+    follow_up.kind = 2;
+    follow_up.step = event.step;
+  }
   open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, event.quest, event.person);
 }
 

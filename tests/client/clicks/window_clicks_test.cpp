@@ -351,6 +351,7 @@ TEST(SetAmountText, TypesTheDigitsThroughTheFieldsLimit) {
     set_amount_text(field, n);
     EXPECT_EQ(field.text, text);
     EXPECT_EQ(field.caret, character_count(text));
+    EXPECT_EQ(field.flag, 1);  // pre-filled: the first amount typed replaces it
   }
 }
 

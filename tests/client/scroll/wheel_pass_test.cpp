@@ -142,14 +142,14 @@ std::vector<ListCase> list_cases() {
                      l.bank->grid = {110, 150, 400, 300};
                      l.bank->content_height = 1000;
                    },
-                   {200, 200}, {200, 470}, [](const SessionState& s) { return s.bank_panel->scroll; }, 54, 700});
+                   {200, 200}, {200, 470}, [](const SessionState& s) { return s.bank_panel->scroll; }, 54, 700, -1, true});
   cases.push_back({"market browse grid", 0,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
                      l.market = market_block(market_page::Browse{50});
                    },
                    {150, 350}, {150, 150}, [](const SessionState& s) { return s.market_panel.session->scroll; }, 108,
-                   108 * 8 - 8 - 344});
+                   108 * 8 - 8 - 344, -1, true});
   cases.push_back({"market own orders", 0,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
@@ -157,7 +157,7 @@ std::vector<ListCase> list_cases() {
                      l.market = market_block(market_page::Orders{20});
                    },
                    {150, 350}, {150, 215}, [](const SessionState& s) { return s.market_panel.session->scroll; }, 40,
-                   40 * 20 - 2 - 326});
+                   40 * 20 - 2 - 326, -1, true});
   auto suggestions = [](TownBook& book) {
     for (std::uint32_t i = 0; i < 20; ++i) {
       book.suggestions.push_back(Suggestion{"a suggestion", {}, {}, i, 2, 1});
@@ -202,7 +202,7 @@ std::vector<ListCase> list_cases() {
                    // Ten cards in two columns: five rows of 64 with gaps of 8,
                    // seen through 300 - 86 - 12.
                    {300, 250}, {300, 150}, [](const SessionState& s) { return s.make_dialog->scroll; }, 72,
-                   5 * 64 + 4 * 8 - (300 - 86 - 12)});
+                   5 * 64 + 4 * 8 - (300 - 86 - 12), -1, true});
   cases.push_back({"conversation messages", 0,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      Conversation talk{*player_name("Ann"), {}, 0, 0};
@@ -215,12 +215,12 @@ std::vector<ListCase> list_cases() {
                    },
                    // Thirty one-line messages through ten rows of 18.
                    {200, 200}, {200, 360}, [](const SessionState& s) { return s.conversations.scroll; }, 18,
-                   20 * 18, +1});
+                   20 * 18, +1, true});
   cases.push_back({"chat log", 0,
                    [](SessionState& s, ScreenLayout&, const ScreenRegions&) {
                      for (int i = 0; i < 60; ++i) push_log_line(s.log, LogLine{"line", {}, 0, 0, {}, {}});
                    },
-                   {}, {}, [](const SessionState& s) { return static_cast<float>(s.log.scroll); }, 1, 60, +1});
+                   {}, {}, [](const SessionState& s) { return static_cast<float>(s.log.scroll); }, 1, 60, +1, true});
   cases.push_back({"quest list", 3,
                    [](SessionState& s, ScreenLayout&, const ScreenRegions&) {
                      s.quest_book.emplace();

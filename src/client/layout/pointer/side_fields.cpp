@@ -30,6 +30,8 @@ void focus_side_fields(SessionState& state, const ScreenRegions& regions, shapes
   }
 
   QuestSearch& quests = state.quest_search;
+  // The sort dropdown stays open only for presses on the quest list's panel.
+  if (regions.side_tab != QUESTS_TAB || state.open_quest_sheet || !point_in_rect(s, p.x, p.y)) quests.sort_menu_open = 0;
   const bool list_shown = regions.side_tab == QUESTS_TAB && !state.open_quest_sheet && quests.sort_menu_open == 0 &&
                           state.quest_book.has_value();
   quests.focus = 0;

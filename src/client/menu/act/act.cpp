@@ -174,11 +174,11 @@ void read_sheet(SessionState& s) {
   if (sheet_out_of_date(s)) s.sheet_wanted = 1;
 }
 
-// The dialogue's end keeps no item action yet, so the question's yes, like
-// its no, only closes it.
-void confirm_tear_up(SessionState& s) {
+// The question's yes tears the sheet up; its no only closes it.
+void confirm_tear_up(SessionState& s, const mo::Destroy& o) {
   DialogueFollowUp confirm;
   confirm.kind = CONFIRM_END;
+  confirm.action.emplace(std::in_place_type<ia::TearUp>, o.slot, o.item);
   confirm.first = "Tear it up";
   confirm.second = "Keep it";
   std::vector<game::DialoguePage> pages;
@@ -355,7 +355,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           read_sheet(s);
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Destroy>) {
-          confirm_tear_up(s);
+          confirm_tear_up(s, o);
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Wear>) {
           use_pack_item(s, ia::Wear{o.slot, o.item});

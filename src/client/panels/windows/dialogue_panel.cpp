@@ -144,20 +144,6 @@ void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers
 
 }  // namespace
 
-const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue) {
-  if (dialogue.page >= dialogue.pages.size()) return nullptr;
-  const game::DialoguePage& step = dialogue.pages[dialogue.page];
-  const std::optional<std::string>* key = &step.note;
-  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER) {
-    if (dialogue.chosen_answer >= step.answers.size()) return nullptr;
-    key = &step.answers[dialogue.chosen_answer].goal.text;
-  }
-  if (!*key) return nullptr;
-  for (const game::NpcDef* person : game::npc_defs())
-    if (person != nullptr && person->key == **key) return person;
-  return nullptr;
-}
-
 DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState& dialogue) {
   if (!state.world) return {};
   if (dialogue.message != 0) return {true, nullptr, nullptr};

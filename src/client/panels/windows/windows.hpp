@@ -69,7 +69,6 @@ struct DialogueSpeaker {
   const game::NpcDef* person = nullptr;
   const game::OutfitDef* outfit = nullptr;
 };
-[[nodiscard]] const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue);
 [[nodiscard]] DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState& dialogue);
 
 // The open dialogue in the log panel's rectangle; nothing while none is open.

@@ -55,14 +55,6 @@ bool send_request(SessionState& state, protocol::ItemAction action) {
   return true;
 }
 
-// The quest step whose talk a StepTalk end finishes: the quest's step as
-// the quest book has it.
-std::uint8_t talk_step(const SessionState& state) {
-  if (!state.quest_book || !state.open_dialog) return 0;
-  const protocol::QuestEntry* progress = quest_progress(*state.quest_book, state.open_dialog->quest);
-  return progress ? quest_step_byte(*progress) : std::uint8_t{0};
-}
-
 void go_to_step(DialogueState& dialogue, std::uint64_t step) {
   dialogue.page = step;
   dialogue.line = 0;
@@ -71,7 +63,7 @@ void go_to_step(DialogueState& dialogue, std::uint64_t step) {
 
 }  // namespace
 
-DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcome, std::uint8_t step_byte) {
+DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcome) {
   dialogue.mode = DIALOGUE_SHOWS_PAGE;
   const bool silent = dialogue.message != 0;
   switch (outcome) {
@@ -82,7 +74,7 @@ DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcom
       }
       const DialogueFollowUp& end = dialogue.follow_up;
       if (end.kind == END_STEP_TALK && !silent && dialogue.quest_flag != 0)
-        return {Tag::Send, ia::DialogueStep{dialogue.subject, dialogue.quest, step_byte}};
+        return {Tag::Send, ia::DialogueStep{dialogue.subject, dialogue.quest, end.step}};
       if (end.kind == END_COMMISSION_RETURN && !silent)
         return {Tag::Send, ia::ReturnCommission{dialogue.subject}};
       return {Tag::Close, std::nullopt};
@@ -117,12 +109,12 @@ void continue_dialogue(SessionState& state) {
         dialogue->chosen_answer < step.answers.size() ? &step.answers[dialogue->chosen_answer] : nullptr;
     const std::uint64_t next = dialogue->answer_line + 1;
     if (answer == nullptr || next >= answer->reply.size())
-      result = finish_dialogue_step(*dialogue, answer ? answer->goal.kind : std::uint8_t{3}, talk_step(state));
+      result = finish_dialogue_step(*dialogue, answer ? answer->goal.kind : std::uint8_t{3});
     else
       dialogue->answer_line = next;
   } else {
     const std::uint64_t next = dialogue->line + 1;
-    if (next >= dialogue->pages[dialogue->page].lines.size()) result = finish_dialogue_step(*dialogue, 0, talk_step(state));
+    if (next >= dialogue->pages[dialogue->page].lines.size()) result = finish_dialogue_step(*dialogue, 0);
     else dialogue->line = next;
   }
   apply_dialogue_result(state, std::move(result));
@@ -137,7 +129,7 @@ void choose_dialogue_choice(SessionState& state, std::uint64_t index) {
   const game::DialogueAnswer& answer = step.answers[index];
   if (index < dialogue->marks.size() && answer.goal.kind == 1) dialogue->marks[index] = 1;
   if (answer.reply.empty()) {
-    apply_dialogue_result(state, finish_dialogue_step(*dialogue, answer.goal.kind, talk_step(state)));
+    apply_dialogue_result(state, finish_dialogue_step(*dialogue, answer.goal.kind));
     return;
   }
   dialogue->mode = DIALOGUE_SHOWS_ANSWER;
@@ -153,10 +145,9 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
   const bool silent = dialogue->message != 0;
 
   if (end == END_CONFIRM && question_page) {
-    // The record keeps no action for the confirmation to try, so both
-    // answers only close it.
-    (void)yes;
+    std::optional<protocol::ItemAction> action = std::move(dialogue->follow_up.action);
     close_and_release(state);
+    if (yes && action) use_pack_item(state, std::move(*action));
     return;
   }
 
@@ -186,6 +177,7 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
 void drop_answer_pages(DialogueFollowUp& follow_up) {
   follow_up.first_pages.clear();
   follow_up.second_pages.clear();
+  follow_up.action.reset();
 }
 
 void drop_open_dialog(DialogueState& dialog) {

@@ -30,9 +30,8 @@ void choose_dialogue_answer(SessionState& state, bool yes);
 
 // Moves the dialogue past its step by the outcome (0 next step, 1 the same
 // step, 2 the last step, any other the end); a quest step's talk that ends
-// reports end_step.
-[[nodiscard]] DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcome,
-                                                  std::uint8_t end_step = 0);
+// reports the step its end carries.
+[[nodiscard]] DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcome);
 void apply_dialogue_result(SessionState& state, DialogueResult result);
 
 // Releases the dialogue's steps and its end's steps; the record stays.

@@ -99,16 +99,14 @@ void scroll_log(SessionState& state, const ScreenUi& ui, const ScreenRegions& re
   texts.reserve(log.lines.size());
   for (const LogLine& line : log.lines) texts.push_back(line.text);
   const std::uint64_t total = log_line_count({regions.chat_panel.y, regions.chat_panel.w, regions.chat_line.y}, texts);
-  float remainder = 0;  // the log keeps no fraction between frames yet
-  scroll_log_lines(f.wheel, remainder, log.scroll, total);
+  scroll_log_lines(f.wheel, log.wheel_remainder, log.scroll, total);
 }
 
 void scroll_bank(BankPanel& bank, const BankLayout& block, const WheelFrame& f) {
   const float limit = std::max(0.0f, block.content_height - block.grid.h);
   bank.scroll = std::isnan(bank.scroll) ? limit : std::min(bank.scroll, limit);
   if (f.turned && inside(block.grid, f.x, f.y) && !f.covered) {
-    float remainder = 0;  // the bank keeps no fraction between frames yet
-    scroll_down_list(f, remainder, bank.scroll, limit, BANK_STEP);
+    scroll_down_list(f, bank.wheel_remainder, bank.scroll, limit, BANK_STEP);
   }
 }
 
@@ -138,8 +136,7 @@ void scroll_market(SessionState& state, const MarketLayout& block, const WheelFr
     const float top = p.y + (browse ? 156.0f : 174.0f);
     const shapes::Rect area{p.x + 16, top, 888, p.y + 500 - top};
     if (f.turned && (browse || orders) && inside(area, f.x, f.y) && !f.covered) {
-      float remainder = 0;  // the market keeps no fraction between frames yet
-      scroll_down_list(f, remainder, market.scroll, limit, browse ? BROWSE_STEP : ORDERS_STEP);
+      scroll_down_list(f, market.wheel_remainder, market.scroll, limit, browse ? BROWSE_STEP : ORDERS_STEP);
       wanted_quote_items(state);
     }
   }
@@ -166,8 +163,7 @@ void scroll_make_list(MakeDialog& dialog, const MakeLayout& block, const WheelFr
   dialog.scroll = std::isnan(dialog.scroll) ? limit : std::min(dialog.scroll, limit);
   const shapes::Rect cards{p.x + 1, p.y + 86, p.w - 2, std::max(0.0f, make_list_viewport(block))};
   if (f.turned && inside(cards, f.x, f.y) && inside(p, f.x, f.y) && !f.covered) {
-    float remainder = 0;  // the dialog keeps no fraction between frames yet
-    scroll_down_list(f, remainder, dialog.scroll, limit, MAKE_STEP);
+    scroll_down_list(f, dialog.wheel_remainder, dialog.scroll, limit, MAKE_STEP);
   }
 }
 
@@ -215,8 +211,7 @@ void scroll_conversation(Conversations& talks, const ConversationsLayout& block,
   const float limit = static_cast<float>(lines > shown ? lines - shown : 0) * MESSAGE_LINE;
   // The offset counts up from the newest line, so the wheel's own sense.
   const float d = f.turned && inside(block.messages, f.x, f.y) ? f.wheel : 0.0f;
-  float remainder = 0;  // the panel keeps no fraction between frames yet
-  scroll_whole_steps(d, remainder, talks.scroll, limit, MESSAGE_LINE);
+  scroll_whole_steps(d, talks.wheel_remainder, talks.scroll, limit, MESSAGE_LINE);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "client/layout/clicks/panel_clicks.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/menu/act/act.hpp"
-#include "client/menu/act/pending_scripted.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/world_queries.hpp"
 #include "client/motion/inventory_view.hpp"

@@ -116,6 +116,31 @@ TEST(LeftPressFocus, EachFieldTakesTheKeyboardOnlyFromItsOwnPress) {
   }
 }
 
+// Presses on the quest list's panel answer the dropdown themselves; any
+// other press shuts it.
+TEST(LeftPressFocus, APressOffTheQuestListClosesItsSortDropdown) {
+  struct Case {
+    const char* what;
+    std::uint8_t tab;
+    bool sheet;
+    At at;
+  };
+  const At world = [](const ScreenLayout&, const ScreenRegions&) { return shapes::Point{300, 300}; };
+  const std::vector<Case> cases{
+      {"in the world", 3, false, world},
+      {"on the side panel of another tab", 0, false, side(60, 200)},
+      {"on the side panel with a quest sheet open", 3, true, side(60, 200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionState s = focus_session(c.tab);
+    if (c.sheet) s.open_quest_sheet = 0;
+    s.quest_search.sort_menu_open = 1;
+    (void)press(s, c.at);
+    EXPECT_EQ(s.quest_search.sort_menu_open, 0);
+  }
+}
+
 TEST(LeftPressFocus, TheCaretGoesWhereThePressLands) {
   SessionState s = focus_session(4);
   s.conversations.name.caret = 0;

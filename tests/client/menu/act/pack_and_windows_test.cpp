@@ -183,8 +183,10 @@ TEST(ActOnOption, TearingUpTheSheetAsksFirst) {
       {}, "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.", "Tear it up",
       "Keep it"};
   EXPECT_EQ(dialogue_page(*s.open_dialog), question);
-  // Nothing leaves before the player says yes.
+  // Nothing leaves before the player says yes, which tears up this sheet.
   EXPECT_TRUE(s.item_actions.to_send.empty());
+  EXPECT_EQ(s.open_dialog->follow_up.action,
+            std::optional<protocol::ItemAction>(ia::TearUp{4, &items::landlords_commission}));
   // A sheet no longer in its slot is not asked about.
   s.open_dialog.reset();
   EXPECT_FALSE(act_on_option(s, mo::Destroy{&items::landlords_commission, 3}));

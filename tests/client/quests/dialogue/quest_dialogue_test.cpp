@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/motion/motion_fixture.hpp"
+#include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
@@ -66,6 +67,7 @@ DialogueFollowUp end_of(std::uint8_t kind) {
   end.second = "No";
   end.first_pages = {page({"Splendid."}), page({"Off you go."})};
   end.second_pages = {page({"Pity."})};
+  end.step = 3;  // the talk's own step, apart from the book's 6
   return end;
 }
 
@@ -91,7 +93,7 @@ TEST(QuestDialogue, PagesTurnAnswerAndEndAsTheirStepsSay) {
       {"past the end of a plain dialogue it closes", two_steps, 0, 0, {Press::Continue, Press::Continue, Press::Continue},
        "closed", {}},
       {"a quest step's talk ends by telling the server", two_steps, 2, 0,
-       {Press::Continue, Press::Continue, Press::Continue}, "closed", {ia::DialogueStep{PERSON, QUEST, 6}}},
+       {Press::Continue, Press::Continue, Press::Continue}, "closed", {ia::DialogueStep{PERSON, QUEST, 3}}},
       {"a silent step talk only closes", two_steps, 2, 1, {Press::Continue, Press::Continue, Press::Continue},
        "closed", {}},
       {"a commission's return is sent at the end", {page({"Done?"})}, 4, 0, {Press::Continue}, "closed",
@@ -170,6 +172,36 @@ TEST(QuestDialogue, NothingIsSentWithoutAQuestOrWhileSilent) {
     choose_dialogue_answer(s, true);
     EXPECT_TRUE(s.item_actions.to_send.empty());
     EXPECT_EQ(shown(s), "question:Will you help?");
+  }
+}
+
+TEST(QuestDialogue, AConfirmationTriesItsActionOnYesOnly) {
+  const game::ItemDef& sheet = game::items::coins;
+  const protocol::ItemAction tear = ia::TearUp{2, &sheet};
+  struct Case {
+    const char* name;
+    bool yes;
+    bool held;  // the slot still holds the item
+    std::vector<protocol::ItemAction> sent;
+  };
+  const Case cases[] = {
+      {"yes tries it through the pack rules", true, true, {tear}},
+      {"no only closes", false, true, {}},
+      {"yes to an item no longer there sends nothing", true, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogueFollowUp end = end_of(5);
+    end.action = tear;
+    SessionState s = playing_with({page({"Tear it up?"})}, std::move(end), 0);
+    InventoryView view;
+    view.slots = game::Inventory(28);
+    if (c.held) view.slots[2] = game::ItemStack{&sheet, 1};
+    s.inventory_view.view = std::move(view);
+    ASSERT_EQ(shown(s), "question:Tear it up?");
+    choose_dialogue_answer(s, c.yes);
+    EXPECT_EQ(shown(s), "closed");
+    EXPECT_EQ(s.item_actions.to_send, c.sent);
   }
 }
 

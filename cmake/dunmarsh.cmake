@@ -24,6 +24,21 @@ elseif(DUNMARSH_SANITIZE)
   target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Unity builds compile each library's and test program's sources a few at a
+# time in one translation unit: the headers every file includes (the standard
+# library, fmt, the game model) are parsed and their inline code compiled once
+# a batch instead of once a file, which is most of a cold build's time.
+# Names at file scope (anonymous namespaces, statics) must therefore be unique
+# within a library.
+option(DUNMARSH_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(DUNMARSH_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+function(_dm_unity target)
+  if(DUNMARSH_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUNMARSH_UNITY_BATCH})
+  endif()
+endfunction()
+
 # dm_library(NAME SOURCES... [DEPS libs...]): one static library of ours.
 function(dm_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -36,6 +51,7 @@ function(dm_library name)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC dm_flags ${ARG_DEPS})
+  _dm_unity(${name})
 endfunction()
 
 # dm_test(NAME SOURCES... [DEPS libs...]): one GoogleTest program, its cases run by CTest.
@@ -46,6 +62,7 @@ function(dm_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dm_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
+  _dm_unity(${name})
   # Fixtures shared between test folders are included by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -4,7 +4,8 @@ namespace dm::net {
 
 namespace {
 
-constexpr std::size_t READ_CHUNK = 4096;
+// Large enough to take a whole sector frame in one read.
+constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 }  // namespace
 

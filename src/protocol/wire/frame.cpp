@@ -74,6 +74,14 @@ void append_to_frame_buffer(FrameBuffer& buffer, std::span<const std::uint8_t> r
   auto& storage = buffer.bytes;
   const auto consumed = static_cast<std::size_t>(buffer.consumed);
   const auto filled = static_cast<std::size_t>(buffer.filled);
+  // A buffer with nothing to wipe moves its unread tail to the front only
+  // when the new bytes no longer fit behind it: a frame arriving in many
+  // small reads is then not moved once per read.
+  if (!buffer.wipe && storage.size() - filled >= received.size()) {
+    if (!received.empty()) std::memcpy(storage.data() + filled, received.data(), received.size());
+    buffer.filled = filled + received.size();
+    return;
+  }
   if (buffer.wipe) wipe_bytes(storage.data(), consumed);
   const std::size_t kept = filled - consumed;
   if (kept > 0 && consumed > 0) std::memmove(storage.data(), storage.data() + consumed, kept);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace dm::net::quic {
 
@@ -145,7 +147,7 @@ void Connection::schedule_flush() {
 }
 
 void Connection::settle() {
-  for (const auto& d : core_->take_datagrams()) send_datagram(d);
+  send_datagrams(core_->take_datagrams());
   if (core_->take_changed()) signal_.notify();
   arm_timer();
 }
@@ -166,41 +168,31 @@ void Connection::arm_timer() {
   });
 }
 
-void Connection::send_datagram(std::span<const std::uint8_t> bytes) {
-  if (!socket_) return;
+void Connection::send_datagrams(std::vector<Datagram> datagrams) {
+  if (!socket_ || datagrams.empty()) return;
   if (!blocked_datagrams_.empty()) {
-    blocked_datagrams_.emplace_back(bytes.begin(), bytes.end());
+    std::move(datagrams.begin(), datagrams.end(), std::back_inserter(blocked_datagrams_));
     return;
   }
   std::error_code ec;
-  socket_->send_to(asio::buffer(bytes.data(), bytes.size()), remote_, 0, ec);
-  if (ec == asio::error::would_block || ec == asio::error::try_again) {
-    blocked_datagrams_.emplace_back(bytes.begin(), bytes.end());
-    if (!write_waiting_) {
-      write_waiting_ = true;
-      socket_->async_wait(udp::socket::wait_write, [weak = weak_from_this()](std::error_code wec) {
-        auto c = weak.lock();
-        if (!c) return;
-        c->write_waiting_ = false;
-        if (wec) return;
-        while (!c->blocked_datagrams_.empty()) {
-          std::error_code sec;
-          auto& d = c->blocked_datagrams_.front();
-          c->socket_->send_to(asio::buffer(d), c->remote_, 0, sec);
-          if (sec == asio::error::would_block || sec == asio::error::try_again) break;
-          c->blocked_datagrams_.pop_front();
-        }
-        if (!c->blocked_datagrams_.empty()) {
-          auto again = std::move(c->blocked_datagrams_);
-          c->blocked_datagrams_.clear();
-          for (auto& d : again) c->send_datagram(d);
-        } else {
-          c->flush();
-        }
-      });
-    }
-  }
-  // Other send failures lose the datagram; the peer's loss recovery copes.
+  const std::size_t sent = sender_.send(*socket_, remote_, datagrams, ec);
+  if (sent == datagrams.size()) return;
+  std::move(datagrams.begin() + static_cast<std::ptrdiff_t>(sent), datagrams.end(),
+            std::back_inserter(blocked_datagrams_));
+  wait_writable();
+}
+
+void Connection::wait_writable() {
+  if (write_waiting_) return;
+  write_waiting_ = true;
+  socket_->async_wait(udp::socket::wait_write, [weak = weak_from_this()](std::error_code ec) {
+    auto c = weak.lock();
+    if (!c) return;
+    c->write_waiting_ = false;
+    if (ec) return;
+    c->send_datagrams(std::exchange(c->blocked_datagrams_, {}));
+    if (c->blocked_datagrams_.empty()) c->flush();
+  });
 }
 
 // ---------------- client ----------------

@@ -8,7 +8,6 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "server/link_error.hpp"
 #include "server/quic/connection.hpp"
 #include "server/quic/credentials.hpp"
+#include "server/quic/datagram_sender.hpp"
 
 namespace dm::net::quic {
 
@@ -90,7 +90,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // once if anything changed, and set the timer to its deadline.
   void settle();
   void arm_timer();
-  void send_datagram(std::span<const std::uint8_t> bytes);
+  // Sends in batches; what the socket has no room for waits until it has.
+  void send_datagrams(std::vector<Datagram> datagrams);
+  void wait_writable();
   void schedule_flush();
 
   asio::any_io_executor executor_;
@@ -100,7 +102,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool owns_socket_ = false;
   asio::steady_timer timer_;
   Signal signal_;
-  std::deque<Datagram> blocked_datagrams_;
+  DatagramSender sender_;
+  std::vector<Datagram> blocked_datagrams_;
   bool flush_posted_ = false;
   bool write_waiting_ = false;
 };

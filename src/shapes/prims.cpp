@@ -36,29 +36,14 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
-// Art pushes runs of pieces in one colour, so the last conversion is kept;
-// the cache is keyed on the colour's bits, so it only ever skips work.
-struct ColourCache {
-  std::array<std::uint32_t, 4> bits{};
-  std::array<std::uint8_t, 4> bytes = to_rgba8(Colour{0, 0, 0, 0});
-};
-
 struct Rgba {
   std::uint8_t r, g, b, a;
   explicit Rgba(const Colour& colour) {
-    thread_local ColourCache cache;
-    const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(colour.r),
-                                            std::bit_cast<std::uint32_t>(colour.g),
-                                            std::bit_cast<std::uint32_t>(colour.b),
-                                            std::bit_cast<std::uint32_t>(colour.a)};
-    if (bits != cache.bits) {
-      cache.bits = bits;
-      cache.bytes = to_rgba8(colour);
-    }
-    r = cache.bytes[0];
-    g = cache.bytes[1];
-    b = cache.bytes[2];
-    a = cache.bytes[3];
+    const std::array<std::uint8_t, 4> bytes = cached_rgba8(colour);
+    r = bytes[0];
+    g = bytes[1];
+    b = bytes[2];
+    a = bytes[3];
   }
 };
 
@@ -171,7 +156,10 @@ ScratchMesh::ScratchMesh() : mesh_(scratch().mesh) {
 
 ScratchMesh::~ScratchMesh() { scratch().held = false; }
 
-bool scratch_mesh_held() { return scratch().held; }
+StagedGeometry& staged_geometry() {
+  base::require(!scratch().held, "no drawing operation runs inside another's use of the scratch mesh");
+  return PerThread<StagedGeometry>::get();
+}
 
 void ScratchMesh::push() {
   push_mesh(mesh_);

@@ -4,6 +4,7 @@
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
+#include "shapes/recording.hpp"
 
 namespace dm::client {
 namespace {
@@ -57,7 +58,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   float area = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     const Point p = points[i];
-    const Point q = points[(i + 1) % n];
+    const Point q = points[i + 1 == n ? 0 : i + 1];
     area += p.x * q.y - p.y * q.x;
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
@@ -88,9 +89,10 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     const std::size_t m = remaining.size();
     bool found = false;
     for (std::size_t l = 0; l < m; ++l) {
-      const std::size_t a = remaining[(l + m - 1) % m];
+      // Neighbours round the end of the list, without a division each.
+      const std::size_t a = remaining[l == 0 ? m - 1 : l - 1];
       const std::size_t b = remaining[l];
-      const std::size_t c = remaining[(l + 1) % m];
+      const std::size_t c = remaining[l + 1 == m ? 0 : l + 1];
       Known& kb = known[b];
       if (kb.state == NOT_CONVEX) continue;
       if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
@@ -146,13 +148,17 @@ void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
   if (scratch.triangles.empty()) return;
-  // Each triangle still goes out as its own mesh; push() empties the
-  // scratch mesh, so it is taken once for all of them.
+  // A recording keeps each triangle as its own mesh. The list holds the same
+  // vertices, indices and batch whether the triangles come one at a time or
+  // together, so there they go out in as few meshes as u16 indices allow.
+  const bool recording = static_cast<bool>(shapes::recording_slot());
   shapes::ScratchMesh mesh;
   for (const PolygonTriangle& t : scratch.triangles) {
+    if (!recording) mesh.make_room(3);
     shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
-    mesh.push();
+    if (recording) mesh.push();
   }
+  if (!recording) mesh.push();
 }
 
 }  // namespace dm::client

@@ -21,6 +21,7 @@ constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 struct Scratch {
   ShapeMesh mesh;
   bool held = false;
+  StagedGeometry staged;
 };
 
 Scratch& scratch() { return PerThread<Scratch>::get(); }
@@ -157,8 +158,9 @@ ScratchMesh::ScratchMesh() : mesh_(scratch().mesh) {
 ScratchMesh::~ScratchMesh() { scratch().held = false; }
 
 StagedGeometry& staged_geometry() {
-  base::require(!scratch().held, "no drawing operation runs inside another's use of the scratch mesh");
-  return PerThread<StagedGeometry>::get();
+  Scratch& s = scratch();
+  base::require(!s.held, "no drawing operation runs inside another's use of the scratch mesh");
+  return s.staged;
 }
 
 void ScratchMesh::push() {

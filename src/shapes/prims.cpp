@@ -101,18 +101,18 @@ void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, flo
                          float rotation_degrees, Rgba rgba) {
   const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
   v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned i = 0; i <= sides; ++i) {
-    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-    float c, s;
-    if (table) {
-      c = table->points[k].x;
-      s = table->points[k].y;
-    } else {
-      const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
-      const float theta = turn + rotation_degrees * DEGREE;
-      c = std::cos(theta);
-      s = std::sin(theta);
+  if (table) {
+    const Point* rim = table->points.data();
+    for (unsigned i = 0; i < sides; ++i) {
+      v[1 + i] = vertex(cx + radius * rim[i].x, cy + radius * rim[i].y, rim[i].x, rim[i].y, rgba);
     }
+    v[1 + sides] = v[1];  // the rim closes exactly
+  }
+  for (unsigned i = 0; !table && i <= sides; ++i) {
+    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
+    const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
+    const float theta = turn + rotation_degrees * DEGREE;
+    const float c = std::cos(theta), s = std::sin(theta);
     v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
   }
   for (unsigned i = 0; i < sides; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
-// How a drawing operation hands over its geometry: written straight into
-// the list while nothing records, so it is copied once, or into the scratch
-// mesh and pushed while a recording is active.
+// How a drawing operation hands over its geometry: while nothing records,
+// into the list (a small one through a staging buffer, a large one straight
+// in), or into the scratch mesh and pushed while a recording is active.
 #include <array>
 #include <bit>
 #include <cstddef>

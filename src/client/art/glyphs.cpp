@@ -45,12 +45,12 @@ Measured measure_entries(const CompiledFont& font, float glyph_scale, bool pictu
   Measured measured;
   measured.entries.reserve(GLYPH_ENTRIES);
   if (pictures) {
-    // Room for pictures of 2 x 2 ems: far more than any needs, and only the
-    // pages written are ever touched, so the bytes never move as they grow.
+    // An em square for each picture, more than they take together, so the
+    // bytes are not moved as they grow; pages never written stay untouched.
     std::size_t room = 0;
     for (std::uint16_t size : FONT_SIZES) {
       const std::size_t px = glyph_pixel_size(size, glyph_scale);
-      room += GLYPH_CHARSET_SIZE * 4 * px * px;
+      room += GLYPH_CHARSET_SIZE * px * px;
     }
     measured.coverage.reserve(room);
   }

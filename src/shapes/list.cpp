@@ -76,12 +76,6 @@ struct ListSlots {
 
 ListSlots& list_slots() { return PerThread<ListSlots>::get(); }
 
-bool clip_matches(const DrawCommand& last, const ListClip& clip) {
-  if (last.tag == TAG_DRAW_BATCH) return clip.tag == 0;
-  return clip.tag == 1 && last.batch.clip_x == clip.x && last.batch.clip_y == clip.y &&
-         last.batch.clip_w == clip.w && last.batch.clip_h == clip.h;
-}
-
 }  // namespace
 
 // Not in the anonymous namespace: an iterator carries every operator its
@@ -185,17 +179,8 @@ void append_mesh_to_list(ShapeList& list, std::span<const ShapeVertex> vertices,
   close_list_batch(list, first);
 }
 
-void close_list_batch(ShapeList& list, std::uint32_t first) {
+void open_list_batch(ShapeList& list, std::uint32_t first) {
   const auto end = static_cast<std::uint32_t>(list.indices.size());
-  if (!list.commands.empty()) {
-    DrawCommand& last = list.commands.back();
-    if (last.is_batch() && last.batch.end == first && last.batch.texture == list.texture &&
-        last.batch.transform == list.transform && last.batch.blend == list.blend &&
-        clip_matches(last, list.clip)) {
-      last.batch.end = end;
-      return;
-    }
-  }
   DrawBatch batch;
   batch.clip_x = list.clip.x;
   batch.clip_y = list.clip.y;

@@ -21,6 +21,7 @@ constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 struct Scratch {
   ShapeMesh mesh;
   bool held = false;
+  StagedGeometry staged;
 };
 
 Scratch& scratch() { return PerThread<Scratch>::get(); }
@@ -36,29 +37,14 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
-// Art pushes runs of pieces in one colour, so the last conversion is kept;
-// the cache is keyed on the colour's bits, so it only ever skips work.
-struct ColourCache {
-  std::array<std::uint32_t, 4> bits{};
-  std::array<std::uint8_t, 4> bytes = to_rgba8(Colour{0, 0, 0, 0});
-};
-
 struct Rgba {
   std::uint8_t r, g, b, a;
   explicit Rgba(const Colour& colour) {
-    thread_local ColourCache cache;
-    const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(colour.r),
-                                            std::bit_cast<std::uint32_t>(colour.g),
-                                            std::bit_cast<std::uint32_t>(colour.b),
-                                            std::bit_cast<std::uint32_t>(colour.a)};
-    if (bits != cache.bits) {
-      cache.bits = bits;
-      cache.bytes = to_rgba8(colour);
-    }
-    r = cache.bytes[0];
-    g = cache.bytes[1];
-    b = cache.bytes[2];
-    a = cache.bytes[3];
+    const std::array<std::uint8_t, 4> bytes = cached_rgba8(colour);
+    r = bytes[0];
+    g = bytes[1];
+    b = bytes[2];
+    a = bytes[3];
   }
 };
 
@@ -115,18 +101,18 @@ void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, flo
                          float rotation_degrees, Rgba rgba) {
   const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
   v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned i = 0; i <= sides; ++i) {
-    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-    float c, s;
-    if (table) {
-      c = table->points[k].x;
-      s = table->points[k].y;
-    } else {
-      const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
-      const float theta = turn + rotation_degrees * DEGREE;
-      c = std::cos(theta);
-      s = std::sin(theta);
+  if (table) {
+    const Point* rim = table->points.data();
+    for (unsigned i = 0; i < sides; ++i) {
+      v[1 + i] = vertex(cx + radius * rim[i].x, cy + radius * rim[i].y, rim[i].x, rim[i].y, rgba);
     }
+    v[1 + sides] = v[1];  // the rim closes exactly
+  }
+  for (unsigned i = 0; !table && i <= sides; ++i) {
+    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
+    const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
+    const float theta = turn + rotation_degrees * DEGREE;
+    const float c = std::cos(theta), s = std::sin(theta);
     v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
   }
   for (unsigned i = 0; i < sides; ++i) {
@@ -171,7 +157,11 @@ ScratchMesh::ScratchMesh() : mesh_(scratch().mesh) {
 
 ScratchMesh::~ScratchMesh() { scratch().held = false; }
 
-bool scratch_mesh_held() { return scratch().held; }
+StagedGeometry& staged_geometry() {
+  Scratch& s = scratch();
+  base::require(!s.held, "no drawing operation runs inside another's use of the scratch mesh");
+  return s.staged;
+}
 
 void ScratchMesh::push() {
   push_mesh(mesh_);

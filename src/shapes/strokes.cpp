@@ -70,7 +70,7 @@ float rounded_rect_radius(const Rect& rect, float radius) {
 void stroke_polyline(std::span<const Point> points, float width, const Colour& colour) {
   const std::size_t n = points.size();
   if (n < 2) return;
-  const auto rgba = to_rgba8(colour);
+  const auto rgba = cached_rgba8(colour);
   const float half = width / 2.0f;
   if (2 * n <= MESH_VERTEX_LIMIT) {
     // Short enough for one mesh: a pair of vertices per point, two
@@ -129,7 +129,7 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
 
 void draw_circle_outline(float cx, float cy, float radius, float width, const Colour& colour) {
   constexpr float step = TWO_PI / 30;
-  const auto rgba = to_rgba8(colour);
+  const auto rgba = cached_rgba8(colour);
   const float outer = radius + width;
   emit(120, 180, [&](ShapeVertex* vertices, auto* indices, auto base) {
     for (unsigned k = 0; k < 30; ++k) {
@@ -157,7 +157,7 @@ void draw_ellipse_outline(float cx, float cy, float rx, float ry, float width, c
 }
 
 void draw_rect_outline(float x, float y, float w, float h, float width, const Colour& colour) {
-  const auto c = to_rgba8(colour);
+  const auto c = cached_rgba8(colour);
   const float inset = width * 0.5f;
   emit(8, 24, [&](ShapeVertex* v, auto* i, auto base) {
     v[0] = {x, y, 0, 0, 1, c[0], c[1], c[2], c[3]};

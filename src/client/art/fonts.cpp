@@ -101,26 +101,50 @@ std::optional<std::int16_t> CompiledFont::kerning(std::uint16_t left, std::uint1
 
 bool CompiledFont::has_kerning_table() const { return FT_HAS_KERNING(face_->face); }
 
-GlyphBox CompiledFont::glyph_box(std::uint16_t glyph, float px) const {
-  std::lock_guard guard(face_->lock);
+namespace {
+
+// The whole pixels the loaded outline touches: floor of the low edges,
+// ceiling of the high; an empty box for an outline without points.
+GlyphBox outline_box(FT_Outline& outline) {
   GlyphBox box;
-  FT_Fixed units = 0;
-  if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_SCALE, &units) == 0) {
-    box.advance = static_cast<float>(units) * (px / static_cast<float>(face_->face->units_per_EM));
-  }
-  // Below one pixel a glyph has no picture (only text of size 0 asks).
-  if (!(px >= 1.0f) || !face_->load_outline(glyph, px)) return box;
-  FT_Outline& outline = face_->face->glyph->outline;
   if (outline.n_points == 0) return box;
   FT_BBox bounds{};
   FT_Outline_Get_BBox(&outline, &bounds);
-  // Whole pixels that the outline touches: floor of the low edges, ceiling of the high.
   const auto floor_px = [](FT_Pos v) { return static_cast<std::int32_t>(v >= 0 ? v / 64 : -((-v + 63) / 64)); };
   const auto ceil_px = [&](FT_Pos v) { return -floor_px(-v); };
   box.xmin = floor_px(bounds.xMin);
   box.ymin = floor_px(bounds.yMin);
   box.width = ceil_px(bounds.xMax) - box.xmin;
   box.height = ceil_px(bounds.yMax) - box.ymin;
+  return box;
+}
+
+// Renders the loaded outline moved by the box's corner into w x h zeroed
+// bytes, rows from the top.
+void render_outline(FT_Library library, FT_Outline& outline, const GlyphBox& box, std::size_t w, std::size_t h,
+                    std::uint8_t* bytes) {
+  FT_Outline_Translate(&outline, -static_cast<FT_Pos>(box.xmin) * 64, -static_cast<FT_Pos>(box.ymin) * 64);
+  FT_Bitmap bitmap{};
+  bitmap.rows = static_cast<unsigned>(h);
+  bitmap.width = static_cast<unsigned>(w);
+  bitmap.pitch = static_cast<int>(w);  // positive pitch: the first row is the top one
+  bitmap.buffer = bytes;
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  FT_Outline_Get_Bitmap(library, &outline, &bitmap);
+}
+
+}  // namespace
+
+GlyphBox CompiledFont::glyph_box(std::uint16_t glyph, float px) const {
+  std::lock_guard guard(face_->lock);
+  GlyphBox box;
+  // Below one pixel a glyph has no picture (only text of size 0 asks).
+  if (px >= 1.0f && face_->load_outline(glyph, px)) box = outline_box(face_->face->glyph->outline);
+  FT_Fixed units = 0;
+  if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_SCALE, &units) == 0) {
+    box.advance = static_cast<float>(units) * (px / static_cast<float>(face_->face->units_per_EM));
+  }
   return box;
 }
 
@@ -132,16 +156,21 @@ void CompiledFont::rasterise(std::uint16_t glyph, float px, const GlyphBox& box,
   if (w == 0 || h == 0) return;
   std::lock_guard guard(face_->lock);
   if (!face_->load_outline(glyph, px)) return;
+  render_outline(face_->library, face_->face->glyph->outline, box, w, h, coverage.data());
+}
+
+GlyphBox CompiledFont::glyph_picture(std::uint16_t glyph, float px, std::vector<std::uint8_t>& coverage) const {
+  std::lock_guard guard(face_->lock);
+  if (!(px >= 1.0f) || !face_->load_outline(glyph, px)) return {};
   FT_Outline& outline = face_->face->glyph->outline;
-  FT_Outline_Translate(&outline, -static_cast<FT_Pos>(box.xmin) * 64, -static_cast<FT_Pos>(box.ymin) * 64);
-  FT_Bitmap bitmap{};
-  bitmap.rows = static_cast<unsigned>(h);
-  bitmap.width = static_cast<unsigned>(w);
-  bitmap.pitch = static_cast<int>(w);  // positive pitch: the first row is the top one
-  bitmap.buffer = coverage.data();
-  bitmap.num_grays = 256;
-  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-  FT_Outline_Get_Bitmap(face_->library, &outline, &bitmap);
+  const GlyphBox box = outline_box(outline);
+  const std::size_t w = static_cast<std::size_t>(std::max(box.width, 0));
+  const std::size_t h = static_cast<std::size_t>(std::max(box.height, 0));
+  if (w == 0 || h == 0) return box;
+  const std::size_t start = coverage.size();
+  coverage.resize(start + w * h, 0);
+  render_outline(face_->library, outline, box, w, h, coverage.data() + start);
+  return box;
 }
 
 CompiledFont parse_compiled_font(std::span<const std::uint8_t> bytes) {

@@ -77,6 +77,9 @@ class CompiledFont {
   // Coverage of the glyph at px: box.width x box.height bytes, rows from the
   // top, exactly the box glyph_box reports.
   void rasterise(std::uint16_t glyph, float px, const GlyphBox& box, std::vector<std::uint8_t>& coverage) const;
+  // glyph_box's bitmap box (its advance left 0) and, appended to `coverage`,
+  // the bytes rasterise makes for it, from one outline load.
+  GlyphBox glyph_picture(std::uint16_t glyph, float px, std::vector<std::uint8_t>& coverage) const;
 
   std::vector<FontSizeTable> sizes;
 

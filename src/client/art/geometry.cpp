@@ -1,9 +1,12 @@
 #include "client/art/geometry.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
+#include "shapes/recording.hpp"
 
 namespace dm::client {
 namespace {
@@ -57,10 +60,33 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   float area = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     const Point p = points[i];
-    const Point q = points[(i + 1) % n];
+    const Point q = points[i + 1 == n ? 0 : i + 1];
     area += p.x * q.y - p.y * q.x;
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
+
+  thread_local std::vector<float> xs, ys;
+  xs.resize(n);
+  ys.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    xs[i] = points[i].x;
+    ys[i] = points[i].y;
+  }
+
+  // While the first remaining corner is an ear, the passes below take it
+  // and nothing else: the remaining corners stay the run [cut, n), so they
+  // are tested here without the bookkeeping. The first pass whose first
+  // corner is no ear starts the full search from that run, where every
+  // corner is still unknown.
+  std::size_t cut = 0;
+  while (n - cut > 3) {
+    const std::size_t a = n - 1, b = cut, c = cut + 1;
+    const Point pa = points[a], pb = points[b], pc = points[c];
+    if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
+    if (any_inside_or_on(pa, pb, pc, xs.data() + cut, ys.data() + cut, 2, n - cut - 1)) break;
+    triangles.push_back({a, b, c});
+    ++cut;
+  }
 
   // What is known of each corner while its two neighbours stay the same: a
   // corner that is not convex, or has a corner inside its triangle that is
@@ -74,23 +100,20 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   };
   thread_local std::vector<Known> known;
   known.assign(n, Known{});
-  // The remaining corners' coordinates, in the remaining list's order.
-  thread_local std::vector<float> xs, ys;
-  xs.resize(n);
-  ys.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    remaining.push_back(i);
-    xs[i] = points[i].x;
-    ys[i] = points[i].y;
-  }
+  // xs and ys hold the remaining corners' coordinates, in the remaining
+  // list's order.
+  for (std::size_t i = cut; i < n; ++i) remaining.push_back(i);
+  xs.erase(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(cut));
+  ys.erase(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(cut));
 
   while (remaining.size() > 3) {
     const std::size_t m = remaining.size();
     bool found = false;
     for (std::size_t l = 0; l < m; ++l) {
-      const std::size_t a = remaining[(l + m - 1) % m];
+      // Neighbours round the end of the list, without a division each.
+      const std::size_t a = remaining[l == 0 ? m - 1 : l - 1];
       const std::size_t b = remaining[l];
-      const std::size_t c = remaining[(l + 1) % m];
+      const std::size_t c = remaining[l + 1 == m ? 0 : l + 1];
       Known& kb = known[b];
       if (kb.state == NOT_CONVEX) continue;
       if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
@@ -146,11 +169,31 @@ void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
   if (scratch.triangles.empty()) return;
-  // Each triangle still goes out as its own mesh; push() empties the
-  // scratch mesh, so it is taken once for all of them.
+  // A recording keeps each triangle as its own mesh. The list holds the same
+  // vertices, indices and batch whether the triangles come one at a time or
+  // together, so there they go out in as few meshes as u16 indices allow,
+  // each sized once and written in place.
   shapes::ScratchMesh mesh;
-  for (const PolygonTriangle& t : scratch.triangles) {
-    shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
+  if (shapes::recording_slot()) {
+    for (const PolygonTriangle& t : scratch.triangles) {
+      shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
+      mesh.push();
+    }
+    return;
+  }
+  const std::array<std::uint8_t, 4> c = shapes::to_rgba8(colour);
+  constexpr std::size_t MESH_TRIANGLES = 65536 / 3;
+  std::vector<shapes::ShapeVertex>& vertices = mesh.mesh().vertices;
+  std::vector<std::uint16_t>& indices = mesh.mesh().indices;
+  for (std::size_t start = 0; start < scratch.triangles.size(); start += MESH_TRIANGLES) {
+    const std::size_t count = std::min(MESH_TRIANGLES, scratch.triangles.size() - start);
+    vertices.resize(3 * count);
+    indices.resize(3 * count);
+    for (std::size_t k = 0; k < 3 * count; ++k) {
+      const Point p = points[scratch.triangles[start + k / 3][k % 3]];
+      vertices[k] = {p.x, p.y, 0.0f, 0.0f, 0.0f, c[0], c[1], c[2], c[3]};
+      indices[k] = static_cast<std::uint16_t>(k);
+    }
     mesh.push();
   }
 }

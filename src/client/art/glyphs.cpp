@@ -28,26 +28,43 @@ static_assert(CHARSET[191] == U'\u0153' && CHARSET[205] == U'\u2013');
 constexpr std::uint64_t PAD = 2;
 
 struct Entry {
-  std::uint16_t glyph;
-  std::uint16_t px;
   GlyphBox box;
+  std::size_t coverage = 0;  // where the picture's bytes start in Measured::coverage
 };
 
-std::vector<Entry> measure_entries(const CompiledFont& font, float glyph_scale) {
+struct Measured {
+  std::vector<Entry> entries;
+  std::vector<std::uint8_t> coverage;  // every picture's rows, one after another
+};
+
+// Each entry's box and, with `pictures`, its coverage, from one outline load
+// per entry.
+Measured measure_entries(const CompiledFont& font, float glyph_scale, bool pictures) {
   std::array<std::uint16_t, GLYPH_CHARSET_SIZE> glyphs{};
   for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) glyphs[i] = font.glyph_index(CHARSET[i]);
-  std::vector<Entry> entries;
-  entries.reserve(GLYPH_ENTRIES);
+  Measured measured;
+  measured.entries.reserve(GLYPH_ENTRIES);
+  if (pictures) {
+    // An em square for each picture, more than they take together, so the
+    // bytes are not moved as they grow; pages never written stay untouched.
+    std::size_t room = 0;
+    for (std::uint16_t size : FONT_SIZES) {
+      const std::size_t px = glyph_pixel_size(size, glyph_scale);
+      room += GLYPH_CHARSET_SIZE * px * px;
+    }
+    measured.coverage.reserve(room);
+  }
   for (std::uint16_t size : FONT_SIZES) {
     const std::uint16_t px = glyph_pixel_size(size, glyph_scale);
     for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) {
-      GlyphBox box = font.glyph_box(glyphs[i], px);
+      const std::size_t at = measured.coverage.size();
+      GlyphBox box = pictures ? font.glyph_picture(glyphs[i], px, measured.coverage) : font.glyph_box(glyphs[i], px);
       box.width = std::max(box.width, 0);
       box.height = std::max(box.height, 0);
-      entries.push_back({glyphs[i], px, box});
+      measured.entries.push_back({box, at});
     }
   }
-  return entries;
+  return measured;
 }
 
 std::uint64_t next_power_of_two(std::uint64_t v) {
@@ -72,8 +89,9 @@ std::uint16_t glyph_pixel_size(std::uint16_t size, float glyph_scale) {
   return px == 0 ? 1 : px;
 }
 
-std::optional<GlyphPacking> pack_glyphs(bool bold, float glyph_scale) {
-  const std::vector<Entry> entries = measure_entries(compiled_font(bold), glyph_scale);
+namespace {
+
+std::optional<GlyphPacking> pack_entries(const std::vector<Entry>& entries, float glyph_scale) {
   const std::uint64_t limit = texture_size_limit.load();
 
   std::vector<std::size_t> order(entries.size());
@@ -125,43 +143,82 @@ std::optional<GlyphPacking> pack_glyphs(bool bold, float glyph_scale) {
   }
 }
 
-std::vector<std::uint8_t> render_glyph_atlas(bool bold, const GlyphPacking& packing) {
-  const CompiledFont& font = compiled_font(bold);
-  const std::size_t width = packing.width;
-  std::vector<std::uint8_t> image(width * packing.height * 4, 0);
-  std::array<std::uint16_t, GLYPH_CHARSET_SIZE> glyphs{};
-  for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) glyphs[i] = font.glyph_index(CHARSET[i]);
-  std::vector<std::uint8_t> coverage;
-  const std::size_t entries = std::min(packing.placements.size(), GLYPH_ENTRIES);
-  for (std::size_t entry = 0; entry < entries; ++entry) {
-    const GlyphPlacement& p = packing.placements[entry];
-    const std::uint16_t px = glyph_pixel_size(FONT_SIZES[entry / GLYPH_CHARSET_SIZE], packing.scale);
-    const GlyphBox box{0, p.xmin, p.ymin, static_cast<std::int32_t>(p.width), static_cast<std::int32_t>(p.height)};
-    font.rasterise(glyphs[entry % GLYPH_CHARSET_SIZE], px, box, coverage);
-    const std::size_t w = static_cast<std::size_t>(box.width), h = static_cast<std::size_t>(box.height);
-    const std::size_t ax = static_cast<std::size_t>(p.x), ay = static_cast<std::size_t>(p.y);
-    base::require(ax + w <= width && ay + h <= packing.height, "glyph pictures lie inside their atlas");
-    for (std::size_t r = 0; r < h; ++r) {
-      std::uint8_t* texel = &image[((ay + r) * width + ax) * 4];
+// The RGBA image of the measured pictures at their placements, written once
+// row by row from the top, so each page of a fresh image is touched once.
+std::vector<std::uint8_t> compose_image(const Measured& measured, const GlyphPacking& packing) {
+  const std::size_t width = packing.width, height = packing.height;
+  const std::size_t row_bytes = width * 4;
+  std::vector<std::size_t> by_top;
+  by_top.reserve(measured.entries.size());
+  for (std::size_t e = 0; e < measured.entries.size(); ++e) {
+    const GlyphPlacement& p = packing.placements[e];
+    const std::size_t w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
+    if (w == 0 || h == 0) continue;
+    base::require(static_cast<std::size_t>(p.x) + w <= width && static_cast<std::size_t>(p.y) + h <= height,
+                  "glyph pictures lie inside their atlas");
+    by_top.push_back(e);
+  }
+  std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
+    return packing.placements[a].y < packing.placements[b].y;
+  });
+
+  std::vector<std::uint8_t> image;
+  image.reserve(row_bytes * height);
+  std::vector<std::uint8_t> row(row_bytes);
+  std::vector<std::size_t> active;
+  std::size_t next = 0;
+  for (std::size_t r = 0; r < height; ++r) {
+    while (next < by_top.size() && static_cast<std::size_t>(packing.placements[by_top[next]].y) <= r) {
+      active.push_back(by_top[next++]);
+    }
+    std::erase_if(active, [&](std::size_t e) {
+      const GlyphPlacement& p = packing.placements[e];
+      return static_cast<std::size_t>(p.y) + static_cast<std::size_t>(p.height) <= r;
+    });
+    if (active.empty()) {
+      // Rows without pictures: all of the rest when none start below.
+      if (next == by_top.size()) break;
+      image.resize(image.size() + row_bytes, 0);
+      continue;
+    }
+    std::fill(row.begin(), row.end(), std::uint8_t{0});
+    for (std::size_t e : active) {
+      const GlyphPlacement& p = packing.placements[e];
+      const std::size_t w = static_cast<std::size_t>(p.width);
+      const std::uint8_t* cover = &measured.coverage[measured.entries[e].coverage + (r - static_cast<std::size_t>(p.y)) * w];
+      std::uint8_t* texel = &row[static_cast<std::size_t>(p.x) * 4];
       for (std::size_t q = 0; q < w; ++q, texel += 4) {
         texel[0] = texel[1] = texel[2] = 255;
-        texel[3] = coverage[r * w + q];
+        texel[3] = cover[q];
       }
     }
+    image.insert(image.end(), row.begin(), row.end());
   }
+  image.resize(row_bytes * height, 0);
   return image;
 }
 
+}  // namespace
+
+std::optional<GlyphPacking> pack_glyphs(bool bold, float glyph_scale) {
+  return pack_entries(measure_entries(compiled_font(bold), glyph_scale, false).entries, glyph_scale);
+}
+
 GlyphAtlas build_glyph_atlas(bool bold, float glyph_scale) {
+  const CompiledFont& font = compiled_font(bold);
   float g = glyph_scale;
-  std::optional<GlyphPacking> packing = pack_glyphs(bold, g);
+  // The pictures are made with the boxes; only a scale that does not fit
+  // (a small device limit) costs them twice.
+  Measured measured = measure_entries(font, g, true);
+  std::optional<GlyphPacking> packing = pack_entries(measured.entries, g);
   while (!packing) {
     if (!(g > 1.0f)) base::stop_program("the glyphs at a scale of 1 fit in a texture");
     g = std::max(g - 0.125f, 1.0f);
-    packing = pack_glyphs(bold, g);
+    measured = measure_entries(font, g, true);
+    packing = pack_entries(measured.entries, g);
   }
   GlyphAtlas atlas;
-  atlas.image = render_glyph_atlas(bold, *packing);
+  atlas.image = compose_image(measured, *packing);
   atlas.image_width = static_cast<std::uint16_t>(packing->width);
   atlas.image_height = static_cast<std::uint16_t>(packing->height);
   atlas.packing = std::move(*packing);

@@ -52,9 +52,8 @@ struct GlyphAtlas {
 
 // Nothing when the pictures do not fit within texture_size_limit.
 std::optional<GlyphPacking> pack_glyphs(bool bold, float glyph_scale);
-// White texels carrying each picture's coverage in alpha.
-std::vector<std::uint8_t> render_glyph_atlas(bool bold, const GlyphPacking& packing);
-// Packs at the scale, lowering it by eighths towards 1 while it does not fit.
+// Packs at the scale, lowering it by eighths towards 1 while it does not fit;
+// the image is white texels carrying each picture's coverage in alpha.
 GlyphAtlas build_glyph_atlas(bool bold, float glyph_scale);
 
 struct InstalledAtlas {

@@ -137,6 +137,25 @@ TEST(TriangulatePolygon, RemembersBlockedCornersWithoutChangingTheTriangles) {
     if (shape % 2 == 1) std::reverse(points.begin(), points.end());
     ASSERT_EQ(triangulate_polygon(points), clip_ears_afresh(points)) << "shape " << shape << ", " << n << " corners";
   }
+  // Convex rings, where the first corner is an ear pass after pass: exact,
+  // rounded to whole units (collinear and repeated corners), with a corner
+  // pulled in so that a later pass is blocked, and with a corner repeated.
+  for (std::size_t n = 3; n <= 40; ++n) {
+    for (int variant = 0; variant < 8; ++variant) {
+      std::vector<Point> points;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float a = 6.2831855f * static_cast<float>(i) / static_cast<float>(n);
+        const float r = variant % 4 == 1 ? 3.0f : 10.0f;
+        Point p{r * std::cos(a), r * std::sin(a)};
+        if (variant % 4 == 1) p = {std::round(p.x), std::round(p.y)};
+        if (variant % 4 == 2 && i == n / 2) p = {p.x * 0.1f, p.y * 0.1f};
+        points.push_back(p);
+      }
+      if (variant % 4 == 3) points.insert(points.begin() + static_cast<std::ptrdiff_t>(n / 3), points[n / 3]);
+      if (variant >= 4) std::reverse(points.begin(), points.end());
+      ASSERT_EQ(triangulate_polygon(points), clip_ears_afresh(points)) << n << " corners, variant " << variant;
+    }
+  }
 }
 
 TEST(FillPolygon, DrawsEachTriangleAsItsOwnMesh) {

@@ -136,6 +136,62 @@ TEST(GlyphAtlasDeath, NoFitAtScaleOneStops) {
   EXPECT_EXIT(build_glyph_atlas(true, 0.5f), testing::ExitedWithCode(1), "error: the glyphs at a scale of 1 fit in a texture");
 }
 
+// The atlas as it was made before the pictures came with the boxes: every
+// box from glyph_box, every picture rasterised again from a second outline
+// load into a zeroed image.
+std::vector<std::uint8_t> image_from_second_loads(bool bold, const GlyphPacking& packing) {
+  const CompiledFont& font = compiled_font(bold);
+  std::vector<std::uint8_t> image(std::size_t{packing.width} * packing.height * 4, 0);
+  std::vector<std::uint8_t> coverage;
+  for (std::size_t entry = 0; entry < packing.placements.size(); ++entry) {
+    const GlyphPlacement& p = packing.placements[entry];
+    const std::uint16_t px = glyph_pixel_size(FONT_SIZES[entry / GLYPH_CHARSET_SIZE], packing.scale);
+    const std::uint16_t glyph = font.glyph_index(glyph_charset()[entry % GLYPH_CHARSET_SIZE]);
+    const GlyphBox box = font.glyph_box(glyph, px);
+    EXPECT_EQ(p.xmin, box.xmin) << entry;
+    EXPECT_EQ(p.ymin, box.ymin) << entry;
+    EXPECT_EQ(p.width, static_cast<float>(std::max(box.width, 0))) << entry;
+    EXPECT_EQ(p.height, static_cast<float>(std::max(box.height, 0))) << entry;
+    font.rasterise(glyph, px, box, coverage);
+    const std::size_t w = std::size_t(p.width), h = std::size_t(p.height);
+    for (std::size_t r = 0; r < h; ++r) {
+      for (std::size_t q = 0; q < w; ++q) {
+        std::uint8_t* t = &image[((std::size_t(p.y) + r) * packing.width + std::size_t(p.x) + q) * 4];
+        t[0] = t[1] = t[2] = 255;
+        t[3] = coverage[r * w + q];
+      }
+    }
+  }
+  return image;
+}
+
+// Both fonts at the scales start-up and a large window use, and one lowered
+// by a small device limit: boxes, places and every texel as before.
+TEST(GlyphAtlas, OneLoadPerPictureGivesTheImageOfTwoLoads) {
+  struct Case {
+    bool bold;
+    float scale;
+    std::uint32_t limit;
+  };
+  for (const Case c : {Case{false, 1.0f, 4096}, Case{true, 1.0f, 4096}, Case{true, 2.5f, 4096},
+                       Case{false, 1.5f, 1024}}) {
+    SCOPED_TRACE(testing::Message() << "bold " << c.bold << " scale " << c.scale << " limit " << c.limit);
+    LimitGuard guard;
+    texture_size_limit = c.limit;
+    const GlyphAtlas atlas = build_glyph_atlas(c.bold, c.scale);
+    const auto packing = pack_glyphs(c.bold, atlas.packing.scale);
+    ASSERT_TRUE(packing);
+    ASSERT_EQ(packing->placements.size(), atlas.packing.placements.size());
+    for (std::size_t e = 0; e < packing->placements.size(); ++e) {
+      ASSERT_EQ(packing->placements[e].x, atlas.packing.placements[e].x) << e;
+      ASSERT_EQ(packing->placements[e].y, atlas.packing.placements[e].y) << e;
+    }
+    EXPECT_EQ(atlas.packing.width, packing->width);
+    EXPECT_EQ(atlas.packing.height, packing->height);
+    EXPECT_TRUE(atlas.image == image_from_second_loads(c.bold, atlas.packing));
+  }
+}
+
 TEST(GlyphAtlas, ImageIsWhiteWithCoverageInAlphaOnlyInsidePictures) {
   const GlyphAtlas atlas = build_glyph_atlas(true, 1.0f);
   const GlyphPacking& p = atlas.packing;

@@ -15,18 +15,17 @@ bool in_sector(Tile t, SectorKey key) {
 
 // Sets or clears the blocked bit of every occupied cell of a footprint.
 void block_footprint(game::TileSet& blocked, const game::Shape& shape, std::uint8_t rotation, Tile tile, bool set) {
-  game::ShapeTiles cells(shape, rotation, tile);
-  while (auto t = game::next_shape_tile(cells)) {
+  game::for_each_shape_tile(shape, rotation, tile, [&](Tile t, game::ShapeCell) {
     if (set)
-      blocked.set_tile_flag(*t);
+      blocked.set_tile_flag(t);
     else
-      game::clear_tile_flag(blocked, *t);
-  }
+      game::clear_tile_flag(blocked, t);
+  });
 }
 
 // The two halves of a wall: the side of its own tile and the facing side of
 // the neighbour, when there is one.
-void apply_wall_sides(game::Sides& sides, const game::PlacedWall& wall, bool set) {
+inline void apply_wall_sides(game::Sides& sides, const game::PlacedWall& wall, bool set) {
   const Tile t = wall.tile;
   if (wall.side == 1) {
     game::set_tile_sides(sides, t, game::SIDE_LEFT, set);
@@ -46,15 +45,55 @@ std::vector<T>& scratch() {
   return list;
 }
 
-template <class T>
-std::vector<const T*> by_tile_order(const std::vector<T>& list) {
+// Calls visit(item) for every item sorted by tile, row by row, equal tiles
+// in list order. A decoded sector's lists come in that order already, so
+// the sort is only for lists made some other way.
+template <class T, class Visit>
+void in_tile_order(const std::vector<T>& list, Visit visit) {
+  auto before = [](const T& a, const T& b) { return std::pair{a.tile.y, a.tile.x} < std::pair{b.tile.y, b.tile.x}; };
+  if (std::is_sorted(list.begin(), list.end(), before)) {
+    for (const T& item : list) visit(item);
+    return;
+  }
   std::vector<const T*> order;
   order.reserve(list.size());
   for (const T& item : list) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(), [](const T* a, const T* b) {
-    return std::pair{a->tile.y, a->tile.x} < std::pair{b->tile.y, b->tile.x};
-  });
-  return order;
+  std::stable_sort(order.begin(), order.end(), [&](const T* a, const T* b) { return before(*a, *b); });
+  for (const T* item : order) visit(*item);
+}
+
+// The entries of one sector in a list sorted by id: their ids share every
+// bit above the index, so they lie side by side. A key past the last sector
+// coordinate owns no id.
+template <class Entry>
+std::pair<typename std::vector<Entry>::iterator, typename std::vector<Entry>::iterator> sector_run(
+    std::vector<Entry>& list, SectorKey key) {
+  if (key.x > game::MAX_SECTOR_COORD || key.y > game::MAX_SECTOR_COORD) return {list.end(), list.end()};
+  const std::uint64_t first = placed_id(key, 0);
+  const std::uint64_t last = placed_id(key, 0xfff);
+  auto lo = std::lower_bound(list.begin(), list.end(), first, [](const Entry& e, std::uint64_t id) { return e.id < id; });
+  auto hi = std::upper_bound(lo, list.end(), last, [](std::uint64_t id, const Entry& e) { return id < e.id; });
+  return {lo, hi};
+}
+
+// Takes out every entry of the sector, calling gone(entry) first for each,
+// in list order.
+template <class Entry, class Gone>
+void erase_sector_entries(std::vector<Entry>& list, SectorKey key, Gone gone) {
+  auto by_id = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+  // Only a list out of order, or holding an id wider than 48 bits, needs the walk over all of it.
+  const bool runs = std::is_sorted(list.begin(), list.end(), by_id) && (list.empty() || list.back().id >> 48 == 0);
+  if (!runs) {
+    std::erase_if(list, [&](const Entry& e) {
+      if (!(placed_id_sector(e.id) == key)) return false;
+      gone(e);
+      return true;
+    });
+    return;
+  }
+  auto [lo, hi] = sector_run(list, key);
+  for (auto it = lo; it != hi; ++it) gone(*it);
+  list.erase(lo, hi);
 }
 
 template <class Entry>
@@ -79,7 +118,12 @@ void merge_by_id(std::vector<Entry>& list, std::size_t first_new) {
     std::inplace_merge(list.begin(), fresh, list.end(), by_id);
     return;
   }
-  std::rotate(place, fresh, list.end());
+  // The new run is a few entries, the part it passes may be thousands: one
+  // block move of that part, not the swaps of a rotation.
+  auto& run = scratch<Entry>();
+  run.assign(fresh, list.end());
+  std::move_backward(place, fresh, list.end());
+  std::copy(run.begin(), run.end(), place);
 }
 
 }  // namespace
@@ -130,31 +174,30 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
 
   // Numbered by their place in the sector sorted by tile, as the server numbers them.
   std::uint64_t index = 0;
-  for (const game::PlacedNpc* npc : by_tile_order(sector.people)) {
-    if (!npc->roams) block_footprint(blocked, npc->look->body, npc->rotation, npc->tile, true);
-    mirror.npcs.push_back(NpcEntry{placed_id(key, index++), npc->npc, npc->look, pack_xy(npc->tile), npc->tile.level,
-                                   npc->rotation, static_cast<std::uint8_t>(npc->roams ? 1 : 0)});
-  }
+  in_tile_order(sector.people, [&](const game::PlacedNpc& npc) {
+    if (!npc.roams) block_footprint(blocked, npc.look->body, npc.rotation, npc.tile, true);
+    mirror.npcs.push_back(NpcEntry{placed_id(key, index++), npc.npc, npc.look, pack_xy(npc.tile), npc.tile.level,
+                                   npc.rotation, static_cast<std::uint8_t>(npc.roams ? 1 : 0)});
+  });
 
   index = 0;
   auto& station_cells = scratch<std::pair<Tile, std::uint64_t>>();
-  for (const game::PlacedStation* station : by_tile_order(sector.stations)) {
+  in_tile_order(sector.stations, [&](const game::PlacedStation& station) {
     const std::uint64_t id = placed_id(key, index++);
-    game::ShapeTiles cells(station->station->shape, station->rotation, station->tile);
-    while (auto t = game::next_shape_tile(cells)) {
-      blocked.set_tile_flag(*t);
-      station_cells.emplace_back(*t, id);
-    }
+    game::for_each_shape_tile(station.station->shape, station.rotation, station.tile, [&](Tile t, game::ShapeCell) {
+      blocked.set_tile_flag(t);
+      station_cells.emplace_back(t, id);
+    });
     mirror.stations.push_back(
-        StationEntry{station->station, id, station->tile.x, station->tile.y, station->tile.level, station->rotation});
-  }
+        StationEntry{station.station, id, station.tile.x, station.tile.y, station.tile.level, station.rotation});
+  });
   mirror.stations_by_tile.emplace_each(station_cells);
 
-  for (const game::PlacedPassage* passage : by_tile_order(sector.passages)) {
-    blocked.set_tile_flag(passage->tile);
-    mirror.passages.push_back(PassageEntry{placed_id(key, 0), passage->passage, passage->tile, passage->destination,
-                                           passage->rotation, passage->flag});
-  }
+  in_tile_order(sector.passages, [&](const game::PlacedPassage& passage) {
+    blocked.set_tile_flag(passage.tile);
+    mirror.passages.push_back(PassageEntry{placed_id(key, 0), passage.passage, passage.tile, passage.destination,
+                                           passage.rotation, passage.flag});
+  });
   merge_by_id(mirror.passages, old_passages);
 
   const std::uint64_t packed_key = game::pack_sector_key(key);
@@ -162,12 +205,10 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   for (std::size_t i = 0; i < sector.decor.size(); ++i) {
     const game::PlacedDecor& piece = sector.decor[i];
     if (piece.decor->layer != game::DecorLayer::Standing) continue;
-    TileRange cells(piece.decor->shape, piece.rotation, piece.tile);
-    while (auto cell = next_tile_in_range(cells)) {
-      const Tile t = range_tile(*cell);
+    game::for_each_shape_tile(piece.decor->shape, piece.rotation, piece.tile, [&](Tile t, game::ShapeCell kind) {
       decor_cells.emplace_back(t, DecorRef{packed_key, i});
-      if (range_kind(*cell) == game::ShapeCell::Solid) blocked.set_tile_flag(t);
-    }
+      if (kind == game::ShapeCell::Solid) blocked.set_tile_flag(t);
+    });
   }
   mirror.decor_by_tile.emplace_each(decor_cells);
   mirror.decor_by_sector.insert_or_assign(key, std::move(sector.decor));
@@ -212,43 +253,34 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
     mirror.nodes_by_tile.erase_each(tiles, [&](std::size_t i) { game::clear_tile_flag(blocked, tiles[i]); });
   }
 
-  std::erase_if(mirror.npcs, [&](const NpcEntry& npc) {
-    if (!(placed_id_sector(npc.id) == key)) return false;
+  erase_sector_entries(mirror.npcs, key, [&](const NpcEntry& npc) {
     // A roaming person blocked nothing; one standing still blocks where it was placed.
     if (npc.roams == 0) block_footprint(blocked, npc.look->body, npc.rotation, unpack_xy(npc.tile_xy, npc.level), false);
-    return true;
   });
 
   auto& station_tiles = scratch<Tile>();
-  std::erase_if(mirror.stations, [&](const StationEntry& station) {
-    if (!(placed_id_sector(station.id) == key)) return false;
+  erase_sector_entries(mirror.stations, key, [&](const StationEntry& station) {
     // A station's footprint lies inside its sector: its tiles are the
     // sector's entries of the stations by tile.
-    game::ShapeTiles cells(station.station->shape, station.rotation, Tile{station.x, station.y, station.level});
-    while (auto t = game::next_shape_tile(cells)) {
-      game::clear_tile_flag(blocked, *t);
-      if (in_sector(*t, key)) station_tiles.push_back(*t);
-    }
-    return true;
+    game::for_each_shape_tile(station.station->shape, station.rotation, Tile{station.x, station.y, station.level},
+                              [&](Tile t, game::ShapeCell) {
+                                game::clear_tile_flag(blocked, t);
+                                if (in_sector(t, key)) station_tiles.push_back(t);
+                              });
   });
   mirror.stations_by_tile.erase_each(station_tiles);
 
-  std::erase_if(mirror.passages, [&](const PassageEntry& passage) {
-    if (!(placed_id_sector(passage.id) == key)) return false;
-    game::clear_tile_flag(blocked, passage.tile);
-    return true;
-  });
+  erase_sector_entries(mirror.passages, key,
+                       [&](const PassageEntry& passage) { game::clear_tile_flag(blocked, passage.tile); });
 
   if (auto decor = mirror.decor_by_sector.extract(key)) {
     auto& decor_tiles = scratch<Tile>();
     for (const game::PlacedDecor& piece : decor.mapped()) {
       if (piece.decor->layer != game::DecorLayer::Standing) continue;
-      TileRange cells(piece.decor->shape, piece.rotation, piece.tile);
-      while (auto cell = next_tile_in_range(cells)) {
-        const Tile t = range_tile(*cell);
+      game::for_each_shape_tile(piece.decor->shape, piece.rotation, piece.tile, [&](Tile t, game::ShapeCell kind) {
         decor_tiles.push_back(t);
-        if (range_kind(*cell) == game::ShapeCell::Solid) game::clear_tile_flag(blocked, t);
-      }
+        if (kind == game::ShapeCell::Solid) game::clear_tile_flag(blocked, t);
+      });
     }
     mirror.decor_by_tile.erase_each(decor_tiles);
   }

@@ -117,13 +117,16 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
     std::copy(ground->begin(), ground->end(), fresh->begin());
     const std::uint16_t tx0 = sector_to_tile(key.x);
     const std::uint16_t ty0 = sector_to_tile(key.y);
-    for (std::uint32_t i = 0; i < SECTOR_TILES; ++i) {
-      auto tx = static_cast<std::uint16_t>(tx0 + i % SECTOR_SIDE);
-      auto ty = static_cast<std::uint16_t>(ty0 + i / SECTOR_SIDE);
-      auto dx = static_cast<std::uint16_t>(tx - area.origin.x);
-      auto dy = static_cast<std::uint16_t>(ty - area.origin.y);
-      if (dx >= area.level.width || dy >= area.level.height) (*fresh)[i] = GroundKind::Water;
+    // Whether a tile lies off the level depends on its column or its row
+    // alone, so each is asked once, not once a tile.
+    std::array<bool, SECTOR_SIDE> column_off{};
+    std::array<bool, SECTOR_SIDE> row_off{};
+    for (std::uint32_t k = 0; k < SECTOR_SIDE; ++k) {
+      column_off[k] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(tx0 + k) - area.origin.x) >= area.level.width;
+      row_off[k] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(ty0 + k) - area.origin.y) >= area.level.height;
     }
+    for (std::uint32_t i = 0; i < SECTOR_TILES; ++i)
+      if (row_off[i / SECTOR_SIDE] || column_off[i % SECTOR_SIDE]) (*fresh)[i] = GroundKind::Water;
     block = std::move(fresh);
   }
 

@@ -63,4 +63,19 @@ struct ShapeTiles {
 
 std::optional<Tile> next_shape_tile(ShapeTiles& tiles);
 
+// Calls visit(tile, cell) for each occupied cell, in next_shape_tile's order
+// and with its skipping: one pass with each cell read once, for the walks
+// over the thousands of cells a sector holds.
+template <class Visit>
+void for_each_shape_tile(const Shape& shape, std::uint8_t rotation, Tile origin, Visit visit) {
+  const std::size_t width = rotated_width(shape, rotation);
+  const std::size_t height = rotated_height(shape, rotation);
+  for (std::uint32_t y = 0; y < height && std::uint32_t{origin.y} + y <= 0xffff; ++y)
+    for (std::uint32_t x = 0; x < width && std::uint32_t{origin.x} + x <= 0xffff; ++x) {
+      const ShapeCell cell = shape_cell_at(shape, rotation, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+      if (is_occupied(cell))
+        visit(Tile{static_cast<std::uint16_t>(origin.x + x), static_cast<std::uint16_t>(origin.y + y), origin.level}, cell);
+    }
+}
+
 }  // namespace dm::game

@@ -14,22 +14,6 @@ Level level_of_position(std::size_t position) {
   return static_cast<Level>(position);
 }
 
-struct SidePlace {
-  std::size_t chunk;
-  std::size_t word;
-  unsigned shift;
-};
-
-std::optional<SidePlace> side_place(const SideGrid& grid, Tile t) {
-  auto dx = static_cast<std::uint16_t>(t.x - grid.origin_x);
-  auto dy = static_cast<std::uint16_t>(t.y - grid.origin_y);
-  if (dx >= grid.width || dy >= grid.height) return std::nullopt;
-  std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * grid.chunk_columns;
-  if (chunk >= grid.chunks.size()) return std::nullopt;
-  std::size_t word = ((dx % SECTOR_SIDE) + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
-  return SidePlace{chunk, word, 4u * (dx % 16u)};
-}
-
 const SideGrid* side_grid(const Sides& sides, Level level) {
   if (level >= sides.levels.size() || !sides.levels[level]) return nullptr;
   return &*sides.levels[level];
@@ -43,33 +27,11 @@ std::uint64_t hash_tile_key(base::SipKeys keys, Tile t) {
   return h.finish();
 }
 
-std::optional<std::uint32_t> TileGrid::bit_of(Tile t) const {
-  if (t.level != level) return std::nullopt;
-  auto dx = static_cast<std::uint16_t>(t.x - origin_x);
-  auto dy = static_cast<std::uint16_t>(t.y - origin_y);
-  if (dx >= width || dy >= height) return std::nullopt;
-  std::uint32_t bit = std::uint32_t{dy} * width + dx;
-  if (bit / 64 >= words.size()) return std::nullopt;
-  return bit;
-}
-
 bool TileSet::tile_flag(Tile t) const {
   if (t.level >= levels.size() || !levels[t.level]) return false;
   const TileGrid& grid = *levels[t.level];
   auto bit = grid.bit_of(t);
   return bit && ((grid.words[*bit / 64] >> (*bit % 64)) & 1u) != 0;
-}
-
-void TileSet::set_tile_flag(Tile t) {
-  if (t.level >= levels.size() || !levels[t.level]) return;
-  TileGrid& grid = *levels[t.level];
-  if (auto bit = grid.bit_of(t)) grid.words[*bit / 64] |= std::uint64_t{1} << (*bit % 64);
-}
-
-void clear_tile_flag(TileSet& set, Tile t) {
-  if (t.level >= set.levels.size() || !set.levels[t.level]) return;
-  TileGrid& grid = *set.levels[t.level];
-  if (auto bit = grid.bit_of(t)) grid.words[*bit / 64] &= ~(std::uint64_t{1} << (*bit % 64));
 }
 
 TileSet build_tile_set(const AreaList& map) {
@@ -115,7 +77,7 @@ SideGrid& SideGrid::operator=(const SideGrid& other) {
 std::uint8_t Sides::tile_sides(Tile t) const {
   const SideGrid* grid = side_grid(*this, t.level);
   if (grid == nullptr) return 0;
-  auto place = side_place(*grid, t);
+  auto place = detail::side_place(*grid, t);
   if (!place || !grid->chunks[place->chunk]) return 0;
   return static_cast<std::uint8_t>(((*grid->chunks[place->chunk])[place->word] >> place->shift) & 0xfu);
 }
@@ -139,20 +101,7 @@ Sides build_level_sides(const AreaList& map) {
   return sides;
 }
 
-void set_tile_sides(Sides& sides, Tile t, std::uint8_t bits, bool set) {
-  if (t.level >= sides.levels.size() || !sides.levels[t.level]) return;
-  SideGrid& grid = *sides.levels[t.level];
-  auto place = side_place(grid, t);
-  if (!place) return;
-  auto& chunk = grid.chunks[place->chunk];
-  const std::uint64_t mask = std::uint64_t{bits & 0xfu} << place->shift;
-  if (set) {
-    if (!chunk) chunk = std::make_unique<SideChunk>(SideChunk{});
-    (*chunk)[place->word] |= mask;
-  } else if (chunk) {
-    (*chunk)[place->word] &= ~mask;
-  }
-}
+void detail::make_side_chunk(std::unique_ptr<SideChunk>& box) { box = std::make_unique<SideChunk>(SideChunk{}); }
 
 void drop_level_chunks(Sides& sides) {
   for (auto& grid : sides.levels)

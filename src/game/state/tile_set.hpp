@@ -2,6 +2,7 @@
 // Per-tile walking data of every level: one bit per tile closed to walking
 // (TileSet), and four bits per tile for the sides a wall closes (Sides).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,7 +27,15 @@ struct TileGrid {
   std::uint16_t height = 0;
 
   // The bit number of a tile inside the grid.
-  std::optional<std::uint32_t> bit_of(Tile t) const;
+  std::optional<std::uint32_t> bit_of(Tile t) const {
+    if (t.level != level) return std::nullopt;
+    auto dx = static_cast<std::uint16_t>(t.x - origin_x);
+    auto dy = static_cast<std::uint16_t>(t.y - origin_y);
+    if (dx >= width || dy >= height) return std::nullopt;
+    std::uint32_t bit = std::uint32_t{dy} * width + dx;
+    if (bit / 64 >= words.size()) return std::nullopt;
+    return bit;
+  }
 };
 
 // Tiles closed to walking, by level number.
@@ -36,13 +45,22 @@ struct TileSet {
   // Whether the tile is closed; clear on an absent level or outside its grid.
   bool tile_flag(Tile t) const;
   // Closes the tile; nothing on an absent level or outside its grid.
-  void set_tile_flag(Tile t);
+  // Inline, as clear_tile_flag: sectors set and clear them by the thousand.
+  void set_tile_flag(Tile t) {
+    if (t.level >= levels.size() || !levels[t.level]) return;
+    TileGrid& grid = *levels[t.level];
+    if (auto bit = grid.bit_of(t)) grid.words[*bit / 64] |= std::uint64_t{1} << (*bit % 64);
+  }
 };
 
 // A clear grid for every level the map has.
 TileSet build_tile_set(const AreaList& map);
 
-void clear_tile_flag(TileSet& set, Tile t);
+inline void clear_tile_flag(TileSet& set, Tile t) {
+  if (t.level >= set.levels.size() || !set.levels[t.level]) return;
+  TileGrid& grid = *set.levels[t.level];
+  if (auto bit = grid.bit_of(t)) grid.words[*bit / 64] &= ~(std::uint64_t{1} << (*bit % 64));
+}
 
 void drop_tile_set(TileSet& set);
 
@@ -84,9 +102,47 @@ struct Sides {
 // Grids of absent chunks for every level the map has.
 Sides build_level_sides(const AreaList& map);
 
+namespace detail {
+struct SidePlace {
+  std::size_t chunk;
+  std::size_t word;
+  unsigned shift;
+};
+
+// Where a tile's four bits lie in its grid; none outside it.
+inline std::optional<SidePlace> side_place(const SideGrid& grid, Tile t) {
+  auto dx = static_cast<std::uint16_t>(t.x - grid.origin_x);
+  auto dy = static_cast<std::uint16_t>(t.y - grid.origin_y);
+  if (dx >= grid.width || dy >= grid.height) return std::nullopt;
+  std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * grid.chunk_columns;
+  if (chunk >= grid.chunks.size()) return std::nullopt;
+  std::size_t word = ((dx % SECTOR_SIDE) + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
+  return SidePlace{chunk, word, 4u * (dx % 16u)};
+}
+}  // namespace detail
+
+namespace detail {
+// A clear chunk in the empty box; kept out of line, as it runs once a chunk.
+void make_side_chunk(std::unique_ptr<SideChunk>& box);
+}  // namespace detail
+
 // ORs `bits` into the tile's sides when `set`, else clears them. Nothing on
 // an absent level or outside its grid; clearing in an absent chunk makes none.
-void set_tile_sides(Sides& sides, Tile t, std::uint8_t bits, bool set);
+// Inline: every wall of a sector sets two tiles' bits.
+inline void set_tile_sides(Sides& sides, Tile t, std::uint8_t bits, bool set) {
+  if (t.level >= sides.levels.size() || !sides.levels[t.level]) return;
+  SideGrid& grid = *sides.levels[t.level];
+  auto place = detail::side_place(grid, t);
+  if (!place) return;
+  auto& chunk = grid.chunks[place->chunk];
+  const std::uint64_t mask = std::uint64_t{bits & 0xfu} << place->shift;
+  if (set) {
+    if (!chunk) detail::make_side_chunk(chunk);
+    (*chunk)[place->word] |= mask;
+  } else if (chunk) {
+    (*chunk)[place->word] &= ~mask;
+  }
+}
 
 void drop_level_chunks(Sides& sides);
 void drop_chunk_boxes(SideChunkBoxes& chunks);

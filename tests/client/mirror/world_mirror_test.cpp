@@ -1,5 +1,7 @@
 #include "client/mirror/world_mirror.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "mirror_fixture.hpp"
@@ -94,6 +96,36 @@ TEST(ForgetSector, UndoesExactlyWhatTheStoreDid) {
     EXPECT_GT(m.stamp, stamp_before);
     EXPECT_EQ(m.node_states, states);
   }
+}
+
+// Among many loaded sectors, stored and forgotten in scrambled orders, each
+// forgetting takes out its own entries only: the mirror equals one that
+// stored just the sectors left, and storing the others again restores it.
+TEST(ForgetSector, TakesOutOnlyItsOwnAmongManySectors) {
+  const LevelSpec level = level_of(3, 0, 0, 4, 3);
+  std::vector<Sector> sectors;
+  for (std::uint16_t y = 0; y < 3; ++y)
+    for (std::uint16_t x = 0; x < 4; ++x)
+      sectors.push_back(full_sector(40u + y * 4u + x, SectorKey{3, x, y}));
+  WorldMirror all = mirror_for(level);
+  for (const Sector& s : sectors) ASSERT_TRUE(apply_sector(all, s).has_value());
+
+  WorldMirror m = mirror_for(level);
+  for (std::size_t k = 0; k < sectors.size(); ++k) ASSERT_TRUE(apply_sector(m, sectors[k * 5 % sectors.size()]).has_value());
+  // The first and the last by id, and some between, in no order.
+  const std::size_t gone[] = {6, 0, 11, 5, 2};
+  for (std::size_t g : gone) forget_sector(m, sectors[g].place);
+
+  WorldMirror left = mirror_for(level);
+  for (std::size_t k = 0; k < sectors.size(); ++k) {
+    if (std::find(std::begin(gone), std::end(gone), k) == std::end(gone)) {
+      ASSERT_TRUE(apply_sector(left, sectors[k]).has_value());
+    }
+  }
+  EXPECT_TRUE(MirrorSnapshot::of(m) == MirrorSnapshot::of(left));
+
+  for (std::size_t g : gone) ASSERT_TRUE(apply_sector(m, sectors[g]).has_value());
+  EXPECT_TRUE(MirrorSnapshot::of(m) == MirrorSnapshot::of(all));
 }
 
 TEST(ForgetSector, WhatWasNotStoredKeepsEvenTheStamp) {

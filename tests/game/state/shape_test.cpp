@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/tables.hpp"
+
 namespace dm::game {
 namespace {
 
@@ -91,10 +93,18 @@ TEST(Shape, CoversSeveralTiles) {
   }
 }
 
+// The tiles of both walks, which must agree tile for tile and cell for cell.
 std::vector<Tile> tiles_of(const Shape& s, std::uint8_t rotation, Tile origin) {
   std::vector<Tile> out;
   ShapeTiles it(s, rotation, origin);
   while (auto t = next_shape_tile(it)) out.push_back(*t);
+  std::vector<Tile> visited;
+  for_each_shape_tile(s, rotation, origin, [&](Tile t, ShapeCell cell) {
+    visited.push_back(t);
+    EXPECT_EQ(cell, shape_cell_at(s, rotation, static_cast<std::uint16_t>(t.x - origin.x),
+                                  static_cast<std::uint16_t>(t.y - origin.y)));
+  });
+  EXPECT_EQ(visited, out);
   return out;
 }
 
@@ -121,6 +131,22 @@ TEST(Shape, PlacedTilesStopAtTheEdgeOfTheMap) {
   // Empty cells yield nothing.
   const Shape four{Shape::disc(4)};
   EXPECT_EQ(tiles_of(four, 0, {0, 0, 0}).size(), 12u);
+}
+
+// The one-pass walk over every footprint the content has, in every turn,
+// inside the map and against both of its far edges.
+TEST(Shape, TheOnePassWalkFollowsTheIterator) {
+  std::vector<const Shape*> shapes;
+  for (const DecorDef* d : decor_defs()) shapes.push_back(&d->shape);
+  for (const StationDef* d : station_defs()) shapes.push_back(&d->shape);
+  for (const OutfitDef* d : outfit_defs()) shapes.push_back(&d->body);
+  ASSERT_FALSE(shapes.empty());
+  for (const Shape* s : shapes)
+    for (std::uint8_t rotation = 0; rotation < 4; ++rotation)
+      for (const Tile origin : {Tile{100, 200, 4}, Tile{65534, 65533, 0}}) {
+        SCOPED_TRACE(fmt::format("{} {} {}", picture(*s, rotation), rotation, origin));
+        tiles_of(*s, rotation, origin);
+      }
 }
 
 }  // namespace

@@ -478,6 +478,7 @@ TEST(WorldScene, AKeptSceneHoldsWhatAFreshOneHolds) {
   busy.fights.monster_falls.push_back(fall);
   busy.world->header.pending_steps = {{101, 100, 0}, {102, 100, 0}};
   busy.pending_target_mark = TargetMarkState{5, {}, COW};
+  busy.last_tick = TICK + 1;
 
   SessionState calm = fixture();
   calm.fights.blows = {blow_at(999, other, cow)};

@@ -108,7 +108,7 @@ TEST(FightEventAt, NamesTheNewestRecentOpponent) {
 // players and monsters, a fighter striking itself, blows before and after a
 // fall, arrivals of shots, shots with and without blows.
 TEST(FightIndex, AnswersAsTheWalksDo) {
-  const FighterKey twin_player{PlayerId{7, 0}}, twin_monster{std::uint32_t{7}}, other_gen{PlayerId{7, 1}};
+  const FighterKey twin_player{PlayerId{0, 7}}, twin_monster{std::uint32_t{7}}, other_gen{PlayerId{7, 7}};
   const std::vector<FighterKey> fighters = {ME, FOE, BEAST, twin_player, twin_monster, other_gen, FighterKey{9u}};
   FallenFigure fell;
   fell.player = PlayerId{2, 1};

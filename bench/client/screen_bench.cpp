@@ -120,9 +120,11 @@ void BM_WorldOverlayStepOfAFullMirror(benchmark::State& state) {
   view.level_width = 1000;
   view.level_height = 1000;
   const game::EmptyTileSource tiles;
-  std::size_t people = 0, creatures = 0, bars = 0;
+  std::size_t people = 0, creatures = 0, bars = 0, hits = 0;
+  // The frame's scene is kept from frame to frame, as the game screen keeps it.
+  WorldScene scene;
   for (auto _ : state) {
-    WorldScene scene = world_scene(s, view, tiles, 1.0f);
+    world_scene(s, view, tiles, 1.0f, scene);
     benchmark::DoNotOptimize(scene);
     benchmark::DoNotOptimize(shown_work_pulses(s, view));
     benchmark::DoNotOptimize(shown_skill_marks(s));
@@ -131,10 +133,12 @@ void BM_WorldOverlayStepOfAFullMirror(benchmark::State& state) {
     people = scene.contents.people.size();
     creatures = scene.contents.lists.creatures.size();
     bars = scene.contents.lists.health_bars.size();
+    hits = scene.contents.lists.hit_numbers.size();
   }
   state.counters["people"] = static_cast<double>(people);
   state.counters["creatures"] = static_cast<double>(creatures);
   state.counters["bars"] = static_cast<double>(bars);
+  state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_WorldOverlayStepOfAFullMirror)->Unit(benchmark::kMicrosecond);
 

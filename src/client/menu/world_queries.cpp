@@ -142,7 +142,13 @@ RoamerPlace living_place(const SessionState& state, const HeaderMonster& m) {
 
 std::vector<RoamerPlace> roamer_places(const SessionState& state) {
   std::vector<RoamerPlace> places;
-  if (!state.world) return places;
+  roamer_places(state, places);
+  return places;
+}
+
+void roamer_places(const SessionState& state, std::vector<RoamerPlace>& places) {
+  places.clear();
+  if (!state.world) return;
   const WorldMirror& mirror = *state.world;
   const FightMirror& fights = state.fights;
   const double t = state.display_tick;
@@ -170,7 +176,6 @@ std::vector<RoamerPlace> roamer_places(const SessionState& state) {
     }
     places.push_back(p);
   }
-  return places;
 }
 
 std::optional<std::array<float, 2>> tracked_position_of(const SessionState& state, std::uint64_t npc) {

@@ -44,6 +44,7 @@ struct RoamerPlace {
   float facing = 1.5708f;
 };
 [[nodiscard]] std::vector<RoamerPlace> roamer_places(const SessionState& state);
+void roamer_places(const SessionState& state, std::vector<RoamerPlace>& out);  // into a list kept between frames
 
 // A moving person's drawn position at the display tick; none without a track.
 [[nodiscard]] std::optional<std::array<float, 2>> tracked_position_of(const SessionState& state, std::uint64_t npc);

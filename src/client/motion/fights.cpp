@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "base/angles.hpp"
 #include "client/motion/roamers.hpp"
@@ -115,6 +116,86 @@ std::optional<FighterKey> fight_event_at(const FightMirror& fights, const Fighte
     const double age = t - static_cast<double>(s->tick);
     if (!(age >= -1.0 && age <= BLOW_MEMORY)) continue;
     if (!opponent || s->tick >= blow_tick) opponent = s->target;
+    break;
+  }
+  return opponent;
+}
+
+namespace {
+
+std::pair<std::uint64_t, std::uint8_t> fighter_code(const FighterKey& fighter) {
+  if (const auto* player = std::get_if<PlayerId>(&fighter))
+    return {(std::uint64_t{player->index} << 32) | player->generation, 0};
+  return {std::get<std::uint32_t>(fighter), 1};
+}
+
+}  // namespace
+
+void FightIndex::rebuild(const FightMirror& fights, double t) {
+  fights_ = &fights;
+  t_ = t;
+  entries_.clear();
+  const auto add = [&](const FighterKey& fighter, Role role, std::size_t at) {
+    const auto [who, monster] = fighter_code(fighter);
+    entries_.push_back(Entry{who, monster, role, static_cast<std::uint32_t>(at)});
+  };
+  for (std::size_t i = 0; i < fights.blows.size(); ++i) {
+    const Blow& b = fights.blows[i];
+    if (b.shot == 0) add(b.attacker, Role::Swing, i);
+    const double age = t - static_cast<double>(b.tick);
+    if (!(age >= 0.0 && age <= BLOW_MEMORY) || find_timed_entry(fights.fallen_figures, b, t)) continue;
+    add(b.attacker, Role::Event, i);
+    if (!(b.target == b.attacker)) add(b.target, Role::Event, i);
+  }
+  for (std::size_t i = 0; i < fights.shots.size(); ++i) add(fights.shots[i].shooter, Role::Shot, i);
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.monster, a.who, a.role, a.at) < std::tie(b.monster, b.who, b.role, b.at);
+  });
+}
+
+std::span<const FightIndex::Entry> FightIndex::entries_of(const FighterKey& fighter, Role role) const {
+  const auto [who, monster] = fighter_code(fighter);
+  const auto key = [](const Entry& e) { return std::tie(e.monster, e.who, e.role); };
+  const auto wanted = std::tie(monster, who, role);
+  const auto first = std::lower_bound(entries_.begin(), entries_.end(), wanted,
+                                      [&](const Entry& e, const auto& w) { return key(e) < w; });
+  const auto last = std::upper_bound(first, entries_.end(), wanted,
+                                     [&](const auto& w, const Entry& e) { return w < key(e); });
+  return {first, last};
+}
+
+std::optional<Swing> FightIndex::swing_at(const FighterKey& fighter, double length) const {
+  if (fights_ == nullptr) return std::nullopt;
+  auto in_swing = [&](std::uint64_t tick) -> std::optional<Swing> {
+    const double e = (t_ - static_cast<double>(tick)) / length + 0.5;
+    if (e >= 0.0 && e <= 1.0) return swing_curve(e);
+    return std::nullopt;
+  };
+  // Any swing blow of the fighter decides, struck or not; only without one do its shots.
+  const std::span<const Entry> blows = entries_of(fighter, Role::Swing);
+  for (const Entry& e : blows)
+    if (auto s = in_swing(fights_->blows[e.at].tick)) return s;
+  if (!blows.empty()) return std::nullopt;
+  for (const Entry& e : entries_of(fighter, Role::Shot))
+    if (auto s = in_swing(fights_->shots[e.at].tick)) return s;
+  return std::nullopt;
+}
+
+std::optional<FighterKey> FightIndex::event_at(const FighterKey& fighter) const {
+  if (fights_ == nullptr) return std::nullopt;
+  std::optional<FighterKey> opponent;
+  std::uint64_t blow_tick = 0;
+  if (const std::span<const Entry> events = entries_of(fighter, Role::Event); !events.empty()) {
+    const Blow& b = fights_->blows[events.back().at];
+    opponent = b.attacker == fighter ? b.target : b.attacker;
+    blow_tick = b.tick;
+  }
+  const std::span<const Entry> shots = entries_of(fighter, Role::Shot);
+  for (auto e = shots.rbegin(); e != shots.rend(); ++e) {
+    const Shot& s = fights_->shots[e->at];
+    const double age = t_ - static_cast<double>(s.tick);
+    if (!(age >= -1.0 && age <= BLOW_MEMORY)) continue;
+    if (!opponent || s.tick >= blow_tick) opponent = s.target;
     break;
   }
   return opponent;

@@ -41,6 +41,33 @@ struct Swing {
 // another, or its newest recent shot when that is not older.
 [[nodiscard]] std::optional<FighterKey> fight_event_at(const FightMirror& fights, const FighterKey& fighter, double t);
 
+// The blows and shots of the fights grouped by fighter, made once for a
+// display tick, so that a frame asking about every figure walks only each
+// figure's own records. It answers as fight_swing_at and fight_event_at do
+// at that tick; rebuilt in place, a warm index allocates nothing.
+class FightIndex {
+ public:
+  void rebuild(const FightMirror& fights, double t);
+  [[nodiscard]] std::optional<Swing> swing_at(const FighterKey& fighter, double length) const;
+  [[nodiscard]] std::optional<FighterKey> event_at(const FighterKey& fighter) const;
+
+ private:
+  // What a fighter's entry stands for; entries sort by fighter, then role,
+  // then place in the fights' lists.
+  enum class Role : std::uint8_t { Swing, Event, Shot };
+  struct Entry {
+    std::uint64_t who = 0;  // a player's index and generation, or a monster's id
+    std::uint8_t monster = 0;
+    Role role = Role::Swing;
+    std::uint32_t at = 0;  // place in the blows or shots
+  };
+  [[nodiscard]] std::span<const Entry> entries_of(const FighterKey& fighter, Role role) const;
+
+  const FightMirror* fights_ = nullptr;
+  double t_ = 0.0;
+  std::vector<Entry> entries_;
+};
+
 // Whether a player of the blow fell between the blow and t.
 [[nodiscard]] bool find_timed_entry(std::span<const FallenFigure> fallen, const Blow& blow, double t);
 

@@ -94,8 +94,8 @@ float facing_or_default(const Map& map, const Key& key) {
 
 // The stance from the player's own shots, else its swing, else the opponent
 // it stands against.
-void fight_stance(const SessionState& session, const WorldMirror& mirror, PlayerId player, bool own, double t,
-                  game::Roamer& r) {
+void fight_stance(const SessionState& session, const WorldMirror& mirror, const FightIndex& index, PlayerId player,
+                  bool own, double t, game::Roamer& r) {
   const game::ItemDef* weapon = r.worn.worn[static_cast<std::size_t>(game::EquipPart::Weapon)];
   const game::EquipDef* equip = weapon != nullptr ? weapon->equip : nullptr;
   const std::uint8_t speed = equip != nullptr && equip->speed != 0 ? equip->speed : 4;
@@ -105,14 +105,14 @@ void fight_stance(const SessionState& session, const WorldMirror& mirror, Player
 
   if (style != game::CombatStyle::Melee) {
     if (ranged_stance(fights, me, t, r)) return;
-  } else if (auto swing = fight_swing_at(fights, me, speed < 2 ? 1.0 : 2.0, t)) {
+  } else if (auto swing = index.swing_at(me, speed < 2 ? 1.0 : 2.0)) {
     r.fight_pose = 2;
     r.swing = swing->arm;
     r.lunge = swing->flash;
     return;
   }
 
-  const auto opponent = fight_event_at(fights, me, t);
+  const auto opponent = index.event_at(me);
   bool idle = !opponent;
   if (opponent) {
     if (const auto* other = std::get_if<PlayerId>(&*opponent)) {
@@ -283,6 +283,13 @@ std::optional<WorkMotion> fighter_motion(const base::HashMap<PlayerId, WorkRecor
 
 game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirror, const HeaderPlayer& player,
                            double t) {
+  FightIndex index;
+  index.rebuild(session.fights, t);
+  return roamer_figure(session, mirror, player, t, index);
+}
+
+game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirror, const HeaderPlayer& player,
+                           double t, const FightIndex& fights) {
   game::Roamer r;
   copy_motion(pawn_drawn_position(session, mirror, player.id), r);
   const bool own = player.id == mirror.own_player;
@@ -308,7 +315,7 @@ game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirro
   const auto work = fighter_motion(session.player_work, player.id, t);
   if (work) copy_work(*work, r);
 
-  fight_stance(session, mirror, player.id, own, t, r);
+  fight_stance(session, mirror, fights, player.id, own, t, r);
   r.fading = 0;
   r.cape = player.sway;
   return r;
@@ -322,6 +329,12 @@ std::vector<game::Roamer> collect_roamers(const SessionState& session) {
 }
 
 void collect_roamers(const SessionState& session, std::vector<game::Roamer>& out) {
+  thread_local FightIndex index;
+  index.rebuild(session.fights, session.display_tick);
+  collect_roamers(session, index, out);
+}
+
+void collect_roamers(const SessionState& session, const FightIndex& fights, std::vector<game::Roamer>& out) {
   out.clear();
   if (!session.world) return;
   const WorldMirror& mirror = *session.world;
@@ -332,7 +345,7 @@ void collect_roamers(const SessionState& session, std::vector<game::Roamer>& out
     const bool drawn_fallen = std::any_of(fallen.begin(), fallen.end(), [&](const FallenFigure& f) {
       return f.player == p.id && t - static_cast<double>(f.tick) <= fallen_figure_span(f);
     });
-    if (!drawn_fallen) out.push_back(roamer_figure(session, mirror, p, t));
+    if (!drawn_fallen) out.push_back(roamer_figure(session, mirror, p, t, fights));
   }
 
   for (const FallenFigure& f : fallen) {

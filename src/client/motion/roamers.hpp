@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/mirror/world_mirror.hpp"
+#include "client/motion/fights.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 #include "game/figures.hpp"
@@ -31,15 +32,19 @@ struct WorkMotion {
 [[nodiscard]] std::optional<WorkMotion> fighter_motion(const base::HashMap<PlayerId, WorkRecord>& work,
                                                        PlayerId player, double t);
 
-// One player's figure at t.
+// One player's figure at t; the index, when given, was made at t.
 [[nodiscard]] game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirror,
                                          const HeaderPlayer& player, double t);
+[[nodiscard]] game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirror,
+                                         const HeaderPlayer& player, double t, const FightIndex& fights);
 
 // Everyone to draw at the session's display tick; empty without a world.
 [[nodiscard]] std::vector<game::Roamer> collect_roamers(const SessionState& session);
 // The same into a list kept from frame to frame, so a warm frame allocates
 // no list.
 void collect_roamers(const SessionState& session, std::vector<game::Roamer>& out);
+// The same with the fights' index made at the display tick.
+void collect_roamers(const SessionState& session, const FightIndex& fights, std::vector<game::Roamer>& out);
 
 // The first recipe of the station, skills in table order; compiled-in
 // content gives every station one.

@@ -103,6 +103,42 @@ TEST(FightEventAt, NamesTheNewestRecentOpponent) {
   }
 }
 
+// The index answers as the walks over the whole lists do, at every moment
+// around a busy stretch of fights: fighters that share a number across
+// players and monsters, a fighter striking itself, blows before and after a
+// fall, arrivals of shots, shots with and without blows.
+TEST(FightIndex, AnswersAsTheWalksDo) {
+  const FighterKey twin_player{PlayerId{0, 7}}, twin_monster{std::uint32_t{7}}, other_gen{PlayerId{7, 7}};
+  const std::vector<FighterKey> fighters = {ME, FOE, BEAST, twin_player, twin_monster, other_gen, FighterKey{9u}};
+  FallenFigure fell;
+  fell.player = PlayerId{2, 1};
+  fell.tick = 104;
+  FightMirror fights;
+  fights.fallen_figures = {fell};
+  fights.blows = {blow(98, ME, BEAST),           blow(100, ME, FOE),           blow(100, BEAST, ME),
+                  blow(101, twin_monster, ME),   blow(101, twin_player, FOE),  blow(102, ME, BEAST, 1),
+                  blow(103, FOE, twin_monster),  blow(103, other_gen, other_gen), blow(105, BEAST, twin_player),
+                  blow(106, twin_monster, BEAST), blow(107, ME, twin_monster, 1)};
+  fights.shots = {shot(99, twin_player, BEAST), shot(102, FighterKey{9u}, ME), shot(104, twin_player, ME),
+                  shot(106, FighterKey{9u}, FOE), shot(108, ME, BEAST)};
+  FightIndex index;
+  for (double t = 94.0; t <= 118.0; t += 0.125) {
+    index.rebuild(fights, t);
+    for (std::size_t f = 0; f < fighters.size(); ++f) {
+      SCOPED_TRACE(testing::Message() << "t " << t << ", fighter " << f);
+      EXPECT_EQ(index.event_at(fighters[f]), fight_event_at(fights, fighters[f], t));
+      for (const double length : {1.0, 2.0}) {
+        const auto walked = fight_swing_at(fights, fighters[f], length, t);
+        const auto indexed = index.swing_at(fighters[f], length);
+        ASSERT_EQ(indexed.has_value(), walked.has_value());
+        if (!walked) continue;
+        EXPECT_EQ(indexed->arm, walked->arm);
+        EXPECT_EQ(indexed->flash, walked->flash);
+      }
+    }
+  }
+}
+
 game::BodyState place(Tile head, game::Direction facing) {
   game::BodyState b;
   b.head = head;

@@ -75,14 +75,25 @@ CreatureFade creature_fade(float t) {
 }
 
 std::vector<game::SceneCreature> shown_creatures(const SessionState& state, ArtMonsters& art) {
+  FightIndex index;
+  index.rebuild(state.fights, state.display_tick);
   std::vector<game::SceneCreature> creatures;
-  if (!state.world) return creatures;
+  shown_creatures(state, index, art, creatures);
+  return creatures;
+}
+
+void shown_creatures(const SessionState& state, const FightIndex& index, ArtMonsters& art,
+                     std::vector<game::SceneCreature>& creatures) {
+  creatures.clear();
+  if (!state.world) return;
   const FightMirror& fights = state.fights;
   const double t = state.display_tick;
-  const std::vector<RoamerPlace> places = roamer_places(state);
+  thread_local std::vector<RoamerPlace> places;
+  roamer_places(state, places);
   // The places list the mirror's monsters first, then the falls still shown.
   const std::size_t living = state.world->header.monsters.size();
-  std::vector<const MonsterFall*> falls;
+  thread_local std::vector<const MonsterFall*> falls;
+  falls.clear();
   for (const MonsterFall& fall : fights.monster_falls)
     if (!(t - static_cast<double>(fall.tick) > FALL_SHOWN_TICKS)) falls.push_back(&fall);
 
@@ -112,7 +123,7 @@ std::vector<game::SceneCreature> shown_creatures(const SessionState& state, ArtM
         }
       }
       const double length = place.definition->speed < 2 ? 1.0 : 2.0;
-      if (const std::optional<Swing> swing = fight_swing_at(fights, FighterKey{place.monster}, length, t))
+      if (const std::optional<Swing> swing = index.swing_at(FighterKey{place.monster}, length))
         c.pose.attack_swing = swing->arm;
       if (!plain)
         if (auto pose = blend_body_poses(fights.body_trails, place.monster, *place.definition->body, t))
@@ -122,8 +133,57 @@ std::vector<game::SceneCreature> shown_creatures(const SessionState& state, ArtM
     }
     creatures.push_back(c);
   }
-  return creatures;
 }
+
+namespace {
+
+// A fighter as one sortable number pair: monsters after players.
+struct FighterCode {
+  std::uint8_t monster = 0;
+  std::uint64_t who = 0;
+  friend auto operator<=>(const FighterCode&, const FighterCode&) = default;
+};
+FighterCode code_of(const FighterKey& fighter) {
+  if (const auto* player = std::get_if<PlayerId>(&fighter))
+    return {0, (std::uint64_t{player->index} << 32) | player->generation};
+  return {1, std::get<std::uint32_t>(fighter)};
+}
+
+// The header's players, sorted, for a pass that asks about many of them.
+const std::vector<std::uint64_t>& listed_players(const WorldMirror& mirror) {
+  thread_local std::vector<std::uint64_t> ids;
+  ids.clear();
+  for (const HeaderPlayer& p : mirror.header.players) ids.push_back(code_of(FighterKey{p.id}).who);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::optional<game::FigurePoint> position_of(const SessionState& state, const FighterKey& fighter,
+                                             const std::vector<std::uint64_t>& listed_ids) {
+  if (const auto* monster = std::get_if<std::uint32_t>(&fighter))
+    return monster_body_pose(state.fights, *monster, state.display_tick);
+  const PlayerId player = std::get<PlayerId>(fighter);
+  if (const FallenFigure* body = body_record(state, player)) return game::FigurePoint{body->roamer.x, body->roamer.y};
+  if (!std::binary_search(listed_ids.begin(), listed_ids.end(), code_of(fighter).who)) return std::nullopt;
+  const MotionSample s = pawn_drawn_position(state, *state.world, player);
+  return game::FigurePoint{s.x, s.y};
+}
+
+// Fighters in the order they were met, each marked when met before.
+struct Met {
+  FighterCode code;
+  std::uint32_t order = 0;
+  bool again = false;
+};
+void mark_repeats(std::vector<Met>& met) {
+  std::sort(met.begin(), met.end(), [](const Met& a, const Met& b) {
+    return a.code != b.code ? a.code < b.code : a.order < b.order;
+  });
+  for (std::size_t i = 1; i < met.size(); ++i) met[i].again = met[i].code == met[i - 1].code;
+  std::sort(met.begin(), met.end(), [](const Met& a, const Met& b) { return a.order < b.order; });
+}
+
+}  // namespace
 
 std::optional<game::FigurePoint> fighter_position(const SessionState& state, const FighterKey& fighter) {
   if (!state.world) return std::nullopt;
@@ -138,20 +198,33 @@ std::optional<game::FigurePoint> fighter_position(const SessionState& state, con
 
 std::vector<HealthBar> shown_health_bars(const SessionState& state) {
   std::vector<HealthBar> bars;
-  if (!state.world) return bars;
+  shown_health_bars(state, bars);
+  return bars;
+}
+
+void shown_health_bars(const SessionState& state, std::vector<HealthBar>& bars) {
+  bars.clear();
+  if (!state.world) return;
   const FightMirror& fights = state.fights;
   const double t = state.display_tick;
-  std::vector<FighterKey> fighters;
+  thread_local std::vector<FighterKey> fighters;
+  thread_local std::vector<Met> met;
+  fighters.clear();
+  met.clear();
   for (const Blow& blow : fights.blows) {
     const double age = t - static_cast<double>(blow.tick);
     if (!(age >= 0 && age <= BAR_TICKS) || find_timed_entry(fights.fallen_figures, blow, t)) continue;
     for (const FighterKey& f : {blow.attacker, blow.target}) {
-      if (std::find(fighters.begin(), fighters.end(), f) != fighters.end()) continue;
-      if (const auto* player = std::get_if<PlayerId>(&f); player && body_record(state, *player)) continue;
+      met.push_back({code_of(f), static_cast<std::uint32_t>(fighters.size())});
       fighters.push_back(f);
     }
   }
-  for (const FighterKey& f : fighters) {
+  mark_repeats(met);
+  const std::vector<std::uint64_t>& listed_ids = listed_players(*state.world);
+  for (const Met& m : met) {
+    if (m.again) continue;
+    const FighterKey& f = fighters[m.order];
+    if (const auto* player = std::get_if<PlayerId>(&f); player && body_record(state, *player)) continue;
     const auto queue = fights.health_rings.find(f);
     if (queue == fights.health_rings.end() || queue->second.empty()) continue;
     std::optional<std::string_view> creature;
@@ -159,35 +232,47 @@ std::vector<HealthBar> shown_health_bars(const SessionState& state) {
       creature = key_of(monster_record(fights, *monster));
       if (!creature) continue;
     }
-    const std::optional<game::FigurePoint> at = fighter_position(state, f);
+    const std::optional<game::FigurePoint> at = position_of(state, f, listed_ids);
     if (!at) continue;
     bars.push_back(HealthBar{at->x, at->y, creature, value_at(queue->second, t)});
   }
-  return bars;
 }
 
 std::vector<HitNumber> shown_hit_numbers(const SessionState& state) {
   std::vector<HitNumber> numbers;
-  if (!state.world) return numbers;
+  shown_hit_numbers(state, numbers);
+  return numbers;
+}
+
+void shown_hit_numbers(const SessionState& state, std::vector<HitNumber>& numbers) {
+  numbers.clear();
+  if (!state.world) return;
   const double seconds_per_tick = state.nominal_tick_interval;
   const double window = 1.0 / seconds_per_tick;
-  std::vector<FighterKey> marked;
-  for (const Blow& blow : state.fights.blows) {
+  thread_local std::vector<Met> met;
+  met.clear();
+  const std::vector<Blow>& blows = state.fights.blows;
+  for (std::size_t i = 0; i < blows.size(); ++i) {
+    const double age = state.display_tick - static_cast<double>(blows[i].tick);
+    if (age >= 0 && age <= window) met.push_back({code_of(blows[i].target), static_cast<std::uint32_t>(i)});
+  }
+  mark_repeats(met);
+  const std::vector<std::uint64_t>& listed_ids = listed_players(*state.world);
+  for (const Met& m : met) {
+    const Blow& blow = blows[m.order];
     const double age = state.display_tick - static_cast<double>(blow.tick);
-    if (!(age >= 0 && age <= window)) continue;
     HitNumber number;
-    if (const std::optional<game::FigurePoint> at = fighter_position(state, blow.target)) {
+    if (const std::optional<game::FigurePoint> at = position_of(state, blow.target, listed_ids)) {
       number.x = at->x;
       number.y = at->y;
     } else {
       number.x = static_cast<float>(blow.target_tile.x);
       number.y = static_cast<float>(blow.target_tile.y);
     }
-    if (std::find(marked.begin(), marked.end(), blow.target) != marked.end()) {
+    // A second mark on one target sits aside.
+    if (m.again) {
       number.x += HIT_ASIDE_X;
       number.y += HIT_ASIDE_Y;
-    } else {
-      marked.push_back(blow.target);
     }
     const game::Monster* monster = blow.target_monster;
     if (const auto* id = std::get_if<std::uint32_t>(&blow.target); id && monster == nullptr)
@@ -197,7 +282,6 @@ std::vector<HitNumber> shown_hit_numbers(const SessionState& state) {
     number.age = static_cast<float>(age * seconds_per_tick);
     numbers.push_back(number);
   }
-  return numbers;
 }
 
 }  // namespace dm::client

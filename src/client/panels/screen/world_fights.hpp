@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/art/world/scene.hpp"
+#include "client/motion/fights.hpp"
 #include "client/session/session_state.hpp"
 #include "game/figures.hpp"
 #include "game/monsters.hpp"
@@ -20,6 +21,8 @@ namespace dm::client {
 class ArtMonsters {
  public:
   const game::MonsterDef* of(const game::Monster* monster);
+  // Forgets what was made, for the next frame.
+  void clear() { made_.clear(); }
 
  private:
   std::deque<std::pair<const game::Monster*, game::MonsterDef>> made_;
@@ -37,6 +40,10 @@ struct CreatureFade {
 // Every creature of the mirror and every recent fall, with its walk, its
 // blow, its links and, when dying, its fade; none whose kind is unknown.
 [[nodiscard]] std::vector<game::SceneCreature> shown_creatures(const SessionState& state, ArtMonsters& art);
+// The same into a list kept from frame to frame, with the fights' index
+// made at the display tick.
+void shown_creatures(const SessionState& state, const FightIndex& fights, ArtMonsters& art,
+                     std::vector<game::SceneCreature>& out);
 
 // Where a fighter is drawn at the display tick: a monster's body, a fallen
 // player's body, else a listed player's drawn place; none otherwise.
@@ -45,9 +52,11 @@ struct CreatureFade {
 // The bars over everyone in a blow of the last 8 ticks, each once, leaving
 // out fallen players and blows a fall came after.
 [[nodiscard]] std::vector<HealthBar> shown_health_bars(const SessionState& state);
+void shown_health_bars(const SessionState& state, std::vector<HealthBar>& out);
 
 // A number over the target of every blow of the last second; a second mark
 // on one target this frame sits a little aside.
 [[nodiscard]] std::vector<HitNumber> shown_hit_numbers(const SessionState& state);
+void shown_hit_numbers(const SessionState& state, std::vector<HitNumber>& out);
 
 }  // namespace dm::client

@@ -53,6 +53,10 @@ bool near(Tile a, Tile b) {
   return std::abs(std::int32_t{a.x} - std::int32_t{b.x}) < NEAR && std::abs(std::int32_t{a.y} - std::int32_t{b.y}) < NEAR;
 }
 
+std::uint64_t tile_key(Tile t) {
+  return (std::uint64_t{t.level} << 32) | (std::uint64_t{t.x} << 16) | t.y;
+}
+
 const HeaderPlayer* header_player(const WorldMirror& mirror, PlayerId id) {
   for (const HeaderPlayer& p : mirror.header.players)
     if (p.id == id) return &p;
@@ -79,16 +83,53 @@ std::optional<TileBox> range_box(const VisibleTiles& v) {
                  v.level};
 }
 
+// Empties every list of the contents, keeping their room, and puts back
+// the defaults of the rest.
+void clear_contents(SceneContents& c) {
+  c.lists.creatures.clear();
+  c.lists.tile_marks.clear();
+  c.lists.highlight_tiles.clear();
+  c.lists.hit_numbers.clear();
+  c.lists.health_bars.clear();
+  c.lists.missiles.clear();
+  c.lists.impacts.clear();
+  c.terrain_cache_key.reset();
+  c.nodes.clear();
+  c.stations.clear();
+  c.decor.clear();
+  c.walls.clear();
+  c.passages.clear();
+  c.ground_items.clear();
+  c.people.clear();
+  c.targets.clear();
+  c.work_strikes.clear();
+  c.item_flights.clear();
+  c.writing_marks.clear();
+  c.map = nullptr;
+  c.tile_source = nullptr;
+  c.path_tiles = {};
+  c.clock = 0.0f;
+  c.alt_palette = 0;
+  c.darkness = 0;
+}
+
 }  // namespace
 
 std::vector<WorkStrike> shown_work_strikes(const SessionState& state) {
-  std::vector<std::pair<PlayerId, const WorkRecord*>> workers;
+  std::vector<WorkStrike> strikes;
+  shown_work_strikes(state, strikes);
+  return strikes;
+}
+
+void shown_work_strikes(const SessionState& state, std::vector<WorkStrike>& strikes) {
+  strikes.clear();
+  thread_local std::vector<std::pair<PlayerId, const WorkRecord*>> workers;
+  workers.clear();
   for (const auto& [player, record] : state.player_work) workers.emplace_back(player, &record);
   std::sort(workers.begin(), workers.end(), [](const auto& a, const auto& b) { return player_before(a.first, b.first); });
 
   const double seconds_per_tick = state.nominal_tick_interval;
   const double window = 1.3 / seconds_per_tick;
-  std::vector<WorkStrike> strikes;
   for (const auto& [player, record] : workers) {
     for (const double t : record->strikes) {
       const double age = state.display_tick - t;
@@ -108,16 +149,22 @@ std::vector<WorkStrike> shown_work_strikes(const SessionState& state) {
       strikes.push_back(strike);
     }
   }
-  return strikes;
 }
 
 std::vector<ItemFlight> shown_item_flights(const SessionState& state, std::optional<game::FigurePoint> own) {
+  std::vector<ItemFlight> flights;
+  shown_item_flights(state, own, flights);
+  return flights;
+}
+
+void shown_item_flights(const SessionState& state, std::optional<game::FigurePoint> own,
+                        std::vector<ItemFlight>& flights) {
+  flights.clear();
   const double seconds_per_tick = state.nominal_tick_interval;
   if (!own && state.world) {
     const Tile tile = state.world->header.own_tile;
     own = game::FigurePoint{static_cast<float>(tile.x), static_cast<float>(tile.y)};
   }
-  std::vector<ItemFlight> flights;
   for (const ItemMark& mark : state.world_update_marks.item_marks) {
     if (mark.code > static_cast<std::uint32_t>(ItemFlightKind::Received)) continue;
     const double age = state.display_tick - static_cast<double>(mark.tick);
@@ -149,12 +196,17 @@ std::vector<ItemFlight> shown_item_flights(const SessionState& state, std::optio
       }
     flights.push_back(flight);
   }
-  return flights;
 }
 
 std::vector<WritingMark> shown_timed_activities(const SessionState& state) {
   std::vector<WritingMark> marks;
-  if (!playing_with_world(state)) return marks;
+  shown_timed_activities(state, marks);
+  return marks;
+}
+
+void shown_timed_activities(const SessionState& state, std::vector<WritingMark>& marks) {
+  marks.clear();
+  if (!playing_with_world(state)) return;
   const WorldMirror& mirror = *state.world;
   const double t = state.display_tick;
   for (const HeaderPlayer& player : mirror.header.players) {
@@ -165,16 +217,23 @@ std::vector<WritingMark> shown_timed_activities(const SessionState& state) {
     const MotionSample at = pawn_drawn_position(state, mirror, player.id);
     marks.push_back(WritingMark{at.x, at.y, static_cast<float>((t - from) / ACTIVITY_TICKS)});
   }
-  return marks;
 }
 
 std::vector<SceneNode> shown_nodes(const WorldMirror& mirror) {
-  const game::Level level = mirror.header.own_tile.level;
-  std::vector<Tile> spent;
-  for (const NodeState& state : mirror.node_states)
-    if (state.leading[0] != 0) spent.push_back(unpack_xy(state.tile_xy, state.level));
-  const SkillXp xp = skill_experience(mirror.header);
   std::vector<SceneNode> nodes;
+  shown_nodes(mirror, nodes);
+  return nodes;
+}
+
+void shown_nodes(const WorldMirror& mirror, std::vector<SceneNode>& nodes) {
+  nodes.clear();
+  const game::Level level = mirror.header.own_tile.level;
+  thread_local std::vector<std::uint64_t> spent;  // tile keys, sorted
+  spent.clear();
+  for (const NodeState& state : mirror.node_states)
+    if (state.leading[0] != 0) spent.push_back(tile_key(unpack_xy(state.tile_xy, state.level)));
+  std::sort(spent.begin(), spent.end());
+  const SkillXp xp = skill_experience(mirror.header);
   for (const auto& [sector, node_tiles] : mirror.node_tiles_by_sector) {
     if (sector.level != level) continue;
     for (const Tile tile : node_tiles) {
@@ -183,17 +242,22 @@ std::vector<SceneNode> shown_nodes(const WorldMirror& mirror) {
       const game::ActionDef& action = found->second->action;
       const auto skill = static_cast<std::size_t>(action.skill);
       const std::uint8_t have = game::skill_level_for_xp(skill < xp.size() ? xp[skill] : 0);
-      const bool depleted = std::find(spent.begin(), spent.end(), tile) != spent.end();
+      const bool depleted = std::binary_search(spent.begin(), spent.end(), tile_key(tile));
       nodes.push_back({found->second, tile, static_cast<std::uint8_t>(depleted ? 1 : 0),
                        static_cast<std::uint8_t>(action.level > have ? 1 : 0)});
     }
   }
-  return nodes;
 }
 
 std::vector<game::PlacedStation> stations_near(const WorldMirror& mirror) {
-  const Tile own = mirror.header.own_tile;
   std::vector<game::PlacedStation> stations;
+  stations_near(mirror, stations);
+  return stations;
+}
+
+void stations_near(const WorldMirror& mirror, std::vector<game::PlacedStation>& stations) {
+  stations.clear();
+  const Tile own = mirror.header.own_tile;
   for (const StationEntry& station : mirror.stations) {
     if (station.station == nullptr || station.level != own.level) continue;
     const Tile at{station.x, station.y, station.level};
@@ -204,32 +268,41 @@ std::vector<game::PlacedStation> stations_near(const WorldMirror& mirror) {
       break;
     }
   }
-  return stations;
 }
 
 std::vector<game::PlacedDecor> decor_in_range(const WorldMirror& mirror, const VisibleTiles& visible) {
   std::vector<game::PlacedDecor> decor;
+  decor_in_range(mirror, visible, decor);
+  return decor;
+}
+
+void decor_in_range(const WorldMirror& mirror, const VisibleTiles& visible, std::vector<game::PlacedDecor>& decor) {
+  decor.clear();
   const std::optional<TileBox> box = range_box(visible);
-  if (!box) return decor;
+  if (!box) return;
   const auto range = chunk_range(mirror.decor_by_sector, Tile{box->x0, box->y0, box->level},
                                  Tile{box->x1, box->y1, box->level});
   for_each_in_chunk_range(range, [&](const game::PlacedDecor& piece) {
     if (footprint_overlaps(piece, box->x0, box->y0, box->x1, box->y1)) decor.push_back(piece);
   });
-  return decor;
 }
 
 std::vector<game::PlacedWall> walls_in_range(const WorldMirror& mirror, const VisibleTiles& visible) {
   std::vector<game::PlacedWall> walls;
+  walls_in_range(mirror, visible, walls);
+  return walls;
+}
+
+void walls_in_range(const WorldMirror& mirror, const VisibleTiles& visible, std::vector<game::PlacedWall>& walls) {
+  walls.clear();
   const std::optional<TileBox> box = range_box(visible);
-  if (!box) return walls;
+  if (!box) return;
   const auto range = chunk_range(mirror.sides.walls_by_sector, Tile{box->x0, box->y0, box->level},
                                  Tile{box->x1, box->y1, box->level});
   for_each_in_chunk_range(range, [&](const game::PlacedWall& wall) {
     const Tile t = wall.tile;
     if (t.x >= box->x0 && t.x <= box->x1 && t.y >= box->y0 && t.y <= box->y1) walls.push_back(wall);
   });
-  return walls;
 }
 
 std::optional<OwnHitpoints> own_state_at_display_time(const SessionState& state) {
@@ -278,12 +351,16 @@ std::vector<TilePulse> shown_work_pulses(const SessionState& state, const SceneV
   const WorldMirror& mirror = *state.world;
   const double seconds_per_tick = state.nominal_tick_interval;
   const double window = MARK_TICKS * seconds_per_tick;
+  thread_local FightIndex fights;
+  bool indexed = false;
   for (const LevelUpMark& mark : state.world_update_marks.level_up_marks) {
     const double age = (state.display_tick - static_cast<double>(mark.tick)) * seconds_per_tick;
     if (!(age >= 0 && age < window)) continue;
     const HeaderPlayer* player = header_player(mirror, mark.player);
     if (player == nullptr) continue;
-    const game::FigurePoint at = working_position(roamer_figure(state, mirror, *player, state.display_tick));
+    if (!indexed) fights.rebuild(state.fights, state.display_tick);
+    indexed = true;
+    const game::FigurePoint at = working_position(roamer_figure(state, mirror, *player, state.display_tick, fights));
     pulses.push_back({screen_x(view, at.x), screen_y(view, at.y), static_cast<float>(age), static_cast<float>(window)});
   }
   return pulses;
@@ -315,21 +392,30 @@ const game::Roamer* own_figure(const std::vector<game::Roamer>& people) {
 
 WorldScene world_scene(const SessionState& state, const SceneView& view, const game::TileSource& tiles, float now) {
   WorldScene scene;
+  world_scene(state, view, tiles, now, scene);
+  return scene;
+}
+
+void world_scene(const SessionState& state, const SceneView& view, const game::TileSource& tiles, float now,
+                 WorldScene& scene) {
+  scene.monsters.clear();
+  scene.fights.rebuild(state.fights, state.display_tick);
   SceneContents& contents = scene.contents;
+  clear_contents(contents);
   contents.tile_source = &tiles;
   contents.clock = now;
   contents.map = &no_levels();
-  collect_roamers(state, contents.people);
+  collect_roamers(state, scene.fights, contents.people);
   std::optional<game::FigurePoint> own;
   if (const game::Roamer* figure = own_figure(contents.people)) own = game::FigurePoint{figure->x, figure->y};
-  contents.work_strikes = shown_work_strikes(state);
-  contents.item_flights = shown_item_flights(state, own);
-  contents.writing_marks = shown_timed_activities(state);
-  contents.lists.creatures = shown_creatures(state, scene.monsters);
-  contents.lists.health_bars = shown_health_bars(state);
-  contents.lists.hit_numbers = shown_hit_numbers(state);
+  shown_work_strikes(state, contents.work_strikes);
+  shown_item_flights(state, own, contents.item_flights);
+  shown_timed_activities(state, contents.writing_marks);
+  shown_creatures(state, scene.fights, scene.monsters, contents.lists.creatures);
+  shown_health_bars(state, contents.lists.health_bars);
+  shown_hit_numbers(state, contents.lists.hit_numbers);
   if (std::optional<SceneTarget> target = shown_target(state, scene.monsters)) contents.targets.push_back(std::move(*target));
-  if (!state.world) return scene;
+  if (!state.world) return;
 
   const WorldMirror& mirror = *state.world;
   const Tile own_tile = mirror.header.own_tile;
@@ -338,18 +424,18 @@ WorldScene world_scene(const SessionState& state, const SceneView& view, const g
   contents.path_tiles = mirror.header.pending_steps;
   contents.alt_palette = mirror.current_level.flag;
   contents.darkness = mirror.current_level.flag;
-  contents.nodes = shown_nodes(mirror);
-  contents.stations = stations_near(mirror);
+  shown_nodes(mirror, contents.nodes);
+  stations_near(mirror, contents.stations);
   const VisibleTiles visible = visible_tile_range(view);
-  contents.decor = decor_in_range(mirror, visible);
-  contents.walls = walls_in_range(mirror, visible);
+  decor_in_range(mirror, visible, contents.decor);
+  walls_in_range(mirror, visible, contents.walls);
   for (const PassageEntry& passage : mirror.passages)
     if (passage.tile.level == own_tile.level && near(passage.tile, own_tile))
       contents.passages.push_back({passage.passage, passage.tile, passage.rotation, passage.flag});
-  for (const GroundItem& ground : ground_items_shown(state))
-    contents.ground_items.push_back({ground.item, ground.count, static_cast<std::uint32_t>(ground.id), ground.tile});
+  for (const GroundItem& ground : state.world->ground_items)
+    if (ground_item_shown(state, ground))
+      contents.ground_items.push_back({ground.item, ground.count, static_cast<std::uint32_t>(ground.id), ground.tile});
   for (const GraveMark& grave : mirror.graves) contents.lists.tile_marks.push_back(grave.tile);
-  return scene;
 }
 
 void draw_world_overlays(const SessionState& state, const SceneView& view, float now) {
@@ -357,7 +443,9 @@ void draw_world_overlays(const SessionState& state, const SceneView& view, float
   std::optional<MirrorTileSource> mirror_tiles;
   if (state.world) mirror_tiles.emplace(*state.world);
   const game::TileSource& tiles = mirror_tiles ? static_cast<const game::TileSource&>(*mirror_tiles) : empty;
-  WorldScene scene = world_scene(state, view, tiles, now);
+  // Kept from frame to frame, so a warm frame makes no fresh lists.
+  thread_local WorldScene scene;
+  world_scene(state, view, tiles, now, scene);
   for (SceneTarget& target : scene.contents.targets) outline_linked_target(target, view, now);
   draw_world_scene(scene.contents, view);
 

@@ -443,5 +443,63 @@ TEST(WorldScene, TheWholeFeedWithAndWithoutAWorld) {
   EXPECT_TRUE(bare.contents.targets.empty());
 }
 
+// What a scene holds, list by list, in a form two scenes compare by.
+std::string described(const SceneContents& c) {
+  std::string out;
+  const auto add = [&](const auto&... values) { ((out += std::to_string(values) + " "), ...); };
+  for (const game::Roamer& r : c.people) {
+    out += std::string(r.name) + " ";
+    add(r.x, r.y, r.fight_pose, r.swing, r.walking);
+  }
+  for (const game::SceneCreature& k : c.lists.creatures) {
+    out += std::string(k.monster->key) + " ";
+    add(k.x, k.y, k.pose.attack_swing, k.pose.dying, k.pose.alpha, k.link_count);
+  }
+  for (const HealthBar& b : c.lists.health_bars) add(b.x, b.y, b.fraction);
+  for (const HitNumber& n : c.lists.hit_numbers) add(n.x, n.y, n.amount, n.age);
+  add(c.targets.size(), c.work_strikes.size(), c.item_flights.size(), c.writing_marks.size(), c.nodes.size(),
+      c.stations.size(), c.decor.size(), c.walls.size(), c.passages.size(), c.ground_items.size(),
+      c.lists.tile_marks.size(), c.path_tiles.size(), c.clock, c.alt_palette, c.darkness);
+  add(c.terrain_cache_key.value_or(0), c.terrain_cache_key.has_value(), c.map != nullptr);
+  return out;
+}
+
+TEST(WorldScene, AKeptSceneHoldsWhatAFreshOneHolds) {
+  SessionState busy = fixture();
+  const FighterKey cow{COW}, other{OTHER}, own{OWN};
+  busy.fights.blows = {blow_at(997, other, cow), blow_at(998, own, cow), blow_at(999, cow, own),
+                       blow_at(1000, cow, other, 5)};
+  for (const FighterKey& f : {cow, other, own}) busy.fights.health_rings[f] = {{1000, 0.5f}};
+  MonsterFall fall;
+  fall.monster = &busy.world->monster_kinds[0];
+  fall.id = 40;
+  fall.tick = TICK - 2;
+  fall.tile = {90, 90, 0};
+  busy.fights.monster_falls.push_back(fall);
+  busy.world->header.pending_steps = {{101, 100, 0}, {102, 100, 0}};
+  busy.pending_target_mark = TargetMarkState{5, {}, COW};
+  busy.last_tick = TICK + 1;
+
+  SessionState calm = fixture();
+  calm.fights.blows = {blow_at(999, other, cow)};
+  calm.fights.health_rings[cow] = {{1000, 0.25f}};
+
+  const game::EmptyTileSource tiles;
+  WorldScene kept;
+  world_scene(busy, view_over({100, 100, 0}), tiles, 2.0f, kept);
+  EXPECT_EQ(described(kept.contents), described(world_scene(busy, view_over({100, 100, 0}), tiles, 2.0f).contents));
+  for (const SessionState* next : {&calm, &busy}) {
+    world_scene(*next, view_over({100, 100, 0}), tiles, 3.0f, kept);
+    const WorldScene fresh = world_scene(*next, view_over({100, 100, 0}), tiles, 3.0f);
+    EXPECT_EQ(described(kept.contents), described(fresh.contents));
+  }
+  ASSERT_EQ(kept.contents.targets.size(), 1u);
+  EXPECT_EQ(kept.contents.targets[0].definition, kept.contents.lists.creatures[0].monster)
+      << "the ring's body is this frame's definition";
+
+  world_scene(new_session_state(), view_over({0, 0, 0}), tiles, 2.0f, kept);
+  EXPECT_EQ(described(kept.contents), described(world_scene(new_session_state(), view_over({0, 0, 0}), tiles, 2.0f).contents));
+}
+
 }  // namespace
 }  // namespace dm::client

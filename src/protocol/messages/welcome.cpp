@@ -7,7 +7,7 @@ namespace dm::protocol {
 
 namespace {
 
-constexpr std::size_t MONSTERS_CAP = 7'281;
+constexpr std::size_t WELCOME_MONSTERS_CAP = 7'281;
 constexpr std::size_t BODY_CAP = 116'508;
 constexpr std::size_t LOOT_CAP = 21'845;
 constexpr std::size_t QUESTS_CAP = 5'041;
@@ -16,12 +16,12 @@ constexpr std::size_t KEY_COUNTS_CAP = 32'768;
 constexpr std::size_t REWARDS_CAP = 26'214;
 constexpr std::size_t KEEPS_CAP = 21'845;
 
-Decoded<std::optional<std::uint8_t>> read_optional_byte(Reader& in) {
+Decoded<std::optional<std::uint8_t>> read_welcome_optional_byte(Reader& in) {
   return in.read_optional<std::uint8_t>([](Reader& r) { return r.read_u8(); });
 }
 
 Decoded<std::optional<std::int8_t>> read_optional_signed_byte(Reader& in) {
-  DM_TRY(const auto byte, read_optional_byte(in));
+  DM_TRY(const auto byte, read_welcome_optional_byte(in));
   if (!byte) return std::optional<std::int8_t>{};
   return std::optional<std::int8_t>{static_cast<std::int8_t>(*byte)};
 }
@@ -29,8 +29,8 @@ Decoded<std::optional<std::int8_t>> read_optional_signed_byte(Reader& in) {
 Decoded<game::RawLink> read_raw_link(Reader& in) {
   game::RawLink link{};
   DM_TRY(link.size, in.read_u8());
-  DM_TRY(link.behind, read_optional_byte(in));
-  DM_TRY(link.by, read_optional_byte(in));
+  DM_TRY(link.behind, read_welcome_optional_byte(in));
+  DM_TRY(link.by, read_welcome_optional_byte(in));
   DM_TRY(link.ahead, read_optional_signed_byte(in));
   DM_TRY(link.right, read_optional_signed_byte(in));
   return link;
@@ -140,7 +140,7 @@ Decoded<QuestDef> read_quest_def(Reader& in) {
 }  // namespace
 
 Decoded<std::vector<game::MonsterDef>> read_monster_defs(Reader& in) {
-  return in.read_list<game::MonsterDef>(MONSTERS_CAP, read_monster_def);
+  return in.read_list<game::MonsterDef>(WELCOME_MONSTERS_CAP, read_monster_def);
 }
 
 Decoded<std::vector<QuestDef>> read_quest_defs(Reader& in) {

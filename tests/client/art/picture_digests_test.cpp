@@ -53,7 +53,7 @@ std::uint64_t digest_of(const std::function<void()>& draw) {
   return d.h;
 }
 
-const std::array<shapes::Colour, 8> PALETTE{rgb(1, 2, 3),   rgb(10, 20, 30), rgb(40, 50, 60), rgb(70, 80, 90),
+const std::array<shapes::Colour, 8> DIGEST_PALETTE{rgb(1, 2, 3),   rgb(10, 20, 30), rgb(40, 50, 60), rgb(70, 80, 90),
                                             rgb(100, 7, 5), rgb(6, 100, 9),  rgb(3, 8, 100),  rgb(9, 9, 9, 0.5f)};
 const ArtPlacement TURNED = ArtPlacement::at(12.5f, -7, 0.4f, 1.3f);
 const std::array<Point, 7> CONCAVE{{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}, {3, 7}}};
@@ -67,19 +67,19 @@ struct Row {
 TEST(PictureDigests, EveryPictureDrawsTheMeshesItDrewBefore) {
   const Row rows[] = {
       {"tool handle", [] { draw_tool_handle(TURNED, 1.3f); }, 0x591facd6c305acbfu},
-      {"axe", [] { draw_axe(3, 4, 1.25f, PALETTE); }, 0x35755d9f550accb5u},
-      {"pickaxe", [] { draw_pickaxe(3, 4, 1.25f, PALETTE); }, 0x9ff7430686a5bd6fu},
-      {"hammer", [] { draw_hammer(TURNED, 1.3f, PALETTE); }, 0x7b7c2cd421a237d5u},
-      {"crystal", [] { draw_crystal(TURNED, {11, 4.4f, 1.2f}, PALETTE); }, 0x78a8609eafbe9e3au},
+      {"axe", [] { draw_axe(3, 4, 1.25f, DIGEST_PALETTE); }, 0x35755d9f550accb5u},
+      {"pickaxe", [] { draw_pickaxe(3, 4, 1.25f, DIGEST_PALETTE); }, 0x9ff7430686a5bd6fu},
+      {"hammer", [] { draw_hammer(TURNED, 1.3f, DIGEST_PALETTE); }, 0x7b7c2cd421a237d5u},
+      {"crystal", [] { draw_crystal(TURNED, {11, 4.4f, 1.2f}, DIGEST_PALETTE); }, 0x78a8609eafbe9e3au},
       {"coin", [] { draw_coin(5, 6, 1.25f, 10.5f); }, 0x58fd7ae529c7edf1u},
-      {"ore, seed 3", [] { draw_ore(5, 6, 0.8f, PALETTE, 3); }, 0xb281d69efa40fb45u},
-      {"ore, a high seed", [] { draw_ore(-5, 6, 1.5f, PALETTE, 0xdeadbeefu); }, 0x1e0087cc8d1348c1u},
-      {"shield, upright", [] { draw_shield({}, 1, PALETTE); }, 0x896d8a181b1d0504u},
-      {"shield, turned", [] { draw_shield(TURNED, 1.3f, PALETTE); }, 0xab482546b98e4213u},
-      {"glowing gem", [] { draw_glowing_gem(4, 5, 4, 1.2f, std::span(PALETTE).subspan(4)); }, 0x8a8a92246093d312u},
-      {"wand", [] { draw_wand(TURNED, 1.3f, PALETTE); }, 0x26f30f5469de51edu},
-      {"bow at rest", [] { draw_bow({}, 1, PALETTE, 0); }, 0x41147a5323dc40ddu},
-      {"bow drawn, turned", [] { draw_bow(TURNED, 1.3f, PALETTE, 0.6f); }, 0x97bce1a9618764b5u},
+      {"ore, seed 3", [] { draw_ore(5, 6, 0.8f, DIGEST_PALETTE, 3); }, 0xb281d69efa40fb45u},
+      {"ore, a high seed", [] { draw_ore(-5, 6, 1.5f, DIGEST_PALETTE, 0xdeadbeefu); }, 0x1e0087cc8d1348c1u},
+      {"shield, upright", [] { draw_shield({}, 1, DIGEST_PALETTE); }, 0x896d8a181b1d0504u},
+      {"shield, turned", [] { draw_shield(TURNED, 1.3f, DIGEST_PALETTE); }, 0xab482546b98e4213u},
+      {"glowing gem", [] { draw_glowing_gem(4, 5, 4, 1.2f, std::span(DIGEST_PALETTE).subspan(4)); }, 0x8a8a92246093d312u},
+      {"wand", [] { draw_wand(TURNED, 1.3f, DIGEST_PALETTE); }, 0x26f30f5469de51edu},
+      {"bow at rest", [] { draw_bow({}, 1, DIGEST_PALETTE, 0); }, 0x41147a5323dc40ddu},
+      {"bow drawn, turned", [] { draw_bow(TURNED, 1.3f, DIGEST_PALETTE, 0.6f); }, 0x97bce1a9618764b5u},
       {"skill icon 0", [] { draw_skill_icon(0, 30, 40, 70); }, 0x0aaa0b7dc9bbbc9bu},
       {"skill icon 1", [] { draw_skill_icon(1, 30, 40, 70); }, 0x2f052cb471b177b4u},
       {"skill icon 2", [] { draw_skill_icon(2, 30, 40, 70); }, 0x4ab04a630928422du},
@@ -96,12 +96,12 @@ TEST(PictureDigests, EveryPictureDrawsTheMeshesItDrewBefore) {
       {"skill icon 13", [] { draw_skill_icon(13, 30, 40, 70); }, 0x7f0c28c5b5e75537u},
       {"skill icon 13, small", [] { draw_skill_icon(13, -3, 2, 12); }, 0x3ad80195d886b21cu},
       {"capped lines", [] {
-         draw_capped_line(1, 2, 30, 17, 3, PALETTE[1]);
-         draw_capped_line(1, 2, 60, -17, 24, PALETTE[2]);
+         draw_capped_line(1, 2, 30, 17, 3, DIGEST_PALETTE[1]);
+         draw_capped_line(1, 2, 60, -17, 24, DIGEST_PALETTE[2]);
        }, 0xa375f0487eb4652eu},
-      {"ellipse polygon", [] { fill_ellipse_polygon(3, 4, 30, 12, 0.7f, PALETTE[3]); }, 0x69e81a8de780e048u},
-      {"half disc", [] { fill_half_disc({5, 6}, 1.25f, 2, -3, 9.5f, 5, PALETTE[4]); }, 0x59ca833bfca4809eu},
-      {"polygon", [] { fill_polygon(CONCAVE, PALETTE[5]); }, 0x0dd269293366b43eu},
+      {"ellipse polygon", [] { fill_ellipse_polygon(3, 4, 30, 12, 0.7f, DIGEST_PALETTE[3]); }, 0x69e81a8de780e048u},
+      {"half disc", [] { fill_half_disc({5, 6}, 1.25f, 2, -3, 9.5f, 5, DIGEST_PALETTE[4]); }, 0x59ca833bfca4809eu},
+      {"polygon", [] { fill_polygon(CONCAVE, DIGEST_PALETTE[5]); }, 0x0dd269293366b43eu},
   };
   for (const Row& row : rows) {
     const std::uint64_t got = digest_of(row.draw);

@@ -16,7 +16,7 @@ namespace {
 using game::Tile;
 namespace w = game::walls;
 
-std::uint64_t at(std::uint16_t x, std::uint16_t y) { return game::pack_tile(Tile{x, y, 0}); }
+std::uint64_t tile_at(std::uint16_t x, std::uint16_t y) { return game::pack_tile(Tile{x, y, 0}); }
 
 TEST(TownGallery, SketchRowsByBand) {
   const std::vector<std::string> rows = town_sketch_rows();
@@ -62,16 +62,16 @@ TEST(TownGallery, WallRowAndColumnMeetOnlyTheirOwnAxis) {
   const game::Sketch map = town_gallery_map();
   const GalleryTileSet set = gallery_tile_set(map.walls);
   for (std::uint16_t i = 1; i <= 27; ++i) {
-    EXPECT_NE(set.kind_at(at(i, 2), 0), game::WALL_KIND_NONE) << i;
-    EXPECT_NE(set.kind_at(at(23, static_cast<std::uint16_t>(i + 2)), 1), game::WALL_KIND_NONE) << i;
+    EXPECT_NE(set.kind_at(tile_at(i, 2), 0), game::WALL_KIND_NONE) << i;
+    EXPECT_NE(set.kind_at(tile_at(23, static_cast<std::uint16_t>(i + 2)), 1), game::WALL_KIND_NONE) << i;
   }
-  EXPECT_EQ(set.kind_at(at(28, 2), 0), game::WALL_KIND_NONE);
-  EXPECT_EQ(set.kind_at(at(23, 2), 0), static_cast<std::uint8_t>(w::fence_wall.kind));
-  EXPECT_EQ(set.kind_at(at(23, 2), 1), game::WALL_KIND_NONE);
-  EXPECT_EQ(set.has_neighbour(at(23, 3), 1, -1), 0);
+  EXPECT_EQ(set.kind_at(tile_at(28, 2), 0), game::WALL_KIND_NONE);
+  EXPECT_EQ(set.kind_at(tile_at(23, 2), 0), static_cast<std::uint8_t>(w::fence_wall.kind));
+  EXPECT_EQ(set.kind_at(tile_at(23, 2), 1), game::WALL_KIND_NONE);
+  EXPECT_EQ(set.has_neighbour(tile_at(23, 3), 1, -1), 0);
   // The stone doorways at x 7, 8, 9 seen from the stone window beside them.
-  EXPECT_EQ(set.run_length(at(6, 2), 0, +1), 3u);
-  EXPECT_EQ(set.has_neighbour(at(6, 2), 0, +1), 2);
+  EXPECT_EQ(set.run_length(tile_at(6, 2), 0, +1), 3u);
+  EXPECT_EQ(set.has_neighbour(tile_at(6, 2), 0, +1), 2);
 }
 
 TEST(TownGallery, TenPeopleStandingStill) {
@@ -130,10 +130,10 @@ TEST(CountryGallery, MapHoldsTheCountrysPieces) {
 
   // The paddock's two-piece gate in its south side.
   const GalleryTileSet set = gallery_tile_set(map.walls);
-  EXPECT_EQ(set.has_neighbour(at(54, 37), 0, +1), 2);
-  EXPECT_EQ(set.run_length(at(54, 37), 0, +1), 2u);
-  EXPECT_EQ(set.has_neighbour(at(56, 37), 0, +1), 1);
-  EXPECT_EQ(set.has_neighbour(at(50, 36), 1, +1), 0);
+  EXPECT_EQ(set.has_neighbour(tile_at(54, 37), 0, +1), 2);
+  EXPECT_EQ(set.run_length(tile_at(54, 37), 0, +1), 2u);
+  EXPECT_EQ(set.has_neighbour(tile_at(56, 37), 0, +1), 1);
+  EXPECT_EQ(set.has_neighbour(tile_at(50, 36), 1, +1), 0);
 }
 
 TEST(CountryGallery, PeopleStandOnTheirLooksFootprints) {

@@ -20,7 +20,7 @@ namespace {
 
 // Any bytes held as a name, the rule unchecked: the lists draw what the
 // session holds.
-PlayerName name(std::string_view text) {
+PlayerName social_name(std::string_view text) {
   PlayerName held;
   held.length = static_cast<std::uint8_t>(std::min(text.size(), held.bytes.size()));
   std::copy_n(text.begin(), held.length, held.bytes.begin());
@@ -42,30 +42,30 @@ TEST(PlayerNames, CaseBlindOrderShorterFirst) {
       {"a_1", "a_2", true},
       {"_", "Z", true},  // bytes compare once lower-cased: _ before z, though after Z
   };
-  for (const Case& c : cases) EXPECT_EQ(cmp_player_names(name(c.a), name(c.b)), c.before) << c.a << " " << c.b;
-  PlayerName bad = name("ab\xff");
+  for (const Case& c : cases) EXPECT_EQ(cmp_player_names(social_name(c.a), social_name(c.b)), c.before) << c.a << " " << c.b;
+  PlayerName bad = social_name("ab\xff");
   EXPECT_EQ(player_name_text(bad), "");
-  EXPECT_TRUE(cmp_player_names(bad, name("a")));
-  EXPECT_EQ(fmt::format("[{}]", name("Bob")), "[Bob]");
+  EXPECT_TRUE(cmp_player_names(bad, social_name("a")));
+  EXPECT_EQ(fmt::format("[{}]", social_name("Bob")), "[Bob]");
 }
 
 TEST(PlayerNames, SortIsStableForShortAndLongLists) {
   for (std::size_t extra : {0u, 30u}) {
     SCOPED_TRACE(extra);
-    std::vector<Friend> list{{FriendState::Online, name("bob")}, {FriendState::Offline, name("Anna")},
-                             {FriendState::Pending, name("BOB")}, {FriendState::Online, name("ann")}};
-    for (std::size_t i = 0; i < extra; ++i) list.push_back({FriendState::Online, name(fmt::format("z{:02}", 99 - i))});
+    std::vector<Friend> list{{FriendState::Online, social_name("bob")}, {FriendState::Offline, social_name("Anna")},
+                             {FriendState::Pending, social_name("BOB")}, {FriendState::Online, social_name("ann")}};
+    for (std::size_t i = 0; i < extra; ++i) list.push_back({FriendState::Online, social_name(fmt::format("z{:02}", 99 - i))});
     sort_player_names(list);
     EXPECT_EQ(player_name_text(list[0].name), "ann");
     EXPECT_EQ(player_name_text(list[1].name), "Anna");
-    EXPECT_EQ(list[2], (Friend{FriendState::Online, name("bob")}));
-    EXPECT_EQ(list[3], (Friend{FriendState::Pending, name("BOB")}));
+    EXPECT_EQ(list[2], (Friend{FriendState::Online, social_name("bob")}));
+    EXPECT_EQ(list[3], (Friend{FriendState::Pending, social_name("BOB")}));
     for (std::size_t i = 5; i < list.size(); ++i) EXPECT_FALSE(cmp_player_names(list[i].name, list[i - 1].name));
   }
 }
 
 TEST(FriendRows, GroupsInStateOrderWithoutEmptyHeaders) {
-  const std::vector<Friend> friends{{FriendState::Pending, name("zed")}, {FriendState::Pending, name("amy")}};
+  const std::vector<Friend> friends{{FriendState::Pending, social_name("zed")}, {FriendState::Pending, social_name("amy")}};
   const auto groups = friend_groups(friends);
   EXPECT_EQ(groups[0].state, FriendState::Online);
   EXPECT_TRUE(groups[0].friends.empty());
@@ -86,7 +86,7 @@ TEST(ConversationLines, SpeakerLabelsAndNotes) {
       conversation_message::Silent{},
       conversation_message::Said{"hi", 0},
   };
-  const auto lines = conversation_lines(name("Bob"), messages, 1000);
+  const auto lines = conversation_lines(social_name("Bob"), messages, 1000);
   const std::vector<ConversationLine> expected{
       {"You:", "hello there", false},
       {std::nullopt, "Bob is offline.", true},
@@ -94,7 +94,7 @@ TEST(ConversationLines, SpeakerLabelsAndNotes) {
   };
   EXPECT_EQ(lines, expected);
   // Broken inside the speaker's name, the first line keeps its text whole.
-  const auto narrow = conversation_lines(name("Bartholomew"), {messages.back()}, text_width("Bart", 14, false));
+  const auto narrow = conversation_lines(social_name("Bartholomew"), {messages.back()}, text_width("Bart", 14, false));
   ASSERT_GE(narrow.size(), 2u);
   EXPECT_EQ(narrow[0].speaker, "Bartholomew:");
   EXPECT_FALSE(narrow[0].text.starts_with("Bartholomew:"));

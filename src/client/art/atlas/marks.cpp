@@ -64,7 +64,7 @@ std::optional<MarkKindRow> mark_kind(std::uint16_t kind) {
 
 float sign_size(float zoom) { return std::min(std::max(2.3f * zoom, 9.0f), 16.0f); }
 
-const MapCell& this_cell(const MapDraw& d) { return *d.cells.at(d.cx, d.cy); }
+const MapCell& cell_here(const MapDraw& d) { return *d.cells.at(d.cx, d.cy); }
 
 std::int32_t mark_x(const MapDraw& d, std::uint8_t tile) { return d.cx * 16 + game::cell_tile_x(tile); }
 std::int32_t mark_y(const MapDraw& d, std::uint8_t tile) { return d.cy * 16 + game::cell_tile_y(tile); }
@@ -241,7 +241,7 @@ void draw_map_creatures(const CreaturePicture& picture) {
 }
 
 void draw_map_creature_areas(const MapDraw& d) {
-  const MapCell& cell = this_cell(d);
+  const MapCell& cell = cell_here(d);
   if (sign_hidden(d, HIDE_CREATURES) || !known_at(&cell, 50)) return;
   std::vector<const game::MonsterDef*>& met = scratch().creatures;
   creatures_in_cell(d, cell, met);
@@ -262,7 +262,7 @@ void draw_map_creature_areas(const MapDraw& d) {
 }
 
 void draw_map_signs(const MapDraw& d) {
-  const MapCell& cell = this_cell(d);
+  const MapCell& cell = cell_here(d);
   if (d.viewport.zoom < 2.5f || cell.state == CellState::Absent) return;
   const float z = sign_size(d.viewport.zoom);
   if (!sign_hidden(d, HIDE_TREES)) {
@@ -287,7 +287,7 @@ void draw_map_creature_pictures(const MapDraw& d) {
 }
 
 void draw_map_region_name(const MapDraw& d) {
-  const MapCell& cell = this_cell(d);
+  const MapCell& cell = cell_here(d);
   const MapViewport& v = d.viewport;
   if (!known_at(&cell, 35) || !(v.zoom <= 3.0f) || sign_hidden(d, HIDE_NAMES)) return;
   static constexpr std::array<std::string_view, 2> REGIONS{"Dunmarsh", "Foothills"};
@@ -314,7 +314,7 @@ bool search_highlight_on(double since) {
 }
 
 void draw_map_search(const MapDraw& d) {
-  const MapCell& cell = this_cell(d);
+  const MapCell& cell = cell_here(d);
   if (!d.request.search || cell.state != CellState::Known) return;
   const std::string_view text = d.request.search->text;
   const bool on = search_highlight_on(shapes::access_frame_clock().time - d.request.search->time);

@@ -16,7 +16,7 @@ using parts::with_alpha;
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour SHADOW{0, 0, 0, 0.3f};
+constexpr Colour ROCK_SHADOW{0, 0, 0, 0.3f};
 constexpr Colour PLAIN_LIGHT = rgb(191, 184, 174);
 constexpr Colour SEAM_INK = rgb(35, 38, 46);
 constexpr Colour SEAM_BODY = rgb(74, 79, 92);
@@ -37,7 +37,7 @@ void draw_plain(const RockArt& rock, float x, float y, float t, bool spent, std:
   const Point c{x, y + 0.06f * t};
   std::array<Point, 8> boulder;
   blob_points_into(boulder, c.x, c.y, 0.38f * t, 0.3f * t, seed);
-  shapes::fill_ellipse(x + 0.07f * t, y + 0.27f * t, 0.4f * t, 0.12f * t, SHADOW);
+  shapes::fill_ellipse(x + 0.07f * t, y + 0.27f * t, 0.4f * t, 0.12f * t, ROCK_SHADOW);
   shapes::fill_polygon_fan(c.x, c.y, boulder, spent ? mix(rock.stone[1], rock.stone[0], 0.25f) : rock.stone[1]);
   shapes::stroke_closed_polyline(boulder, 2 * s, rock.stone[0]);
   fill_copy(boulder, c, 0.62f, {x - 0.07f * t, y - 0.03f * t},
@@ -92,7 +92,7 @@ void draw_seam(const RockArt& rock, float x, float y, float t, bool spent, float
   const Point c{x, y + 0.08f * t};
   std::array<Point, 9> boulder;
   blob_points_into(boulder, c.x, c.y, 0.4f * t, 0.3f * t, seed);
-  shapes::fill_ellipse(x + 0.07f * t, y + 0.28f * t, 0.42f * t, 0.12f * t, SHADOW);
+  shapes::fill_ellipse(x + 0.07f * t, y + 0.28f * t, 0.42f * t, 0.12f * t, ROCK_SHADOW);
   if (!spent) shapes::fill_circle(x, y - 0.18f * t, (0.42f + 0.03f * g) * t, with_alpha(rock.ore[2], 0.1f + 0.08f * g));
   shapes::fill_polygon_fan(c.x, c.y, boulder, spent ? mix(SEAM_BODY, SEAM_INK, 0.3f) : SEAM_BODY);
   shapes::stroke_closed_polyline(boulder, 2 * s, SEAM_INK);

@@ -27,7 +27,7 @@ using shapes::Point;
 constexpr float PI = 3.14159265358979f;
 constexpr float TWO_PI = 6.28318530717959f;
 
-constexpr Colour RIM = rgb(11, 12, 15);
+constexpr Colour BADGE_RIM = rgb(11, 12, 15);
 constexpr Colour GOLD = rgb(242, 201, 76);
 constexpr Colour GREEN = rgb(90, 160, 74);
 constexpr Colour PALE_GREEN = rgb(169, 236, 138);
@@ -176,7 +176,7 @@ void draw_xp_badge(float x, float y, const XpMark& mark) {
   if (!(m >= 0.02f)) return;
   const BadgeContext badge{m, {x, y}};
   if (up) shapes::fill_ring(x, y, 17.5f * m, 20.5f * m, alpha(GOLD, 0.25f));
-  shapes::fill_ring(x, y, 16.5f * m, 17.5f * m, RIM);
+  shapes::fill_ring(x, y, 16.5f * m, 17.5f * m, BADGE_RIM);
   shapes::fill_ring(x, y, 15.5f * m, 16.5f * m, up ? GOLD : SLATE);
   shapes::fill_ring(x, y, 11.6f * m, 15.5f * m, up ? GOLD : TRACK);
   if (!up) {
@@ -185,7 +185,7 @@ void draw_xp_badge(float x, float y, const XpMark& mark) {
     const float flash = 0.9f * clamp01(1.0f - (mark.since_gain - 0.5f) / 0.6f);
     draw_progress_sweep(badge, mark.progress_before, mark.progress, 2.1f, 3.1f, {1.0f, 1.0f, 1.0f, flash});
   }
-  shapes::fill_ring(x, y, 10.7f * m, 11.6f * m, RIM);
+  shapes::fill_ring(x, y, 10.7f * m, 11.6f * m, BADGE_RIM);
   fill_disc({x, y}, 10.7f * m, DISC);
   draw_centred_icon(mark.skill, {x, y}, 28.0f * m, 10.15f * m);
 }
@@ -242,7 +242,7 @@ void draw_skill_marks(float x, float y, std::span<const SkillMark> marks) {
     const float u = mark.age <= 0.0f ? 0.0f : 1.0f - std::cos(15.0f * mark.age) * std::exp(-9.0f * mark.age);
     const float o = (1.0f - h) * u;
     if (o >= 0.02f) {
-      shapes::fill_ring(c.x, c.y, 14.2f * o, 15.2f * o, RIM);
+      shapes::fill_ring(c.x, c.y, 14.2f * o, 15.2f * o, BADGE_RIM);
       shapes::fill_ring(c.x, c.y, 11.4f * o, 14.2f * o, GOLD);
       std::array<Point, 17> arc;
       for (std::size_t k = 0; k < arc.size(); ++k) {
@@ -250,7 +250,7 @@ void draw_skill_marks(float x, float y, std::span<const SkillMark> marks) {
         arc[k] = {c.x + 13.2f * o * std::cos(ang), c.y + 13.2f * o * std::sin(ang)};
       }
       shapes::stroke_polyline(arc, 1.2f * o, GLINT);
-      shapes::fill_ring(c.x, c.y, 10.7f * o, 11.4f * o, RIM);
+      shapes::fill_ring(c.x, c.y, 10.7f * o, 11.4f * o, BADGE_RIM);
       fill_disc(c, 10.7f * o, DISC);
       draw_centred_icon(mark.skill, c, 22.0f * o, 8.5f * o);
     }
@@ -258,7 +258,7 @@ void draw_skill_marks(float x, float y, std::span<const SkillMark> marks) {
       const std::string digits = std::to_string(mark.number);
       const float r = digits.size() == 1 ? 7.5f : digits.size() == 2 ? 9.0f : 12.0f;
       const Point bc{c.x + 10.14f, c.y + 10.14f};
-      shapes::fill_ring(bc.x, bc.y, r, r + 1.4f, RIM);
+      shapes::fill_ring(bc.x, bc.y, r, r + 1.4f, BADGE_RIM);
       fill_disc(bc, r, GOLD);
       shapes::Rect box = measure_text_line(bc.x - r, 0.0f, 2.0f * r, 11, true);
       box.y = bc.y - box.h / 2.0f;
@@ -283,7 +283,7 @@ void draw_crossed_swords(float x, float y, float size) {
 
 void draw_round_gauge(float x, float y, std::uint32_t value, std::uint32_t maximum, const Colour& text_colour) {
   constexpr float R = 29.5f;
-  shapes::fill_ring(x, y, 31.5f, 32.5f, RIM);
+  shapes::fill_ring(x, y, 31.5f, 32.5f, BADGE_RIM);
   shapes::fill_ring(x, y, 29.5f, 31.5f, SLATE);
   if (value >= maximum) {
     fill_disc({x, y}, R, DARK_BLOOD);

@@ -20,7 +20,7 @@ namespace mc = market_colours;
 
 namespace {
 
-constexpr std::uint8_t ALL_ITEMS = 14;
+constexpr std::uint8_t ALL_ITEMS_TAB = 14;
 constexpr std::uint64_t MODIFY_WAIT_MINUTES = 5;
 
 std::optional<MarketHint> chart_hint(const PanelFrame& frame, const SessionState& state, const MarketSession& market,
@@ -54,7 +54,7 @@ std::optional<MarketHint> market_hint(const PanelFrame& frame, const MarketPageL
   switch (hit.tag) {
     case MarketHitTag::Category: {
       std::string name = "All";
-      if (hit.value != ALL_ITEMS) {
+      if (hit.value != ALL_ITEMS_TAB) {
         if (hit.value >= game::SKILL_COUNT) return std::nullopt;
         name = std::string(game::skill_def(game::all_skills[hit.value]).name);
       }

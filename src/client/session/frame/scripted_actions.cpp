@@ -45,15 +45,15 @@ constexpr double RETRY_SECONDS = 0.6;
 constexpr std::uint64_t MAKE_RETRY_TICKS = 3;
 constexpr std::uint32_t FAR = 65535;
 constexpr float BANK_WHEEL_STEP = 54.0f;
-constexpr std::uint32_t SUBMIT = 0x110006;
-constexpr std::uint32_t SWITCH = 0x110008;
+constexpr std::uint32_t SCRIPT_SUBMIT = 0x110006;
+constexpr std::uint32_t SCRIPT_SWITCH = 0x110008;
 constexpr std::uint8_t ALL_CHOICE = 3;
 constexpr std::uint8_t QUESTS_TAB = 3;
 constexpr std::uint8_t TRADE_REQUEST_LINE = 7;
 constexpr std::uint8_t QUEST_UNDER_WAY = 1;
 constexpr std::uint8_t QUEST_COMPLETE = 2;
 
-bool playing(const SessionState& s) { return std::holds_alternative<session_phase::Playing>(s.phase); }
+bool session_playing(const SessionState& s) { return std::holds_alternative<session_phase::Playing>(s.phase); }
 
 bool idle(const WorldMirror& m) {
   return m.header.pending_steps.empty() && m.header.activity.kind != 1 && m.header.activity.kind != 2;
@@ -191,12 +191,12 @@ struct Steps {
   double now;
   std::vector<protocol::ClientMessage> out;
 
-  bool ready() const { return playing(s) && s.world.has_value(); }
+  bool ready() const { return session_playing(s) && s.world.has_value(); }
   const WorldMirror& m() const { return *s.world; }
   Tile own() const { return m().header.own_tile; }
 
   void drop() {
-    if (!a.drop || progress.done.drop || !playing(s)) return;
+    if (!a.drop || progress.done.drop || !session_playing(s)) return;
     const game::Inventory pack = current_pack(s);
     if (*a.drop >= pack.size() || !pack[*a.drop]) return;
     progress.done.drop = true;
@@ -274,7 +274,7 @@ struct Steps {
   }
 
   void wear() {
-    if (a.wear.empty() || !playing(s)) return;
+    if (a.wear.empty() || !session_playing(s)) return;
     for (std::uint64_t i = 0; i < a.wear.size(); ++i) {
       if (std::ranges::find(progress.worn_items, i) != progress.worn_items.end()) continue;
       const game::ItemDef* item = a.wear[i];
@@ -324,7 +324,7 @@ struct Steps {
       bank.search_focus = 1;
       std::vector<std::uint32_t> typed;
       for (const std::uint32_t k : keys)
-        if (k != SWITCH) typed.push_back(k);
+        if (k != SCRIPT_SWITCH) typed.push_back(k);
       type_into_text_search(bank.search, bank.search_focus, bank.scroll, typed);
       return;
     }
@@ -338,7 +338,7 @@ struct Steps {
 
   void type_market_keys(MarketSession& market, std::span<const std::uint32_t> keys) {
     (void)type_into_two_fields(market, keys);
-    if (std::ranges::find(keys, SUBMIT) != keys.end()) submit_market_form(s);
+    if (std::ranges::find(keys, SCRIPT_SUBMIT) != keys.end()) submit_market_form(s);
     if (!keys.empty()) wanted_quote_items(s);
   }
 
@@ -458,12 +458,12 @@ struct Steps {
   }
 
   void accept() {
-    if (!a.accept || !playing(s) || !s.trade_window || !offer_rows(s)) return;
+    if (!a.accept || !session_playing(s) || !s.trade_window || !offer_rows(s)) return;
     accept_trade(s);
   }
 
   void eat() {
-    if (!a.eat || progress.done.eat || !playing(s)) return;
+    if (!a.eat || progress.done.eat || !session_playing(s)) return;
     const game::Inventory pack = current_pack(s);
     for (std::size_t i = 0; i < pack.size(); ++i) {
       if (!pack[i] || pack[i]->item == nullptr || !pack[i]->item->food) continue;
@@ -564,7 +564,7 @@ struct Steps {
   }
 
   void message() {
-    if (!a.message || progress.done.message || !playing(s) || !s.world) return;
+    if (!a.message || progress.done.message || !session_playing(s) || !s.world) return;
     if (!progress.message_start) progress.message_start = m().header.tick;
     if (m().header.tick < *progress.message_start + a.message_after) return;
     progress.done.message = true;
@@ -586,7 +586,7 @@ struct Steps {
 
   void moderation() {
     const std::optional<std::string>& target = a.mute ? a.mute : a.unmute;
-    if (!target || progress.done.mute || !playing(s)) return;
+    if (!target || progress.done.mute || !session_playing(s)) return;
     progress.done.mute = true;
     const std::optional<PlayerName> name = player_name(*target);
     if (!name) return;
@@ -656,9 +656,9 @@ std::vector<std::uint32_t> text_to_keys(std::string_view text, bool tab_switches
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = base::next_utf8_lossy(text, at);
     if (c == U'\n') {
-      keys.push_back(SUBMIT);
+      keys.push_back(SCRIPT_SUBMIT);
     } else if (c == U'\t' && tab_switches) {
-      keys.push_back(SWITCH);
+      keys.push_back(SCRIPT_SWITCH);
     } else {
       keys.push_back(static_cast<std::uint32_t>(c));
     }

@@ -13,12 +13,12 @@ namespace {
 
 using namespace peoples_test;
 
-const ColourRamp FUR{rgb(10, 0, 0), rgb(0, 20, 0), rgb(0, 0, 30), rgb(40, 40, 0)};
+const ColourRamp SLEEP_FUR{rgb(10, 0, 0), rgb(0, 20, 0), rgb(0, 0, 30), rgb(40, 40, 0)};
 
 TEST(Sleeper, BreathingSwellsOnlyTheBodyAndBelly) {
   const float s = 48;
-  const auto rest = record([&] { draw_sleeper(0, 0, s, 0, FUR); });
-  const auto deep = record([&] { draw_sleeper(0, 0, s, std::numbers::pi_v<float> / 2.6f, FUR); });
+  const auto rest = record([&] { draw_sleeper(0, 0, s, 0, SLEEP_FUR); });
+  const auto deep = record([&] { draw_sleeper(0, 0, s, std::numbers::pi_v<float> / 2.6f, SLEEP_FUR); });
   ASSERT_EQ(rest.size(), deep.size());
   std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -36,7 +36,7 @@ TEST(Sleeper, BreathingSwellsOnlyTheBodyAndBelly) {
 
 TEST(Sleeper, SmallSizesKeepOnePixelLines) {
   // At s = 20, 0.03·s is 0.6: the outlines grow by a whole pixel.
-  const auto meshes = record([] { draw_sleeper(0, 0, 20, 0, FUR); });
+  const auto meshes = record([] { draw_sleeper(0, 0, 20, 0, SLEEP_FUR); });
   EXPECT_NEAR(fan_extent(meshes[0]).x, 0.98f * 20 + 1, 1e-4f);
   EXPECT_NEAR(radius(meshes.back()), 0.8f, 1e-5f);  // the gem's glint
 }
@@ -110,7 +110,7 @@ TEST(SleepingJudge, OnlyTheBreathingAndTheMarksChangeWithTime) {
 }
 
 TEST(SleepingHead, LaysTheTiltedHeadCentreOnTheNest) {
-  const DormeurFigure head = sleeping_head(10, 20, 50, FUR);
+  const DormeurFigure head = sleeping_head(10, 20, 50, SLEEP_FUR);
   // The head centre sits two head sizes above the feet, turned by the tilt.
   const float c = std::cos(head.tilt), n = std::sin(head.tilt), up = -2 * head.size;
   EXPECT_NEAR(head.x - up * n, 10 - 0.68f * 50, 1e-2f);

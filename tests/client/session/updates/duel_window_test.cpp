@@ -13,7 +13,7 @@ namespace {
 
 namespace items = game::items;
 
-constexpr PlayerId BOB{2, 7};
+constexpr PlayerId DUEL_BOB{2, 7};
 
 using Pile = std::pair<const game::ItemDef*, std::uint64_t>;
 std::vector<Pile> piles(const std::vector<game::ItemStack>& list) {
@@ -24,7 +24,7 @@ std::vector<Pile> piles(const std::vector<game::ItemStack>& list) {
 
 protocol::DuelState duel_record(std::uint8_t stage) {
   protocol::DuelState d;
-  d.opponent = BOB;
+  d.opponent = DUEL_BOB;
   d.name = "Bob";
   d.stage = stage;
   return d;
@@ -53,7 +53,7 @@ TEST(LinkUpdateDuelWindow, TakesEveryFieldOfTheRecord) {
   apply_link_update(s, protocol::Duel{d});
   ASSERT_TRUE(s.duel_window);
   const DuelWindow& w = *s.duel_window;
-  EXPECT_EQ(w.opponent, BOB);
+  EXPECT_EQ(w.opponent, DUEL_BOB);
   EXPECT_EQ(w.name, "Bob");
   EXPECT_EQ(w.state, 0);
   EXPECT_FALSE(w.timer);

@@ -32,5 +32,7 @@ foreach(pair "IBMPlexSans-Regular;regular_font_file" "IBMPlexSans-SemiBold;semib
     VERBATIM)
   list(APPEND dm_font_sources ${dm_font_out}/${stem}.cpp)
 endforeach()
+# Each embedded font is one large array: compiled on its own, never batched.
+set_source_files_properties(${dm_font_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(dm_client_art PRIVATE ${dm_font_sources})
 target_link_libraries(dm_client_art PUBLIC PkgConfig::FREETYPE Threads::Threads)

@@ -16,4 +16,5 @@ add_custom_command(
   DEPENDS dm_make_sounds
   COMMENT "Synthesising the sounds"
   VERBATIM)
+set_source_files_properties(${dm_sound_out}/sounds_data.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(dm_client_audio PRIVATE ${dm_sound_out}/sounds_data.cpp)

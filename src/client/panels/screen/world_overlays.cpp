@@ -348,7 +348,7 @@ WorldScene world_scene(const SessionState& state, const SceneView& view, const g
       contents.passages.push_back({passage.passage, passage.tile, passage.rotation, passage.flag});
   for (const GroundItem& ground : ground_items_shown(state))
     contents.ground_items.push_back({ground.item, ground.count, static_cast<std::uint32_t>(ground.id), ground.tile});
-  for (const GraveMark& grave : mirror.graves) contents.lists.tile_marks.push_back(grave.tile);
+  for (const GraveMark& grave : mirror.header.graves) contents.lists.tile_marks.push_back(grave.tile);
   return scene;
 }
 

@@ -70,6 +70,15 @@ struct FrameFixture {
     shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
   }
   FrameScript script() { return FrameScript{attack, said, right, drag}; }
+
+  // The first frames record the art caches and grow the per-frame lists; a
+  // frame of a running game finds them made.
+  void warm_up() {
+    for (int i = 0; i < 5; ++i) {
+      run_game_frame(inbox.second, requests.first, s, ui, options, script(), {}, pointer, 1.0f / 60);
+      shapes::recycle_shape_list(shapes::take_shape_list());
+    }
+  }
 };
 
 // The renderer takes each frame's shapes; left in place they would pile up
@@ -82,6 +91,7 @@ void hand_shapes_back(benchmark::State& bench) {
 
 void BM_GameFrame(benchmark::State& bench) {
   FrameFixture f;
+  f.warm_up();
   for (auto _ : bench) {
     run_game_frame(f.inbox.second, f.requests.first, f.s, f.ui, f.options, f.script(), {}, f.pointer, 1.0f / 60);
     benchmark::DoNotOptimize(f.s.display_tick);
@@ -98,6 +108,7 @@ void BM_GameFrameSessionModel(benchmark::State& bench) {
   using Wall = std::chrono::steady_clock;
   const auto seconds = [](std::clock_t a, std::clock_t b) { return static_cast<double>(b - a) / CLOCKS_PER_SEC; };
   FrameFixture f;
+  f.warm_up();
   double model = 0.0, model_wall = 0.0, layout_time = 0.0, drawing = 0.0;
   std::size_t allocations = 0;
   for (auto _ : bench) {

@@ -165,7 +165,7 @@ Options menu_options_at(const SessionState& state, Tile tile) {
       out.push_back(mo::AttackMonster{monster.id});
     }
   }
-  for (const GraveMark& grave : m.graves) {
+  for (const GraveMark& grave : m.header.graves) {
     if (grave.tile == tile && grave.owner == own_name) {
       out.push_back(mo::OpenGrave{grave.id});
       break;
@@ -207,7 +207,7 @@ Options menu_options_at(const SessionState& state, Tile tile) {
   if (main ? walkable_tile(m, tile) : in_loaded_sector(m, tile)) out.push_back(mo::WalkHere{tile});
   if (main) out.push_back(mo::Examine{*main});
   for (const auto& [monster, def] : covering) out.push_back(mo::Examine{monster_target(*monster, *def)});
-  for (const GraveMark& grave : m.graves)
+  for (const GraveMark& grave : m.header.graves)
     if (grave.tile == tile) out.push_back(mo::Examine{et::Grave{grave.id}});
   std::vector<const game::ItemDef*> examined;
   for (const GroundItem* g : ground) {

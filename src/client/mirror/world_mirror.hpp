@@ -115,12 +115,22 @@ struct RoamingNpc {
   std::uint8_t working = 0;
 };
 
+// A grave lying in the world, with the name of the player it holds the
+// belongings of.
+struct GraveMark {
+  std::uint64_t id = 0;
+  std::string owner;
+  Tile tile;
+  friend bool operator==(const GraveMark&, const GraveMark&) = default;
+};
+
 struct WorldHeader {
   std::vector<protocol::SkillXp> skills;  // the player's experience per skill
   std::vector<HeaderPlayer> players;
   std::vector<NodeStateItem> node_states;
   std::vector<HeaderMonster> monsters;
   std::vector<RoamingNpc> roamers;  // sorted by id
+  std::vector<GraveMark> graves;     // in view, the server's order
   std::uint64_t tick = 0;
   std::vector<Tile> pending_steps;                           // next step first
   std::uint32_t ground_pile_count = 0;
@@ -183,14 +193,6 @@ struct GroundItem {
   std::uint64_t count = 0;
   friend bool operator==(const GroundItem&, const GroundItem&) = default;
 };
-// A grave lying in the world, with the name of the player it holds the
-// belongings of.
-struct GraveMark {
-  std::uint64_t id = 0;
-  std::string owner;
-  Tile tile;
-  friend bool operator==(const GraveMark&, const GraveMark&) = default;
-};
 struct GraveRecord {
   std::uint64_t id = 0;
   std::vector<game::ItemStack> items;
@@ -247,7 +249,6 @@ struct WorldMirror {
   std::vector<NodeState> node_states;
   WorldSides sides;
   std::optional<GraveRecord> grave;
-  std::vector<GraveMark> graves;
   base::HashSet<SectorKey> loaded_sectors;
   base::FlatHashMap<Tile, const game::NodeDef*> nodes_by_tile;
   // Each sector's node tiles, so that forgetting a sector finds its nodes

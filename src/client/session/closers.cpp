@@ -51,7 +51,7 @@ TargetMarkState mark_of(const SessionState& state, const protocol::ClientAction&
             if (ground.id == a.ground_item) return {0, ground.tile, 0};
           return {};
         } else if constexpr (std::is_same_v<A, ca::OpenGrave>) {
-          for (const GraveMark& grave : mirror.graves)
+          for (const GraveMark& grave : mirror.header.graves)
             if (grave.id == a.grave) return {0, grave.tile, 0};
           return {};
         } else {

@@ -127,7 +127,7 @@ TEST(MenuOptionsAt, ListsEachTilesOptionsInMenuOrder) {
        mo::Pass{40}},
       {"one's own grave opens, another's is only examined",
        [](SessionState& s) {
-         s.world->graves = {GraveMark{60, "Someone", SPOT}, GraveMark{61, "Me", SPOT}};
+         s.world->header.graves = {GraveMark{60, "Someone", SPOT}, GraveMark{61, "Me", SPOT}};
        },
        SPOT,
        {mo::OpenGrave{61}, mo::WalkHere{SPOT}, mo::Examine{et::Grave{60}}, mo::Examine{et::Grave{61}}, mo::Cancel{}},

@@ -138,7 +138,7 @@ TEST(ActTargetMark, MarksEachOrdersTarget) {
     ground.tile = {6, 7, 0};
     ground.id = 500;
     state.world->ground_items.push_back(ground);
-    state.world->graves.push_back(GraveMark{600, "Ann", {8, 9, 0}});
+    state.world->header.graves.push_back(GraveMark{600, "Ann", {8, 9, 0}});
     state.target_mark_age = 40;
     act_target_mark(state, c.action);
     EXPECT_EQ(state.target_mark.kind, c.kind);

@@ -262,7 +262,7 @@ std::string examine_text(const WorldMirror* mirror, const ExamineTarget& target)
           return std::string(NOTHING_HAPPENS);
         } else if constexpr (std::is_same_v<T, et::Grave>) {
           if (mirror)
-            for (const GraveMark& g : mirror->graves)
+            for (const GraveMark& g : mirror->header.graves)
               if (g.id == t.id) return fmt::format("Here lies {}.", g.owner);
           return "Here lies someone.";
         } else {

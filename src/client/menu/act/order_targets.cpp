@@ -94,7 +94,8 @@ std::optional<protocol::ClientMessage> act_toward_target(SessionState& state, co
   } else if (goal.kind == STATION) {
     if (station_of(m, goal.id) == nullptr) return std::nullopt;
   } else if (goal.kind == GRAVE) {
-    if (std::none_of(m.graves.begin(), m.graves.end(), [&](const GraveMark& g) { return g.id == goal.id; }))
+    const auto& graves = m.header.graves;
+    if (std::none_of(graves.begin(), graves.end(), [&](const GraveMark& g) { return g.id == goal.id; }))
       return std::nullopt;
   } else {
     return std::nullopt;

@@ -44,7 +44,7 @@ struct MirrorWorld {
     for (const PassageEntry& p : m.passages) passages.push_back({p.id, p.tile});
     for (const HeaderPlayer& p : m.header.players) players.push_back({p.id, p.tile});
     for (const HeaderMonster& c : m.header.monsters) creatures.push_back({c.id, c.kind, body_place(c)});
-    for (const GraveMark& g : m.graves) graves.push_back({g.id, g.tile});
+    for (const GraveMark& g : m.header.graves) graves.push_back({g.id, g.tile});
     for (const GroundItem& g : m.ground_items) ground_items.push_back({g.id, g.tile});
     for (const auto& [tile, def] : m.nodes_by_tile)
       if (auto node = client::node_at_tile(m, tile)) nodes.push_back({node->id, tile});

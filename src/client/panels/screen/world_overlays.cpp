@@ -435,7 +435,7 @@ void world_scene(const SessionState& state, const SceneView& view, const game::T
   for (const GroundItem& ground : state.world->ground_items)
     if (ground_item_shown(state, ground))
       contents.ground_items.push_back({ground.item, ground.count, static_cast<std::uint32_t>(ground.id), ground.tile});
-  for (const GraveMark& grave : mirror.graves) contents.lists.tile_marks.push_back(grave.tile);
+  for (const GraveMark& grave : mirror.header.graves) contents.lists.tile_marks.push_back(grave.tile);
 }
 
 void draw_world_overlays(const SessionState& state, const SceneView& view, float now) {

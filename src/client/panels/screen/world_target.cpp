@@ -86,7 +86,7 @@ std::optional<SceneTarget> target_of_mark(const SessionState& state, const Targe
   const game::Level level = mirror.header.own_tile.level;
   switch (mark.kind) {
     case 0: {
-      const bool grave = std::any_of(mirror.graves.begin(), mirror.graves.end(),
+      const bool grave = std::any_of(mirror.header.graves.begin(), mirror.header.graves.end(),
                                      [&](const GraveMark& g) { return g.tile == mark.tile; });
       return at_tile(grave ? 6 : TargetBody::NO_BODY, mark.tile);
     }

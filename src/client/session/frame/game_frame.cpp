@@ -196,9 +196,9 @@ void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<
   }
 }
 
-void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,
-                    const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
-                    const PointerInput& pointer, float frame_time) {
+FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state,
+                                 const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
+                                 const PointerInput& pointer, float frame_time) {
   // 1. Everything the session thread sent, in order.
   install_arrival_opener(&open_order_target);
   std::vector<protocol::InboxItem> items = drain_session_inbox(inbox);
@@ -229,35 +229,42 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
   if (state.world) turn_figures(state, frame_time);
 
   // 10-12. The wall clock, the screen's regions and the world view.
-  const std::uint64_t wall_clock = wall_clock_seconds(std::chrono::system_clock::now());
+  FrameGeometry g;
+  g.wall_clock = wall_clock_seconds(std::chrono::system_clock::now());
   const LogicalScreen logical = logical_screen();
-  const ScreenRegions regions = screen_regions(logical.width, logical.height, state.side_tab);
-  const shapes::Rect screen{0.0f, 0.0f, logical.width, logical.height};
+  g.regions = screen_regions(logical.width, logical.height, state.side_tab);
+  g.screen = shapes::Rect{0.0f, 0.0f, logical.width, logical.height};
   const float zoom = options.screenshot ? options.span.value_or(SCREENSHOT_SPAN) : state.zoom;
-  const std::array<float, 2> drawn = own_draw_position(state);
+  g.drawn = own_draw_position(state);
   const game::MapLevel shown = state.world ? state.world->current_level.level : game::MapLevel{};
-  const SceneView scene =
-      frame_scene_view(regions.world_view, zoom, logical.scale.value_or(1.0f), drawn[0], drawn[1], shown);
+  g.scene = frame_scene_view(g.regions.world_view, zoom, logical.scale.value_or(1.0f), g.drawn[0], g.drawn[1], shown);
 
   // 13. The frame's pointer: a scripted attack points at its monster.
   if (!options.mouse && options.attack && options.right_click && script.attack.set == 0)
-    aim_scripted_attack(state, scene, drawn, script.attack);
-  const shapes::Point at = script.attack.set == 1 ? shapes::Point{script.attack.x, script.attack.y}
-                                                  : shapes::Point{pointer.x, pointer.y};
+    aim_scripted_attack(state, g.scene, g.drawn, script.attack);
+  g.at = script.attack.set == 1 ? shapes::Point{script.attack.x, script.attack.y} : shapes::Point{pointer.x, pointer.y};
+  return g;
+}
+
+std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, SessionState& state, ScreenUi& ui,
+                                                  const FrameOptions& options, FrameScript script,
+                                                  const FrameGeometry& g, const ScreenLayout& layout,
+                                                  const PointerInput& pointer) {
+  const ScreenRegions& regions = g.regions;
+  const shapes::Rect& screen = g.screen;
+  const shapes::Point at = g.at;
   PointerInput frame_pointer = pointer;
   frame_pointer.x = at.x;
   frame_pointer.y = at.y;
 
-  // 14-16. The layout, the sketch cells the map panel shows, the tile under
-  // the pointer.
-  ScreenLayout layout = layout_screen(state, regions, ui.places, screen);
+  // 15, 16. The sketch cells the map panel shows, the tile under the pointer.
   if (layout.map && state.map_sketches.sketching != 0) {
     const MapViewPlace& view = layout.map->view;
     queue_sketch_cells(state.map_sketches,
                        SketchView{view.rect.w, view.rect.h, view.centre.x, view.centre.y, view.zoom, view.level});
   }
   const std::optional<game::Tile> tile =
-      over_heads_up_display(state, regions, layout, at) ? std::nullopt : tile_at_pointer(scene, at.x, at.y);
+      over_heads_up_display(state, regions, layout, at) ? std::nullopt : tile_at_pointer(g.scene, at.x, at.y);
 
   // 17-20. The scripted actions, the context menu left behind, the scripted
   // right-click and drag, and the panels' input.
@@ -281,18 +288,33 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
     (void)handle_panel_input(state, ui, regions, screen, again, std::nullopt, 0, made);
     if (any_drag(ui)) script.drag_done = true;
   }
-  for (protocol::ClientMessage& m : handle_panel_input(state, ui, regions, screen, layout, tile, wall_clock,
+  for (protocol::ClientMessage& m : handle_panel_input(state, ui, regions, screen, layout, tile, g.wall_clock,
                                                        frame_pointer))
     frame_requests.push_back(std::move(m));
 
   // 21. The queues and the frame's own requests.
   post_frame_requests(state, requests, std::move(frame_requests));
+  return tile;
+}
 
+void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& options, const FrameGeometry& g,
+                     std::optional<game::Tile> tile) {
   // 22, 23. The clock text and the drawing.
   const std::string clock = clock_text(std::chrono::system_clock::now());
-  GameScreenInputs inputs{tile,        regions, scene, &ui, options.server, clock, screen, at,
+  GameScreenInputs inputs{tile,     g.regions, g.scene, &ui, options.server, clock, g.screen, g.at,
                           static_cast<float>(shapes::access_frame_clock().time)};
   draw_game_screen(state, inputs);
+}
+
+void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,
+                    const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
+                    const PointerInput& pointer, float frame_time) {
+  const FrameGeometry g = advance_game_frame(inbox, requests, state, options, script, keys, pointer, frame_time);
+  // 14. The layout, once a frame.
+  const ScreenLayout layout = layout_screen(state, g.regions, ui.places, g.screen);
+  const std::optional<game::Tile> tile =
+      handle_game_frame_input(requests, state, ui, options, script, g, layout, pointer);
+  draw_game_frame(state, ui, options, g, tile);
 }
 
 }  // namespace dm::client

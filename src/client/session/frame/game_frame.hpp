@@ -13,6 +13,7 @@
 #include "client/layout/screen_layout.hpp"
 #include "client/layout/screen_ui.hpp"
 #include "client/session/frame/inbox.hpp"
+#include "client/session/frame/world_view.hpp"
 #include "client/session/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
@@ -56,6 +57,39 @@ struct FrameScript {
 void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,
                     const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
                     const PointerInput& pointer, float frame_time);
+
+// The frame in its stages, as `run_game_frame` runs them: the model brought
+// up to date and the screen's geometry; the layout (`layout_screen`); the
+// input over that layout and the requests posted; the drawing. Apart so that
+// the model's share of a frame can be measured without the screen's.
+struct FrameGeometry {
+  ScreenRegions regions;
+  shapes::Rect screen;
+  SceneView scene;
+  std::array<float, 2> drawn{};  // the player's drawn position in tiles
+  shapes::Point at;              // the frame's pointer
+  std::uint64_t wall_clock = 0;  // seconds since 1970
+};
+
+// The inbox, the typed keys and the scripted say, the clocks, the fight
+// pause, the countdowns, the orders come due, the figures turned, and the
+// frame's geometry and pointer.
+[[nodiscard]] FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state,
+                                               const FrameOptions& options, FrameScript script,
+                                               std::span<const std::uint32_t> keys, const PointerInput& pointer,
+                                               float frame_time);
+
+// Over the frame's layout: the sketch cells, the tile under the pointer, the
+// scripted and the panels' input, and the frame's requests posted in their
+// order. Gives the tile under the pointer.
+std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, SessionState& state, ScreenUi& ui,
+                                                  const FrameOptions& options, FrameScript script,
+                                                  const FrameGeometry& geometry, const ScreenLayout& layout,
+                                                  const PointerInput& pointer);
+
+// The clock text and the game screen drawn.
+void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& options, const FrameGeometry& geometry,
+                     std::optional<game::Tile> tile);
 
 // Whether the point lies over the world view's heads-up display (the hit
 // point gauge, the duel timer, the XP marks, the sketching switch) or over an

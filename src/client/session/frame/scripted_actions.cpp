@@ -475,7 +475,7 @@ struct Steps {
 
   void grave() {
     if (!a.grave || progress.done.grave || !ready()) return;
-    for (const GraveMark& g : m().graves) {
+    for (const GraveMark& g : m().header.graves) {
       if (g.owner != m().header.own_name) continue;
       progress.done.grave = true;
       keep_act(out, act_on_option(s, mo::OpenGrave{g.id}));

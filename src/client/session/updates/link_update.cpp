@@ -201,6 +201,10 @@ WorldHeader header_from_view(protocol::View view) {
   for (const protocol::ViewWalker& w : view.walkers)
     header.roamers.push_back(RoamingNpc{w.id, w.place, static_cast<std::uint8_t>(w.facing & 7), w.flag ? std::uint8_t{1} : std::uint8_t{0}});
   std::ranges::stable_sort(header.roamers, {}, &RoamingNpc::id);
+  // The view's named marks are the graves in sight, each named after the
+  // player whose belongings it holds.
+  header.graves.reserve(view.labels.size());
+  for (protocol::ViewLabel& l : view.labels) header.graves.push_back(GraveMark{l.id, std::move(l.text), l.place});
   return header;
 }
 

@@ -9,8 +9,8 @@
 namespace dm::client {
 
 // The header the mirror keeps, read from the view the server keeps current.
-// The view's numbered counters, its focus, marks and labels are not read
-// yet: the header's counts, hitpoints, activity and node states stay empty.
+// The view's numbered counters and its timed marks are not read yet: the
+// header's counts, hitpoints and node states stay empty.
 [[nodiscard]] WorldHeader header_from_view(protocol::View view);
 
 // Applies one update. Updates that arrive after the session ended are

@@ -58,7 +58,7 @@ TEST(ActOnOption, AStaleTargetChangesNothingAndEveryLabelReadsTheSame) {
 
 TEST(ActOnOption, ExamineWritesTheDescriptionIntoTheLog) {
   SessionState s = playing();
-  s.world->graves = {GraveMark{3, "Ann", {12, 12, 0}}};
+  s.world->header.graves = {GraveMark{3, "Ann", {12, 12, 0}}};
   const struct {
     ExamineTarget target;
     std::string line;

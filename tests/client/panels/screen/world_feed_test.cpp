@@ -173,7 +173,7 @@ TEST(HitNumbers, ShownForOneSecondASecondMarkOnOneTargetSitsAside) {
 TEST(TargetRing, EachKindOfMarkGivesItsBody) {
   SessionState s = fixture();
   WorldMirror& m = *s.world;
-  m.graves.push_back(GraveMark{3, "Ayla", {95, 95, 0}});
+  m.header.graves.push_back(GraveMark{3, "Ayla", {95, 95, 0}});
   testing_motion::add_station(m, game::stations::furnace, {102, 98, 0});
   m.stations.back().rotation = 1;
   testing_motion::add_npc(s, game::npcs::banker, game::outfits::forge_apron, {104, 96, 0});

@@ -63,7 +63,7 @@ SessionState fixture() {
   m.header.monsters = {HeaderMonster{7, 0, Tile{13, 10, 0}}, HeaderMonster{5, 0, Tile{10, 13, 0}},
                        HeaderMonster{3, 0, Tile{40, 40, 0}}};
   m.header.players.push_back(HeaderPlayer{.id = BOB, .tile = Tile{12, 12, 0}, .name = "Bob"});
-  m.graves = {GraveMark{60, "Bob", Tile{9, 9, 0}}, GraveMark{61, "Ada", Tile{8, 8, 0}}};
+  m.header.graves = {GraveMark{60, "Bob", Tile{9, 9, 0}}, GraveMark{61, "Ada", Tile{8, 8, 0}}};
   m.pack = game::Inventory(40);
   m.pack[2] = game::ItemStack{game::item_by_key("knife"), 1};
   m.pack[5] = game::ItemStack{game::item_by_key("shrimp"), 1};

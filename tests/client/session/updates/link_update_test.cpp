@@ -267,6 +267,23 @@ TEST(LinkUpdateWorld, AWorldUpdateMovesTheHeaderAndThePendingPackIn) {
   EXPECT_FALSE(s.pending_pack);
 }
 
+TEST(LinkUpdateWorld, TheViewsNamedMarksAreTheGravesInSightUntilTheNextView) {
+  protocol::Welcome w = welcome_at(100);
+  w.view.labels = {protocol::ViewLabel{7, Tile{11, 10, 0}, "Bob"}, protocol::ViewLabel{3, Tile{9, 9, 0}, "Ada"}};
+  SessionState s = new_session_state();
+  apply_link_update(s, welcome_event(std::move(w)));
+  ASSERT_TRUE(s.world);
+  EXPECT_EQ(s.world->header.graves,
+            (std::vector<GraveMark>{GraveMark{7, "Bob", Tile{11, 10, 0}}, GraveMark{3, "Ada", Tile{9, 9, 0}}}));
+
+  // A grave no longer in view is gone with the next tick.
+  protocol::WorldUpdate update;
+  update.view = welcome_at(101).view;
+  update.view.labels = {protocol::ViewLabel{3, Tile{9, 9, 0}, "Ada"}};
+  apply_link_update(s, protocol::ServerEvent{protocol::Box<protocol::WorldUpdate>(std::move(update))});
+  EXPECT_EQ(s.world->header.graves, (std::vector<GraveMark>{GraveMark{3, "Ada", Tile{9, 9, 0}}}));
+}
+
 // The answers that change the session at once or wait for the next tick,
 // each from a played session with a little set up first.
 struct AnswerCase {

@@ -47,6 +47,10 @@ set(DM_FILE_BY_FILE
 function(_dm_unity target)
   if(DUNMARSH_UNITY AND NOT target IN_LIST DM_FILE_BY_FILE)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUNMARSH_UNITY_BATCH})
+    # A batch gives g++ 12 more to inline, and with it the false reports of
+    # uninitialised reads inside std::variant that optimised builds already
+    # switch off (above).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   endif()
 endfunction()
 

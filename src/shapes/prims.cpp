@@ -8,14 +8,15 @@
 #include "base/invariant.hpp"
 #include "shapes/emit.hpp"
 #include "shapes/per_thread.hpp"
+#include "shapes/pieces.hpp"
 #include "shapes/strokes.hpp"
 
 namespace dm::shapes {
 namespace {
 
-using base::DEGREE;
 using base::HALF_PI;
 using base::PI;
+using namespace pieces;
 constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 
 struct Scratch {
@@ -34,106 +35,6 @@ UnitCircleTable make_table(std::uint32_t n) {
     table.points[k] = {std::cos(theta), std::sin(theta)};
   }
   return table;
-}
-
-// Art pushes runs of pieces in one colour, so the last conversion is kept;
-// the cache is keyed on the colour's bits, so it only ever skips work.
-struct ColourCache {
-  std::array<std::uint32_t, 4> bits{};
-  std::array<std::uint8_t, 4> bytes = to_rgba8(Colour{0, 0, 0, 0});
-};
-
-struct Rgba {
-  std::uint8_t r, g, b, a;
-  explicit Rgba(const Colour& colour) {
-    thread_local ColourCache cache;
-    const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(colour.r),
-                                            std::bit_cast<std::uint32_t>(colour.g),
-                                            std::bit_cast<std::uint32_t>(colour.b),
-                                            std::bit_cast<std::uint32_t>(colour.a)};
-    if (bits != cache.bits) {
-      cache.bits = bits;
-      cache.bytes = to_rgba8(colour);
-    }
-    r = cache.bytes[0];
-    g = cache.bytes[1];
-    b = cache.bytes[2];
-    a = cache.bytes[3];
-  }
-};
-
-ShapeVertex vertex(float x, float y, float u, float v, Rgba c) { return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a}; }
-
-std::uint16_t base_of(const ShapeMesh& mesh) { return static_cast<std::uint16_t>(mesh.vertices.size()); }
-
-template <class I>
-void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
-  v[0] = vertex(a.x, a.y, 0, 0, rgba);
-  v[1] = vertex(b.x, b.y, 0, 0, rgba);
-  v[2] = vertex(c.x, c.y, 0, 0, rgba);
-  i[0] = base;
-  i[1] = index_at(base, 1);
-  i[2] = index_at(base, 2);
-}
-
-template <class I>
-void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
-  v[0] = vertex(r.x, r.y, 0, 0, rgba);
-  v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
-  v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
-  v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
-  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
-}
-
-// The quad of a line, or false when the segment is too short for its width.
-struct LineQuad {
-  float nx = 0, ny = 0;
-};
-bool line_quad(Point p1, Point p2, float width, LineQuad& out) {
-  const float dx = p2.x - p1.x;
-  const float dy = p2.y - p1.y;
-  const float f = std::sqrt(dx * dx + dy * dy) / (width * 0.5f);
-  if (f < 1.1920929e-7f) return false;
-  out = {-dy / f, dx / f};
-  return true;
-}
-
-template <class I>
-void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
-  v[0] = vertex(p1.x + q.nx, p1.y + q.ny, 0, 0, rgba);
-  v[1] = vertex(p1.x - q.nx, p1.y - q.ny, 0, 0, rgba);
-  v[2] = vertex(p2.x + q.nx, p2.y + q.ny, 0, 0, rgba);
-  v[3] = vertex(p2.x - q.nx, p2.y - q.ny, 0, 0, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
-}
-
-// sides + 2 vertices, 3 x sides indices.
-template <class I>
-void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, float radius, std::uint8_t sides,
-                         float rotation_degrees, Rgba rgba) {
-  const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
-  v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned i = 0; i <= sides; ++i) {
-    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-    float c, s;
-    if (table) {
-      c = table->points[k].x;
-      s = table->points[k].y;
-    } else {
-      const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
-      const float theta = turn + rotation_degrees * DEGREE;
-      c = std::cos(theta);
-      s = std::sin(theta);
-    }
-    v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
-  }
-  for (unsigned i = 0; i < sides; ++i) {
-    out[3 * i] = base;
-    out[3 * i + 1] = index_at(base, 1 + i);
-    out[3 * i + 2] = index_at(base, 2 + i);
-  }
 }
 
 void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) {
@@ -365,6 +266,28 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
     write_triangle_rgba(s.mesh(), {x, y}, polygon[i - 1], polygon[i % n], rgba);
   }
   s.push();
+}
+
+void fill_triangles(std::span<const Point> points, std::span<const std::array<std::size_t, 3>> triangles,
+                    const Colour& colour) {
+  if (triangles.empty()) return;
+  const Rgba rgba(colour);
+  if (recording_slot()) {
+    ScratchMesh s;
+    for (const std::array<std::size_t, 3>& t : triangles) {
+      write_triangle_rgba(s.mesh(), points[t[0]], points[t[1]], points[t[2]], rgba);
+      s.push();
+    }
+    return;
+  }
+  // Straight into the list they would have been appended to one by one.
+  emit(3 * triangles.size(), 3 * triangles.size(), [&](ShapeVertex* v, auto* out, auto base) {
+    for (std::size_t k = 0; k < triangles.size(); ++k) {
+      const std::array<std::size_t, 3>& t = triangles[k];
+      const auto at = static_cast<unsigned>(3 * k);
+      put_triangle(v + at, out + at, index_at(base, at), points[t[0]], points[t[1]], points[t[2]], rgba);
+    }
+  });
 }
 
 }  // namespace dm::shapes

@@ -67,6 +67,10 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour);
 void fill_band(std::span<const Point> a, std::span<const Point> b, const Colour& colour);
 // n triangles from the fan point to every edge of the closed polygon.
 void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Colour& colour);
+// Each triangle (three indices into `points`) with vertices of its own;
+// while recording, each is a mesh of its own.
+void fill_triangles(std::span<const Point> points, std::span<const std::array<std::size_t, 3>> triangles,
+                    const Colour& colour);
 
 // The sides `fill_circle` uses for a radius.
 std::uint8_t circle_sides(float radius);

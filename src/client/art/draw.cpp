@@ -21,11 +21,7 @@ using base::TWO_PI;
 }  // namespace
 
 void draw_capped_line(float x1, float y1, float x2, float y2, float width, const Colour& colour) {
-  {
-    shapes::ScratchMesh mesh;
-    shapes::write_line(mesh.mesh(), {x1, y1}, {x2, y2}, width, colour);
-    mesh.push();
-  }
+  shapes::draw_line(x1, y1, x2, y2, width, colour);
   const float r = width * 0.5f;
   if (r < 10.0f) {
     shapes::fill_circle(x1, y1, r, colour);

@@ -1,5 +1,6 @@
 #include "client/art/geometry.hpp"
 
+#include <array>
 #include <cstdint>
 
 #include "shapes/per_thread.hpp"
@@ -23,20 +24,28 @@ bool inside_or_on(Point a, Point b, Point c, Point p) {
   return !(negative && positive);
 }
 
-// Whether any of the points [j0, j1) lies inside or on the triangle: one
-// pass with no early exit, so the compiler can test several at once.
-bool any_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t j0, std::size_t j1) {
+// 1 when the point at j lies inside or on the triangle (ab, bc, ca its
+// edges), else 0; the same arithmetic as inside_or_on.
+unsigned inside_or_on_at(Point a, Point b, Point c, Point ab, Point bc, Point ca, const float* xs, const float* ys,
+                         std::size_t j) {
+  const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
+  const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
+  const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
+  const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
+  const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
+  return (negative & positive) ^ 1u;
+}
+
+// Whether any of the m points but those at `skip` lies inside or on the
+// triangle: every point is counted in one pass with no early exit, so the
+// compiler can test several at once, and the skipped ones taken off after.
+bool any_other_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
+                            const std::array<std::size_t, 3>& skip) {
   const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
-  unsigned hit = 0;
-  for (std::size_t j = j0; j < j1; ++j) {
-    const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
-    const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
-    const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
-    const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
-    const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
-    hit |= (negative & positive) ^ 1u;
-  }
-  return hit != 0;
+  unsigned hits = 0;
+  for (std::size_t j = 0; j < m; ++j) hits += inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j);
+  for (const std::size_t j : skip) hits -= inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j);
+  return hits != 0;
 }
 
 struct PolygonScratch {
@@ -57,7 +66,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   float area = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     const Point p = points[i];
-    const Point q = points[(i + 1) % n];
+    const Point q = points[i + 1 == n ? 0 : i + 1];
     area += p.x * q.y - p.y * q.x;
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
@@ -88,9 +97,11 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     const std::size_t m = remaining.size();
     bool found = false;
     for (std::size_t l = 0; l < m; ++l) {
-      const std::size_t a = remaining[(l + m - 1) % m];
+      const std::size_t before = l == 0 ? m - 1 : l - 1;
+      const std::size_t after = l + 1 == m ? 0 : l + 1;
+      const std::size_t a = remaining[before];
       const std::size_t b = remaining[l];
-      const std::size_t c = remaining[(l + 1) % m];
+      const std::size_t c = remaining[after];
       Known& kb = known[b];
       if (kb.state == NOT_CONVEX) continue;
       if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
@@ -99,14 +110,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         kb.state = NOT_CONVEX;
         continue;
       }
-      // Every remaining corner but the three: the positions outside
-      // l - 1 .. l + 1, taken round the end of the list.
-      const std::size_t lo = l == 0 ? 2 : (l == m - 1 ? 1 : 0);
-      const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
-      const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
-      const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
-      if (any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo, hi) ||
-          any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo2, hi2)) {
+      if (any_other_inside_or_on(pa, pb, pc, xs.data(), ys.data(), m, {before, l, after})) {
         // Remember one corner that blocks it; any one will do.
         for (std::size_t j = 0; j < m; ++j) {
           const std::size_t other = remaining[j];
@@ -145,14 +149,7 @@ std::vector<PolygonTriangle> triangulate_polygon(std::span<const Point> points) 
 void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
-  if (scratch.triangles.empty()) return;
-  // Each triangle still goes out as its own mesh; push() empties the
-  // scratch mesh, so it is taken once for all of them.
-  shapes::ScratchMesh mesh;
-  for (const PolygonTriangle& t : scratch.triangles) {
-    shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
-    mesh.push();
-  }
+  shapes::fill_triangles(points, scratch.triangles, colour);
 }
 
 }  // namespace dm::client

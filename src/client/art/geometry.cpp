@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
@@ -36,14 +37,23 @@ unsigned inside_or_on_at(Point a, Point b, Point c, Point ab, Point bc, Point ca
   return (negative & positive) ^ 1u;
 }
 
+// The coordinate lists run on past the m corners with this many NaNs; a
+// NaN point is always inside or on, so a pass may read whole groups of four.
+constexpr std::size_t NAN_TAIL = 3;
+
 // Whether any of the m points but those at `skip` lies inside or on the
-// triangle: every point is counted in one pass with no early exit, so the
-// compiler can test several at once, and the skipped ones taken off after.
+// triangle: every point is counted, four at a time with no early exit so
+// the compiler can test them at once, and the skipped ones and the NaNs
+// read past the end taken off after.
 bool any_other_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
                             const std::array<std::size_t, 3>& skip) {
   const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
-  unsigned hits = 0;
-  for (std::size_t j = 0; j < m; ++j) hits += inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j);
+  unsigned lanes[4] = {0, 0, 0, 0};
+  for (std::size_t j = 0; j < m; j += 4) {
+    for (std::size_t k = 0; k < 4; ++k) lanes[k] += inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j + k);
+  }
+  unsigned hits = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  hits -= static_cast<unsigned>((4 - m % 4) % 4);
   for (const std::size_t j : skip) hits -= inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j);
   return hits != 0;
 }
@@ -85,13 +95,14 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   known.assign(n, Known{});
   // The remaining corners' coordinates, in the remaining list's order.
   thread_local std::vector<float> xs, ys;
-  xs.resize(n);
-  ys.resize(n);
+  xs.resize(n + NAN_TAIL);
+  ys.resize(n + NAN_TAIL);
   for (std::size_t i = 0; i < n; ++i) {
     remaining.push_back(i);
     xs[i] = points[i].x;
     ys[i] = points[i].y;
   }
+  for (std::size_t i = n; i < n + NAN_TAIL; ++i) xs[i] = ys[i] = std::numeric_limits<float>::quiet_NaN();
 
   while (remaining.size() > 3) {
     const std::size_t m = remaining.size();

@@ -159,6 +159,31 @@ void fill_circle(float cx, float cy, float radius, const Colour& colour) {
   fill_regular_polygon(cx, cy, circle_sides(radius), radius, colour);
 }
 
+void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, const Colour& colour) {
+  if (recording_slot()) {
+    draw_line(x1, y1, x2, y2, width, colour);
+    fill_circle(x1, y1, width * 0.5f, colour);
+    fill_circle(x2, y2, width * 0.5f, colour);
+    return;
+  }
+  LineQuad q;
+  const bool line = line_quad({x1, y1}, {x2, y2}, width, q);
+  const float r = width * 0.5f;
+  const std::uint8_t sides = circle_sides(r);
+  const unsigned line_vertices = line ? 4 : 0;
+  const unsigned disc_vertices = sides + 2u;
+  const Rgba rgba(colour);
+  emit(line_vertices + 2 * disc_vertices, (line ? 6 : 0) + 6 * std::size_t{sides},
+       [&](ShapeVertex* v, auto* i, auto base) {
+         if (line) put_line(v, i, base, {x1, y1}, {x2, y2}, q, rgba);
+         const unsigned indices = line ? 6 : 0;
+         put_regular_polygon(v + line_vertices, i + indices, index_at(base, line_vertices), x1, y1, r, sides, 0.0f,
+                             rgba);
+         put_regular_polygon(v + line_vertices + disc_vertices, i + indices + 3 * sides,
+                             index_at(base, line_vertices + disc_vertices), x2, y2, r, sides, 0.0f, rgba);
+       });
+}
+
 void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) {
   const Rgba rgba(colour);
   const UnitCircleTable& table = *unit_circle_table(20);

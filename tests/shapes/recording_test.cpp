@@ -168,6 +168,14 @@ TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
          for (std::size_t i = 0; i < p.size(); ++i) p[i] = {static_cast<float>(i % 7), static_cast<float>(i / 3)};
          stroke_closed_polyline(p, 2, TINT);
        }},
+      // Each disc size, and a segment too short for its line.
+      {"lines with discs",
+       [] {
+         draw_line_with_discs(2, 3, 30, 17, 2, TINT);
+         draw_line_with_discs(2, 3, 30, 17, 9, TINT);
+         draw_line_with_discs(2, 3, 30, 17, 30, TINT);
+         draw_line_with_discs(5, 5, 5, 5, 3, TINT);
+       }},
       {"separate triangles",
        [] {
          const Point p[] = {{0, 0}, {10, 4}, {20, 0}, {25, 9}, {NaN, 1}};

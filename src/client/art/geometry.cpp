@@ -1,5 +1,6 @@
 #include "client/art/geometry.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -104,15 +105,41 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   }
   for (std::size_t i = n; i < n + NAN_TAIL; ++i) xs[i] = ys[i] = std::numeric_limits<float>::quiet_NaN();
 
-  while (remaining.size() > 3) {
-    const std::size_t m = remaining.size();
+  // The remaining corners start at `first` in the three lists: a corner
+  // is taken out by moving the shorter side in over it, so clipping the
+  // first corner, as a convex outline always does, moves nothing.
+  std::size_t first = 0;
+  const auto take_out = [&](std::size_t l, std::size_t m) {
+    const auto shift_front = [&](auto& items) {
+      std::copy_backward(items.begin() + static_cast<std::ptrdiff_t>(first),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l + 1));
+    };
+    const auto close_back = [&](auto& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + l)); };
+    if (l < m - 1 - l) {
+      shift_front(remaining);
+      shift_front(xs);
+      shift_front(ys);
+      ++first;
+    } else {
+      close_back(remaining);
+      close_back(xs);
+      close_back(ys);
+    }
+  };
+
+  while (remaining.size() - first > 3) {
+    const std::size_t m = remaining.size() - first;
+    const std::size_t* corner = remaining.data() + first;
+    const float* x = xs.data() + first;
+    const float* y = ys.data() + first;
     bool found = false;
     for (std::size_t l = 0; l < m; ++l) {
       const std::size_t before = l == 0 ? m - 1 : l - 1;
       const std::size_t after = l + 1 == m ? 0 : l + 1;
-      const std::size_t a = remaining[before];
-      const std::size_t b = remaining[l];
-      const std::size_t c = remaining[after];
+      const std::size_t a = corner[before];
+      const std::size_t b = corner[l];
+      const std::size_t c = corner[after];
       Known& kb = known[b];
       if (kb.state == NOT_CONVEX) continue;
       if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
@@ -121,10 +148,10 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         kb.state = NOT_CONVEX;
         continue;
       }
-      if (any_other_inside_or_on(pa, pb, pc, xs.data(), ys.data(), m, {before, l, after})) {
+      if (any_other_inside_or_on(pa, pb, pc, x, y, m, {before, l, after})) {
         // Remember one corner that blocks it; any one will do.
         for (std::size_t j = 0; j < m; ++j) {
-          const std::size_t other = remaining[j];
+          const std::size_t other = corner[j];
           if (other != a && other != b && other != c && inside_or_on(pa, pb, pc, points[other])) {
             kb.blocker = other;
             break;
@@ -134,9 +161,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         continue;
       }
       triangles.push_back({a, b, c});
-      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(l));
-      xs.erase(xs.begin() + static_cast<std::ptrdiff_t>(l));
-      ys.erase(ys.begin() + static_cast<std::ptrdiff_t>(l));
+      take_out(l, m);
       kb.removed = true;
       known[a].state = UNKNOWN;
       known[c].state = UNKNOWN;
@@ -145,6 +170,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     }
     if (!found) break;
   }
+  remaining.erase(remaining.begin(), remaining.begin() + static_cast<std::ptrdiff_t>(first));
   for (std::size_t k = 1; k + 1 < remaining.size(); ++k) {
     triangles.push_back({remaining[0], remaining[k], remaining[k + 1]});
   }

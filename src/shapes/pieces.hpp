@@ -92,19 +92,22 @@ void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, flo
                          float rotation_degrees, Rgba rgba) {
   const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
   v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned i = 0; i <= sides; ++i) {
-    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-    float c, s;
-    if (table) {
-      c = table->points[k].x;
-      s = table->points[k].y;
-    } else {
+  if (table) {
+    const Point* t = table->points.data();
+    for (unsigned i = 0; i < sides; ++i) {
+      v[1 + i] = vertex(cx + radius * t[i].x, cy + radius * t[i].y, t[i].x, t[i].y, rgba);
+    }
+    // The rim closes exactly, on the first point rather than the table's last.
+    v[1 + sides] = vertex(cx + radius * t[0].x, cy + radius * t[0].y, t[0].x, t[0].y, rgba);
+  } else {
+    for (unsigned i = 0; i <= sides; ++i) {
+      const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
       const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * base::PI * 2.0f;
       const float theta = turn + rotation_degrees * base::DEGREE;
-      c = std::cos(theta);
-      s = std::sin(theta);
+      const float c = std::cos(theta);
+      const float s = std::sin(theta);
+      v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
     }
-    v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
   }
   for (unsigned i = 0; i < sides; ++i) {
     out[3 * i] = base;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
-#include "shapes/recording.hpp"
 
 namespace dm::client {
 namespace {
@@ -26,20 +26,37 @@ bool inside_or_on(Point a, Point b, Point c, Point p) {
   return !(negative && positive);
 }
 
-// Whether any of the points [j0, j1) lies inside or on the triangle: one
-// pass with no early exit, so the compiler can test several at once.
-bool any_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t j0, std::size_t j1) {
+// 1 when the point at j lies inside or on the triangle (ab, bc, ca its
+// edges), else 0; the same arithmetic as inside_or_on.
+unsigned inside_or_on_at(Point a, Point b, Point c, Point ab, Point bc, Point ca, const float* xs, const float* ys,
+                         std::size_t j) {
+  const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
+  const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
+  const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
+  const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
+  const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
+  return (negative & positive) ^ 1u;
+}
+
+// The coordinate lists run on past the m corners with this many NaNs; a
+// NaN point is always inside or on, so a pass may read whole groups of four.
+constexpr std::size_t NAN_TAIL = 3;
+
+// Whether any of the m points but those at `skip` lies inside or on the
+// triangle: every point is counted, four at a time with no early exit so
+// the compiler can test them at once, and the skipped ones and the NaNs
+// read past the end taken off after.
+bool any_other_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
+                            const std::array<std::size_t, 3>& skip) {
   const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
-  unsigned hit = 0;
-  for (std::size_t j = j0; j < j1; ++j) {
-    const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
-    const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
-    const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
-    const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
-    const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
-    hit |= (negative & positive) ^ 1u;
+  unsigned lanes[4] = {0, 0, 0, 0};
+  for (std::size_t j = 0; j < m; j += 4) {
+    for (std::size_t k = 0; k < 4; ++k) lanes[k] += inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j + k);
   }
-  return hit != 0;
+  unsigned hits = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  hits -= static_cast<unsigned>((4 - m % 4) % 4);
+  for (const std::size_t j : skip) hits -= inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j);
+  return hits != 0;
 }
 
 struct PolygonScratch {
@@ -65,27 +82,32 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
 
+  // The remaining corners and their coordinates, in the remaining list's
+  // order; they start at `first` in the three lists.
   thread_local std::vector<float> xs, ys;
-  xs.resize(n);
-  ys.resize(n);
+  xs.resize(n + NAN_TAIL);
+  ys.resize(n + NAN_TAIL);
   for (std::size_t i = 0; i < n; ++i) {
+    remaining.push_back(i);
     xs[i] = points[i].x;
     ys[i] = points[i].y;
   }
+  for (std::size_t i = n; i < n + NAN_TAIL; ++i) xs[i] = ys[i] = std::numeric_limits<float>::quiet_NaN();
+  std::size_t first = 0;
 
   // While the first remaining corner is an ear, the passes below take it
-  // and nothing else: the remaining corners stay the run [cut, n), so they
-  // are tested here without the bookkeeping. The first pass whose first
-  // corner is no ear starts the full search from that run, where every
-  // corner is still unknown.
-  std::size_t cut = 0;
-  while (n - cut > 3) {
-    const std::size_t a = n - 1, b = cut, c = cut + 1;
+  // and nothing else, and taking it moves nothing: the remaining corners
+  // stay the run [first, n), so they are tested here without the
+  // bookkeeping. The first pass whose first corner is no ear starts the
+  // full search from that run, where every corner is still unknown.
+  while (n - first > 3) {
+    const std::size_t m = n - first;
+    const std::size_t a = n - 1, b = first, c = first + 1;
     const Point pa = points[a], pb = points[b], pc = points[c];
     if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
-    if (any_inside_or_on(pa, pb, pc, xs.data() + cut, ys.data() + cut, 2, n - cut - 1)) break;
+    if (any_other_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, m, {m - 1, 0, 1})) break;
     triangles.push_back({a, b, c});
-    ++cut;
+    ++first;
   }
 
   // What is known of each corner while its two neighbours stay the same: a
@@ -100,20 +122,41 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   };
   thread_local std::vector<Known> known;
   known.assign(n, Known{});
-  // xs and ys hold the remaining corners' coordinates, in the remaining
-  // list's order.
-  for (std::size_t i = cut; i < n; ++i) remaining.push_back(i);
-  xs.erase(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(cut));
-  ys.erase(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(cut));
 
-  while (remaining.size() > 3) {
-    const std::size_t m = remaining.size();
+  // A corner is taken out by moving the shorter side in over it, so
+  // clipping the first corner moves nothing.
+  const auto take_out = [&](std::size_t l, std::size_t m) {
+    const auto shift_front = [&](auto& items) {
+      std::copy_backward(items.begin() + static_cast<std::ptrdiff_t>(first),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l + 1));
+    };
+    const auto close_back = [&](auto& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + l)); };
+    if (l < m - 1 - l) {
+      shift_front(remaining);
+      shift_front(xs);
+      shift_front(ys);
+      ++first;
+    } else {
+      close_back(remaining);
+      close_back(xs);
+      close_back(ys);
+    }
+  };
+
+  while (remaining.size() - first > 3) {
+    const std::size_t m = remaining.size() - first;
+    const std::size_t* corner = remaining.data() + first;
+    const float* x = xs.data() + first;
+    const float* y = ys.data() + first;
     bool found = false;
     for (std::size_t l = 0; l < m; ++l) {
       // Neighbours round the end of the list, without a division each.
-      const std::size_t a = remaining[l == 0 ? m - 1 : l - 1];
-      const std::size_t b = remaining[l];
-      const std::size_t c = remaining[l + 1 == m ? 0 : l + 1];
+      const std::size_t before = l == 0 ? m - 1 : l - 1;
+      const std::size_t after = l + 1 == m ? 0 : l + 1;
+      const std::size_t a = corner[before];
+      const std::size_t b = corner[l];
+      const std::size_t c = corner[after];
       Known& kb = known[b];
       if (kb.state == NOT_CONVEX) continue;
       if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
@@ -122,17 +165,10 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         kb.state = NOT_CONVEX;
         continue;
       }
-      // Every remaining corner but the three: the positions outside
-      // l - 1 .. l + 1, taken round the end of the list.
-      const std::size_t lo = l == 0 ? 2 : (l == m - 1 ? 1 : 0);
-      const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
-      const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
-      const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
-      if (any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo, hi) ||
-          any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo2, hi2)) {
+      if (any_other_inside_or_on(pa, pb, pc, x, y, m, {before, l, after})) {
         // Remember one corner that blocks it; any one will do.
         for (std::size_t j = 0; j < m; ++j) {
-          const std::size_t other = remaining[j];
+          const std::size_t other = corner[j];
           if (other != a && other != b && other != c && inside_or_on(pa, pb, pc, points[other])) {
             kb.blocker = other;
             break;
@@ -142,9 +178,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         continue;
       }
       triangles.push_back({a, b, c});
-      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(l));
-      xs.erase(xs.begin() + static_cast<std::ptrdiff_t>(l));
-      ys.erase(ys.begin() + static_cast<std::ptrdiff_t>(l));
+      take_out(l, m);
       kb.removed = true;
       known[a].state = UNKNOWN;
       known[c].state = UNKNOWN;
@@ -153,6 +187,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     }
     if (!found) break;
   }
+  remaining.erase(remaining.begin(), remaining.begin() + static_cast<std::ptrdiff_t>(first));
   for (std::size_t k = 1; k + 1 < remaining.size(); ++k) {
     triangles.push_back({remaining[0], remaining[k], remaining[k + 1]});
   }
@@ -168,34 +203,7 @@ std::vector<PolygonTriangle> triangulate_polygon(std::span<const Point> points) 
 void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
-  if (scratch.triangles.empty()) return;
-  // A recording keeps each triangle as its own mesh. The list holds the same
-  // vertices, indices and batch whether the triangles come one at a time or
-  // together, so there they go out in as few meshes as u16 indices allow,
-  // each sized once and written in place.
-  shapes::ScratchMesh mesh;
-  if (shapes::recording_slot()) {
-    for (const PolygonTriangle& t : scratch.triangles) {
-      shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
-      mesh.push();
-    }
-    return;
-  }
-  const std::array<std::uint8_t, 4> c = shapes::to_rgba8(colour);
-  constexpr std::size_t MESH_TRIANGLES = 65536 / 3;
-  std::vector<shapes::ShapeVertex>& vertices = mesh.mesh().vertices;
-  std::vector<std::uint16_t>& indices = mesh.mesh().indices;
-  for (std::size_t start = 0; start < scratch.triangles.size(); start += MESH_TRIANGLES) {
-    const std::size_t count = std::min(MESH_TRIANGLES, scratch.triangles.size() - start);
-    vertices.resize(3 * count);
-    indices.resize(3 * count);
-    for (std::size_t k = 0; k < 3 * count; ++k) {
-      const Point p = points[scratch.triangles[start + k / 3][k % 3]];
-      vertices[k] = {p.x, p.y, 0.0f, 0.0f, 0.0f, c[0], c[1], c[2], c[3]};
-      indices[k] = static_cast<std::uint16_t>(k);
-    }
-    mesh.push();
-  }
+  shapes::fill_triangles(points, scratch.triangles, colour);
 }
 
 }  // namespace dm::client

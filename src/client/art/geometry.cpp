@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
@@ -26,37 +25,20 @@ bool inside_or_on(Point a, Point b, Point c, Point p) {
   return !(negative && positive);
 }
 
-// 1 when the point at j lies inside or on the triangle (ab, bc, ca its
-// edges), else 0; the same arithmetic as inside_or_on.
-unsigned inside_or_on_at(Point a, Point b, Point c, Point ab, Point bc, Point ca, const float* xs, const float* ys,
-                         std::size_t j) {
-  const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
-  const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
-  const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
-  const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
-  const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
-  return (negative & positive) ^ 1u;
-}
-
-// The coordinate lists run on past the m corners with this many NaNs; a
-// NaN point is always inside or on, so a pass may read whole groups of four.
-constexpr std::size_t NAN_TAIL = 3;
-
-// Whether any of the m points but those at `skip` lies inside or on the
-// triangle: every point is counted, four at a time with no early exit so
-// the compiler can test them at once, and the skipped ones and the NaNs
-// read past the end taken off after.
-bool any_other_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
-                            const std::array<std::size_t, 3>& skip) {
+// Whether any of the points [j0, j1) lies inside or on the triangle: one
+// pass with no early exit, so the compiler can test several at once.
+bool any_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t j0, std::size_t j1) {
   const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
-  unsigned lanes[4] = {0, 0, 0, 0};
-  for (std::size_t j = 0; j < m; j += 4) {
-    for (std::size_t k = 0; k < 4; ++k) lanes[k] += inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j + k);
+  unsigned hit = 0;
+  for (std::size_t j = j0; j < j1; ++j) {
+    const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
+    const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
+    const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
+    const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
+    const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
+    hit |= (negative & positive) ^ 1u;
   }
-  unsigned hits = lanes[0] + lanes[1] + lanes[2] + lanes[3];
-  hits -= static_cast<unsigned>((4 - m % 4) % 4);
-  for (const std::size_t j : skip) hits -= inside_or_on_at(a, b, c, ab, bc, ca, xs, ys, j);
-  return hits != 0;
+  return hit != 0;
 }
 
 struct PolygonScratch {
@@ -85,14 +67,13 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   // The remaining corners and their coordinates, in the remaining list's
   // order; they start at `first` in the three lists.
   thread_local std::vector<float> xs, ys;
-  xs.resize(n + NAN_TAIL);
-  ys.resize(n + NAN_TAIL);
+  xs.resize(n);
+  ys.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     remaining.push_back(i);
     xs[i] = points[i].x;
     ys[i] = points[i].y;
   }
-  for (std::size_t i = n; i < n + NAN_TAIL; ++i) xs[i] = ys[i] = std::numeric_limits<float>::quiet_NaN();
   std::size_t first = 0;
 
   // While the first remaining corner is an ear, the passes below take it
@@ -105,7 +86,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     const std::size_t a = n - 1, b = first, c = first + 1;
     const Point pa = points[a], pb = points[b], pc = points[c];
     if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
-    if (any_other_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, m, {m - 1, 0, 1})) break;
+    if (any_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, 2, m - 1)) break;
     triangles.push_back({a, b, c});
     ++first;
   }
@@ -165,7 +146,13 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         kb.state = NOT_CONVEX;
         continue;
       }
-      if (any_other_inside_or_on(pa, pb, pc, x, y, m, {before, l, after})) {
+      // Every remaining corner but the three: the positions outside
+      // l - 1 .. l + 1, taken round the end of the list.
+      const std::size_t lo = l == 0 ? 2 : (l == m - 1 ? 1 : 0);
+      const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
+      const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
+      const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
+      if (any_inside_or_on(pa, pb, pc, x, y, lo, hi) || any_inside_or_on(pa, pb, pc, x, y, lo2, hi2)) {
         // Remember one corner that blocks it; any one will do.
         for (std::size_t j = 0; j < m; ++j) {
           const std::size_t other = corner[j];

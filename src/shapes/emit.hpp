@@ -82,6 +82,8 @@ struct StagedGeometry {
 // The thread's staging buffers; stops the program while a drawing operation
 // holds the scratch mesh (no operation runs inside another).
 StagedGeometry& staged_geometry();
+// Whether a drawing operation holds the thread's scratch mesh now.
+bool scratch_mesh_held();
 
 // One operation of `vertices` vertices and `indices` indices (more than
 // none). `put` writes them through (vertex pointer, index pointer, index of

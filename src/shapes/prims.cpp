@@ -1,21 +1,21 @@
 #include "shapes/prims.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "base/angles.hpp"
 #include "base/invariant.hpp"
 #include "shapes/emit.hpp"
 #include "shapes/per_thread.hpp"
+#include "shapes/pieces.hpp"
 #include "shapes/strokes.hpp"
 
 namespace dm::shapes {
 namespace {
 
-using base::DEGREE;
 using base::HALF_PI;
 using base::PI;
+using namespace pieces;
 constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 
 struct Scratch {
@@ -35,91 +35,6 @@ UnitCircleTable make_table(std::uint32_t n) {
     table.points[k] = {std::cos(theta), std::sin(theta)};
   }
   return table;
-}
-
-struct Rgba {
-  std::uint8_t r, g, b, a;
-  explicit Rgba(const Colour& colour) {
-    const std::array<std::uint8_t, 4> bytes = cached_rgba8(colour);
-    r = bytes[0];
-    g = bytes[1];
-    b = bytes[2];
-    a = bytes[3];
-  }
-};
-
-ShapeVertex vertex(float x, float y, float u, float v, Rgba c) { return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a}; }
-
-std::uint16_t base_of(const ShapeMesh& mesh) { return static_cast<std::uint16_t>(mesh.vertices.size()); }
-
-template <class I>
-void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
-  v[0] = vertex(a.x, a.y, 0, 0, rgba);
-  v[1] = vertex(b.x, b.y, 0, 0, rgba);
-  v[2] = vertex(c.x, c.y, 0, 0, rgba);
-  i[0] = base;
-  i[1] = index_at(base, 1);
-  i[2] = index_at(base, 2);
-}
-
-template <class I>
-void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
-  v[0] = vertex(r.x, r.y, 0, 0, rgba);
-  v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
-  v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
-  v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
-  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
-}
-
-// The quad of a line, or false when the segment is too short for its width.
-struct LineQuad {
-  float nx = 0, ny = 0;
-};
-bool line_quad(Point p1, Point p2, float width, LineQuad& out) {
-  const float dx = p2.x - p1.x;
-  const float dy = p2.y - p1.y;
-  const float f = std::sqrt(dx * dx + dy * dy) / (width * 0.5f);
-  if (f < 1.1920929e-7f) return false;
-  out = {-dy / f, dx / f};
-  return true;
-}
-
-template <class I>
-void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
-  v[0] = vertex(p1.x + q.nx, p1.y + q.ny, 0, 0, rgba);
-  v[1] = vertex(p1.x - q.nx, p1.y - q.ny, 0, 0, rgba);
-  v[2] = vertex(p2.x + q.nx, p2.y + q.ny, 0, 0, rgba);
-  v[3] = vertex(p2.x - q.nx, p2.y - q.ny, 0, 0, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
-}
-
-// sides + 2 vertices, 3 x sides indices.
-template <class I>
-void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, float radius, std::uint8_t sides,
-                         float rotation_degrees, Rgba rgba) {
-  const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
-  v[0] = vertex(cx, cy, 0, 0, rgba);
-  if (table) {
-    const Point* rim = table->points.data();
-    for (unsigned i = 0; i < sides; ++i) {
-      v[1 + i] = vertex(cx + radius * rim[i].x, cy + radius * rim[i].y, rim[i].x, rim[i].y, rgba);
-    }
-    v[1 + sides] = v[1];  // the rim closes exactly
-  }
-  for (unsigned i = 0; !table && i <= sides; ++i) {
-    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-    const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * PI * 2.0f;
-    const float theta = turn + rotation_degrees * DEGREE;
-    const float c = std::cos(theta), s = std::sin(theta);
-    v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
-  }
-  for (unsigned i = 0; i < sides; ++i) {
-    out[3 * i] = base;
-    out[3 * i + 1] = index_at(base, 1 + i);
-    out[3 * i + 2] = index_at(base, 2 + i);
-  }
 }
 
 void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) {
@@ -156,6 +71,8 @@ ScratchMesh::ScratchMesh() : mesh_(scratch().mesh) {
 }
 
 ScratchMesh::~ScratchMesh() { scratch().held = false; }
+
+bool scratch_mesh_held() { return scratch().held; }
 
 StagedGeometry& staged_geometry() {
   Scratch& s = scratch();
@@ -246,6 +163,31 @@ void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, 
 
 void fill_circle(float cx, float cy, float radius, const Colour& colour) {
   fill_regular_polygon(cx, cy, circle_sides(radius), radius, colour);
+}
+
+void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, const Colour& colour) {
+  if (recording_slot()) {
+    draw_line(x1, y1, x2, y2, width, colour);
+    fill_circle(x1, y1, width * 0.5f, colour);
+    fill_circle(x2, y2, width * 0.5f, colour);
+    return;
+  }
+  LineQuad q;
+  const bool line = line_quad({x1, y1}, {x2, y2}, width, q);
+  const float r = width * 0.5f;
+  const std::uint8_t sides = circle_sides(r);
+  const unsigned line_vertices = line ? 4 : 0;
+  const unsigned disc_vertices = sides + 2u;
+  const Rgba rgba(colour);
+  emit(line_vertices + 2 * disc_vertices, (line ? 6 : 0) + 6 * std::size_t{sides},
+       [&](ShapeVertex* v, auto* i, auto base) {
+         if (line) put_line(v, i, base, {x1, y1}, {x2, y2}, q, rgba);
+         const unsigned indices = line ? 6 : 0;
+         put_regular_polygon(v + line_vertices, i + indices, index_at(base, line_vertices), x1, y1, r, sides, 0.0f,
+                             rgba);
+         put_regular_polygon(v + line_vertices + disc_vertices, i + indices + 3 * sides,
+                             index_at(base, line_vertices + disc_vertices), x2, y2, r, sides, 0.0f, rgba);
+       });
 }
 
 void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) {
@@ -355,6 +297,28 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
     write_triangle_rgba(s.mesh(), {x, y}, polygon[i - 1], polygon[i % n], rgba);
   }
   s.push();
+}
+
+void fill_triangles(std::span<const Point> points, std::span<const std::array<std::size_t, 3>> triangles,
+                    const Colour& colour) {
+  if (triangles.empty()) return;
+  const Rgba rgba(colour);
+  if (recording_slot()) {
+    ScratchMesh s;
+    for (const std::array<std::size_t, 3>& t : triangles) {
+      write_triangle_rgba(s.mesh(), points[t[0]], points[t[1]], points[t[2]], rgba);
+      s.push();
+    }
+    return;
+  }
+  // Straight into the list they would have been appended to one by one.
+  emit(3 * triangles.size(), 3 * triangles.size(), [&](ShapeVertex* v, auto* out, auto base) {
+    for (std::size_t k = 0; k < triangles.size(); ++k) {
+      const std::array<std::size_t, 3>& t = triangles[k];
+      const auto at = static_cast<unsigned>(3 * k);
+      put_triangle(v + at, out + at, index_at(base, at), points[t[0]], points[t[1]], points[t[2]], rgba);
+    }
+  });
 }
 
 }  // namespace dm::shapes

@@ -60,6 +60,9 @@ void draw_line(float x1, float y1, float x2, float y2, float width, const Colour
 void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, const Colour& colour);
 // 8, 14 or 20 sides by radius (below 4, below 12, else).
 void fill_circle(float cx, float cy, float radius, const Colour& colour);
+// draw_line, then fill_circle of half the width at each end: one piece
+// while drawing, the same three meshes as those calls while recording.
+void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, const Colour& colour);
 void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour);
 void fill_ring(float cx, float cy, float r1, float r2, const Colour& colour);
 void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour);
@@ -67,6 +70,10 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour);
 void fill_band(std::span<const Point> a, std::span<const Point> b, const Colour& colour);
 // n triangles from the fan point to every edge of the closed polygon.
 void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Colour& colour);
+// Each triangle (three indices into `points`) with vertices of its own;
+// while recording, each is a mesh of its own.
+void fill_triangles(std::span<const Point> points, std::span<const std::array<std::size_t, 3>> triangles,
+                    const Colour& colour);
 
 // The sides `fill_circle` uses for a radius.
 std::uint8_t circle_sides(float radius);

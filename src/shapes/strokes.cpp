@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "base/invariant.hpp"
 #include "shapes/emit.hpp"
 #include "shapes/per_thread.hpp"
+#include "shapes/pieces.hpp"
 #include "shapes/prims.hpp"
 
 namespace dm::shapes {
@@ -117,9 +119,40 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
   if (n == 0) return;
   const float radius = width / 2.0f;
   const std::uint8_t sides = circle_sides(radius);
+  const std::size_t disc_vertices = std::size_t{sides} + 2;
+  if (!recording_slot()) {
+    // Straight into the list: room for every edge's line, then given back
+    // for the edges too short to have one.
+    base::require(!scratch_mesh_held(), "no drawing operation runs inside another's use of the scratch mesh");
+    ShapeList& list = shape_list();
+    const std::size_t v0 = list.vertices.size();
+    const std::size_t i0 = list.indices.size();
+    const pieces::Rgba rgba(colour);
+    ShapeVertex* v = grow(list.vertices, n * (4 + disc_vertices));
+    std::uint32_t* out = grow(list.indices, n * (6 + 3 * std::size_t{sides}));
+    auto next = static_cast<std::uint32_t>(v0);
+    for (std::size_t i = 1; i <= n; ++i) {
+      const Point p = polygon[i - 1];
+      pieces::LineQuad q;
+      if (pieces::line_quad(p, polygon[i % n], width, q)) {
+        pieces::put_line(v, out, next, p, polygon[i % n], q, rgba);
+        v += 4;
+        out += 6;
+        next += 4;
+      }
+      pieces::put_regular_polygon(v, out, next, p.x, p.y, radius, sides, 0.0f, rgba);
+      v += disc_vertices;
+      out += 3 * std::size_t{sides};
+      next += static_cast<std::uint32_t>(disc_vertices);
+    }
+    list.vertices.resize(static_cast<std::size_t>(v - list.vertices.data()));
+    list.indices.resize(static_cast<std::size_t>(out - list.indices.data()));
+    close_list_batch(list, static_cast<std::uint32_t>(i0));
+    return;
+  }
   ScratchMesh s;
   for (std::size_t i = 1; i <= n; ++i) {
-    s.make_room(4 + std::size_t{sides} + 2);
+    s.make_room(4 + disc_vertices);
     const Point p = polygon[i - 1];
     write_line(s.mesh(), p, polygon[i % n], width, colour);
     write_regular_polygon(s.mesh(), p.x, p.y, radius, sides, 0.0f, colour);

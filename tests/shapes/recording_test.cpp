@@ -1,5 +1,12 @@
 #include "shapes/recording.hpp"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "drawing_fixture.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -96,10 +103,12 @@ TEST_F(DrawingTest, RecordingThenReplayingDrawsWhatDirectDrawingDraws) {
 }
 
 constexpr Colour TINT{0.8f, 0.4f, 0.2f, 0.6f};
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
+// Bit for bit, so NaNs and signed zeros count too.
 bool same_vertex(const ShapeVertex& a, const ShapeVertex& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
-         a.b == b.b && a.a == b.a;
+  return std::bit_cast<std::array<std::uint8_t, sizeof(ShapeVertex)>>(a) ==
+         std::bit_cast<std::array<std::uint8_t, sizeof(ShapeVertex)>>(b);
 }
 
 // Primitives write straight into the list when nothing records; behind a
@@ -138,6 +147,42 @@ TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
          draw_circle_outline(10, 10, 6, 2, TINT);
          draw_rect_outline(2, 3, 30, 12, 2, TINT);
          draw_ellipse_outline(10, 10, 8, 4, 1.5f, TINT);
+       }},
+      // Repeated corners (edges too short for a line), a NaN corner and a
+      // disc for each of the three side counts.
+      {"closed polylines",
+       [] {
+         const Point p[] = {{0, 0}, {10, 4}, {10, 4}, {20, 0}, {25, 9}, {25, 9.0000001f}, {3, 7}};
+         stroke_closed_polyline(p, 2, TINT);
+         stroke_closed_polyline(p, 9, TINT);
+         stroke_closed_polyline(p, 30, TINT);
+         const Point odd[] = {{1, 1}, {NaN, 2}, {4, 4}};
+         stroke_closed_polyline(odd, 2, TINT);
+         const Point one[] = {{5, 5}};
+         stroke_closed_polyline(one, 2, TINT);
+       }},
+      // Longer than one u16 mesh holds, so the recording splits it.
+      {"long closed polyline",
+       [] {
+         std::vector<Point> p(6000);
+         for (std::size_t i = 0; i < p.size(); ++i) p[i] = {static_cast<float>(i % 7), static_cast<float>(i / 3)};
+         stroke_closed_polyline(p, 2, TINT);
+       }},
+      // Each disc size, and a segment too short for its line.
+      {"lines with discs",
+       [] {
+         draw_line_with_discs(2, 3, 30, 17, 2, TINT);
+         draw_line_with_discs(2, 3, 30, 17, 9, TINT);
+         draw_line_with_discs(2, 3, 30, 17, 30, TINT);
+         draw_line_with_discs(5, 5, 5, 5, 3, TINT);
+       }},
+      {"separate triangles",
+       [] {
+         const Point p[] = {{0, 0}, {10, 4}, {20, 0}, {25, 9}, {NaN, 1}};
+         const std::array<std::size_t, 3> t[] = {{0, 1, 2}, {2, 3, 0}, {4, 4, 1}, {0, 1, 2}};
+         fill_triangles(p, t, TINT);
+         std::vector<std::array<std::size_t, 3>> many(30000, {1, 3, 2});
+         fill_triangles(p, many, TINT);
        }},
   };
   for (const Case& c : cases) {

@@ -21,16 +21,11 @@ using base::TWO_PI;
 }  // namespace
 
 void draw_capped_line(float x1, float y1, float x2, float y2, float width, const Colour& colour) {
-  {
-    shapes::ScratchMesh mesh;
-    shapes::write_line(mesh.mesh(), {x1, y1}, {x2, y2}, width, colour);
-    mesh.push();
-  }
   const float r = width * 0.5f;
   if (r < 10.0f) {
-    shapes::fill_circle(x1, y1, r, colour);
-    shapes::fill_circle(x2, y2, r, colour);
+    shapes::draw_line_with_discs(x1, y1, x2, y2, width, colour);
   } else {
+    shapes::draw_line(x1, y1, x2, y2, width, colour);
     fill_ellipse_polygon(x1, y1, r, r, 0.0f, colour);
     fill_ellipse_polygon(x2, y2, r, r, 0.0f, colour);
   }

@@ -6,7 +6,6 @@
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
-#include "shapes/recording.hpp"
 
 namespace dm::client {
 namespace {
@@ -65,27 +64,31 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
 
+  // The remaining corners and their coordinates, in the remaining list's
+  // order; they start at `first` in the three lists.
   thread_local std::vector<float> xs, ys;
   xs.resize(n);
   ys.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
+    remaining.push_back(i);
     xs[i] = points[i].x;
     ys[i] = points[i].y;
   }
+  std::size_t first = 0;
 
   // While the first remaining corner is an ear, the passes below take it
-  // and nothing else: the remaining corners stay the run [cut, n), so they
-  // are tested here without the bookkeeping. The first pass whose first
-  // corner is no ear starts the full search from that run, where every
-  // corner is still unknown.
-  std::size_t cut = 0;
-  while (n - cut > 3) {
-    const std::size_t a = n - 1, b = cut, c = cut + 1;
+  // and nothing else, and taking it moves nothing: the remaining corners
+  // stay the run [first, n), so they are tested here without the
+  // bookkeeping. The first pass whose first corner is no ear starts the
+  // full search from that run, where every corner is still unknown.
+  while (n - first > 3) {
+    const std::size_t m = n - first;
+    const std::size_t a = n - 1, b = first, c = first + 1;
     const Point pa = points[a], pb = points[b], pc = points[c];
     if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
-    if (any_inside_or_on(pa, pb, pc, xs.data() + cut, ys.data() + cut, 2, n - cut - 1)) break;
+    if (any_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, 2, m - 1)) break;
     triangles.push_back({a, b, c});
-    ++cut;
+    ++first;
   }
 
   // What is known of each corner while its two neighbours stay the same: a
@@ -100,20 +103,41 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   };
   thread_local std::vector<Known> known;
   known.assign(n, Known{});
-  // xs and ys hold the remaining corners' coordinates, in the remaining
-  // list's order.
-  for (std::size_t i = cut; i < n; ++i) remaining.push_back(i);
-  xs.erase(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(cut));
-  ys.erase(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(cut));
 
-  while (remaining.size() > 3) {
-    const std::size_t m = remaining.size();
+  // A corner is taken out by moving the shorter side in over it, so
+  // clipping the first corner moves nothing.
+  const auto take_out = [&](std::size_t l, std::size_t m) {
+    const auto shift_front = [&](auto& items) {
+      std::copy_backward(items.begin() + static_cast<std::ptrdiff_t>(first),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l + 1));
+    };
+    const auto close_back = [&](auto& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + l)); };
+    if (l < m - 1 - l) {
+      shift_front(remaining);
+      shift_front(xs);
+      shift_front(ys);
+      ++first;
+    } else {
+      close_back(remaining);
+      close_back(xs);
+      close_back(ys);
+    }
+  };
+
+  while (remaining.size() - first > 3) {
+    const std::size_t m = remaining.size() - first;
+    const std::size_t* corner = remaining.data() + first;
+    const float* x = xs.data() + first;
+    const float* y = ys.data() + first;
     bool found = false;
     for (std::size_t l = 0; l < m; ++l) {
       // Neighbours round the end of the list, without a division each.
-      const std::size_t a = remaining[l == 0 ? m - 1 : l - 1];
-      const std::size_t b = remaining[l];
-      const std::size_t c = remaining[l + 1 == m ? 0 : l + 1];
+      const std::size_t before = l == 0 ? m - 1 : l - 1;
+      const std::size_t after = l + 1 == m ? 0 : l + 1;
+      const std::size_t a = corner[before];
+      const std::size_t b = corner[l];
+      const std::size_t c = corner[after];
       Known& kb = known[b];
       if (kb.state == NOT_CONVEX) continue;
       if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
@@ -128,11 +152,10 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
       const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
       const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
       const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
-      if (any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo, hi) ||
-          any_inside_or_on(pa, pb, pc, xs.data(), ys.data(), lo2, hi2)) {
+      if (any_inside_or_on(pa, pb, pc, x, y, lo, hi) || any_inside_or_on(pa, pb, pc, x, y, lo2, hi2)) {
         // Remember one corner that blocks it; any one will do.
         for (std::size_t j = 0; j < m; ++j) {
-          const std::size_t other = remaining[j];
+          const std::size_t other = corner[j];
           if (other != a && other != b && other != c && inside_or_on(pa, pb, pc, points[other])) {
             kb.blocker = other;
             break;
@@ -142,9 +165,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         continue;
       }
       triangles.push_back({a, b, c});
-      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(l));
-      xs.erase(xs.begin() + static_cast<std::ptrdiff_t>(l));
-      ys.erase(ys.begin() + static_cast<std::ptrdiff_t>(l));
+      take_out(l, m);
       kb.removed = true;
       known[a].state = UNKNOWN;
       known[c].state = UNKNOWN;
@@ -153,6 +174,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     }
     if (!found) break;
   }
+  remaining.erase(remaining.begin(), remaining.begin() + static_cast<std::ptrdiff_t>(first));
   for (std::size_t k = 1; k + 1 < remaining.size(); ++k) {
     triangles.push_back({remaining[0], remaining[k], remaining[k + 1]});
   }
@@ -168,34 +190,7 @@ std::vector<PolygonTriangle> triangulate_polygon(std::span<const Point> points) 
 void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
-  if (scratch.triangles.empty()) return;
-  // A recording keeps each triangle as its own mesh. The list holds the same
-  // vertices, indices and batch whether the triangles come one at a time or
-  // together, so there they go out in as few meshes as u16 indices allow,
-  // each sized once and written in place.
-  shapes::ScratchMesh mesh;
-  if (shapes::recording_slot()) {
-    for (const PolygonTriangle& t : scratch.triangles) {
-      shapes::write_triangle(mesh.mesh(), points[t[0]], points[t[1]], points[t[2]], colour);
-      mesh.push();
-    }
-    return;
-  }
-  const std::array<std::uint8_t, 4> c = shapes::to_rgba8(colour);
-  constexpr std::size_t MESH_TRIANGLES = 65536 / 3;
-  std::vector<shapes::ShapeVertex>& vertices = mesh.mesh().vertices;
-  std::vector<std::uint16_t>& indices = mesh.mesh().indices;
-  for (std::size_t start = 0; start < scratch.triangles.size(); start += MESH_TRIANGLES) {
-    const std::size_t count = std::min(MESH_TRIANGLES, scratch.triangles.size() - start);
-    vertices.resize(3 * count);
-    indices.resize(3 * count);
-    for (std::size_t k = 0; k < 3 * count; ++k) {
-      const Point p = points[scratch.triangles[start + k / 3][k % 3]];
-      vertices[k] = {p.x, p.y, 0.0f, 0.0f, 0.0f, c[0], c[1], c[2], c[3]};
-      indices[k] = static_cast<std::uint16_t>(k);
-    }
-    mesh.push();
-  }
+  shapes::fill_triangles(points, scratch.triangles, colour);
 }
 
 }  // namespace dm::client

@@ -20,7 +20,8 @@ std::vector<PolygonTriangle> triangulate_polygon(std::span<const shapes::Point> 
 void triangulate_polygon_into(std::span<const shapes::Point> points, std::vector<PolygonTriangle>& triangles,
                               std::vector<std::size_t>& remaining);
 
-// Triangulates and draws each triangle as its own small mesh.
+// Triangulates and draws each triangle with vertices of its own (while
+// recording, as a mesh of its own).
 void fill_polygon(std::span<const shapes::Point> points, const shapes::Colour& colour);
 
 }  // namespace dm::client

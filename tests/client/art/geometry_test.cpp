@@ -118,7 +118,8 @@ Triangles clip_ears_afresh(const std::vector<Point>& points) {
 
 TEST(TriangulatePolygon, RemembersBlockedCornersWithoutChangingTheTriangles) {
   // Wavy stars and random walks: reflex corners, corners blocked by others
-  // that are clipped later, repeated and collinear points, self-crossings.
+  // that are clipped later, repeated and collinear points, self-crossings,
+  // every count of corners left over after groups of four.
   std::uint32_t seed = 12345;
   const auto next = [&] {
     seed = seed * 1664525u + 1013904223u;
@@ -135,6 +136,9 @@ TEST(TriangulatePolygon, RemembersBlockedCornersWithoutChangingTheTriangles) {
                                       : Point{r * std::cos(a), r * std::sin(a)});
     }
     if (shape % 2 == 1) std::reverse(points.begin(), points.end());
+    // Outside data can hold a NaN or an endless corner.
+    if (shape % 11 == 10) points[n / 2].x = std::numeric_limits<float>::quiet_NaN();
+    if (shape % 13 == 12) points[n / 3].y = std::numeric_limits<float>::infinity();
     ASSERT_EQ(triangulate_polygon(points), clip_ears_afresh(points)) << "shape " << shape << ", " << n << " corners";
   }
   // Convex rings, where the first corner is an ear pass after pass: exact,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -327,6 +328,39 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
         // As point sets: a disc's table repeats its first rim point, so the lists are not mirror images.
         ASSERT_TRUE(mirrored_sets(right[i].vertices, left[i].vertices, x)) << "mesh " << i;
         ASSERT_TRUE(mirrored_sets(left[i].vertices, right[i].vertices, x)) << "mesh " << i;
+      }
+    }
+  }
+}
+
+// Drawn straight into the list, every vertex (texture coordinates too),
+// index and batch is what pushing the recorded meshes in turn gives.
+TEST(WallowSweep, TheListGetsWhatTheRecordingHolds) {
+  for (const CreatureKind kind : BUILT) {
+    for (const CreatureMotion& m : sweep_motions()) {
+      for (const float facing : {0.0f, 0.63f, PI, 4.1f}) {
+        SCOPED_TRACE(std::to_string(kind) + " facing " + std::to_string(facing) + " walk " +
+                     std::to_string(m.walk_phase) + " swing " + std::to_string(m.attack_swing) + " fall " +
+                     std::to_string(m.fall));
+        const auto draw = [&] { draw_wallow_creature(kind, 320, 240, facing, 40, m); };
+        const auto direct = testing::draw_into_list(draw);
+        const auto meshes = record(draw);
+        const auto pushed = testing::draw_into_list([&] {
+          for (const shapes::ShapeMesh& mesh : meshes) shapes::push_mesh(mesh);
+        });
+        ASSERT_EQ(direct.vertices.size(), pushed.vertices.size());
+        for (std::size_t i = 0; i < direct.vertices.size(); ++i) {
+          ASSERT_EQ(std::memcmp(&direct.vertices[i], &pushed.vertices[i], sizeof(shapes::ShapeVertex)), 0)
+              << "vertex " << i;
+        }
+        ASSERT_EQ(direct.indices, pushed.indices);
+        ASSERT_EQ(direct.commands.size(), pushed.commands.size());
+        for (std::size_t i = 0; i < direct.commands.size(); ++i) {
+          const shapes::DrawCommand &a = direct.commands[i], &b = pushed.commands[i];
+          ASSERT_EQ(a.tag, b.tag);
+          ASSERT_EQ(a.batch.first, b.batch.first);
+          ASSERT_EQ(a.batch.end, b.batch.end);
+        }
       }
     }
   }

@@ -103,7 +103,7 @@ TEST_F(DrawingTest, RecordingThenReplayingDrawsWhatDirectDrawingDraws) {
 }
 
 constexpr Colour TINT{0.8f, 0.4f, 0.2f, 0.6f};
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float QUIET_NAN = std::numeric_limits<float>::quiet_NaN();
 
 // Bit for bit, so NaNs and signed zeros count too.
 bool same_vertex(const ShapeVertex& a, const ShapeVertex& b) {
@@ -156,7 +156,7 @@ TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
          stroke_closed_polyline(p, 2, TINT);
          stroke_closed_polyline(p, 9, TINT);
          stroke_closed_polyline(p, 30, TINT);
-         const Point odd[] = {{1, 1}, {NaN, 2}, {4, 4}};
+         const Point odd[] = {{1, 1}, {QUIET_NAN, 2}, {4, 4}};
          stroke_closed_polyline(odd, 2, TINT);
          const Point one[] = {{5, 5}};
          stroke_closed_polyline(one, 2, TINT);
@@ -178,7 +178,7 @@ TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
        }},
       {"separate triangles",
        [] {
-         const Point p[] = {{0, 0}, {10, 4}, {20, 0}, {25, 9}, {NaN, 1}};
+         const Point p[] = {{0, 0}, {10, 4}, {20, 0}, {25, 9}, {QUIET_NAN, 1}};
          const std::array<std::size_t, 3> t[] = {{0, 1, 2}, {2, 3, 0}, {4, 4, 1}, {0, 1, 2}};
          fill_triangles(p, t, TINT);
          std::vector<std::array<std::size_t, 3>> many(30000, {1, 3, 2});

@@ -47,7 +47,7 @@ struct Served {
 };
 
 // Frames about 2 ms apart until `done` holds, at most `limit`.
-bool run_until(App& app, const std::function<bool(const App&)>& done, std::chrono::milliseconds limit = 60s) {
+bool run_session_until(App& app, const std::function<bool(const App&)>& done, std::chrono::milliseconds limit = 60s) {
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < limit) {
     const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -129,7 +129,7 @@ TEST(SessionStart, MapFlagTurnsTheRoundSwitchOnOnce) {
 TEST(SessionRun, WaitsInLineWhileTheServerSaysSo) {
   Served served({step::Receive{2}, step::Send{{frame(event(5).u(4))}}, step::AwaitEnd{}});
   App app = served.app();
-  ASSERT_TRUE(run_until(app, [](const App& a) {
+  ASSERT_TRUE(run_session_until(app, [](const App& a) {
     const SessionState* s = pending_state(a);
     return s && s->phase == SessionPhase{session_phase::WaitingInLine{4}};
   })) << served.server.record().session_fault;
@@ -139,7 +139,7 @@ TEST(SessionRun, LogsInReachesTheGameSaysItsLineAndReturnsWhenTheServerCloses) {
   Served served({step::Receive{2}, step::Send{{frame(welcome()), frame(sector_message())}}, step::Receive{3},
                  step::Finish{}});
   App app = served.app({"--say", "hello all"});
-  ASSERT_TRUE(run_until(app, in_game, 10s)) << served.server.record().session_fault << where(app);
+  ASSERT_TRUE(run_session_until(app, in_game, 10s)) << served.server.record().session_fault << where(app);
   {
     const SessionState& s = std::get<GameMode>(app.mode).session.state;
     EXPECT_EQ(s.phase, SessionPhase{session_phase::Playing{}});
@@ -147,7 +147,7 @@ TEST(SessionRun, LogsInReachesTheGameSaysItsLineAndReturnsWhenTheServerCloses) {
     ASSERT_FALSE(s.log.lines.empty());
     EXPECT_TRUE(s.log.lines.front().text.starts_with("Welcome, Ann!")) << s.log.lines.front().text;
   }
-  ASSERT_TRUE(run_until(app, [](const App& a) { return login_message(a).has_value(); }));
+  ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }));
   EXPECT_EQ(login_message(app), "Disconnected: the server closed the connection");
   EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.name_field.text, "Ann");
   const test::ServerRecord record = served.server.record();
@@ -177,7 +177,7 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     for (const Bytes& b : c.sent) frames.push_back(frame(b));
     Served served({step::Receive{2}, step::Send{std::move(frames)}, step::AwaitEnd{}});
     App app = served.app();
-    ASSERT_TRUE(run_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
+    ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
         << served.server.record().session_fault << where(app);
     EXPECT_TRUE(login_message(app)->starts_with(c.text)) << *login_message(app);
   }

@@ -44,7 +44,7 @@ std::uint64_t magnitude(std::int64_t v) {
   return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
-void draw_row(float X0, float y, const MarketListing& t, const LocalMoment& today) {
+void draw_transaction_row(float X0, float y, const MarketListing& t, const LocalMoment& today) {
   const float b = y + 18;
   market_text(X0 + 6, b, 126, when_text(local_moment(t.when), today), 13, false, mc::DIM);
   const KindLook look = kind_look(t.kind);
@@ -120,7 +120,7 @@ void draw_market_transactions(const PanelFrame& frame, const MarketPageLayout& p
   for (std::size_t i = 0; i < shown->rows.size(); ++i) {
     const float y = Y + 164 + 27 * static_cast<float>(i);
     if (i % 2 == 1) shapes::fill_rect(X0, y, 888, 26, mc::ROW_BAND);
-    draw_row(X0, y, shown->rows[i], today);
+    draw_transaction_row(X0, y, shown->rows[i], today);
   }
   draw_flat_button({X + 794, Y + 466, 110, 30}, "Older \u203a", shown->older != 0, pointer.x, pointer.y, 14);
   draw_flat_button({X + 674, Y + 466, 110, 30}, "\u2039 Newer", shown->newer != 0, pointer.x, pointer.y, 14);

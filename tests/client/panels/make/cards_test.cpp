@@ -35,7 +35,7 @@ const std::array<ItemStack, 2> planks_and_nails{{{&plank, 2}, {&nail, 2}}};
 const std::array<ItemStack, 1> one_crate{{{&crate, 1}}};
 const std::array<game::Requirement, 2> more_needs{{{game::Skill::Woodcutting, 30}, {game::Skill::Cooking, 99}}};
 
-game::RecipeDef recipe(std::span<const ItemStack> in, std::uint32_t xp, std::uint8_t level = 1,
+game::RecipeDef card_recipe(std::span<const ItemStack> in, std::uint32_t xp, std::uint8_t level = 1,
                        std::span<const game::Requirement> needs = {}) {
   return {"t", nullptr, {game::Skill::Smithing, level, in, one_crate, xp, 4, {}, nullptr, nullptr}, needs, {}};
 }
@@ -43,13 +43,13 @@ game::RecipeDef recipe(std::span<const ItemStack> in, std::uint32_t xp, std::uin
 game::Inventory holding(std::uint64_t planks) { return {ItemStack{&plank, planks}, std::nullopt}; }
 
 TEST(MakeCards, QuantityAndExperienceTexts) {
-  const game::RecipeDef r = recipe(two_planks, 2500);
+  const game::RecipeDef r = card_recipe(two_planks, 2500);
   EXPECT_EQ(make_quantity(r, 0, holding(7)), 1u);
   EXPECT_EQ(make_quantity(r, 1, holding(7)), 5u);
   EXPECT_EQ(make_quantity(r, 2, holding(7)), 10u);
   EXPECT_EQ(make_quantity(r, 3, holding(7)), 3u);
   EXPECT_EQ(make_quantity(r, 3, holding(1)), 1u);
-  EXPECT_EQ(make_quantity(recipe({}, 1), 3, holding(7)), 1u);
+  EXPECT_EQ(make_quantity(card_recipe({}, 1), 3, holding(7)), 1u);
   EXPECT_EQ(recipe_xp_text(2500, 5), "12k XP");
   EXPECT_EQ(recipe_xp_text(1500, 5), "7500 XP");
   EXPECT_EQ(recipe_xp_text(4'000'000'000u, 18'446'744'073'709'551'615ull),
@@ -57,7 +57,7 @@ TEST(MakeCards, QuantityAndExperienceTexts) {
 }
 
 TEST(MakeCards, NeedsLineCompressesWhenItDoesNotFit) {
-  const game::RecipeDef r = recipe(two_planks, 10, 12, more_needs);
+  const game::RecipeDef r = card_recipe(two_planks, 10, 12, more_needs);
   const auto names = recipe_item_names(r);
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0].text, std::string(game::skill_def(game::Skill::Smithing).name) + " 12");
@@ -72,7 +72,7 @@ TEST(MakeCards, NeedsLineCompressesWhenItDoesNotFit) {
 }
 
 TEST(MakeCards, InputsLineFallsBackToShorterForms) {
-  const game::RecipeDef r = recipe(planks_and_nails, 10);
+  const game::RecipeDef r = card_recipe(planks_and_nails, 10);
   const ChipMetrics m{20, 10, 42, 23, 48};
   EXPECT_EQ(recipe_count_lines(r, 5, 0, 400, m).form, 1);
   EXPECT_EQ(recipe_count_lines(r, 5, 0, 400, m).chips[0].label, "10 Plank");
@@ -93,7 +93,7 @@ MakeLayout make_layout(std::uint64_t cards) {
 }
 
 TEST(MakeCards, TooltipNamesWhatIsShort) {
-  const game::RecipeDef r = recipe(two_planks, 10);
+  const game::RecipeDef r = card_recipe(two_planks, 10);
   MakeDialog dialog;
   dialog.recipes = {&r};
   InventoryView view;
@@ -106,7 +106,7 @@ TEST(MakeCards, TooltipNamesWhatIsShort) {
   EXPECT_EQ(lines[1].text, "10 Plank (have 7)");
   EXPECT_EQ(lines[1].colour, palette::bytes(255, 140, 102));
   // The recipe needs a level the player lacks: the refusal comes second.
-  const game::RecipeDef high = recipe(two_planks, 10, 40);
+  const game::RecipeDef high = card_recipe(two_planks, 10, 40);
   dialog.recipes = {&high};
   const auto refused = make_tooltip_lines(layout, &dialog, 0, {}, view, card.x + 280, card.y + 10);
   ASSERT_EQ(refused.size(), 3u);
@@ -134,7 +134,7 @@ TEST(MakeCards, DrawnDialogMatchesItsHitTest) {
   shapes::clear_shape_list(list);
   shapes::push_set_target(list, 0, 0, {0, 0, 1280, 720});
 
-  const game::RecipeDef a = recipe(two_planks, 2500, 1), b = recipe(planks_and_nails, 1500, 12, more_needs);
+  const game::RecipeDef a = card_recipe(two_planks, 2500, 1), b = card_recipe(planks_and_nails, 1500, 12, more_needs);
   const std::array<const game::RecipeDef*, 5> recipes{&a, &b, &game::recipes::fletch_bone_arrows, &a,
                                                        &game::recipes::string_shortbow};
   const MakeLayout layout = make_layout(recipes.size());

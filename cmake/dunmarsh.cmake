@@ -42,7 +42,7 @@ set(DM_FILE_BY_FILE
   client_art_decor_tests client_art_items_tests client_art_monsters_tests client_art_pawns_tests
   client_art_stations_tests client_art_walls_tests client_art_world_tests
   client_layout_pointer_tests client_market_tests client_panels_screen_tests client_panels_tests
-  client_session_tests gpu_tests)
+  client_session_tests)
 
 function(_dm_unity target)
   if(DUNMARSH_UNITY AND NOT target IN_LIST DM_FILE_BY_FILE)

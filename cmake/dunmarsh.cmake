@@ -36,13 +36,11 @@ set(DUNMARSH_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets whose files still share names at file scope compile file by file
 # until those names are made unique.
 set(DM_FILE_BY_FILE
-  dm_client_art_decor dm_client_art_effects dm_client_art_items dm_client_art_monsters
-  dm_client_art_pawns dm_client_art_peoples dm_client_art_stations dm_client_gallery
-  dm_client_panels dm_client_panels_quests dm_client_panels_screen dm_game dm_net dm_shapes
+  dm_client_art_decor dm_client_art_monsters dm_client_art_pawns dm_client_art_peoples
+  dm_client_art_stations dm_client_panels dm_client_panels_screen dm_net dm_shapes
   client_art_decor_tests client_art_items_tests client_art_monsters_tests client_art_pawns_tests
   client_art_stations_tests client_art_walls_tests client_art_world_tests
-  client_layout_pointer_tests client_market_tests client_panels_screen_tests client_panels_tests
-  client_session_tests game_tests gpu_tests protocol_tests)
+  client_panels_screen_tests)
 
 function(_dm_unity target)
   if(DUNMARSH_UNITY AND NOT target IN_LIST DM_FILE_BY_FILE)

@@ -11,8 +11,8 @@
 namespace dm::game {
 namespace {
 
-using testing::show;
-using testing::stack;
+using testing_items::show;
+using testing_items::stack;
 const std::optional<ItemStack> none = std::nullopt;
 
 TEST(SellToNpc, OutcomesAndRefusals) {

@@ -18,7 +18,7 @@ namespace {
 
 using testing::Rgba;
 
-Rgba pixel_at(const CapturedFrame& f, std::uint32_t x, std::uint32_t y) {
+Rgba gl_pixel_at(const CapturedFrame& f, std::uint32_t x, std::uint32_t y) {
   const std::size_t i = (std::size_t{y} * f.width + x) * 4;
   return {f.pixels[i], f.pixels[i + 1], f.pixels[i + 2], f.pixels[i + 3]};
 }
@@ -27,10 +27,10 @@ Rgba pixel_at(const CapturedFrame& f, std::uint32_t x, std::uint32_t y) {
 // antialiasing cannot differ there.
 bool flat_at(const CapturedFrame& f, std::uint32_t x, std::uint32_t y) {
   if (x == 0 || y == 0 || x + 1 >= f.width || y + 1 >= f.height) return false;
-  const Rgba centre = pixel_at(f, x, y);
+  const Rgba centre = gl_pixel_at(f, x, y);
   for (std::uint32_t dy = 0; dy < 3; ++dy) {
     for (std::uint32_t dx = 0; dx < 3; ++dx) {
-      if (pixel_at(f, x + dx - 1, y + dy - 1) != centre) return false;
+      if (gl_pixel_at(f, x + dx - 1, y + dy - 1) != centre) return false;
     }
   }
   return true;
@@ -152,7 +152,7 @@ TEST(GlBackend, FramesMatchVulkanAwayFromEdges) {
     for (std::uint32_t y = 0; y < v.height; ++y) {
       for (std::uint32_t x = 0; x < v.width; ++x) {
         if (!flat_at(v, x, y)) continue;
-        ASSERT_EQ(pixel_at(g, x, y), pixel_at(v, x, y)) << "frame " << s << " at " << x << "," << y;
+        ASSERT_EQ(gl_pixel_at(g, x, y), gl_pixel_at(v, x, y)) << "frame " << s << " at " << x << "," << y;
       }
     }
   }
@@ -177,7 +177,7 @@ TEST(GlBackend, FramesMatchVulkanAwayFromEdges) {
       {2, 30, 6, {30, 60, 90, 255}},
   };
   for (const auto& p : probes) {
-    EXPECT_EQ(pixel_at(gl[p.frame], p.x, p.y), p.colour) << "frame " << p.frame << " at " << p.x << "," << p.y;
+    EXPECT_EQ(gl_pixel_at(gl[p.frame], p.x, p.y), p.colour) << "frame " << p.frame << " at " << p.x << "," << p.y;
   }
 }
 

@@ -73,7 +73,7 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 }
 
 std::filesystem::path scratch(const std::string& name) {
-  return std::filesystem::path(testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
+  return std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
 }
 
 TEST(Png, SavedScreenshotIsOpaqueAndDecodesToTheFramesColours) {
@@ -209,7 +209,7 @@ std::vector<std::uint8_t> reference_idat(const std::vector<std::uint8_t>& rgba, 
   return packed;
 }
 
-struct Fixture {
+struct PngFixture {
   const char* name;
   std::uint32_t width, height;
   std::vector<std::uint8_t> rgba;
@@ -218,11 +218,11 @@ struct Fixture {
 // Frames that reach every filter and many ties: flat panels with a gradient
 // and grain, noise, bytes drawn from a few values, and sides under a pixel
 // row of lead-in.
-std::vector<Fixture> fixtures() {
-  std::vector<Fixture> all;
+std::vector<PngFixture> fixtures() {
+  std::vector<PngFixture> all;
   std::mt19937 random(3);
   const auto make = [&](const char* name, std::uint32_t w, std::uint32_t h, auto pixel) {
-    Fixture f{name, w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
+    PngFixture f{name, w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
     for (std::uint32_t y = 0; y < h; ++y) {
       for (std::uint32_t x = 0; x < w; ++x) {
         for (std::uint32_t k = 0; k < 4; ++k) f.rgba[(std::size_t{y} * w + x) * 4 + k] = pixel(x, y, k);
@@ -248,7 +248,7 @@ std::vector<Fixture> fixtures() {
 }
 
 TEST(Png, RowFiltersMatchTheFirstWriterByteForByte) {
-  for (const Fixture& f : fixtures()) {
+  for (const PngFixture& f : fixtures()) {
     const std::size_t stride = std::size_t{f.width} * 4;
     std::vector<std::uint8_t> above(stride, 0), expected, got(stride);
     for (std::uint32_t y = 0; y < f.height; ++y) {
@@ -263,7 +263,7 @@ TEST(Png, RowFiltersMatchTheFirstWriterByteForByte) {
 }
 
 TEST(Png, FilesMatchTheFirstWriterByteForByte) {
-  for (const Fixture& f : fixtures()) {
+  for (const PngFixture& f : fixtures()) {
     const auto file = encode_png(f.rgba, f.width, f.height);
     ASSERT_TRUE(file) << f.name;
     const auto chunks = chunks_of(*file);
@@ -289,11 +289,11 @@ TEST(Png, RefusedImagesAndUnwritablePathsAreErrorsThatPrintNothing) {
   };
   for (const Case& c : cases) {
     CapturedFrame frame = c.frame;
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     const auto saved = save_screenshot(c.path, frame);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
     ASSERT_FALSE(saved) << c.name;
     const std::string text = saved.error().text();
     EXPECT_EQ(text.rfind("cannot write " + c.path + ": " + c.reason_start, 0), 0u) << c.name << ": " << text;

@@ -14,9 +14,9 @@
 namespace dm::client {
 namespace {
 
-constexpr std::size_t WIDTH = 28;
-constexpr std::size_t HEIGHT = 16;
-constexpr float FIGHT_ROW = 11.35f;
+constexpr std::size_t FAUNA_WIDTH = 28;
+constexpr std::size_t FAUNA_HEIGHT = 16;
+constexpr float FAUNA_FIGHT_ROW = 11.35f;
 constexpr float STRUCK_ROW = 13.05f;
 constexpr float IRON_X = 13.0f;
 
@@ -43,9 +43,9 @@ game::Roamer iron_person(std::string_view name, float x, float y, float facing) 
 }  // namespace
 
 game::Sketch fauna_sketch() {
-  const std::string grass(WIDTH, '.');
-  const std::string corner = std::string(WIDTH - 1, '.') + "@";
-  std::array<std::string_view, HEIGHT> rows;
+  const std::string grass(FAUNA_WIDTH, '.');
+  const std::string corner = std::string(FAUNA_WIDTH - 1, '.') + "@";
+  std::array<std::string_view, FAUNA_HEIGHT> rows;
   rows.fill(grass);
   rows.back() = corner;
   return gallery_map(rows, "the fauna's map is valid");
@@ -65,7 +65,7 @@ std::vector<game::SceneCreature> fauna_gallery_creatures() {
                                      {"loghermit", 25.8f, base::PI}}};
   std::vector<game::SceneCreature> out;
   for (const Row& row : ROWS) {
-    game::SceneCreature c = creature(row.key, row.x, FIGHT_ROW, row.facing);
+    game::SceneCreature c = creature(row.key, row.x, FAUNA_FIGHT_ROW, row.facing);
     c.pose.attack_swing = 1.0f;
     out.push_back(c);
   }
@@ -113,14 +113,14 @@ std::vector<game::SceneCreature> fauna_creatures(float t) {
 }
 
 std::vector<game::Roamer> fauna_people() {
-  return {iron_person("Iron", IRON_X, FIGHT_ROW, base::PI), iron_person("Struck", 3.5f, STRUCK_ROW, base::PI),
+  return {iron_person("Iron", IRON_X, FAUNA_FIGHT_ROW, base::PI), iron_person("Struck", 3.5f, STRUCK_ROW, base::PI),
           iron_person("Struck", 10.5f, STRUCK_ROW, base::PI), iron_person("Struck", 17.5f, STRUCK_ROW, 0.0f),
           iron_person("Struck", 24.5f, STRUCK_ROW, 0.0f)};
 }
 
 std::vector<Missile> fauna_strikes() {
   const auto strike = [](MissileKind kind, float from_x, std::string_view key, float progress) {
-    return Missile{kind, nullptr, from_x, FIGHT_ROW, IRON_X, FIGHT_ROW, &sheet_monster(key), nullptr, progress};
+    return Missile{kind, nullptr, from_x, FAUNA_FIGHT_ROW, IRON_X, FAUNA_FIGHT_ROW, &sheet_monster(key), nullptr, progress};
   };
   return {strike(MissileKind::RumbleWave, 1.0f, "grumbleback", 0.2f),
           strike(MissileKind::Acorn, 5.0f, "mossbuck", 0.5f),

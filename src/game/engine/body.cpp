@@ -6,8 +6,6 @@ namespace dm::game {
 
 namespace {
 
-constexpr std::int32_t MAP_MAX = 65535;
-
 bool on_map(std::int64_t v) { return v >= 0 && v <= MAP_MAX; }
 
 std::uint16_t clamp_coord(std::int64_t v) {

@@ -11,6 +11,9 @@
 
 namespace dm::game {
 
+// The largest tile coordinate on any level.
+inline constexpr std::int64_t MAP_MAX = 65535;
+
 // 0 = y-1, then clockwise to 7 = (x-1, y-1); 8 = no step.
 using Direction = std::uint8_t;
 inline constexpr Direction NO_STEP = 8;

@@ -13,8 +13,6 @@ using base::saturating_sub;
 
 namespace {
 
-constexpr std::int64_t MAP_MAX = 65535;
-
 std::optional<Tile> offset(Tile t, std::int64_t dx, std::int64_t dy) {
   const std::int64_t x = std::int64_t{t.x} + dx;
   const std::int64_t y = std::int64_t{t.y} + dy;

@@ -9,7 +9,7 @@ namespace dm::game {
 namespace {
 
 // The side bit of a tile facing each straight direction 0, 2, 4, 6.
-constexpr std::uint8_t facing_bit(Direction d) {
+constexpr std::uint8_t straight_facing_bit(Direction d) {
   switch (d) {
     case 0: return SIDE_UP;
     case 2: return SIDE_RIGHT;
@@ -64,7 +64,7 @@ bool is_standable(const PathContext& context, Tile tile) {
 bool side_open(const Sides& sides, Tile tile, Direction d) {
   if (d >= 8) return false;
   const std::uint8_t own = sides.tile_sides(tile);
-  if (is_straight(d)) return (own & facing_bit(d)) == 0;
+  if (is_straight(d)) return (own & straight_facing_bit(d)) == 0;
   const CornerBits bits = corner_bits(d);
   if ((own & bits.own) != 0) return false;
   std::optional<Tile> next = step_from(tile, d);

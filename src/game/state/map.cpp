@@ -8,8 +8,6 @@ namespace dm::game {
 
 namespace {
 
-constexpr std::uint32_t ceil_div(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
-
 std::shared_ptr<GroundBlock> water_block() {
   auto block = std::make_shared<GroundBlock>();
   block->fill(GroundKind::Water);

@@ -69,6 +69,9 @@ constexpr std::uint16_t sector_to_tile(std::uint16_t sector) {
   return sector > MAX_SECTOR_COORD ? std::uint16_t{65535} : static_cast<std::uint16_t>(sector * SECTOR_SIDE);
 }
 
+// a / b rounded up, for counting sectors and bit words over a level.
+constexpr std::uint32_t ceil_div(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
+
 // A tile's place inside its sector, 0..4095.
 constexpr std::uint16_t tile_index_in_sector(Tile t) {
   return static_cast<std::uint16_t>((t.y % SECTOR_SIDE) * SECTOR_SIDE + (t.x % SECTOR_SIDE));

@@ -6,8 +6,6 @@ namespace dm::game {
 
 namespace {
 
-constexpr std::uint32_t ceil_div(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
-
 // The level number of a list position; the map's lists never outgrow it.
 Level level_of_position(std::size_t position) {
   base::require(position <= 0xffff, "a level of the map");

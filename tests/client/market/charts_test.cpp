@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "client/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
 
-const game::ItemDef& LOGS = game::items::logs;
+using testing_market::LOGS;
 const shapes::Rect AREA{0, 0, 470, 242};
 
 struct ChartsFixture : ::testing::Test {

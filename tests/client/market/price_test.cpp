@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
@@ -12,9 +13,9 @@
 namespace dm::client {
 namespace {
 
-constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
-const game::ItemDef& LOGS = game::items::logs;
-const game::ItemDef& COINS = game::items::coins;
+using testing_market::COINS;
+using testing_market::LOGS;
+using testing_market::U64_MAX;
 
 MarketForm form(std::string quantity, std::string price, std::uint8_t side, std::uint32_t days = 1) {
   MarketForm f;
@@ -26,7 +27,7 @@ MarketForm form(std::string quantity, std::string price, std::uint8_t side, std:
   return f;
 }
 
-OrderResources rich() { return OrderResources{MAX, MAX, 0, 5}; }
+OrderResources rich() { return OrderResources{U64_MAX, U64_MAX, 0, 5}; }
 
 std::uint32_t tag(game::MarketRefusalKind k) { return static_cast<std::uint32_t>(k); }
 
@@ -140,8 +141,8 @@ TEST(OrderCost, SweepOfHugeAmountsSaturates) {
   std::vector<MarketQuote> books(3);
   books[1].for_sale = {{7, 3}};
   books[1].wanted = {{7, 3}};
-  books[2].for_sale = {{1, MAX}, {MAX, MAX}};
-  books[2].wanted = {{MAX, MAX}, {MAX - 1, MAX}};
+  books[2].for_sale = {{1, U64_MAX}, {U64_MAX, U64_MAX}};
+  books[2].wanted = {{U64_MAX, U64_MAX}, {U64_MAX - 1, U64_MAX}};
   const char* amounts[] = {"1", "4611686018427387904", "18446744073709551615", "99999999999999999999999"};
   for (const MarketQuote& book : books) {
     for (const char* q : amounts) {
@@ -156,7 +157,7 @@ TEST(OrderCost, SweepOfHugeAmountsSaturates) {
             EXPECT_LE(b.final_amount, total) << q << " x " << p;
           }
           if (std::string(q) != "1" && std::string(p) != "1" && book.for_sale.empty()) {
-            EXPECT_EQ(total, MAX) << q << " x " << p;
+            EXPECT_EQ(total, U64_MAX) << q << " x " << p;
           }
         }
       }
@@ -191,7 +192,7 @@ struct MarketFixture : ::testing::Test {
     state.amount_prompt.kind = ORDER_PRICE_PROMPT;
     state.amount_prompt.order = 77;
     state.amount_prompt.text = std::move(text);
-    state.amount_prompt.largest = MAX;
+    state.amount_prompt.largest = U64_MAX;
   }
 };
 
@@ -287,8 +288,8 @@ TEST(CountInBank, CountsLooseItemsAndOnlyTheFirstPile) {
                       {{{&COINS, 1}}, {{&LOGS, 5}}, {{&LOGS, 7}}}};
   EXPECT_EQ(count_in_bank(view, LOGS), 12u);
   EXPECT_EQ(count_in_bank(std::nullopt, LOGS), 0u);
-  const BankView huge{{game::ItemStack{&LOGS, MAX}}, {{{&LOGS, MAX}}}};
-  EXPECT_EQ(count_in_bank(huge, LOGS), MAX);
+  const BankView huge{{game::ItemStack{&LOGS, U64_MAX}}, {{{&LOGS, U64_MAX}}}};
+  EXPECT_EQ(count_in_bank(huge, LOGS), U64_MAX);
 }
 
 TEST(BestBookPrice, TopOfTheBookThenTheLatestDay) {
@@ -298,10 +299,10 @@ TEST(BestBookPrice, TopOfTheBookThenTheLatestDay) {
   EXPECT_EQ(best_book_price(book, true), 3u);  // 5 / 2, halves up
   book.days.push_back({7, 3, 0, 0, 0});
   EXPECT_EQ(best_book_price(book, false), 1u);  // the later of two equal days; never 0
-  book.days = {{1, MAX, MAX, MAX, MAX}};
+  book.days = {{1, U64_MAX, U64_MAX, U64_MAX, U64_MAX}};
   EXPECT_EQ(best_book_price(book, false), 1u);
-  book.days = {{1, 1, MAX, MAX, MAX}};
-  EXPECT_EQ(best_book_price(book, false), MAX);
+  book.days = {{1, 1, U64_MAX, U64_MAX, U64_MAX}};
+  EXPECT_EQ(best_book_price(book, false), U64_MAX);
 
   book.wanted = {{40, 1}};
   EXPECT_EQ(best_book_price(book, true), 40u);

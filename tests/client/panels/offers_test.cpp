@@ -13,7 +13,7 @@ using game::ItemStack;
 namespace items = game::items;
 namespace ts = protocol::trade_step;
 
-const PanelFrame FRAME{{0, 0, 1280, 720}, {100, 100, 660, 520}, {716, 108, 28, 28}, {100, 100, 660, 44}};
+const PanelFrame OFFERS_FRAME{{0, 0, 1280, 720}, {100, 100, 660, 520}, {716, 108, 28, 28}, {100, 100, 660, 44}};
 
 // A trade of revision 7 in which the player offers 3 knives... of a pack
 // holding 5 arrow shafts, 2 knives and a bound survey sheet.
@@ -103,7 +103,7 @@ TEST(OfferTooltips, TradeLinesNameCountFirstInTheChange) {
   state.trade_window.emplace();
   state.trade_window->changes = {{TradeChange::Tag::CountChanged, &items::sinew, 1500},
                                  {TradeChange::Tag::CountChanged, &items::coins, 1}};
-  const TradeLayout layout{FRAME, {{116, 200, 188, 188}, {416, 200, 188, 188}, 4}, {}, {}, 16, 16};
+  const TradeLayout layout{OFFERS_FRAME, {{116, 200, 188, 188}, {416, 200, 188, 188}, 4}, {}, {}, 16, 16};
   const auto texts = [&](float x, float y) {
     std::vector<std::string> out;
     for (const TooltipLine& l : trade_tooltip_lines(layout, state, x, y)) out.push_back(l.text);
@@ -145,7 +145,7 @@ TEST(SellPrices, WholeUnitsOfThePrice) {
 
   SessionState state = new_session_state();
   state.npc_trade_panel = offer;
-  const SellLayout layout{FRAME, {}, {}, 4};
+  const SellLayout layout{OFFERS_FRAME, {}, {}, 4};
   const auto lines = sell_tooltip_lines(layout, state, 400, 200);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "Knife \u00d7 4");
@@ -160,7 +160,7 @@ struct WindowCase {
 };
 
 TEST(OfferWindows, HitTestsOverEdgesAndGaps) {
-  const TradeLayout trade{FRAME, {{116, 200, 188, 188}, {416, 200, 188, 188}, 4}, {500, 560, 100, 40},
+  const TradeLayout trade{OFFERS_FRAME, {{116, 200, 188, 188}, {416, 200, 188, 188}, 4}, {500, 560, 100, 40},
                           {620, 560, 100, 40}, 5, 2};
   const WindowCase trade_cases[] = {
       {"outside", 99, 300, 7},         {"close", 744, 136, 0},           {"title", 100, 100, 1},
@@ -173,7 +173,7 @@ TEST(OfferWindows, HitTestsOverEdgesAndGaps) {
     EXPECT_EQ(static_cast<int>(hit.tag), c.tag) << c.what;
     EXPECT_EQ(hit.index, c.index) << c.what;
   }
-  const SellLayout sell{FRAME, {500, 560, 100, 40}, {620, 560, 100, 40}, 3};
+  const SellLayout sell{OFFERS_FRAME, {500, 560, 100, 40}, {620, 560, 100, 40}, 3};
   const WindowCase sell_cases[] = {
       {"sell", 500, 560, 3},         {"clear", 720, 600, 4},         {"left margin", 107.9f, 160, 5},
       {"row 0 top", 108, 152, 2, 0}, {"shared edge is row 0", 300, 194, 2, 0}, {"row 2 bottom", 752, 278, 2, 2},
@@ -184,7 +184,7 @@ TEST(OfferWindows, HitTestsOverEdgesAndGaps) {
     EXPECT_EQ(static_cast<int>(hit.tag), c.tag) << c.what;
     EXPECT_EQ(hit.index, c.index) << c.what;
   }
-  const DuelLayout duel{FRAME, {116, 560, 34, 20}, {600, 580, 60, 30}, {680, 580, 60, 30}};
+  const DuelLayout duel{OFFERS_FRAME, {116, 560, 34, 20}, {600, 580, 60, 30}, {680, 580, 60, 30}};
   struct DuelCase {
     const char* what;
     float x, y;
@@ -212,7 +212,7 @@ TEST(OfferTooltips, DuelCellsReadBothSidesAndStaySilentWhileWaiting) {
   state.inventory_view.view->worn.ammo_count = 250;
   state.duel_window.emplace();
   state.duel_window->their_stake = DuelStake{{{&items::knife, 1}}, {{&items::sinew, 3}}};
-  const DuelLayout duel{FRAME, {116, 560, 34, 20}, {600, 580, 60, 30}, {680, 580, 60, 30}};
+  const DuelLayout duel{OFFERS_FRAME, {116, 560, 34, 20}, {600, 580, 60, 30}, {680, 580, 60, 30}};
   const auto first = [&](float x, float y) {
     const auto lines = duel_tooltip_lines(duel, state, x, y);
     return lines.empty() ? std::string() : lines[0].text;

@@ -30,7 +30,7 @@ namespace {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
+Pixel gallery_pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
   const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
   return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
 }
@@ -106,12 +106,12 @@ TEST(WidgetGallery, EveryWidgetHoveredAndNot) {
   gpu::CapturedFrame& frame = **captured;
   // Flat areas: faces of the gold button plain and hovered, the panel body,
   // the vote bar's green and red.
-  EXPECT_EQ(pixel_at(frame, 24, 84), (Pixel{242, 201, 76, 255}));
-  EXPECT_EQ(pixel_at(frame, 154, 84), (Pixel{243, 209, 102, 255}));
-  EXPECT_EQ(pixel_at(frame, 800, 300), (Pixel{18, 20, 24, 255}));
-  EXPECT_EQ(pixel_at(frame, 600, 254), (Pixel{79, 176, 67, 255}));
-  EXPECT_EQ(pixel_at(frame, 760, 254), (Pixel{200, 52, 58, 255}));
-  EXPECT_EQ(pixel_at(frame, 700, 238), (Pixel{44, 49, 58, 255}));
+  EXPECT_EQ(gallery_pixel_at(frame, 24, 84), (Pixel{242, 201, 76, 255}));
+  EXPECT_EQ(gallery_pixel_at(frame, 154, 84), (Pixel{243, 209, 102, 255}));
+  EXPECT_EQ(gallery_pixel_at(frame, 800, 300), (Pixel{18, 20, 24, 255}));
+  EXPECT_EQ(gallery_pixel_at(frame, 600, 254), (Pixel{79, 176, 67, 255}));
+  EXPECT_EQ(gallery_pixel_at(frame, 760, 254), (Pixel{200, 52, 58, 255}));
+  EXPECT_EQ(gallery_pixel_at(frame, 700, 238), (Pixel{44, 49, 58, 255}));
   if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "widgets.png").string(), frame));

@@ -10,7 +10,7 @@ namespace dm::client {
 namespace {
 
 namespace ca = protocol::client_action;
-using testing::session_with_world;
+using testing_small_world::session_with_world;
 
 SessionState playing_session() {
   SessionState state = session_with_world();
@@ -117,7 +117,7 @@ TEST(ActTargetMark, MarksEachOrdersTarget) {
       {"walk to the own tile", ca::WalkTo{{10, 14, 0}}, NO_MARK, 0, {}},
       {"walk elsewhere", ca::WalkTo{{11, 14, 0}}, 0, 0, {11, 14, 0}},
       {"gather", ca::Gather{77}, 1, 77, {}},
-      {"talk", ca::TalkTo{testing::BANKER}, 3, testing::BANKER, {}},
+      {"talk", ca::TalkTo{testing_small_world::BANKER}, 3, testing_small_world::BANKER, {}},
       {"bank", ca::BankAt{5}, 3, 5, {}},
       {"make at a station", ca::MakeRecipe{{}, 20, std::nullopt}, 2, 20, {}},
       {"make in the hands", ca::MakeRecipe{{}, std::nullopt, 1}, NO_MARK, 0, {}},

@@ -8,7 +8,7 @@
 namespace dm::client {
 namespace {
 
-using namespace testing;
+using namespace testing_small_world;
 using game::Refusal;
 using game::RefusalKind;
 using protocol::ClientAction;

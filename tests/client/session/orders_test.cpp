@@ -19,7 +19,7 @@ namespace {
 using game::Direction;
 using game::PlayerId;
 using game::Tile;
-using game::testing::TestWorld;
+using game::testing_engine::TestWorld;
 using protocol::ClientAction;
 using protocol::ClientMessage;
 using protocol::WalkPath;

@@ -7,7 +7,7 @@
 #include "client/session/session_state.hpp"
 #include "game/content/catalog.hpp"
 
-namespace dm::client::testing {
+namespace dm::client::testing_small_world {
 
 inline constexpr PlayerId OWN{1, 1};
 inline constexpr PlayerId BOB{2, 7};
@@ -49,4 +49,4 @@ inline LogLine line(std::string text, std::uint8_t kind, std::optional<std::stri
   return LogLine{std::move(text), std::move(second), kind, 0, std::nullopt};
 }
 
-}  // namespace dm::client::testing
+}  // namespace dm::client::testing_small_world

@@ -105,14 +105,14 @@ TEST(MotionClock, SmoothsTheTickIntervalWithinItsBounds) {
   }
 }
 
-LogLine line(int n) { return LogLine{"line " + std::to_string(n), std::nullopt, 2, 0}; }
+LogLine numbered_line(int n) { return LogLine{"line " + std::to_string(n), std::nullopt, 2, 0}; }
 
 TEST(PushLogLine, KeepsTwoHundredLinesAndAScrolledViewInPlace) {
   ChatLog log;
-  for (int n = 1; n <= 201; ++n) push_log_line(log, line(n));
+  for (int n = 1; n <= 201; ++n) push_log_line(log, numbered_line(n));
   ASSERT_EQ(log.lines.size(), 200u);
-  EXPECT_EQ(log.lines.front(), line(2));
-  EXPECT_EQ(log.lines.back(), line(201));
+  EXPECT_EQ(log.lines.front(), numbered_line(2));
+  EXPECT_EQ(log.lines.back(), numbered_line(201));
   EXPECT_EQ(log.scroll, 0u);
 
   const struct {
@@ -128,9 +128,9 @@ TEST(PushLogLine, KeepsTwoHundredLinesAndAScrolledViewInPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ChatLog scrolled;
-    for (std::size_t n = 0; n < c.held; ++n) push_log_line(scrolled, line(static_cast<int>(n)));
+    for (std::size_t n = 0; n < c.held; ++n) push_log_line(scrolled, numbered_line(static_cast<int>(n)));
     scrolled.scroll = c.scroll;
-    push_log_line(scrolled, line(999));
+    push_log_line(scrolled, numbered_line(999));
     EXPECT_EQ(scrolled.scroll, c.after);
   }
 }

@@ -7,7 +7,7 @@
 namespace dm::client {
 namespace {
 
-using namespace testing;
+using namespace testing_small_world;
 using protocol::FriendEntry;
 using protocol::Presence;
 

@@ -8,7 +8,7 @@
 namespace dm::client {
 namespace {
 
-using namespace testing;
+using namespace testing_small_world;
 namespace ev = game::world_event;
 using game::QuestTalk;
 

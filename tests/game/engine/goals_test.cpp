@@ -11,7 +11,7 @@
 namespace dm::game {
 namespace {
 
-using testing::TestWorld;
+using testing_engine::TestWorld;
 
 BodyFootprint footprint_of(Tile head, std::uint8_t size) {
   BodyState body;

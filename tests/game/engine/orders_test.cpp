@@ -11,7 +11,7 @@
 namespace dm::game {
 namespace {
 
-using testing::TestWorld;
+using testing_engine::TestWorld;
 
 constexpr std::array<std::string_view, 1> ONE_CELL = {"X"};
 const Shape person_shape = Shape::of_rows(ONE_CELL);

@@ -14,7 +14,7 @@
 namespace dm::game {
 namespace {
 
-using testing::TestWorld;
+using testing_engine::TestWorld;
 
 std::vector<Tile> as_list(const Path& p) { return {p.begin(), p.end()}; }
 
@@ -338,7 +338,7 @@ struct RandomLevel {
   AreaList ground;
   TileSet closed;
   Sides sides;
-  testing::FakeLookups lookups;
+  testing_engine::FakeLookups lookups;
   MapLevel level;
 
   RandomLevel(MapLevel l, std::mt19937& random, unsigned water = 10, unsigned bushes = 5, int marks = 20)

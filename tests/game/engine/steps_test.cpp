@@ -10,7 +10,7 @@
 namespace dm::game {
 namespace {
 
-using testing::TestWorld;
+using testing_engine::TestWorld;
 
 DecorDef counter_decor() {
   DecorDef d{};

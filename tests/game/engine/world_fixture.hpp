@@ -12,7 +12,7 @@
 #include "game/state/map.hpp"
 #include "game/state/tile_set.hpp"
 
-namespace dm::game::testing {
+namespace dm::game::testing_engine {
 
 class FakeLookups final : public WorldLookups {
  public:
@@ -89,4 +89,4 @@ struct TestWorld {
   }
 };
 
-}  // namespace dm::game::testing
+}  // namespace dm::game::testing_engine

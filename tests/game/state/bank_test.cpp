@@ -10,7 +10,7 @@
 namespace dm::game {
 namespace {
 
-using namespace testing;
+using namespace testing_items;
 
 // "logs 3 | gem 1, bow 1": tabs separated by bars.
 std::string show_bank(const Bank& bank) {

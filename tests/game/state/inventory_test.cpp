@@ -10,7 +10,7 @@
 namespace dm::game {
 namespace {
 
-using namespace testing;
+using namespace testing_items;
 
 constexpr std::uint32_t TOP_XP = 4'000'000'000u;  // level 200
 

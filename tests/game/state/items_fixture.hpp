@@ -5,7 +5,7 @@
 #include "game/content/defs.hpp"
 #include "game/state/inventory.hpp"
 
-namespace dm::game::testing {
+namespace dm::game::testing_items {
 
 inline constexpr std::uint64_t MAX = MAX_COUNT;
 
@@ -51,12 +51,12 @@ inline constexpr ItemDef ring = item_of("ring", 1, nullptr, true);
 inline std::optional<ItemStack> stack(const ItemDef& item, std::uint64_t count) { return ItemStack{&item, count}; }
 inline const std::optional<ItemStack> empty = std::nullopt;
 
-}  // namespace dm::game::testing
+}  // namespace dm::game::testing_items
 
 #include <string>
 #include <fmt/format.h>
 
-namespace dm::game::testing {
+namespace dm::game::testing_items {
 
 // "sword 1, -, logs 5": slots in order, '-' for an empty one.
 inline std::string show(const Inventory& pack) {
@@ -91,4 +91,4 @@ inline std::string show(const Equipment& eq) {
   return out;
 }
 
-}  // namespace dm::game::testing
+}  // namespace dm::game::testing_items

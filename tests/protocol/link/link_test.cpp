@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/message_bytes.hpp"
+#include "protocol/record_fixture.hpp"
 #include "protocol/wire/frame.hpp"
 
 namespace dm::protocol {
@@ -39,11 +40,7 @@ struct Link {
   }
 };
 
-const game::ItemDef* item(std::string_view key) {
-  const auto* def = game::item_by_key(key);
-  EXPECT_NE(def, nullptr) << key;
-  return def;
-}
+using testing::item;
 
 game::ItemStack stack(std::string_view key, std::uint64_t count) { return game::ItemStack{item(key), count}; }
 

@@ -100,13 +100,13 @@ std::vector<std::string> read_all(const Bytes& stream, const std::vector<std::si
   return out;
 }
 
-struct Case {
+struct StreamCase {
   const char* name;
   Bytes stream;
   std::vector<std::string> outcomes;
 };
 
-std::vector<Case> cases() {
+std::vector<StreamCase> cases() {
   const Bytes three = place_in_line(300);
   const Bytes welcome = testing::welcome(10, 10, 2);
   return {

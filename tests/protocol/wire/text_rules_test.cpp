@@ -14,14 +14,14 @@ std::string repeat(std::string_view piece, std::size_t n) {
   return out;
 }
 
-struct Case {
+struct TextCase {
   const char* name;
   std::string input;
   std::optional<std::string> want;
 };
 
 TEST(TextRules, ShortTextsAreTrimmedAndCountedInCharacters) {
-  const std::vector<Case> cases = {
+  const std::vector<TextCase> cases = {
       {"256 with spaces", "  " + repeat("a", 256) + " ", repeat("a", 256)},
       {"257", repeat("a", 257), std::nullopt},
       {"only spaces", "    ", std::nullopt},
@@ -43,7 +43,7 @@ TEST(TextRules, ShortTextsAreTrimmedAndCountedInCharacters) {
 }
 
 TEST(TextRules, LongTextsNeedTwentyToAThousandCharacters) {
-  const std::vector<Case> cases = {
+  const std::vector<TextCase> cases = {
       {"19", repeat("b", 19), std::nullopt},
       {"20", repeat("b", 20), repeat("b", 20)},
       {"19 with spaces", "   " + repeat("b", 19) + "   ", std::nullopt},

@@ -6,6 +6,12 @@
 
 namespace dm::client {
 
+// The dust a missile kicks up and an impact scatters.
+inline constexpr shapes::Colour DUST{0.64705884f, 0.6117647f, 0.56078434f, 1};
+
+// c with its alpha replaced by a.
+inline shapes::Colour alpha_of(const shapes::Colour& c, float a) { return {c.r, c.g, c.b, a}; }
+
 // Four colours of a spell picture and the stroke width; the splinter reads
 // only the third colour (its glowing core) and the width.
 struct SplinterStyle {

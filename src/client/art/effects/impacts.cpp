@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/effects/effect_pieces.hpp"
 #include "client/art/geometry.hpp"
@@ -16,10 +17,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr Colour DUST{0.64705884f, 0.6117647f, 0.56078434f, 1};
-
-Colour alpha_of(const Colour& c, float a) { return {c.r, c.g, c.b, a}; }
+using base::PI;
 
 Point polar(Point P, float r, float b) { return {P.x + r * std::cos(b), P.y + r * std::sin(b)}; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
 #include "client/art/creature_kinds.hpp"
 #include "client/art/draw.hpp"
@@ -19,9 +20,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
-
-Colour alpha_of(const Colour& c, float a) { return {c.r, c.g, c.b, a}; }
+using base::PI;
 
 Point unit_or(float x, float y, Point fallback) {
   const float len = std::sqrt(x * x + y * y);
@@ -55,7 +54,6 @@ constexpr ColourRamp DEFAULT_SPELL{{{0.30980393f, 0.56078434f, 0.9411765f, 1},
                                     {0.30980393f, 0.56078434f, 0.9411765f, 1},
                                     {0.6117647f, 0.7764706f, 1, 1},
                                     {1, 1, 1, 1}}};
-constexpr Colour DUST{0.64705884f, 0.6117647f, 0.56078434f, 1};
 constexpr Colour QUILL{0.8117647f, 0.654902f, 0.45882353f, 1};
 constexpr Colour QUILL_RIB{0.47843137f, 0.3529412f, 0.20392157f, 1};
 

@@ -17,7 +17,7 @@ const Colour TRIM = rgb(220, 212, 255);
 const Colour BEAD = rgb(255, 255, 255);
 const Colour BELT = rgb(239, 230, 207);
 
-void segment(const ArtPlacement& f, Point a, Point b, float width, const Colour& colour) {
+void garment_segment(const ArtPlacement& f, Point a, Point b, float width, const Colour& colour) {
   line(f, a, b, width * f.scale, colour);
 }
 
@@ -59,8 +59,8 @@ void robe(const ArtPlacement& f, Palette ramp, bool trimmed) {
   filled(f, {Point{-11, -15}, {-5, -17}, {-3, 17}, {-14, 17}, {-10, -3}, {-12, 3}, {-19, 1}}, slot(ramp, 2));
   shapes::stroke_closed_polyline(body, 1.1f * f.scale, INK);
   filled(f, {Point{-5, -17}, {0, -10}, {5, -17}}, slot(ramp, 0));
-  segment(f, {-10.5f, -1}, {10.5f, -1}, 1.6f, BELT);
-  segment(f, {3, -1}, {4, 6}, 1.2f, BELT);
+  garment_segment(f, {-10.5f, -1}, {10.5f, -1}, 1.6f, BELT);
+  garment_segment(f, {3, -1}, {4, 6}, 1.2f, BELT);
   if (trimmed) {
     draw_rune_trim(f, {-12.5f, 14.5f}, {12.5f, 14.5f}, 7);
     draw_rune_trim(f, {-18, 0}, {-12.5f, 2}, 2);
@@ -76,9 +76,9 @@ void skirt(const ArtPlacement& f, Palette ramp, bool trimmed) {
   const auto band = mapped(f, {Point{-9, -14}, {9, -14}, {9.6f, -10}, {-9.6f, -10}});
   fan(f, 0, -12, band, slot(ramp, 0));
   shapes::stroke_closed_polyline(band, 0.9f * f.scale, INK);
-  segment(f, {-3, -9}, {-5, 15}, 0.9f, slot(ramp, 0));
-  segment(f, {1.2f, -9}, {2, 15}, 0.9f, slot(ramp, 0));
-  segment(f, {4.8f, -9}, {8, 15}, 0.9f, slot(ramp, 0));
+  garment_segment(f, {-3, -9}, {-5, 15}, 0.9f, slot(ramp, 0));
+  garment_segment(f, {1.2f, -9}, {2, 15}, 0.9f, slot(ramp, 0));
+  garment_segment(f, {4.8f, -9}, {8, 15}, 0.9f, slot(ramp, 0));
   if (trimmed) draw_rune_trim(f, {-14, 13.5f}, {14, 13.5f}, 7);
 }
 
@@ -116,14 +116,14 @@ void glove(const ArtPlacement& f, Palette ramp, bool trimmed) {
   shapes::stroke_closed_polyline(hand, 1.1f * f.scale, INK);
   const auto cuff = mapped(f, {Point{-9.12f, 5.46f}, {8.59f, 8.68f}, {7.15f, 16.55f}, {-10.56f, 13.33f}});
   fan(f, -0.99f, 11, cuff, slot(ramp, 0));
-  segment(f, {-5.37f, 7.16f}, {-6.44f, 13.06f}, 0.8f, slot(ramp, 1));
-  segment(f, {-1.43f, 7.87f}, {-2.51f, 13.77f}, 0.8f, slot(ramp, 1));
-  segment(f, {2.5f, 8.59f}, {1.43f, 14.49f}, 0.8f, slot(ramp, 1));
-  segment(f, {6.44f, 9.3f}, {5.36f, 15.21f}, 0.8f, slot(ramp, 1));
+  garment_segment(f, {-5.37f, 7.16f}, {-6.44f, 13.06f}, 0.8f, slot(ramp, 1));
+  garment_segment(f, {-1.43f, 7.87f}, {-2.51f, 13.77f}, 0.8f, slot(ramp, 1));
+  garment_segment(f, {2.5f, 8.59f}, {1.43f, 14.49f}, 0.8f, slot(ramp, 1));
+  garment_segment(f, {6.44f, 9.3f}, {5.36f, 15.21f}, 0.8f, slot(ramp, 1));
   shapes::stroke_closed_polyline(cuff, f.scale, INK);
   if (trimmed) {
-    segment(f, {0.83f, -7.55f}, {0.83f, -4.35f}, 1.1f, TRIM);
-    segment(f, {2.67f, -5.92f}, {5.87f, -5.92f}, 1.1f, TRIM);
+    garment_segment(f, {0.83f, -7.55f}, {0.83f, -4.35f}, 1.1f, TRIM);
+    garment_segment(f, {2.67f, -5.92f}, {5.87f, -5.92f}, 1.1f, TRIM);
   }
 }
 
@@ -151,7 +151,7 @@ void shoe(const ArtPlacement& f, Palette ramp, bool trimmed) {
          slot(ramp, 2));
   shapes::stroke_closed_polyline(body, 0.94f * f.scale, INK);
   filled(f, {Point{-11.5f, 1.05f}, {-6.4f, 1.9f}, {-7.25f, 3.17f}, {-11.5f, 2.75f}}, slot(ramp, 0));
-  segment(f, {-14.05f, 12.95f}, {8.05f, 12.95f}, 1.36f, slot(ramp, 0));
+  garment_segment(f, {-14.05f, 12.95f}, {8.05f, 12.95f}, 1.36f, slot(ramp, 0));
   if (trimmed) disc(f, 10.6f, 2.75f, 1.36f * f.scale, BEAD);
 }
 
@@ -162,9 +162,9 @@ void draw_rune_trim(const ArtPlacement& f, Point a, Point b, unsigned n) {
     const float t = (static_cast<float>(k) + 0.5f) / static_cast<float>(n);
     const Point p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     if (k % 2 == 0) {
-      segment(f, {p.x, p.y - 1.6f}, {p.x, p.y + 1.6f}, 1.1f, TRIM);
+      garment_segment(f, {p.x, p.y - 1.6f}, {p.x, p.y + 1.6f}, 1.1f, TRIM);
     } else {
-      segment(f, {p.x - 1.6f, p.y - 0.6f}, {p.x + 1.6f, p.y - 0.6f}, 1.1f, TRIM);
+      garment_segment(f, {p.x - 1.6f, p.y - 0.6f}, {p.x + 1.6f, p.y - 0.6f}, 1.1f, TRIM);
     }
   }
 }

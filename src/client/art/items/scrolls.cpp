@@ -13,7 +13,7 @@ using namespace parts;
 using shapes::Colour;
 using shapes::Point;
 
-const Colour PAPER = rgb(230, 210, 164);
+const Colour SCROLL_PAPER = rgb(230, 210, 164);
 const Colour PAPER_LIGHT = rgb(244, 230, 196);
 const Colour ROLL = rgb(138, 106, 58);
 const Colour CORD = rgb(154, 130, 87);
@@ -30,7 +30,7 @@ void fill(const std::array<Point, 4>& quad, const Colour& colour) {
 // along the top, down to v = band_to.
 void sheet(const ArtPlacement& f, float half_u, float half_v, float band_to) {
   const auto paper = box(f, -half_u, half_u, -half_v, half_v);
-  fill(paper, PAPER);
+  fill(paper, SCROLL_PAPER);
   fill(box(f, -half_u, half_u, -half_v, band_to), PAPER_LIGHT);
   shapes::stroke_closed_polyline(paper, 1.2f * f.scale, INK);
 }
@@ -72,7 +72,7 @@ void draw_item_return_scroll(float x, float y, float scale) {
   const ArtPlacement f = ArtPlacement::at(x - 1.5f * scale, y - 5 * scale, -0.6f, scale);
   sheet(f, 13, 5.5f, -1.5f);
   roll(f, 13, 2.6f, 5.5f);
-  disc(f, 13, 0, 1.2f * scale, PAPER);
+  disc(f, 13, 0, 1.2f * scale, SCROLL_PAPER);
   corded(f, {Point{-2.5f, -6.2f}, {-1.5f, 6.2f}}, {Point{-2.5f, -6}, {-1.5f, 6}});
   corded(f, {Point{1, -6.2f}, {2, 6.2f}}, {Point{1, -6}, {2, 6}});
   corded(f, {Point{1.5f, 6}, {3, 10}, {1, 13.5f}}, {Point{1.5f, 6}, {3, 10}, {1, 13.5f}});

@@ -12,6 +12,7 @@
 #include "client/art/text.hpp"
 #include "client/panels/market/rows.hpp"
 #include "client/panels/quests/quest_card.hpp"
+#include "client/panels/quests/quest_colours.hpp"
 #include "client/panels/quests/quest_sheet.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -24,19 +25,11 @@ namespace dm::client {
 namespace {
 
 using palette::bytes;
-constexpr shapes::Colour GOLD = bytes(242, 201, 76);
-constexpr shapes::Colour GREY = bytes(154, 160, 166);
-constexpr shapes::Colour BRIGHT = bytes(235, 231, 220);
-constexpr shapes::Colour DIM = bytes(108, 114, 122);
-constexpr shapes::Colour GREEN = bytes(90, 160, 74);
-constexpr shapes::Colour ALERT = bytes(255, 140, 102);
+using namespace quest_colours;
 constexpr shapes::Colour PANEL = bytes(11, 12, 15);
 constexpr shapes::Colour BODY = bytes(27, 30, 35);
 constexpr shapes::Colour TOP_LINE = bytes(44, 49, 58);
 constexpr shapes::Colour ROW_HOVER = bytes(38, 42, 49);
-constexpr shapes::Colour BUTTON_FACE = bytes(42, 47, 55);
-constexpr shapes::Colour BUTTON_HOVER = bytes(54, 60, 70);
-constexpr shapes::Colour CHECK_INK = bytes(27, 30, 35);
 constexpr shapes::Colour MENU_FILL{0.07f, 0.075f, 0.09f, 0.96f};
 
 constexpr std::array<std::string_view, 4> MODE_NAMES{"Alphabetic", "Difficulty", "Length", "Region"};

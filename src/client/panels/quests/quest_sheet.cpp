@@ -15,6 +15,7 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/text.hpp"
 #include "client/panels/quests/quest_card.hpp"
+#include "client/panels/quests/quest_colours.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -30,18 +31,10 @@ namespace dm::client {
 namespace {
 
 using palette::bytes;
-constexpr shapes::Colour GOLD = bytes(242, 201, 76);
-constexpr shapes::Colour GREY = bytes(154, 160, 166);
-constexpr shapes::Colour BRIGHT = bytes(235, 231, 220);
-constexpr shapes::Colour DIM = bytes(108, 114, 122);
-constexpr shapes::Colour GREEN = bytes(90, 160, 74);
-constexpr shapes::Colour ALERT = bytes(255, 140, 102);
+using namespace quest_colours;
 constexpr shapes::Colour BOX_RIM = bytes(42, 46, 53);
 constexpr shapes::Colour BOX_FILL = bytes(18, 20, 24);
 constexpr shapes::Colour BUTTON_EDGE = bytes(11, 12, 15);
-constexpr shapes::Colour BUTTON_FACE = bytes(42, 47, 55);
-constexpr shapes::Colour BUTTON_HOVER = bytes(54, 60, 70);
-constexpr shapes::Colour CHECK_INK = bytes(27, 30, 35);
 
 constexpr std::array<std::string_view, 5> DIFFICULTY_NAMES{"Starter", "Easy", "Medium", "Hard", "Elite"};
 constexpr std::array<std::string_view, 2> REGION_NAMES{"Dunmarsh", "Foothills"};

@@ -224,7 +224,7 @@ class Cursor {
   const std::uint8_t* end_;
 };
 
-using TileGrid = std::array<bool, SECTOR_TILES>;
+using SectorTiles = std::array<bool, SECTOR_TILES>;
 
 class SectorReader {
  public:
@@ -292,7 +292,7 @@ class SectorReader {
   // Sets the grid's flag of every occupied cell of the footprint placed at
   // `index`, which must fit; each cell first passes `ground_ok`.
   template <class GroundOk>
-  bool occupy(TileGrid& grid, const KnownKey& known, std::uint8_t rot, std::uint64_t index, GroundOk ground_ok) {
+  bool occupy(SectorTiles& grid, const KnownKey& known, std::uint8_t rot, std::uint64_t index, GroundOk ground_ok) {
     const Turn turn = known.turns[rot & 3];
     const std::uint16_t* cells = footprint_cells_ + turn.first;
     for (std::uint32_t k = 0; k < turn.count; ++k) {
@@ -312,8 +312,8 @@ class SectorReader {
   SectorError error_;
   Sector sector_;
   std::vector<PaletteEntry> palette_;
-  TileGrid standing_{};
-  TileGrid floor_{};
+  SectorTiles standing_{};
+  SectorTiles floor_{};
   // The first person standing on each tile index, or NO_PERSON.
   static constexpr std::uint16_t NO_PERSON = 0xffff;
   // Both filled before they are read, so left unset when the reader is made.

@@ -9,14 +9,15 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/map_search_field.hpp"
 #include "client/layout/pointer/pointer_pass.hpp"
+#include "client/layout/pointer/screen.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
 namespace {
 
-constexpr float W = 1280.0f;
-constexpr float H = 720.0f;
-const shapes::Rect SCREEN{0.0f, 0.0f, W, H};
+using testing_pointer::H;
+using testing_pointer::SCREEN;
+using testing_pointer::W;
 
 struct Fields {
   std::uint8_t name = 0;

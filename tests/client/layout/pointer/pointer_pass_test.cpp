@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/layout/layout_screen.hpp"
+#include "client/layout/pointer/screen.hpp"
 #include "client/panels/equipment.hpp"
 #include "client/panels/picker.hpp"
 #include "client/widgets/button.hpp"
@@ -20,9 +21,9 @@ namespace {
 namespace items = game::items;
 using Messages = std::vector<protocol::ClientMessage>;
 
-constexpr float W = 1280.0f;
-constexpr float H = 720.0f;
-const shapes::Rect SCREEN{0.0f, 0.0f, W, H};
+using testing_pointer::H;
+using testing_pointer::SCREEN;
+using testing_pointer::W;
 
 struct Fixture {
   SessionState state = new_session_state();

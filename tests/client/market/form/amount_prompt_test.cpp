@@ -8,6 +8,7 @@
 
 #include "client/input/frame_input.hpp"
 #include "client/market/form/form.hpp"
+#include "client/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -16,9 +17,9 @@ namespace {
 namespace ia = protocol::item_action;
 namespace bm = game::bank_move;
 namespace mr = protocol::market_request;
-constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
+using testing_market::U64_MAX;
 const game::ItemDef& ARROWS = game::items::bronze_arrows;
-const game::ItemDef& COINS = game::items::coins;
+using testing_market::COINS;
 
 struct AmountPrompts : ::testing::Test {
   SessionState state = new_session_state();

@@ -7,16 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "client/market/form/amount_prompt.hpp"
+#include "client/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
 
 namespace mr = protocol::market_request;
-constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t I64_MAX = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-const game::ItemDef& LOGS = game::items::logs;
-const game::ItemDef& COINS = game::items::coins;
+using testing_market::COINS;
+using testing_market::LOGS;
+using testing_market::U64_MAX;
 
 struct MarketForms : ::testing::Test {
   SessionState state = new_session_state();

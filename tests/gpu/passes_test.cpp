@@ -21,7 +21,7 @@ using testing::Rgba;
 constexpr Rgba BACKGROUND{27, 30, 35, 255};
 constexpr Rgba FILL{200, 100, 50, 255};
 
-Rgba pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
+Rgba rgba_pixel_at(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
   const std::size_t i = (std::size_t{y} * width + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
@@ -111,13 +111,13 @@ TEST(RenderFrame, FixtureSceneHasExactColoursInFlatAreas) {
       {"offscreen target drawn back", 35, 75, {141, 15, 17, 255}},
   };
   for (const Probe& p : probes) {
-    EXPECT_EQ(pixel_at(png, W, p.x, p.y), p.expected) << p.what << " at " << p.x << ", " << p.y;
+    EXPECT_EQ(rgba_pixel_at(png, W, p.x, p.y), p.expected) << p.what << " at " << p.x << ", " << p.y;
   }
 
   // The slanted edge is antialiased: some pixel on it is a mix.
   bool mixed = false;
   for (std::uint32_t x = 160; x < 196; ++x) {
-    const Rgba c = pixel_at(png, W, x, 45);
+    const Rgba c = rgba_pixel_at(png, W, x, 45);
     if (c != FILL && c != BACKGROUND) mixed = true;
   }
   EXPECT_TRUE(mixed);
@@ -134,7 +134,7 @@ TEST(RenderFrame, EmptyTransparentFrameReadsBackOpaque) {
   const CapturedFrame& f = **frame;
   ASSERT_EQ(f.pixels.size(), 100u * 3 * 4);
   for (std::size_t i = 0; i < f.pixels.size(); i += 4) {
-    ASSERT_EQ(pixel_at(f.pixels, 100, (i / 4) % 100, (i / 4) / 100), (Rgba{0, 0, 0, 255})) << "pixel " << i / 4;
+    ASSERT_EQ(rgba_pixel_at(f.pixels, 100, (i / 4) % 100, (i / 4) / 100), (Rgba{0, 0, 0, 255})) << "pixel " << i / 4;
   }
 }
 

@@ -52,7 +52,7 @@ game::Equipment leather_archer() {
   return dressed({"shortbow", "leather_cowl", "leather_body", "leather_chaps", "leather_vambraces", "leather_boots"});
 }
 
-game::SceneCreature creature(std::string_view key, float x, float y, float facing, float swing) {
+game::SceneCreature fighting_creature(std::string_view key, float x, float y, float facing, float swing) {
   game::SceneCreature c;
   c.monster = monster(key);
   c.x = x;
@@ -63,7 +63,7 @@ game::SceneCreature creature(std::string_view key, float x, float y, float facin
 }
 
 game::SceneCreature fading(std::string_view key, float x, float y, float fall, float alpha, float facing) {
-  game::SceneCreature c = creature(key, x, y, facing, 0.0f);
+  game::SceneCreature c = fighting_creature(key, x, y, facing, 0.0f);
   c.pose.dying = 1;
   c.pose.fall = fall;
   c.pose.alpha = alpha;
@@ -214,20 +214,20 @@ std::vector<game::SceneCreature> fight_creatures(float t) {
   for (const GridRow& row : GRID) {
     for (std::size_t i = 0; i < COMPASS.size(); ++i) {
       const float fi = static_cast<float>(i);
-      game::SceneCreature c = creature(row.key, row.x(fi), row.y, creature_facing(i), 0.0f);
+      game::SceneCreature c = fighting_creature(row.key, row.x(fi), row.y, creature_facing(i), 0.0f);
       c.pose.moving = row.walking;
       c.pose.walk_phase = 2.0f * t + 0.13f * fi;
       out.push_back(c);
     }
   }
 
-  out.push_back(creature("chicken", 0.6f, FIGHT_ROW, 0.0f, 1.0f));
-  out.push_back(creature("cow", 1.9f, FIGHT_ROW, 0.0f, 1.0f));
-  out.push_back(creature("cow", 5.45f, FIGHT_ROW, base::PI, -0.35f));
-  out.push_back(creature("chicken", 7.9f, FIGHT_ROW, base::PI, 1.0f));
-  out.push_back(creature("barmling", 9.05f, FIGHT_ROW, base::PI / 2.0f, 1.0f));
-  out.push_back(creature("ironshell_tortoise", 11.15f, FIGHT_ROW, base::PI, 1.0f));
-  out.push_back(creature("sheep", 12.9f, FIGHT_ROW, base::PI, 1.0f));
+  out.push_back(fighting_creature("chicken", 0.6f, FIGHT_ROW, 0.0f, 1.0f));
+  out.push_back(fighting_creature("cow", 1.9f, FIGHT_ROW, 0.0f, 1.0f));
+  out.push_back(fighting_creature("cow", 5.45f, FIGHT_ROW, base::PI, -0.35f));
+  out.push_back(fighting_creature("chicken", 7.9f, FIGHT_ROW, base::PI, 1.0f));
+  out.push_back(fighting_creature("barmling", 9.05f, FIGHT_ROW, base::PI / 2.0f, 1.0f));
+  out.push_back(fighting_creature("ironshell_tortoise", 11.15f, FIGHT_ROW, base::PI, 1.0f));
+  out.push_back(fighting_creature("sheep", 12.9f, FIGHT_ROW, base::PI, 1.0f));
 
   const float sw = 3.0f * base::PI / 4.0f;
   out.push_back(fading("chicken", 0.6f, 5.6f, 0.5f, 1.0f, 0.0f));
@@ -241,9 +241,9 @@ std::vector<game::SceneCreature> fight_creatures(float t) {
   out.push_back(fading("sheep", 1.7f, 6.15f, 0.5f, 1.0f, 0.0f));
   out.push_back(fading("sheep", 3.0f, 6.15f, 1.0f, 1.0f, base::PI));
 
-  out.push_back(creature("cow", 4.6f, SHOT_ROW, base::PI, 0.0f));
-  out.push_back(creature("ironshell_tortoise", 8.8f, SHOT_ROW, base::PI, 0.0f));
-  out.push_back(creature("barmling", 13.1f, SHOT_ROW, base::PI, 1.0f));
+  out.push_back(fighting_creature("cow", 4.6f, SHOT_ROW, base::PI, 0.0f));
+  out.push_back(fighting_creature("ironshell_tortoise", 8.8f, SHOT_ROW, base::PI, 0.0f));
+  out.push_back(fighting_creature("barmling", 13.1f, SHOT_ROW, base::PI, 1.0f));
   return out;
 }
 

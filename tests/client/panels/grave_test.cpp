@@ -12,19 +12,19 @@ namespace {
 
 namespace items = game::items;
 
-std::vector<std::string> texts(const std::vector<TooltipLine>& lines) {
+std::vector<std::string> line_texts(const std::vector<TooltipLine>& lines) {
   std::vector<std::string> out;
   for (const TooltipLine& l : lines) out.push_back(l.text);
   return out;
 }
 
 TEST(ItemTooltips, PlainPilesAndCoins) {
-  EXPECT_EQ(texts(item_tooltip_lines(items::knife, 1)), (std::vector<std::string>{"Knife"}));
-  EXPECT_EQ(texts(item_tooltip_lines(items::knife, 0)), (std::vector<std::string>{"Knife"}));
-  EXPECT_EQ(texts(item_tooltip_lines(items::sinew, 1234)), (std::vector<std::string>{"Sinew \u00d7 1,234"}));
-  EXPECT_EQ(texts(item_tooltip_lines(items::coins, 1)), (std::vector<std::string>{"Coins", "1 coin"}));
+  EXPECT_EQ(line_texts(item_tooltip_lines(items::knife, 1)), (std::vector<std::string>{"Knife"}));
+  EXPECT_EQ(line_texts(item_tooltip_lines(items::knife, 0)), (std::vector<std::string>{"Knife"}));
+  EXPECT_EQ(line_texts(item_tooltip_lines(items::sinew, 1234)), (std::vector<std::string>{"Sinew \u00d7 1,234"}));
+  EXPECT_EQ(line_texts(item_tooltip_lines(items::coins, 1)), (std::vector<std::string>{"Coins", "1 coin"}));
   const auto two = item_tooltip_lines(items::coins, 2);
-  EXPECT_EQ(texts(two), (std::vector<std::string>{"Coins", "2 coins"}));
+  EXPECT_EQ(line_texts(two), (std::vector<std::string>{"Coins", "2 coins"}));
   EXPECT_EQ(two[1].colour, tooltip_colour::GOLD);
 }
 
@@ -34,12 +34,12 @@ TEST(ItemTooltips, BankPileShowsOnlyUnmetNeeds) {
   SkillXp both{};
   both[static_cast<std::size_t>(game::Skill::Melee)] = level_10;
   both[static_cast<std::size_t>(game::Skill::Woodcutting)] = level_10;
-  EXPECT_EQ(texts(bank_item_tooltip(items::iron_axe, 1, 0, both)),
+  EXPECT_EQ(line_texts(bank_item_tooltip(items::iron_axe, 1, 0, both)),
             (std::vector<std::string>{"Iron axe", "1 in the bank", "Click: withdraw 1 \u00b7 Right-click: more"}));
   SkillXp one = both;
   one[static_cast<std::size_t>(game::Skill::Woodcutting)] = level_10 - 1;
   const auto lines = bank_item_tooltip(items::iron_axe, 1, 4, one);
-  EXPECT_EQ(texts(lines), (std::vector<std::string>{"Iron axe", "Needs Woodcutting 10", "1 in the bank",
+  EXPECT_EQ(line_texts(lines), (std::vector<std::string>{"Iron axe", "Needs Woodcutting 10", "1 in the bank",
                                                     "Click: withdraw all \u00b7 Right-click: more"}));
   EXPECT_EQ(lines[1].colour, tooltip_colour::WARNING);
   EXPECT_TRUE(requirement_lines(nullptr, one).empty());
@@ -70,9 +70,9 @@ TEST(GraveWindow, HitTestAndTooltip) {
   InventoryView view;
   view.grave = {{&items::knife, 1}, {&items::sinew, 4}};
   state.inventory_view.view = view;
-  EXPECT_EQ(texts(grave_tooltip_lines(layout, state, 170, 160)), (std::vector<std::string>{"Sinew \u00d7 4"}));
+  EXPECT_EQ(line_texts(grave_tooltip_lines(layout, state, 170, 160)), (std::vector<std::string>{"Sinew \u00d7 4"}));
   EXPECT_TRUE(grave_tooltip_lines(layout, state, 220, 160).empty());  // cell 2: past the piles
-  EXPECT_EQ(texts(grave_tooltip_lines(layout, state, 410, 360)), (std::vector<std::string>{"Take all"}));
+  EXPECT_EQ(line_texts(grave_tooltip_lines(layout, state, 410, 360)), (std::vector<std::string>{"Take all"}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace dm::client {
 namespace {
 
-PlayerName name_of(const char* text) { return *player_name(text); }
+PlayerName talker_name(const char* text) { return *player_name(text); }
 
 std::vector<std::string> names(const Conversations& c) {
   std::vector<std::string> out;
@@ -34,9 +34,9 @@ TEST(TouchConversation, KeepsFourAndDropsTheLeastRecentlyTouchedThatIsNotOnScree
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Conversations talks;
-    if (c.shown) talks.shown = name_of(c.shown);
+    if (c.shown) talks.shown = talker_name(c.shown);
     for (const char* who : c.touched) {
-      Conversation& talk = touch_conversation(talks, name_of(who));
+      Conversation& talk = touch_conversation(talks, talker_name(who));
       EXPECT_EQ(talk.last_use, talks.uses);
     }
     EXPECT_EQ(names(talks), c.kept);
@@ -45,9 +45,9 @@ TEST(TouchConversation, KeepsFourAndDropsTheLeastRecentlyTouchedThatIsNotOnScree
 
 TEST(TouchConversation, AConversationKeepsItsMessagesWhenTouchedAgain) {
   Conversations talks;
-  touch_conversation(talks, name_of("Ann")).unread = 1;
-  touch_conversation(talks, name_of("Bob"));
-  const Conversation& again = touch_conversation(talks, name_of("Ann"));
+  touch_conversation(talks, talker_name("Ann")).unread = 1;
+  touch_conversation(talks, talker_name("Bob"));
+  const Conversation& again = touch_conversation(talks, talker_name("Ann"));
   EXPECT_EQ(again.unread, 1);
   EXPECT_EQ(talks.open.size(), 2u);
 }

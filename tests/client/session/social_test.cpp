@@ -229,7 +229,7 @@ std::vector<std::string> wrap_words(std::string_view text, float size, float wid
   return lines;
 }
 
-protocol::SuggestionPage page(std::uint32_t id, std::string text) {
+protocol::SuggestionPage suggestion_page(std::uint32_t id, std::string text) {
   return protocol::SuggestionPage{id, std::move(text), "Ann", false, {3, 4}, std::nullopt};
 }
 protocol::SuggestionLine own_line(std::uint32_t id, std::uint8_t state) {
@@ -268,7 +268,7 @@ TEST(TownBook, NoticesAndTheBookOnlyWhileOpen) {
   }
   SessionState closed = new_session_state();
   apply_town_book_news(closed, protocol::NewSuggestions{}, wrap_words);
-  apply_town_book_news(closed, protocol::BookPages{{page(1, "x")}, false}, wrap_words);
+  apply_town_book_news(closed, protocol::BookPages{{suggestion_page(1, "x")}, false}, wrap_words);
   EXPECT_EQ(log_lines(closed.log), std::vector<LogLine>{line("New suggestions await your vote in the Town Book, at the bank.", 14)});
   EXPECT_FALSE(closed.town_book.book);
 }
@@ -276,12 +276,15 @@ TEST(TownBook, NoticesAndTheBookOnlyWhileOpen) {
 TEST(TownBook, SuggestionsKeepTheirLinesInStep) {
   TownBook book;
   TextEntry draft;
-  apply_town_book(book, draft, protocol::BookPages{{page(1, "a"), page(2, "b"), page(1, "again"), page(3, "c"),
-                                                    page(4, "a longer suggestion text")}, false}, wrap_words);
+  apply_town_book(book, draft,
+                  protocol::BookPages{{suggestion_page(1, "a"), suggestion_page(2, "b"), suggestion_page(1, "again"),
+                                       suggestion_page(3, "c"), suggestion_page(4, "a longer suggestion text")},
+                                      false},
+                  wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{1, 2, 3, 4}));
   EXPECT_EQ(book.suggestions[0], (Suggestion{"a", "Ann", {3, 4}, 1, 2, 0}));
   // A changed suggestion moves to the top with its lines.
-  apply_town_book(book, draft, protocol::PageChanged{page(4, "changed at the top")}, wrap_words);
+  apply_town_book(book, draft, protocol::PageChanged{suggestion_page(4, "changed at the top")}, wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{4, 1, 2, 3}));
   EXPECT_EQ(book.suggestion_lines[0], (std::vector<std::string>{"changed at", " the top"}));
   EXPECT_EQ(book.suggestion_lines[1], std::vector<std::string>{"a"});
@@ -294,7 +297,7 @@ TEST(TownBook, SuggestionsKeepTheirLinesInStep) {
 TEST(TownBook, VoteCountsReachOwnSuggestionsOnlyOnceRead) {
   TownBook book;
   TextEntry draft;
-  apply_town_book(book, draft, protocol::BookPages{{page(1, "a"), page(2, "b")}, false}, wrap_words);
+  apply_town_book(book, draft, protocol::BookPages{{suggestion_page(1, "a"), suggestion_page(2, "b")}, false}, wrap_words);
   apply_town_book(book, draft, protocol::BookLines{{own_line(1, 0), own_line(2, 2), own_line(1, 2)}, false}, wrap_words);
   EXPECT_EQ(own_ids(book), (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(book.own[1].votes, (std::array<std::uint32_t, 2>{5, 6}));

@@ -69,7 +69,7 @@ TEST(LoginRefusal, ReadsEachVariantsFieldsInOrder) {
 }
 
 // The server's side of the wire form, for the round trip only.
-B encode(const R& refusal) {
+B encode_refusal(const R& refusal) {
   B out;
   write_u8(out, static_cast<std::uint8_t>(refusal.value.index()));
   std::visit(
@@ -118,13 +118,13 @@ TEST(LoginRefusal, GeneratedRefusalsRoundTrip) {
       case 9: refusal = R{R::PasswordTooShort{}}; break;
       default: refusal = R{R::SessionExpired{}}; break;
     }
-    const B bytes = encode(refusal);
+    const B bytes = encode_refusal(refusal);
     Reader in(bytes);
     const auto back = read_login_refusal(in);
     ASSERT_TRUE(back) << i;
     EXPECT_EQ(*back, refusal) << i;
     EXPECT_EQ(in.remaining(), 0u) << i;
-    EXPECT_EQ(encode(*back), bytes) << i;
+    EXPECT_EQ(encode_refusal(*back), bytes) << i;
   }
 }
 

@@ -76,6 +76,12 @@ function(dm_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dm_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
   _dm_unity(${name})
+  if(DUNMARSH_SANITIZE)
+    # The test code's own null and alignment checks were a quarter of its
+    # compile time; AddressSanitizer still stops a null access, and the code
+    # under test keeps every check.
+    target_compile_options(${name} PRIVATE -fno-sanitize=null,alignment)
+  endif()
   # Fixtures shared between test folders are included by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
@@ -90,6 +96,11 @@ function(dm_bench name)
   target_link_libraries(${name} PRIVATE dm_flags benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
   # Helpers shared between benchmark programs are included by their path under bench/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  if(DUNMARSH_SANITIZE)
+    # A sanitized build only checks that the benchmarks compile and link (they
+    # are measured in Release builds), so their own code is not instrumented.
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
 endfunction()
 
 # dm_fuzzer(NAME SOURCES... [DEPS libs...]): one libFuzzer target, run briefly by the test script.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
@@ -34,8 +35,7 @@ constexpr Colour TWINE{0.478f, 0.290f, 0.133f, 1};
 constexpr Colour TARGET_RED{0.784f, 0.204f, 0.227f, 1};
 constexpr Colour LEATHER{0.541f, 0.353f, 0.180f, 1};
 
-constexpr ColourRamp BRONZE{Colour{0.431f, 0.267f, 0.098f, 1}, {0.690f, 0.463f, 0.204f, 1},
-                            {0.886f, 0.682f, 0.408f, 1}, {0.949f, 0.804f, 0.541f, 1}};
+using decor_parts::BRONZE;
 constexpr ColourRamp LIGHT_BOW{Colour{0.369f, 0.227f, 0.102f, 1}, {0.659f, 0.455f, 0.235f, 1},
                                {0.831f, 0.627f, 0.400f, 1}, {0.941f, 0.800f, 0.580f, 1}};
 constexpr ColourRamp DARK_BOW{Colour{0.247f, 0.145f, 0.063f, 1}, {0.478f, 0.298f, 0.149f, 1},

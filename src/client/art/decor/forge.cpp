@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/angles.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/outline.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
@@ -29,16 +30,15 @@ constexpr ColourRamp IRON_ORE{Colour{0.231f, 0.141f, 0.125f, 1}, {0.490f, 0.290f
                               {0.722f, 0.514f, 0.435f, 1}, {0.824f, 0.647f, 0.588f, 1}};
 constexpr ColourRamp BRIGHT_IRON{Colour{0.231f, 0.251f, 0.278f, 1}, {0.522f, 0.553f, 0.592f, 1},
                                  {0.761f, 0.784f, 0.812f, 1}, {0.910f, 0.922f, 0.933f, 1}};
-constexpr ColourRamp BRONZE{Colour{0.431f, 0.267f, 0.098f, 1}, {0.690f, 0.463f, 0.204f, 1},
-                            {0.886f, 0.682f, 0.408f, 1}, {0.949f, 0.804f, 0.541f, 1}};
+using decor_parts::BRONZE;
 
-constexpr Colour STONE{0.424f, 0.400f, 0.373f, 1};
+using decor_parts::STONE;
 constexpr Colour LIT_STONE{0.580f, 0.553f, 0.518f, 1};
-constexpr Colour DARK_WOOD{0.404f, 0.275f, 0.188f, 1};
+using decor_parts::POST_WOOD;
 constexpr Colour WOOD{0.612f, 0.416f, 0.220f, 1};
-constexpr Colour LIGHT_WOOD{0.725f, 0.529f, 0.298f, 1};
+using decor_parts::LIGHT_WOOD;
 constexpr Colour HANDLE_WOOD{0.541f, 0.353f, 0.188f, 1};
-constexpr Colour IRON{0.278f, 0.306f, 0.341f, 1};
+using decor_parts::IRON;
 
 template <std::size_t N>
 void outline(const std::array<Point, N>& points, float width) {
@@ -61,20 +61,15 @@ void outlined_box(float xa, float ya, float xb, float yb, const Colour& colour, 
   outline(c, width);
 }
 
-// The fraction of v in [0, 1), also for negative v.
-float fraction(float v) {
-  float f = std::fmod(v, 1.0f);
-  if (f < 0) f += 1;
-  return f < 1 ? f : 0;
-}
+using decor_parts::fraction;
 
 void bellows(float x, float y, float t, float m, float tx, float time) {
   const float u = t / 48;
   const Point a{x + 0.5f * t, y + 0.78f * t};
   const float b = 0.105f + 0.035f * std::sin(2.6f * time + tx);
   const auto at = [&](float dx, float dy) { return Point{a.x + dx * m * t, a.y + dy * t}; };
-  outlined_box(a.x - 0.19f * m * t, a.y - 0.22f * t, a.x - 0.13f * m * t, a.y, DARK_WOOD, std::max(u, 0.6f));
-  outlined_box(a.x + 0.17f * m * t, a.y - 0.22f * t, a.x + 0.23f * m * t, a.y, DARK_WOOD, std::max(u, 0.6f));
+  outlined_box(a.x - 0.19f * m * t, a.y - 0.22f * t, a.x - 0.13f * m * t, a.y, POST_WOOD, std::max(u, 0.6f));
+  outlined_box(a.x + 0.17f * m * t, a.y - 0.22f * t, a.x + 0.23f * m * t, a.y, POST_WOOD, std::max(u, 0.6f));
   const std::array<Point, 4> bag{at(-0.24f, -0.32f), at(0.30f, -(0.30f + b)), at(0.30f, -0.25f), at(-0.24f, -0.27f)};
   fill_polygon(bag, {0.541f, 0.353f, 0.180f, 1});
   for (const float px : {-0.105f, 0.03f, 0.165f}) {
@@ -199,8 +194,8 @@ void quench_trough(float x, float y, float t, bool odd, float time) {
 void grindstone(float x, float y, float t, float m, float time) {
   const float u = t / 48, cx = x + 0.5f * t;
   outlined_box(cx - 0.28f * m * t, y + 0.64f * t, cx + 0.28f * m * t, y + 0.76f * t, WOOD, std::max(u, 0.6f));
-  outlined_box(cx - 0.23f * m * t, y + 0.28f * t, cx - 0.17f * m * t, y + 0.66f * t, DARK_WOOD, std::max(u, 0.6f));
-  outlined_box(cx + 0.17f * m * t, y + 0.28f * t, cx + 0.23f * m * t, y + 0.66f * t, DARK_WOOD, std::max(u, 0.6f));
+  outlined_box(cx - 0.23f * m * t, y + 0.28f * t, cx - 0.17f * m * t, y + 0.66f * t, POST_WOOD, std::max(u, 0.6f));
+  outlined_box(cx + 0.17f * m * t, y + 0.28f * t, cx + 0.23f * m * t, y + 0.66f * t, POST_WOOD, std::max(u, 0.6f));
   shapes::fill_ellipse(cx, y + 0.36f * t, 0.1f * t, 0.27f * t, STONE);
   // The light comes from the left whichever way the stone faces.
   shapes::fill_ellipse(cx - 0.02f * t, y + 0.33f * t, 0.05f * t, 0.18f * t, LIT_STONE);
@@ -229,7 +224,7 @@ void draw_stand_post(const Stand& stand, float s) {
   const float t = stand.t;
   const Point p = stand.point(s);
   const float bx = p.x - (stand.odd ? 0.035f * t : 0.07f * s * t);
-  outlined_box(bx, p.y - 0.7f * t, bx + 0.07f * t, p.y, DARK_WOOD, std::max(stand.u, 0.6f));
+  outlined_box(bx, p.y - 0.7f * t, bx + 0.07f * t, p.y, POST_WOOD, std::max(stand.u, 0.6f));
 }
 
 void weapon_stand(float x, float y, float t, bool odd) {
@@ -243,7 +238,7 @@ void weapon_stand(float x, float y, float t, bool odd) {
     float h, d;
     bool outlined;
   };
-  for (const Rail rail : {Rail{DARK_WOOD, 0.62f, 0.06f, true}, Rail{{0.290f, 0.180f, 0.110f, 1}, 0.12f, 0.05f, false}}) {
+  for (const Rail rail : {Rail{POST_WOOD, 0.62f, 0.06f, true}, Rail{{0.290f, 0.180f, 0.110f, 1}, 0.12f, 0.05f, false}}) {
     const Point corner = odd ? Point{a.x - 0.03f * t, a.y - rail.h * t} : Point{a.x, a.y - rail.h * t};
     const float w = odd ? 0.06f * t : b.x - a.x, h = odd ? (b.y - a.y) + rail.d * t : rail.d * t;
     shapes::fill_rect(corner.x, corner.y, w, h, rail.colour);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/market.hpp"
 #include "base/angles.hpp"
 #include "client/art/decor/market_parts.hpp"
@@ -18,16 +19,20 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace market_art;
+using market_art::edge_width;
+using market_art::outline_rect;
+using market_art::post_width;
+using market_art::POST_WOOD;
+using market_art::thin_width;
 using parts::with_alpha;
 
 using base::PI;
 
-constexpr Colour DARK_WOOD{0.612f, 0.416f, 0.22f, 1};
-constexpr Colour LIGHT_WOOD{0.725f, 0.529f, 0.298f, 1};
+constexpr Colour CART_WOOD{0.612f, 0.416f, 0.22f, 1};
+using decor_parts::LIGHT_WOOD;
 constexpr Colour SHAFT_WOOD{0.541f, 0.353f, 0.188f, 1};
 constexpr Colour GRAIN{0.478f, 0.306f, 0.157f, 1};
-constexpr Colour IRON{0.133f, 0.149f, 0.169f, 1};
+using decor_parts::DARK_IRON;
 constexpr Colour HUB{0.278f, 0.306f, 0.341f, 1};
 constexpr Colour FRUIT_RED{0.776f, 0.227f, 0.18f, 1};
 constexpr Colour FRUIT_YELLOW{0.91f, 0.639f, 0.227f, 1};
@@ -48,7 +53,7 @@ void rod(Point a, Point b, float width, const Colour& colour) {
 
 // A crate from its top left corner, with red, yellow and green fruit on top.
 void fruit_crate(float left, float top, float fruit_x0, float fruit_x1, float fruit_x2, float fruit_y, float t) {
-  shapes::fill_rect(left, top, 0.36f * t, 0.32f * t, DARK_WOOD);
+  shapes::fill_rect(left, top, 0.36f * t, 0.32f * t, CART_WOOD);
   outline_rect(left, top, left + 0.36f * t, top + 0.32f * t, thin_width(t));
   shapes::fill_circle(fruit_x0, fruit_y, 0.05f * t, FRUIT_RED);
   shapes::fill_circle(fruit_x1, fruit_y, 0.05f * t, FRUIT_YELLOW);
@@ -60,7 +65,7 @@ void hand_cart_side(bool mirrored, float x, float y, float t) {
   if (mirrored) draw_cart_shafts(x, y, t, true, 1.75f * t);
   const float y1 = std::min(p(0.1f), p(1.75f)), y2 = std::max(p(0.1f), p(1.75f));
   const float bx = x + 0.25f * t;
-  shapes::fill_rect(bx, y2 - 0.42f * t, 0.5f * t, 0.16f * t, DARK_WOOD);
+  shapes::fill_rect(bx, y2 - 0.42f * t, 0.5f * t, 0.16f * t, CART_WOOD);
   shapes::fill_rect(bx, y1 - 0.42f * t, 0.5f * t, y2 - y1, LIGHT_WOOD);
   for (const float at : {bx + 0.5f * t / 3, bx + t / 3}) {
     shapes::draw_line(at, y1 - 0.42f * t, at, y2 - 0.42f * t, thin_width(t), with_alpha(GRAIN, 0.7f));
@@ -69,7 +74,7 @@ void hand_cart_side(bool mirrored, float x, float y, float t) {
   const float e = edge_width(t);
   const float wx = x + (mirrored ? 0.78f : 0.22f) * t, wy = p(0.925f) - 0.2f * t;
   shapes::fill_ellipse(wx, wy, 0.07f * t + e / 2, 0.22f * t + e / 2, INK);
-  shapes::fill_ellipse(wx, wy, 0.07f * t, 0.22f * t, DARK_WOOD);
+  shapes::fill_ellipse(wx, wy, 0.07f * t, 0.22f * t, CART_WOOD);
   shapes::fill_circle(wx, wy, 0.04f * t, HUB);
   const auto sack = [&] { draw_sack(x + 0.5f * t, p(0.45f) - 0.46f * t, 0.32f * t, 0.38f * t, t, true); };
   const auto crate = [&] {
@@ -140,7 +145,7 @@ void barrel(const game::Tile& tile, float x, float y, float t) {
     bottom[k] = {cx + a * std::cos(theta), yb + r * std::sin(theta)};
   }
   const auto silhouette = join_outline_runs({bottom, left, right});
-  fill_polygon(silhouette, DARK_WOOD);
+  fill_polygon(silhouette, CART_WOOD);
   const std::array<Point, 2> lit_edge{Point{cx - 0.45f * a, yt}, {cx - 0.5f * a, yb}};
   fill_polygon(join_outline_runs({left, lit_edge}), {0.725f, 0.529f, 0.298f, 0.6f});
   const std::array<Point, 2> shade_edge{Point{cx + 0.55f * a, yb}, {cx + 0.55f * a, yt}};
@@ -162,7 +167,7 @@ void barrel(const game::Tile& tile, float x, float y, float t) {
       const float theta = 0.05f + static_cast<float>(k) * (PI - 0.1f) / 10;
       band[k] = {cx + hoop.q * std::cos(theta), hoop.hy + r * std::sin(theta)};
     }
-    shapes::stroke_polyline(band, std::max(2 * t / 48, 1.0f), IRON);
+    shapes::stroke_polyline(band, std::max(2 * t / 48, 1.0f), DARK_IRON);
   }
   shapes::stroke_closed_polyline(silhouette, edge_width(t), INK);
   shapes::fill_ellipse(cx, yt, a, r, LIGHT_WOOD);
@@ -173,7 +178,7 @@ void barrel(const game::Tile& tile, float x, float y, float t) {
 void crate(const game::Tile& tile, float x, float y, float t) {
   const float j = (market_tile_noise(tile, CRATE_SALT) - 0.5f) * 0.1f;
   const float x0 = x + (0.17f + j) * t, f = y + 0.38f * t, w = 0.66f * t, b = y + 0.84f * t;
-  shapes::fill_rect(x0, f, w, 0.46f * t, DARK_WOOD);
+  shapes::fill_rect(x0, f, w, 0.46f * t, CART_WOOD);
   for (const float at : {f + 0.46f * t / 3, f + 2 * 0.46f * t / 3}) {
     shapes::draw_line(x0, at, x0 + w, at, thin_width(t), with_alpha(GRAIN, 0.7f));
   }
@@ -230,7 +235,7 @@ void draw_hand_cart(bool mirrored, float x, float y, float t) {
   draw_sack(m(0.45f), g - 0.46f * t, 0.32f * t, 0.38f * t, t, true);
   fruit_crate(std::min(m(0.8f), m(1.16f)), g - 0.78f * t, m(0.88f), m(0.98f), m(1.08f), g - 0.8f * t, t);
   const float left = std::min(m(0.1f), m(1.75f));
-  shapes::fill_rect(left, g - 0.42f * t, 1.65f * t, 0.16f * t, DARK_WOOD);
+  shapes::fill_rect(left, g - 0.42f * t, 1.65f * t, 0.16f * t, CART_WOOD);
   for (int k = 1; k <= 3; ++k) {
     const float at = left + 1.65f * t * static_cast<float>(k) / 4;
     shapes::draw_line(at, g - 0.42f * t, at, g - 0.26f * t, thin_width(t), with_alpha(GRAIN, 0.7f));
@@ -239,7 +244,7 @@ void draw_hand_cart(bool mirrored, float x, float y, float t) {
   const float e = edge_width(t), r = 0.22f * t;
   const float cw = left + 0.825f * t, cy = g - 0.2f * t;
   shapes::fill_circle(cw, cy, r + e / 2, INK);
-  shapes::fill_circle(cw, cy, r, DARK_WOOD);
+  shapes::fill_circle(cw, cy, r, CART_WOOD);
   shapes::fill_circle(cw, cy, 0.72f * r, with_alpha(GRAIN, 0.6f));
   for (int k = 0; k < 6; ++k) {
     const float theta = static_cast<float>(30 * k) * (PI / 180);
@@ -247,7 +252,7 @@ void draw_hand_cart(bool mirrored, float x, float y, float t) {
     shapes::draw_line(cw - dx, cy - dy, cw + dx, cy + dy, std::max(1.2f * t / 48, 0.6f), LIGHT_WOOD);
   }
   shapes::fill_circle(cw, cy, 0.04f * t, HUB);
-  shapes::draw_ellipse_outline(cw, cy, r, r, std::max(0.03f * t, 1.0f), IRON);
+  shapes::draw_ellipse_outline(cw, cy, r, r, std::max(0.03f * t, 1.0f), DARK_IRON);
 }
 
 void draw_market_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time) {

@@ -5,6 +5,7 @@
 
 #include "base/numeric.hpp"
 #include "base/angles.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/market.hpp"
 #include "client/art/decor/market_parts.hpp"
 #include "client/art/decor/outline.hpp"
@@ -19,7 +20,11 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace market_art;
+using market_art::edge_width;
+using market_art::outline_rect;
+using market_art::post_width;
+using market_art::POST_WOOD;
+using market_art::thin_width;
 using parts::with_alpha;
 
 using base::PI;
@@ -73,7 +78,7 @@ Point project(const StallPlacement& at, float lx, float ly, float z) {
   return {at.x + fx * at.tile, at.y + (fy - z) * at.tile};
 }
 
-Point lerp(Point a, Point b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+using decor_parts::lerp;
 
 constexpr StallEdge FRONT_EDGE{0.02f, 1.3f, 1.05f, 2.98f, 1.3f, 1.05f};
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/pictures.hpp"
@@ -19,9 +20,9 @@ using shapes::Point;
 
 using base::PI;
 
-constexpr Colour DARK_WOOD{0.290f, 0.180f, 0.110f, 1};
-constexpr Colour LIGHT_WOOD{0.404f, 0.275f, 0.188f, 1};
-constexpr Colour IRON{0.231f, 0.251f, 0.278f, 1};
+using decor_parts::DARK_WOOD;
+using decor_parts::POST_WOOD;
+constexpr Colour MINE_IRON{0.231f, 0.251f, 0.278f, 1};
 
 float outline_width(float t) { return std::max(1.4f * t / 48, 0.8f); }
 
@@ -29,7 +30,7 @@ void timber(Point p, Point q, float w, float t) {
   draw_capped_line(p.x, p.y, q.x, q.y, w + 0.05f * t, INK);
   draw_capped_line(p.x, p.y, q.x, q.y, w, DARK_WOOD);
   const float d = 0.22f * w;
-  draw_capped_line(p.x - d, p.y - d, q.x - d, q.y - d, 0.35f * w, LIGHT_WOOD);
+  draw_capped_line(p.x - d, p.y - d, q.x - d, q.y - d, 0.35f * w, POST_WOOD);
 }
 
 // A seeded lump filled about its centre and outlined.
@@ -47,7 +48,7 @@ void prop(float x, float y, float t) {
   for (const float dx : {0.0f, 0.6f}) {
     const std::array<Point, 3> wedge{Point{x + (0.13f + dx) * t, y - 0.14f * t}, {x + (0.27f + dx) * t, y - 0.14f * t},
                                      {x + (0.2f + dx) * t, y - 0.04f * t}};
-    fill_polygon(wedge, LIGHT_WOOD);
+    fill_polygon(wedge, POST_WOOD);
     shapes::stroke_closed_polyline(wedge, outline_width(t), INK);
   }
 }
@@ -71,17 +72,17 @@ void cart(std::uint8_t rot, float x, float y, float t, std::uint32_t s) {
   fill_polygon(body, DARK_WOOD);
   const std::array<Point, 4> inside{at(-0.58f, -0.14f), at(0.58f, -0.14f), at(0.5f, 0.16f), at(-0.5f, 0.16f)};
   fill_polygon(inside, {0.165f, 0.102f, 0.055f, 1});
-  line({-0.42f, -0.38f}, {-0.3528f, 0.22f}, 0.07f * t, IRON);
-  line({0.42f, -0.38f}, {0.3528f, 0.22f}, 0.07f * t, IRON);
-  line({-0.7f, -0.33f}, {0.7f, -0.33f}, 0.04f * t, LIGHT_WOOD);
+  line({-0.42f, -0.38f}, {-0.3528f, 0.22f}, 0.07f * t, MINE_IRON);
+  line({0.42f, -0.38f}, {0.3528f, 0.22f}, 0.07f * t, MINE_IRON);
+  line({-0.7f, -0.33f}, {0.7f, -0.33f}, 0.04f * t, POST_WOOD);
   shapes::stroke_closed_polyline(body, lo, INK);
   const Point hub = at(0.38f, -0.5f);
   shapes::fill_circle(hub.x, hub.y, 0.195f * t, INK);
   shapes::fill_circle(hub.x, hub.y, 0.17f * t, {0.522f, 0.553f, 0.592f, 1});
-  shapes::fill_circle(hub.x, hub.y, 0.06f * t, IRON);
+  shapes::fill_circle(hub.x, hub.y, 0.06f * t, MINE_IRON);
   const float h = 0.15f / std::sqrt(2.0f);
   for (const Point d : {Point{0.15f, 0}, Point{h, h}, Point{0, 0.15f}, Point{h, -h}})
-    line({0.38f - d.x, -0.5f - d.y}, {0.38f + d.x, -0.5f + d.y}, 0.025f * t, IRON);
+    line({0.38f - d.x, -0.5f - d.y}, {0.38f + d.x, -0.5f + d.y}, 0.025f * t, MINE_IRON);
 }
 
 void rubble(float x, float y, float t, std::uint32_t s) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/pictures.hpp"
@@ -19,17 +20,14 @@ using shapes::Point;
 
 using base::PI;
 
-constexpr Colour GOLD{0.949f, 0.788f, 0.298f, 1};
-constexpr Colour PALE_GOLD{1, 0.945f, 0.722f, 1};
-constexpr Colour DARK_GOLD{0.541f, 0.416f, 0.110f, 1};
-constexpr Colour IRON{0.278f, 0.306f, 0.341f, 1};
-constexpr Colour DARK_IRON{0.133f, 0.149f, 0.169f, 1};
-constexpr Colour DARK_WOOD{0.404f, 0.275f, 0.188f, 1};
+using decor_parts::GOLD;
+using decor_parts::PALE_GOLD;
+using decor_parts::DARK_GOLD;
+using decor_parts::IRON;
+using decor_parts::DARK_IRON;
+using decor_parts::POST_WOOD;
 
-void outline_rect(float l, float t, float w, float h, float width) {
-  const std::array<Point, 4> c{Point{l, t}, {l + w, t}, {l + w, t + h}, {l, t + h}};
-  shapes::stroke_closed_polyline(c, width, INK);
-}
+using decor_parts::outline_sized_rect;
 
 // Lengths in tiles around an origin, as the pieces are laid out.
 struct Frame {
@@ -64,9 +62,9 @@ void banner(const Frame& f, float u, float time, float tx) {
                       sun.y + 0.16f * f.t * n, std::max(1.2f * u, 0.6f), GOLD);
   }
   shapes::stroke_closed_polyline(cloth, std::max(1.4f * u, 0.8f), INK);
-  f.fill(-0.26f, -0.04f, 0.52f, 0.05f, DARK_WOOD);
+  f.fill(-0.26f, -0.04f, 0.52f, 0.05f, POST_WOOD);
   const shapes::Rect rod = f.rect(-0.26f, -0.04f, 0.52f, 0.05f);
-  outline_rect(rod.x, rod.y, rod.w, rod.h, std::max(u, 0.6f));
+  outline_sized_rect(rod.x, rod.y, rod.w, rod.h, std::max(u, 0.6f));
 }
 
 void hanging_sign(bool forge, std::uint8_t rot, float x, float ay, float t, float u, float time, float tx) {
@@ -114,11 +112,11 @@ void lantern(const Frame& f, float u, float time, float tx) {
   const std::array<Point, 3> roof{f.at(-0.09f, 0), f.at(0.09f, 0), f.at(0, -0.08f)};
   fill_polygon(roof, IRON);
   const shapes::Rect body = f.rect(-0.07f, 0, 0.14f, 0.16f);
-  outline_rect(body.x, body.y, body.w, body.h, std::max(u, 0.6f));
+  outline_sized_rect(body.x, body.y, body.w, body.h, std::max(u, 0.6f));
 }
 
 void tapestry(const Frame& f, float u, float time, float tx) {
-  f.fill(-0.35f, -0.03f, 0.70f, 0.04f, DARK_WOOD);
+  f.fill(-0.35f, -0.03f, 0.70f, 0.04f, POST_WOOD);
   f.fill(-0.31f, 0, 0.62f, 0.64f, {0.184f, 0.290f, 0.494f, 1});
   const std::array<Point, 4> border{f.at(-0.27f, 0.04f), f.at(0.27f, 0.04f), f.at(0.27f, 0.60f), f.at(-0.27f, 0.60f)};
   shapes::stroke_closed_polyline(border, std::max(1.3f * u, 0.8f), GOLD);
@@ -133,15 +131,15 @@ void tapestry(const Frame& f, float u, float time, float tx) {
            std::max(u, 0.6f), GOLD);
   }
   const shapes::Rect field = f.rect(-0.31f, 0, 0.62f, 0.64f);
-  outline_rect(field.x, field.y, field.w, field.h, std::max(1.2f * u, 0.8f));
+  outline_sized_rect(field.x, field.y, field.w, field.h, std::max(1.2f * u, 0.8f));
 }
 
-std::uint8_t disc_sides(float radius) {
+std::uint8_t sign_disc_sides(float radius) {
   return static_cast<std::uint8_t>(std::clamp(std::ceil(3.5f * std::sqrt(std::max(radius, 0.0f))), 8.0f, 64.0f));
 }
 
 void disc(Point c, float radius, const Colour& colour) {
-  shapes::fill_regular_polygon(c.x, c.y, disc_sides(radius), radius, colour);
+  shapes::fill_regular_polygon(c.x, c.y, sign_disc_sides(radius), radius, colour);
 }
 
 void vault_door(const Frame& f, float u) {
@@ -165,9 +163,9 @@ void vault_door(const Frame& f, float u) {
 
 void tool_rack(const Frame& f, float u) {
   const float t = f.t;
-  f.fill(-0.62f, 0, 1.24f, 0.06f, DARK_WOOD);
+  f.fill(-0.62f, 0, 1.24f, 0.06f, POST_WOOD);
   const shapes::Rect board = f.rect(-0.62f, 0, 1.24f, 0.06f);
-  outline_rect(board.x, board.y, board.w, board.h, std::max(u, 0.6f));
+  outline_sized_rect(board.x, board.y, board.w, board.h, std::max(u, 0.6f));
   constexpr ColourRamp BRIGHT_IRON{Colour{0.231f, 0.251f, 0.278f, 1}, {0.522f, 0.553f, 0.592f, 1},
                                    {0.761f, 0.784f, 0.812f, 1}, {0.910f, 0.922f, 0.933f, 1}};
   const Point h = f.at(-0.42f, 0.28f);
@@ -203,9 +201,9 @@ void bottle_shelf(const Frame& f, float u, std::uint32_t tx) {
     f.fill(c - 0.022f, -h + 0.02f, 0.012f, h / 2,
            {k.r + 0.3f * (1 - k.r), k.g + 0.3f * (1 - k.g), k.b + 0.3f * (1 - k.b), k.a});
   }
-  f.fill(-0.05f, 0, 1.1f, 0.05f, DARK_WOOD);
+  f.fill(-0.05f, 0, 1.1f, 0.05f, POST_WOOD);
   const shapes::Rect board = f.rect(-0.05f, 0, 1.1f, 0.05f);
-  outline_rect(board.x, board.y, board.w, board.h, std::max(u, 0.6f));
+  outline_sized_rect(board.x, board.y, board.w, board.h, std::max(u, 0.6f));
 }
 
 }  // namespace

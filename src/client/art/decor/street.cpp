@@ -16,25 +16,25 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour WOOD{0.490f, 0.416f, 0.322f, 1};
+constexpr Colour STREET_WOOD{0.490f, 0.416f, 0.322f, 1};
 constexpr Colour LIGHT_WOOD{0.612f, 0.529f, 0.420f, 1};
 constexpr Colour ROPE{0.722f, 0.604f, 0.416f, 1};
 constexpr std::array<Colour, 5> GARMENTS{Colour{0.914f, 0.882f, 0.800f, 1}, {0.353f, 0.431f, 0.604f, 1},
                                          {0.690f, 0.290f, 0.212f, 1}, {0.878f, 0.753f, 0.376f, 1},
                                          {0.416f, 0.604f, 0.353f, 1}};
-constexpr std::array<Colour, 3> FLOWERS{Colour{0.914f, 0.639f, 0.722f, 1}, {0.949f, 0.902f, 0.627f, 1},
+constexpr std::array<Colour, 3> STREET_FLOWERS{Colour{0.914f, 0.639f, 0.722f, 1}, {0.949f, 0.902f, 0.627f, 1},
                                         {0.690f, 0.478f, 0.722f, 1}};
 constexpr Colour PAPER{0.937f, 0.902f, 0.800f, 1};
 
 // Points (a, b) in tiles from the piece's corner.
-struct Frame {
+struct StreetFrame {
   float x, y, t;
   Point at(float a, float b) const { return {x + a * t, y + b * t}; }
 };
 
 void pole(Point p, Point q, float w, float ls) {
   draw_capped_line(p.x, p.y, q.x, q.y, w + 2 * ls, INK);
-  draw_capped_line(p.x, p.y, q.x, q.y, w, WOOD);
+  draw_capped_line(p.x, p.y, q.x, q.y, w, STREET_WOOD);
   const float d = 0.25f * w;
   draw_capped_line(p.x - d, p.y - d, q.x - d, q.y - d, 0.35f * w, LIGHT_WOOD);
 }
@@ -45,7 +45,7 @@ void outlined(const std::array<Point, N>& points, float width, const Colour& fil
   fill_polygon(points, fill);
 }
 
-void laundry_line(const Frame& f, float ls, float time, std::uint32_t s) {
+void laundry_line(const StreetFrame& f, float ls, float time, std::uint32_t s) {
   const float t = f.t;
   pole(f.at(0.15f, 0.85f), f.at(0.15f, -0.65f), 0.07f * t, ls);
   pole(f.at(2.85f, 0.85f), f.at(2.85f, -0.65f), 0.07f * t, ls);
@@ -62,10 +62,10 @@ void laundry_line(const Frame& f, float ls, float time, std::uint32_t s) {
   }
 }
 
-void notice_board(const Frame& f, float ls) {
+void notice_board(const StreetFrame& f, float ls) {
   const float t = f.t;
   pole(f.at(0.5f, 0.85f), f.at(0.5f, -0.45f), 0.08f * t, ls);
-  outlined(std::array{f.at(0.1f, -0.3f), f.at(0.9f, -0.3f), f.at(0.9f, 0.3f), f.at(0.1f, 0.3f)}, 2 * ls, WOOD);
+  outlined(std::array{f.at(0.1f, -0.3f), f.at(0.9f, -0.3f), f.at(0.9f, 0.3f), f.at(0.1f, 0.3f)}, 2 * ls, STREET_WOOD);
   shapes::fill_rect(f.x + 0.1f * t, f.y - 0.3f * t, 0.28f * t, 0.6f * t, LIGHT_WOOD);
   const float note = 2 * std::max(0.014f * t, 0.9f);
   outlined(std::array{f.at(0.28f, -0.1f), f.at(0.48f, -0.08f), f.at(0.47f, 0.1f), f.at(0.27f, 0.08f)}, note, PAPER);
@@ -76,9 +76,9 @@ void notice_board(const Frame& f, float ls) {
   outlined(std::array{f.at(0.72f, 0.15f), f.at(0.92f, 0.17f), f.at(0.91f, 0.35f), f.at(0.71f, 0.33f)}, note, PAPER);
 }
 
-void wagon(const Frame& f, float ls) {
+void wagon(const StreetFrame& f, float ls) {
   const float t = f.t;
-  outlined(std::array{f.at(0.2f, 1.2f), f.at(2.7f, 1.2f), f.at(2.6f, 1.55f), f.at(0.3f, 1.55f)}, 2 * ls, WOOD);
+  outlined(std::array{f.at(0.2f, 1.2f), f.at(2.7f, 1.2f), f.at(2.6f, 1.55f), f.at(0.3f, 1.55f)}, 2 * ls, STREET_WOOD);
   const Point cover = f.at(1.45f, 0.85f);
   shapes::fill_ellipse(cover.x, cover.y, 1.15f * t + ls, 0.45f * t + ls, INK);
   shapes::fill_ellipse(cover.x, cover.y, 1.15f * t, 0.45f * t, {0.847f, 0.812f, 0.706f, 1});
@@ -90,13 +90,13 @@ void wagon(const Frame& f, float ls) {
   for (const float a : {0.65f, 2.25f}) {
     const Point w = f.at(a, 1.6f);
     shapes::fill_ellipse(w.x, w.y, 0.3f * t + ls, 0.3f * t + ls, INK);
-    shapes::fill_ellipse(w.x, w.y, 0.3f * t, 0.3f * t, WOOD);
+    shapes::fill_ellipse(w.x, w.y, 0.3f * t, 0.3f * t, STREET_WOOD);
     shapes::fill_ellipse(w.x, w.y, 0.08f * t, 0.08f * t, {0.290f, 0.227f, 0.165f, 1});
   }
   pole(f.at(2.7f, 1.4f), f.at(3.3f, 1.6f), 0.07f * t, ls);
 }
 
-void garden(const Frame& f, float ls, std::uint32_t s) {
+void garden(const StreetFrame& f, float ls, std::uint32_t s) {
   const float t = f.t;
   constexpr Colour SOIL{0.416f, 0.290f, 0.180f, 1};
   constexpr Colour LEAF{0.490f, 0.702f, 0.361f, 1};
@@ -105,7 +105,8 @@ void garden(const Frame& f, float ls, std::uint32_t s) {
   };
   const auto px = [&](std::uint32_t k) { return f.x + (0.35f + 0.38f * static_cast<float>(k)) * t; };
   soil(0.4f);
-  for (std::uint32_t k = 0; k < 7; ++k) shapes::fill_circle(px(k), f.y + 0.35f * t, 0.07f * t, FLOWERS[(s + k) % 3]);
+  for (std::uint32_t k = 0; k < 7; ++k)
+    shapes::fill_circle(px(k), f.y + 0.35f * t, 0.07f * t, STREET_FLOWERS[(s + k) % 3]);
   soil(1);
   for (std::uint32_t k = 0; k < 7; ++k) shapes::draw_line(px(k), f.y + 1.03f * t, px(k), f.y + 0.73f * t, 0.06f * t, LEAF);
   soil(1.6f);
@@ -120,7 +121,7 @@ void garden(const Frame& f, float ls, std::uint32_t s) {
 
 void draw_street_decor(DecorKind kind, const game::PlacedDecor&, float x, float y, float tile, float time,
                        std::uint32_t seed) {
-  const Frame f{x, y, tile};
+  const StreetFrame f{x, y, tile};
   const float ls = std::max(0.028f * tile, 0.9f);
   switch (kind) {
     case 0:

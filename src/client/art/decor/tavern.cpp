@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -15,7 +16,7 @@ using shapes::Colour;
 using shapes::Point;
 
 constexpr Colour TABLE_BROWN{0.478f, 0.306f, 0.157f, 1};
-constexpr Colour LIGHT_WOOD{0.725f, 0.529f, 0.298f, 1};
+using decor_parts::LIGHT_WOOD;
 constexpr Colour MUG{0.541f, 0.353f, 0.180f, 1};
 constexpr Colour FOAM{0.957f, 0.925f, 0.847f, 1};
 constexpr Colour PLATE{0.910f, 0.878f, 0.800f, 1};
@@ -25,10 +26,7 @@ constexpr Colour BAR_PANEL{0.180f, 0.102f, 0.055f, 1};
 constexpr Colour BAR_TOP{0.435f, 0.275f, 0.157f, 1};
 constexpr Colour BAR_SHINE{0.561f, 0.388f, 0.239f, 0.5f};
 
-void outline_rect(float left, float top, float right, float bottom, float width) {
-  const std::array<Point, 4> corners{Point{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-  shapes::stroke_closed_polyline(corners, width, INK);
-}
+using decor_parts::outline_rect;
 
 void mug(float cx, float top, float t) {
   const float u = t / 48;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/pictures.hpp"
@@ -33,8 +34,8 @@ constexpr Colour STRIPE{0.949f, 0.788f, 0.298f, 1};
 constexpr Colour BAR{0.278f, 0.306f, 0.341f, 1};
 constexpr Colour TIP{0.451f, 0.486f, 0.529f, 1};
 constexpr Colour JOINT = rgb(63, 59, 53, 178.0f / 255);
-constexpr Colour DARK_STONE = rgb(63, 59, 53, 76.0f / 255);
-constexpr Colour LIGHT_STONE = rgb(157, 149, 136, 76.0f / 255);
+constexpr Colour WALL_DARK_STONE = rgb(63, 59, 53, 76.0f / 255);
+constexpr Colour WALL_LIGHT_STONE = rgb(157, 149, 136, 76.0f / 255);
 
 constexpr Colour top_at(float a) { return {TOP.r, TOP.g, TOP.b, a}; }
 constexpr Colour shadow(float a) { return {0.247f, 0.231f, 0.208f, a}; }
@@ -52,10 +53,7 @@ struct Widths {
   }
 };
 
-void outline_rect(float l, float t, float r, float b, float width) {
-  const std::array<Point, 4> c{Point{l, t}, {r, t}, {r, b}, {l, b}};
-  shapes::stroke_closed_polyline(c, width, INK);
-}
+using decor_parts::outline_rect;
 
 // Front, cap, lit strip and outline of one merlon.
 void merlon(float mx, float fy, float w, float fh, float ch, float tile) {
@@ -213,7 +211,7 @@ void draw_rampart(float x0, float x1, float base_y, float h, float tile,
               shapes::write_rect(
                   mesh.mesh(),
                   {a + 0.6f * u, yr + 0.6f * u, b - a - 1.2f * u, c - 1.2f * u},
-                  v < 0.22f ? DARK_STONE : LIGHT_STONE);
+                  v < 0.22f ? WALL_DARK_STONE : WALL_LIGHT_STONE);
           }
         }
         if (!mesh.mesh().vertices.empty())

@@ -10,7 +10,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::archery_test {
 namespace {
 
 using testing::bounds;
@@ -56,4 +56,4 @@ TEST_F(ArcheryDecor, BarrelArrowsLeanAndTheMiddleOneIsNotUpright) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::archery_test

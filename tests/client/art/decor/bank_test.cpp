@@ -8,7 +8,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::bank_test {
 namespace {
 
 using testing::record;
@@ -71,4 +71,4 @@ TEST_F(BankDecor, GoldHeapCoinsComeFromTheTile) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::bank_test

@@ -13,7 +13,7 @@
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 
-namespace dm::client {
+namespace dm::client::classify_test {
 namespace {
 
 namespace d = game::decor;
@@ -248,7 +248,7 @@ TEST(DecorSeeds, FollowTheTile) {
       {{65535, 65535}, (31u * 65535u) ^ (17u * 65535u), (7u * 65535u) ^ 65535u, 10u * 65535u},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tile.x << ", " << c.tile.y);
+    SCOPED_TRACE(::testing::Message() << c.tile.x << ", " << c.tile.y);
     EXPECT_EQ(dormeur_seed(c.tile), c.dormeur);
     EXPECT_EQ(mine_seed(c.tile), c.mine);
     EXPECT_EQ(street_seed(c.tile), c.street);
@@ -316,4 +316,4 @@ TEST(DormeurDecor, SleepersHeadCentreLiesUpAndLeftOfTheNest) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::classify_test

@@ -14,10 +14,11 @@
 #include "client/art/decor/curio/curio_parts.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "game/content/catalog.hpp"
+#include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/recording.hpp"
 
-namespace dm::client {
+namespace dm::client::curio_test {
 namespace {
 
 using shapes::ShapeMesh;
@@ -28,11 +29,7 @@ class Curio : public shapes::testing::DrawingTest {};
 
 constexpr float X = 100, Y = 200, T = 40;
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using testing::record;
 
 std::vector<ShapeMesh> draw(const game::DecorDef& def, std::uint8_t rotation = 0, game::Tile tile = {},
                             float time = 0) {
@@ -40,24 +37,9 @@ std::vector<ShapeMesh> draw(const game::DecorDef& def, std::uint8_t rotation = 0
   return record([&] { draw_curio_decor(classify_decor(def).kind, placed, X, Y, T, time); });
 }
 
-bool in_colour(const ShapeMesh& mesh, const Colour& colour) {
-  const auto rgba = shapes::to_rgba8(colour);
-  const auto& v = mesh.vertices;
-  return !v.empty() && v[0].r == rgba[0] && v[0].g == rgba[1] && v[0].b == rgba[2] && v[0].a == rgba[3];
-}
+using testing::in_colour;
 
-// Runs of meshes in one colour (a filled polygon's triangles) as one shape.
-std::vector<ShapeMesh> of_colour(const std::vector<ShapeMesh>& meshes, const Colour& colour) {
-  std::vector<ShapeMesh> out;
-  bool in_run = false;
-  for (const ShapeMesh& m : meshes) {
-    const bool hit = in_colour(m, colour);
-    if (hit && !in_run) out.emplace_back();
-    if (hit) out.back().vertices.insert(out.back().vertices.end(), m.vertices.begin(), m.vertices.end());
-    in_run = hit;
-  }
-  return out;
-}
+using testing::of_colour;
 
 struct Box {
   float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
@@ -158,4 +140,4 @@ TEST_F(Curio, OnlyTheClockMovesAndThePicturesLiftFromTheirDefinition) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::curio_test

@@ -15,7 +15,7 @@
 #include "shapes/prims.hpp"
 #include "shapes/textures.hpp"
 
-namespace dm::client {
+namespace dm::client::curio_wallow_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -64,4 +64,4 @@ TEST(CurioWallowScreenshot, FlatAreasKeepTheirColours) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::curio_wallow_screenshot_test

@@ -9,7 +9,7 @@
 #include "game/content/catalog.hpp"
 #include "shapes/prims.hpp"
 
-namespace dm::client {
+namespace dm::client::foothills_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -49,4 +49,4 @@ TEST(FoothillsScreenshot, AssayCounterFrontKeepsItsWood) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::foothills_screenshot_test

@@ -16,7 +16,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::foothills_test {
 namespace {
 
 namespace d = game::decor;
@@ -125,4 +125,4 @@ TEST_F(FoothillsDecor, LarchAndSigilStoneAreTheirOwnDrawersPictures) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::foothills_test

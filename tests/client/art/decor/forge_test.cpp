@@ -8,7 +8,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::forge_test {
 namespace {
 
 using testing::record;
@@ -89,4 +89,4 @@ TEST_F(ForgeDecor, TroughGlintsCycleThroughNegativeTimesToo) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::forge_test

@@ -13,7 +13,7 @@
 #include "shapes/prims.hpp"
 #include "shapes/textures.hpp"
 
-namespace dm::client {
+namespace dm::client::houses_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -104,4 +104,4 @@ TEST(HousesScreenshot, SquareFurnitureSeatKeepsItsColour) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::houses_screenshot_test

@@ -12,7 +12,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::houses_test {
 namespace {
 
 namespace d = game::decor;
@@ -176,4 +176,4 @@ TEST_F(Houses, DoorArchIsClosedOverItsSpring) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::houses_test

@@ -13,7 +13,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::market_test {
 namespace {
 
 using shapes::Point;
@@ -179,4 +179,4 @@ TEST_F(MarketDecor, BrokerDeskFromBehindMirrorsItsThingsButNotTheQuill) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::market_test

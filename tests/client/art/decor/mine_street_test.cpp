@@ -10,7 +10,7 @@
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/frame.hpp"
 
-namespace dm::client {
+namespace dm::client::mine_street_test {
 namespace {
 
 using testing::bounds;
@@ -73,4 +73,4 @@ TEST_F(MineStreetDecor, NoticeOutlinesHaveAFloor) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::mine_street_test

@@ -14,7 +14,7 @@
 #include "shapes/prims.hpp"
 #include "shapes/textures.hpp"
 
-namespace dm::client {
+namespace dm::client::outlying_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -76,4 +76,4 @@ TEST(OutlyingDecorScreenshot, FlatAreasKeepTheirColours) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::outlying_screenshot_test

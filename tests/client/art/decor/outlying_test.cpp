@@ -25,10 +25,11 @@
 #include "client/art/pictures.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
+#include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/recording.hpp"
 
-namespace dm::client {
+namespace dm::client::outlying_test {
 namespace {
 
 namespace d = game::decor;
@@ -37,19 +38,11 @@ using enum DecorCategory;
 
 class Outlying : public shapes::testing::DrawingTest {};
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using testing::record;
 
 bool outlying(DecorCategory c) { return c == Dormeur || c == Harbour || c == Farm; }
 
-bool in_colour(const ShapeMesh& mesh, const shapes::Colour& colour) {
-  const auto rgba = shapes::to_rgba8(colour);
-  return !mesh.vertices.empty() && std::array<std::uint8_t, 4>{mesh.vertices[0].r, mesh.vertices[0].g,
-                                                               mesh.vertices[0].b, mesh.vertices[0].a} == rgba;
-}
+using testing::in_colour;
 
 struct Box {
   float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
@@ -97,7 +90,7 @@ TEST_F(Outlying, DegenerateTileSizesFinishWithoutFault) {
     const game::DecorDef& def = *each;
     if (!outlying(classify_decor(def).category)) continue;
     for (const float tile : {0.0f, -8.0f, INFINITY, std::numeric_limits<float>::quiet_NaN()}) {
-      SCOPED_TRACE(testing::Message() << def.key << " tile " << tile);
+      SCOPED_TRACE(::testing::Message() << def.key << " tile " << tile);
       record([&] { draw_decor({&def, {1, 2}, 1}, 5, 5, tile, 1); });
     }
   }
@@ -305,4 +298,4 @@ TEST_F(Outlying, WindmillSailsStartPointingRight) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::outlying_test

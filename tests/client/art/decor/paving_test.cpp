@@ -13,7 +13,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::paving_test {
 namespace {
 
 using testing::record;
@@ -94,4 +94,4 @@ TEST_F(Paving, SquareDrawsPavingOnlyFromTenPixels) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::paving_test

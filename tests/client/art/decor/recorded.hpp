@@ -34,6 +34,21 @@ inline std::vector<const shapes::ShapeMesh*> meshes_in(const std::vector<shapes:
   return out;
 }
 
+// The shapes in a colour, a run of meshes in it (a filled polygon's
+// triangles) counting as one.
+inline std::vector<shapes::ShapeMesh> of_colour(const std::vector<shapes::ShapeMesh>& meshes,
+                                                const shapes::Colour& colour) {
+  std::vector<shapes::ShapeMesh> out;
+  bool in_run = false;
+  for (const shapes::ShapeMesh& m : meshes) {
+    const bool hit = in_colour(m, colour);
+    if (hit && !in_run) out.emplace_back();
+    if (hit) out.back().vertices.insert(out.back().vertices.end(), m.vertices.begin(), m.vertices.end());
+    in_run = hit;
+  }
+  return out;
+}
+
 struct Bounds {
   float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   float centre_x() const { return (left + right) / 2; }

@@ -11,7 +11,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::rotation_test {
 namespace {
 
 namespace d = game::decor;
@@ -93,4 +93,4 @@ TEST_F(DecorRotation, EachKindTurnsAsItsLayoutsSay) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::rotation_test

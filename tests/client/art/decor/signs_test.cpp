@@ -12,7 +12,7 @@
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/frame.hpp"
 
-namespace dm::client {
+namespace dm::client::signs_test {
 namespace {
 
 using testing::bounds;
@@ -56,4 +56,4 @@ TEST_F(SignsDecor, LanternGlowAlphaStaysFaint) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::signs_test

@@ -13,7 +13,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::square_test {
 namespace {
 
 namespace d = game::decor;
@@ -150,4 +150,4 @@ TEST_F(SquareDecor, BlockRingsKeepTheirCountsAtEveryTileSize) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::square_test

@@ -9,7 +9,7 @@
 #include "game/content/catalog.hpp"
 #include "shapes/prims.hpp"
 
-namespace dm::client {
+namespace dm::client::study_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -46,4 +46,4 @@ TEST(StudyScreenshot, WritingDeskStripKeepsItsColour) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::study_screenshot_test

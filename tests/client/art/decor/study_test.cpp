@@ -9,7 +9,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::study_test {
 namespace {
 
 namespace d = game::decor;
@@ -56,4 +56,4 @@ TEST_F(StudyDecor, CrowFacesRightUntilItsTurnComes) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::study_test

@@ -11,10 +11,11 @@
 #include "client/art/decor/draw_decor.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
+#include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/recording.hpp"
 
-namespace dm::client {
+namespace dm::client::sweep_test {
 namespace {
 
 using shapes::ShapeMesh;
@@ -22,11 +23,7 @@ using enum DecorCategory;
 
 class DecorSweep : public shapes::testing::DrawingTest {};
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using testing::record;
 
 // How far a piece may reach past its footprint, in tiles: a tile each side
 // and three above, more where a piece is drawn to overhang. A boat's water
@@ -77,7 +74,7 @@ TEST_F(DecorSweep, SameCallSameShapesFiniteNearTheFootprint) {
       for (const float tile : {8.0f, 20.0f, 48.0f, 96.0f}) {
         for (const float time : {0.0f, 0.37f, 5.71f}) {
           for (const game::Tile& at : tiles) {
-            SCOPED_TRACE(testing::Message() << def->key << " rotation " << int{rotation} << " tile " << tile
+            SCOPED_TRACE(::testing::Message() << def->key << " rotation " << int{rotation} << " tile " << tile
                                             << " time " << time << " at " << at.x << ", " << at.y);
             const game::PlacedDecor placed{def, at, rotation};
             const auto first = record([&] { draw_decor(placed, x, y, tile, time); });
@@ -133,4 +130,4 @@ TEST_F(DecorSweep, ForceCrystalGroundOutlineHasAOnePixelFloor) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::sweep_test

@@ -8,7 +8,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::tavern_test {
 namespace {
 
 using testing::record;
@@ -57,4 +57,4 @@ TEST_F(TavernDecor, EveryKindButTheBarIsTheTable) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::tavern_test

@@ -13,7 +13,7 @@
 #include "shapes/prims.hpp"
 #include "shapes/textures.hpp"
 
-namespace dm::client {
+namespace dm::client::town_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -69,4 +69,4 @@ TEST(TownDecorScreenshot, FlatAreasKeepTheirColours) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::town_screenshot_test

@@ -13,10 +13,11 @@
 #include "client/art/decor/wallow/wallow.hpp"
 #include "client/art/decor/wallow/wallow_parts.hpp"
 #include "game/content/catalog.hpp"
+#include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/recording.hpp"
 
-namespace dm::client {
+namespace dm::client::wallow_test {
 namespace {
 
 using shapes::ShapeMesh;
@@ -26,36 +27,16 @@ class Wallow : public shapes::testing::DrawingTest {};
 
 constexpr float X = 100, Y = 60, T = 40;
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using testing::record;
 
 std::vector<ShapeMesh> draw(DecorKind kind, std::uint8_t rotation = 0, game::Tile tile = {}, float time = 0) {
   const game::PlacedDecor placed{&game::decor::empty_log, tile, rotation};
   return record([&] { draw_wallow_decor(kind, placed, X, Y, T, time); });
 }
 
-bool in_colour(const ShapeMesh& mesh, const Colour& colour) {
-  const auto rgba = shapes::to_rgba8(colour);
-  const auto& v = mesh.vertices;
-  return !v.empty() && v[0].r == rgba[0] && v[0].g == rgba[1] && v[0].b == rgba[2] && v[0].a == rgba[3];
-}
+using testing::in_colour;
 
-// The shapes in a colour, a run of meshes in it (a filled polygon's
-// triangles) counting as one.
-std::vector<ShapeMesh> of_colour(const std::vector<ShapeMesh>& meshes, const Colour& colour) {
-  std::vector<ShapeMesh> out;
-  bool in_run = false;
-  for (const ShapeMesh& m : meshes) {
-    const bool hit = in_colour(m, colour);
-    if (hit && !in_run) out.emplace_back();
-    if (hit) out.back().vertices.insert(out.back().vertices.end(), m.vertices.begin(), m.vertices.end());
-    in_run = hit;
-  }
-  return out;
-}
+using testing::of_colour;
 
 // A mesh's bounds in tiles from the footprint's corner.
 struct Box {
@@ -190,4 +171,4 @@ TEST_F(Wallow, TheDispatcherReachesEveryKind) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::wallow_test

@@ -13,7 +13,7 @@
 #include "shapes/prims.hpp"
 #include "shapes/textures.hpp"
 
-namespace dm::client {
+namespace dm::client::walls_screenshot_test {
 namespace {
 
 namespace d = game::decor;
@@ -64,4 +64,4 @@ TEST(WallsDecorScreenshot, RampartFaceKeepsItsColour) {
 }
 
 }  // namespace
-}  // namespace dm::client
+}  // namespace dm::client::walls_screenshot_test

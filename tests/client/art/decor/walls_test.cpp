@@ -11,7 +11,7 @@
 #include "recorded.hpp"
 #include "shapes/drawing_fixture.hpp"
 
-namespace dm::client {
+namespace dm::client::walls_test {
 namespace {
 
 using testing::bounds;
@@ -95,4 +95,4 @@ TEST_F(WallsDecor, GateArchWithoutWidthDrawsOnlyItsWalk) {
 }
 
 } // namespace
-} // namespace dm::client
+}  // namespace dm::client::walls_test

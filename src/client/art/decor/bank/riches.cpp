@@ -8,6 +8,7 @@
 
 #include "base/angles.hpp"
 #include "base/numeric.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/picture_parts.hpp"
@@ -23,13 +24,14 @@ using shapes::Point;
 
 using base::PI;
 
-constexpr Colour GOLD{0.949f, 0.788f, 0.298f, 1};
-constexpr Colour PALE_GOLD{1, 0.945f, 0.722f, 1};
-constexpr Colour DARK_GOLD{0.541f, 0.416f, 0.110f, 1};
+using decor_parts::GOLD;
+using decor_parts::PALE_GOLD;
+using decor_parts::DARK_GOLD;
 constexpr Colour BRASS{0.690f, 0.463f, 0.204f, 1};
-constexpr Colour IRON{0.278f, 0.306f, 0.341f, 1};
-constexpr Colour DARK_IRON{0.133f, 0.149f, 0.169f, 1};
-constexpr Colour WOOD{0.435f, 0.275f, 0.157f, 1};
+using decor_parts::IRON;
+using decor_parts::DARK_IRON;
+using decor_parts::fraction;
+constexpr Colour HALL_WOOD{0.435f, 0.275f, 0.157f, 1};
 constexpr Colour COUNTER_BROWN{0.333f, 0.200f, 0.114f, 1};
 constexpr Colour PARCHMENT{0.945f, 0.918f, 0.847f, 1};
 
@@ -69,13 +71,6 @@ void medallion(Point c, float b, float squash) {
 // The box across the footprint's front for even turns, down its side for odd.
 CounterBox front_box(std::uint8_t rotation, float w0) {
   return rotation % 2 == 0 ? CounterBox{0, 0.18f, w0, 0.82f} : CounterBox{0.18f, 0, 0.82f, w0};
-}
-
-// The fraction of v in [0, 1), also for negative v.
-float fraction(float v) {
-  float f = std::fmod(v, 1.0f);
-  if (f < 0) f += 1;
-  return f < 1 ? f : 0;
 }
 
 void booth(const Hall& h, std::uint8_t rotation, float w0) {
@@ -312,7 +307,7 @@ void draw_booth_arch(float x, float y, float t, float sx0, float sy0, float sx1,
   const float u = h.u();
   const Point p0{sx0, sy0 - 1.22f}, p1{sx1, sy1 - 1.22f};
   for (const Point p : {p0, p1}) {
-    h.rect(p.x - 0.04f, p.y, 0.08f, 0.72f, WOOD);
+    h.rect(p.x - 0.04f, p.y, 0.08f, 0.72f, HALL_WOOD);
     h.outline(p.x - 0.04f, p.y, p.x + 0.04f, p.y + 0.72f, std::max(u, 0.6f));
     const Point knob = h.at(p.x, p.y - 0.02f);
     shapes::fill_circle(knob.x, knob.y, 0.04f * t, GOLD);
@@ -335,7 +330,7 @@ void draw_booth_arch(float x, float y, float t, float sx0, float sy0, float sx1,
     count = 13;
   }
   const std::span<const Point> points(rail.data(), count);
-  shapes::stroke_polyline(points, std::max(0.07f * t, 1.6f), WOOD);
+  shapes::stroke_polyline(points, std::max(0.07f * t, 1.6f), HALL_WOOD);
   shapes::stroke_polyline(points, std::max(0.02f * t, 0.6f), GOLD);
   medallion(h.at(m.x, m.y - 0.06f), 0.06f * t, squash);
 }

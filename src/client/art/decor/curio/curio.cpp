@@ -82,7 +82,11 @@ void bezier_into(Point a, Point b, Point c, int n, std::span<Point> out) {
 
 }  // namespace curio_art
 
-using namespace curio_art;
+namespace {
+
+using shapes::Point;
+
+}  // namespace
 
 void draw_curio_vase(float x, float y, float scale, const CurioFamily& family, float tile) {
   const float g = scale * tile;
@@ -96,14 +100,14 @@ void draw_glass_dome(float x, float y, float hw, float h, float tile) {
   const float w = ink_width(tile);
   std::array<Point, 13> outline{};
   outline[0] = {x - hw, y};
-  bezier_into({x - hw, y - 0.45f * h}, {x, y - 1.6f * h}, {x + hw, y - 0.45f * h}, 10,
-              std::span<Point>(outline).subspan(1, 11));
+  curio_art::bezier_into({x - hw, y - 0.45f * h}, {x, y - 1.6f * h}, {x + hw, y - 0.45f * h}, 10,
+                         std::span<Point>(outline).subspan(1, 11));
   outline[12] = {x + hw, y};
-  fill_polygon(outline, GLASS);
-  shapes::stroke_closed_polyline(outline, 0.8f * w, GLASS_EDGE);
-  shapes::fill_circle(x, y - 1.04f * h, 0.03f * tile, BRASS_LIT);
+  fill_polygon(outline, curio_art::GLASS);
+  shapes::stroke_closed_polyline(outline, 0.8f * w, curio_art::GLASS_EDGE);
+  shapes::fill_circle(x, y - 1.04f * h, 0.03f * tile, curio_art::BRASS_LIT);
   const std::array<Point, 2> glint{Point{x - 0.5f * hw, y - 0.2f * h}, Point{x - 0.45f * hw, y - 0.6f * h}};
-  shapes::stroke_polyline(glint, 0.03f * tile, GLINT);
+  shapes::stroke_polyline(glint, 0.03f * tile, curio_art::GLINT);
 }
 
 void draw_hanging_tag(float x, float y, float scale, float tile) {
@@ -115,12 +119,13 @@ void draw_hanging_tag(float x, float y, float scale, float tile) {
   const auto k = [&](float a, float b) { return Point{K.x + a * c, K.y + b * c}; };
   const std::array<Point, 5> tag{K, k(0.28f, 0.2f), k(0.26f, 0.85f), k(-0.26f, 0.8f), k(-0.24f, 0.16f)};
   shapes::stroke_closed_polyline(tag, 1.5f * w, INK);
-  fill_polygon(tag, PARCHMENT);
+  fill_polygon(tag, curio_art::PARCHMENT);
   const std::array<Point, 3> lit{K, k(-0.24f, 0.16f), k(-0.26f, 0.8f)};
-  fill_polygon(lit, PARCHMENT_LIT);
+  fill_polygon(lit, curio_art::PARCHMENT_LIT);
   shapes::fill_circle(K.x, K.y + 0.16f * c, 0.6f * w, INK);
 }
 
+namespace curio_art {
 namespace {
 
 void draw_curio_shelf(const CurioFrame& f, std::uint16_t tile_x) {
@@ -217,15 +222,16 @@ void draw_curio_table(const CurioFrame& f) {
 }
 
 }  // namespace
+}  // namespace curio_art
 
 void draw_curio_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time) {
   const OutlyingExtent e = outlying_extent(placed.decor->shape, placed.rotation);
-  const CurioFrame f{x + e.w * tile / 2, y + e.h * tile, tile, ink_width(tile)};
+  const curio_art::CurioFrame f{x + e.w * tile / 2, y + e.h * tile, tile, ink_width(tile)};
   switch (kind) {
     case 0:
-      return draw_curio_shelf(f, placed.tile.x);
+      return curio_art::draw_curio_shelf(f, placed.tile.x);
     case 1:
-      return draw_curio_table(f);
+      return curio_art::draw_curio_table(f);
     case 2:
       return draw_tall_clock(f, time);
     case 3:

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/decor/curio/curio_parts.hpp"
 #include "client/art/decor/outlying/frame.hpp"
 #include "client/art/geometry.hpp"
@@ -12,7 +12,7 @@
 namespace dm::client::curio_art {
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 // Offsets turned into screen points, filled after an ink outline 2w wide.
 template <std::size_t N>

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "client/art/decor/foothills/foothills_parts.hpp"
 #include "client/art/decor/outlying/frame.hpp"
 #include "client/art/geometry.hpp"
@@ -17,7 +18,7 @@ namespace dm::client {
 namespace foothills_art {
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 constexpr Colour STONE_DARK = rgb(56, 52, 47);
 constexpr Colour STONE = rgb(108, 102, 95);
 constexpr Colour STONE_LIT = rgb(148, 141, 132);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -17,10 +19,10 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr Colour DARK_WOOD{0.290f, 0.180f, 0.110f, 1};
-constexpr Colour PALE_STONE{0.667f, 0.635f, 0.576f, 1};
-constexpr Colour WHITE{1, 1, 1, 1};
+using base::PI;
+using decor_parts::DARK_WOOD;
+constexpr Colour FACE_PALE_STONE{0.667f, 0.635f, 0.576f, 1};
+using parts::WHITE;
 
 constexpr std::array<Colour, 4> WALL_GREY{
     Colour{0.702f, 0.635f, 0.498f, 1}, {0.910f, 0.863f, 0.753f, 1}, {0.949f, 0.914f, 0.831f, 1},
@@ -68,12 +70,9 @@ constexpr std::array<Colour, 5> STONES{Colour{0.561f, 0.522f, 0.455f, 1}, {0.639
                                        {0.494f, 0.455f, 0.400f, 1}, {0.690f, 0.643f, 0.557f, 1},
                                        {0.588f, 0.541f, 0.478f, 1}};
 
-Colour with_alpha(Colour c, float a) {
-  c.a = a;
-  return c;
-}
+using parts::with_alpha;
 
-float fract(float v) { return v - std::floor(v); }
+using decor_parts::fract;
 
 // A box with its corners cut by k, as a fan of six triangles from its first corner.
 void fill_chamfered(float left, float top, float right, float bottom, float k, const Colour& colour) {
@@ -130,7 +129,7 @@ void draw_house_quoins(float t, float ex, float g, float side) {
     const float by = top + 0.015f * t + 0.2375f * static_cast<float>(i) * t;
     const float w = (i % 2 == 0 ? 0.24f : 0.14f) * t;
     const float bx = side > 0 ? ex + 0.01f * t : ex - 0.01f * t - w;
-    shapes::fill_rounded_rect({bx, by, w, 0.2075f * t}, t / 24, PALE_STONE);
+    shapes::fill_rounded_rect({bx, by, w, 0.2075f * t}, t / 24, FACE_PALE_STONE);
     shapes::fill_rect(bx, by, w, 0.03f * t, with_alpha(WHITE, 0.25f));
   }
 }
@@ -140,7 +139,7 @@ void draw_house_post(const HouseFrame& f, std::uint16_t c, float g) {
   const float cx = f.x + static_cast<float>(c) * t;
   draw_house_face(t, cx - 0.1f * t, cx + 0.1f * t, g, 0.95f, f.tx + c, f.ty + f.h - 1);
   shapes::draw_line(cx - 0.1f * t, g, cx + 0.1f * t, g, lw, with_alpha(INK, 0.8f));
-  const Colour post = f.style.timber != 0 ? Colour{0.404f, 0.275f, 0.188f, 1} : PALE_STONE;
+  const Colour post = f.style.timber != 0 ? Colour{0.404f, 0.275f, 0.188f, 1} : FACE_PALE_STONE;
   shapes::fill_rect(cx - 0.1f * t, g - 2.05f * t, 0.2f * t, 1.1f * t, post);
   shapes::fill_rect(cx - 0.1f * t, g - 2.05f * t, 0.09f * t, 1.1f * t, with_alpha(WHITE, 0.14f));
   shapes::fill_rect(cx + 0.03f * t, g - 2.05f * t, 0.07f * t, 1.1f * t, with_alpha(INK, 0.12f));
@@ -164,7 +163,7 @@ void draw_house_door(const HouseStyle& style, float t, float m, float g) {
   const float u = t / 48, lw = std::max(1.3f * u, 0.8f), lt = std::max(u, 0.6f);
   const float x0 = m - 0.5f * t, sy = g - 0.48f * t;
   const auto surround = door_arch_points(m, sy, 0.33f * t, g);
-  fill_polygon(surround, style.timber != 0 ? DARK_WOOD : PALE_STONE);
+  fill_polygon(surround, style.timber != 0 ? DARK_WOOD : FACE_PALE_STONE);
   shapes::stroke_closed_polyline(surround, std::max(u, 0.6f), with_alpha(INK, 0.6f));
   const auto leaf = door_arch_points(m, sy, 0.26f * t, g);
   fill_polygon(leaf, {0.478f, 0.290f, 0.149f, 1});

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/houses/face.hpp"
 #include "client/art/hash.hpp"
+#include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -16,17 +18,14 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour DARK_WOOD{0.290f, 0.180f, 0.110f, 1};
-constexpr Colour WHITE{1, 1, 1, 1};
+using decor_parts::DARK_WOOD;
+using parts::WHITE;
 
 constexpr std::array<Colour, 5> FLOWERS{Colour{0.953f, 0.937f, 0.878f, 1}, {0.851f, 0.314f, 0.416f, 1},
                                         {0.949f, 0.816f, 0.290f, 1}, {0.780f, 0.416f, 0.851f, 1},
                                         {0.910f, 0.502f, 0.227f, 1}};
 
-Colour with_alpha(Colour c, float a) {
-  c.a = a;
-  return c;
-}
+using parts::with_alpha;
 
 void rect_outline(float left, float top, float w, float h, float width, const Colour& colour) {
   const std::array<Point, 4> corners{Point{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/houses/face.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
@@ -18,7 +19,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour DARK_WOOD{0.290f, 0.180f, 0.110f, 1};
+using decor_parts::DARK_WOOD;
 constexpr Colour SHADOW{0, 0, 0, 0.22f};
 
 struct RoofColours {
@@ -38,7 +39,7 @@ RoofColours roof_colours(RoofKind kind) {
   return {{0.647f, 0.267f, 0.165f, 1}, {0.769f, 0.384f, 0.239f, 1}, 0.18f};
 }
 
-Point lerp(Point a, Point b, float f) { return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)}; }
+using decor_parts::lerp;
 
 // Counts from lengths: rounded half away from zero, then saturated.
 std::uint32_t rounded(float v) { return base::saturate_cast<std::uint32_t>(std::round(v)); }

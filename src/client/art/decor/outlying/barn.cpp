@@ -15,7 +15,11 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace farm_art;
+
+}  // namespace
+
+namespace farm_art {
+namespace {
 
 constexpr Colour BARN_RED = rgb(138, 51, 38);
 constexpr Colour BARN_RED_LIGHT = rgb(168, 73, 58);
@@ -33,6 +37,7 @@ void lit_box(const FarmFrame& f, float l, float t, float r, float b, const Colou
 }
 
 }  // namespace
+}  // namespace farm_art
 
 std::array<shapes::Point, 5> barn_eave_profile(float b, float c, float e) {
   return {Point{b - 0.25f, e + 0.1f}, {b + 0.13f * (c - b), e - 1.4f}, {(b + c) / 2, e - 2.15f},
@@ -53,6 +58,7 @@ float barn_seam_top(const std::array<shapes::Point, 5>& eave, float h, float x) 
 }
 
 void draw_barn_roof(float b, float c, float e, float tile) {
+  using namespace farm_art;
   // In tiles from the screen's origin.
   const FarmFrame f{0, 0, tile};
   const std::array<Point, 5> eave = barn_eave_profile(b / tile, c / tile, e / tile);
@@ -85,6 +91,7 @@ void draw_barn_roof(float b, float c, float e, float tile) {
 }
 
 void draw_barn(float x, float y, float W, float H, float tile) {
+  using namespace farm_art;
   const FarmFrame f{x, y, tile};
   const float t = tile, o = f.o;
   const float m = 0.5f * W;

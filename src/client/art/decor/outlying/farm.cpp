@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
 #include "client/art/decor/outlying/farm_parts.hpp"
 #include "client/art/geometry.hpp"
@@ -14,8 +14,12 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace farm_art;
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
+
+}  // namespace
+
+namespace farm_art {
+namespace {
 
 void draw_coop(const FarmFrame& f) {
   f.timber({0.55f, 1.75f}, {0.55f, 1.35f}, 0.08f);
@@ -122,8 +126,6 @@ constexpr Colour STEM = rgb(46, 90, 44);
 
 }  // namespace
 
-namespace farm_art {
-
 // kind 0 wheat, 1 cabbage, 2 pumpkin.
 void draw_crops(const FarmFrame& f, unsigned kind, float w, float h) {
   // Counts from lengths saturate: NaN or a negative size gives no rows.
@@ -164,6 +166,7 @@ void draw_crops(const FarmFrame& f, unsigned kind, float w, float h) {
 
 void draw_farm_decor(DecorKind kind, game::Shape shape, std::uint8_t rotation, float x, float y, float tile,
                      float time) {
+  using namespace farm_art;
   const OutlyingExtent e = outlying_extent(shape, rotation);
   const FarmFrame f{x, y, tile};
   switch (kind) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
 #include "client/art/decor/outlying/frame.hpp"
 #include "client/art/decor/outlying/harbour_parts.hpp"
@@ -18,8 +18,12 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace harbour_colours;
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
+
+}  // namespace
+
+namespace harbour_colours {
+namespace {
 
 // Points in tiles from the footprint's corner.
 struct Tiles {
@@ -27,7 +31,7 @@ struct Tiles {
   Point operator()(float a, float b) const { return {x + a * t, y + b * t}; }
 };
 
-void line(Point a, Point b, float width, const Colour& colour) {
+void harbour_line(Point a, Point b, float width, const Colour& colour) {
   const std::array<Point, 2> points{a, b};
   shapes::stroke_polyline(points, width, colour);
 }
@@ -55,7 +59,7 @@ void draw_crane(const Tiles& p, float time) {
   stick(p(0.3f, 1.85f), p(1.0f, -1.35f), 0.16f * t, WOOD_DARK, WOOD, iw);
   stick(p(1.7f, 1.85f), p(1.0f, -1.35f), 0.16f * t, WOOD_DARK, WOOD, iw);
   stick(p(1.0f, -1.35f), p(2.6f, -1.55f), 0.14f * t, WOOD_DARK, WOOD, iw);
-  line(p(2.6f, -1.55f), p(2.6f, 0.05f), std::max(0.03f * t, 0.8f), ROPE);
+  harbour_line(p(2.6f, -1.55f), p(2.6f, 0.05f), std::max(0.03f * t, 0.8f), ROPE);
   lit_oval(p(2.6f, 0.3f), 0.22f * t, 0.26f * t, WOOD_DARK, WOOD, iw);
 }
 
@@ -72,7 +76,7 @@ void draw_warehouse(float x, float y, float W, float H, float T, float iw) {
   const float seam = std::max(0.025f * T, 0.8f);
   for (std::uint32_t i = 1; i < n; ++i) {
     const float sx = left + 0.35f * T * static_cast<float>(i);
-    line({sx, bottom - 2.8f * T}, {sx, bottom - 1.3f * T}, seam, TIMBER_DARK);
+    harbour_line({sx, bottom - 2.8f * T}, {sx, bottom - 1.3f * T}, seam, TIMBER_DARK);
   }
   const std::array<Point, 4> door{Point{cx - 1.1f * T, bottom}, {cx - 1.1f * T, bottom - 1.15f * T},
                                   {cx + 1.1f * T, bottom - 1.15f * T}, {cx + 1.1f * T, bottom}};
@@ -89,7 +93,8 @@ void draw_warehouse(float x, float y, float W, float H, float T, float iw) {
   const std::array<Point, 3> roof_lit{roof[0], roof[1], {cx, bottom - 2.8f * T}};
   fill_polygon(roof_lit, SLATE);
   stick({cx, bottom - 3.4f * T}, {cx + T, bottom - 3.5f * T}, 0.12f * T, WOOD_DARK, WOOD, iw);
-  line({cx + 0.95f * T, bottom - 3.4f * T}, {cx + 0.95f * T, bottom - 1.8f * T}, std::max(0.03f * T, 0.8f), ROPE);
+  harbour_line({cx + 0.95f * T, bottom - 3.4f * T}, {cx + 0.95f * T, bottom - 1.8f * T}, std::max(0.03f * T, 0.8f),
+               ROPE);
   panel(cx + 0.7f * T, bottom - 1.75f * T, cx + 1.2f * T, bottom - 1.3f * T, TIMBER, TIMBER_LIT, iw);
 }
 
@@ -116,7 +121,7 @@ void draw_net_rack(const Tiles& p) {
   const float string = std::max(0.02f * p.t, 0.7f);
   for (int i = 0; i <= 10; ++i) {
     const Point top = net[static_cast<std::size_t>(i)];
-    line(top, p(0.2f + 0.16f * static_cast<float>(i), 0.6f), string, NET_MESH);
+    harbour_line(top, p(0.2f + 0.16f * static_cast<float>(i), 0.6f), string, NET_MESH);
     if (i % 2 == 1) shapes::fill_circle(top.x, top.y, 0.07f * p.t, FLOAT_ORANGE);
   }
 }
@@ -125,9 +130,9 @@ void draw_lobster_pots(const Tiles& p) {
   const float rib = std::max(0.02f * p.t, 0.7f);
   for (const Point at : {Point{0.3f, 0.72f}, {0.7f, 0.72f}, {0.5f, 0.4f}}) {
     lit_oval(p(at.x, at.y), 0.22f * p.t, 0.17f * p.t, WICKER, WICKER_LIT, p.iw);
-    line(p(at.x - 0.08f, at.y - 0.15f), p(at.x - 0.1f, at.y + 0.15f), rib, WICKER_DARK);
-    line(p(at.x, at.y - 0.15f), p(at.x, at.y + 0.15f), rib, WICKER_DARK);
-    line(p(at.x + 0.08f, at.y - 0.15f), p(at.x + 0.1f, at.y + 0.15f), rib, WICKER_DARK);
+    harbour_line(p(at.x - 0.08f, at.y - 0.15f), p(at.x - 0.1f, at.y + 0.15f), rib, WICKER_DARK);
+    harbour_line(p(at.x, at.y - 0.15f), p(at.x, at.y + 0.15f), rib, WICKER_DARK);
+    harbour_line(p(at.x + 0.08f, at.y - 0.15f), p(at.x + 0.1f, at.y + 0.15f), rib, WICKER_DARK);
   }
 }
 
@@ -176,7 +181,7 @@ void draw_harbour_fire(const Tiles& p, float time) {
   for (int i = 0; i < 5; ++i) {
     const float fi = static_cast<float>(i);
     const float h = 1.35f - 0.5f * fi, in = 0.25f + 0.05f * fi;
-    line(p(in, h), p(2 - in, h), course, STONE_DARK);
+    harbour_line(p(in, h), p(2 - in, h), course, STONE_DARK);
   }
   const Point basket = p(1.0f, -1.15f);
   shapes::fill_ellipse(basket.x, basket.y, 0.7f * p.t + p.iw, 0.18f * p.t + p.iw, INK);
@@ -206,8 +211,10 @@ void draw_otter(const Tiles& p) {
 }
 
 }  // namespace
+}  // namespace harbour_colours
 
 void draw_harbour_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time) {
+  using namespace harbour_colours;
   const float T = tile;
   const OutlyingExtent e = outlying_extent(placed.decor->shape, placed.rotation);
   const float W = e.w * T, H = e.h * T;

@@ -14,9 +14,15 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace harbour_colours;
 
-void inked_outline(std::span<const Point> points, const Colour& colour, float iw) { inked_polygon(points, colour, iw); }
+}  // namespace
+
+namespace harbour_colours {
+namespace {
+
+void inked_boat_outline(std::span<const Point> points, const Colour& colour, float iw) {
+  inked_polygon(points, colour, iw);
+}
 
 std::array<Point, 26> hull_outline(const BoatFrame& f, float fullness) {
   std::array<Point, 26> out;
@@ -40,8 +46,10 @@ std::array<Point, N> scaled(const std::array<Point, N>& points, Point about, flo
 }
 
 }  // namespace
+}  // namespace harbour_colours
 
 BoatFrame boat_frame(float x, float y, float w_px, float h_px, bool turned) {
+  using namespace harbour_colours;
   const float s = turned ? -1.0f : 1.0f;
   BoatFrame f;
   f.origin = {x + w_px / 2, y + h_px / 2};
@@ -59,6 +67,7 @@ BoatFrame boat_frame(float x, float y, float w_px, float h_px, bool turned) {
 }
 
 void draw_boat_hull(const BoatFrame& f, float fullness, const Colour& trim, float tile) {
+  using namespace harbour_colours;
   const float iw = ink_width(tile);
   shapes::fill_ellipse(f.origin.x, f.origin.y + 0.08f * f.beam, 0.56f * std::max(f.length, f.beam), 0.62f * f.beam,
                        WATER_SHADOW);
@@ -71,6 +80,7 @@ void draw_boat_hull(const BoatFrame& f, float fullness, const Colour& trim, floa
 }
 
 void draw_boat_rig(const BoatFrame& f, float mast, float tile) {
+  using namespace harbour_colours;
   const Point foot = f.at(mast * f.length, 0);
   const float width = std::max(0.025f * tile, 0.8f);
   const float side = 0.46f * f.beam;
@@ -87,6 +97,7 @@ void draw_boat_rig(const BoatFrame& f, float mast, float tile) {
 namespace harbour_art {
 
 void draw_rowboat(const BoatFrame& f, std::uint32_t seed, float T) {
+  using namespace harbour_colours;
   const float iw = ink_width(T);
   const float L = f.length, B = f.beam;
   draw_boat_hull(f, 0.7f, TRIMS[seed % 3], T);
@@ -99,6 +110,7 @@ void draw_rowboat(const BoatFrame& f, std::uint32_t seed, float T) {
 }
 
 void draw_fishing_boat(const BoatFrame& f, std::uint32_t seed, float T) {
+  using namespace harbour_colours;
   const float iw = ink_width(T);
   const float L = f.length, B = f.beam;
   draw_boat_hull(f, 0.6f, TRIMS[(seed + 1) % 3], T);
@@ -111,12 +123,13 @@ void draw_fishing_boat(const BoatFrame& f, std::uint32_t seed, float T) {
 }
 
 void draw_cog(const BoatFrame& f, float T) {
+  using namespace harbour_colours;
   const float iw = ink_width(T);
   const float L = f.length, B = f.beam;
   draw_boat_hull(f, 0.35f, TRIM_RED, T);
   const std::array<Point, 4> castle{f.at(-0.48f * L, -0.36f * B), f.at(-0.3f * L, -0.38f * B),
                                     f.at(-0.3f * L, 0.38f * B), f.at(-0.48f * L, 0.36f * B)};
-  inked_outline(castle, WOOD_DARK, iw);
+  inked_boat_outline(castle, WOOD_DARK, iw);
   const std::array<Point, 3> castle_lit{castle[0], castle[1], castle[2]};
   fill_polygon(castle_lit, WOOD);
   for (const Point p : {f.at(0.15f * L, -0.18f * B), f.at(0.2f * L, 0.12f * B), f.at(0.28f * L, -0.05f * B)})
@@ -128,23 +141,24 @@ void draw_cog(const BoatFrame& f, float T) {
   const Point stern = f.at(-0.5f * L, 0);
   const std::array<Point, 3> pennant{stern, {stern.x + 0.5f * T, stern.y - 0.3f * T},
                                      {stern.x + 0.45f * T, stern.y + 0.05f * T}};
-  inked_outline(pennant, PENNANT, iw);
+  inked_boat_outline(pennant, PENNANT, iw);
 }
 
 void draw_sea_ship(const BoatFrame& f, float T, float time) {
+  using namespace harbour_colours;
   const float iw = ink_width(T);
   const float L = f.length, B = f.beam;
   draw_boat_hull(f, 0.45f, SALMON, T);
   const std::array<Point, 4> figurehead{f.at(0.47f * L, -0.12f * B), f.at(0.56f * L, 0), f.at(0.47f * L, 0.12f * B),
                                         f.at(0.42f * L, 0)};
-  inked_outline(figurehead, TEAL, iw);
+  inked_boat_outline(figurehead, TEAL, iw);
   const Point eye = f.at(0.49f * L, -0.05f * B);
   shapes::fill_circle(eye.x, eye.y, 0.04f * T, INK);
   draw_boat_rig(f, -0.05f, T);
   const std::array<Point, 4> sail{f.at(-0.22f * L, -0.5f * B),
                                   f.at(0.18f * L, (-0.46f + 0.04f * std::sin(0.8f * time)) * B),
                                   f.at(0.12f * L, 0.5f * B), f.at(-0.28f * L, 0.48f * B)};
-  inked_outline(sail, CANVAS, iw);
+  inked_boat_outline(sail, CANVAS, iw);
   for (const float v : {-0.3f, 0.0f, 0.3f}) {
     const std::array<Point, 2> stripe{f.at(-0.24f * L, v * B), f.at(0.15f * L, (v + 0.02f) * B)};
     shapes::stroke_polyline(stripe, 0.12f * T, TEAL);
@@ -158,6 +172,7 @@ void draw_sea_ship(const BoatFrame& f, float T, float time) {
 }
 
 void draw_hull_frame(const BoatFrame& f, float T) {
+  using namespace harbour_colours;
   const float iw = ink_width(T);
   const float L = f.length, B = f.beam;
   stick(f.at(-0.48f * L, 0), f.at(0.5f * L, 0), 0.14f * T, WOOD_DARK, WOOD, iw);

@@ -2,10 +2,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <optional>
 #include <utility>
 
+#include "base/angles.hpp"
 #include "client/art/decor/outlying/farm.hpp"
 #include "client/art/decor/outlying/farm_parts.hpp"
 #include "client/art/geometry.hpp"
@@ -16,8 +16,12 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using namespace farm_art;
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
+
+}  // namespace
+
+namespace farm_art {
+namespace {
 
 constexpr Colour STONE_SHADOW = rgb(107, 102, 94);
 constexpr Colour STONE_PALE = rgb(196, 190, 178);
@@ -26,7 +30,7 @@ constexpr Colour WELL_SHADE = rgb(69, 65, 59);
 constexpr Colour WELL_DEEP = rgb(28, 26, 23);
 constexpr Colour WELL_WATER = rgb(27, 65, 108);
 constexpr Colour WATER_GLINT = rgb(143, 189, 227);
-constexpr Colour IRON = rgb(133, 141, 151);
+constexpr Colour WELL_IRON = rgb(133, 141, 151);
 constexpr Colour IRON_LIGHT = rgb(194, 200, 207);
 constexpr Colour IRON_DARK = rgb(59, 64, 71);
 constexpr Colour ROPE_SHADE{0.437451f, 0.369216f, 0.255098f, 1};
@@ -48,12 +52,14 @@ Colour mixed(const Colour& a, const Colour& b, float k) {
 }
 
 }  // namespace
+}  // namespace farm_art
 
 float farm_noise(std::uint32_t row, std::uint32_t col, std::uint32_t salt) {
   return unit_hash((col * 0x27D4EB2Fu) ^ ((row * 0x165667B1u) ^ salt));
 }
 
 void draw_well_coping(float x, float y, float tile, bool far) {
+  using namespace farm_art;
   const FarmFrame f{x, y, tile};
   for (int i = 0; i < 14; ++i) {
     const float a0 = static_cast<float>(i) * 2 * PI / 14 + 0.03f;
@@ -153,9 +159,9 @@ void draw_well(const FarmFrame& f) {
   draw_well_coping(f.x, f.y, t, false);
 
   // Crank, windlass and rope.
-  f.beam({1.72f, 0.4f}, {1.88f, 0.4f}, 0.05f, IRON, IRON_LIGHT);
-  f.beam({1.88f, 0.4f}, {1.88f, 0.6f}, 0.05f, IRON, IRON_LIGHT);
-  f.beam({1.88f, 0.6f}, {1.98f, 0.6f}, 0.05f, IRON, IRON_LIGHT);
+  f.beam({1.72f, 0.4f}, {1.88f, 0.4f}, 0.05f, WELL_IRON, IRON_LIGHT);
+  f.beam({1.88f, 0.4f}, {1.88f, 0.6f}, 0.05f, WELL_IRON, IRON_LIGHT);
+  f.beam({1.88f, 0.6f}, {1.98f, 0.6f}, 0.05f, WELL_IRON, IRON_LIGHT);
   f.timber({0.28f, 0.4f}, {1.72f, 0.4f}, 0.15f);
   shapes::fill_rounded_rect(f.rect(0.83f, 0.3f, 0.34f, 0.2f), 0.04f * t, ROPE);
   for (int i = 0; i < 5; ++i) {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
+#include "base/angles.hpp"
 #include "client/art/decor/outlying/farm_parts.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
@@ -13,7 +13,7 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 constexpr Colour PLASTER = rgb(216, 207, 187);
 constexpr Colour PLASTER_LIGHT = rgb(235, 228, 211);
@@ -27,7 +27,7 @@ float taper(float y) { return std::min(1.0f, std::max(0.0f, (2.85f - y) / 3.5f))
 float left_side(float y) { return 0.3f + 0.42f * taper(y); }
 float right_side(float y) { return 2.7f - 0.42f * taper(y); }
 
-void quadratic(const FarmFrame& f, Point p0, Point c, Point p2, float width, const Colour& colour) {
+void sail_curve(const FarmFrame& f, Point p0, Point c, Point p2, float width, const Colour& colour) {
   std::array<Point, 7> points;
   shapes::bezier_points_into(points, f(p0), f(c), f(p2));
   shapes::stroke_polyline(points, width, colour);
@@ -117,7 +117,7 @@ void draw_windmill(const FarmFrame& f, float time) {
     const float a = PI - static_cast<float>(k) * PI / 8;
     const Point p0{1.5f + std::cos(a), -0.65f};
     const Point p2{1.5f + 0.35f * std::cos(a), -0.65f - 0.95f * std::sqrt(std::sin(a))};
-    quadratic(f, p0, {(p0.x + p2.x) / 2 - 0.04f, (p0.y + p2.y) / 2 - 0.1f}, p2, thin, STRAW_DARK);
+    sail_curve(f, p0, {(p0.x + p2.x) / 2 - 0.04f, (p0.y + p2.y) / 2 - 0.1f}, p2, thin, STRAW_DARK);
   }
   f.line({0.5f, -0.65f}, {2.5f, -0.65f}, 0.14f * t, STRAW_DARK);
   const Point knob = f(1.5f, -1.7f);

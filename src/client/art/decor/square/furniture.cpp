@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/houses/face.hpp"
 #include "client/art/decor/square/square.hpp"
 #include "client/art/draw/flames.hpp"
@@ -23,12 +24,12 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr Colour DARK_IRON{0.133f, 0.149f, 0.169f, 1};
-constexpr Colour IRON{0.278f, 0.306f, 0.341f, 1};
-constexpr Colour STONE{0.424f, 0.400f, 0.373f, 1};
+using base::PI;
+using decor_parts::DARK_IRON;
+using decor_parts::IRON;
+using decor_parts::STONE;
 constexpr Colour PALE_STONE{0.580f, 0.553f, 0.518f, 1};
-constexpr Colour POST_WOOD{0.404f, 0.275f, 0.188f, 1};
+using decor_parts::POST_WOOD;
 constexpr Colour SEAT{0.725f, 0.529f, 0.298f, 1};
 constexpr Colour SEAT_SEAM{0.478f, 0.306f, 0.157f, 0.7f};
 constexpr Colour SEAT_EDGE{0.478f, 0.306f, 0.157f, 1};
@@ -40,8 +41,8 @@ constexpr Colour spray(float a) { return {0.545f, 0.718f, 0.859f, a}; }
 
 // A stroke width of k u that stops shrinking at floor pixels.
 float w_of(float s, float k, float floor) { return std::max(k * s / 48, floor); }
-float fract(float z) { return z - std::floor(z); }
-float degrees(float d) { return d * PI / 180; }
+using decor_parts::degrees;
+using decor_parts::fract;
 
 // The sides of a disc of r pixels, and the points of an ellipse whose larger radius is r.
 std::uint32_t disc_sides(float r) {
@@ -63,10 +64,7 @@ void fill_lower_half_ellipse(Point c, float rx, float ry, const Colour& colour) 
   shapes::fill_polygon_fan(c.x, c.y, std::span<const Point>(points.data(), m + 1), colour);
 }
 
-void outline_rect(float left, float top, float w, float h, float width) {
-  shapes::stroke_closed_polyline(
-      std::array<Point, 4>{Point{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}}, width, INK);
-}
+using decor_parts::outline_sized_rect;
 
 // Flicker in 0..1 for a phase below 997.
 float flicker(std::uint32_t p, float t) {
@@ -175,7 +173,7 @@ void draw_fountain(float x, float y, float s, float t) {
   draw_fountain_jets(jets, b, s, t, true);
   shapes::fill_rect(c.x - 0.12f * s, b.y, 0.24f * s, 1.03f * s, STONE);
   shapes::fill_rect(c.x - 0.12f * s, b.y, 0.08f * s, 1.03f * s, PALE_STONE);
-  outline_rect(c.x - 0.12f * s, b.y, 0.24f * s, 1.03f * s, w_of(s, 1.4f, 0.8f));
+  outline_sized_rect(c.x - 0.12f * s, b.y, 0.24f * s, 1.03f * s, w_of(s, 1.4f, 0.8f));
   shapes::fill_ellipse(c.x, c.y + 0.06f * s, 0.2f * s, 0.07f * s, PALE_STONE);
   stroke_ellipse(c.x, c.y + 0.06f * s, 0.2f * s, 0.07f * s, w_of(s, 1.0f, 0.6f), INK);
   fill_lower_half_ellipse(b, 0.64f * s, 0.32f * s, STONE);
@@ -206,7 +204,7 @@ void draw_bench_backrest(float x, float top, float s) {
     const float ry = top + 0.13f * static_cast<float>(j) * s;
     shapes::fill_rect(x + 0.1f * s, ry, 1.8f * s, 0.09f * s, RAIL);
     shapes::fill_rect(x + 0.1f * s, ry, 1.8f * s, 0.036f * s, SEAT);
-    outline_rect(x + 0.1f * s, ry, 1.8f * s, 0.09f * s, w_of(s, 1.1f, 0.6f));
+    outline_sized_rect(x + 0.1f * s, ry, 1.8f * s, 0.09f * s, w_of(s, 1.1f, 0.6f));
   }
   shapes::fill_rect(x + 0.2f * s, top - 0.02f * s, 0.06f * s, 0.3f * s, IRON);
   shapes::fill_rect(x + 1.74f * s, top - 0.02f * s, 0.06f * s, 0.3f * s, IRON);
@@ -223,7 +221,7 @@ void draw_bench_front(float x, float y, float s, bool back_first) {
     shapes::draw_line(x + 0.1f * s, y + at * s, x + 1.9f * s, y + at * s, w_of(s, 1.0f, 0.6f), SEAT_SEAM);
   }
   shapes::fill_rect(x + 0.1f * s, y + 0.54f * s, 1.8f * s, 0.06f * s, SEAT_EDGE);
-  outline_rect(x + 0.1f * s, y + 0.24f * s, 1.8f * s, 0.36f * s, w_of(s, 1.4f, 0.8f));
+  outline_sized_rect(x + 0.1f * s, y + 0.24f * s, 1.8f * s, 0.36f * s, w_of(s, 1.4f, 0.8f));
   if (!back_first) draw_bench_backrest(x, y + 0.3f * s, s);
 }
 
@@ -288,11 +286,11 @@ void draw_brazier(std::uint32_t tx, std::uint32_t ty, float x, float y, float s,
   const float f = flicker((2 * tx + ty) % 997, t);
   shapes::fill_ellipse(cx, foot, 0.62f * s, 0.26f * s, glow(0.08f + 0.05f * f));
   shapes::fill_rect(cx - 0.2f * s, foot - 0.08f * s, 0.4f * s, 0.08f * s, STONE);
-  outline_rect(cx - 0.2f * s, foot - 0.08f * s, 0.4f * s, 0.08f * s, w_of(s, 1.0f, 0.6f));
+  outline_sized_rect(cx - 0.2f * s, foot - 0.08f * s, 0.4f * s, 0.08f * s, w_of(s, 1.0f, 0.6f));
   shapes::fill_rect(cx - 0.11f * s, rim + 0.04f * s, 0.22f * s, 0.32f * s, STONE);
   shapes::fill_rect(cx - 0.11f * s, rim + 0.04f * s, 0.07f * s, 0.32f * s, PALE_STONE);
   shapes::fill_rect(cx + 0.05f * s, rim + 0.04f * s, 0.06f * s, 0.32f * s, {0.322f, 0.302f, 0.278f, 1});
-  outline_rect(cx - 0.11f * s, rim + 0.04f * s, 0.22f * s, 0.32f * s, w_of(s, 1.1f, 0.6f));
+  outline_sized_rect(cx - 0.11f * s, rim + 0.04f * s, 0.22f * s, 0.32f * s, w_of(s, 1.1f, 0.6f));
   shapes::fill_circle(cx, rim - 0.2f * s, 0.48f * s, glow(0.09f + 0.05f * f));
   draw_flame(cx, rim - 0.04f * s, 0.44f * s, 0.5f * s, t, static_cast<float>((5 * ty + tx) % 997), 0.25f);
   std::array<Point, 15> bowl{};
@@ -331,7 +329,7 @@ void draw_torch_post(std::uint32_t tx, std::uint32_t ty, float x, float y, float
   shapes::fill_ellipse(cx, foot, 0.5f * s, 0.2f * s, glow(0.07f + 0.04f * f));
   shapes::fill_rect(cx - 0.05f * s, top, 0.1f * s, 1.05f * s, POST_WOOD);
   shapes::fill_rect(cx - 0.05f * s, top, 0.035f * s, 1.05f * s, {0.581f, 0.415f, 0.249f, 1});
-  outline_rect(cx - 0.05f * s, top, 0.1f * s, 1.05f * s, w_of(s, 1.1f, 0.6f));
+  outline_sized_rect(cx - 0.05f * s, top, 0.1f * s, 1.05f * s, w_of(s, 1.1f, 0.6f));
   shapes::fill_circle(cx, top - 0.12f * s, 0.38f * s, glow(0.1f + 0.05f * f));
   draw_flame(cx, top - 0.06f * s, 0.2f * s, 0.3f * s, t, static_cast<float>((3 * tx + ty) % 997), 0.1f);
   const float side = w_of(s, 1.3f, 0.8f);
@@ -392,7 +390,7 @@ void draw_signpost(float x, float y, float s) {
   const float cx = x + 0.5f * s, foot = y + 0.78f * s, top = foot - 1.22f * s;
   shapes::fill_rect(cx - 0.055f * s, top, 0.11f * s, 1.22f * s, POST_WOOD);
   shapes::fill_rect(cx - 0.055f * s, top, 0.04f * s, 1.22f * s, {0.565f, 0.402f, 0.243f, 1});
-  outline_rect(cx - 0.055f * s, top, 0.11f * s, 1.22f * s, w_of(s, 1.2f, 0.8f));
+  outline_sized_rect(cx - 0.055f * s, top, 0.11f * s, 1.22f * s, w_of(s, 1.2f, 0.8f));
   shapes::fill_triangle(cx - 0.075f * s, top, cx + 0.075f * s, top, cx, top - 0.09f * s, {0.290f, 0.180f, 0.110f, 1});
   for (const SignpostArm& arm : SIGNPOST_ARMS) {
     const float m = arm.direction, at = foot - arm.height * s, am = at + 0.07f * s;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
 #include "client/art/hash.hpp"
 #include "shapes/mesh_builder.hpp"
@@ -15,7 +15,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 constexpr float FAN_RADIUS = 1.1f;
 constexpr float EDGE = 11.1f;
 constexpr Colour DARK_STONE{0.702f, 0.667f, 0.604f, 1};

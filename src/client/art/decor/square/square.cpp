@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <utility>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
+#include "client/art/decor/decor_parts.hpp"
 #include "client/art/decor/square/paving.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
@@ -21,15 +22,15 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr Colour DARK_IRON{0.133f, 0.149f, 0.169f, 1};
+using base::PI;
+using decor_parts::DARK_IRON;
 constexpr Colour PETAL_WHITE{0.953f, 0.937f, 0.878f, 1};
 constexpr Colour SOIL{0.290f, 0.204f, 0.125f, 1};
 
 // A stroke width of k u that stops shrinking at floor pixels.
 float width_of(float s, float k, float floor) { return std::max(k * s / 48, floor); }
 
-float degrees(float d) { return d * PI / 180; }
+using decor_parts::degrees;
 
 const TreeStyle TUB_TREE{{0.165f, 0.231f, 0.106f, 1}, {0.290f, 0.392f, 0.153f, 1}, {0.427f, 0.541f, 0.208f, 1},
                          {0.663f, 0.749f, 0.373f, 0.85f}, 0.86f, 0.8f};

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/decor/outlying/frame.hpp"
 #include "client/art/decor/study/study_parts.hpp"
 #include "client/art/geometry.hpp"
@@ -14,9 +14,9 @@
 namespace dm::client::study_art {
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
-void disc(Point c, float r, const Colour& colour) { shapes::fill_circle(c.x, c.y, r, colour); }
+void instrument_disc(Point c, float r, const Colour& colour) { shapes::fill_circle(c.x, c.y, r, colour); }
 void oval(Point c, float rx, float ry, const Colour& colour) { shapes::fill_ellipse(c.x, c.y, rx, ry, colour); }
 
 // A ring stroked in ink just outside, then in its colour.
@@ -35,7 +35,7 @@ void draw_orrery(const StudyFrame& f) {
   const float w1 = std::max(0.025f * t, 1.0f), w2 = std::max(0.02f * t, 1.0f);
   lit_oval(f.at(0, -0.16f), 0.2f * t, 0.07f * t, TIMBER, TIMBER_LIT, f.iw);
   stick(f.at(0, -0.16f), f.at(0, -0.56f), 0.05f * t, BRASS, BRASS_LIT, f.iw);
-  disc(c, 0.3f * t, glow_blue(0.12f));
+  instrument_disc(c, 0.3f * t, glow_blue(0.12f));
   inked_ring(c, 0.28f * t, 0.1f * t, f.iw, w1, BRASS);
   inked_ring(c, 0.1f * t, 0.28f * t, f.iw, w2, BRASS);
   study_crystal(c, {0, -1}, 5, 2.4f, CRYSTAL_BLUE, t);
@@ -47,8 +47,8 @@ void draw_orrery(const StudyFrame& f) {
                           Planet{0.3f, 1.3f, 4.2f, 0.025f, LAVENDER}}) {
     const float a = p.rate * f.time + p.offset, orbit = p.orbit * t;
     const Point at{f.cx + orbit * std::cos(a), f.by - 0.84f * t + 0.36f * orbit * std::sin(a)};
-    disc(at, p.r * t + f.iw, INK);
-    disc(at, p.r * t, p.colour);
+    instrument_disc(at, p.r * t + f.iw, INK);
+    instrument_disc(at, p.r * t, p.colour);
   }
 }
 
@@ -64,11 +64,11 @@ void draw_star_chart(const StudyFrame& f) {
   const auto star = [&](std::size_t i) { return f.hung(STARS[i].x, STARS[i].y); };
   constexpr std::array<std::array<std::size_t, 2>, 5> LINES{{{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 6}}};
   for (const auto& [a, b] : LINES) line(star(a), star(b), 0.6f * f.iw, COVER);
-  for (std::size_t i = 0; i < STARS.size(); ++i) disc(star(i), 0.014f * t, STAR);
+  for (std::size_t i = 0; i < STARS.size(); ++i) instrument_disc(star(i), 0.014f * t, STAR);
   shapes::stroke_polyline(ring({f.hx, f.hy}, 0.12f * t, 0.09f * t), 0.6f * f.iw, CHART_BLUE);
   for (const Point p : {f.hung(-0.2852f, -0.2208f), f.hung(0.2852f, -0.2208f), f.hung(0.2852f, 0.2208f),
                         f.hung(-0.2852f, 0.2208f)}) {
-    disc(p, 0.016f * t, BRASS);
+    instrument_disc(p, 0.016f * t, BRASS);
   }
 }
 
@@ -85,7 +85,7 @@ void draw_specimen_case(const StudyFrame& f) {
       const Point p{f.cx + 0.17f * t * static_cast<float>(c - 1), f.by - 0.36f * t - 0.4f * t * fr};
       const CrystalSet& set = *SETS[static_cast<std::size_t>(r + c) % 4];
       const Colour glow = set[2];
-      disc(p, 0.1f * t, {glow.r, glow.g, glow.b, g});
+      instrument_disc(p, 0.1f * t, {glow.r, glow.g, glow.b, g});
       study_crystal(p, axis_of(0.2f * static_cast<float>(c - 1)), 4.5f, 2, set, t);
     }
   }
@@ -95,7 +95,7 @@ void draw_specimen_case(const StudyFrame& f) {
 void draw_shard_crate(const StudyFrame& f) {
   const float t = f.t;
   const float p = 0.5f + 0.5f * std::sin(1.5f * (f.time + f.phi));
-  disc(f.at(0, -0.56f), (0.3f + 0.03f * p) * t, glow_blue(0.12f + 0.08f * p));
+  instrument_disc(f.at(0, -0.56f), (0.3f + 0.03f * p) * t, glow_blue(0.12f + 0.08f * p));
   const Point tl = f.at(-0.33f, -0.54f), br = f.at(0.33f, -0.14f);
   panel(tl.x, tl.y, br.x, br.y, TIMBER, TIMBER_LIT, f.iw);
   line(f.at(-0.33f, -0.34f), f.at(0.33f, -0.34f), f.iw, WOOD_DARK);
@@ -141,7 +141,7 @@ void draw_rune_circle(const StudyFrame& f) {
     star[k] = {c.x + 0.55f * t * std::cos(b), c.y + 0.44f * t * std::sin(b)};
   }
   shapes::stroke_polyline(star, f.iw, CHALK);
-  disc(c, 0.08f * t, glow_blue(0.2f));
+  instrument_disc(c, 0.08f * t, glow_blue(0.2f));
   const float dx = 1.25f * t * 1.02f * 0.7071068f, dy = t * 1.02f * 0.7071068f;
   draw_candle(c.x + dx, c.y + dy, t, f.time);
   draw_candle(c.x - dx, c.y + dy, t, f.time + 1);
@@ -166,7 +166,7 @@ void draw_training_dummy(const StudyFrame& f) {
   oval(f.at(0, -1.13f), 0.17f * t, 0.04f * t, BURLAP);
   shapes::stroke_polyline(std::array{f.at(-0.1f, -1.13f), f.at(0.13f, -1.37f), f.at(0.1f, -1.13f)}, 1.2f * f.iw, INK);
   fill_polygon(std::array{f.at(-0.1f, -1.13f), f.at(0.1f, -1.13f), f.at(0.13f, -1.37f)}, BURLAP);
-  disc(f.at(0.13f, -1.37f), 0.025f * t, ink(0.7f));
+  instrument_disc(f.at(0.13f, -1.37f), 0.025f * t, ink(0.7f));
 }
 
 void draw_tea_stove(const StudyFrame& f) {
@@ -181,15 +181,15 @@ void draw_tea_stove(const StudyFrame& f) {
   flat_rect(f.cx - 0.23f * t, f.by - 0.7f * t, 0.12f * t, 0.44f * t, GUNMETAL_LIT);
   oval(f.at(0, -0.42f), 0.13f * t, 0.1f * t, EMBER);
   oval(f.at(0, -0.4f), 0.09f * t, (0.06f + 0.01f * fl) * t, FLAME);
-  disc(f.at(0, -0.42f), 0.25f * t, fire_glow(0.06f + 0.05f * fl));
+  instrument_disc(f.at(0, -0.42f), 0.25f * t, fire_glow(0.06f + 0.05f * fl));
   stick(f.at(0.16f, -0.74f), f.at(0.16f, -1.62f), 0.08f * t, GUNMETAL, GUNMETAL_LIT, f.iw);
   lit_oval(k, 0.13f * t, 0.1f * t, BRASS, BRASS_LIT, f.iw);
   shapes::stroke_polyline(sagging_curve(from_k(-0.08f, -0.06f), from_k(0, -0.22f), from_k(0.08f, -0.06f)), f.iw,
                           BRASS_DARK);
   for (int n = 0; n < 3; ++n) {
     const float u = 0.5f * f.time + static_cast<float>(n) / 3, p = u - std::trunc(u);
-    disc(from_k(-0.16f - 0.06f * p + 0.03f * std::sin(4 * PI * p), -0.06f - 0.4f * p), (0.03f + 0.05f * p) * t,
-         steam(0.5f * (1 - p)));
+    instrument_disc(from_k(-0.16f - 0.06f * p + 0.03f * std::sin(4 * PI * p), -0.06f - 0.4f * p),
+                    (0.03f + 0.05f * p) * t, steam(0.5f * (1 - p)));
   }
   stick(f.at(-0.2f, -0.86f), f.at(-0.28f, -0.92f), 0.025f * t, BRASS, BRASS_LIT, f.iw);
 }
@@ -207,8 +207,8 @@ void draw_crow_perch(const StudyFrame& f) {
   lit_oval(f.at(0.06f * face, -1.16f), 0.07f * t, 0.065f * t, GUNMETAL, GUNMETAL_LIT, f.iw);
   fill_polygon(std::array{f.at(0.11f * face, -1.175f), f.at(0.21f * face, -1.15f), f.at(0.11f * face, -1.135f)},
                GUNMETAL_DARK);
-  disc(f.at(0.08f * face, -1.175f), 0.016f * t, EYE);
-  disc(f.at(0.082f * face, -1.175f), 0.008f * t, INK);
+  instrument_disc(f.at(0.08f * face, -1.175f), 0.016f * t, EYE);
+  instrument_disc(f.at(0.082f * face, -1.175f), 0.008f * t, INK);
   line(f.at(-0.03f, -0.92f), f.at(-0.03f, -0.89f), f.iw, INK);
   line(f.at(0.03f, -0.92f), f.at(0.03f, -0.89f), f.iw, INK);
 }

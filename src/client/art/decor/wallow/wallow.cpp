@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.hpp"
 #include "client/art/decor/outlying/frame.hpp"
 #include "client/art/decor/wallow/wallow_parts.hpp"
 #include "client/art/draw.hpp"
@@ -14,7 +14,7 @@
 namespace dm::client {
 namespace wallow_art {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 std::vector<Point> wobbly_ellipse(const WallowFrame& f, int n, Point c, float rx, float ry, float a, float p) {
   std::vector<Point> points;
@@ -37,11 +37,7 @@ void inked_stroke(const WallowFrame& f, Point p1, Point p2, float w, float extra
   line(f, p1, p2, w, colour);
 }
 
-}  // namespace wallow_art
-
 namespace {
-
-using namespace wallow_art;
 
 void ellipse(const WallowFrame& f, float u, float v, float rx, float ry, const Colour& colour) {
   const Point c = f.at(u, v);
@@ -161,8 +157,10 @@ void draw_dung_balls(const WallowFrame& f) {
 }
 
 }  // namespace
+}  // namespace wallow_art
 
 void draw_wallow_decor(DecorKind kind, const game::PlacedDecor& placed, float x, float y, float tile, float time) {
+  using namespace wallow_art;
   const WallowFrame f{x, y, tile, ink_width(tile), time};
   switch (kind) {
     case 0:

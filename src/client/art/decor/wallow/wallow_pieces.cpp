@@ -3,10 +3,10 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
-#include <numbers>
 #include <utility>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "client/art/decor/outlying/frame.hpp"
 #include "client/art/decor/wallow/wallow_parts.hpp"
 #include "client/art/draw.hpp"
@@ -17,7 +17,7 @@
 namespace dm::client::wallow_art {
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using base::PI;
 
 // A point of the 2 x 1 layout laid onto the turned footprint.
 Point placed(Point p, std::uint8_t rotation) {
@@ -33,7 +33,7 @@ Point placed(Point p, std::uint8_t rotation) {
   }
 }
 
-void fill_at(const WallowFrame& f, Point c, float rx, float ry, const Colour& colour) {
+void fill_oval_at(const WallowFrame& f, Point c, float rx, float ry, const Colour& colour) {
   const Point s = f.at(c);
   shapes::fill_ellipse(s.x, s.y, rx * f.t, ry * f.t, colour);
 }
@@ -82,8 +82,8 @@ void draw_mossy_stones(const WallowFrame& f, std::uint8_t rotation) {
     }
     shapes::stroke_closed_polyline(cap, f.iw, INK);
     fill_polygon(cap, MOSS);
-    fill_at(f, {Q.x - 0.12f * s.fx, Q.y - 0.55f * s.fy}, 0.5f * s.fx, 0.22f * s.fy, MOSS_LIT);
-    fill_at(f, {Q.x - 0.2f * s.fx, Q.y - 0.62f * s.fy}, 0.18f * s.fx, 0.08f * s.fy, MOSS_PALE);
+    fill_oval_at(f, {Q.x - 0.12f * s.fx, Q.y - 0.55f * s.fy}, 0.5f * s.fx, 0.22f * s.fy, MOSS_LIT);
+    fill_oval_at(f, {Q.x - 0.2f * s.fx, Q.y - 0.62f * s.fy}, 0.18f * s.fx, 0.08f * s.fy, MOSS_PALE);
   }
   const Point A = placed({1.2f, 0.5f}, rotation);
   for (int j = 0; j < 3; ++j) {
@@ -130,7 +130,7 @@ void draw_inkcap_ring(const WallowFrame& f, std::uint32_t seed) {
     fill_polygon(wobbly_ellipse(f, 14, P, 0.1f, 0.05f, 0.08f, fi), STAIN);
     for (int j = 0; j < 3; ++j) {
       const float b = fi + 2 * PI * static_cast<float>(j) / 3;
-      fill_at(f, {P.x + 0.14f * std::cos(b), P.y + 0.07f * std::sin(b)}, 0.016f, 0.01f, STAIN);
+      fill_oval_at(f, {P.x + 0.14f * std::cos(b), P.y + 0.07f * std::sin(b)}, 0.016f, 0.01f, STAIN);
     }
   }
   struct InkCap {

@@ -25,9 +25,6 @@ constexpr Colour CREAM = rgb(239, 230, 207);
 constexpr Colour RUNE = rgb(220, 212, 255);
 constexpr Colour STUD = rgb(194, 200, 207);
 constexpr Colour BELT = rgb(91, 59, 32);
-constexpr Colour SKIN = rgb(234, 185, 142);
-
-const ColourRamp* ramp_of(const ItemArt& art) { return std::get_if<ColourRamp>(&art.payload); }
 
 // A line of width `w` units between two points.
 void line(const FigureFrame& f, Point a, Point b, float w, const Colour& colour) {

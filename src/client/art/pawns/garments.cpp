@@ -98,9 +98,9 @@ void draw_cowl(const FigureFrame& f, const ColourRamp& r) {
   fill_half_ellipse(f.at(H, 0, -0.24f), 7.2f * f.u, 7.2f * f.u, true, r[1]);
   fill_half_ellipse(f.at(H, -1.44f, -1.44f), 3.96f * f.u, 3.96f * f.u, true, r[2]);
   if (f.view == PawnView::Side) {
-    ellipse(f, f.at(H, 2.4f * f.turn, 1.2f), 3.6f, 3.36f, SKIN);
+    ellipse(f, f.at(H, 2.4f * f.turn, 1.2f), 3.6f, 3.36f, PAWN_SKIN);
   } else {
-    ellipse(f, f.at(H, 0.96f * f.turn, 1.2f), 5.04f, 3.36f, SKIN);
+    ellipse(f, f.at(H, 0.96f * f.turn, 1.2f), 5.04f, 3.36f, PAWN_SKIN);
   }
   draw_pawn_eyes(f);
 }

@@ -190,7 +190,7 @@ void draw_pawn_head(const FigureFrame& f, const PawnLook& look) {
   const float R = 0.135f * f.size;
   const float t = f.turn;
   shapes::fill_circle(H.x, H.y, R + 1.5f * f.u, OUTLINE);
-  shapes::fill_circle(H.x, H.y, R, SKIN);
+  shapes::fill_circle(H.x, H.y, R, PAWN_SKIN);
   if (f.view == PawnView::Back) {
     const Point hair = f.at(H, 0, -0.48f);
     shapes::fill_circle(hair.x, hair.y, 0.92f * R, look.hair);
@@ -263,7 +263,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
     if (pieces.gloves) {
       draw_gloved_hand(f, h, pieces.hands_ramp);
     } else {
-      shapes::fill_circle(h.x, h.y, 1.92f * u, SKIN);
+      shapes::fill_circle(h.x, h.y, 1.92f * u, PAWN_SKIN);
     }
   };
   if (held.variant == HeldVariant::Cast) {

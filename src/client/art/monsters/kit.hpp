@@ -44,6 +44,10 @@ inline constexpr shapes::Colour creature_white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr shapes::Colour creature_shadow{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr shapes::Colour creature_horn{0.8509804f, 0.79607844f, 0.6509804f, 1.0f};
 
+// A round-capped line between two design points of a stone frame.
+void stroke_frame_capped(const StoneFrame& frame, shapes::Point a, shapes::Point b, float width,
+                         const shapes::Colour& colour);
+
 // The border widths of the two piece families; neither falls below 1.
 float wallow_line_unit(float scale);  // max(0.02 × scale, 1)
 float stone_line_unit(float scale);   // max(0.022 × scale, 1)

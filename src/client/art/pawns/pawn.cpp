@@ -30,10 +30,6 @@ constexpr float SIDE_SINE = 0.38268343f;
 
 Colour shaded(Colour c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-void pawn_rounded(const FigureFrame& f, Point from, float dx, float dy, float w, float h, float r, const Colour& c) {
-  shapes::fill_rounded_rect(f.rect(from, dx, dy, w, h), r * f.u, c);
-}
-
 void sharp(const FigureFrame& f, Point from, float dx, float dy, float w, float h, const Colour& c) {
   const shapes::Rect r = f.rect(from, dx, dy, w, h);
   shapes::fill_rect(r.x, r.y, r.w, r.h, c);
@@ -66,14 +62,19 @@ void draw_apron(const FigureFrame& f, const Colour& a) {
     capped(f.at(A, 2.54f + 1.44f * t, 3.4f), f.at(A, 5.28f, 1.5f), 1.6f * f.u, d);
   }
   const float left = centre - width / 2;
-  pawn_rounded(f, A, left - 1, 1.4f, width + 2, 16.88f, 3.5f, d);
-  pawn_rounded(f, A, left, 2.4f, width, 14.88f, 3, a);
+  fill_rounded_part(f, A, left - 1, 1.4f, width + 2, 16.88f, 3.5f, d);
+  fill_rounded_part(f, A, left, 2.4f, width, 14.88f, 3, a);
   sharp(f, A, left + 1.5f, 4.9f, 1.5f, 9.88f, {1, 1, 1, 0.14f});
   const float pocket = 0.56f * width;
-  pawn_rounded(f, A, centre - pocket / 2, 9.6f, pocket, 3.12f, 1.5f, d);
+  fill_rounded_part(f, A, centre - pocket / 2, 9.6f, pocket, 3.12f, 1.5f, d);
 }
 
 }  // namespace
+
+void fill_rounded_part(const FigureFrame& f, Point from, float dx, float dy, float w, float h, float r,
+                       const Colour& c) {
+  shapes::fill_rounded_rect(f.rect(from, dx, dy, w, h), r * f.u, c);
+}
 
 void fill_half_ellipse(Point centre, float rx, float ry, bool upper, const Colour& colour) {
   shapes::ScratchMesh scratch;
@@ -300,8 +301,9 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   }
 
   // 6. Torso, its body piece and belt; 7. the apron.
-  pawn_rounded(f, A, -8.94f, -1.5f, 17.88f, 15.96f, 7, OUTLINE);
-  pawn_rounded(f, A, -7.44f, 0, 14.88f, 12.96f, 6, pieces.body == BodyPiece::Leather ? pieces.body_ramp[1] : look.coat);
+  fill_rounded_part(f, A, -8.94f, -1.5f, 17.88f, 15.96f, 7, OUTLINE);
+  fill_rounded_part(f, A, -7.44f, 0, 14.88f, 12.96f, 6,
+                    pieces.body == BodyPiece::Leather ? pieces.body_ramp[1] : look.coat);
   sharp(f, A, 2.4f, 3, 4.32f, 6.96f, BODY_SHADE);
   draw_body_piece(f, pieces.body, pieces.body_ramp, pieces.body_variant);
   if (look.apron) draw_apron(f, *look.apron);

@@ -44,11 +44,6 @@ void draw_block(const StoneFrame& frame, const Block& block, float shade) {
   (void)draw_bevelled_stone(frame, block.corners, block.count, shade);
 }
 
-void warden_capped(const StoneFrame& frame, Point a, Point b, float width, const Colour& colour) {
-  const Point p = frame_point(frame, a.x, a.y), q = frame_point(frame, b.x, b.y);
-  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
-}
-
 void ellipse(const StoneFrame& frame, Point c, float rx, float ry, const Colour& colour) {
   const Point p = frame_point(frame, c.x, c.y);
   shapes::fill_ellipse(p.x, p.y, rx * frame.scale, ry * frame.scale, colour);
@@ -106,7 +101,7 @@ void draw_front(const StoneFrame& f, const StoneFrame& h, float U, float u) {
   for (int k = 0; k < 8; ++k) {
     const float a = static_cast<float>(k) * base::PI / 4.0f;
     const float c = std::cos(a), s = std::sin(a);
-    warden_capped(f, {0.09f * c, -1.18f + 0.75f * 0.09f * s}, {0.17f * c, -1.18f + 0.75f * 0.17f * s}, 0.012f * U,
+    stroke_frame_capped(f, {0.09f * c, -1.18f + 0.75f * 0.09f * s}, {0.17f * c, -1.18f + 0.75f * 0.17f * s}, 0.012f * U,
                   LIGHT_TEAL);
   }
   std::array<Point, 6> gem;
@@ -136,19 +131,19 @@ void draw_front(const StoneFrame& f, const StoneFrame& h, float U, float u) {
     shapes::fill_circle(e.x, e.y, 0.01984f * U, TEAL);
     shapes::fill_circle(e.x - 0.0048f * U, e.y - 0.0048f * U, 0.0096f * U, GLINT);
   }
-  warden_capped(h, {0, -1.73f}, {0, -1.63f}, 0.025f * U, NOSE_RIDGE);
-  warden_capped(h, {0.005f, -1.72f}, {0.012f, -1.63f}, 0.3f * u, CARVING);
-  warden_capped(h, {-0.06f, -1.58f}, {0.06f, -1.58f}, 0.6f * u, creature_outline_colour);
+  stroke_frame_capped(h, {0, -1.73f}, {0, -1.63f}, 0.025f * U, NOSE_RIDGE);
+  stroke_frame_capped(h, {0.005f, -1.72f}, {0.012f, -1.63f}, 0.3f * u, CARVING);
+  stroke_frame_capped(h, {-0.06f, -1.58f}, {0.06f, -1.58f}, 0.6f * u, creature_outline_colour);
   stroke_seam(h, FACE_CRACK, 4);
 }
 
 void draw_back(const StoneFrame& f, const StoneFrame& h, float U) {
-  warden_capped(f, {0, -1.0f}, {0, -1.4f}, 0.08f * U, GLOW);
+  stroke_frame_capped(f, {0, -1.0f}, {0, -1.4f}, 0.08f * U, GLOW);
   draw_block(f, BACK_PLATE_LEFT, 0.3f);
   draw_block(f, mirrored(BACK_PLATE_LEFT), 0.65f);
   hatch_ellipse(f, -0.3f, -1.25f, 0.12f, 0.1f, 0.6f);
-  warden_capped(f, {0, -1.02f}, {0, -1.38f}, 0.09f * U, GLOW);
-  warden_capped(f, {0, -1.02f}, {0, -1.38f}, 0.035f * U, LIGHT_TEAL);
+  stroke_frame_capped(f, {0, -1.02f}, {0, -1.38f}, 0.09f * U, GLOW);
+  stroke_frame_capped(f, {0, -1.02f}, {0, -1.38f}, 0.035f * U, LIGHT_TEAL);
   draw_stone_peg(f, 0, -1.12f, 0);
   draw_stone_peg(f, 0, -1.3f, 0);
   draw_block(f, CHEST_PLATE, 0.35f);
@@ -169,9 +164,9 @@ void draw_arm(const StoneFrame& f, float mirror, float u) {
   draw_block(f, flip(UPPER_ARM_LEFT), shade);
   draw_block(f, flip(FOREARM_LEFT), shade);
   draw_block(f, flip(FIST_LEFT), shade);
-  warden_capped(f, m({-0.61f, -0.58f}), m({-0.62f, -0.42f}), 0.5f * u, creature_outline_colour);
-  warden_capped(f, m({-0.685f, -0.58f}), m({-0.695f, -0.42f}), 0.5f * u, creature_outline_colour);
-  warden_capped(f, m({-0.76f, -0.58f}), m({-0.77f, -0.42f}), 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, m({-0.61f, -0.58f}), m({-0.62f, -0.42f}), 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, m({-0.685f, -0.58f}), m({-0.695f, -0.42f}), 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, m({-0.76f, -0.58f}), m({-0.77f, -0.42f}), 0.5f * u, creature_outline_colour);
   draw_block(f, flip(SHOULDER_LEFT), shade);
 }
 
@@ -201,10 +196,10 @@ void draw_hollow_warden(const CreatureBodyInput& input) {
   draw_block(left_leg, THIGH_LEFT, 0);
   hatch_ellipse(left_leg, -0.28f, -0.68f, 0.08f, 0.09f, 0.4f);
   const Point tip{-0.2f, -0.60999995f};
-  warden_capped(left_leg, {-0.2f, -0.53999996f}, tip, 0.5f * u, CARVING);
-  warden_capped(left_leg, {-0.22500001f, -0.58f}, tip, 0.5f * u, CARVING);
-  warden_capped(left_leg, {-0.175f, -0.58f}, tip, 0.5f * u, CARVING);
-  warden_capped(left_leg, {-0.23f, -0.53999996f}, {-0.17f, -0.53999996f}, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.2f, -0.53999996f}, tip, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.22500001f, -0.58f}, tip, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.175f, -0.58f}, tip, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.23f, -0.53999996f}, {-0.17f, -0.53999996f}, 0.5f * u, CARVING);
   draw_block(left_leg, SHIN_LEFT, 0);
   draw_block(left_leg, FOOT_LEFT, 0);
   draw_block(left_leg, KNEE_LEFT, 0.2f);

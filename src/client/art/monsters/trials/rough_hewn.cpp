@@ -70,11 +70,6 @@ void outlined(const StoneFrame& f, std::span<const Point> design, float width, c
   fill_polygon(screen, fill);
 }
 
-void capped(const StoneFrame& f, Point a, Point b, float width, const Colour& colour) {
-  const Point p = frame_point(f, a.x, a.y), q = frame_point(f, b.x, b.y);
-  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
-}
-
 void circle(const StoneFrame& f, Point c, float radius, const Colour& colour) {
   const Point p = frame_point(f, c.x, c.y);
   shapes::fill_circle(p.x, p.y, radius * f.scale, colour);
@@ -130,12 +125,12 @@ void draw_rough_hewn_figure(float x, float y, float size, const RoughHewnPose& p
     const std::array<Point, 4> tooth{
         {{s.x - 0.025f, s.y}, {s.x + 0.025f, s.y}, {s.x + 0.012f, s.y - 0.08f}, {s.x - 0.012f, s.y - 0.08f}}};
     outlined(f, tooth, u, STRUT_STONE);
-    capped(f, {s.x - 0.012f, s.y - 0.08f}, {s.x + 0.012f, s.y - 0.08f}, 0.4f * u, STRUT_RIDGE);
+    stroke_frame_capped(f, {s.x - 0.012f, s.y - 0.08f}, {s.x + 0.012f, s.y - 0.08f}, 0.4f * u, STRUT_RIDGE);
   }
   curve(f, {0.05f, -1.05f}, {0.35f, -0.95f}, {0.55f, -0.6f}, 0.5f * u, CRACKS);
   curve(f, {0.55f, -0.6f}, {0.5f, -0.3f}, {0.62f, -0.05f}, 0.5f * u, CRACKS);
   curve(f, {0.05f, -0.62f}, {0.2f, -0.4f}, {0.18f, -0.05f}, 0.5f * u, CRACKS);
-  capped(f, {0.25f, -0.75f}, {0.32f, -0.7f}, 0.5f * u, CRACKS);
+  stroke_frame_capped(f, {0.25f, -0.75f}, {0.32f, -0.7f}, 0.5f * u, CRACKS);
   circle(f, {0.78f, -1.62f}, 0.22f, vein_glow_colour);
   for (const Crystal& c : CRYSTALS) draw_crystal(f, c, u);
   draw_glow_vein(f, -0.05f, -1.2f, 0.2f, -1.05f, 0.04f, 0.02f);
@@ -147,28 +142,28 @@ void draw_rough_hewn_figure(float x, float y, float size, const RoughHewnPose& p
   (void)draw_bevelled_stone(f, ARM, 6, 0);
   hatch_ellipse(f, -0.72f, -0.72f, 0.06f, 0.16f, 0.2f);
   (void)draw_bevelled_stone(f, HAND, 6, 0);
-  capped(f, {-1.08f, -0.3f}, {-1.06f, -0.04f}, 0.5f * u, creature_outline_colour);
-  capped(f, {-0.98f, -0.3f}, {-0.96f, -0.04f}, 0.5f * u, creature_outline_colour);
-  capped(f, {-0.88f, -0.3f}, {-0.86f, -0.04f}, 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, {-1.08f, -0.3f}, {-1.06f, -0.04f}, 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.98f, -0.3f}, {-0.96f, -0.04f}, 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.88f, -0.3f}, {-0.86f, -0.04f}, 0.5f * u, creature_outline_colour);
   (void)draw_bevelled_stone(f, HEAD, 6, 0);
   outlined(f, FACE, u, FACE_PLATE);
   fill_chip_grid(f, -0.38f, -1.45f, 0.06f, 0.16f, creature_outline_colour, LIGHT_CHIPS);
-  capped(f, {-0.7f, -1.52f}, {-0.5f, -1.56f}, 0.05f * size, LIGHT_CHIPS);
-  capped(f, {-0.7f, -1.5f}, {-0.5f, -1.54f}, 0.35f * u, SIDE_FACE);
+  stroke_frame_capped(f, {-0.7f, -1.52f}, {-0.5f, -1.56f}, 0.05f * size, LIGHT_CHIPS);
+  stroke_frame_capped(f, {-0.7f, -1.5f}, {-0.5f, -1.54f}, 0.35f * u, SIDE_FACE);
   if (pose.back_view == 0) {
     circle(f, {-0.6f, -1.45f}, 0.072f, vein_glow_colour);
     circle(f, {-0.6f, -1.45f}, 0.04f, creature_outline_colour);
     circle(f, {-0.6f, -1.45f}, 0.0248f, vein_body_colour);
     circle(f, {-0.606f, -1.456f}, 0.012f, SPARKLE);
   }
-  capped(f, {-0.68f, -1.32f}, {-0.54f, -1.31f}, 0.6f * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.68f, -1.32f}, {-0.54f, -1.31f}, 0.6f * u, creature_outline_colour);
   stroke_seam(f, HEAD_SEAM, 4);
-  capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size + 2 * u, creature_outline_colour);
-  capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size, SHAFT);
+  stroke_frame_capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size + 2 * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size, SHAFT);
   outlined(f, WEDGE_SHAPE, 2 * u, WEDGE);
-  capped(f, {-0.48f, -0.1f}, {-0.38f, -0.12f}, 0.3f * u, WEDGE_HIGHLIGHT);
-  capped(f, {-0.48f, 0.01f}, {-0.49f, -0.13f}, 0.6f * u, STRUT_STONE);
-  capped(f, {-0.38f, 0.01f}, {-0.39f, -0.13f}, 0.6f * u, STRUT_STONE);
+  stroke_frame_capped(f, {-0.48f, -0.1f}, {-0.38f, -0.12f}, 0.3f * u, WEDGE_HIGHLIGHT);
+  stroke_frame_capped(f, {-0.48f, 0.01f}, {-0.49f, -0.13f}, 0.6f * u, STRUT_STONE);
+  stroke_frame_capped(f, {-0.38f, 0.01f}, {-0.39f, -0.13f}, 0.6f * u, STRUT_STONE);
 }
 
 }  // namespace dm::client

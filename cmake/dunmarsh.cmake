@@ -36,11 +36,7 @@ set(DUNMARSH_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets whose files still share names at file scope compile file by file
 # until those names are made unique.
 set(DM_FILE_BY_FILE
-  dm_client_art_monsters dm_client_art_pawns dm_client_art_peoples
-  dm_client_art_stations dm_client_panels dm_client_panels_screen dm_net dm_shapes
-  client_art_items_tests client_art_monsters_tests client_art_pawns_tests
-  client_art_stations_tests client_art_walls_tests client_art_world_tests
-  client_panels_screen_tests)
+  dm_client_panels dm_client_panels_screen dm_net dm_shapes client_panels_screen_tests)
 
 function(_dm_unity target)
   if(DUNMARSH_UNITY AND NOT target IN_LIST DM_FILE_BY_FILE)

@@ -119,6 +119,10 @@ const std::vector<const ItemArt*>& item_art_table();
 
 // The item's picture: none for an unregistered item or an empty slot.
 const ItemArt* item_art_of(const game::ItemDef& item);
+// The same for an item that may be absent.
+inline const ItemArt* art_of(const game::ItemDef* item) { return item != nullptr ? item_art_of(*item) : nullptr; }
+// The colour ramp a picture carries, or null.
+inline const ColourRamp* ramp_of(const ItemArt& art) { return std::get_if<ColourRamp>(&art.payload); }
 
 // The item as a stack of `count` in the square of side `size` centred on
 // (x, y): coins are drawn by amount, everything else by its picture.

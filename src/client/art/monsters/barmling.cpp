@@ -27,7 +27,6 @@ constexpr Colour BUBBLE_GLINT{1.0f, 0.9647059f, 0.8627451f, 1.0f};
 constexpr Colour MOUTH{0.22745098f, 0.101960786f, 0.023529412f, 1.0f};
 constexpr Colour FOAM{0.9372549f, 0.90588236f, 0.83137256f, 1.0f};
 constexpr Colour FOAM_LIGHT{0.9843137f, 0.9647059f, 0.91764706f, 1.0f};
-constexpr Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 struct Bubble {
   float phase, forward, right, size;
@@ -97,7 +96,7 @@ void draw_face(const EllipsoidView& view, const Ellipsoid& body, float a_plus, f
                        creature_outline_colour);
     } else {
       shapes::fill_ellipse(eye.x, eye.y, 0.024f * size, 0.034f * size, creature_outline_colour);
-      shapes::fill_circle(eye.x - 0.008f * size, eye.y - 0.012f * size, 0.009f * size, WHITE);
+      shapes::fill_circle(eye.x - 0.008f * size, eye.y - 0.012f * size, 0.009f * size, creature_white);
     }
   }
   const EllipsoidSample mouth = surface_sample(body, view, 0.95510083f, 0.0f, 0.2962809f);
@@ -175,7 +174,7 @@ void draw_foam_cap(const EllipsoidView& view, const Ellipsoid& body, float fall)
   const Foam& nearest = foam[order.back().part];
   if (nearest.has_shine) {
     const float r = std::max(0.012f * view.scale, 1.0f);
-    shapes::fill_ellipse(nearest.shine.x, nearest.shine.y, r, r, WHITE);
+    shapes::fill_ellipse(nearest.shine.x, nearest.shine.y, r, r, creature_white);
   }
 }
 

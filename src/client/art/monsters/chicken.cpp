@@ -21,9 +21,8 @@ constexpr Colour LEG{0.8784314f, 0.5647059f, 0.18039216f, 1.0f};
 constexpr Colour LEG_DARK{0.6039216f, 0.35686275f, 0.0627451f, 1.0f};
 constexpr Colour COMB_RED{0.8509804f, 0.3137255f, 0.24705882f, 1.0f};
 constexpr Colour BEAK{0.9098039f, 0.64705884f, 0.1882353f, 1.0f};
-constexpr Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-enum Part : std::uint8_t { BODY, TAIL, HEAD, BEAK_PART, EYE };
+enum ChickenPart : std::uint8_t { BODY, TAIL, HEAD, BEAK_PART, EYE };
 
 struct Chicken {
   GroundFrame g;
@@ -38,8 +37,6 @@ struct Chicken {
   Point head(float df, float ds, float dh) const { return ground_point(g, hf + df, ds, hh + dh); }
 };
 
-Point mix(Point p, Point q, float t) { return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}; }
-
 Point average(std::span<const Point> points) {
   float x = 0, y = 0;
   for (const Point& p : points) {
@@ -50,7 +47,7 @@ Point average(std::span<const Point> points) {
   return {x / n, y / n};
 }
 
-void draw_leg(const Chicken& k, float side, float step) {
+void draw_chicken_leg(const Chicken& k, float side, float step) {
   const float size = k.g.size;
   const Point hip = k.raised(0.0f, side, -0.05f);
   const Point foot = ground_point(k.g, step, side, -0.2f);
@@ -62,7 +59,7 @@ void draw_leg(const Chicken& k, float side, float step) {
   }
 }
 
-void draw_body(const Chicken& k) {
+void draw_chicken_body(const Chicken& k) {
   const float size = k.g.size;
   const float lean = std::max(k.a, 0.0f);
   const Point rear = k.raised(-0.06f, 0.0f, 0.025f + 0.03f * lean);
@@ -70,8 +67,8 @@ void draw_body(const Chicken& k) {
   draw_capped_line(rear.x, rear.y, front.x, front.y, 0.22f * size + 2.6f * k.u, creature_outline_colour);
   draw_capped_line(rear.x, rear.y, front.x, front.y, 0.22f * size, PLUMAGE);
   const Point shift{-0.0176f * size, -0.044f * size};
-  const Point h0 = mix(rear, front, 0.18f);
-  const Point h1 = mix(rear, front, 0.82f);
+  const Point h0 = point_mix(rear, front, 0.18f);
+  const Point h1 = point_mix(rear, front, 0.82f);
   draw_capped_line(h0.x + shift.x, h0.y + shift.y, h1.x + shift.x, h1.y + shift.y, 0.0924f * size, PLUMAGE_LIGHT);
   std::array<Point, 9> wing;
   shapes::bezier_points_into(wing, k.raised(0.045f, 0.0f, 0.05f), k.raised(-0.03f, 0.0f, -0.06f),
@@ -79,7 +76,7 @@ void draw_body(const Chicken& k) {
   shapes::stroke_polyline(wing, 1.4f * k.u, FEATHER_LINE);
 }
 
-void draw_tail(const Chicken& k) {
+void draw_chicken_tail(const Chicken& k) {
   const std::array<Point, 5> tail{k.raised(-0.05f, 0.035f, 0.05f), k.raised(-0.14f, 0.045f, 0.16f),
                                   k.raised(-0.12f, 0.0f, 0.2f), k.raised(-0.14f, -0.045f, 0.16f),
                                   k.raised(-0.05f, -0.035f, 0.05f)};
@@ -95,7 +92,7 @@ void draw_head_ball(const Chicken& k) {
   const Point h = k.head(0.0f, 0.0f, 0.0f);
   shapes::fill_circle(h.x, h.y, 0.062f * size + 1.3f * k.u, creature_outline_colour);
   shapes::fill_circle(h.x, h.y, 0.062f * size, PLUMAGE_LIGHT);
-  shapes::fill_circle(h.x + -0.018f * size, h.y + -0.02f * size, 0.022f * size, WHITE);
+  shapes::fill_circle(h.x + -0.018f * size, h.y + -0.02f * size, 0.022f * size, creature_white);
   const std::array<Point, 3> comb{k.head(-0.03f, 0.0f, 0.06f), k.head(0.0f, 0.0f, 0.072f),
                                   k.head(0.03f, 0.0f, 0.06f)};
   for (const Point& p : comb) shapes::fill_circle(p.x, p.y, 0.022f * size + k.u, creature_outline_colour);
@@ -123,7 +120,7 @@ void draw_beak(const Chicken& k) {
   shapes::fill_ellipse(wattle.x, wattle.y, 0.018f * size, 0.024f * size, COMB_RED);
 }
 
-void draw_head(const Chicken& k) {
+void draw_chicken_head(const Chicken& k) {
   std::array<DepthEntry, 4> features;
   std::size_t n = 0;
   features[n++] = {HEAD, 0.0f, 0.0f};
@@ -170,7 +167,7 @@ void draw_chicken(const CreatureBodyInput& in) {
   // The far leg first.
   std::array<DepthEntry, 2> legs{DepthEntry{0, 0.035f, -0.035f * k.c}, DepthEntry{0, -0.035f, 0.035f * k.c}};
   sort_by_depth(legs);
-  for (const DepthEntry& leg : legs) draw_leg(k, leg.side, leg.side > 0.0f ? -k.stride : k.stride);
+  for (const DepthEntry& leg : legs) draw_chicken_leg(k, leg.side, leg.side > 0.0f ? -k.stride : k.stride);
 
   // Parts on the centre line get the zero bias, so at facing 0 their keys
   // are all +0 and the list order holds.
@@ -179,9 +176,9 @@ void draw_chicken(const CreatureBodyInput& in) {
   sort_by_depth(parts);
   for (const DepthEntry& part : parts) {
     switch (part.part) {
-      case BODY: draw_body(k); break;
-      case TAIL: draw_tail(k); break;
-      default: draw_head(k);
+      case BODY: draw_chicken_body(k); break;
+      case TAIL: draw_chicken_tail(k); break;
+      default: draw_chicken_head(k);
     }
   }
 }

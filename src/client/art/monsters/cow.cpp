@@ -14,9 +14,9 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour HIDE{0.9137255f, 0.8980392f, 0.8627451f, 1.0f};
+constexpr Colour COW_HIDE{0.9137255f, 0.8980392f, 0.8627451f, 1.0f};
 constexpr Colour HIDE_LIGHT{0.972549f, 0.9647059f, 0.9411765f, 1.0f};
-constexpr Colour LEG{0.84705883f, 0.8235294f, 0.7764706f, 1.0f};
+constexpr Colour COW_LEG{0.84705883f, 0.8235294f, 0.7764706f, 1.0f};
 constexpr Colour HOOF{0.16862746f, 0.14901961f, 0.13333334f, 1.0f};
 constexpr Colour PATCH{0.14901961f, 0.13725491f, 0.12156863f, 1.0f};
 constexpr Colour HEAD_LIGHT{0.2901961f, 0.26666668f, 0.23529412f, 1.0f};
@@ -24,11 +24,9 @@ constexpr Colour EAR{0.22745098f, 0.20784314f, 0.18431373f, 1.0f};
 constexpr Colour PINK{0.9098039f, 0.6392157f, 0.65882355f, 1.0f};
 constexpr Colour MUZZLE_LIGHT{0.95686275f, 0.76862746f, 0.76862746f, 1.0f};
 constexpr Colour NOSTRIL{0.65882355f, 0.3764706f, 0.41568628f, 1.0f};
-constexpr Colour HORN{0.8509804f, 0.79607844f, 0.6509804f, 1.0f};
 constexpr Colour HORN_LIGHT{1.0f, 0.98039216f, 0.9411765f, 1.0f};
-constexpr Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-enum Part : std::uint8_t { BODY, TAIL, HEAD, EAR_PART, MUZZLE, EYE };
+enum CowPart : std::uint8_t { COW_BODY, COW_TAIL, COW_HEAD, EAR_PART, MUZZLE, COW_EYE };
 
 struct Cow {
   GroundFrame g;
@@ -43,9 +41,7 @@ struct Cow {
   Point head(float df, float ds, float dh) const { return ground_point(g, hf + df, ds, hh + dh); }
 };
 
-Point mix(Point p, Point q, float t) { return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}; }
-
-void draw_leg(const Cow& k, float f, float side, float step) {
+void draw_cow_leg(const Cow& k, float f, float side, float step) {
   const float size = k.g.size;
   const Point top = k.body(f, side, 0.04f);
   const float foot_f = f + step + 0.4f * k.lunge;
@@ -54,22 +50,22 @@ void draw_leg(const Cow& k, float f, float side, float step) {
   draw_capped_line(top.x, top.y, foot.x, foot.y, 0.085f * size + 2.4f * k.u, creature_outline_colour);
   {
     shapes::ScratchMesh mesh;
-    shapes::write_line(mesh.mesh(), top, knee, 0.085f * size, LEG);
+    shapes::write_line(mesh.mesh(), top, knee, 0.085f * size, COW_LEG);
     mesh.push();
   }
   draw_capped_line(knee.x, knee.y, foot.x, foot.y, 0.085f * size, HOOF);
 }
 
-void draw_body(const Cow& k) {
+void draw_cow_body(const Cow& k) {
   const float size = k.g.size;
   const Point rear = k.body(-0.17f, 0.0f, 0.09f);
   const Point front = k.body(0.15f, 0.0f, 0.09f - 0.03f * std::max(k.a, 0.0f));
   const float w = (0.3f + 0.07f * std::fabs(k.s)) * size;
   draw_capped_line(rear.x, rear.y, front.x, front.y, w + 2.6f * k.u, creature_outline_colour);
-  draw_capped_line(rear.x, rear.y, front.x, front.y, w, HIDE);
+  draw_capped_line(rear.x, rear.y, front.x, front.y, w, COW_HIDE);
   const Point shift{-0.08f * w, -0.2f * w};
-  const Point h0 = mix(rear, front, 0.18f);
-  const Point h1 = mix(rear, front, 0.82f);
+  const Point h0 = point_mix(rear, front, 0.18f);
+  const Point h1 = point_mix(rear, front, 0.82f);
   draw_capped_line(h0.x + shift.x, h0.y + shift.y, h1.x + shift.x, h1.y + shift.y, 0.42f * w, HIDE_LIGHT);
   struct Patch {
     float f, s, h, rx;
@@ -84,13 +80,13 @@ void draw_body(const Cow& k) {
   }
 }
 
-void draw_tail(const Cow& k) {
+void draw_cow_tail(const Cow& k) {
   const float size = k.g.size;
   std::array<Point, 9> tail;
   shapes::bezier_points_into(tail, k.body(-0.22f, 0.0f, 0.15f), k.body(-0.3f, -0.035f * k.swish, 0.07f),
                              k.body(-0.27f, -0.056f * k.swish, -0.07f));
   shapes::stroke_polyline(tail, 0.03f * size + 2.0f * k.u, creature_outline_colour);
-  shapes::stroke_polyline(tail, 0.03f * size, LEG);
+  shapes::stroke_polyline(tail, 0.03f * size, COW_LEG);
   const Point tip = tail.back();
   shapes::fill_circle(tip.x, tip.y, 0.035f * size + k.u, creature_outline_colour);
   shapes::fill_circle(tip.x, tip.y, 0.035f * size, PATCH);
@@ -129,7 +125,7 @@ void draw_eye(const Cow& k, float sigma) {
   const float size = k.g.size;
   const Point e = k.head(0.03f, -0.055f * sigma, 0.02f);
   shapes::fill_circle(e.x, e.y, 0.017f * size, creature_outline_colour);
-  shapes::fill_circle(e.x + -0.005f * size, e.y + -0.005f * size, 0.006f * size, WHITE);
+  shapes::fill_circle(e.x + -0.005f * size, e.y + -0.005f * size, 0.006f * size, creature_white);
 }
 
 void draw_horn(const Cow& k, float mirror) {
@@ -138,28 +134,28 @@ void draw_horn(const Cow& k, float mirror) {
   shapes::bezier_points_into(horn, k.head(-0.02f, 0.06f * mirror, 0.07f), k.head(-0.02f, 0.13f * mirror, 0.09f),
                              k.head(0.0f, 0.12f * mirror, 0.15f));
   shapes::stroke_polyline(horn, 0.03f * size + 2.0f * k.u, creature_outline_colour);
-  shapes::stroke_polyline(horn, 0.03f * size, HORN);
+  shapes::stroke_polyline(horn, 0.03f * size, creature_horn);
   shapes::fill_circle(horn[2].x, horn[2].y - 0.005f * size, 0.008f * size, HORN_LIGHT);
 }
 
-void draw_head(const Cow& k) {
+void draw_cow_head(const Cow& k) {
   std::array<DepthEntry, 6> features;
   std::size_t n = 0;
   for (const float sigma : {-1.0f, 1.0f}) {
     features[n++] = {EAR_PART, sigma, -0.05f - 0.02f * k.s + 0.11f * sigma * k.c};
   }
-  features[n++] = {HEAD, 0.0f, 0.0f};
+  features[n++] = {COW_HEAD, 0.0f, 0.0f};
   features[n++] = {MUZZLE, 0.0f, 0.07f * k.s};
   for (const float sigma : {-1.0f, 1.0f}) {
     if (0.03f * k.s + 0.05f * sigma * k.c >= -0.004f) {
-      features[n++] = {EYE, sigma, 0.01f + 0.03f * k.s + 0.05f * sigma * k.c};
+      features[n++] = {COW_EYE, sigma, 0.01f + 0.03f * k.s + 0.05f * sigma * k.c};
     }
   }
   sort_by_depth(std::span<DepthEntry>(features.data(), n));
   for (std::size_t i = 0; i < n; ++i) {
     switch (features[i].part) {
       case EAR_PART: draw_ear(k, features[i].side); break;
-      case HEAD: draw_head_shape(k); break;
+      case COW_HEAD: draw_head_shape(k); break;
       case MUZZLE: draw_muzzle(k); break;
       default: draw_eye(k, features[i].side);
     }
@@ -206,7 +202,7 @@ void draw_cow(const CreatureBodyInput& in) {
   sort_by_depth(leg_order);
   for (const DepthEntry& entry : leg_order) {
     const Leg& leg = legs[entry.part];
-    draw_leg(k, leg.f, leg.s, leg.step);
+    draw_cow_leg(k, leg.f, leg.s, leg.step);
   }
 
   if (std::fabs(k.c) > 0.35f) {
@@ -215,14 +211,14 @@ void draw_cow(const CreatureBodyInput& in) {
   }
 
   // The zero bias keeps the centre-line keys at +0 when the cow looks sideways.
-  std::array<DepthEntry, 3> parts{DepthEntry{BODY, 0.0f, 0.0f}, DepthEntry{TAIL, 0.0f, -0.24f * k.s + 0.0f},
-                                  DepthEntry{HEAD, 0.0f, 0.27f * k.s + 0.0f}};
+  std::array<DepthEntry, 3> parts{DepthEntry{COW_BODY, 0.0f, 0.0f}, DepthEntry{COW_TAIL, 0.0f, -0.24f * k.s + 0.0f},
+                                  DepthEntry{COW_HEAD, 0.0f, 0.27f * k.s + 0.0f}};
   sort_by_depth(parts);
   for (const DepthEntry& part : parts) {
     switch (part.part) {
-      case BODY: draw_body(k); break;
-      case TAIL: draw_tail(k); break;
-      default: draw_head(k);
+      case COW_BODY: draw_cow_body(k); break;
+      case COW_TAIL: draw_cow_tail(k); break;
+      default: draw_cow_head(k);
     }
   }
 }

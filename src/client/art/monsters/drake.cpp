@@ -18,8 +18,6 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-
 // One link's frame: forward along the facing, the side a quarter turn
 // clockwise, ground depth squashed, heights up; T pixels a tile.
 struct LinkFrame {
@@ -37,14 +35,13 @@ LinkFrame link_frame(float facing, const PartsMotion& motion) {
 }
 
 Point plus(Point p, float dx, float dy) { return {p.x + dx, p.y + dy}; }
-Point along(Point p, float k, Point d) { return {p.x + k * d.x, p.y + k * d.y}; }
 
 // From `from` towards `to`, but no farther than `limit` (the limit when the
 // distance is not a number).
 Point reach_towards(Point from, Point to, float limit) {
   const Point d{to.x - from.x, to.y - from.y};
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
-  return along(from, std::isnan(length) ? limit : std::min(limit, length), unit_or_zero(d));
+  return point_along(from, std::isnan(length) ? limit : std::min(limit, length), unit_or_zero(d));
 }
 
 // An eye on each side is hidden while it turns away, except end-on.
@@ -97,11 +94,11 @@ constexpr EllipsoidColours HEAD{{{0.21960784f, 0.2509804f, 0.16470589f, 1.0f},
                                  {0.47843137f, 0.5411765f, 0.36078432f, 1.0f},
                                  {0.62352943f, 0.68235296f, 0.5019608f, 1.0f},
                                  {0.8039216f, 0.84705883f, 0.6901961f, 1.0f}}};
-constexpr EllipsoidColours SHELL{{{0.23921569f, 0.17254902f, 0.078431375f, 1.0f},
-                                  {0.5411765f, 0.41568628f, 0.22745098f, 1.0f},
-                                  {0.6901961f, 0.5411765f, 0.32156864f, 1.0f},
-                                  {0.8627451f, 0.7529412f, 0.5411765f, 1.0f}}};
-constexpr Colour SEAM = SHELL[0];
+constexpr EllipsoidColours DRAKE_SHELL{{{0.23921569f, 0.17254902f, 0.078431375f, 1.0f},
+                                        {0.5411765f, 0.41568628f, 0.22745098f, 1.0f},
+                                        {0.6901961f, 0.5411765f, 0.32156864f, 1.0f},
+                                        {0.8627451f, 0.7529412f, 0.5411765f, 1.0f}}};
+constexpr Colour SEAM = DRAKE_SHELL[0];
 
 void draw_head(const LinkFrame& k, Point p0, Point p1, const PartsMotion& motion) {
   const float t = k.t;
@@ -115,7 +112,7 @@ void draw_head(const LinkFrame& k, Point p0, Point p1, const PartsMotion& motion
     if (!eye_shows(k.s, k.depth(0.45f, side))) continue;
     const Point eye = k.local(g, 0.45f, side, 0.62f);
     shapes::fill_circle(eye.x, eye.y, 0.08f * t, creature_outline_colour);
-    shapes::fill_circle(eye.x + -0.015f * t, eye.y + -0.02f * t, 0.028f * t, WHITE);
+    shapes::fill_circle(eye.x + -0.015f * t, eye.y + -0.02f * t, 0.028f * t, creature_white);
   }
 }
 
@@ -137,7 +134,7 @@ void draw_body(const LinkFrame& k, Point p1, const PartsMotion& motion) {
   const float hz = 0.95f * (1.0f - 0.3f * fall);
   const Ellipsoid shell{0, 0, zc, 1.6f, 1.45f, hz, 0, 0, 0, 0, 0};
   const EllipsoidView view = k.at(p1);
-  draw_shaded_ellipsoid(view, shell, SHELL, 1);
+  draw_shaded_ellipsoid(view, shell, DRAKE_SHELL, 1);
 
   const float sin_inner = std::sin(0.5f), cos_inner = std::cos(0.5f);
   constexpr float SIN_RIM = 0.91276395f, COS_RIM = 0.40848747f;
@@ -169,7 +166,6 @@ constexpr EllipsoidColours PALETTE{{{0.23137255f, 0.08235294f, 0.08235294f, 1.0f
                                     {0.9490196f, 0.6431373f, 0.57254905f, 1.0f}}};
 constexpr Colour SKIN = PALETTE[1];
 constexpr Colour SKIN_LIGHT = PALETTE[2];
-constexpr Colour HORN{0.8509804f, 0.79607844f, 0.6509804f, 1.0f};
 constexpr Colour MEMBRANE{0.54901963f, 0.22745098f, 0.22745098f, 1.0f};
 constexpr Colour INNER_PATCH{0.65882355f, 0.3137255f, 0.2901961f, 1.0f};
 constexpr Colour BONE = PALETTE[0];
@@ -183,7 +179,7 @@ void draw_head(const LinkFrame& k, Point p0, Point p1, const PartsMotion& motion
   for (const float side : {-1.0f, 1.0f}) {
     const Point base = k.local(g, -0.2f, 0.2f * side, 0.95f);
     const Point tip = k.local(g, -0.8f, 0.44f * side, 1.2f);
-    draw_barb({plus(base, -0.06f * t, 0.0f), tip, plus(base, 0.06f * t, 0.04f * t)}, base, HORN, k.u);
+    draw_barb({plus(base, -0.06f * t, 0.0f), tip, plus(base, 0.06f * t, 0.04f * t)}, base, creature_horn, k.u);
   }
   draw_shaded_ellipsoid(k.at(g), {0.12f, 0.0f, 0.75f, 0.6f, 0.4f, 0.3f, 0, 0, 0, 0, 0}, PALETTE, 0);
   for (const float side : {-0.2f, 0.2f}) {
@@ -209,7 +205,8 @@ void draw_body(const LinkFrame& k, Point p1, const PartsMotion& motion) {
   draw_shaded_ellipsoid(k.at(p1), {0, 0, 0.55f * (1.0f - 0.4f * fall), 1.1f, 0.8f, 0.5f, 0, 0, 0, 0, 0}, PALETTE, 0);
   for (const float f : {0.6f, 0.2f, -0.2f, -0.6f}) {
     const Point at = k.local(p1, f, 0.0f, 1.02f);
-    draw_barb({plus(at, -0.09f * t, 0.0f), plus(at, 0.0f, -0.2f * t), plus(at, 0.09f * t, 0.0f)}, at, HORN, k.u);
+    draw_barb({plus(at, -0.09f * t, 0.0f), plus(at, 0.0f, -0.2f * t), plus(at, 0.09f * t, 0.0f)}, at, creature_horn,
+              k.u);
   }
 }
 
@@ -225,8 +222,8 @@ void draw_tail(const LinkFrame& k, std::span<const Point> p, std::size_t i) {
   draw_limb_stroke(start, end, 0.3f * t, k.u, SKIN, SKIN_LIGHT);
   const Point n = unit_or_zero({end.x - start.x, end.y - start.y});
   const Point side{-n.y, n.x};
-  draw_barb({along(end, 0.3f * t, side), along(end, 0.5f * t, n), along(end, -0.3f * t, side)}, along(end, 0.1f * t, n),
-            MEMBRANE, k.u);
+  draw_barb({point_along(end, 0.3f * t, side), point_along(end, 0.5f * t, n), point_along(end, -0.3f * t, side)},
+            point_along(end, 0.1f * t, n), MEMBRANE, k.u);
 }
 
 void draw_wing(const LinkFrame& k, Point p1, Point pi, float side) {
@@ -234,13 +231,13 @@ void draw_wing(const LinkFrame& k, Point p1, Point pi, float side) {
   const Point forward{t * k.c, t * 0.55f * k.s};
   const Point d = unit_or_zero({pi.x - p1.x, pi.y - p1.y});
   const Point shoulder = k.local(p1, 0.45f, 0.45f * side, 0.95f);
-  const Point tip = plus(along(pi, 0.8f * t, d), 0.0f, -0.6f * t);
-  const Point lead = along(plus(along(pi, 0.7f * t, d), 0.0f, -0.7f * t), 0.65f, forward);
-  const Point trail = along(plus(pi, 0.0f, -0.45f * t), -0.85f, forward);
+  const Point tip = plus(point_along(pi, 0.8f * t, d), 0.0f, -0.6f * t);
+  const Point lead = point_along(plus(point_along(pi, 0.7f * t, d), 0.0f, -0.7f * t), 0.65f, forward);
+  const Point trail = point_along(plus(pi, 0.0f, -0.45f * t), -0.85f, forward);
   const Point trail_control =
-      plus(along({(tip.x + trail.x) / 2.0f, (tip.y + trail.y) / 2.0f}, -0.25f * t, d), 0.0f, 0.1f * t);
+      plus(point_along({(tip.x + trail.x) / 2.0f, (tip.y + trail.y) / 2.0f}, -0.25f * t, d), 0.0f, 0.1f * t);
   const Point root = k.local(p1, -0.7f, 0.45f * side, 0.85f);
-  const Point root_control = along({(trail.x + root.x) / 2.0f, (trail.y + root.y) / 2.0f}, 0.1f, forward);
+  const Point root_control = point_along({(trail.x + root.x) / 2.0f, (trail.y + root.y) / 2.0f}, 0.1f, forward);
 
   std::array<Point, 17> outline;
   const std::span<Point> arm(outline.data(), 9);

@@ -32,8 +32,7 @@ constexpr std::size_t MAX_LINKS = game::MAX_BODY_LINKS;
 // Six smooth points a spine gap (the maw, the kept links, the tail end), then the tail end.
 constexpr std::size_t MAX_SMOOTH = 6 * (MAX_LINKS + 1) + 1;
 
-Point along(Point p, float k, Point d) { return {p.x + k * d.x, p.y + k * d.y}; }
-float dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+float point_dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 
 // The whole tube, the same for every link of one body.
 struct Tube {
@@ -50,7 +49,7 @@ struct Tube {
     return {std::span<const Point>(q.data(), count), std::span<const Point>(normals.data(), count),
             std::span<const float>(widths.data(), count)};
   }
-  float light(std::size_t i) const { return dot(normals[i], LIGHT); }
+  float light(std::size_t i) const { return point_dot(normals[i], LIGHT); }
   bool turn_near(std::size_t i, std::size_t within) const {
     for (std::size_t t = 0; t < turn_count; ++t) {
       const std::size_t gap = turns[t] > i ? turns[t] - i : i - turns[t];
@@ -81,14 +80,14 @@ Tube build_tube(std::span<const Point> positions, float w, Point dir, float tile
   }
 
   std::array<Point, MAX_LINKS + 2> spine;
-  spine[0] = along(kept[0], 0.22f * w, dir);
+  spine[0] = point_along(kept[0], 0.22f * w, dir);
   std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(m), spine.begin() + 1);
   Point tail{-dir.x, -dir.y};
   if (m >= 2) {
     const Point e = unit_or_zero({kept[m - 1].x - kept[m - 2].x, kept[m - 1].y - kept[m - 2].y});
     if (e.x != 0.0f || e.y != 0.0f) tail = e;
   }
-  spine[m + 1] = along(kept[m - 1], 0.6f * tile_px, tail);
+  spine[m + 1] = point_along(kept[m - 1], 0.6f * tile_px, tail);
   const std::size_t spine_last = m + 1;
 
   Tube tube;
@@ -158,7 +157,7 @@ void draw_gravel(const Tube& tube, std::size_t link, float u) {
         static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(wanted, 0, static_cast<std::ptrdiff_t>(tube.last())));
     if (tube.turn_near(q, 3)) continue;
     const float w = tube.widths[q];
-    const Point c = along(tube.q[q], stone.sideways * w * tube.light(q), tube.normals[q]);
+    const Point c = point_along(tube.q[q], stone.sideways * w * tube.light(q), tube.normals[q]);
     const auto seed = static_cast<std::uint32_t>(j + 2 * link);
     std::array<Point, 6> outline;
     blob_points_into(outline, c.x, c.y, stone.size * w, 0.75f * stone.size * w, seed);
@@ -174,7 +173,7 @@ void draw_gravel(const Tube& tube, std::size_t link, float u) {
 void draw_maw(const Tube& tube, float facing, Point dir, float u, float attack_swing) {
   const float w = tube.widths[0];
   const float open = 0.85f + 0.2f * std::max(attack_swing, 0.0f);
-  const Point m = along(tube.q[0], 0.2f * w, dir);
+  const Point m = point_along(tube.q[0], 0.2f * w, dir);
   const auto rim = rotated_ellipse_points(m.x, m.y, 0.2f * w * open, 0.42f * w * open, facing);
   shapes::fill_polygon_fan(m.x, m.y, rim, CREASE);
   shapes::stroke_closed_polyline(rim, std::max(1.4f * u, 1.0f), creature_outline_colour);
@@ -183,7 +182,8 @@ void draw_maw(const Tube& tube, float facing, Point dir, float u, float attack_s
   const Point across{-dir.y, dir.x};
   for (int k = 0; k < 12; ++k) {
     const float a = base::TWO_PI * static_cast<float>(k) / 12.0f + base::PI / 12.0f;
-    const Point tooth = along(along(m, 0.13f * w * open * std::cos(a), dir), 0.29f * w * open * std::sin(a), across);
+    const Point tooth =
+        point_along(point_along(m, 0.13f * w * open * std::cos(a), dir), 0.29f * w * open * std::sin(a), across);
     shapes::fill_circle(tooth.x, tooth.y, 0.035f * w, TEETH);
   }
 }
@@ -230,9 +230,9 @@ void draw_gravelmaw_link(const CreatureLinks& links, std::size_t i, float facing
       const Point& n_q = tube.normals[q];
       const float shift = q == s0 ? -0.9f * u : (q == s1 ? 0.9f * u : 0.0f);
       const float w_q = tube.widths[q];
-      const Point centre = along(along(tube.q[q], shift, {n_q.y, -n_q.x}), 0.2f * w_q * tube.light(q), n_q);
-      left[q - s0] = along(centre, 0.19f * w_q, n_q);
-      right[q - s0] = along(centre, -0.19f * w_q, n_q);
+      const Point centre = point_along(point_along(tube.q[q], shift, {n_q.y, -n_q.x}), 0.2f * w_q * tube.light(q), n_q);
+      left[q - s0] = point_along(centre, 0.19f * w_q, n_q);
+      right[q - s0] = point_along(centre, -0.19f * w_q, n_q);
     }
     const std::size_t count = s1 - s0 + 1;
     shapes::fill_band(std::span<const Point>(left.data(), count), std::span<const Point>(right.data(), count),
@@ -249,9 +249,9 @@ void draw_gravelmaw_link(const CreatureLinks& links, std::size_t i, float facing
     const std::size_t q = tube.link_at[i];
     const Point& n_q = tube.normals[q];
     const float w_q = tube.widths[q];
-    const std::array<Point, 3> chevron{along(tube.q[q], 0.36f * w_q, n_q),
-                                       along(tube.q[q], 0.08f * w_q, {n_q.y, -n_q.x}),
-                                       along(tube.q[q], -0.36f * w_q, n_q)};
+    const std::array<Point, 3> chevron{point_along(tube.q[q], 0.36f * w_q, n_q),
+                                       point_along(tube.q[q], 0.08f * w_q, {n_q.y, -n_q.x}),
+                                       point_along(tube.q[q], -0.36f * w_q, n_q)};
     shapes::stroke_polyline(chevron, std::max(1.4f * u, 0.8f), CREASE);
   }
   if (i + 2 < n) draw_gravel(tube, i, u);

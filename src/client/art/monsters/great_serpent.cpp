@@ -29,7 +29,7 @@ float width_at(const CreatureLinks& links, std::size_t j, float tile_px) {
   return 0.62f * static_cast<float>(side) * tile_px;
 }
 
-void draw_head(Point p0, float w, float facing, float u, const PartsMotion& motion) {
+void draw_serpent_head(Point p0, float w, float facing, float u, const PartsMotion& motion) {
   const Point dir{std::cos(facing), std::sin(facing)};
   const Point nrm{-dir.y, dir.x};
   const float a = std::max(motion.attack_swing, 0.0f);
@@ -122,7 +122,7 @@ void draw_great_serpent_link(const CreatureLinks& links, std::size_t i, float fa
   } else if (i % 2 == 1) {
     if (!stacked) shapes::fill_circle(p[i].x + 0.09f * w, p[i].y + 0.06f * w, 0.16f * w, SPOT);
   } else if (i == 0) {
-    draw_head(p[0], w, facing, u, motion);
+    draw_serpent_head(p[0], w, facing, u, motion);
   }
 }
 

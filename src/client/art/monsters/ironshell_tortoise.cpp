@@ -22,20 +22,20 @@ constexpr EllipsoidColours SHELL{{{0.16862746f, 0.1882353f, 0.17254902f, 1.0f},
                                   {0.36078432f, 0.4f, 0.36862746f, 1.0f},
                                   {0.5294118f, 0.5764706f, 0.5411765f, 1.0f},
                                   {0.7294118f, 0.7764706f, 0.7372549f, 1.0f}}};
-constexpr EllipsoidColours HEAD{{{0.24705882f, 0.2509804f, 0.14117648f, 1.0f},
-                                 {0.4862745f, 0.4862745f, 0.28235295f, 1.0f},
-                                 {0.6509804f, 0.6509804f, 0.44705883f, 1.0f},
-                                 {0.8156863f, 0.8156863f, 0.6431373f, 1.0f}}};
+constexpr EllipsoidColours TORTOISE_HEAD{{{0.24705882f, 0.2509804f, 0.14117648f, 1.0f},
+                                          {0.4862745f, 0.4862745f, 0.28235295f, 1.0f},
+                                          {0.6509804f, 0.6509804f, 0.44705883f, 1.0f},
+                                          {0.8156863f, 0.8156863f, 0.6431373f, 1.0f}}};
 constexpr Colour PLATE_LINE = SHELL[0];
-constexpr Colour SPOT{0.72156864f, 0.39215687f, 0.22745098f, 0.8f};
-constexpr Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Colour TORTOISE_SPOT{0.72156864f, 0.39215687f, 0.22745098f, 0.8f};
 
-struct Leg {
+struct TortoiseLeg {
   float f, r, sign;
 };
 
 // The fore leg of one side swings with the hind leg of the other.
-constexpr std::array<Leg, 4> LEGS{{{0.12f, 0.14f, 1}, {0.12f, -0.14f, -1}, {-0.12f, 0.14f, -1}, {-0.12f, -0.14f, 1}}};
+constexpr std::array<TortoiseLeg, 4> TORTOISE_LEGS{
+    {{0.12f, 0.14f, 1}, {0.12f, -0.14f, -1}, {-0.12f, 0.14f, -1}, {-0.12f, -0.14f, 1}}};
 
 struct ShellPoint {
   Point at;
@@ -84,19 +84,19 @@ void draw_shell(const Ironshell& k) {
   for (std::size_t i = 0; i < hexagon.size(); ++i) plate_line(hexagon[i], below[i], thin);
   for (const float azimuth : {1.3f, 2.4f, 3.5f, 4.6f}) {
     const ShellPoint spot = k.on_shell(0.85f, azimuth);
-    if (spot.shows) shapes::fill_circle(spot.at.x, spot.at.y, 1.4f * k.u, SPOT);
+    if (spot.shows) shapes::fill_circle(spot.at.x, spot.at.y, 1.4f * k.u, TORTOISE_SPOT);
   }
 }
 
-void draw_head(const Ironshell& k) {
+void draw_tortoise_head(const Ironshell& k) {
   draw_limb_stroke(k.at(0.15f, 0.0f, 0.09f), k.at(k.fh - 0.03f, 0.0f, 0.11f), 0.075f * k.size, k.u, SKIN, SKIN_LIGHT);
-  draw_shaded_ellipsoid(k.view, {k.fh, 0.0f, 0.11f, 0.075f, 0.06f, 0.055f, 0, 0, 0, 0, 0}, HEAD, 0);
+  draw_shaded_ellipsoid(k.view, {k.fh, 0.0f, 0.11f, 0.075f, 0.06f, 0.055f, 0, 0, 0, 0, 0}, TORTOISE_HEAD, 0);
   for (const float r : {-0.035f, 0.035f}) {
     // An eye turned away is hidden, except end-on.
     if (std::fabs(k.n) < 0.9f && !((k.fh + 0.03f) * k.n + r * k.c >= -0.02f)) continue;
     const Point eye = k.at(k.fh + 0.03f, r, 0.135f);
     shapes::fill_circle(eye.x, eye.y, 0.022f * k.size, creature_outline_colour);
-    shapes::fill_circle(eye.x + -0.006f * k.size, eye.y + -0.008f * k.size, 0.007f * k.size, WHITE);
+    shapes::fill_circle(eye.x + -0.006f * k.size, eye.y + -0.008f * k.size, 0.007f * k.size, creature_white);
   }
 }
 
@@ -120,24 +120,24 @@ void draw_ironshell_tortoise(const CreatureBodyInput& in) {
                        SHADOW_COLOUR);
 
   std::array<DepthEntry, 4> order;
-  for (std::size_t i = 0; i < LEGS.size(); ++i) {
-    order[i] = {static_cast<std::uint8_t>(i), 0.0f, LEGS[i].f * k.n + LEGS[i].r * k.c};
+  for (std::size_t i = 0; i < TORTOISE_LEGS.size(); ++i) {
+    order[i] = {static_cast<std::uint8_t>(i), 0.0f, TORTOISE_LEGS[i].f * k.n + TORTOISE_LEGS[i].r * k.c};
   }
   sort_by_depth(order);
   const float hip = 0.08f * (1.0f - k.fall);
   for (const DepthEntry& entry : order) {
-    const Leg& leg = LEGS[entry.part];
+    const TortoiseLeg& leg = TORTOISE_LEGS[entry.part];
     draw_limb_stroke(k.at(leg.f, 0.9f * leg.r, hip), k.at(leg.f + leg.sign * swing, 1.12f * leg.r, 0.005f),
                      0.08f * in.size, k.u, SKIN, SKIN_LIGHT);
   }
 
   // Looking away, the head hides behind the shell.
   if (0.27f * k.n < 0.0f) {
-    draw_head(k);
+    draw_tortoise_head(k);
     draw_shell(k);
   } else {
     draw_shell(k);
-    draw_head(k);
+    draw_tortoise_head(k);
   }
 }
 

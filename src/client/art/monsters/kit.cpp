@@ -32,6 +32,11 @@ Point frame_point(const FacingFrame& frame, float px, float py) {
   return {frame.x + px * frame.facing * frame.scale, frame.y + py * frame.scale};
 }
 
+void stroke_frame_capped(const StoneFrame& frame, Point a, Point b, float width, const Colour& colour) {
+  const Point p = frame_point(frame, a.x, a.y), q = frame_point(frame, b.x, b.y);
+  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
+}
+
 float wallow_line_unit(float scale) { return std::max(0.02f * scale, 1.0f); }
 float stone_line_unit(float scale) { return std::max(0.022f * scale, 1.0f); }
 

@@ -30,8 +30,23 @@ struct FacingFrame {
 shapes::Point frame_point(const StoneFrame& frame, float px, float py);
 shapes::Point frame_point(const FacingFrame& frame, float px, float py);
 
+// p + t × (q − p), and p + k × d.
+inline shapes::Point point_mix(shapes::Point p, shapes::Point q, float t) {
+  return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+}
+inline shapes::Point point_along(shapes::Point p, float k, shapes::Point d) { return {p.x + k * d.x, p.y + k * d.y}; }
+
 // The near-black brown of every creature outline.
 inline constexpr shapes::Colour creature_outline_colour{0.09019608f, 0.08235294f, 0.05882353f, 1.0f};
+// The eye glint most creatures share, their ground shadow, and the horn of
+// the cow and the drake.
+inline constexpr shapes::Colour creature_white{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr shapes::Colour creature_shadow{0.0f, 0.0f, 0.0f, 0.28f};
+inline constexpr shapes::Colour creature_horn{0.8509804f, 0.79607844f, 0.6509804f, 1.0f};
+
+// A round-capped line between two design points of a stone frame.
+void stroke_frame_capped(const StoneFrame& frame, shapes::Point a, shapes::Point b, float width,
+                         const shapes::Colour& colour);
 
 // The border widths of the two piece families; neither falls below 1.
 float wallow_line_unit(float scale);  // max(0.02 × scale, 1)

@@ -22,7 +22,6 @@ constexpr Colour BARK{0.36078432f, 0.29411766f, 0.2f, 1};
 constexpr Colour BARK_DARK{0.2f, 0.15686275f, 0.105882354f, 1};
 constexpr Colour BARK_LIGHT{0.47843137f, 0.39607844f, 0.2784314f, 1};
 constexpr Colour GRAIN_LIGHT{0.5921569f, 0.5019608f, 0.37254903f, 1};
-constexpr Colour MOSS{0.3019608f, 0.4392157f, 0.2f, 1};
 constexpr Colour MOSS_LIGHT{0.42745098f, 0.57254905f, 0.27058825f, 1};
 constexpr Colour KNOT_INNER{0.3392157f, 0.25490198f, 0.15490197f, 1};
 constexpr Colour FUNGUS_1{0.6901961f, 0.41568628f, 0.17254902f, 1};

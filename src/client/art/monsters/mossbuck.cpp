@@ -20,10 +20,9 @@ using shapes::Point;
 constexpr Colour COAT{0.42352942f, 0.32941177f, 0.24313726f, 1};
 constexpr Colour COAT_LIGHT{0.5411765f, 0.4392157f, 0.3254902f, 1};
 constexpr Colour COAT_DARK{0.23137255f, 0.17254902f, 0.1254902f, 1};
-constexpr Colour BELLY{0.7882353f, 0.72156864f, 0.6039216f, 1};
+constexpr Colour MOSSBUCK_BELLY{0.7882353f, 0.72156864f, 0.6039216f, 1};
 constexpr Colour CREAM{0.8784314f, 0.8235294f, 0.7137255f, 1};
 constexpr Colour NOSE_GLINT{0.6509804f, 0.54509807f, 0.41568628f, 1};
-constexpr Colour MOSS{0.3019608f, 0.4392157f, 0.2f, 1};
 constexpr Colour MOSS_DEEP{0.2401961f, 0.35450983f, 0.16647059f, 1};
 constexpr Colour MOSS_MID{0.42745098f, 0.57254905f, 0.27058825f, 1};
 constexpr Colour MOSS_BRIGHT{0.57254905f, 0.7137255f, 0.39607844f, 1};
@@ -33,17 +32,20 @@ constexpr Colour LICHEN_DOT{0.84705883f, 0.8901961f, 0.7607843f, 1};
 constexpr Colour PETAL{0.9490196f, 0.85882354f, 0.47843137f, 1};
 constexpr Colour FLOWER_HEART{0.6901961f, 0.5411765f, 0.16470589f, 1};
 
-const float BODY[42] = {-0.44f, -0.5f,  -0.52f, -0.72f, -0.3f,  -0.76f, -0.3f,  -0.76f, 0.1f,   -0.8f,  0.3f,
-                        -0.74f, 0.3f,   -0.74f, 0.4f,   -0.86f, 0.46f,  -0.96f, 0.46f,  -0.96f, 0.56f,  -0.92f,
-                        0.52f,  -0.82f, 0.52f,  -0.82f, 0.44f,  -0.62f, 0.3f,   -0.44f, 0.3f,   -0.44f, 0.0f,
-                        -0.42f, -0.2f,  -0.46f, -0.2f,  -0.46f, -0.36f, -0.42f, -0.44f, -0.5f};
-const float BELLY_SHAPE[12] = {-0.2f, -0.47f, 0.0f, -0.43f, 0.28f, -0.46f, 0.28f, -0.46f, 0.1f, -0.52f, -0.2f, -0.51f};
+const float MOSSBUCK_BODY[42] = {-0.44f, -0.5f,  -0.52f, -0.72f, -0.3f,  -0.76f, -0.3f,  -0.76f, 0.1f,   -0.8f,  0.3f,
+                                 -0.74f, 0.3f,   -0.74f, 0.4f,   -0.86f, 0.46f,  -0.96f, 0.46f,  -0.96f, 0.56f,  -0.92f,
+                                 0.52f,  -0.82f, 0.52f,  -0.82f, 0.44f,  -0.62f, 0.3f,   -0.44f, 0.3f,   -0.44f, 0.0f,
+                                 -0.42f, -0.2f,  -0.46f, -0.2f,  -0.46f, -0.36f, -0.42f, -0.44f, -0.5f};
+const float MOSSBUCK_BELLY_SHAPE[12] = {-0.2f, -0.47f, 0.0f, -0.43f, 0.28f, -0.46f,
+                                        0.28f, -0.46f, 0.1f, -0.52f, -0.2f, -0.51f};
 const float CHEST[12] = {0.5f, -0.84f, 0.44f, -0.66f, 0.33f, -0.5f, 0.33f, -0.5f, 0.4f, -0.64f, 0.46f, -0.8f};
-const float HEAD[24] = {0.44f, -0.98f, 0.54f, -1.05f, 0.64f, -0.99f, 0.64f, -0.99f, 0.76f, -0.92f, 0.79f, -0.86f,
-                        0.79f, -0.86f, 0.7f,  -0.8f,  0.52f, -0.84f, 0.52f, -0.84f, 0.46f, -0.88f, 0.44f, -0.98f};
+const float MOSSBUCK_HEAD[24] = {0.44f, -0.98f, 0.54f, -1.05f, 0.64f, -0.99f, 0.64f, -0.99f,
+                                 0.76f, -0.92f, 0.79f, -0.86f, 0.79f, -0.86f, 0.7f,  -0.8f,
+                                 0.52f, -0.84f, 0.52f, -0.84f, 0.46f, -0.88f, 0.44f, -0.98f};
 const float BROW_LIGHT[12] = {0.5f, -0.99f, 0.58f, -1.03f, 0.68f, -0.97f, 0.68f, -0.97f, 0.58f, -0.98f, 0.5f, -0.96f};
 const float MUZZLE[12] = {0.58f, -0.83f, 0.7f, -0.8f, 0.77f, -0.85f, 0.77f, -0.85f, 0.68f, -0.85f, 0.58f, -0.86f};
-const float EAR[12] = {0.48f, -0.98f, 0.4f, -1.08f, 0.34f, -1.08f, 0.34f, -1.08f, 0.38f, -1.02f, 0.47f, -0.95f};
+const float MOSSBUCK_EAR[12] = {0.48f, -0.98f, 0.4f,  -1.08f, 0.34f, -1.08f,
+                                0.34f, -1.08f, 0.38f, -1.02f, 0.47f, -0.95f};
 
 struct Blob {
   std::uint32_t n, lobes;
@@ -96,8 +98,8 @@ void draw_mossbuck(const FacingFrame& g, const CreatureMotion& m) {
   draw_fore_leg(o, walk, m.walk_phase, 0.26f, -1, 1);
   draw_mossy_antler(o, n, h, 1);
   outlined_disc(o, -0.48f, -0.66f, 0.04f, 0.06f, CREAM);
-  outlined_points(o, BODY, COAT);
-  filled_points(o, BELLY_SHAPE, BELLY);
+  outlined_points(o, MOSSBUCK_BODY, COAT);
+  filled_points(o, MOSSBUCK_BELLY_SHAPE, MOSSBUCK_BELLY);
   filled_points(o, CHEST, CREAM);
   stroke_frame_curve(o, -0.38f, -0.66f, -0.44f, -0.56f, -0.36f, -0.46f, 0.016f, COAT_DARK);
   stroke_frame_curve(o, 0.24f, -0.68f, 0.18f, -0.58f, 0.24f, -0.48f, 0.014f, COAT_DARK);
@@ -134,13 +136,13 @@ void draw_mossbuck(const FacingFrame& g, const CreatureMotion& m) {
     }
     ellipse(o, p.x, p.y, 0.006f, 0.006f, FLOWER_HEART);
   }
-  fill_curve_shape(hd, HEAD, 4, COAT);
+  fill_curve_shape(hd, MOSSBUCK_HEAD, 4, COAT);
   filled_points(hd, BROW_LIGHT, COAT_LIGHT);
-  filled_points(hd, MUZZLE, BELLY);
+  filled_points(hd, MUZZLE, MOSSBUCK_BELLY);
   outlined_disc(hd, 0.775f, -0.885f, 0.028f, 0.024f, creature_outline_colour);
   ellipse(hd, 0.77f, -0.893f, 0.009f, 0.006f, NOSE_GLINT);
   stroke_frame_curve(hd, 0.7f, -0.845f, 0.74f, -0.84f, 0.77f, -0.85f, 0.008f, creature_outline_colour);
-  fill_curve_shape(hd, EAR, 2, COAT);
+  fill_curve_shape(hd, MOSSBUCK_EAR, 2, COAT);
   stroke_frame_curve(hd, 0.46f, -0.98f, 0.41f, -1.04f, 0.37f, -1.06f, 0.014f, CREAM);
   ellipse(hd, 0.59f, -0.96f, 0.024f, 0.024f, creature_outline_colour);
   ellipse(hd, 0.59f - 0.0072f, -0.96f - 0.0072f, 0.0084f, 0.0084f, NOSE_GLINT);

@@ -19,9 +19,8 @@ constexpr Colour WOOL_LIGHT{0.9019608f, 0.85882354f, 0.7529412f, 1.0f};
 constexpr Colour FACE{0.16862746f, 0.16470589f, 0.18039216f, 1.0f};
 constexpr Colour FACE_LIGHT{0.27450982f, 0.26666668f, 0.2901961f, 1.0f};
 constexpr Colour HOOF{0.16862746f, 0.14901961f, 0.13333334f, 1.0f};
-constexpr Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-enum Part : std::uint8_t { BODY, TAIL, HEAD };
+enum Part : std::uint8_t { BODY, TAIL, SHEEP_HEAD };
 
 struct Puff {
   float f, s, h, r;
@@ -76,7 +75,7 @@ void draw_wool(const Sheep& k) {
   }
 }
 
-void draw_head(const Sheep& k) {
+void draw_sheep_head(const Sheep& k) {
   const float size = k.g.size;
   const float hf = 0.24f, hh = 0.05f;
   for (const float side : {0.09f, -0.09f}) {
@@ -97,7 +96,7 @@ void draw_head(const Sheep& k) {
     if (!(0.03f * k.s + sigma * 0.05f * k.c >= -0.004f)) continue;
     const Point eye = k.head(hf + 0.02f, -sigma * 0.04f, hh + 0.02f);
     shapes::fill_circle(eye.x, eye.y, 0.014f * size, creature_outline_colour);
-    shapes::fill_circle(eye.x + -0.004f * size, eye.y + -0.004f * size, 0.005f * size, WHITE);
+    shapes::fill_circle(eye.x + -0.004f * size, eye.y + -0.004f * size, 0.005f * size, creature_white);
   }
 }
 
@@ -138,11 +137,11 @@ void draw_sheep(const CreatureBodyInput& in) {
 
   // The tail has no picture of its own; its entry only keeps the order.
   std::array<DepthEntry, 3> parts{DepthEntry{BODY, 0.0f, 0.0f}, DepthEntry{TAIL, 0.0f, -0.2f * k.s},
-                                  DepthEntry{HEAD, 0.0f, 0.22f * k.s}};
+                                  DepthEntry{SHEEP_HEAD, 0.0f, 0.22f * k.s}};
   sort_by_depth(parts);
   for (const DepthEntry& part : parts) {
     if (part.part == BODY) draw_wool(k);
-    if (part.part == HEAD) draw_head(k);
+    if (part.part == SHEEP_HEAD) draw_sheep_head(k);
   }
 }
 

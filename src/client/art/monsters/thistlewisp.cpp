@@ -59,7 +59,7 @@ struct Wisp {
   Point at(Point q) const { return frame_point(b, q.x, q.y); }
 };
 
-void curve(const FacingFrame& f, Point a, Point c, Point e, float w, const Colour& colour) {
+void wisp_curve(const FacingFrame& f, Point a, Point c, Point e, float w, const Colour& colour) {
   stroke_frame_curve(f, a.x, a.y, c.x, c.y, e.x, e.y, w, colour);
 }
 
@@ -124,7 +124,7 @@ void draw_thistlewisp(const FacingFrame& g, const CreatureMotion& m) {
     shapes::stroke_closed_polyline(spike, u, creature_outline_colour);
     fill_polygon(spike, BRACT);
     const Point from = w.puff(0.34f * (len - 0.07f), t), tip = w.puff(0.34f * len, t);
-    curve(b, from, {(from.x + tip.x) / 2, (from.y + tip.y) / 2}, tip, 0.006f, BRACT_LIGHT);
+    wisp_curve(b, from, {(from.x + tip.x) / 2, (from.y + tip.y) / 2}, tip, 0.006f, BRACT_LIGHT);
   }
   for (std::size_t r = 0; r < 5; ++r) {
     const Ring& ring = PUFF_RINGS[r];
@@ -144,13 +144,13 @@ void draw_thistlewisp(const FacingFrame& g, const CreatureMotion& m) {
     const float q = 0.34f * (0.42f + 0.15f * static_cast<float>(j % 3));
     const Point mid = w.puff(q, t);
     const float dx = 0.045f * std::cos(t + 1.4f), dy = 0.045f * std::sin(t + 1.4f);
-    curve(b, {mid.x - dx, mid.y - dy}, {mid.x + 0.012f, mid.y + 0.018f}, {mid.x + dx, mid.y + dy}, 0.01f,
-          DOWN_STRAND);
+    wisp_curve(b, {mid.x - dx, mid.y - dy}, {mid.x + 0.012f, mid.y + 0.018f}, {mid.x + dx, mid.y + dy}, 0.01f,
+               DOWN_STRAND);
   }
   for (int j = 0; j < 30; ++j) {
     const float t = TWO_PI * static_cast<float>(j) / 30 + 0.5f * w.rho;
-    curve(b, w.puff(0.3298f, t), w.puff(0.3604f, t + 0.03f),
-          w.puff(0.34f * (1.13f + 0.04f * static_cast<float>(j % 2)), t + 0.06f), 0.005f, DOWN_WHITE);
+    wisp_curve(b, w.puff(0.3298f, t), w.puff(0.3604f, t + 0.03f),
+               w.puff(0.34f * (1.13f + 0.04f * static_cast<float>(j % 2)), t + 0.06f), 0.005f, DOWN_WHITE);
   }
   {
     const Point base{1.3f * c, yb};
@@ -194,16 +194,19 @@ void draw_thistlewisp(const FacingFrame& g, const CreatureMotion& m) {
   const Point e1{0.17f * w.p * 0.94923544f, -0.38f + (0.17f / w.p) * -0.31456655f};
   const Point e2{e1.x + 0.085f, e1.y + 0.018f};
   if (f > 0.4f) {
-    curve(b, {e1.x - 0.034f, e1.y}, {e1.x, e1.y + 0.0204f}, {e1.x + 0.034f, e1.y}, 0.012f, creature_outline_colour);
-    curve(b, {e2.x - 0.026f, e2.y}, {e2.x, e2.y + 0.0156f}, {e2.x + 0.026f, e2.y}, 0.012f, creature_outline_colour);
+    wisp_curve(b, {e1.x - 0.034f, e1.y}, {e1.x, e1.y + 0.0204f}, {e1.x + 0.034f, e1.y}, 0.012f,
+               creature_outline_colour);
+    wisp_curve(b, {e2.x - 0.026f, e2.y}, {e2.x, e2.y + 0.0156f}, {e2.x + 0.026f, e2.y}, 0.012f,
+               creature_outline_colour);
   } else {
     for (const auto& [e, r] : {std::pair{e1, 0.034f}, std::pair{e2, 0.026f}}) {
       ellipse(b, e.x, e.y, r, r, creature_outline_colour);
       ellipse(b, e.x - 0.3f * r, e.y - 0.3f * r, 0.35f * r, 0.35f * r, DOWN_WHITE);
     }
   }
-  curve(b, {e1.x - 0.04f, e1.y - 0.06f}, {e1.x, e1.y - 0.052f}, {e1.x + 0.04f, e1.y - 0.035f}, 0.014f, BROW);
-  curve(b, {e1.x + 0.06f, e1.y - 0.03f}, {e1.x + 0.09f, e1.y - 0.035f}, {e1.x + 0.12f, e1.y - 0.02f}, 0.012f, BROW);
+  wisp_curve(b, {e1.x - 0.04f, e1.y - 0.06f}, {e1.x, e1.y - 0.052f}, {e1.x + 0.04f, e1.y - 0.035f}, 0.014f, BROW);
+  wisp_curve(b, {e1.x + 0.06f, e1.y - 0.03f}, {e1.x + 0.09f, e1.y - 0.035f}, {e1.x + 0.12f, e1.y - 0.02f}, 0.012f,
+             BROW);
 }
 
 }  // namespace dm::client::wallow

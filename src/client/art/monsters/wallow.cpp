@@ -90,7 +90,6 @@ constexpr Colour ANTLER[2] = {{0.40392157f, 0.32156864f, 0.24313726f, 1}, {0.219
 constexpr Colour ANTLER_SHADE{0.21960784f, 0.16862746f, 0.1254902f, 1};
 constexpr Colour ANTLER_LIGHT{0.5294118f, 0.4392157f, 0.34117648f, 1};
 constexpr Colour BURR_FACET{0.7058824f, 0.54509807f, 0.34509805f, 1};
-constexpr Colour MOSS{0.3019608f, 0.4392157f, 0.2f, 1};
 constexpr Colour LIGHT_MOSS{0.42745098f, 0.57254905f, 0.27058825f, 1};
 constexpr Colour FROND_STEM{0.16470589f, 0.2509804f, 0.1254902f, 1};
 
@@ -281,7 +280,7 @@ void draw_mossy_antler(const FacingFrame& frame, float n, float h, std::uint8_t 
     const float r = 0.6f + 0.4f * std::sqrt(std::fabs(std::sin(3 * t)));
     clump[i] = frame_point(f, 0.505f + 0.03f * r * std::cos(t), -1.05f + 0.022f * r * std::sin(t));
   }
-  fill_polygon(clump, MOSS);
+  fill_polygon(clump, wallow::MOSS);
   const std::array<Point, 3> facet{Point{0.46f, -1.13f}, Point{0.5f, -1.16f}, Point{0.47f, -1.18f}};
   polygon_in(f, facet, 0, BURR_FACET);
   stroke_frame_curve(f, 0.46f, -1.13f, 0.485f, -1.15f, 0.5f, -1.16f, 0.007f, creature_outline_colour);

@@ -12,6 +12,9 @@
 
 namespace dm::client::wallow {
 
+// The moss green of the mossbuck's band, the log hermit and the wallow's clumps.
+inline constexpr shapes::Colour MOSS{0.3019608f, 0.4392157f, 0.2f, 1};
+
 // The frame-unit helpers every layer table is drawn with.
 void limb(const FacingFrame& f, float ax, float ay, float bx, float by, float w, const shapes::Colour& colour);
 void ellipse(const FacingFrame& f, float cx, float cy, float rx, float ry, const shapes::Colour& colour);

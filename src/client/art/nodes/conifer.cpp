@@ -15,7 +15,6 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour CONIFER_SHADOW{0, 0, 0, 0.28f};
 constexpr Colour DARK_BARK{0.227f, 0.133f, 0.094f, 1};
 constexpr Colour BARK{0.431f, 0.263f, 0.188f, 1};
 constexpr Colour LIGHT_BARK{0.553f, 0.353f, 0.251f, 1};
@@ -86,7 +85,7 @@ void draw_conifer(float x, float y, float tile, std::uint32_t seed) {
   const float w = std::max(0.028f * tile, 0.9f);
   const Point b = base_of(x, y, tile);
   const Point top = top_of(b, tile, seed);
-  shapes::fill_ellipse(x + 0.68f * tile, y + 0.88f * tile, 0.5f * tile, 0.14f * tile, CONIFER_SHADOW);
+  shapes::fill_ellipse(x + 0.68f * tile, y + 0.88f * tile, 0.5f * tile, 0.14f * tile, NODE_SHADOW);
 
   const auto branches = conifer_branches(x, y, tile, seed);
   for (const BranchRecord& br : branches) {

@@ -9,6 +9,9 @@
 
 namespace dm::client {
 
+// The ground shadow under a conifer and under the other nodes but the rock.
+inline constexpr shapes::Colour NODE_SHADOW{0, 0, 0, 0.28f};
+
 struct BranchRecord {
   shapes::Point start;    // on the trunk
   shapes::Point control;

@@ -19,7 +19,6 @@ using parts::with_alpha;
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour SHADOW{0, 0, 0, 0.28f};
 
 struct Spot {
   std::uint32_t angle, distance;
@@ -32,7 +31,7 @@ void draw_broadleaf(const TreeArt& tree, float x, float y, float t, float time, 
   const float s = t / 48;
   const float k = tree.crown_scale * t;
   const float w = 0.13f * t * tree.trunk_scale;
-  shapes::fill_ellipse(x + 0.1f * t, y + 0.3f * t, 0.4f * k, 0.13f * k, SHADOW);
+  shapes::fill_ellipse(x + 0.1f * t, y + 0.3f * t, 0.4f * k, 0.13f * k, NODE_SHADOW);
   shapes::fill_rounded_rect({x - w / 2, y - 0.02f * t, w, 0.32f * t}, 3 * s, tree.trunk[0]);
   shapes::fill_rect(x, y, w / 2, 0.28f * t, tree.trunk[1]);
 
@@ -64,7 +63,7 @@ void draw_broadleaf(const TreeArt& tree, float x, float y, float t, float time, 
 void draw_stump(const TreeArt& tree, float x, float y, float t) {
   const float s = t / 48;
   const Colour ring = rgb(148, 106, 62);
-  shapes::fill_ellipse(x + 0.05f * t, y + 0.25f * t, 0.22f * t, 0.08f * t, SHADOW);
+  shapes::fill_ellipse(x + 0.05f * t, y + 0.25f * t, 0.22f * t, 0.08f * t, NODE_SHADOW);
   shapes::fill_rounded_rect({x - 0.15f * t - s, y + 0.06f * t - s, 0.3f * t + 2 * s, 0.17f * t + 2 * s}, 4 * s, INK);
   shapes::fill_rounded_rect({x - 0.15f * t, y + 0.06f * t, 0.3f * t, 0.17f * t}, 4 * s, tree.trunk[0]);
   shapes::fill_ellipse(x, y + 0.06f * t, 0.15f * t + s, 0.07f * t + s, INK);

@@ -32,6 +32,10 @@ struct FigureFrame {
 // The colour with another alpha.
 constexpr shapes::Colour with_alpha(shapes::Colour c, float a) { return {c.r, c.g, c.b, a}; }
 
+// The rectangle w × h units (dx, dy) from `from`, its corners rounded by r units.
+void fill_rounded_part(const FigureFrame& f, shapes::Point from, float dx, float dy, float w, float h, float r,
+                       const shapes::Colour& colour);
+
 // A fan of ten triangles over the upper (upper = true) or lower half of an
 // ellipse.
 void fill_half_ellipse(shapes::Point centre, float rx, float ry, bool upper, const shapes::Colour& colour);

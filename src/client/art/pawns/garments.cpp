@@ -25,17 +25,10 @@ constexpr Colour CREAM = rgb(239, 230, 207);
 constexpr Colour RUNE = rgb(220, 212, 255);
 constexpr Colour STUD = rgb(194, 200, 207);
 constexpr Colour BELT = rgb(91, 59, 32);
-constexpr Colour SKIN = rgb(234, 185, 142);
-
-const ColourRamp* ramp_of(const ItemArt& art) { return std::get_if<ColourRamp>(&art.payload); }
 
 // A line of width `w` units between two points.
 void line(const FigureFrame& f, Point a, Point b, float w, const Colour& colour) {
   shapes::draw_line(a.x, a.y, b.x, b.y, w * f.u, colour);
-}
-
-void rounded(const FigureFrame& f, Point from, float dx, float dy, float w, float h, float r, const Colour& c) {
-  shapes::fill_rounded_rect(f.rect(from, dx, dy, w, h), r * f.u, c);
 }
 
 void circle(const FigureFrame& f, Point centre, float r, const Colour& c) {
@@ -101,9 +94,9 @@ void draw_cowl(const FigureFrame& f, const ColourRamp& r) {
   fill_half_ellipse(f.at(H, 0, -0.24f), 7.2f * f.u, 7.2f * f.u, true, r[1]);
   fill_half_ellipse(f.at(H, -1.44f, -1.44f), 3.96f * f.u, 3.96f * f.u, true, r[2]);
   if (f.view == PawnView::Side) {
-    ellipse(f, f.at(H, 2.4f * f.turn, 1.2f), 3.6f, 3.36f, SKIN);
+    ellipse(f, f.at(H, 2.4f * f.turn, 1.2f), 3.6f, 3.36f, PAWN_SKIN);
   } else {
-    ellipse(f, f.at(H, 0.96f * f.turn, 1.2f), 5.04f, 3.36f, SKIN);
+    ellipse(f, f.at(H, 0.96f * f.turn, 1.2f), 5.04f, 3.36f, PAWN_SKIN);
   }
   draw_pawn_eyes(f);
 }
@@ -124,11 +117,11 @@ void draw_full_helm(const FigureFrame& f, const ColourRamp& r) {
   }
   shapes::stroke_polyline(rim, 1.5f * f.u, with_alpha(r[0], 0.9f));
   if (f.view == PawnView::Front) {
-    rounded(f, H, -4.08f + 1.68f * t, 0.24f, 8.16f, 1.632f, 0.816f, INK);
+    fill_rounded_part(f, H, -4.08f + 1.68f * t, 0.24f, 8.16f, 1.632f, 0.816f, INK);
     circle(f, f.at(H, 1.056f + 1.68f * t, 3.84f), 0.9f, INK);
     circle(f, f.at(H, 2.496f + 1.68f * t, 3.84f), 0.9f, INK);
   } else if (f.view == PawnView::Side) {
-    rounded(f, H, -2.04f + 3.84f * t, 0.24f, 4.08f, 1.632f, 0.816f, INK);
+    fill_rounded_part(f, H, -2.04f + 3.84f * t, 0.24f, 4.08f, 1.632f, 0.816f, INK);
   }
 }
 
@@ -173,15 +166,15 @@ WornPieces worn_pieces_of(const game::Equipment& worn) {
 }
 
 void draw_leg_armour(const FigureFrame& f, Point leg, const ColourRamp& r) {
-  rounded(f, leg, -1, -1, 6.08f, 11.6f, 3, INK_80);
-  rounded(f, leg, 0, 0, 4.08f, 9.6f, 2, r[1]);
+  fill_rounded_part(f, leg, -1, -1, 6.08f, 11.6f, 3, INK_80);
+  fill_rounded_part(f, leg, 0, 0, 4.08f, 9.6f, 2, r[1]);
   shapes::fill_rect(leg.x + 1.2f * f.u, leg.y + 1.5f * f.u, 1.3056f * f.u, 6.6f * f.u, r[2]);
   line(f, f.at(leg, 1, 4.08f), f.at(leg, 3.08f, 4.08f), 1.3f, r[0]);
 }
 
 void draw_footwear(const FigureFrame& f, Point leg, const ColourRamp& r) {
-  rounded(f, leg, -2.2f, 5.236f, 8.48f, 5.8f, 3, INK_85);
-  rounded(f, leg, -1.1f, 6.336f, 6.28f, 3.6f, 2.5f, r[1]);
+  fill_rounded_part(f, leg, -2.2f, 5.236f, 8.48f, 5.8f, 3, INK_85);
+  fill_rounded_part(f, leg, -1.1f, 6.336f, 6.28f, 3.6f, 2.5f, r[1]);
   line(f, f.at(leg, 0, 7.736f), f.at(leg, 2.448f, 7.736f), 1.3f, r[2]);
 }
 
@@ -224,7 +217,7 @@ void draw_body_piece(const FigureFrame& f, BodyPiece piece, const ColourRamp& r,
   switch (piece) {
     case BodyPiece::None: draw_belt(f); return;
     case BodyPiece::Leather: {
-      rounded(f, A, -5.44f, 2.5f, 4.7616f, 6.96f, 3, r[2]);
+      fill_rounded_part(f, A, -5.44f, 2.5f, 4.7616f, 6.96f, 3, r[2]);
       const shapes::Rect shade = f.rect(A, 2.4f, 3, 3.84f, 6.96f);
       shapes::fill_rect(shade.x, shade.y, shade.w, shade.h, with_alpha(r[0], 0.5f));
       if (!back) {
@@ -244,11 +237,11 @@ void draw_body_piece(const FigureFrame& f, BodyPiece piece, const ColourRamp& r,
       return;
     }
     case BodyPiece::Plate: {
-      rounded(f, A, -7.86f, -0.9f, 15.72f, 11.64f, 6, INK_75);
-      rounded(f, A, -6.96f, 0, 13.92f, 9.84f, 5.5f, r[1]);
+      fill_rounded_part(f, A, -7.86f, -0.9f, 15.72f, 11.64f, 6, INK_75);
+      fill_rounded_part(f, A, -6.96f, 0, 13.92f, 9.84f, 5.5f, r[1]);
       const shapes::Rect shade = f.rect(A, 2.4f, 3, 4.08f, 3.84f);
       shapes::fill_rect(shade.x, shade.y, shade.w, shade.h, with_alpha(r[0], 0.6f));
-      rounded(f, A, -4.96f, 2.5f, 4.176f, 3.84f, 3, r[2]);
+      fill_rounded_part(f, A, -4.96f, 2.5f, 4.176f, 3.84f, 3, r[2]);
       const float cx = back ? -0.48f * t : 1.44f * t;
       line(f, f.at(A, cx, 2.4f), f.at(A, cx, 8.4f), 1.1f, back ? with_alpha(r[0], 0.8f) : r[0]);
       const shapes::Rect belt = f.rect(A, -7.44f, 9.12f, 14.88f, 1.44f);
@@ -262,9 +255,9 @@ void draw_body_piece(const FigureFrame& f, BodyPiece piece, const ColourRamp& r,
       return;
     }
     case BodyPiece::Robe: {
-      rounded(f, A, -7.92f, 0, 15.84f, 13.92f, 6, r[1]);
-      rounded(f, A, -5.92f, 2.5f, 5.0688f, 8.92f, 3, r[2]);
-      rounded(f, A, 2.4f, 3, 4.08f, 7.92f, 2, with_alpha(r[0], 0.5f));
+      fill_rounded_part(f, A, -7.92f, 0, 15.84f, 13.92f, 6, r[1]);
+      fill_rounded_part(f, A, -5.92f, 2.5f, 5.0688f, 8.92f, 3, r[2]);
+      fill_rounded_part(f, A, 2.4f, 3, 4.08f, 7.92f, 2, with_alpha(r[0], 0.5f));
       if (!back) {
         const Point a = f.at(A, -2.16f + 1.44f * t, 0), b = f.at(A, 2.16f + 1.44f * t, 0),
                     c = f.at(A, 1.44f * t, 3.84f);

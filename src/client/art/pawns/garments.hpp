@@ -12,6 +12,9 @@
 
 namespace dm::client {
 
+// The bare skin of every pawn: face, hands and legs.
+inline constexpr shapes::Colour PAWN_SKIN = rgb(234, 185, 142);
+
 enum class HeadPiece : std::uint8_t { None, Hat, Cowl, FullHelm };
 enum class BodyPiece : std::uint8_t { None, Leather, Plate, Robe };
 enum class LegPiece : std::uint8_t { None, Plate, Skirt };

@@ -25,7 +25,6 @@ constexpr ColourRamp BARE_GLOW{rgb(79, 143, 240), rgb(79, 143, 240), rgb(156, 19
 constexpr Colour STRING = rgb(239, 230, 207);
 constexpr Colour WRAP = rgb(74, 47, 28);
 
-Point plus(Point a, float k, Point d) { return {a.x + k * d.x, a.y + k * d.y}; }
 Point lerp(Point a, Point b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 Colour mix(const Colour& a, const Colour& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -35,8 +34,6 @@ void stroke2(Point a, Point b, float width, const Colour& colour) {
   const std::array<Point, 2> points{a, b};
   shapes::stroke_polyline(points, width, colour);
 }
-
-const ItemArt* art_of(const game::ItemDef* item) { return item != nullptr ? item_art_of(*item) : nullptr; }
 
 void arms_and_hands(Point sa, Point sb, Point ha, Point hb, const HandLook& look, float size) {
   draw_arm(sb, hb, look, size);
@@ -89,7 +86,7 @@ void draw_bow_pose(const BowDraw& b, const HandLook& look, float size) {
     const ColourRamp* head =
         ammo != nullptr && ammo->tag == ItemArtTag::Arrows ? std::get_if<ColourRamp>(&ammo->payload) : nullptr;
     const float a = std::atan2(b.aim.y, b.aim.x);
-    const Point centre = plus(b.string_hand, 18 * w, b.aim);
+    const Point centre = point_plus(b.string_hand, 18 * w, b.aim);
     draw_arrow({centre.x, centre.y, std::cos(a), std::sin(a), w}, w, head != nullptr ? *head : BRONZE_HEAD, 18);
   }
   draw_hand(b.bow_hand.x, b.bow_hand.y, look, size);
@@ -159,12 +156,12 @@ HeldFrame arm_frame(float alpha, float c, float s, Point C, float size, float re
   HeldFrame f;
   const float ca = std::cos(alpha), sa = std::sin(alpha);
   const Point qr{ca * c, ca * s - sa};
-  f.shoulder_a = plus(C, 0.15f * size, {-s, 0.35f * c});
-  f.shoulder_b = plus(C, 0.15f * size, {s, -0.35f * c});
-  f.hand_a = plus(C, 0.19f * size, qr);
-  f.hand_b = plus(C, 0.12f * size, qr);
-  f.origin = plus(C, 0.09f * size, qr);
-  f.aim = plus(f.origin, reach, qr);
+  f.shoulder_a = point_plus(C, 0.15f * size, {-s, 0.35f * c});
+  f.shoulder_b = point_plus(C, 0.15f * size, {s, -0.35f * c});
+  f.hand_a = point_plus(C, 0.19f * size, qr);
+  f.hand_b = point_plus(C, 0.12f * size, qr);
+  f.origin = point_plus(C, 0.09f * size, qr);
+  f.aim = point_plus(f.origin, reach, qr);
   const float m = std::hypot(qr.x, qr.y);
   f.stretch_u = m;
   f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
@@ -235,7 +232,7 @@ void draw_held_item(const HeldPose& held, const HandLook& look, float size, floa
         const float dx = f.aim.x - f.hand_b.x, dy = f.aim.y - f.hand_b.y;
         const float m = std::hypot(dx, dy);
         const Point d = m > 0 && std::isfinite(m) ? Point{dx / m, dy / m} : Point{1, 0};
-        const Point a = plus(f.hand_b, -0.065f * size, d), b = plus(f.hand_b, 0.195f * size, d);
+        const Point a = point_plus(f.hand_b, -0.065f * size, d), b = point_plus(f.hand_b, 0.195f * size, d);
         stroke2(a, b, 3.4f * size / 48, INK);
         stroke2(a, b, 1.8f * size / 48, rgb(212, 160, 102));
       }

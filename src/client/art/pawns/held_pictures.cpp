@@ -19,7 +19,6 @@
 namespace dm::client {
 namespace {
 
-using namespace parts;
 using shapes::Colour;
 using shapes::Point;
 
@@ -46,8 +45,8 @@ std::array<Point, N> ring(const F& f, float cx, float cy, float r) {
 
 template <typename F>
 void handle(const F& f, float s) {
-  const auto body = rounded_outline(f, 2.6f, 16, 2.5f, 0, 2);
-  fan(f, 0, 2, body, HANDLE_WOOD);
+  const auto body = parts::rounded_outline(f, 2.6f, 16, 2.5f, 0, 2);
+  parts::fan(f, 0, 2, body, parts::HANDLE_WOOD);
   shapes::stroke_closed_polyline(body, 1.4f * s, INK);
   seg(f, {-0.9f, -12}, {-0.9f, 16}, 1.4f * s, SHINE);
 }
@@ -55,8 +54,8 @@ void handle(const F& f, float s) {
 template <typename F>
 void axe(const F& f, float s, Palette ramp) {
   handle(f, s);
-  const auto head = mapped(f, {Point{-1, -15}, {-13, -20}, {-16, -10}, {-13, 0}, {-1, -6}});
-  fan(f, -8, -10, head, slot(ramp, 1));
+  const auto head = parts::mapped(f, {Point{-1, -15}, {-13, -20}, {-16, -10}, {-13, 0}, {-1, -6}});
+  parts::fan(f, -8, -10, head, parts::slot(ramp, 1));
   shapes::stroke_closed_polyline(head, 1.4f * s, INK);
   std::array<Point, 7> edge;
   for (std::size_t i = 0; i < edge.size(); ++i) {
@@ -64,9 +63,9 @@ void axe(const F& f, float s, Palette ramp) {
     const float k = (y + 10) / 8.5f;
     edge[i] = f.map(-14.5f + 2 * k * k, y);
   }
-  shapes::stroke_polyline(edge, 2.4f * s, slot(ramp, 2));
-  const auto collar = rounded_outline(f, 3.5f, 5.5f, 2, 0, -10.5f);
-  fan(f, 0, -10.5f, collar, slot(ramp, 0));
+  shapes::stroke_polyline(edge, 2.4f * s, parts::slot(ramp, 2));
+  const auto collar = parts::rounded_outline(f, 3.5f, 5.5f, 2, 0, -10.5f);
+  parts::fan(f, 0, -10.5f, collar, parts::slot(ramp, 0));
 }
 
 template <typename F>
@@ -78,7 +77,7 @@ void pickaxe(const F& f, float s, Palette ramp) {
     outer[i] = f.map(xo, -16 + 8 * (xo / 18) * (xo / 18));
     inner[i] = f.map(xi, -11.5f + 5.5f * (xi / 15) * (xi / 15));
   }
-  const Colour& metal = slot(ramp, 1);
+  const Colour& metal = parts::slot(ramp, 1);
   for (std::size_t i = 0; i + 1 < 13; ++i) {
     shapes::fill_triangle(outer[i].x, outer[i].y, inner[i].x, inner[i].y, outer[i + 1].x, outer[i + 1].y, metal);
     shapes::fill_triangle(inner[i].x, inner[i].y, inner[i + 1].x, inner[i + 1].y, outer[i + 1].x, outer[i + 1].y,
@@ -92,37 +91,37 @@ void pickaxe(const F& f, float s, Palette ramp) {
     const float x = -15 + 3 * static_cast<float>(i);
     lit[i] = f.map(x, -15.5f + 6 * (x / 15) * (x / 15));
   }
-  shapes::stroke_polyline(lit, 1.6f * s, slot(ramp, 2));
-  const auto collar = rounded_outline(f, 3.5f, 4, 2, 0, -14);
-  fan(f, 0, -14, collar, slot(ramp, 0));
+  shapes::stroke_polyline(lit, 1.6f * s, parts::slot(ramp, 2));
+  const auto collar = parts::rounded_outline(f, 3.5f, 4, 2, 0, -14);
+  parts::fan(f, 0, -14, collar, parts::slot(ramp, 0));
 }
 
 template <typename F>
 void hammer(const F& f, float s, Palette ramp) {
-  const auto shaft = rounded_outline(f, 2.4f, 13.5f, 2.4f, 0, 4.5f);
-  fan(f, 0, 4.5f, shaft, HANDLE_WOOD);
+  const auto shaft = parts::rounded_outline(f, 2.4f, 13.5f, 2.4f, 0, 4.5f);
+  parts::fan(f, 0, 4.5f, shaft, parts::HANDLE_WOOD);
   shapes::stroke_closed_polyline(shaft, 1.4f * s, INK);
   seg(f, {-0.8f, -6}, {-0.8f, 16}, 1.3f * s, SHINE);
-  const auto head = rounded_outline(f, 10.5f, 5, 1.6f, 0, -11.5f);
-  fan(f, 0, -11.5f, head, slot(ramp, 1));
-  const auto end = mapped(f, {Point{5, -16.5f}, {10.5f, -16.5f}, {10.5f, -6.5f}, {5, -6.5f}});
-  fan(f, 7.75f, -11.5f, end, slot(ramp, 0));
-  const auto top = rounded_outline(f, 9.5f, 1.5f, 0.8f, 0, -14.6f);
-  fan(f, 0, -14.6f, top, slot(ramp, 2));
+  const auto head = parts::rounded_outline(f, 10.5f, 5, 1.6f, 0, -11.5f);
+  parts::fan(f, 0, -11.5f, head, parts::slot(ramp, 1));
+  const auto end = parts::mapped(f, {Point{5, -16.5f}, {10.5f, -16.5f}, {10.5f, -6.5f}, {5, -6.5f}});
+  parts::fan(f, 7.75f, -11.5f, end, parts::slot(ramp, 0));
+  const auto top = parts::rounded_outline(f, 9.5f, 1.5f, 0.8f, 0, -14.6f);
+  parts::fan(f, 0, -14.6f, top, parts::slot(ramp, 2));
   shapes::stroke_closed_polyline(head, 1.4f * s, INK);
   seg(f, {-10.5f, -16}, {-10.5f, -7}, 1.6f * s, INK);
   seg(f, {10.5f, -16}, {10.5f, -7}, 1.6f * s, INK);
-  disc(f, -6, -14.6f, 1.2f * s, slot(ramp, 3));
+  parts::disc(f, -6, -14.6f, 1.2f * s, parts::slot(ramp, 3));
 }
 
 template <typename F>
 void net(const F& f, float s, float wet) {
-  const auto shaft = rounded_outline(f, 2.1f, 22, 2.1f, 0, -4);
-  fan(f, 0, -4, shaft, HANDLE_WOOD);
+  const auto shaft = parts::rounded_outline(f, 2.1f, 22, 2.1f, 0, -4);
+  parts::fan(f, 0, -4, shaft, parts::HANDLE_WOOD);
   shapes::stroke_closed_polyline(shaft, 1.3f * s, INK);
   const auto hoop = ring<16>(f, 0, -38, 11);
-  fan(f, 0, -38, hoop, rgb(216, 203, 168, 0.22f));
-  if (wet > 0) fan(f, 0, -38, hoop, rgb(75, 141, 198, 0.6f * wet));
+  parts::fan(f, 0, -38, hoop, rgb(216, 203, 168, 0.22f));
+  if (wet > 0) parts::fan(f, 0, -38, hoop, rgb(75, 141, 198, 0.6f * wet));
   const Colour mesh = rgb(143, 132, 102);
   // Chords of the hoop, alternating across and along: x = -6, y = -44, x = 0, y = -38, x = 6, y = -32.
   constexpr std::array<std::pair<bool, float>, 6> CHORDS{
@@ -141,19 +140,19 @@ void net(const F& f, float s, float wet) {
 
 template <typename F>
 void rod(const F& f, float s) {
-  const auto pole = mapped(f, {Point{-1.5f, 6}, {1.5f, 6}, {0.5f, -62}, {-0.5f, -62}});
-  fan(f, 0, -28, pole, rgb(74, 47, 24));
+  const auto pole = parts::mapped(f, {Point{-1.5f, 6}, {1.5f, 6}, {0.5f, -62}, {-0.5f, -62}});
+  parts::fan(f, 0, -28, pole, rgb(74, 47, 24));
   shapes::stroke_closed_polyline(pole, 1.1f * s, INK);
   seg(f, {-0.5f, 4}, {-0.2f, -58}, 0.8f * s, rgb(255, 255, 255, 0.25f));
-  disc(f, 1.2f, -22, s, STEEL_BITS);
-  disc(f, 1.2f, -42, s, STEEL_BITS);
-  const auto grip = rounded_outline(f, 2.6f, 7, 2.4f, 0, 11);
-  fan(f, 0, 11, grip, rgb(201, 163, 107));
+  parts::disc(f, 1.2f, -22, s, STEEL_BITS);
+  parts::disc(f, 1.2f, -42, s, STEEL_BITS);
+  const auto grip = parts::rounded_outline(f, 2.6f, 7, 2.4f, 0, 11);
+  parts::fan(f, 0, 11, grip, rgb(201, 163, 107));
   shapes::stroke_closed_polyline(grip, 1.1f * s, INK);
   const auto reel = ring<16>(f, 4.8f, 3, 3.6f);
-  fan(f, 4.8f, 3, reel, rgb(63, 69, 77));
+  parts::fan(f, 4.8f, 3, reel, rgb(63, 69, 77));
   shapes::stroke_closed_polyline(reel, 1.1f * s, INK);
-  disc(f, 4, 2.2f, 1.2f * s, STEEL_BITS);
+  parts::disc(f, 4, 2.2f, 1.2f * s, STEEL_BITS);
 }
 
 template <typename F>
@@ -170,19 +169,19 @@ void tool(const F& f, float s, std::uint8_t sub_kind, Palette ramp, float wet) {
 
 template <typename F>
 void knife(const F& f, float s) {
-  const auto blade = mapped(f, {Point{-3, 2}, {-3.2f, -16}, {-1, -20}, {2.6f, -14}, {2.6f, 2}});
-  fan(f, 0, -9, blade, rgb(176, 118, 52));
-  const auto lit = mapped(f, {Point{-3, 2}, {-3.2f, -16}, {-1.5f, -19}, {-0.6f, 2}});
-  fan(f, -2, -8, lit, rgb(226, 174, 104));
+  const auto blade = parts::mapped(f, {Point{-3, 2}, {-3.2f, -16}, {-1, -20}, {2.6f, -14}, {2.6f, 2}});
+  parts::fan(f, 0, -9, blade, rgb(176, 118, 52));
+  const auto lit = parts::mapped(f, {Point{-3, 2}, {-3.2f, -16}, {-1.5f, -19}, {-0.6f, 2}});
+  parts::fan(f, -2, -8, lit, rgb(226, 174, 104));
   shapes::stroke_closed_polyline(blade, 1.3f * s, INK);
   seg(f, {-1.6f, -1}, {-1.8f, -13}, s, rgb(242, 205, 138));
-  const auto bolster = mapped(f, {Point{-5, 3.5f}, {-5, 1}, {5, 1}, {5, 3.5f}});
-  fan(f, 0, 2.25f, bolster, rgb(110, 68, 25));
+  const auto bolster = parts::mapped(f, {Point{-5, 3.5f}, {-5, 1}, {5, 1}, {5, 3.5f}});
+  parts::fan(f, 0, 2.25f, bolster, rgb(110, 68, 25));
   shapes::stroke_closed_polyline(bolster, s, INK);
-  const auto grip = rounded_outline(f, 2.8f, 7.5f, 2.6f, 0, 11.5f);
-  fan(f, 0, 11.5f, grip, rgb(138, 90, 48));
+  const auto grip = parts::rounded_outline(f, 2.8f, 7.5f, 2.6f, 0, 11.5f);
+  parts::fan(f, 0, 11.5f, grip, rgb(138, 90, 48));
   shapes::stroke_closed_polyline(grip, 1.3f * s, INK);
-  for (const float y : {15.0f, 11.0f, 7.0f}) seg(f, {-2.6f, y}, {2.6f, y - 1.2f}, s, GRIP_LEATHER);
+  for (const float y : {15.0f, 11.0f, 7.0f}) seg(f, {-2.6f, y}, {2.6f, y - 1.2f}, s, parts::GRIP_LEATHER);
 }
 
 template <typename F>
@@ -200,18 +199,18 @@ template <typename F>
 void shaded_rod(const F& f, Point p0, Point p1, float w, float s, Palette wood) {
   const Point a = f.map(p0), b = f.map(p1);
   draw_capped_line(a.x, a.y, b.x, b.y, (2.2f + w) * s, INK);
-  draw_capped_line(a.x, a.y, b.x, b.y, w * s, slot(wood, 1));
+  draw_capped_line(a.x, a.y, b.x, b.y, w * s, parts::slot(wood, 1));
   // The highlight lies up and left on screen, whichever way the rod turns.
   const float d = 0.5f * s;
   const Point h0{0.92f * a.x + 0.08f * b.x - d, 0.92f * a.y + 0.08f * b.y - d};
   const Point h1{0.15f * a.x + 0.85f * b.x - d, 0.15f * a.y + 0.85f * b.y - d};
-  draw_capped_line(h0.x, h0.y, h1.x, h1.y, 0.4f * w * s, slot(wood, 2));
+  draw_capped_line(h0.x, h0.y, h1.x, h1.y, 0.4f * w * s, parts::slot(wood, 2));
 }
 
 template <typename F>
 void wand(const F& f, float s, Palette wood, Palette gem) {
   shaded_rod(f, {0, 18}, {0, -12}, 3, s, wood);
-  for (const float y : {16.0f, 13.0f, 10.0f}) seg(f, {-2, y}, {2, y - 1}, s, GRIP_LEATHER);
+  for (const float y : {16.0f, 13.0f, 10.0f}) seg(f, {-2, y}, {2, y - 1}, s, parts::GRIP_LEATHER);
   const Point g = f.map(0, -15);
   draw_glowing_gem(g.x, g.y, 4, s, gem);
 }
@@ -226,28 +225,27 @@ void staff(const F& f, float s, Palette wood, Palette gem) {
   draw_crystal(ArtPlacement::at(left.x, left.y, theta - 0.5f, unit), shape, gem);
   draw_crystal(ArtPlacement::at(right.x, right.y, theta + 0.5f, unit), shape, gem);
   shaded_rod(f, {0, 30}, {0, -15}, 3.4f, s, wood);
-  seg(f, {-2.4f, -11}, {2.4f, -12}, 1.3f * s, GRIP_LEATHER);
-  seg(f, {-2.4f, -13}, {2.4f, -14}, 1.3f * s, GRIP_LEATHER);
+  seg(f, {-2.4f, -11}, {2.4f, -12}, 1.3f * s, parts::GRIP_LEATHER);
+  seg(f, {-2.4f, -13}, {2.4f, -14}, 1.3f * s, parts::GRIP_LEATHER);
 }
 
 template <typename F>
 void bow(const F& f, float s, Palette wood) {
-  const auto string = mapped(f, {Point{-4, -26}, {-4, 0}, {-4, 26}});
+  const auto string = parts::mapped(f, {Point{-4, -26}, {-4, 0}, {-4, 26}});
   shapes::stroke_polyline(string, s, rgb(239, 230, 207));
-  const auto limb = curve<16>(f, {-4, -26}, {10, 0}, {-4, 26});
+  const auto limb = parts::curve<16>(f, {-4, -26}, {10, 0}, {-4, 26});
   shapes::stroke_polyline(limb, 4.4f * s, INK);
-  shapes::stroke_polyline(limb, 2.8f * s, slot(wood, 1));
-  const auto lit = curve<8>(f, {-3.4f, -23}, {8.5f, -2}, {7.5f, 4});
-  shapes::stroke_polyline(lit, 1.1f * s, slot(wood, 2));
-  const auto grip = mapped(f, {Point{1, -3.5f}, {5.5f, -3.5f}, {5.5f, 3.5f}, {1, 3.5f}});
-  fan(f, 3.25f, 0, grip, GRIP_LEATHER);
+  shapes::stroke_polyline(limb, 2.8f * s, parts::slot(wood, 1));
+  const auto lit = parts::curve<8>(f, {-3.4f, -23}, {8.5f, -2}, {7.5f, 4});
+  shapes::stroke_polyline(lit, 1.1f * s, parts::slot(wood, 2));
+  const auto grip = parts::mapped(f, {Point{1, -3.5f}, {5.5f, -3.5f}, {5.5f, 3.5f}, {1, 3.5f}});
+  parts::fan(f, 3.25f, 0, grip, parts::GRIP_LEATHER);
   shapes::stroke_closed_polyline(grip, 0.9f * s, INK);
-  disc(f, -4, -26, 1.5f * s, INK);
-  disc(f, -4, 26, 1.5f * s, INK);
+  parts::disc(f, -4, -26, 1.5f * s, INK);
+  parts::disc(f, -4, 26, 1.5f * s, INK);
 }
 
 const RampPair* pair_of(const ItemArt& art) { return std::get_if<RampPair>(&art.payload); }
-const ColourRamp* ramp_of(const ItemArt& art) { return std::get_if<ColourRamp>(&art.payload); }
 
 // By the picture's kind; `work` adds a wet net's water.
 template <typename F>
@@ -359,11 +357,11 @@ void draw_off_hand(const OffHand& off, float size) {
   // The back of the shield: planks and a strap.
   std::array<Point, 28> outline;
   shield_outline_into(outline);
-  const auto rim = mapped(place, outline);
-  fan(place, 0, 0, rim, off.ramp[0]);
+  const auto rim = parts::mapped(place, outline);
+  parts::fan(place, 0, 0, rim, off.ramp[0]);
   std::array<Point, 28> wood;
   for (std::size_t i = 0; i < outline.size(); ++i) wood[i] = place.map(0.86f * outline[i].x, 0.86f * outline[i].y);
-  fan(place, 0, 0, wood, rgb(107, 69, 39));
+  parts::fan(place, 0, 0, wood, rgb(107, 69, 39));
   for (const float x : {-5.0f, 0.0f, 5.0f}) seg(place, {x, -13}, {x, 13}, k, rgb(71, 48, 27));
   seg(place, {-11, -1}, {11, -1}, 3 * k, rgb(91, 59, 32));
   shapes::stroke_closed_polyline(rim, 1.4f * k, INK);

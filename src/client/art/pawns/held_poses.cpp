@@ -10,8 +10,6 @@ namespace {
 
 using shapes::Point;
 
-const ItemArt* art_of(const game::ItemDef* item) { return item != nullptr ? item_art_of(*item) : nullptr; }
-
 bool tagged(const ItemArt* art, ItemArtTag tag) { return art != nullptr && art->tag == tag; }
 
 const game::ItemDef* first_output(const game::RecipeDef* recipe) {

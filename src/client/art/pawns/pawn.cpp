@@ -20,7 +20,6 @@ using shapes::Colour;
 using shapes::Point;
 
 constexpr Colour TROUSERS = rgb(56, 51, 63);
-constexpr Colour SKIN = rgb(234, 185, 142);
 constexpr Colour OUTLINE = rgb(23, 21, 15, 0.8f);
 constexpr Colour BODY_SHADE = {0, 0, 0, 0.18f};
 constexpr Colour SHADOW = {0, 0, 0, 0.3f};
@@ -30,10 +29,6 @@ constexpr Colour GOLD_TRIM = rgb(246, 214, 107);
 constexpr float SIDE_SINE = 0.38268343f;
 
 Colour shaded(Colour c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-void rounded(const FigureFrame& f, Point from, float dx, float dy, float w, float h, float r, const Colour& c) {
-  shapes::fill_rounded_rect(f.rect(from, dx, dy, w, h), r * f.u, c);
-}
 
 void sharp(const FigureFrame& f, Point from, float dx, float dy, float w, float h, const Colour& c) {
   const shapes::Rect r = f.rect(from, dx, dy, w, h);
@@ -67,14 +62,19 @@ void draw_apron(const FigureFrame& f, const Colour& a) {
     capped(f.at(A, 2.54f + 1.44f * t, 3.4f), f.at(A, 5.28f, 1.5f), 1.6f * f.u, d);
   }
   const float left = centre - width / 2;
-  rounded(f, A, left - 1, 1.4f, width + 2, 16.88f, 3.5f, d);
-  rounded(f, A, left, 2.4f, width, 14.88f, 3, a);
+  fill_rounded_part(f, A, left - 1, 1.4f, width + 2, 16.88f, 3.5f, d);
+  fill_rounded_part(f, A, left, 2.4f, width, 14.88f, 3, a);
   sharp(f, A, left + 1.5f, 4.9f, 1.5f, 9.88f, {1, 1, 1, 0.14f});
   const float pocket = 0.56f * width;
-  rounded(f, A, centre - pocket / 2, 9.6f, pocket, 3.12f, 1.5f, d);
+  fill_rounded_part(f, A, centre - pocket / 2, 9.6f, pocket, 3.12f, 1.5f, d);
 }
 
 }  // namespace
+
+void fill_rounded_part(const FigureFrame& f, Point from, float dx, float dy, float w, float h, float r,
+                       const Colour& c) {
+  shapes::fill_rounded_rect(f.rect(from, dx, dy, w, h), r * f.u, c);
+}
 
 void fill_half_ellipse(Point centre, float rx, float ry, bool upper, const Colour& colour) {
   shapes::ScratchMesh scratch;
@@ -191,7 +191,7 @@ void draw_pawn_head(const FigureFrame& f, const PawnLook& look) {
   const float R = 0.135f * f.size;
   const float t = f.turn;
   shapes::fill_circle(H.x, H.y, R + 1.5f * f.u, OUTLINE);
-  shapes::fill_circle(H.x, H.y, R, SKIN);
+  shapes::fill_circle(H.x, H.y, R, PAWN_SKIN);
   if (f.view == PawnView::Back) {
     const Point hair = f.at(H, 0, -0.48f);
     shapes::fill_circle(hair.x, hair.y, 0.92f * R, look.hair);
@@ -264,7 +264,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
     if (pieces.gloves) {
       draw_gloved_hand(f, h, pieces.hands_ramp);
     } else {
-      shapes::fill_circle(h.x, h.y, 1.92f * u, SKIN);
+      shapes::fill_circle(h.x, h.y, 1.92f * u, PAWN_SKIN);
     }
   };
   if (held.variant == HeldVariant::Cast) {
@@ -301,8 +301,9 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   }
 
   // 6. Torso, its body piece and belt; 7. the apron.
-  rounded(f, A, -8.94f, -1.5f, 17.88f, 15.96f, 7, OUTLINE);
-  rounded(f, A, -7.44f, 0, 14.88f, 12.96f, 6, pieces.body == BodyPiece::Leather ? pieces.body_ramp[1] : look.coat);
+  fill_rounded_part(f, A, -8.94f, -1.5f, 17.88f, 15.96f, 7, OUTLINE);
+  fill_rounded_part(f, A, -7.44f, 0, 14.88f, 12.96f, 6,
+                    pieces.body == BodyPiece::Leather ? pieces.body_ramp[1] : look.coat);
   sharp(f, A, 2.4f, 3, 4.32f, 6.96f, BODY_SHADE);
   draw_body_piece(f, pieces.body, pieces.body_ramp, pieces.body_variant);
   if (look.apron) draw_apron(f, *look.apron);

@@ -16,8 +16,6 @@ constexpr std::uint64_t STATION_POSES = 0x0606060808070206ULL;
 
 constexpr std::size_t slot(game::EquipPart part) { return static_cast<std::size_t>(part); }
 
-const ItemArt* art_of(const game::ItemDef* item) { return item != nullptr ? item_art_of(*item) : nullptr; }
-
 // 2 a garment, 1 a cowl or a leather body, 0 anything else.
 std::uint8_t cloth_kind(const ItemArt* art) {
   if (art == nullptr) return 0;
@@ -25,8 +23,6 @@ std::uint8_t cloth_kind(const ItemArt* art) {
   if (art->tag == ItemArtTag::Armour && (art->sub_kind == 6 || art->sub_kind == 7)) return 1;
   return 0;
 }
-
-Point plus(Point a, float k, Point d) { return {a.x + k * d.x, a.y + k * d.y}; }
 
 }  // namespace
 
@@ -113,10 +109,10 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
     const float theta = std::atan2((work_point.y - B.y) / 0.6f, work_point.x - B.x) + (1 - e) * 2.2f;
     const Point qr{std::cos(theta), 0.6f * std::sin(theta)};
     f = arm_frame(0, c, s, C, S, 0);
-    f.hand_a = plus(B, 0.19f * S, qr);
-    f.hand_b = plus(B, 0.12f * S, qr);
-    f.origin = plus(B, 0.09f * S, qr);
-    f.aim = plus(f.origin, n * 0.0155f * S, qr);
+    f.hand_a = point_plus(B, 0.19f * S, qr);
+    f.hand_b = point_plus(B, 0.12f * S, qr);
+    f.origin = point_plus(B, 0.09f * S, qr);
+    f.aim = point_plus(f.origin, n * 0.0155f * S, qr);
     const float m = std::hypot(qr.x, qr.y);
     f.stretch_u = m;
     f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
@@ -138,7 +134,7 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
     if (pose == 2) {
       // The other hand holds the work low in front of the body.
       const float ca = std::cos(alpha), sa = std::sin(alpha);
-      f.hand_a = plus(C, 0.12f * S, {ca * c, ca * s - sa});
+      f.hand_a = point_plus(C, 0.12f * S, {ca * c, ca * s - sa});
       f.hand_b = {body.x + S * (0.2f * c + 0.06f * s), body.y + S * (0.15f + 0.1f * s)};
     }
   }
@@ -239,8 +235,8 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
       out.weapon = {G, looks.weapon, theta};
       out.weapon_in_front = s >= -0.38268343f ? 1 : 0;
       out.two_handed = 1;
-      out.hand_a = plus(G, -k, along);
-      out.hand_b = plus(G, k, along);
+      out.hand_a = point_plus(G, -k, along);
+      out.hand_b = point_plus(G, k, along);
       const Point left_shoulder{C.x - 0.15f * size, C.y}, right_shoulder{C.x + 0.15f * size, C.y};
       out.shoulder_a = sigma < 0 ? left_shoulder : right_shoulder;
       out.shoulder_b = sigma < 0 ? right_shoulder : left_shoulder;

@@ -17,6 +17,9 @@
 
 namespace dm::client {
 
+// a + k × d.
+inline shapes::Point point_plus(shapes::Point a, float k, shapes::Point d) { return {a.x + k * d.x, a.y + k * d.y}; }
+
 // 0 axe chop, 1 pickaxe swing, 2 hammer strike, 3 net cast, 4 rod,
 // 5 roasting, 6 hand work at a station, 7 crouched hand work, 8 bench work.
 using WorkPose = std::uint8_t;

@@ -15,8 +15,6 @@
 namespace dm::client {
 namespace {
 
-// The wall's stone and teal are the gardien's.
-using namespace gardien;
 using shapes::Colour;
 using shapes::Point;
 
@@ -40,10 +38,10 @@ const std::array<RidgePoint, 13> RIDGE{{{992, {-0.06f, -0.6286f}},
                                         {644, {2.8f, -0.6659f}},
                                         {324, {3.06f, -0.5083f}}}};
 
-struct Stone {
+struct CarvedStone {
   float cx, r;
 };
-const std::array<Stone, 4> RUBBLE{{{1.7f, 0.08f}, {1.95f, 0.06f}, {2.1f, 0.05f}, {1.82f, 0.04f}}};
+const std::array<CarvedStone, 4> RUBBLE{{{1.7f, 0.08f}, {1.95f, 0.06f}, {2.1f, 0.05f}, {1.82f, 0.04f}}};
 const std::array<float, 4> CARVINGS{0.42f, 1.12f, 1.88f, 2.58f};
 constexpr float CARVING_ROW = 0.14f;
 constexpr std::size_t EYE = 2;
@@ -66,7 +64,7 @@ void outlined(const std::array<Point, N>& points, float width, const Colour& lin
 void draw_eye(const Frame& f, float x, float cy, float u, float time) {
   const Point c = f.map({x, cy});
   const float breath = 0.5f + 0.5f * std::sin(1.3f * time);
-  shapes::fill_circle(c.x, c.y, (0.3f + 0.03f * breath) * f.s, GLOW);
+  shapes::fill_circle(c.x, c.y, (0.3f + 0.03f * breath) * f.s, gardien::GLOW);
   outlined(parts::mapped(f, std::array<Point, 4>{{{x - 0.25f, cy - 0.24f},
                                                   {x + 0.24f, cy - 0.27f},
                                                   {x + 0.27f, cy + 0.25f},
@@ -76,13 +74,13 @@ void draw_eye(const Frame& f, float x, float cy, float u, float time) {
                                                       {x + 0.24f, cy - 0.27f},
                                                       {x + 0.16f, cy - 0.12f},
                                                       {x - 0.16f, cy - 0.10f}}}),
-               STONE_DARK);
+               gardien::STONE_DARK);
   const Point gem = f.map({x, cy + 0.06f}), spark = f.map({x - 0.02f, cy + 0.04f});
-  shapes::fill_circle(gem.x, gem.y, 0.07f * f.s, TEAL);
-  shapes::fill_circle(spark.x, spark.y, 0.03f * f.s, SPARK);
-  f.capped({x - 0.25f, cy - 0.24f}, {x - 0.36f, cy - 0.36f}, 0.5f * u, STONE_DARK);
-  f.capped({x + 0.24f, cy - 0.27f}, {x + 0.34f, cy - 0.40f}, 0.5f * u, STONE_DARK);
-  f.capped({x + 0.27f, cy + 0.25f}, {x + 0.38f, cy + 0.30f}, 0.5f * u, STONE_DARK);
+  shapes::fill_circle(gem.x, gem.y, 0.07f * f.s, gardien::TEAL);
+  shapes::fill_circle(spark.x, spark.y, 0.03f * f.s, gardien::SPARK);
+  f.capped({x - 0.25f, cy - 0.24f}, {x - 0.36f, cy - 0.36f}, 0.5f * u, gardien::STONE_DARK);
+  f.capped({x + 0.24f, cy - 0.27f}, {x + 0.34f, cy - 0.40f}, 0.5f * u, gardien::STONE_DARK);
+  f.capped({x + 0.27f, cy + 0.25f}, {x + 0.38f, cy + 0.30f}, 0.5f * u, gardien::STONE_DARK);
 }
 
 void draw_sigil_panel(const Frame& f, float x, float cy) {
@@ -98,7 +96,7 @@ void draw_sigil_panel(const Frame& f, float x, float cy) {
                                      {x + 0.056f, cy - 0.16f},
                                      {x + 0.164f, cy + 0.12f}}};
   for (const float shift : {0.012f, 0.0f}) {
-    const Colour& colour = shift > 0 ? STONE_PALE : STONE_DARK;
+    const Colour& colour = shift > 0 ? gardien::STONE_PALE : gardien::STONE_DARK;
     auto moved = [&](Point p) { return Point{p.x + shift, p.y + shift}; };
     for (std::size_t i = 0; i + 1 < zigzag.size(); ++i) f.capped(moved(zigzag[i]), moved(zigzag[i + 1]), v, colour);
     f.capped(moved(zigzag.front()), moved({x + 0.164f, cy + 0.12f}), v, colour);
@@ -129,11 +127,11 @@ void draw_carved_wall(float x, float y, float size, float time) {
   }
 
   outlined(parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.95f, 0.5f}, {0.06f, 0.52f}}}), u,
-           STONE_DARK, STONE_MID);
+           gardien::STONE_DARK, gardien::STONE_MID);
   fill_polygon(
       parts::mapped(f, std::array<Point, 4>{{{0.08f, -0.22f}, {2.92f, -0.25f}, {2.92f, -0.14f}, {0.08f, -0.11f}}}),
-      STONE_LIGHT);
-  f.capped({0.06f, 0.52f}, {2.95f, 0.5f}, 0.6f * u, STONE_DARK);
+      gardien::STONE_LIGHT);
+  f.capped({0.06f, 0.52f}, {2.95f, 0.5f}, 0.6f * u, gardien::STONE_DARK);
 
   for (std::size_t i = 0; i < CARVINGS.size(); ++i) {
     if (i == EYE) {
@@ -143,13 +141,13 @@ void draw_carved_wall(float x, float y, float size, float time) {
     }
   }
 
-  for (const Stone& st : RUBBLE) {
+  for (const CarvedStone& st : RUBBLE) {
     const float cx = st.cx, r = st.r, cy = 0.95f;
     outlined(parts::mapped(
                  f,
                  std::array<Point, 4>{
                      {{cx - r, cy}, {cx - 0.2f * r, cy - r}, {cx + r, cy - 0.3f * r}, {cx + 0.4f * r, cy + 0.6f * r}}}),
-             u, INK, STONE_MID);
+             u, INK, gardien::STONE_MID);
   }
 }
 

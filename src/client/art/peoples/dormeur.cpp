@@ -8,6 +8,7 @@
 #include "base/numeric.hpp"
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
+#include "client/art/peoples/people_parts.hpp"
 #include "client/art/picture_parts.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -31,18 +32,17 @@ const Colour DARK_LEATHER = rgb(58, 36, 20);
 const Colour WOOD = rgb(122, 78, 42);
 const Colour WOOD_LIGHT = rgb(150, 101, 58);
 const Colour WOOD_DARK = rgb(74, 44, 22);
-const Colour IRON = rgb(47, 42, 37);
+const Colour DORMEUR_IRON = rgb(47, 42, 37);
 const Colour GOLD = rgb(176, 138, 56);
 const Colour BRASS = rgb(212, 176, 88);
-const Colour STONE = rgb(60, 181, 163);
+const Colour DORMEUR_STONE = rgb(60, 181, 163);
 const Colour STONE_LIGHT = rgb(127, 230, 212);
 const Colour STONE_GLINT = rgb(218, 255, 248);
 const Colour STONE_GLOW{0.37f, 0.9f, 0.82f, 0.22f};
-const Colour PAPER = rgb(220, 203, 156);
+const Colour DORMEUR_PAPER = rgb(220, 203, 156);
 const Colour PAPER_LIGHT = rgb(239, 227, 191);
 const Colour PAPER_INK = rgb(141, 122, 80);
 
-const Colour SASH = rgb(122, 43, 48);
 const Colour SASH_STRIPE = rgb(155, 64, 68);
 const Colour STAFF = rgb(106, 74, 42);
 const Colour STAFF_KNOB = rgb(135, 101, 61);
@@ -70,7 +70,7 @@ const std::array<TagRow, 8> ANTIQUARY_TAGS{{{-0.64f, 0.14f, -1.58f, -0.04f, 1.35
                                             {0.4f, 0.1f, -1.37f, 0.02f, 1}}};
 
 // Offsets in units of s from an origin, turned by the figure's tilt.
-struct Frame {
+struct DormeurFrame {
   Point origin;
   float s, c, n;
 
@@ -82,13 +82,11 @@ struct Frame {
   Point map(Point p) const { return map(p.x, p.y); }
 };
 
-Frame frame_of(const DormeurFigure& fig) { return {{fig.x, fig.y}, fig.size, std::cos(fig.tilt), std::sin(fig.tilt)}; }
+DormeurFrame frame_of(const DormeurFigure& fig) {
+  return {{fig.x, fig.y}, fig.size, std::cos(fig.tilt), std::sin(fig.tilt)};
+}
 
 float line_unit(float s) { return std::max(0.03f * s, 1.0f); }
-
-void capped(Point a, Point b, float width, const Colour& colour) {
-  draw_capped_line(a.x, a.y, b.x, b.y, width, colour);
-}
 
 // A tilted ellipse of radii (rx, ry) pixels.
 void ellipse(const DormeurFigure& fig, Point c, float rx, float ry, const Colour& colour) {
@@ -115,16 +113,16 @@ void outlined_polygon(std::span<const Point> points, float outline, const Colour
 // A quadratic curve of design points, sampled at N + 1 parameters, mapped
 // from `from`.
 template <unsigned N>
-std::array<Point, N + 1> curve(const Frame& f, Point from, Point p0, Point p1, Point p2) {
+std::array<Point, N + 1> curve(const DormeurFrame& f, Point from, Point p0, Point p1, Point p2) {
   std::array<Point, N + 1> points;
   shapes::bezier_points_into(points, p0, p1, p2);
   for (Point& p : points) p = f.at(from, p.x, p.y);
   return points;
 }
 
-Point head_centre(const DormeurFigure& fig, const Frame& f) { return f.map(0.1f * fig.turn, -2); }
+Point head_centre(const DormeurFigure& fig, const DormeurFrame& f) { return f.map(0.1f * fig.turn, -2); }
 
-void draw_apron(const Frame& f, float tau, float s, float t) {
+void draw_apron(const DormeurFrame& f, float tau, float s, float t) {
   const float dx = 0.12f * tau;
   std::array<Point, 13> outline;
   outline[0] = f.map(-0.36f + dx, -1.32f);
@@ -147,12 +145,12 @@ void draw_apron(const Frame& f, float tau, float s, float t) {
   }
 }
 
-void draw_sash_and_keys(const Frame& f, float tau, float s, float t) {
+void draw_sash_and_keys(const DormeurFrame& f, float tau, float s, float t) {
   const float dx = 0.1f * tau;
   const std::array<Point, 4> sash{f.map(-0.6335f + dx, -1.7122f), f.map(0.5465f + dx, -0.4322f),
                                   f.map(0.6935f + dx, -0.5678f), f.map(-0.4865f + dx, -1.8478f)};
-  outlined_polygon(sash, 2 * t, SASH);
-  capped(f.map(-0.5894f + dx, -1.7529f), f.map(0.5906f + dx, -0.4729f), 0.03f * s, SASH_STRIPE);
+  outlined_polygon(sash, 2 * t, peoples::SASH);
+  peoples::capped(f.map(-0.5894f + dx, -1.7529f), f.map(0.5906f + dx, -0.4729f), 0.03f * s, SASH_STRIPE);
   const Point ring = f.map(-0.5f + dx, -0.55f);
   shapes::draw_ellipse_outline(ring.x, ring.y, 0.14f * s, 0.14f * s, 1.6f * t, INK);
   shapes::draw_ellipse_outline(ring.x, ring.y, 0.11f * s, 0.11f * s, 0.035f * s, GOLD);
@@ -161,13 +159,13 @@ void draw_sash_and_keys(const Frame& f, float tau, float s, float t) {
     const float ax = -0.5f + dx + 0.11f * std::cos(a), ay = -0.55f + 0.11f * std::sin(a);
     const Point start = f.map(ax, ay);
     const Point end = f.map(ax + 0.03f * (static_cast<float>(k) - 2), ay + 0.2f);
-    capped(start, end, 2.5f * t, INK);
-    capped(start, end, 1.2f * t, BRASS);
+    peoples::capped(start, end, 2.5f * t, INK);
+    peoples::capped(start, end, 1.2f * t, BRASS);
     shapes::fill_circle(end.x, end.y, 1.4f * t, GOLD);
   }
 }
 
-void draw_cask(const Frame& f, float t) {
+void draw_cask(const DormeurFrame& f, float t) {
   auto bulge = [](float y) {
     const float q = (y + 1.02f) / 0.33f;
     return 0.26f + 0.039f * (1 - q * q);
@@ -192,20 +190,20 @@ void draw_cask(const Frame& f, float t) {
       const float q = (x - 0.98f) / 0.299f;
       hoop[k] = f.map(x, y0 + 0.0198f * (1 - q * q));
     }
-    shapes::stroke_polyline(hoop, 1.6f * t, IRON);
+    shapes::stroke_polyline(hoop, 1.6f * t, DORMEUR_IRON);
   }
   const Point top = f.map(0.98f, -1.35f);
   shapes::fill_ellipse(top.x, top.y, 0.26f * f.s, 0.065f * f.s, WOOD_DARK);
 }
 
-void draw_staff(const Frame& f, float s, float t) {
+void draw_staff(const DormeurFrame& f, float s, float t) {
   const Point foot = f.map(0.92f, 0.02f), head = f.map(0.84f, -2);
-  capped(foot, head, 0.11f * s + 2 * t, INK);
-  capped(foot, head, 0.11f * s, STAFF);
+  peoples::capped(foot, head, 0.11f * s + 2 * t, INK);
+  peoples::capped(foot, head, 0.11f * s, STAFF);
   flat_ellipse(head, s, t, 0.1f, 0.09f, STAFF_KNOB, true);
 }
 
-void draw_cabinet(const Frame& f, float s, float t) {
+void draw_cabinet(const DormeurFrame& f, float s, float t) {
   outlined_polygon(
       parts::mapped(f, std::array<Point, 4>{{{0.62f, -1.38f}, {1.3f, -1.38f}, {1.3f, -0.58f}, {0.62f, -0.58f}}}), 2 * t,
       WOOD);
@@ -225,7 +223,7 @@ void draw_cabinet(const Frame& f, float s, float t) {
   draw_dormeur_tag(s, hook.x, hook.y, 0.05f, 1.2f);
 }
 
-void draw_hat(const Frame& f, Point head, float s, float t) {
+void draw_hat(const DormeurFrame& f, Point head, float s, float t) {
   flat_ellipse(f.at(head, -0.06f, -0.44f), s, t, 0.42f, 0.09f, HAT_BRIM, true);
   flat_ellipse(f.at(head, -0.06f, -0.56f), s, t, 0.25f, 0.2f, HAT_CROWN, true);
   flat_ellipse(f.at(head, -0.14f, -0.62f), s, t, 0.1f, 0.08f, HAT_LIGHT, false);
@@ -236,7 +234,7 @@ void draw_hat(const Frame& f, Point head, float s, float t) {
   shapes::stroke_polyline(feather, 0.07f * s, FEATHER);
 }
 
-void draw_braids(const DormeurFigure& fig, const Frame& f, Point head, float s, float t) {
+void draw_braids(const DormeurFigure& fig, const DormeurFrame& f, Point head, float s, float t) {
   for (float side : {-1.0f, 1.0f}) {
     const float x = 0.34f * side;
     for (float y : {0.18f, 0.3f, 0.42f, 0.54f}) flat_ellipse(f.at(head, x, y), s, t, 0.055f, 0.07f, fig.fur[2], true);
@@ -245,7 +243,7 @@ void draw_braids(const DormeurFigure& fig, const Frame& f, Point head, float s, 
   }
 }
 
-void draw_monocle(const Frame& f, Point head, float tau, float s, float t) {
+void draw_monocle(const DormeurFrame& f, Point head, float tau, float s, float t) {
   const Point eye = f.at(head, 0.22f * tau + 0.21f, -0.1f);
   const auto chain = curve<10>(f, eye, {0, 0}, {0.39f, 0.4f}, {0.09f, 0.7f});
   shapes::stroke_polyline(chain, std::max(0.8f * t, 0.9f), MONOCLE_CHAIN);
@@ -281,7 +279,7 @@ void draw_dormeur(std::uint8_t variant, float x, float y, float turn, float size
   }
   draw_dormeur_head(fig);
 
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float t = line_unit(size);
   const Point head = head_centre(fig, f);
   switch (variant) {
@@ -304,7 +302,7 @@ void draw_dormeur(std::uint8_t variant, float x, float y, float turn, float size
 }
 
 void draw_dormeur_body(const DormeurFigure& fig) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, t = line_unit(s), g = fig.girth;
   const Point feet[2] = {f.map(-0.38f, -0.2f), f.map(0.38f, -0.2f)};
   const Point belly = f.map(0, -0.82f), chest = f.map(0, -1.45f);
@@ -320,19 +318,19 @@ void draw_dormeur_body(const DormeurFigure& fig) {
 }
 
 void draw_dormeur_arm(const DormeurFigure& fig, float side, bool far) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, t = line_unit(s);
   const float in = far ? 0.28f * std::fabs(fig.turn) : 0.0f;
   const float sx = side * (0.56f - in), ex = side * (0.84f - in), px = side * (0.74f - in);
   const Point shoulder = f.map(sx, -1.62f), elbow = f.map(ex, -1.15f), hand = f.map(px, -0.7f);
-  capped(shoulder, elbow, 0.3f * s + 2 * t, INK);
-  capped(elbow, hand, 0.3f * s + 2 * t, INK);
+  peoples::capped(shoulder, elbow, 0.3f * s + 2 * t, INK);
+  peoples::capped(elbow, hand, 0.3f * s + 2 * t, INK);
   ellipse(fig, hand, 0.19f * s + t, 0.17f * s + t, INK);
   const Colour& fur = far ? fig.fur[0] : fig.fur[1];
-  capped(shoulder, elbow, 0.3f * s, fur);
-  capped(elbow, hand, 0.3f * s, fur);
+  peoples::capped(shoulder, elbow, 0.3f * s, fur);
+  peoples::capped(elbow, hand, 0.3f * s, fur);
   ellipse(fig, hand, 0.19f * s, 0.17f * s, fur);
-  if (side < 0 && !far) capped(f.map(sx - 0.06f, -1.62f), f.map(ex - 0.06f, -1.15f), 0.105f * s, fig.fur[2]);
+  if (side < 0 && !far) peoples::capped(f.map(sx - 0.06f, -1.62f), f.map(ex - 0.06f, -1.15f), 0.105f * s, fig.fur[2]);
   for (float dx : {-0.07f, 0.0f, 0.07f}) {
     const Point p = f.map(px + dx, -0.7f + 0.08f);
     shapes::fill_circle(p.x, p.y, 0.035f * s, FINGERS);
@@ -340,7 +338,7 @@ void draw_dormeur_arm(const DormeurFigure& fig, float side, bool far) {
 }
 
 void draw_dormeur_head(const DormeurFigure& fig) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, t = line_unit(s), tau = fig.turn;
   const Point head = head_centre(fig, f);
   const float far_side = tau > 0 ? -1.0f : 1.0f;
@@ -391,7 +389,7 @@ void draw_dormeur_head(const DormeurFigure& fig) {
 }
 
 void draw_dormeur_ear(const DormeurFigure& fig, float hx, float hy, float side, bool far) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, t = line_unit(s), tau = fig.turn, e = fig.ear_lift;
   const Point head{hx, hy};
   const Point root{0.46f * side + 0.06f * tau, -0.2f};
@@ -411,14 +409,14 @@ void draw_dormeur_ear(const DormeurFigure& fig, float hx, float hy, float side, 
 }
 
 void draw_dormeur_garment(const DormeurFigure& fig, std::uint8_t variant) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, t = line_unit(s);
   if (variant == 0) draw_apron(f, fig.turn, s, t);
   if (variant == 1) draw_sash_and_keys(f, fig.turn, s, t);
 }
 
 void draw_dormeur_pendant(const DormeurFigure& fig, bool large) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, tau = fig.turn;
   const float w = 0.065f, h = large ? 0.15f : 0.11f;
   const Point stone{0.12f * tau, -1.28f};
@@ -430,7 +428,7 @@ void draw_dormeur_pendant(const DormeurFigure& fig, bool large) {
   const Point p = f.map(stone);
   shapes::fill_circle(p.x, p.y, 0.18f * s, STONE_GLOW);
   const std::array<Point, 4> diamond{f.at(p, 0, -h), f.at(p, w, -0.25f * h), f.at(p, 0, h), f.at(p, -w, -0.25f * h)};
-  outlined_polygon(diamond, std::max(0.026f * s, 1.0f), STONE);
+  outlined_polygon(diamond, std::max(0.026f * s, 1.0f), DORMEUR_STONE);
   const std::array<Point, 3> facet{diamond[0], diamond[3], f.at(p, 0, 0.2f * h)};
   fill_polygon(facet, STONE_LIGHT);
   const Point glint = f.at(p, -0.3f * w, -0.45f * h);
@@ -438,7 +436,7 @@ void draw_dormeur_pendant(const DormeurFigure& fig, bool large) {
 }
 
 void draw_dormeur_held(const DormeurFigure& fig, std::uint8_t variant) {
-  const Frame f = frame_of(fig);
+  const DormeurFrame f = frame_of(fig);
   const float s = fig.size, t = line_unit(s);
   if (variant == 0) draw_cask(f, t);
   if (variant == 2) draw_staff(f, s, t);
@@ -450,11 +448,11 @@ void draw_dormeur_tag(float s, float x, float y, float lean, float m) {
   const Point top{x + lean * u, y + 0.16f * u};
   auto at = [&](float a, float b) { return Point{top.x + a * u, top.y + b * u}; };
   const std::array<Point, 2> string{Point{x, y}, top};
-  shapes::stroke_polyline(string, std::max(0.6f * t, 0.8f), IRON);
+  shapes::stroke_polyline(string, std::max(0.6f * t, 0.8f), DORMEUR_IRON);
   const std::array<Point, 5> tag{top, at(0.075f, 0.05f), at(0.075f + 0.4f * lean, 0.2f),
                                  at(-0.075f + 0.4f * lean, 0.2f), at(-0.075f, 0.05f)};
   shapes::stroke_closed_polyline(tag, 1.6f * t, INK);
-  fill_polygon(tag, PAPER);
+  fill_polygon(tag, DORMEUR_PAPER);
   const std::array<Point, 4> light{top, at(-0.075f, 0.05f), at(-0.075f + 0.4f * lean, 0.2f), at(0.4f * lean, 0.2f)};
   fill_polygon(light, PAPER_LIGHT);
   const std::array<Point, 2> writing{at(-0.045f + 0.22f * lean, 0.11f), at(0.045f + 0.22f * lean, 0.11f)};

@@ -27,7 +27,7 @@ const Colour BEARD = rgb(230, 225, 214);
 const Colour BEARD_STRAND = rgb(216, 208, 191);
 const Colour FROST = rgb(247, 244, 236);
 const Colour EAR_INSIDE = rgb(201, 154, 140);
-const Colour EYE = rgb(210, 154, 53);
+const Colour GOAT_EYE = rgb(210, 154, 53);
 
 // Rest pose of a leg and the sign of its swing.
 struct LegRow {
@@ -77,7 +77,7 @@ const std::array<Oval, 4> BODY_LIGHTS{{{{-0.04f, -0.82f}, 0.34f, 0.08f, 0},
                                        {{0.26f, -0.84f}, 0.09f, 0.07f, -0.3f},
                                        {{0.38f, -0.98f}, 0.06f, 0.12f, 0.5f}}};
 
-struct Pen {
+struct GoatPen {
   const GoatLook& look;
   float d;  // line unit
 
@@ -136,7 +136,7 @@ Point offset(Point p, float dx, float dy) { return {p.x + dx, p.y + dy}; }
 }  // namespace
 
 void draw_goat_leg(const GoatLook& look, const GoatLeg& leg, bool far) {
-  const Pen pen{look, goat_line_unit(look.unit)};
+  const GoatPen pen{look, goat_line_unit(look.unit)};
   const float u = look.unit, d = pen.d, r = 0.15f * u, m = look.mirror;
   const Point joints[4] = {leg.hip, leg.knee, leg.fetlock, leg.hoof};
   const float widths[3] = {r, 0.62f * r, 0.55f * r};
@@ -162,7 +162,7 @@ void draw_goat_leg(const GoatLook& look, const GoatLeg& leg, bool far) {
 }
 
 void draw_goat_horn(const GoatLook& look, float shift, bool far) {
-  const Pen pen{look, goat_line_unit(look.unit)};
+  const GoatPen pen{look, goat_line_unit(look.unit)};
   const float u = look.unit, d = pen.d, m = look.mirror;
   const auto q = pen.curve<16>({0.52f - shift, -1.2f}, {0.42f - shift, -1.6f}, {0.14f - shift, -1.47f});
   std::array<float, 16> widths;
@@ -190,7 +190,7 @@ void draw_rock_goat(float x, float y, float mirror, float size, std::optional<fl
   const float u = 0.45f * size;
   const float h = walk ? std::sin(base::TWO_PI * *walk) : 0.0f;
   const GoatLook look{GOAT_COAT, {x, y - 0.025f * u * std::fabs(h)}, mirror, u};
-  const Pen pen{look, goat_line_unit(u)};
+  const GoatPen pen{look, goat_line_unit(u)};
   const float d = pen.d, fur = std::max(0.016f * u, 1.0f);
   const ColourRamp& ramp = look.ramp;
 
@@ -270,7 +270,7 @@ void draw_rock_goat(float x, float y, float mirror, float size, std::optional<fl
   fill_polygon(parts::mapped(pen, EAR_INNER), EAR_INSIDE);
 
   pen.disc({0.6f, -1.15f}, 0.042f * u + d / 2, INK);
-  pen.disc({0.6f, -1.15f}, 0.042f * u, EYE);
+  pen.disc({0.6f, -1.15f}, 0.042f * u, GOAT_EYE);
   pen.capped({0.57f, -1.15f}, {0.63f, -1.15f}, 0.02f * u, INK);
   shapes::stroke_polyline(pen.curve<6>({0.55f, -1.16f}, {0.6f, -1.2f}, {0.65f, -1.165f}), 0.025f * u, ramp[0]);
   pen.disc({0.585f, -1.165f}, 0.011f * u, FROST);

@@ -7,6 +7,7 @@
 
 #include "client/art/draw.hpp"
 #include "client/art/peoples/dormeur.hpp"
+#include "client/art/peoples/people_parts.hpp"
 #include "client/art/peoples/sleep.hpp"
 #include "client/art/peoples/unit_vector.hpp"
 #include "client/art/pictures.hpp"
@@ -20,7 +21,6 @@ using shapes::Colour;
 using shapes::Point;
 
 const ColourRamp JUDGE_FUR{rgb(84, 80, 74), rgb(141, 135, 126), rgb(170, 164, 154), rgb(201, 195, 184)};
-const Colour SASH = rgb(122, 43, 48);
 const Colour SASH_LIGHT = rgb(155, 64, 68);
 const Colour RING_GOLD = rgb(176, 138, 56);
 const Colour KEY_IRON = rgb(118, 106, 97);
@@ -49,9 +49,6 @@ const std::array<Spot, 5> STRAW_DOTS{{{-1.02f, 0.62f, 0.035f},
                                       {-0.76f, 0.76f, 0.02f}}};
 
 void disc(Point c, float r, const Colour& colour) { shapes::fill_circle(c.x, c.y, r, colour); }
-void capped(Point a, Point b, float width, const Colour& colour) {
-  draw_capped_line(a.x, a.y, b.x, b.y, width, colour);
-}
 Point plus(Point a, Point b, float k) { return {a.x + k * b.x, a.y + k * b.y}; }
 
 // A point of the tilted head's frame, (p, q) in units of w from its feet.
@@ -80,14 +77,14 @@ void draw_key(float x, float y, float s, float d) {
   const Point bits[2] = {plus(end, u, -0.02f * s), plus(end, u, -0.14f * s)};
   const float shaft = 0.075f * s;
   disc(bow, 0.12f * s + d, INK);
-  capped(bow, end, shaft + 2 * d, INK);
-  for (const Point& b : bits) capped(b, plus(b, n, 0.14f * s), shaft + 2 * d, INK);
+  peoples::capped(bow, end, shaft + 2 * d, INK);
+  for (const Point& b : bits) peoples::capped(b, plus(b, n, 0.14f * s), shaft + 2 * d, INK);
   disc(bow, 0.12f * s, KEY_IRON);
-  capped(bow, end, shaft, KEY_IRON);
-  for (const Point& b : bits) capped(b, plus(b, n, 0.14f * s), shaft, KEY_RUST);
+  peoples::capped(bow, end, shaft, KEY_IRON);
+  for (const Point& b : bits) peoples::capped(b, plus(b, n, 0.14f * s), shaft, KEY_RUST);
   const Point shaft_vector{end.x - bow.x, end.y - bow.y};
-  capped(plus(bow, shaft_vector, 0.72f), end, shaft, KEY_RUST);
-  capped(plus(plus(bow, u, 0.12f * s), m, 0.015f * s), plus(end, m, 0.015f * s), 0.02f * s, KEY_SHINE);
+  peoples::capped(plus(bow, shaft_vector, 0.72f), end, shaft, KEY_RUST);
+  peoples::capped(plus(plus(bow, u, 0.12f * s), m, 0.015f * s), plus(end, m, 0.015f * s), 0.02f * s, KEY_SHINE);
   for (const Spot& st : KEY_STAINS) disc(plus(plus(bow, shaft_vector, st.a), n, st.b * s), st.radius * s, KEY_STAIN);
   for (const Spot& st : KEY_STUDS) disc({bow.x + st.a * s, bow.y + st.b * s}, st.radius * s, KEY_RUST);
   disc(bow, 0.05f * s, INK);
@@ -106,7 +103,7 @@ void draw_sleeping_judge(float x, float y, float size, float time) {
   shapes::bezier_points_into(light, {x + 0.45f * s, y - 0.68f * s}, {x + 0.68f * s, y - 0.1f * s},
                              {x + 0.25f * s, y + 0.48f * s});
   shapes::stroke_polyline(sash, 0.2f * s + 2 * d, INK);
-  shapes::stroke_polyline(sash, 0.2f * s, SASH);
+  shapes::stroke_polyline(sash, 0.2f * s, peoples::SASH);
   shapes::stroke_polyline(light, 0.045f * s, SASH_LIGHT);
 
   const Point ring{x + 0.42f * s, y + 0.34f * s};

@@ -6,6 +6,7 @@
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/peoples/carved_wall.hpp"
+#include "client/art/peoples/people_parts.hpp"
 #include "client/art/peoples/sigil_stone.hpp"
 #include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
@@ -18,7 +19,6 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-const Colour GROUND_SHADOW{0, 0, 0, 0.28f};
 const Colour GRATE_STONE = rgb(108, 102, 95);
 const Colour GRATE_BEVEL = rgb(148, 141, 132);
 const Colour GRATE_THROAT = rgb(56, 52, 47);
@@ -37,7 +37,7 @@ const Colour INK_POT = rgb(59, 47, 41);
 const Colour QUILL = rgb(241, 239, 230);
 
 // Design points in units of the size about the centre.
-struct Frame {
+struct TalkerFrame {
   float x, y, s;
   Point map(Point p) const { return {x + p.x * s, y + p.y * s}; }
   void capped(Point a, Point b, float width, const Colour& colour) const {
@@ -60,22 +60,22 @@ std::array<Point, 4> box(float left, float top, float right, float bottom) {
 
 // Stroked closed in ink first, the fill laid over it.
 template <std::size_t N>
-void outlined(const Frame& f, const std::array<Point, N>& design, float width, const Colour& fill) {
+void talker_outlined(const TalkerFrame& f, const std::array<Point, N>& design, float width, const Colour& fill) {
   const auto points = parts::mapped(f, design);
   shapes::stroke_closed_polyline(points, width, INK);
   fill_polygon(points, fill);
 }
 
-void draw_air_grate(const Frame& f) {
+void draw_air_grate(const TalkerFrame& f) {
   const float s = f.s, w = std::max(1.4f * s / 48, 1.0f);
-  outlined(f, box(-0.44f, -0.30f, 0.44f, 0.42f), 2 * w, GRATE_STONE);
+  talker_outlined(f, box(-0.44f, -0.30f, 0.44f, 0.42f), 2 * w, GRATE_STONE);
   fill_polygon(
       parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {0.44f, -0.30f}, {0.36f, -0.22f}, {-0.36f, -0.22f}}}),
       GRATE_BEVEL);
   fill_polygon(
       parts::mapped(f, std::array<Point, 4>{{{-0.44f, -0.30f}, {-0.36f, -0.22f}, {-0.36f, 0.34f}, {-0.44f, 0.42f}}}),
       GRATE_BEVEL);
-  outlined(f, box(-0.35f, -0.21f, 0.35f, 0.33f), 2 * w, INK);
+  talker_outlined(f, box(-0.35f, -0.21f, 0.35f, 0.33f), 2 * w, INK);
   fill_polygon(parts::mapped(f, box(-0.35f, -0.21f, 0.35f, -0.12f)), GRATE_THROAT);
   for (float bx : {-0.23f, -0.077f, 0.077f, 0.23f}) {
     f.capped({bx, -0.21f}, {bx, 0.33f}, 0.085f * s + 2 * w, INK);
@@ -88,16 +88,16 @@ void draw_air_grate(const Frame& f) {
   f.circle({0.39f, 0.07f}, 0.04f * s, RIVET);
 }
 
-void draw_tidy_heap(const Frame& f) {
+void draw_tidy_heap(const TalkerFrame& f) {
   const float w = std::max(1.3f * f.s / 48, 1.0f);
-  f.ellipse({0.08f, 0.38f}, 0.5f, 0.12f, GROUND_SHADOW);
+  f.ellipse({0.08f, 0.38f}, 0.5f, 0.12f, peoples::GROUND_SHADOW);
   for (unsigned r = 0; r < 4; ++r) {
     const float cy = 0.3f - 0.2f * static_cast<float>(r);
     const bool copper = r < 2;
     for (unsigned i = 0; i < 4 - r; ++i) {
       const float cx = (static_cast<float>(i) - static_cast<float>(3 - r) / 2) * 0.225f;
       const float top = cy - 0.094f;
-      outlined(f, box(cx - 0.1045f, top, cx + 0.1045f, cy + 0.094f), 2 * w, GRATE_STONE);
+      talker_outlined(f, box(cx - 0.1045f, top, cx + 0.1045f, cy + 0.094f), 2 * w, GRATE_STONE);
       fill_polygon(parts::mapped(f, std::array<Point, 4>{{{cx - 0.1045f, top},
                                                           {cx + 0.1045f, top},
                                                           {cx + 0.0745f, top + 0.045f},
@@ -109,16 +109,17 @@ void draw_tidy_heap(const Frame& f) {
   }
 }
 
-void draw_assay_ledger(const Frame& f) {
+void draw_assay_ledger(const TalkerFrame& f) {
   const float s = f.s, w = std::max(1.3f * s / 48, 1.0f);
-  f.ellipse({0.05f, 0.4f}, 0.42f, 0.1f, GROUND_SHADOW);
-  outlined(f, box(-0.34f, -0.02f, 0.34f, 0.38f), 2 * w, BOX_WOOD);
+  f.ellipse({0.05f, 0.4f}, 0.42f, 0.1f, peoples::GROUND_SHADOW);
+  talker_outlined(f, box(-0.34f, -0.02f, 0.34f, 0.38f), 2 * w, BOX_WOOD);
   for (float yy : {0.11f, 0.24f}) f.capped({-0.32f, yy}, {0.32f, yy}, 0.7f * w, BOX_SEAM);
-  outlined(f, std::array<Point, 4>{{{-0.38f, -0.2f}, {0.38f, -0.2f}, {0.34f, -0.02f}, {-0.34f, -0.02f}}}, 2 * w,
-           BOX_LID);
+  talker_outlined(f, std::array<Point, 4>{{{-0.38f, -0.2f}, {0.38f, -0.2f}, {0.34f, -0.02f}, {-0.34f, -0.02f}}}, 2 * w,
+                  BOX_LID);
   for (float side : {1.0f, -1.0f}) {
-    outlined(f, std::array<Point, 4>{{{0, -0.17f}, {side * -0.29f, -0.24f}, {side * -0.27f, -0.05f}, {0, -0.04f}}},
-             1.6f * w, PAPER);
+    talker_outlined(f,
+                    std::array<Point, 4>{{{0, -0.17f}, {side * -0.29f, -0.24f}, {side * -0.27f, -0.05f}, {0, -0.04f}}},
+                    1.6f * w, PAPER);
     const Point lines[3][2] = {{{-0.04f, -0.17f}, {-0.21f, -0.18f}},
                                {{-0.04f, -0.125f}, {-0.18f, -0.135f}},
                                {{-0.04f, -0.08f}, {-0.15f, -0.09f}}};
@@ -134,7 +135,7 @@ void draw_assay_ledger(const Frame& f) {
 }  // namespace
 
 void draw_mine_talker(MineTalkerVariant variant, float x, float y, float size, float time) {
-  const Frame f{x, y, size};
+  const TalkerFrame f{x, y, size};
   switch (variant) {
     case MineTalkerVariant::AirGrate:
       draw_air_grate(f);

@@ -6,6 +6,7 @@
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/hash.hpp"
+#include "client/art/peoples/people_parts.hpp"
 #include "client/art/picture_parts.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
@@ -21,7 +22,6 @@ const Colour STONE = rgb(119, 122, 130);
 const Colour STONE_LIT = rgb(158, 161, 168);
 const Colour STONE_SHADE = rgb(59, 61, 68);
 const Colour SIGIL_LIGHT = rgb(198, 200, 205);
-const Colour LICHEN_ORANGE = rgb(192, 112, 58);
 const Colour LICHEN_YELLOW = rgb(200, 180, 74);
 const Colour GRASS = rgb(86, 132, 57);
 
@@ -31,7 +31,7 @@ const std::array<Point, 5> LIT{{{0.24f, 0.9f}, {0.2f, 0.2f}, {0.36f, -0.42f}, {0
 const std::array<Point, 4> SHADE{{{0.78f, -0.2f}, {0.8f, 0.9f}, {0.66f, 0.9f}, {0.64f, -0.3f}}};
 const std::array<Point, 5> ZIGZAG{{{0.36f, 0.34f}, {0.46f, 0.0f}, {0.5f, 0.06f}, {0.56f, -0.04f}, {0.65f, 0.34f}}};
 
-struct Frame {
+struct SigilFrame {
   float x, y, s;
   Point map(Point p) const { return {x + p.x * s, y + p.y * s}; }
   void capped(Point a, Point b, float width, const Colour& colour) const {
@@ -41,7 +41,7 @@ struct Frame {
 };
 
 // The sigil, its every point moved by (dx, dy) design units.
-void draw_sigil(const Frame& f, float dx, float dy, const Colour& colour) {
+void draw_sigil(const SigilFrame& f, float dx, float dy, const Colour& colour) {
   auto moved = [&](Point p) { return Point{p.x + dx, p.y + dy}; };
   const float stroke = 0.03f * f.s, dash = 0.036f * f.s;
   for (std::size_t i = 0; i + 1 < ZIGZAG.size(); ++i) f.capped(moved(ZIGZAG[i]), moved(ZIGZAG[i + 1]), stroke, colour);
@@ -70,7 +70,7 @@ LichenSpot sigil_lichen_spot(std::uint32_t seed, std::uint32_t j) {
 }  // namespace
 
 void draw_sigil_stone(float x, float y, float s, std::uint32_t seed) {
-  const Frame f{x, y, s};
+  const SigilFrame f{x, y, s};
   const float line = std::max(0.028f * s, 0.9f);
   const auto outline = parts::mapped(f, OUTLINE);
   shapes::stroke_closed_polyline(outline, 2 * line, INK);
@@ -84,7 +84,7 @@ void draw_sigil_stone(float x, float y, float s, std::uint32_t seed) {
   for (std::uint32_t j = 0; j < 5; ++j) {
     const LichenSpot spot = sigil_lichen_spot(seed, j);
     const Point c = f.map(spot.centre);
-    shapes::fill_circle(c.x, c.y, spot.radius * s, j == 0 || j == 3 ? LICHEN_ORANGE : LICHEN_YELLOW);
+    shapes::fill_circle(c.x, c.y, spot.radius * s, j == 0 || j == 3 ? peoples::LICHEN_ORANGE : LICHEN_YELLOW);
   }
   f.capped({0.26f, 0.92f}, {0.2f, 0.78f}, 0.02f * s, GRASS);
   f.capped({0.3f, 0.92f}, {0.28f, 0.78f}, 0.02f * s, GRASS);

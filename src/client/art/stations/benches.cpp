@@ -28,7 +28,6 @@ constexpr Colour PARCHMENT = rgb(230, 210, 164);
 constexpr Colour PARCHMENT_EDGE = rgb(138, 106, 58);
 constexpr Colour DARK_INK = rgb(58, 42, 28);
 constexpr Colour VIOLET_INK = rgb(30, 21, 48);
-constexpr Colour QUILL = rgb(233, 225, 204);
 constexpr Colour PIN_RED = rgb(200, 52, 58);
 constexpr Colour PAPER_WHITE = rgb(255, 250, 240);
 

@@ -16,8 +16,8 @@ using namespace parts;
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour WOOD = rgb(85, 51, 29);
-constexpr Colour WOOD_DARK = rgb(46, 26, 14);
+constexpr Colour LECTERN_WOOD = rgb(85, 51, 29);
+constexpr Colour LECTERN_WOOD_DARK = rgb(46, 26, 14);
 constexpr Colour WOOD_EDGE = rgb(111, 70, 40);
 constexpr Colour WOOD_LIT = rgb(143, 99, 61);
 constexpr Colour COVER = rgb(47, 74, 126);
@@ -28,7 +28,6 @@ constexpr Colour RIGHT_PAGE{0.84450984f, 0.806470633f, 0.720000029f, 1};
 constexpr Colour GUTTER{0.770745099f, 0.724941194f, 0.626823545f, 1};
 constexpr Colour WRITING = rgb(154, 144, 128);
 constexpr Colour GILT = rgb(242, 201, 76);
-constexpr Colour QUILL = rgb(233, 225, 204);
 
 constexpr std::array<Point, 3> LEFT_LEG{{{-2, 8}, {-9, 9.5f}, {-15, 13.5f}}};
 constexpr std::array<Point, 3> RIGHT_LEG{{{2, 8}, {9, 9.5f}, {15, 13.5f}}};
@@ -89,7 +88,7 @@ void draw_lectern(float x, float y, float t) {
   const std::array<const std::array<Point, 3>*, 3> legs{&LEFT_LEG, &RIGHT_LEG, &FRONT_LEG};
   for (const auto* leg : legs) shapes::stroke_polyline(mapped(f, *leg), 5.4f * u, INK);
   for (const auto* leg : legs) {
-    shapes::stroke_polyline(mapped(f, *leg), 3 * u, WOOD);
+    shapes::stroke_polyline(mapped(f, *leg), 3 * u, LECTERN_WOOD);
     const Point foot = leg->back();
     disc(f, foot.x, foot.y, 2.6f * u, INK);
     disc(f, foot.x, foot.y, 1.8f * u, bronze1);
@@ -98,16 +97,16 @@ void draw_lectern(float x, float y, float t) {
 
   outlined(f, std::array<Point, 10>{{{-3.5f, -4}, {3.5f, -4}, {4, -1}, {5.5f, 3}, {4, 6.5f}, {5, 9.5f}, {-5, 9.5f},
                                      {-4, 6.5f}, {-5.5f, 3}, {-4, -1}}},
-           WOOD);
+           LECTERN_WOOD);
   stroke(f, {{-2.4f, -3}, {-3.8f, 3}, {-2.8f, 8.5f}}, 1.4f * u, WOOD_EDGE);
-  outlined(f, std::array<Point, 4>{{{-18, -9}, {18, -9}, {9, -3}, {-9, -3}}}, WOOD_DARK);
+  outlined(f, std::array<Point, 4>{{{-18, -9}, {18, -9}, {9, -3}, {-9, -3}}}, LECTERN_WOOD_DARK);
   outlined(f, std::array<Point, 4>{{{-5, -7.8f}, {5, -7.8f}, {5, -4.6f}, {-5, -4.6f}}}, bronze1);
   line(f, {-3.4f, -6.2f}, {3.4f, -6.2f}, 0.7f * u, bronze0);
 
-  outlined(f, std::array<Point, 4>{{{-19, -31}, {19, -31}, {21.5f, -12}, {-21.5f, -12}}}, WOOD);
+  outlined(f, std::array<Point, 4>{{{-19, -31}, {19, -31}, {21.5f, -12}, {-21.5f, -12}}}, LECTERN_WOOD);
   line(f, {-18.2f, -30}, {18.2f, -30}, 1.2f * u, WOOD_LIT);
   line(f, {-18.4f, -29}, {-20.4f, -13}, 1.2f * u, WOOD_EDGE);
-  outlined(f, std::array<Point, 4>{{{-21.5f, -12}, {21.5f, -12}, {21.5f, -8.5f}, {-21.5f, -8.5f}}}, WOOD_DARK);
+  outlined(f, std::array<Point, 4>{{{-21.5f, -12}, {21.5f, -12}, {21.5f, -8.5f}, {-21.5f, -8.5f}}}, LECTERN_WOOD_DARK);
   line(f, {-20.5f, -11}, {20.5f, -11}, 0.8f * u, WOOD_EDGE);
 
   const auto cover = mapped(f, {{-17, -29.5f}, {17, -29.5f}, {18.5f, -13.2f}, {-18.5f, -13.2f}});
@@ -125,10 +124,10 @@ void draw_lectern(float x, float y, float t) {
   stroke(f, {{7, -14.6f}, {7.8f, -9}, {7.2f, -4}}, 1.4f * u, GILT);
 
   stroke(f, {{16.5f, -12}, {19.5f, -19}, {23, -26}}, 2 * u, INK);
-  stroke(f, {{16.5f, -12}, {19.5f, -19}, {23, -26}}, u, QUILL);
+  stroke(f, {{16.5f, -12}, {19.5f, -19}, {23, -26}}, u, station_colours::QUILL);
   const auto vane =
       mapped(f, {{18.6f, -16}, {21.8f, -18.5f}, {24.6f, -24}, {23.6f, -27.5f}, {21, -23}, {18.8f, -19.5f}});
-  fan(f, 21.5f, -21, vane, QUILL);
+  fan(f, 21.5f, -21, vane, station_colours::QUILL);
   shapes::stroke_closed_polyline(vane, 0.8f * u, INK);
 
   disc(f, 16.5f, -10.5f, 3.4f * u, INK);

@@ -23,10 +23,10 @@ constexpr Colour GLOW{0.722f, 0.251f, 0.055f, 1};
 constexpr Colour OUTER_FLAME{0.949f, 0.525f, 0.180f, 1};
 constexpr Colour INNER_FLAME{1, 0.761f, 0.290f, 1};
 constexpr Colour EMBERS{1, 0.945f, 0.722f, 1};
-constexpr Colour LIT_STONE{0.580f, 0.553f, 0.518f, 1};
+constexpr Colour RING_LIT_STONE{0.580f, 0.553f, 0.518f, 1};
 constexpr Colour RING_STONE{0.424f, 0.400f, 0.373f, 1};
 constexpr Colour STONE_OUTLINE{0.220f, 0.204f, 0.184f, 1};
-constexpr Colour SOOT{0.141f, 0.122f, 0.110f, 1};
+constexpr Colour RING_SOOT{0.141f, 0.122f, 0.110f, 1};
 
 void rect(float x, float y, float w, float h, const Colour& colour) { shapes::fill_rect(x, y, w, h, colour); }
 
@@ -45,7 +45,7 @@ void draw_furnace_body(float cx, float cy, float b, float dy, float rx, float ry
     lit[1 + k] = {cx - 0.06f * tile + 0.8f * rx * std::cos(a), dy - 0.02f * tile - 0.88f * ry * std::sin(a)};
   }
   lit[12] = {cx - 0.12f * tile, b - 0.03f * tile};
-  shapes::fill_polygon_fan(cx - 0.2f * tile, cy, lit, LIT_STONE);
+  shapes::fill_polygon_fan(cx - 0.2f * tile, cy, lit, RING_LIT_STONE);
 
   std::array<Point, 8> shade;
   shade[0] = {cx + 0.55f * rx, b};
@@ -68,7 +68,7 @@ void draw_furnace_mouth(float cx, float yt, float yb, float tile, float time, fl
     outline[2 + k] = {cx + 0.15f * tile * std::cos(a), ys - 0.12f * tile * std::sin(a)};
   }
   outline[13] = {cx + 0.15f * tile, yb};
-  shapes::fill_polygon_fan(cx, (yt + yb) / 2 + 0.03f * tile, outline, SOOT);
+  shapes::fill_polygon_fan(cx, (yt + yb) / 2 + 0.03f * tile, outline, RING_SOOT);
   draw_station_fire(cx, yb - 0.01f * tile, 0.3f * tile, 0.26f * tile, time, flash);
   shapes::stroke_closed_polyline(outline, 1.4f * u, INK);
 
@@ -78,7 +78,8 @@ void draw_furnace_mouth(float cx, float yt, float yb, float tile, float time, fl
     ring[k] = {cx + (0.15f * tile + 2.5f * u) * std::cos(a), ys - (0.12f * tile + 2.5f * u) * std::sin(a)};
   }
   shapes::stroke_polyline(ring, 3 * u, Colour{0.749f, 0.722f, 0.682f, 1});
-  shapes::fill_rounded_rect({cx - 0.035f * tile, yt - 0.11f * tile, 0.07f * tile, 0.06f * tile}, 1.5f * u, LIT_STONE);
+  shapes::fill_rounded_rect({cx - 0.035f * tile, yt - 0.11f * tile, 0.07f * tile, 0.06f * tile}, 1.5f * u,
+                            RING_LIT_STONE);
 }
 
 float flame_scale(float time, int i, float flash) {
@@ -141,7 +142,7 @@ void draw_stone_ring(float cx, float cy, float tile, bool back) {
     shapes::stroke_closed_polyline(stone, 1.2f * u, STONE_OUTLINE);
     const Point lit_c{c.x - 0.015f * tile, c.y - 0.018f * tile};
     for (Point& p : stone) p = {lit_c.x + 0.55f * (p.x - c.x), lit_c.y + 0.55f * (p.y - c.y)};
-    shapes::fill_polygon_fan(lit_c.x, lit_c.y, stone, LIT_STONE);
+    shapes::fill_polygon_fan(lit_c.x, lit_c.y, stone, RING_LIT_STONE);
     ++k;
   }
 }

@@ -20,6 +20,7 @@ inline constexpr shapes::Colour MORTAR = rgb(56, 52, 47);
 inline constexpr shapes::Colour IRON_DARK = rgb(58, 64, 72);
 inline constexpr shapes::Colour IRON_LIGHT = rgb(89, 98, 108);
 inline constexpr shapes::Colour FIRE_GLOW = rgb(255, 194, 74);
+inline constexpr shapes::Colour QUILL = rgb(233, 225, 204);
 }  // namespace station_colours
 
 // The fire light's breathing at `time` seconds, 0..1; furnace, campfire and

@@ -2,6 +2,7 @@
 // Clipping to a vertical band x_min ≤ x ≤ x_max, so that each tile of a
 // shape spread over several tiles draws only its own slice. Either bound may
 // be infinite; an edge is cut only at a finite bound it crosses.
+#include <cmath>
 #include <optional>
 #include <span>
 #include <utility>
@@ -9,6 +10,9 @@
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+// The bound of a band open on that side.
+inline constexpr float BAND_INF = INFINITY;
 
 // The part of the segment inside the band, its ends ordered by x; none when
 // it lies wholly to one side.

@@ -22,7 +22,6 @@ constexpr std::array<Colour, 5> COURSE_SHADES{Colour{0.561f, 0.522f, 0.455f, 1},
                                               Colour{0.494f, 0.455f, 0.400f, 1}, Colour{0.690f, 0.643f, 0.557f, 1},
                                               Colour{0.588f, 0.541f, 0.478f, 1}};
 
-constexpr float FACE_INF = INFINITY;
 
 }  // namespace
 
@@ -124,7 +123,7 @@ void draw_side_window(const WallPiece& wall, float yt, bool bank) {
     shapes::draw_line(glass.x + glass.w, glass.y, glass.x, glass.y + glass.h, lw, lead);
   }
   const float line = std::max(u, 0.6f);
-  stroke_outline_in_band(walls::corners(glass), -FACE_INF, FACE_INF, line, INK);
+  stroke_outline_in_band(walls::corners(glass), -BAND_INF, BAND_INF, line, INK);
   if (bank || t < 20) return;
 
   const float sh = std::min(0.3f * t, 0.32f * big_h);
@@ -133,7 +132,7 @@ void draw_side_window(const WallPiece& wall, float yt, bool bank) {
     const shapes::Rect shutter{x + 0.1f * t, top, 0.13f * t, sh};
     walls::rect(shutter.x, shutter.y, shutter.w, shutter.h, paint);
     shapes::draw_line(x + 0.165f * t, top, x + 0.165f * t, top + sh, line, parts::with_alpha(INK, 0.4f));
-    stroke_outline_in_band(walls::corners(shutter), -FACE_INF, FACE_INF, line, INK);
+    stroke_outline_in_band(walls::corners(shutter), -BAND_INF, BAND_INF, line, INK);
   }
 }
 

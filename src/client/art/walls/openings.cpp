@@ -19,7 +19,6 @@ using parts::with_alpha;
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float OPENING_INF = INFINITY;
 constexpr Colour BEAM = rgb(74, 46, 28);
 constexpr Colour TIMBER_JAMB = rgb(103, 70, 48);
 constexpr Colour STONE_JAMB = rgb(170, 162, 147);
@@ -27,7 +26,7 @@ constexpr Colour STONE_JAMB = rgb(170, 162, 147);
 void draw_jamb(const WallPiece& p, float left, float top, const Colour& colour) {
   const shapes::Rect jamb{left, top, 0.12f * p.tile, p.height_px};
   shapes::fill_rect(jamb.x, jamb.y, jamb.w, jamb.h, colour);
-  stroke_outline_in_band(walls::corners(jamb), -OPENING_INF, OPENING_INF, heavy_line(p.tile), INK);
+  stroke_outline_in_band(walls::corners(jamb), -BAND_INF, BAND_INF, heavy_line(p.tile), INK);
 }
 
 void draw_front_doorway(const WallPiece& p, Neighbours n) {

@@ -40,7 +40,6 @@ constexpr std::array<WallArt, WALL_ART_ENTRIES> TABLE{{
     {&defs::fence_doorway, WALL_FENCE, OPENING_DOORWAY},
 }};
 
-constexpr float INF = INFINITY;
 
 constexpr Colour STONE_CAP = rgb(170, 162, 147);
 constexpr Colour TIMBER_CAP = rgb(103, 70, 48);
@@ -128,7 +127,7 @@ void draw_window(const WallPiece& p, float cx) {
     const shapes::Rect shutter{left, gt - 0.01f * t, 0.13f * t, gh + 0.02f * t};
     shapes::fill_rect(shutter.x, shutter.y, shutter.w, shutter.h, paint);
     shapes::draw_line(left + 0.065f * t, gt, left + 0.065f * t, gb, plain_line(t), with_alpha(INK, 0.4f));
-    stroke_outline_in_band(walls::corners(shutter), -INF, INF, plain_line(t), INK);
+    stroke_outline_in_band(walls::corners(shutter), -BAND_INF, BAND_INF, plain_line(t), INK);
   }
   shapes::fill_rect(cx - 0.19f * t, gb, 0.38f * t, 0.05f * t, stone ? STONE_CAP : TIMBER_CAP);
   if (wall_unit(p, 0x6E8AECA8u) >= 0.55f) return;
@@ -180,7 +179,7 @@ void draw_bank_window(const WallPiece& p, float cx) {
   for (std::size_t i = 0; i < glass.size(); ++i)
     surround[i] = {pivot.x + 1.3f * (glass[i].x - pivot.x), pivot.y + 1.12f * (glass[i].y - pivot.y)};
   fill_polygon(surround, STONE_CAP);
-  stroke_outline_in_band(surround, -INF, INF, plain_line(t), with_alpha(INK, 0.6f));
+  stroke_outline_in_band(surround, -BAND_INF, BAND_INF, plain_line(t), with_alpha(INK, 0.6f));
   const float k = 0.12f + 0.05f * std::sin(static_cast<float>(p.tile_x) + 0.8f * p.time);
   fill_polygon(glass, {(58 + 184 * k) / 255, (90 + 111 * k) / 255, (110 - 34 * k) / 255, 1});
   if (t >= 20) {
@@ -194,7 +193,7 @@ void draw_bank_window(const WallPiece& p, float cx) {
       }
     }
   }
-  stroke_outline_in_band(glass, -INF, INF, heavy_line(t), INK);
+  stroke_outline_in_band(glass, -BAND_INF, BAND_INF, heavy_line(t), INK);
   shapes::fill_rect(cx - 0.22f * t, gb, 0.44f * t, 0.06f * t, STONE_CAP);
 }
 

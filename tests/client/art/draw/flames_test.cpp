@@ -15,7 +15,7 @@ namespace {
 
 using shapes::ShapeMesh;
 
-using testing::record;
+using testing_recorded::record;
 
 constexpr std::array<std::uint8_t, 4> TONGUE{242, 134, 46, 255};
 

@@ -16,8 +16,8 @@ namespace {
 using shapes::ShapeMesh;
 using Rgba = std::array<std::uint8_t, 4>;
 
-using testing::colour_of;
-using testing::record;
+using testing_recorded::colour_of;
+using testing_recorded::record;
 
 bool same_rgb(const Rgba& a, const Rgba& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 

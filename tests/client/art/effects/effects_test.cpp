@@ -22,7 +22,7 @@ namespace dm::client {
 namespace {
 
 using shapes::Point;
-using testing::record;
+using testing_recorded::record;
 namespace n = game::nodes;
 namespace st = game::stations;
 
@@ -240,7 +240,7 @@ TEST(EffectPieces, TurnedSplinterAndCapLieWhereTheirCornersSay) {
   const auto splinter = record([] { draw_splinter_shard(100, 100, 10, std::numbers::pi_v<float> / 2, {{}, 1}); });
   ASSERT_FALSE(splinter.empty());
   // The body fan's first corner.
-  const Point p0 = testing::fan_corner(splinter[1], 0);
+  const Point p0 = testing_recorded::fan_corner(splinter[1], 0);
   EXPECT_NEAR(p0.x, 100 - 0.1f * 10, 1e-3);
   EXPECT_NEAR(p0.y, 100 + 10, 1e-3);
 }

@@ -15,7 +15,7 @@
 namespace dm::client {
 namespace {
 
-using namespace testing;
+using namespace testing_recorded;
 using shapes::Point;
 using shapes::ShapeMesh;
 

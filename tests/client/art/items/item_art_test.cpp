@@ -19,7 +19,7 @@
 namespace dm::client {
 namespace {
 
-using namespace testing;
+using namespace testing_recorded;
 using shapes::ShapeMesh;
 
 TEST(ItemArtTable, EveryRegisteredItemHasItsOwnPicture) {

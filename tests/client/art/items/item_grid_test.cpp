@@ -79,9 +79,9 @@ TEST(ItemGrid, EveryPictureShowsInItsCell) {
   const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
   std::filesystem::create_directories(dir);
   const auto temp = dir / ("item-pictures." + std::to_string(::getpid()) + ".png");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   ASSERT_TRUE(gpu::save_screenshot(temp.string(), shot));
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   std::filesystem::rename(temp, dir / "item-pictures.png");
 }
 

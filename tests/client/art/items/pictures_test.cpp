@@ -29,12 +29,12 @@
 namespace dm::client {
 namespace {
 
-using namespace testing;
+using namespace testing_recorded;
 using shapes::Point;
 using shapes::ShapeMesh;
 using Meshes = std::vector<ShapeMesh>;
 
-constexpr float TOL = 1e-3f;
+constexpr float PICTURE_TOL = 1e-3f;
 constexpr float PI = std::numbers::pi_v<float>;
 
 Meshes picture(const game::ItemDef& item, float x = 0, float y = 0, float size = 56) {
@@ -75,7 +75,7 @@ float to_segment(Point p, Point a, Point b) {
   return dist(p, {a.x + t * dx, a.y + t * dy});
 }
 
-TEST(ItemPictures, KindsSharingADrawerDifferOnlyInColour) {
+TEST(ItemPictures, GearKindsSharingADrawerDifferOnlyInColour) {
   namespace it = game::items;
   const std::vector<std::vector<const game::ItemDef*>> kinds = {
       {&it::bound_atlas, &it::illuminated_atlas, &it::master_atlas},
@@ -158,13 +158,13 @@ TEST(ChartPictures, SheetBorderShowsHalfItsWidthOutsideTheFill) {
         nearest = std::min(nearest, to_segment(at(outline, v), c.sheet[e], c.sheet[(e + 1) % 4]));
       widest = std::max(widest, nearest);
     }
-    EXPECT_NEAR(widest, 1.3f, TOL) << c.item.key;
+    EXPECT_NEAR(widest, 1.3f, PICTURE_TOL) << c.item.key;
     // Two triangles of paper right after, spanning the sheet's corners.
     for (std::size_t t : {1u, 2u}) {
       EXPECT_EQ(colour_of(meshes[t]), bytes_of(c.paper)) << c.item.key;
       for (std::size_t v = 0; v < 3; ++v) {
         const Point p = at(meshes[t], v);
-        EXPECT_TRUE(std::any_of(c.sheet.begin(), c.sheet.end(), [&](Point q) { return dist(p, q) < TOL; }))
+        EXPECT_TRUE(std::any_of(c.sheet.begin(), c.sheet.end(), [&](Point q) { return dist(p, q) < PICTURE_TOL; }))
             << c.item.key;
       }
     }
@@ -208,9 +208,9 @@ TEST(FishPictures, SalmonIsTheUnspottedTroutScaledAboutItsDesignPoint) {
   ASSERT_LT(stripe + 6, spotted.size());
   for (std::size_t s = stripe + 1; s <= stripe + 6; ++s) {
     EXPECT_EQ(colour_of(spotted[s]), bytes_of(trout.body[0]));
-    EXPECT_NEAR(disc_radius(spotted[s]), 0.9f * 1.1f, TOL);
+    EXPECT_NEAR(disc_radius(spotted[s]), 0.9f * 1.1f, PICTURE_TOL);
   }
-  EXPECT_POINT(disc_centre(spotted[stripe + 1]), 1 + 1.1f * -8.023f, 1.1f * -0.798f, TOL);
+  EXPECT_POINT(disc_centre(spotted[stripe + 1]), 1 + 1.1f * -8.023f, 1.1f * -0.798f, PICTURE_TOL);
 }
 
 TEST(FishPictures, CharringMovesTheFishDownAndSmokeReplacesTheHighlight) {
@@ -221,13 +221,13 @@ TEST(FishPictures, CharringMovesTheFishDownAndSmokeReplacesTheHighlight) {
   // Smoke puffs last, neither scaled by the size nor moved down.
   const std::size_t n = meshes.size();
   EXPECT_EQ(bytes(n - 1), bytes_of(rgb(162, 156, 147, 0.55f)));
-  EXPECT_POINT(disc_centre(meshes[n - 1]), 3, -21, TOL);
-  EXPECT_NEAR(disc_radius(meshes[n - 1]), 2.4f, TOL);
-  EXPECT_POINT(disc_centre(meshes[n - 2]), -2, -15, TOL);
+  EXPECT_POINT(disc_centre(meshes[n - 1]), 3, -21, PICTURE_TOL);
+  EXPECT_NEAR(disc_radius(meshes[n - 1]), 2.4f, PICTURE_TOL);
+  EXPECT_POINT(disc_centre(meshes[n - 2]), -2, -15, PICTURE_TOL);
   // Before them the charred eye and its small pupil, two units lower.
   EXPECT_EQ(bytes(n - 4), bytes_of(rgb(90, 82, 75)));
-  EXPECT_POINT(disc_centre(meshes[n - 4]), 1 + 1.1f * 10.851f, 2 + 1.1f * -7.584f, TOL);
-  EXPECT_NEAR(disc_radius(meshes[n - 3]), 0.8f * 1.1f, TOL);
+  EXPECT_POINT(disc_centre(meshes[n - 4]), 1 + 1.1f * 10.851f, 2 + 1.1f * -7.584f, PICTURE_TOL);
+  EXPECT_NEAR(disc_radius(meshes[n - 3]), 0.8f * 1.1f, PICTURE_TOL);
   // Grill marks and embers both show.
   const auto count = [&](const shapes::Colour& c) {
     return std::count_if(meshes.begin(), meshes.end(), [&](const ShapeMesh& m) { return colour_of(m) == bytes_of(c); });
@@ -240,12 +240,12 @@ TEST(GarmentPictures, RuneTrimAlternatesUprightMarks) {
   const ArtPlacement f{0, 0, 1, 0, 1};
   const auto marks = record([&] { draw_rune_trim(f, {-18, 0}, {-12.5f, 2}, 2); });
   ASSERT_EQ(marks.size(), 2u);
-  EXPECT_POINT(mid(marks[0], 0, 1), -16.625f, 0.5f - 1.6f, TOL);
-  EXPECT_POINT(mid(marks[0], 2, 3), -16.625f, 0.5f + 1.6f, TOL);
-  EXPECT_POINT(mid(marks[1], 0, 1), -13.875f - 1.6f, 1.5f - 0.6f, TOL);
-  EXPECT_POINT(mid(marks[1], 2, 3), -13.875f + 1.6f, 1.5f - 0.6f, TOL);
+  EXPECT_POINT(mid(marks[0], 0, 1), -16.625f, 0.5f - 1.6f, PICTURE_TOL);
+  EXPECT_POINT(mid(marks[0], 2, 3), -16.625f, 0.5f + 1.6f, PICTURE_TOL);
+  EXPECT_POINT(mid(marks[1], 0, 1), -13.875f - 1.6f, 1.5f - 0.6f, PICTURE_TOL);
+  EXPECT_POINT(mid(marks[1], 2, 3), -13.875f + 1.6f, 1.5f - 0.6f, PICTURE_TOL);
   for (const ShapeMesh& m : marks) {
-    EXPECT_NEAR(dist(at(m, 0), at(m, 1)), 1.1f, TOL);
+    EXPECT_NEAR(dist(at(m, 0), at(m, 1)), 1.1f, PICTURE_TOL);
     EXPECT_EQ(colour_of(m), bytes_of(rgb(220, 212, 255)));
   }
   EXPECT_TRUE(record([&] { draw_rune_trim(f, {0, 0}, {1, 1}, 0); }).empty());
@@ -286,7 +286,7 @@ TEST(MeleePictures, MaceLiesOnTheDiagonal) {
   const std::size_t n = meshes.size();
   const Point knob = weapon_point(28.2f, 0), glint = weapon_point(29.04f, -0.85f);
   EXPECT_POINT(disc_centre(meshes[n - 3]), knob.x, knob.y, 2e-3f);
-  EXPECT_NEAR(disc_radius(meshes[n - 3]), 3.3f, TOL);
+  EXPECT_NEAR(disc_radius(meshes[n - 3]), 3.3f, PICTURE_TOL);
   EXPECT_EQ(colour_of(meshes[n - 3]), bytes_of(INK));
   EXPECT_POINT(disc_centre(meshes[n - 1]), glint.x, glint.y, 0.01f);
   EXPECT_EQ(colour_of(meshes[n - 1]), bytes_of(IRON_RAMP[3]));
@@ -313,8 +313,8 @@ TEST(MeleePictures, BladesAreTheSharedBladeOnTheDiagonal) {
   ASSERT_GT(dagger.size(), 3u);
   ASSERT_GT(sword.size(), 3u);
   EXPECT_EQ(colour_of(dagger[3]), bytes_of(INK));
-  EXPECT_NEAR(dist(at(dagger[3], 0), at(dagger[3], 1)), 1.456f, TOL);
-  EXPECT_NEAR(dist(at(sword[3], 0), at(sword[3], 1)), 1.3f, TOL);
+  EXPECT_NEAR(dist(at(dagger[3], 0), at(dagger[3], 1)), 1.456f, PICTURE_TOL);
+  EXPECT_NEAR(dist(at(sword[3], 0), at(sword[3], 1)), 1.3f, PICTURE_TOL);
   EXPECT_EQ(blade_specs[0].edge, 0u);
   EXPECT_EQ(blade_specs[1].edge, 1u);
   EXPECT_EQ(blade_specs[2].balls.size(), 3u);
@@ -323,13 +323,13 @@ TEST(MeleePictures, BladesAreTheSharedBladeOnTheDiagonal) {
 TEST(HidePictures, OneOutlineTurnedEitherWay) {
   const auto cow = record([] { draw_item_cowhide(0, 0, 1); });
   const auto badger = record([] { draw_item_badger_hide(0, 0, 1, GRITTED_RAMP); });
-  EXPECT_POINT(fan_corner(cow[0], 0), -14.976f, -7.259f, TOL);
+  EXPECT_POINT(fan_corner(cow[0], 0), -14.976f, -7.259f, PICTURE_TOL);
   EXPECT_POINT(fan_corner(badger[0], 0), -13.03f, -10.35f, 0.006f);
   EXPECT_EQ(colour_of(cow[0]), bytes_of(rgb(233, 229, 220)));
   EXPECT_EQ(colour_of(badger[0]), bytes_of(GRITTED_RAMP[1]));
   // The lit patch is fanned from its second point: points 1-4 and 18 shrunk.
   const Point second = ArtPlacement::at(0, 0, -0.12f, 1).map(0.6f * -9 - 2, 0.6f * -11 - 2);
-  EXPECT_POINT(at(cow[1], 0), second.x, second.y, TOL);
+  EXPECT_POINT(at(cow[1], 0), second.x, second.y, PICTURE_TOL);
   EXPECT_EQ(cow[1].vertices.size(), 15u);
   EXPECT_EQ(colour_of(cow.back()), bytes_of(INK));
   EXPECT_EQ(colour_of(badger.back()), bytes_of(INK));
@@ -361,20 +361,20 @@ TEST(BrewingPictures, FoamRimsGoDownBeforeAnyFroth) {
       const ShapeMesh& froth = meshes[first + n + 2 * b];
       const ShapeMesh& gleam = meshes[first + n + 2 * b + 1];
       EXPECT_EQ(colour_of(rim), bytes_of(INK)) << c.what << b;
-      EXPECT_NEAR(disc_radius(rim), r + 1.2f, TOL) << c.what << b;
-      EXPECT_POINT(disc_centre(froth), bx, by, TOL);
-      EXPECT_NEAR(disc_radius(froth), r, TOL) << c.what << b;
+      EXPECT_NEAR(disc_radius(rim), r + 1.2f, PICTURE_TOL) << c.what << b;
+      EXPECT_POINT(disc_centre(froth), bx, by, PICTURE_TOL);
+      EXPECT_NEAR(disc_radius(froth), r, PICTURE_TOL) << c.what << b;
       EXPECT_EQ(colour_of(froth), bytes_of(rgb(239, 231, 212))) << c.what << b;
-      EXPECT_POINT(disc_centre(gleam), bx - 0.6f, by - 0.8f, TOL);
+      EXPECT_POINT(disc_centre(gleam), bx - 0.6f, by - 0.8f, PICTURE_TOL);
     }
   }
 }
 
 TEST(KnifePicture, TipFollowsTheAngle) {
   const auto flat = record([] { draw_item_knife(10, 20, 2, 0); });
-  EXPECT_POINT(fan_corner(flat[0], 2), 10 + 20 * 2, 20 - 2, TOL);
+  EXPECT_POINT(fan_corner(flat[0], 2), 10 + 20 * 2, 20 - 2, PICTURE_TOL);
   const auto item = picture(game::items::knife);
-  EXPECT_POINT(fan_corner(item[0], 0), -3.508f, -0.832f, TOL);
+  EXPECT_POINT(fan_corner(item[0], 0), -3.508f, -0.832f, PICTURE_TOL);
   EXPECT_TRUE(shapes::meshes_equal(item, record([] { draw_item_knife(0, 0, 1, -0.75f); })));
 }
 
@@ -394,14 +394,14 @@ TEST(ShaftsPicture, ThreeShaftsUpToTheRightUnderOneBand) {
   const auto meshes = record([] { draw_item_arrow_shafts(0, 0, 1); });
   // Per shaft three capped lines of three meshes each, then the band.
   ASSERT_EQ(meshes.size(), 29u);
-  EXPECT_POINT(mid(meshes[9], 0, 1), -13.767f, 11.596f, TOL);
-  EXPECT_POINT(mid(meshes[9], 2, 3), 13.767f, -11.596f, TOL);
-  EXPECT_NEAR(dist(at(meshes[9], 0), at(meshes[9], 1)), 4.8f, TOL);
-  EXPECT_POINT(fan_corner(meshes[27], 0), -7.126f, -3.804f, TOL);
+  EXPECT_POINT(mid(meshes[9], 0, 1), -13.767f, 11.596f, PICTURE_TOL);
+  EXPECT_POINT(mid(meshes[9], 2, 3), 13.767f, -11.596f, PICTURE_TOL);
+  EXPECT_NEAR(dist(at(meshes[9], 0), at(meshes[9], 1)), 4.8f, PICTURE_TOL);
+  EXPECT_POINT(fan_corner(meshes[27], 0), -7.126f, -3.804f, PICTURE_TOL);
   EXPECT_EQ(colour_of(meshes[27]), bytes_of(rgb(122, 90, 58)));
   // The gleam keeps its screen offset up and to the left.
   const Point p{-13.767f, 11.596f}, q{13.767f, -11.596f};
-  EXPECT_POINT(mid(meshes[15], 0, 1), 0.9f * p.x + 0.1f * q.x - 0.5f, 0.9f * p.y + 0.1f * q.y - 0.5f, TOL);
+  EXPECT_POINT(mid(meshes[15], 0, 1), 0.9f * p.x + 0.1f * q.x - 0.5f, 0.9f * p.y + 0.1f * q.y - 0.5f, PICTURE_TOL);
 }
 
 TEST(SinewPicture, SpiralWindsOutFromFourToThirteenUnits) {
@@ -409,18 +409,18 @@ TEST(SinewPicture, SpiralWindsOutFromFourToThirteenUnits) {
   ASSERT_EQ(meshes.size(), 3u);
   const ShapeMesh& dark = meshes[0];
   ASSERT_EQ(dark.vertices.size(), 80u);
-  EXPECT_POINT(mid(dark, 0, 1), 4, 0, TOL);
+  EXPECT_POINT(mid(dark, 0, 1), 4, 0, PICTURE_TOL);
   // The last point lies 3.2 turns on, on the ellipse of radii 13 and 9.36.
   const Point end = mid(dark, 78, 79);
-  EXPECT_POINT(end, 13 * std::cos(6.4f * PI), 9.36f * std::sin(6.4f * PI), TOL);
-  EXPECT_NEAR(dist(at(dark, 0), at(dark, 1)), 3.6f, TOL);
+  EXPECT_POINT(end, 13 * std::cos(6.4f * PI), 9.36f * std::sin(6.4f * PI), PICTURE_TOL);
+  EXPECT_NEAR(dist(at(dark, 0), at(dark, 1)), 3.6f, PICTURE_TOL);
   EXPECT_EQ(colour_of(dark), bytes_of(INK));
   // The highlight follows points 24 to 35, up and left.
   const ShapeMesh& light = meshes[2];
   ASSERT_EQ(light.vertices.size(), 24u);
   const Point p24 = mid(dark, 48, 49), p35 = mid(dark, 70, 71);
-  EXPECT_POINT(mid(light, 0, 1), p24.x - 0.6f, p24.y - 0.6f, TOL);
-  EXPECT_POINT(mid(light, 22, 23), p35.x - 0.6f, p35.y - 0.6f, TOL);
+  EXPECT_POINT(mid(light, 0, 1), p24.x - 0.6f, p24.y - 0.6f, PICTURE_TOL);
+  EXPECT_POINT(mid(light, 22, 23), p35.x - 0.6f, p35.y - 0.6f, PICTURE_TOL);
 }
 
 TEST(ShortbowPicture, TheSharedBowAlongTheFallingDiagonal) {
@@ -446,14 +446,14 @@ TEST(TomePicture, PosesTurnThePictureAndStayInsideTheSquare) {
       // meshes are compared by their centres.
       const Point p = box_centre(upright[i]);
       SCOPED_TRACE(i);
-      EXPECT_POINT(box_centre(turned[i]), -p.y, p.x, TOL);
+      EXPECT_POINT(box_centre(turned[i]), -p.y, p.x, PICTURE_TOL);
     }
   }
   // A thicker line scale keeps the pages' corners.
   const auto thin = record([] { draw_item_tome({0, 0, 1, 0, 1}, 1, SLATE_COVER_RAMP, STILL_RAMP, 1); });
   const auto thick = record([] { draw_item_tome({0, 0, 1, 0, 1}, 2, SLATE_COVER_RAMP, STILL_RAMP, 1); });
-  EXPECT_POINT(fan_corner(thick[0], 0), -10, -13, TOL);
-  EXPECT_NEAR(dist(at(thick[1], 0), at(thick[1], 1)), 2 * dist(at(thin[1], 0), at(thin[1], 1)), TOL);
+  EXPECT_POINT(fan_corner(thick[0], 0), -10, -13, PICTURE_TOL);
+  EXPECT_NEAR(dist(at(thick[1], 0), at(thick[1], 1)), 2 * dist(at(thin[1], 0), at(thin[1], 1)), PICTURE_TOL);
 
   for (int i = 0; i < 12; ++i) {
     const float a = -PI + 2 * PI * static_cast<float>(i) / 12;

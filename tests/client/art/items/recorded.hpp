@@ -9,7 +9,7 @@
 #include "shapes/list.hpp"
 #include "shapes/recording.hpp"
 
-namespace dm::client::testing {
+namespace dm::client::testing_recorded {
 
 inline std::vector<shapes::ShapeMesh> record(const std::function<void()>& draw) {
   shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
@@ -46,7 +46,7 @@ inline bool same_geometry(const std::vector<shapes::ShapeMesh>& a, const std::ve
   return true;
 }
 
-}  // namespace dm::client::testing
+}  // namespace dm::client::testing_recorded
 
 #define EXPECT_POINT(p, ex, ey, tol)  \
   do {                                \

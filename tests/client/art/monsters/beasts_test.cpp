@@ -19,7 +19,7 @@ using base::PI;
 using shapes::Colour;
 using shapes::Point;
 using shapes::ShapeMesh;
-using testing::record;
+using testing_creatures::record;
 
 constexpr float TILE = 48;
 
@@ -35,16 +35,10 @@ PartsMotion striking(float swing) {
   return m;
 }
 
-std::size_t count_colour(const std::vector<ShapeMesh>& meshes, const Colour& colour) {
-  return static_cast<std::size_t>(std::count_if(meshes.begin(), meshes.end(), [&](const ShapeMesh& m) {
-    return !m.vertices.empty() && testing::same_rgba(m.vertices[0], colour);
-  }));
-}
-
 // The n-th mesh (from 0) in the colour, or nullptr.
 const ShapeMesh* nth_in(const std::vector<ShapeMesh>& meshes, const Colour& colour, std::size_t n) {
   for (const ShapeMesh& m : meshes) {
-    if (!m.vertices.empty() && testing::same_rgba(m.vertices[0], colour) && n-- == 0) return &m;
+    if (!m.vertices.empty() && testing_creatures::same_rgba(m.vertices[0], colour) && n-- == 0) return &m;
   }
   return nullptr;
 }
@@ -106,8 +100,8 @@ TEST(GreatSerpent, SpotsOnOddMiddleLinksTheTipOnTheLastUnlessALinkStandsOnTheOne
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const auto meshes = link_meshes(5, k.body, k.link, 0);
-    EXPECT_EQ(count_colour(meshes, SPOT), k.spots);
-    EXPECT_EQ(count_colour(meshes, SCALES), k.scale_meshes);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, SPOT), k.spots);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, SCALES), k.scale_meshes);
   }
 }
 
@@ -212,7 +206,7 @@ TEST(Drake, AWingOnTheBodysOwnSpotStillDrawsItsTipAboveIt) {
     const Point tip = polyline_point(*arm, 8);
     EXPECT_NEAR(tip.x, c.tip.x, 1e-3f);
     EXPECT_NEAR(tip.y, c.tip.y, 1e-3f);
-    EXPECT_TRUE(testing::all_finite(std::vector(arm->vertices)));
+    EXPECT_TRUE(testing_creatures::all_finite(std::vector(arm->vertices)));
   }
 }
 
@@ -249,8 +243,8 @@ TEST(Gravelmaw, CreasesAndGravelOnlyWhereALinkHasAStretchOfItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     const auto meshes = link_meshes(8, body, c.link, 0);
-    EXPECT_EQ(count_colour(meshes, MAW_RIM), c.creases);
-    EXPECT_EQ(count_colour(meshes, STONE), c.stones);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, MAW_RIM), c.creases);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, STONE), c.stones);
   }
 }
 
@@ -267,7 +261,7 @@ TEST(Gravelmaw, OnlyTheSixteenLinksABodyPlacesAreDrawn) {
 TEST(Gravelmaw, JointsAtBothEndsOfAOneLinkBodyAndWhereTheTubeFoldsBack) {
   // A hide disc at each joint, then the hide band.
   const auto joints = [](const std::vector<Point>& body, std::size_t link) {
-    return count_colour(link_meshes(8, body, link, 0), HIDE) - 1;
+    return testing_creatures::count_colour(link_meshes(8, body, link, 0), HIDE) - 1;
   };
   EXPECT_EQ(joints({{200, 150}}, 0), 2u);
   const std::vector<Point> straight{{300, 150}, {260, 150}, {220, 150}, {180, 150}, {140, 150}};

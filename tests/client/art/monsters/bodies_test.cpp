@@ -19,10 +19,10 @@ namespace {
 using base::PI;
 using shapes::DrawCommand;
 using shapes::Point;
-using testing::behind;
-using testing::draw_into_list;
-using testing::monster;
-using testing::record;
+using testing_creatures::behind;
+using testing_creatures::draw_into_list;
+using testing_creatures::monster;
+using testing_creatures::record;
 
 game::CreaturePose dying(float fall, float alpha) {
   game::CreaturePose pose;
@@ -32,7 +32,7 @@ game::CreaturePose dying(float fall, float alpha) {
   return pose;
 }
 
-std::vector<std::uint32_t> command_tags(const testing::Drawn& drawn) {
+std::vector<std::uint32_t> command_tags(const testing_creatures::Drawn& drawn) {
   std::vector<std::uint32_t> tags;
   for (const DrawCommand& c : drawn.commands) {
     if (!c.is_batch() || tags.empty() || tags.back() != shapes::TAG_DRAW_BATCH) tags.push_back(c.tag);
@@ -41,7 +41,7 @@ std::vector<std::uint32_t> command_tags(const testing::Drawn& drawn) {
 }
 
 // The quad drawn back onto the screen: the last four vertices of the list.
-std::array<Point, 4> quad_corners(const testing::Drawn& drawn) {
+std::array<Point, 4> quad_corners(const testing_creatures::Drawn& drawn) {
   std::array<Point, 4> out;
   const std::size_t first = drawn.vertices.size() - 4;
   for (std::size_t i = 0; i < 4; ++i) out[i] = {drawn.vertices[first + i].x, drawn.vertices[first + i].y};
@@ -68,8 +68,8 @@ TEST(CreatureEntry, AnUnknownKeyDrawsThePlaceholderWithTheFadeInItsColours) {
     ASSERT_EQ(meshes.size(), 2u);  // the rim, then the disc
     const shapes::Colour rim{0.09019608f, 0.08235294f, 0.05882353f, 0};
     const shapes::Colour disc{0.42352942f, 0.4f, 0.37254903f, 0};
-    EXPECT_TRUE(testing::same_rgba(meshes[0].vertices[0], rim));
-    EXPECT_TRUE(testing::same_rgba(meshes[1].vertices[0], disc));
+    EXPECT_TRUE(testing_creatures::same_rgba(meshes[0].vertices[0], rim));
+    EXPECT_TRUE(testing_creatures::same_rgba(meshes[1].vertices[0], disc));
     // Untilted: centred on the anchor, radius 0.3 size + 1.3 px.
     float widest = 0;
     for (const auto& v : meshes[0].vertices) widest = std::max(widest, std::hypot(v.x - 100, v.y - 100));
@@ -86,7 +86,7 @@ TEST(CreatureEntry, APoseThatIsNotDyingIsDrawnSolidAndUprightWhateverFallAndAlph
     const auto solid = draw_into_list([&] { draw_creature(monster(key), 200, 150, 0.3f, 48, {}, 1.5f); });
     const auto drawn = draw_into_list([&] { draw_creature(monster(key), 200, 150, 0.3f, 48, garbage, 1.5f); });
     EXPECT_EQ(command_tags(drawn), (std::vector<std::uint32_t>{shapes::TAG_DRAW_BATCH}));
-    EXPECT_TRUE(testing::same_vertices(drawn.vertices, solid.vertices));
+    EXPECT_TRUE(testing_creatures::same_vertices(drawn.vertices, solid.vertices));
   }
 }
 

@@ -3,6 +3,7 @@
 // back what it pushed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -15,7 +16,7 @@
 #include "shapes/list.hpp"
 #include "shapes/recording.hpp"
 
-namespace dm::client::testing {
+namespace dm::client::testing_creatures {
 
 // A monster of `key` with one plain link, or the links given.
 inline game::MonsterDef monster(std::string key, std::vector<game::RawLink> body = {game::RawLink{}}) {
@@ -73,6 +74,13 @@ inline bool same_rgba(const shapes::ShapeVertex& v, const shapes::Colour& c) {
   return v.r == rgba[0] && v.g == rgba[1] && v.b == rgba[2] && v.a == rgba[3];
 }
 
+// How many meshes start in `colour`.
+inline std::size_t count_colour(const std::vector<shapes::ShapeMesh>& meshes, const shapes::Colour& colour) {
+  return static_cast<std::size_t>(std::count_if(meshes.begin(), meshes.end(), [&](const shapes::ShapeMesh& m) {
+    return !m.vertices.empty() && same_rgba(m.vertices[0], colour);
+  }));
+}
+
 // One letter per mesh: the letter of the mesh's colour, '?' for others.
 inline std::string colour_letters(const std::vector<shapes::ShapeMesh>& meshes,
                                   std::initializer_list<std::pair<shapes::Colour, char>> letters) {
@@ -105,4 +113,4 @@ inline bool all_finite(const std::vector<shapes::ShapeVertex>& vertices) {
   return true;
 }
 
-}  // namespace dm::client::testing
+}  // namespace dm::client::testing_creatures

@@ -18,8 +18,8 @@ namespace {
 using base::PI;
 using shapes::Colour;
 using shapes::ShapeMesh;
-using testing::colour_letters;
-using testing::record;
+using testing_creatures::colour_letters;
+using testing_creatures::record;
 
 std::vector<ShapeMesh> body_meshes(CreatureKind kind, float facing, CreatureMotion motion = {}) {
   return record([&] { draw_creature_body({kind, 240, 160, facing, 48, motion}); });
@@ -69,7 +69,7 @@ TEST(Chicken, TheBeakIsATriangleFromTheSideAndFourPointsEndOn) {
     const auto meshes = body_meshes(0, facing);
     std::size_t found = 0;
     for (const ShapeMesh& m : meshes) {
-      if (testing::same_rgba(m.vertices[0], {0.9098039f, 0.64705884f, 0.1882353f, 1})) {
+      if (testing_creatures::same_rgba(m.vertices[0], {0.9098039f, 0.64705884f, 0.1882353f, 1})) {
         found = m.indices.size() / 3;
       }
     }

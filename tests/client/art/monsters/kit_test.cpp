@@ -15,7 +15,7 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using testing::record;
+using testing_creatures::record;
 
 constexpr Colour FILL{0.5f, 0.25f, 0.75f, 1.0f};
 
@@ -66,11 +66,11 @@ TEST(CreatureKit, ACurveShapeIsOutlinedFirstThenFilled) {
   const std::vector<float> table{0, 0, 1, -1, 2, 0, 2, 0, 1, 1, 0, 0};
   const auto meshes = record([&] { fill_curve_shape({0, 0, 1, 30}, table, 2, FILL); });
   ASSERT_GE(meshes.size(), 2u);
-  EXPECT_TRUE(testing::same_rgba(meshes[0].vertices[0], creature_outline_colour));
-  EXPECT_TRUE(testing::same_rgba(meshes.back().vertices[0], FILL));
+  EXPECT_TRUE(testing_creatures::same_rgba(meshes[0].vertices[0], creature_outline_colour));
+  EXPECT_TRUE(testing_creatures::same_rgba(meshes.back().vertices[0], FILL));
   // A curve with all three points in one place draws a zero-length stroke.
   const auto dot = record([] { stroke_frame_curve({5, 5, 1, 10}, 1, 1, 1, 1, 1, 1, 2, FILL); });
-  for (const auto& m : dot) EXPECT_TRUE(testing::all_finite(m.vertices));
+  for (const auto& m : dot) EXPECT_TRUE(testing_creatures::all_finite(m.vertices));
 }
 
 TEST(CreatureKit, JoinedSidesRunDownOneAndBackUpTheOther) {
@@ -151,9 +151,11 @@ TEST(ShadedEllipsoid, DrawsBaseShadowLightSpotAndOutlineInThatOrder) {
                                  Colour{1, 1, 1, 1}};
   const EllipsoidView view{200, 200, 1, 0, 40};
   const auto meshes = record([&] { draw_shaded_ellipsoid(view, ball(1, 0.8f, 0.7f), colours, 0); });
-  const std::string letters = testing::colour_letters(
-      meshes, {{colours[1], 'B'}, {{0.3f, 0.3f, 0.3f, 1}, 'D'}, {colours[2], 'L'}, {colours[3], 'S'},
-               {creature_outline_colour, 'o'}});
+  const std::string letters = testing_creatures::colour_letters(meshes, {{colours[1], 'B'},
+                                                                         {{0.3f, 0.3f, 0.3f, 1}, 'D'},
+                                                                         {colours[2], 'L'},
+                                                                         {colours[3], 'S'},
+                                                                         {creature_outline_colour, 'o'}});
   EXPECT_EQ(letters, "BDLSo");
   // Turned a half turn, the light stays fixed in view space: the lit patch
   // (a fan from its middle) sits left of and above the middle of the base.
@@ -175,8 +177,8 @@ TEST(ShadedEllipsoid, ADegenerateOneOnALineIsOnlyOutlined) {
                                  Colour{1, 1, 1, 1}};
   const auto meshes = record([&] { draw_shaded_ellipsoid({50, 50, 1, 0, 20}, ball(1, 0, 0), colours, 0); });
   ASSERT_EQ(meshes.size(), 1u);
-  EXPECT_TRUE(testing::same_rgba(meshes[0].vertices[0], creature_outline_colour));
-  EXPECT_TRUE(testing::all_finite(meshes[0].vertices));
+  EXPECT_TRUE(testing_creatures::same_rgba(meshes[0].vertices[0], creature_outline_colour));
+  EXPECT_TRUE(testing_creatures::all_finite(meshes[0].vertices));
 }
 
 TEST(SpineBand, UsesTheFirstNinePointsAndLooksOneBeyond) {

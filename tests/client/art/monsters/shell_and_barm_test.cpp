@@ -20,16 +20,10 @@ using base::PI;
 using shapes::Colour;
 using shapes::Point;
 using shapes::ShapeMesh;
-using testing::record;
+using testing_creatures::record;
 
-std::vector<ShapeMesh> body_meshes(CreatureKind kind, float facing, CreatureMotion motion = {}) {
+std::vector<ShapeMesh> shell_body_meshes(CreatureKind kind, float facing, CreatureMotion motion = {}) {
   return record([&] { draw_creature_body({kind, 240, 160, facing, 48, motion}); });
-}
-
-std::size_t count_colour(const std::vector<ShapeMesh>& meshes, const Colour& colour) {
-  return static_cast<std::size_t>(std::count_if(meshes.begin(), meshes.end(), [&](const ShapeMesh& m) {
-    return !m.vertices.empty() && testing::same_rgba(m.vertices[0], colour);
-  }));
 }
 
 constexpr Colour PLATE_LINE{0.16862746f, 0.1882353f, 0.17254902f, 1};
@@ -44,7 +38,7 @@ float foot_x(const std::vector<ShapeMesh>& meshes, std::size_t drawn) {
 TEST(IronshellTortoise, DiagonalFeetSwingTogetherOverTwoTiles) {
   // Looking right the legs are drawn (0.12, −0.14), (−0.12, −0.14), (0.12, 0.14),
   // (−0.12, 0.14): the second, fourth, first and third table entries.
-  const auto still = body_meshes(4, 0);
+  const auto still = shell_body_meshes(4, 0);
   const float swing = 0.035f * 48;
   struct Case {
     float phase;
@@ -56,7 +50,7 @@ TEST(IronshellTortoise, DiagonalFeetSwingTogetherOverTwoTiles) {
     CreatureMotion walk;
     walk.moving = 1;
     walk.walk_phase = c.phase;
-    const auto walking = body_meshes(4, 0, walk);
+    const auto walking = shell_body_meshes(4, 0, walk);
     for (std::size_t leg = 0; leg < 4; ++leg) {
       EXPECT_NEAR(foot_x(walking, leg) - foot_x(still, leg), c.moved[leg], 1e-3f) << leg;
     }
@@ -65,10 +59,10 @@ TEST(IronshellTortoise, DiagonalFeetSwingTogetherOverTwoTiles) {
 
 TEST(IronshellTortoise, TheShellsVisiblePlatesAndTheEyesThatFaceUs) {
   // Plate lines are capped lines: a line quad of four vertices, two discs.
-  const auto meshes = body_meshes(4, 0);
+  const auto meshes = shell_body_meshes(4, 0);
   std::vector<std::pair<Point, Point>> hexagon, thin;
   for (const ShapeMesh& m : meshes) {
-    if (m.vertices.size() != 4 || !testing::same_rgba(m.vertices[0], PLATE_LINE)) continue;
+    if (m.vertices.size() != 4 || !testing_creatures::same_rgba(m.vertices[0], PLATE_LINE)) continue;
     const auto& v = m.vertices;
     const std::pair<Point, Point> ends{{(v[0].x + v[1].x) / 2, (v[0].y + v[1].y) / 2},
                                        {(v[2].x + v[3].x) / 2, (v[2].y + v[3].y) / 2}};
@@ -93,15 +87,15 @@ TEST(IronshellTortoise, TheShellsVisiblePlatesAndTheEyesThatFaceUs) {
   const Case cases[] = {{"right", 0, 1}, {"left", PI, 1}, {"towards us", PI / 2, 2}, {"away", -PI / 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(count_colour(body_meshes(4, c.facing), WHITE), c.eyes);
+    EXPECT_EQ(testing_creatures::count_colour(shell_body_meshes(4, c.facing), WHITE), c.eyes);
   }
 }
 
 TEST(IronshellTortoise, ASwingThatIsNotANumberCountsAsNone) {
   CreatureMotion broken;
   broken.attack_swing = NAN;
-  const auto meshes = body_meshes(4, 0.6f, broken);
-  EXPECT_TRUE(shapes::meshes_equal(meshes, body_meshes(4, 0.6f)));
+  const auto meshes = shell_body_meshes(4, 0.6f, broken);
+  EXPECT_TRUE(shapes::meshes_equal(meshes, shell_body_meshes(4, 0.6f)));
 }
 
 TEST(IronshellTortoise, LookingAwayTheHeadGoesUnderTheShell) {
@@ -110,7 +104,8 @@ TEST(IronshellTortoise, LookingAwayTheHeadGoesUnderTheShell) {
   for (const auto& [facing, head_first] :
        {std::pair{0.0f, false}, std::pair{PI, true}, std::pair{-PI / 2, true}, std::pair{PI / 2, false}}) {
     SCOPED_TRACE(facing);
-    const std::string letters = testing::colour_letters(body_meshes(4, facing), {{SHELL_BASE, 's'}, {HEAD_SHINE, 'h'}});
+    const std::string letters =
+        testing_creatures::colour_letters(shell_body_meshes(4, facing), {{SHELL_BASE, 's'}, {HEAD_SHINE, 'h'}});
     EXPECT_EQ(letters.find('h') < letters.find('s'), head_first);
   }
 }
@@ -122,7 +117,7 @@ constexpr Colour MOUTH{0.22745098f, 0.101960786f, 0.023529412f, 1};
 TEST(Barmling, OnlyTheBubblesOnTheViewersHalfRise) {
   for (const auto& [facing, bubbles] : {std::pair{0.0f, 3u}, std::pair{PI / 2, 4u}, std::pair{PI, 3u}}) {
     SCOPED_TRACE(facing);
-    EXPECT_EQ(count_colour(body_meshes(3, facing), BUBBLE_GLINT), bubbles);
+    EXPECT_EQ(testing_creatures::count_colour(shell_body_meshes(3, facing), BUBBLE_GLINT), bubbles);
   }
 }
 
@@ -147,10 +142,10 @@ TEST(Barmling, TheFaceAndTheFoamComeAndGoWithTheBlowAndTheFall) {
     CreatureMotion m;
     m.attack_swing = c.swing;
     m.fall = c.fall;
-    const auto meshes = body_meshes(3, PI / 2, m);
-    EXPECT_EQ(count_colour(meshes, WHITE), c.whites);
-    EXPECT_EQ(count_colour(meshes, MOUTH), c.mouths);
-    EXPECT_EQ(count_colour(meshes, FOAM) > 0, c.foam);
+    const auto meshes = shell_body_meshes(3, PI / 2, m);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, WHITE), c.whites);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, MOUTH), c.mouths);
+    EXPECT_EQ(testing_creatures::count_colour(meshes, FOAM) > 0, c.foam);
   }
 }
 

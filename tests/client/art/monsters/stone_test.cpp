@@ -14,8 +14,8 @@ namespace {
 
 using shapes::Colour;
 using shapes::Point;
-using testing::record;
-using testing::same_rgba;
+using testing_creatures::record;
+using testing_creatures::same_rgba;
 
 constexpr Colour A{0.5f, 0.25f, 0.75f, 1.0f};
 constexpr Colour B{0.125f, 0.875f, 0.25f, 1.0f};

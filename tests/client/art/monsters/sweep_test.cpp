@@ -26,9 +26,9 @@ namespace dm::client {
 namespace {
 
 using base::PI;
-using testing::behind;
-using testing::draw_into_list;
-using testing::monster;
+using testing_creatures::behind;
+using testing_creatures::draw_into_list;
+using testing_creatures::monster;
 
 const char* const KEYS[] = {"chicken",       "cow",        "sheep",         "barmling",     "ironshell_tortoise",
                             "great_serpent", "giant_tortoise", "drake",     "gravelmaw",    "hollow_warden",
@@ -41,7 +41,8 @@ const char* const KEYS[] = {"chicken",       "cow",        "sheep",         "bar
 std::vector<game::RawLink> beast_body(CreatureKind kind) {
   switch (kind) {
     case 6: return {{}, behind(2, 3), behind(4)};
-    case 7: return {{}, behind(2, 2), behind(4), behind(5), testing::by(1, 0, 2), testing::by(1, 0, -2)};
+    case 7:
+      return {{}, behind(2, 2), behind(4), behind(5), testing_creatures::by(1, 0, 2), testing_creatures::by(1, 0, -2)};
     default: return {{}, behind(1), behind(2), behind(3), behind(4), behind(5), behind(6), behind(7)};
   }
 }
@@ -89,9 +90,9 @@ TEST(CreatureSweep, EveryKeyFacingAndPoseDrawsTheSameFiniteShapesTwice) {
         SCOPED_TRACE(std::string(key) + " " + p.name + " " + std::to_string(facing));
         const auto once = draw_into_list([&] { draw_creature(def, x, y, facing, size, p.pose, 2.5f); });
         const auto twice = draw_into_list([&] { draw_creature(def, x, y, facing, size, p.pose, 2.5f); });
-        EXPECT_TRUE(testing::same_vertices(once.vertices, twice.vertices));
+        EXPECT_TRUE(testing_creatures::same_vertices(once.vertices, twice.vertices));
         EXPECT_EQ(once.indices, twice.indices);
-        EXPECT_TRUE(testing::all_finite(once.vertices));
+        EXPECT_TRUE(testing_creatures::all_finite(once.vertices));
         // The kinds built so far all draw something.
         if (kind <= 18 || kind == NO_CREATURE_KIND) {
           EXPECT_FALSE(once.vertices.empty());
@@ -150,11 +151,11 @@ TEST(CreatureSweep, EveryLinkOfBodiesOfOneToSixteenDrawsTheSameFiniteShapesNearI
             std::size_t vertices = 0;
             for (std::size_t link = 0; link < n; ++link) {
               const auto draw = [&] { draw_multipart_creature(kind, links, link, facing, motion); };
-              const auto once = testing::record(draw);
-              ASSERT_TRUE(shapes::meshes_equal(once, testing::record(draw))) << "link " << link;
+              const auto once = testing_creatures::record(draw);
+              ASSERT_TRUE(shapes::meshes_equal(once, testing_creatures::record(draw))) << "link " << link;
               const float reach = 2 * tile_px;
               for (const shapes::ShapeMesh& mesh : once) {
-                ASSERT_TRUE(testing::all_finite(mesh.vertices)) << "link " << link;
+                ASSERT_TRUE(testing_creatures::all_finite(mesh.vertices)) << "link " << link;
                 for (const shapes::ShapeVertex& v : mesh.vertices) {
                   const bool near_a_link = std::any_of(positions.begin(), positions.end(), [&](const shapes::Point& p) {
                     return (v.x - p.x) * (v.x - p.x) + (v.y - p.y) * (v.y - p.y) <= reach * reach;

@@ -21,8 +21,8 @@ namespace dm::client {
 namespace {
 
 using shapes::Colour;
-using testing::record;
-using testing::same_rgba;
+using testing_creatures::record;
+using testing_creatures::same_rgba;
 
 constexpr Colour WARDEN_CORE{0.11372549f, 0.41568628f, 0.38431373f, 1.0f};
 constexpr Colour GLINT{0.85490197f, 1.0f, 0.972549f, 1.0f};
@@ -67,7 +67,7 @@ TEST(HollowWarden, LookingRightOrLeftOnlyMovesTheHead) {
   std::size_t moved = 0;
   for (std::size_t m = 0; m < right.size(); ++m) {
     ASSERT_EQ(right[m].vertices.size(), left[m].vertices.size());
-    if (testing::same_vertices(right[m].vertices, left[m].vertices)) continue;
+    if (testing_creatures::same_vertices(right[m].vertices, left[m].vertices)) continue;
     ++moved;
     for (std::size_t v = 0; v < right[m].vertices.size(); ++v) {
       EXPECT_NEAR(right[m].vertices[v].x - left[m].vertices[v].x, 0.12f * U, 1e-3f) << m;
@@ -117,8 +117,8 @@ TEST(RoughHewn, WalkingSwaysEverythingButTheShadowAndTheBackViewOnlyDropsTheEye)
   const auto not_walking = draw({2, 0.25f, 0, 0, 0});
   ASSERT_EQ(still.size(), swayed.size());
   ASSERT_FALSE(still.empty());
-  EXPECT_TRUE(testing::same_vertices(still[0].vertices, swayed[0].vertices));
-  EXPECT_TRUE(testing::same_vertices(still[1].vertices, not_walking[1].vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(still[0].vertices, swayed[0].vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(still[1].vertices, not_walking[1].vertices));
   for (std::size_t m = 1; m < still.size(); ++m) {
     ASSERT_EQ(still[m].vertices.size(), swayed[m].vertices.size());
     for (std::size_t v = 0; v < still[m].vertices.size(); ++v) {
@@ -333,7 +333,7 @@ TEST(TrialsSweep, EachKindDrawsTheSameFiniteShapesInsideItsPlace) {
         ASSERT_FALSE(once.empty());
         ASSERT_TRUE(shapes::meshes_equal(once, record(draw)));
         for (const auto& mesh : once) {
-          ASSERT_TRUE(testing::all_finite(mesh.vertices));
+          ASSERT_TRUE(testing_creatures::all_finite(mesh.vertices));
           for (const auto& v : mesh.vertices) {
             ASSERT_LE(std::fabs(v.x - x), 1.5f * size);
             ASSERT_LE(std::fabs(v.y - (y + 0.2f * size)), 1.5f * size);
@@ -354,7 +354,7 @@ TEST(TrialsSweep, EachKindDrawsTheSameFiniteShapesInsideItsPlace) {
       ASSERT_FALSE(once.empty());
       ASSERT_TRUE(shapes::meshes_equal(once, record(draw)));
       for (const auto& mesh : once) {
-        ASSERT_TRUE(testing::all_finite(mesh.vertices));
+        ASSERT_TRUE(testing_creatures::all_finite(mesh.vertices));
         for (const auto& v : mesh.vertices) {
           ASSERT_LE(std::hypot(v.x - positions[0].x, v.y - positions[0].y), 2 * tile_px);
         }

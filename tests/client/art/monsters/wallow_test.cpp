@@ -22,8 +22,8 @@ namespace {
 
 using base::HALF_PI;
 using base::PI;
-using testing::record;
-using testing::same_rgba;
+using testing_creatures::record;
+using testing_creatures::same_rgba;
 
 TEST(WallowFacing, SignFollowsTheCosineAsComputedInFloat) {
   struct Case {
@@ -310,7 +310,7 @@ TEST(WallowSweep, EveryPoseIsStableFiniteInsideItsBoxAndMirroredByTheFacing) {
         ASSERT_FALSE(once.empty());
         ASSERT_TRUE(shapes::meshes_equal(once, record(draw)));
         for (const shapes::ShapeMesh& mesh : once) {
-          ASSERT_TRUE(testing::all_finite(mesh.vertices));
+          ASSERT_TRUE(testing_creatures::all_finite(mesh.vertices));
           for (const shapes::ShapeVertex& v : mesh.vertices) {
             const float px = (v.x - x) * fs / s, py = (v.y - gy) / s;
             ASSERT_GE(px, -0.8f - margin);
@@ -343,9 +343,9 @@ TEST(WallowSweep, TheListGetsWhatTheRecordingHolds) {
                      std::to_string(m.walk_phase) + " swing " + std::to_string(m.attack_swing) + " fall " +
                      std::to_string(m.fall));
         const auto draw = [&] { draw_wallow_creature(kind, 320, 240, facing, 40, m); };
-        const auto direct = testing::draw_into_list(draw);
+        const auto direct = testing_creatures::draw_into_list(draw);
         const auto meshes = record(draw);
-        const auto pushed = testing::draw_into_list([&] {
+        const auto pushed = testing_creatures::draw_into_list([&] {
           for (const shapes::ShapeMesh& mesh : meshes) shapes::push_mesh(mesh);
         });
         ASSERT_EQ(direct.vertices.size(), pushed.vertices.size());

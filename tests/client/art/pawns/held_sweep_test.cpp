@@ -61,12 +61,12 @@ bool held_form(const ItemArt& art) {
 
 // `reach` is how far above the anchor, in sizes, the figure may reach.
 void expect_steady_and_inside(const game::Roamer& r, float reach = 1.3f) {
-  const auto once = testing::draw_into_list([&] { draw_pawn(r, X, Y, SIZE, 1.7f); });
-  const auto twice = testing::draw_into_list([&] { draw_pawn(r, X, Y, SIZE, 1.7f); });
+  const auto once = testing_creatures::draw_into_list([&] { draw_pawn(r, X, Y, SIZE, 1.7f); });
+  const auto twice = testing_creatures::draw_into_list([&] { draw_pawn(r, X, Y, SIZE, 1.7f); });
   ASSERT_FALSE(once.vertices.empty());
-  EXPECT_TRUE(testing::same_vertices(once.vertices, twice.vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(once.vertices, twice.vertices));
   EXPECT_EQ(once.indices, twice.indices);
-  EXPECT_TRUE(testing::all_finite(once.vertices));
+  EXPECT_TRUE(testing_creatures::all_finite(once.vertices));
   for (const shapes::ShapeVertex& v : once.vertices) {
     EXPECT_LE(std::fabs(v.x - X), 1.6f * SIZE);
     EXPECT_GE(v.y, Y - reach * SIZE);
@@ -84,17 +84,17 @@ TEST(HeldSweep, EveryWeaponShieldAndTomeInEveryFightPoseFacingAndLevel) {
       for (int k = 0; k < 8; ++k) {
         for (const float level : LEVELS) {
           SCOPED_TRACE(fmt::format("{} fight {} facing {} level {}", item->key, fight, k, level));
-          game::Roamer r = testing::dressed(game::outfits::wine_tunic, static_cast<float>(k) * PI / 4);
+          game::Roamer r = testing_pawns::dressed(game::outfits::wine_tunic, static_cast<float>(k) * PI / 4);
           r.name = "Wren";
           r.fight_pose = fight;
           r.fight_ammo = &items::iron_arrows;
           r.bow_draw = r.cast_reach = r.cast_glow = r.swing = r.lunge = level;
           if (weapon) {
-            testing::wear(r, EquipPart::Weapon, *item);
-            testing::wear(r, EquipPart::Shield, items::student_tome);
+            testing_pawns::wear(r, EquipPart::Weapon, *item);
+            testing_pawns::wear(r, EquipPart::Shield, items::student_tome);
           } else {
-            testing::wear(r, EquipPart::Weapon, items::iron_sword);
-            testing::wear(r, EquipPart::Shield, *item);
+            testing_pawns::wear(r, EquipPart::Weapon, items::iron_sword);
+            testing_pawns::wear(r, EquipPart::Shield, *item);
           }
           expect_steady_and_inside(r);
         }
@@ -137,7 +137,7 @@ TEST(HeldSweep, EveryToolKnifeSpitAndProductAtWorkInEveryFacingAndStroke) {
     for (int k = 0; k < 8; ++k) {
       for (const float level : LEVELS) {
         SCOPED_TRACE(fmt::format("work {} {} facing {} level {}", n++, w.tool ? w.tool->key : "-", k, level));
-        game::Roamer r = testing::dressed(game::outfits::forge_apron, static_cast<float>(k) * PI / 4);
+        game::Roamer r = testing_pawns::dressed(game::outfits::forge_apron, static_cast<float>(k) * PI / 4);
         r.activity = w.activity, r.activity_def = w.def, r.work_mode = w.mode, r.held_tool = w.tool;
         r.recipe = w.recipe, r.shows_product = 1;
         r.work_lean = level, r.work_rise = 1 - level;
@@ -167,17 +167,18 @@ TEST(HeldSweep, MirroredFramesDrawEveryPictureTheSameTwiceAndOnlyTheNamedCasesDr
         held.wielded.frame.scale = 0.0122f * SIZE;
         held.wielded.frame.grip = 12;
         held.wielded.item = item;
-        const auto once = testing::draw_into_list([&] { draw_held_item(held, look, SIZE, 0); });
-        const auto twice = testing::draw_into_list([&] { draw_held_item(held, look, SIZE, 0); });
-        EXPECT_TRUE(testing::same_vertices(once.vertices, twice.vertices));
-        EXPECT_TRUE(testing::all_finite(once.vertices));
+        const auto once = testing_creatures::draw_into_list([&] { draw_held_item(held, look, SIZE, 0); });
+        const auto twice = testing_creatures::draw_into_list([&] { draw_held_item(held, look, SIZE, 0); });
+        EXPECT_TRUE(testing_creatures::same_vertices(once.vertices, twice.vertices));
+        EXPECT_TRUE(testing_creatures::all_finite(once.vertices));
         held.wielded.item = nullptr;
-        const auto empty_handed = testing::draw_into_list([&] { draw_held_item(held, look, SIZE, 0); });
-        EXPECT_EQ(testing::same_vertices(once.vertices, empty_handed.vertices), !held_form(art));
-        const auto resting =
-            testing::draw_into_list([&] { draw_weapon_at_rest({{X, Y}, item, 0.4f * mirror}, SIZE); });
+        const auto empty_handed = testing_creatures::draw_into_list([&] { draw_held_item(held, look, SIZE, 0); });
+        EXPECT_EQ(testing_creatures::same_vertices(once.vertices, empty_handed.vertices), !held_form(art));
+        const auto resting = testing_creatures::draw_into_list([&] {
+          draw_weapon_at_rest({{X, Y}, item, 0.4f * mirror}, SIZE);
+        });
         EXPECT_EQ(resting.vertices.empty(), !held_form(art));
-        EXPECT_TRUE(testing::all_finite(resting.vertices));
+        EXPECT_TRUE(testing_creatures::all_finite(resting.vertices));
       }
     }
   }
@@ -201,8 +202,8 @@ TEST(HeldSweep, ASheetOfHeldPosesRendersThroughTheRealRenderer) {
                                      &items::bronze_dagger};
   for (std::size_t i = 0; i < std::size(fighters); ++i) {
     for (int k = 0; k < 4; ++k) {
-      game::Roamer r = testing::dressed(game::outfits::navy_beard, static_cast<float>(k) * PI / 2);
-      if (fighters[i] != nullptr) testing::wear(r, EquipPart::Weapon, *fighters[i]);
+      game::Roamer r = testing_pawns::dressed(game::outfits::navy_beard, static_cast<float>(k) * PI / 2);
+      if (fighters[i] != nullptr) testing_pawns::wear(r, EquipPart::Weapon, *fighters[i]);
       r.fight_pose = 1, r.fight_ammo = &items::steel_arrows;
       r.bow_draw = 0.8f, r.cast_reach = 0.7f, r.cast_glow = 1, r.swing = 0.3f;
       const float col = static_cast<float>(k + 4 * (i % 4)), row = static_cast<float>(i / 4);
@@ -215,7 +216,7 @@ TEST(HeldSweep, ASheetOfHeldPosesRendersThroughTheRealRenderer) {
       {&items::fishing_rod, &game::nodes::trout_shoal}};
   for (std::size_t i = 0; i < std::size(tools); ++i) {
     for (int k = 0; k < 2; ++k) {
-      game::Roamer r = testing::dressed(game::outfits::miner_smock, k == 0 ? 0.2f : PI - 0.2f);
+      game::Roamer r = testing_pawns::dressed(game::outfits::miner_smock, k == 0 ? 0.2f : PI - 0.2f);
       r.activity = std::holds_alternative<const game::StationDef*>(tools[i].second) ? game::FigureActivity::Station
                                                                                      : game::FigureActivity::Node;
       r.activity_def = tools[i].second, r.held_tool = tools[i].first, r.work_lean = 0.8f, r.work_rise = 0.3f;
@@ -230,7 +231,7 @@ TEST(HeldSweep, ASheetOfHeldPosesRendersThroughTheRealRenderer) {
       {game::FigureActivity::Station, &game::stations::anvil, 1, nullptr, &recipes::smith_steel_sword},
   };
   for (std::size_t i = 0; i < std::size(hands); ++i) {
-    game::Roamer r = testing::dressed(game::outfits::leaf_apron, 0.4f);
+    game::Roamer r = testing_pawns::dressed(game::outfits::leaf_apron, 0.4f);
     r.activity = hands[i].activity, r.activity_def = hands[i].def, r.work_mode = hands[i].mode;
     r.held_tool = hands[i].tool, r.recipe = hands[i].recipe, r.shows_product = 1, r.work_lean = 0.6f;
     draw_pawn(r, 575 + step * static_cast<float>(i % 4), 260, size, 0);
@@ -242,9 +243,9 @@ TEST(HeldSweep, ASheetOfHeldPosesRendersThroughTheRealRenderer) {
       {&items::fishing_rod, nullptr},                  {&items::knife, &items::iron_kiteshield}};
   for (std::size_t i = 0; i < std::size(resting); ++i) {
     for (int k = 0; k < 2; ++k) {
-      game::Roamer r = testing::dressed(game::outfits::white_beard, k == 0 ? PI / 2 : -PI / 2);
-      testing::wear(r, EquipPart::Weapon, *resting[i].first);
-      if (resting[i].second != nullptr) testing::wear(r, EquipPart::Shield, *resting[i].second);
+      game::Roamer r = testing_pawns::dressed(game::outfits::white_beard, k == 0 ? PI / 2 : -PI / 2);
+      testing_pawns::wear(r, EquipPart::Weapon, *resting[i].first);
+      if (resting[i].second != nullptr) testing_pawns::wear(r, EquipPart::Shield, *resting[i].second);
       draw_pawn(r, 25 + step * static_cast<float>(2 * i + k), 380 + 80 * static_cast<float>(k), size, 0);
     }
   }

@@ -27,16 +27,16 @@ using shapes::Point;
 namespace items = game::items;
 namespace recipes = game::recipes;
 
-constexpr float SIZE = 48;
+constexpr float HELD_SIZE = 48;
 
 HeldPose pose_of(const game::Roamer& r) {
-  const FigureFrame f = pawn_frame(r, 100, 100, SIZE, 0);
-  return pawn_held_pose(r, 100, 100, SIZE, f.c, f.s, f.body);
+  const FigureFrame f = pawn_frame(r, 100, 100, HELD_SIZE, 0);
+  return pawn_held_pose(r, 100, 100, HELD_SIZE, f.c, f.s, f.body);
 }
 
 bool has_colour(const std::vector<shapes::ShapeMesh>& meshes, const shapes::Colour& c) {
   for (const shapes::ShapeMesh& m : meshes) {
-    if (!m.vertices.empty() && testing::same_rgba(m.vertices[0], c)) return true;
+    if (!m.vertices.empty() && testing_creatures::same_rgba(m.vertices[0], c)) return true;
   }
   return false;
 }
@@ -104,9 +104,9 @@ TEST(PawnHeldPose, EveryActivityFightPoseAndWeaponKindPicksItsVariant) {
   };
   for (const Choice& c : cases) {
     SCOPED_TRACE(c.name);
-    game::Roamer r = testing::dressed(game::outfits::wine_tunic);
+    game::Roamer r = testing_pawns::dressed(game::outfits::wine_tunic);
     r.fight_pose = c.fight;
-    if (c.weapon != nullptr) testing::wear(r, EquipPart::Weapon, *c.weapon);
+    if (c.weapon != nullptr) testing_pawns::wear(r, EquipPart::Weapon, *c.weapon);
     r.activity = c.activity, r.activity_def = c.def, r.work_mode = c.mode, r.held_tool = c.tool;
     r.target = {1, 0};
     const HeldPose held = pose_of(r);
@@ -115,20 +115,20 @@ TEST(PawnHeldPose, EveryActivityFightPoseAndWeaponKindPicksItsVariant) {
 }
 
 TEST(PawnHeldPose, FieldsOfTheFightAndWorkVariants) {
-  game::Roamer r = testing::dressed(game::outfits::wine_tunic);
+  game::Roamer r = testing_pawns::dressed(game::outfits::wine_tunic);
   r.fight_pose = 0;
   HeldPose held = pose_of(r);
-  EXPECT_FLOAT_EQ(held.wielded.frame.scale, 0.0155f * SIZE);
+  EXPECT_FLOAT_EQ(held.wielded.frame.scale, 0.0155f * HELD_SIZE);
   EXPECT_EQ(held.wielded.frame.grip, 18);
   EXPECT_EQ(held.wielded.item, nullptr);
-  testing::wear(r, EquipPart::Weapon, items::steel_sword);
+  testing_pawns::wear(r, EquipPart::Weapon, items::steel_sword);
   held = pose_of(r);
-  EXPECT_FLOAT_EQ(held.wielded.frame.scale, 0.0122f * SIZE);
+  EXPECT_FLOAT_EQ(held.wielded.frame.scale, 0.0122f * HELD_SIZE);
   EXPECT_FLOAT_EQ(held.wielded.frame.grip, 9.6f);
   EXPECT_EQ(held.wielded.item, &items::steel_sword);
 
   // Pose 2 is pose 1 with the ammunition and the three values cleared.
-  testing::wear(r, EquipPart::Weapon, items::shortbow);
+  testing_pawns::wear(r, EquipPart::Weapon, items::shortbow);
   r.fight_pose = 2, r.fight_ammo = &items::steel_arrows, r.bow_draw = 0.8f;
   held = pose_of(r);
   EXPECT_EQ(held.bow.draw, 0);
@@ -147,7 +147,7 @@ TEST(PawnHeldPose, FieldsOfTheFightAndWorkVariants) {
   EXPECT_EQ(held.bow.behind, 1);
   EXPECT_TRUE(held_behind(held));
 
-  game::Roamer w = testing::dressed(game::outfits::wine_tunic);
+  game::Roamer w = testing_pawns::dressed(game::outfits::wine_tunic);
   w.activity = game::FigureActivity::Node, w.target = {1, 0};
   w.activity_def = &game::nodes::trout_shoal, w.held_tool = &items::fishing_rod;
   w.work_lean = 0.4f, w.work_rise = 0.7f;
@@ -164,7 +164,7 @@ TEST(PawnHeldPose, FieldsOfTheFightAndWorkVariants) {
   held = pose_of(w);
   EXPECT_EQ(held.knife.knife, &items::knife);
   EXPECT_EQ(held.knife.product, recipes::cut_shafts_logs.action.outputs[0].item);
-  EXPECT_FLOAT_EQ(held.knife.frame.scale, 0.012f * SIZE);
+  EXPECT_FLOAT_EQ(held.knife.frame.scale, 0.012f * HELD_SIZE);
 
   w.activity_def = &game::stations::campfire, w.work_mode = 1, w.recipe = &recipes::cook_trout;
   EXPECT_EQ(pose_of(w).spit.food, recipes::cook_trout.action.outputs[0].item);
@@ -190,22 +190,22 @@ TEST(HeldFrames, TheRestFrameIsTheHeldFrameTurnedAboutTheHand) {
 
 TEST(HeldFrames, AnUprightAxeAtRestHangsItsHandleBelowTheHandAndItsHeadAbove) {
   const RestGrip grip{{50, 60}, &items::bronze_axe, 0};
-  const RestFrame f = rest_frame_of(grip, SIZE);
+  const RestFrame f = rest_frame_of(grip, HELD_SIZE);
   ASSERT_EQ(f.grip, 12);
   const Point end = rest_point(f, 0, 18);
   EXPECT_NEAR(end.x, 50, 1e-5f);
   EXPECT_NEAR(end.y, 60 + 6 * f.scale, 1e-4f);
-  const auto meshes = testing::record([&] { draw_weapon_at_rest(grip, SIZE); });
+  const auto meshes = testing_creatures::record([&] { draw_weapon_at_rest(grip, HELD_SIZE); });
   ASSERT_FALSE(meshes.empty());
   const ColourRamp ramp = std::get<ColourRamp>(item_art_of(items::bronze_axe)->payload);
   float lowest = -1e9f;
   bool head_seen = false;
   for (const shapes::ShapeMesh& m : meshes) {
     if (m.vertices.empty()) continue;
-    if (testing::same_rgba(m.vertices[0], rgb(138, 90, 48))) {
+    if (testing_creatures::same_rgba(m.vertices[0], rgb(138, 90, 48))) {
       for (const auto& v : m.vertices) lowest = std::max(lowest, v.y);
     }
-    if (testing::same_rgba(m.vertices[0], ramp[1])) {
+    if (testing_creatures::same_rgba(m.vertices[0], ramp[1])) {
       head_seen = true;
       for (const auto& v : m.vertices) EXPECT_LT(v.y, 60);
     }
@@ -225,9 +225,9 @@ TEST(HeldFrames, AGripOffsetMovesEveryPictureAlongItsAxisTowardsItsHead) {
         &items::scholar_staff}) {
     SCOPED_TRACE(item->key);
     f.grip = 0;
-    const auto at_zero = testing::draw_into_list([&] { draw_held_picture(f, item, 0); });
+    const auto at_zero = testing_creatures::draw_into_list([&] { draw_held_picture(f, item, 0); });
     f.grip = 12;
-    const auto at_twelve = testing::draw_into_list([&] { draw_held_picture(f, item, 0); });
+    const auto at_twelve = testing_creatures::draw_into_list([&] { draw_held_picture(f, item, 0); });
     ASSERT_FALSE(at_zero.vertices.empty());
     ASSERT_EQ(at_zero.vertices.size(), at_twelve.vertices.size());
     for (std::size_t i = 0; i < at_zero.vertices.size(); ++i) {
@@ -246,8 +246,8 @@ TEST(HeldPictures, AMirroredFrameSwapsTheAxeHeadAndTheBladesLitHalf) {
   f.origin = {100, 100}, f.scale = 1;
   const auto head_x = [&](const game::ItemDef& item, std::size_t slot) {
     const ColourRamp ramp = std::get<ColourRamp>(item_art_of(item)->payload);
-    for (const shapes::ShapeMesh& m : testing::record([&] { draw_held_picture(f, &item, 0); })) {
-      if (!m.vertices.empty() && testing::same_rgba(m.vertices[0], ramp[slot])) return centroid(m).x;
+    for (const shapes::ShapeMesh& m : testing_creatures::record([&] { draw_held_picture(f, &item, 0); })) {
+      if (!m.vertices.empty() && testing_creatures::same_rgba(m.vertices[0], ramp[slot])) return centroid(m).x;
     }
     return 0.0f;
   };
@@ -260,15 +260,15 @@ TEST(HeldPictures, AMirroredFrameSwapsTheAxeHeadAndTheBladesLitHalf) {
 
 TEST(FishingLine, SagStraightensItAndPullDrawsTheFloatTowardsTheTip) {
   const Point tip{10, 10}, water{90, 70};
-  const auto straight = fishing_line(tip, water, 1 / 1.1f, 0, SIZE, 0);
+  const auto straight = fishing_line(tip, water, 1 / 1.1f, 0, HELD_SIZE, 0);
   for (const Point& p : straight) {
     // Distance from the line through the tip and the water point.
     const float d = ((water.x - tip.x) * (p.y - tip.y) - (water.y - tip.y) * (p.x - tip.x)) / 100.0f;
     EXPECT_NEAR(d, 0, 1e-3f);
   }
-  const auto slack = fishing_line(tip, water, 0.2f, 0, SIZE, 0);
+  const auto slack = fishing_line(tip, water, 0.2f, 0, HELD_SIZE, 0);
   EXPECT_GT(slack[5].y, straight[5].y + 1);
-  const auto pulled = fishing_line(tip, water, 1, 1, SIZE, 0);
+  const auto pulled = fishing_line(tip, water, 1, 1, HELD_SIZE, 0);
   EXPECT_NEAR(pulled.back().x, water.x + 0.07f * (tip.x - water.x), 1e-4f);
   EXPECT_NEAR(pulled.back().y, water.y + 0.07f * (tip.y - water.y), 1e-4f);
   EXPECT_EQ(pulled.front().x, tip.x);
@@ -284,27 +284,31 @@ HeldPose cast_with(const game::ItemDef* item, float glow) {
 TEST(CastPose, GlowZeroDrawsNoGlowAndGlowOneACoreInTheGemsLightest) {
   const HandLook bare{rgb(90, 60, 40)};
   const RampPair gems = std::get<RampPair>(item_art_of(items::student_wand)->payload);
-  const auto dark = testing::record([&] { draw_held_item(cast_with(&items::student_wand, 0), bare, SIZE, 0); });
-  const auto lit = testing::record([&] { draw_held_item(cast_with(&items::student_wand, 1), bare, SIZE, 0); });
+  const auto dark =
+      testing_creatures::record([&] { draw_held_item(cast_with(&items::student_wand, 0), bare, HELD_SIZE, 0); });
+  const auto lit =
+      testing_creatures::record([&] { draw_held_item(cast_with(&items::student_wand, 1), bare, HELD_SIZE, 0); });
   ASSERT_EQ(lit.size(), dark.size() + 2);
   const shapes::Colour halo = gems.second[2];
-  EXPECT_TRUE(testing::same_rgba(lit[lit.size() - 3].vertices[0], {halo.r, halo.g, halo.b, 0.3f}));
-  EXPECT_TRUE(testing::same_rgba(lit[lit.size() - 2].vertices[0], gems.second[3]));
+  EXPECT_TRUE(testing_creatures::same_rgba(lit[lit.size() - 3].vertices[0], {halo.r, halo.g, halo.b, 0.3f}));
+  EXPECT_TRUE(testing_creatures::same_rgba(lit[lit.size() - 2].vertices[0], gems.second[3]));
   // The wand's gem is 13 + 15 units from the hand along the pointing line.
   const Point core = centroid(lit[lit.size() - 2]);
-  EXPECT_NEAR(std::hypot(core.x - 130, core.y - 110), 28 * 0.0122f * SIZE, 1e-2f);
+  EXPECT_NEAR(std::hypot(core.x - 130, core.y - 110), 28 * 0.0122f * HELD_SIZE, 1e-2f);
 
   // A sword draws no weapon: the arm, its shoulder, the glow at the focus and the hand.
-  const auto sword = testing::record([&] { draw_held_item(cast_with(&items::steel_sword, 1), bare, SIZE, 0); });
+  const auto sword =
+      testing_creatures::record([&] { draw_held_item(cast_with(&items::steel_sword, 1), bare, HELD_SIZE, 0); });
   ASSERT_EQ(sword.size(), 5u);
   const Point focus = centroid(sword[3]);
   EXPECT_NEAR(focus.x, 160, 1e-2f);
   EXPECT_NEAR(focus.y, 100, 1e-2f);
-  EXPECT_TRUE(testing::same_rgba(sword[3].vertices[0], rgb(255, 255, 255)));
+  EXPECT_TRUE(testing_creatures::same_rgba(sword[3].vertices[0], rgb(255, 255, 255)));
   // The staff's glow is 10 + 21 units out.
-  const auto staff = testing::record([&] { draw_held_item(cast_with(&items::scholar_staff, 1), bare, SIZE, 0); });
+  const auto staff =
+      testing_creatures::record([&] { draw_held_item(cast_with(&items::scholar_staff, 1), bare, HELD_SIZE, 0); });
   const Point glow = centroid(staff[staff.size() - 2]);
-  EXPECT_NEAR(std::hypot(glow.x - 130, glow.y - 110), 31 * 0.0122f * SIZE, 1e-2f);
+  EXPECT_NEAR(std::hypot(glow.x - 130, glow.y - 110), 31 * 0.0122f * HELD_SIZE, 1e-2f);
 }
 
 TEST(BowPose, TheStringBendsPastTwoHundredthsAndABareNockTakesTheBronzeHead) {
@@ -317,16 +321,16 @@ TEST(BowPose, TheStringBendsPastTwoHundredthsAndABareNockTakesTheBronzeHead) {
   const shapes::Colour string = rgb(239, 230, 207);
   const auto string_vertices = [&](float draw) {
     held.bow.draw = draw;
-    for (const shapes::ShapeMesh& m : testing::record([&] { draw_held_item(held, {}, SIZE, 0); })) {
-      if (!m.vertices.empty() && testing::same_rgba(m.vertices[0], string)) return m.vertices.size();
+    for (const shapes::ShapeMesh& m : testing_creatures::record([&] { draw_held_item(held, {}, HELD_SIZE, 0); })) {
+      if (!m.vertices.empty() && testing_creatures::same_rgba(m.vertices[0], string)) return m.vertices.size();
     }
     return std::size_t{0};
   };
   EXPECT_LT(string_vertices(0.02f), string_vertices(0.021f));
   const shapes::Colour bronze = rgb(176, 118, 52);
-  EXPECT_FALSE(has_colour(testing::record([&] { draw_held_item(held, {}, SIZE, 0); }), bronze));
+  EXPECT_FALSE(has_colour(testing_creatures::record([&] { draw_held_item(held, {}, HELD_SIZE, 0); }), bronze));
   held.bow.nocked = 1;
-  EXPECT_TRUE(has_colour(testing::record([&] { draw_held_item(held, {}, SIZE, 0); }), bronze));
+  EXPECT_TRUE(has_colour(testing_creatures::record([&] { draw_held_item(held, {}, HELD_SIZE, 0); }), bronze));
 }
 
 TEST(KnifeWork, WithNoProductAShaftLiesFromTheHandTowardsTheAim) {
@@ -337,8 +341,8 @@ TEST(KnifeWork, WithNoProductAShaftLiesFromTheHandTowardsTheAim) {
   held.knife.frame.aim = {80, 90};  // no direction: the shaft lies along x
   const shapes::Colour wood = rgb(212, 160, 102);
   const auto shaft = [&] {
-    for (const shapes::ShapeMesh& m : testing::record([&] { draw_held_item(held, {}, SIZE, 0); })) {
-      if (!m.vertices.empty() && testing::same_rgba(m.vertices[0], wood)) return m;
+    for (const shapes::ShapeMesh& m : testing_creatures::record([&] { draw_held_item(held, {}, HELD_SIZE, 0); })) {
+      if (!m.vertices.empty() && testing_creatures::same_rgba(m.vertices[0], wood)) return m;
     }
     return shapes::ShapeMesh{};
   };
@@ -352,25 +356,27 @@ TEST(KnifeWork, WithNoProductAShaftLiesFromTheHandTowardsTheAim) {
 }
 
 TEST(RestOnTheFigure, SwordAndShieldFacingTheViewerAreDrawnAfterTheHead) {
-  game::Roamer bare = testing::dressed(game::outfits::wine_tunic);
+  game::Roamer bare = testing_pawns::dressed(game::outfits::wine_tunic);
   game::Roamer armed = bare;
-  testing::wear(armed, EquipPart::Weapon, items::steel_sword);
-  testing::wear(armed, EquipPart::Shield, items::steel_kiteshield);
-  const auto plain = testing::record([&] { draw_pawn_figure(bare, 100, 100, SIZE, 0); });
-  const auto gear = testing::record([&] { draw_pawn_figure(armed, 100, 100, SIZE, 0); });
+  testing_pawns::wear(armed, EquipPart::Weapon, items::steel_sword);
+  testing_pawns::wear(armed, EquipPart::Shield, items::steel_kiteshield);
+  const auto plain = testing_creatures::record([&] { draw_pawn_figure(bare, 100, 100, HELD_SIZE, 0); });
+  const auto gear = testing_creatures::record([&] { draw_pawn_figure(armed, 100, 100, HELD_SIZE, 0); });
   ASSERT_GT(gear.size(), plain.size());
   // Everything up to the head and the clasps is the unarmed figure's.
   for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(same_positions(plain[i], gear[i], 0));
 
-  const FigureFrame f = pawn_frame(armed, 100, 100, SIZE, 0);
+  const FigureFrame f = pawn_frame(armed, 100, 100, HELD_SIZE, 0);
   const float u = f.u;
   const Point left_hand{f.body.x - 10.56f * u + 1.92f * u, f.body.y + 1.44f * u + 10.08f * u};
-  const auto sword = testing::record([&] { draw_weapon_at_rest({left_hand, &items::steel_sword, -0.38f}, SIZE); });
+  const auto sword = testing_creatures::record([&] {
+    draw_weapon_at_rest({left_hand, &items::steel_sword, -0.38f}, HELD_SIZE);
+  });
   OffHand off;
   off.ramp = *worn_ramp_of(items::steel_kiteshield);
-  off.place = {f.body.x + 0.155f * SIZE, f.body.y + 0.17f * SIZE};
+  off.place = {f.body.x + 0.155f * HELD_SIZE, f.body.y + 0.17f * HELD_SIZE};
   off.tilt = -0.06f;
-  const auto shield = testing::record([&] { draw_off_hand(off, SIZE); });
+  const auto shield = testing_creatures::record([&] { draw_off_hand(off, HELD_SIZE); });
   ASSERT_EQ(gear.size(), plain.size() + sword.size() + shield.size());
   // With the turn not above 0 the weapon comes first.
   for (std::size_t i = 0; i < sword.size(); ++i) EXPECT_TRUE(same_positions(gear[plain.size() + i], sword[i], 1e-3f));
@@ -380,10 +386,12 @@ TEST(RestOnTheFigure, SwordAndShieldFacingTheViewerAreDrawnAfterTheHead) {
 
   // Facing right the shield goes behind the body and the sword stays last.
   armed.facing = 0;
-  const auto right = testing::record([&] { draw_pawn_figure(armed, 100, 100, SIZE, 0); });
-  const FigureFrame fr = pawn_frame(armed, 100, 100, SIZE, 0);
+  const auto right = testing_creatures::record([&] { draw_pawn_figure(armed, 100, 100, HELD_SIZE, 0); });
+  const FigureFrame fr = pawn_frame(armed, 100, 100, HELD_SIZE, 0);
   const Point right_hand{fr.body.x + 6.72f * fr.u + 1.92f * fr.u, fr.body.y + 1.44f * fr.u + 10.08f * fr.u};
-  const auto hanging = testing::record([&] { draw_weapon_at_rest({right_hand, &items::steel_sword, 0.38f}, SIZE); });
+  const auto hanging = testing_creatures::record([&] {
+    draw_weapon_at_rest({right_hand, &items::steel_sword, 0.38f}, HELD_SIZE);
+  });
   ASSERT_GT(right.size(), hanging.size());
   for (std::size_t i = 0; i < hanging.size(); ++i) {
     EXPECT_TRUE(same_positions(right[right.size() - hanging.size() + i], hanging[i], 1e-3f));
@@ -392,16 +400,16 @@ TEST(RestOnTheFigure, SwordAndShieldFacingTheViewerAreDrawnAfterTheHead) {
 
 TEST(RestOnTheFigure, OnlyTheSixPictureKindsHangFromTheHandAndAShieldShowsItsBackFromBehind) {
   for (const game::ItemDef* item : {&items::scholar_tome, &items::scholar_hat, &items::logs}) {
-    EXPECT_TRUE(testing::record([&] { draw_weapon_at_rest({{50, 50}, item, 0.3f}, SIZE); }).empty());
+    EXPECT_TRUE(testing_creatures::record([&] { draw_weapon_at_rest({{50, 50}, item, 0.3f}, HELD_SIZE); }).empty());
   }
   const game::ItemDef unlisted = items::steel_sword;
-  EXPECT_TRUE(testing::record([&] { draw_weapon_at_rest({{50, 50}, &unlisted, 0.3f}, SIZE); }).empty());
+  EXPECT_TRUE(testing_creatures::record([&] { draw_weapon_at_rest({{50, 50}, &unlisted, 0.3f}, HELD_SIZE); }).empty());
   OffHand off;
   off.ramp = *worn_ramp_of(items::iron_kiteshield);
   off.place = {50, 50};
-  const auto face = testing::record([&] { draw_off_hand(off, SIZE); });
+  const auto face = testing_creatures::record([&] { draw_off_hand(off, HELD_SIZE); });
   off.face = 0;
-  const auto back = testing::record([&] { draw_off_hand(off, SIZE); });
+  const auto back = testing_creatures::record([&] { draw_off_hand(off, HELD_SIZE); });
   EXPECT_TRUE(has_colour(back, rgb(107, 69, 39)));
   EXPECT_FALSE(has_colour(face, rgb(107, 69, 39)));
 }

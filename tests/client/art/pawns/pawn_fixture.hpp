@@ -5,7 +5,7 @@
 #include "game/content/catalog.hpp"
 #include "game/figures.hpp"
 
-namespace dm::client::testing {
+namespace dm::client::testing_pawns {
 
 inline game::Roamer dressed(const game::OutfitDef& outfit, float facing = 1.5707964f) {
   game::Roamer r;
@@ -19,4 +19,4 @@ inline void wear(game::Roamer& r, game::EquipPart part, const game::ItemDef& ite
   r.worn.worn[static_cast<std::size_t>(part)] = &item;
 }
 
-}  // namespace dm::client::testing
+}  // namespace dm::client::testing_pawns

@@ -15,23 +15,23 @@ namespace dm::client {
 namespace {
 
 using base::PI;
-using testing::dressed;
-using testing::record;
-using testing::wear;
+using testing_creatures::record;
+using testing_pawns::dressed;
+using testing_pawns::wear;
 
 bool same_colour(const shapes::Colour& a, const shapes::Colour& b) { return shapes::to_rgba8(a) == shapes::to_rgba8(b); }
 
 // How many recorded meshes start in the colour.
 std::size_t meshes_in(const std::vector<shapes::ShapeMesh>& meshes, const shapes::Colour& c) {
   std::size_t n = 0;
-  for (const shapes::ShapeMesh& m : meshes) n += !m.vertices.empty() && testing::same_rgba(m.vertices[0], c);
+  for (const shapes::ShapeMesh& m : meshes) n += !m.vertices.empty() && testing_creatures::same_rgba(m.vertices[0], c);
   return n;
 }
 
 // Where the first mesh of the colour sits in the recording, or npos.
 std::size_t first_in(const std::vector<shapes::ShapeMesh>& meshes, const shapes::Colour& c) {
   for (std::size_t i = 0; i < meshes.size(); ++i) {
-    if (!meshes[i].vertices.empty() && testing::same_rgba(meshes[i].vertices[0], c)) return i;
+    if (!meshes[i].vertices.empty() && testing_creatures::same_rgba(meshes[i].vertices[0], c)) return i;
   }
   return std::string::npos;
 }
@@ -53,9 +53,11 @@ TEST(PawnLook, KindsAndOutfitRowsPickTheColours) {
   EXPECT_FALSE(same_colour(other.trim, unlisted.trim));
   game::Roamer player = dressed(game::outfits::gardien);
   player.kind = game::PersonKind::OtherPlayer;
-  EXPECT_TRUE(testing::same_vertices(
-      testing::draw_into_list([&] { draw_pawn_figure(dressed(game::outfits::gardien), 0, 0, 48, 1); }).vertices,
-      testing::draw_into_list([&] { draw_pawn_figure(player, 0, 0, 48, 1); }).vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(
+      testing_creatures::draw_into_list([&] {
+        draw_pawn_figure(dressed(game::outfits::gardien), 0, 0, 48, 1);
+      }).vertices,
+      testing_creatures::draw_into_list([&] { draw_pawn_figure(player, 0, 0, 48, 1); }).vertices));
 }
 
 TEST(PawnFrame, ViewsTurnWalkAndBreath) {
@@ -345,18 +347,18 @@ TEST(Garments, ASkirtStretchesToTheLowerLegAndBootsFollowTheirLegs) {
 
 TEST(Garments, OnlyGarmentAndArmourPiecesChangeTheFigure) {
   const game::Roamer bare = dressed(game::outfits::wine_tunic);
-  const auto plain = testing::draw_into_list([&] { draw_pawn_figure(bare, 0, 0, 48, 0); });
+  const auto plain = testing_creatures::draw_into_list([&] { draw_pawn_figure(bare, 0, 0, 48, 0); });
   game::Roamer odd = bare;
   wear(odd, game::EquipPart::Head, game::items::logs);
   wear(odd, game::EquipPart::Body, game::items::bronze_sword);
   wear(odd, game::EquipPart::Legs, game::items::bronze_kiteshield);
   wear(odd, game::EquipPart::Hands, game::items::student_tome);
-  const auto drawn = testing::draw_into_list([&] { draw_pawn_figure(odd, 0, 0, 48, 0); });
-  EXPECT_TRUE(testing::same_vertices(drawn.vertices, plain.vertices));
+  const auto drawn = testing_creatures::draw_into_list([&] { draw_pawn_figure(odd, 0, 0, 48, 0); });
+  EXPECT_TRUE(testing_creatures::same_vertices(drawn.vertices, plain.vertices));
   game::Roamer booted = bare;
   wear(booted, game::EquipPart::Feet, game::items::bronze_boots);
-  EXPECT_FALSE(testing::same_vertices(
-      testing::draw_into_list([&] { draw_pawn_figure(booted, 0, 0, 48, 0); }).vertices, plain.vertices));
+  EXPECT_FALSE(testing_creatures::same_vertices(
+      testing_creatures::draw_into_list([&] { draw_pawn_figure(booted, 0, 0, 48, 0); }).vertices, plain.vertices));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace dm::client {
 namespace {
 
 using base::PI;
-using testing::draw_into_list;
-using testing::dressed;
+using testing_creatures::draw_into_list;
+using testing_pawns::dressed;
 
 TEST(PersonFacing, OctantsGiveTurnAndMirror) {
   struct Case {
@@ -59,7 +59,7 @@ TEST(SpecialFigures, EveryRowIsFoundByItsOutfitAndDressedOutfitsAreNot) {
 
 // The commands of one entry call, and whether it went offscreen.
 struct Pass {
-  testing::Drawn drawn;
+  testing_creatures::Drawn drawn;
   std::size_t targets = 0;
   bool offscreen() const { return targets > 0; }
 };
@@ -101,7 +101,7 @@ TEST(PawnFading, AlphaAndTipChooseDirectOffscreenOrNothing) {
     switch (c.expect) {
       case Case::Direct:
         EXPECT_FALSE(p.offscreen());
-        EXPECT_TRUE(testing::same_vertices(p.drawn.vertices, direct.drawn.vertices));
+        EXPECT_TRUE(testing_creatures::same_vertices(p.drawn.vertices, direct.drawn.vertices));
         break;
       case Case::Nothing:
         EXPECT_TRUE(p.drawn.vertices.empty());
@@ -141,7 +141,7 @@ TEST(PawnFading, ItTipsAwayFromTheSideItFaces) {
 TEST(PawnFading, DuringARecordingNothingIsRecordedAndTheRecordingIsMarked) {
   game::Roamer r = dressed(game::outfits::navy_beard);
   r.fading = 1, r.alpha = 0.5f;
-  const auto meshes = testing::record([&] { draw_pawn(r, 100, 100, 48, 0); });
+  const auto meshes = testing_creatures::record([&] { draw_pawn(r, 100, 100, 48, 0); });
   EXPECT_TRUE(meshes.empty());
   EXPECT_TRUE(shapes::textured_quad_seen());
   shapes::textured_quad_seen() = false;
@@ -151,7 +151,7 @@ TEST(PawnFading, TheTargetSideFollowsSizeAndTheExplicitScale) {
   game::Roamer r = dressed(game::outfits::navy_beard);
   r.fading = 1, r.alpha = 0.5f;
   const auto target_of = [&](float size) {
-    const testing::Drawn d = draw_into_list([&] { draw_pawn(r, 100, 100, size, 0); });
+    const testing_creatures::Drawn d = draw_into_list([&] { draw_pawn(r, 100, 100, size, 0); });
     return d.commands.front().set_target.target;
   };
   // 2 × 3.2 × size texels: 40 → 256, 48 → 308 → 512, 400 and 1000 → 2048.
@@ -172,20 +172,23 @@ TEST(NpcPortrait, DressesAPawnFacingTheViewer) {
   game::Roamer plain = dressed(game::outfits::violet_tunic);
   plain.name = "Odile";
   const auto by_hand = draw_into_list([&] { draw_pawn(plain, 50, 82, 160, 0); });
-  EXPECT_TRUE(testing::same_vertices(portrait("Odile", game::outfits::violet_tunic).vertices, by_hand.vertices));
+  EXPECT_TRUE(
+      testing_creatures::same_vertices(portrait("Odile", game::outfits::violet_tunic).vertices, by_hand.vertices));
   // The wool robe puts the four apprentice pieces on.
   game::Roamer robed = dressed(game::outfits::wool_robe);
-  testing::wear(robed, game::EquipPart::Head, game::items::apprentice_hat);
-  testing::wear(robed, game::EquipPart::Body, game::items::apprentice_robe);
-  testing::wear(robed, game::EquipPart::Legs, game::items::apprentice_skirt);
-  testing::wear(robed, game::EquipPart::Feet, game::items::apprentice_shoes);
+  testing_pawns::wear(robed, game::EquipPart::Head, game::items::apprentice_hat);
+  testing_pawns::wear(robed, game::EquipPart::Body, game::items::apprentice_robe);
+  testing_pawns::wear(robed, game::EquipPart::Legs, game::items::apprentice_skirt);
+  testing_pawns::wear(robed, game::EquipPart::Feet, game::items::apprentice_shoes);
   const auto robed_by_hand = draw_into_list([&] { draw_pawn(robed, 50, 82, 160, 0); });
-  EXPECT_TRUE(testing::same_vertices(portrait("", game::outfits::wool_robe).vertices, robed_by_hand.vertices));
+  EXPECT_TRUE(
+      testing_creatures::same_vertices(portrait("", game::outfits::wool_robe).vertices, robed_by_hand.vertices));
   // Special outfits go to their own drawers with the portrait's arguments.
   const auto dormeur = draw_into_list([] { draw_dormeur(1, 50, 82 + 0.46f * 160, 0, 0.4f * 160); });
-  EXPECT_TRUE(testing::same_vertices(portrait("x", game::outfits::dormeur_landlord).vertices, dormeur.vertices));
+  EXPECT_TRUE(
+      testing_creatures::same_vertices(portrait("x", game::outfits::dormeur_landlord).vertices, dormeur.vertices));
   const auto goat = draw_into_list([] { draw_rock_goat(50, 82 + 0.3f * 160, 1, 1.4f * 160, std::nullopt); });
-  EXPECT_TRUE(testing::same_vertices(portrait("x", game::outfits::rock_goat).vertices, goat.vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(portrait("x", game::outfits::rock_goat).vertices, goat.vertices));
 }
 
 TEST(ScenePerson, SpecialPeopleTakeTheSceneCallsAndPawnsTheirOwnSize) {
@@ -193,15 +196,16 @@ TEST(ScenePerson, SpecialPeopleTakeTheSceneCallsAndPawnsTheirOwnSize) {
   goat.walking = 1, goat.walk_phase = 0.3f;
   const auto drawn = draw_into_list([&] { draw_person(goat, 100, 100, 48, 999, 2); });
   const auto direct = draw_into_list([] { draw_rock_goat(100, 100 + 0.32f * 48, -1, 48, 0.3f); });
-  EXPECT_TRUE(testing::same_vertices(drawn.vertices, direct.vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(drawn.vertices, direct.vertices));
   const game::Roamer gardien = dressed(game::outfits::gardien);
-  EXPECT_TRUE(testing::same_vertices(draw_into_list([&] { draw_person(gardien, 10, 20, 48, 999, 0); }).vertices,
-                                     draw_into_list([] { draw_gardien(10, 20 + 1.4f * 48, 48); }).vertices));
+  EXPECT_TRUE(
+      testing_creatures::same_vertices(draw_into_list([&] { draw_person(gardien, 10, 20, 48, 999, 0); }).vertices,
+                                       draw_into_list([] { draw_gardien(10, 20 + 1.4f * 48, 48); }).vertices));
   // A player is never looked up, whatever its outfit field says.
   game::Roamer player = dressed(game::outfits::gardien);
   player.kind = game::PersonKind::OtherPlayer;
-  EXPECT_TRUE(testing::same_vertices(draw_into_list([&] { draw_person(player, 10, 20, 48, 72, 0); }).vertices,
-                                     draw_into_list([&] { draw_pawn(player, 10, 20, 72, 0); }).vertices));
+  EXPECT_TRUE(testing_creatures::same_vertices(draw_into_list([&] { draw_person(player, 10, 20, 48, 72, 0); }).vertices,
+                                               draw_into_list([&] { draw_pawn(player, 10, 20, 72, 0); }).vertices));
 }
 
 }  // namespace

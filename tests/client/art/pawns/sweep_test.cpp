@@ -74,7 +74,7 @@ std::vector<WornSet> worn_sets() {
 }
 
 // A person at work in each of the poses the tables give.
-struct Work {
+struct SweepWork {
   WorkPose pose;
   game::FigureActivity activity;
   game::ActivityDef def;
@@ -82,9 +82,9 @@ struct Work {
   const game::ItemDef* tool;
 };
 
-std::vector<Work> works() {
+std::vector<SweepWork> works() {
   using A = game::FigureActivity;
-  std::vector<Work> out{
+  std::vector<SweepWork> out{
       {0, A::Node, &game::nodes::oak, 0, &items::bronze_axe},
       {1, A::Node, &game::nodes::tin_rock, 0, &items::iron_pickaxe},
       {2, A::Station, &game::stations::anvil, 0, &items::hammer},
@@ -119,13 +119,13 @@ game::Roamer build(const Person& p, const WornSet& set, std::uint8_t cape, float
   r.name = "Wren";
   r.facing = facing;
   r.cape = cape;
-  for (const auto& [part, item] : set) testing::wear(r, part, *item);
+  for (const auto& [part, item] : set) testing_pawns::wear(r, part, *item);
   return r;
 }
 
 TEST(PawnSweep, EveryPersonOutfitFacingStridePoseAndFadeDrawsTheSameFiniteShapesTwice) {
   const float x = 300, y = 260, size = 48;
-  const std::vector<Work> work = works();
+  const std::vector<SweepWork> work = works();
   std::size_t n = 0;
   for (const Person& p : people()) {
     for (const WornSet& set : worn_sets()) {
@@ -139,7 +139,7 @@ TEST(PawnSweep, EveryPersonOutfitFacingStridePoseAndFadeDrawsTheSameFiniteShapes
             r.walk_phase = PHASES[n % 4];
           }
           if (n % 2 == 0) {
-            const Work& w = work[n % work.size()];
+            const SweepWork& w = work[n % work.size()];
             r.activity = w.activity, r.activity_def = w.def, r.work_mode = w.mode, r.held_tool = w.tool;
             r.work_lean = 0.3f, r.work_rise = 0.6f;
             ASSERT_EQ(figure_work_pose(r), w.pose);
@@ -147,11 +147,11 @@ TEST(PawnSweep, EveryPersonOutfitFacingStridePoseAndFadeDrawsTheSameFiniteShapes
           const Fade& fade = FADES[n % std::size(FADES)];
           r.fading = fade.fading, r.alpha = fade.alpha, r.tip = fade.tip;
           SCOPED_TRACE(fmt::format("case {} outfit {} facing {}", n, p.outfit ? p.outfit->key : "player", k));
-          const auto once = testing::draw_into_list([&] { draw_pawn(r, x, y, size, 1.7f); });
-          const auto twice = testing::draw_into_list([&] { draw_pawn(r, x, y, size, 1.7f); });
-          EXPECT_TRUE(testing::same_vertices(once.vertices, twice.vertices));
+          const auto once = testing_creatures::draw_into_list([&] { draw_pawn(r, x, y, size, 1.7f); });
+          const auto twice = testing_creatures::draw_into_list([&] { draw_pawn(r, x, y, size, 1.7f); });
+          EXPECT_TRUE(testing_creatures::same_vertices(once.vertices, twice.vertices));
           EXPECT_EQ(once.indices, twice.indices);
-          EXPECT_TRUE(testing::all_finite(once.vertices));
+          EXPECT_TRUE(testing_creatures::all_finite(once.vertices));
           const bool gone = fade.fading == 1 && fade.alpha <= 0;
           EXPECT_EQ(once.vertices.empty(), gone);
           // The figure drawn (into the screen or the texture) stays inside the square.
@@ -200,7 +200,7 @@ TEST(PawnSweep, AWardrobeSheetRendersThroughTheRealRenderer) {
       draw_pawn(r, 25 + step * col, 210 + 80.0f * std::floor(row), size, 0.3f);
     }
   }
-  const std::vector<Work> work = works();
+  const std::vector<SweepWork> work = works();
   for (std::size_t i = 0; i < work.size(); ++i) {
     game::Roamer r = build(all[4 + i], {}, 0, i % 2 == 0 ? 0.3f : PI - 0.3f);
     r.activity = work[i].activity, r.activity_def = work[i].def, r.work_mode = work[i].mode;

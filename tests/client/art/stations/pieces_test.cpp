@@ -6,42 +6,27 @@
 #include <functional>
 #include <vector>
 
+#include "client/art/items/recorded.hpp"
 #include "client/art/stations/pieces.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/recording.hpp"
+#include "station_fixture.hpp"
 
 namespace dm::client {
 namespace {
 
 using shapes::Colour;
 using shapes::ShapeMesh;
+using testing_recorded::record;
+using testing_stations::Box;
+using testing_stations::box_of;
 
 class StationPieces : public shapes::testing::DrawingTest {};
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
-
-bool coloured(const ShapeMesh& m, const Colour& c) {
+bool is_coloured(const ShapeMesh& m, const Colour& c) {
   const auto rgba = shapes::to_rgba8(c);
   return !m.vertices.empty() && m.vertices[0].r == rgba[0] && m.vertices[0].g == rgba[1] &&
          m.vertices[0].b == rgba[2] && m.vertices[0].a == rgba[3];
-}
-
-struct Box {
-  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  float w() const { return x1 - x0; }
-  float h() const { return y1 - y0; }
-};
-Box box_of(const ShapeMesh& m) {
-  Box b;
-  for (const auto& v : m.vertices) {
-    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x);
-    b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
-  }
-  return b;
 }
 
 TEST_F(StationPieces, FlamesBreatheWithinTheirBounds) {
@@ -69,7 +54,7 @@ TEST_F(StationPieces, TheRingsHalvesDrawEachStoneOnceBackAboveFront) {
   for (const bool back : {true, false}) {
     std::size_t stones = 0;
     for (const ShapeMesh& m : record([&] { draw_stone_ring(cx, cy, tile, back); })) {
-      if (!coloured(m, ring)) continue;
+      if (!is_coloured(m, ring)) continue;
       ++stones;
       // A fan's first vertex is the stone's centre, 0.16 tile above or below the ring's middle line.
       EXPECT_EQ(m.vertices[0].y < cy + 0.12f * tile, back);
@@ -120,7 +105,7 @@ TEST_F(StationPieces, ABenchTurnedAQuarterIsNarrowerAndShorterWithOneJoint) {
     SCOPED_TRACE(c.along_x);
     const auto meshes = record([&] { draw_bench_top(c.top, c.centre_x, c.centre_y, t, c.along_x, BENCH_BROWN); });
     const auto top = std::find_if(meshes.begin(), meshes.end(), [](const ShapeMesh& m) {
-      return coloured(m, BENCH_BROWN[1]);
+      return is_coloured(m, BENCH_BROWN[1]);
     });
     ASSERT_NE(top, meshes.end());
     const Box b = box_of(*top);
@@ -129,7 +114,7 @@ TEST_F(StationPieces, ABenchTurnedAQuarterIsNarrowerAndShorterWithOneJoint) {
     // The joints are the dark lines drawn on the top.
     std::vector<Box> joints;
     for (auto it = top + 1; it != meshes.end(); ++it)
-      if (coloured(*it, BENCH_BROWN[0])) joints.push_back(box_of(*it));
+      if (is_coloured(*it, BENCH_BROWN[0])) joints.push_back(box_of(*it));
     ASSERT_EQ(joints.size(), c.joints);
     for (const Box& j : joints) {
       if (c.along_x) EXPECT_NEAR(j.w(), c.top.w - 4 * u, 1e-3f);

@@ -26,23 +26,19 @@
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/textures.hpp"
+#include "station_fixture.hpp"
 
 namespace dm::client {
 namespace {
 
 using Pixel = std::array<std::uint8_t, 4>;
+using testing_stations::LOOM;
+using testing_stations::WELL;
 
 constexpr std::uint32_t CELL = 160, COLUMNS = 8, ROWS = 5;
 constexpr std::uint32_t W = COLUMNS * CELL, H = ROWS * CELL;
 constexpr float T = 48;
 const shapes::Colour GRASS = rgb(92, 132, 74);
-
-constexpr std::string_view ONE_ROW[] = {"X"};
-constexpr std::string_view TWO_COLUMNS[] = {"XX"};
-const game::StationDef WELL{.key = "well", .name = "Well", .glyph = U'w', .verb = "Draw", .examine = "A well.",
-                            .shape = game::Shape::of_rows(ONE_ROW), .opens = game::StationUse::Make};
-const game::StationDef LOOM{.key = "loom", .name = "Loom", .glyph = U'm', .verb = "Weave", .examine = "A loom.",
-                            .shape = game::Shape::of_rows(TWO_COLUMNS), .opens = game::StationUse::Make};
 
 struct Placed {
   const game::StationDef* station;

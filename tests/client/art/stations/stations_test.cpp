@@ -20,6 +20,7 @@
 #include "game/state/shape.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/recording.hpp"
+#include "station_fixture.hpp"
 
 namespace dm::client {
 namespace {
@@ -27,40 +28,22 @@ namespace {
 using namespace station_colours;
 using shapes::Colour;
 using shapes::ShapeMesh;
-using testing::at;
-using testing::bytes_of;
-using testing::colour_of;
-using testing::dist;
-using testing::record;
+using testing_recorded::at;
+using testing_recorded::bytes_of;
+using testing_recorded::colour_of;
+using testing_recorded::dist;
+using testing_recorded::record;
+using testing_stations::Box;
+using testing_stations::box_of;
+using testing_stations::LOOM;
+using testing_stations::WELL;
 
 class Stations : public shapes::testing::DrawingTest {};
 
-constexpr std::string_view ONE_ROW[] = {"X"};
-constexpr std::string_view TWO_COLUMNS[] = {"XX"};
-// Definitions the art has no picture for.
-const game::StationDef WELL{.key = "well", .name = "Well", .glyph = U'w', .verb = "Draw", .examine = "A well.",
-                            .shape = game::Shape::of_rows(ONE_ROW), .opens = game::StationUse::Make};
-const game::StationDef LOOM{.key = "loom", .name = "Loom", .glyph = U'm', .verb = "Weave", .examine = "A loom.",
-                            .shape = game::Shape::of_rows(TWO_COLUMNS), .opens = game::StationUse::Make};
+// A definition the art has no picture for.
 const game::StationDef EMPTY{.key = "empty", .name = "Empty", .glyph = U'e', .verb = "Look", .examine = "Nothing.",
                              .shape = game::Shape::of_rows({}),
                              .opens = game::StationUse::Make};
-
-struct Box {
-  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  float cx() const { return (x0 + x1) / 2; }
-  float cy() const { return (y0 + y1) / 2; }
-  float w() const { return x1 - x0; }
-  float h() const { return y1 - y0; }
-};
-Box box_of(const ShapeMesh& m) {
-  Box b;
-  for (const auto& v : m.vertices) {
-    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x);
-    b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
-  }
-  return b;
-}
 
 std::vector<const ShapeMesh*> coloured(const std::vector<ShapeMesh>& meshes, const Colour& c) {
   std::vector<const ShapeMesh*> out;
@@ -88,8 +71,8 @@ TEST_F(Stations, TheTableKnowsEachStationByItsRecordNotItsKey) {
   const auto meshes = station_at(copy, 0, 100, 100, 48);
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_EQ(colour_of(meshes[0]), bytes_of(STONE));
-  EXPECT_NEAR(testing::disc_radius(meshes[0]), 0.35f * 48, 1e-3f);
-  EXPECT_POINT(testing::disc_centre(meshes[0]), 100, 100, 1e-4f);
+  EXPECT_NEAR(testing_recorded::disc_radius(meshes[0]), 0.35f * 48, 1e-3f);
+  EXPECT_POINT(testing_recorded::disc_centre(meshes[0]), 100, 100, 1e-4f);
 }
 
 TEST_F(Stations, AnUnknownBenchGrainsAlongItsLengthAndPutsItsBoxOnTheRotationsSide) {
@@ -217,7 +200,7 @@ TEST_F(Stations, FurnaceJointsStandWhereTheirSeedsPutThem) {
   ASSERT_EQ(joints.size(), std::size(expected));
   for (std::size_t j = 0; j < joints.size(); ++j) {
     // A vertical two-point stroke: its first pair straddles the start.
-    EXPECT_NEAR(testing::mid(*joints[j], 0, 1).x, expected[j], 0.006f) << j;
+    EXPECT_NEAR(testing_recorded::mid(*joints[j], 0, 1).x, expected[j], 0.006f) << j;
     EXPECT_NEAR(box_of(*joints[j]).h(), 0.07f * 48, 1e-3f) << j;
   }
 }
@@ -324,8 +307,8 @@ TEST_F(Stations, HearthSteamRisesAThirdOfACycleApart) {
     for (std::size_t k = 0; k < 3; ++k) {
       const ShapeMesh& puff = meshes[meshes.size() - 3 + k];
       EXPECT_NEAR(static_cast<float>(colour_of(puff)[3]) / 255, alphas[k], 1.0f / 255) << k;
-      EXPECT_NEAR(testing::disc_centre(puff).y, yb - 0.42f * t - 0.5f * t * ages[k], 1e-3f) << k;
-      EXPECT_NEAR(testing::disc_radius(puff), (0.04f + 0.06f * ages[k]) * t, 1e-3f) << k;
+      EXPECT_NEAR(testing_recorded::disc_centre(puff).y, yb - 0.42f * t - 0.5f * t * ages[k], 1e-3f) << k;
+      EXPECT_NEAR(testing_recorded::disc_radius(puff), (0.04f + 0.06f * ages[k]) * t, 1e-3f) << k;
     }
   }
 }
@@ -388,7 +371,7 @@ TEST_F(Stations, TheAlchemyCrystalGlowPulses) {
       return b[0] == 156 && b[1] == 198 && b[2] == 255;
     });
     ASSERT_NE(glow, meshes.end());
-    EXPECT_NEAR(testing::disc_radius(*glow), c.radius * t, 2e-3f);
+    EXPECT_NEAR(testing_recorded::disc_radius(*glow), c.radius * t, 2e-3f);
     EXPECT_NEAR(static_cast<float>(colour_of(*glow)[3]) / 255, c.alpha, 1.0f / 255);
   }
 }

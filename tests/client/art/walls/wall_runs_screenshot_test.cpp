@@ -24,18 +24,8 @@ namespace {
 using Pixel = std::array<std::uint8_t, 4>;
 namespace walls = game::walls;
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
 constexpr std::uint32_t W = 960, H = 600;
-constexpr float T = 56;
+constexpr float RUN_TILE = 56;
 
 std::uint64_t kind_of(const game::WallDef* def) {
   if (def == nullptr) return 0;
@@ -62,11 +52,11 @@ void draw_run(const std::vector<const game::WallDef*>& run, float x, float y, st
   for (std::size_t i = 0; i < run.size(); ++i) {
     if (run[i] == nullptr) continue;
     const auto k = static_cast<std::uint16_t>(i);
-    const float step = static_cast<float>(i) * T;
+    const float step = static_cast<float>(i) * RUN_TILE;
     const game::PlacedWall wall{run[i], side == 0 ? game::Tile{static_cast<std::uint16_t>(tx + k), ty, 0}
                                                   : game::Tile{tx, static_cast<std::uint16_t>(ty + k), 0},
                                 side};
-    draw_wall(wall, contexts[i], side == 0 ? x + step : x, side == 0 ? y : y + step, T, 1.5f);
+    draw_wall(wall, contexts[i], side == 0 ? x + step : x, side == 0 ? y : y + step, RUN_TILE, 1.5f);
   }
 }
 
@@ -103,9 +93,10 @@ TEST(WallRunsScreenshot, FlatAreasKeepTheirColours) {
   ASSERT_TRUE(frame && frame->has_value());
   gpu::CapturedFrame& shot = **frame;
   // The first stone wall's cap, below its highlight.
-  const float face_top = 90 + 0.1f * T - 0.9f * T;
-  EXPECT_EQ(pixel_at(shot, static_cast<std::uint32_t>(40 + 0.5f * T), static_cast<std::uint32_t>(face_top - 0.08f * T)),
-            bytes(rgb(170, 162, 147)));
+  const float face_top = 90 + 0.1f * RUN_TILE - 0.9f * RUN_TILE;
+  EXPECT_EQ(gpu::testing::pixel_at(shot, static_cast<std::uint32_t>(40 + 0.5f * RUN_TILE),
+                                   static_cast<std::uint32_t>(face_top - 0.08f * RUN_TILE)),
+            gpu::testing::pixel_bytes(rgb(170, 162, 147)));
   if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "wall_runs.png").string(), shot));

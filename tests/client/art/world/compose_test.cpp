@@ -11,6 +11,7 @@
 
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/decor/draw_decor.hpp"
+#include "client/art/items/recorded.hpp"
 #include "client/art/world/art_cache.hpp"
 #include "client/art/world/recorded_decor.hpp"
 #include "client/art/world/sample_scene.hpp"
@@ -31,12 +32,7 @@ namespace {
 using game::GroundKind;
 using game::Tile;
 using shapes::ShapeMesh;
-
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using testing_recorded::record;
 
 class WorldScene : public shapes::testing::DrawingTest {};
 
@@ -199,11 +195,6 @@ TEST_F(WorldScene, RecordedDecorReplaysStillPiecesAndDrawsMovingOnesLive) {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
 TEST_F(WorldScene, APictureOfASampleSceneThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;
   auto renderer = gpu::testing::headless_renderer(W, H);
@@ -228,7 +219,7 @@ TEST_F(WorldScene, APictureOfASampleSceneThroughTheRenderer) {
   draw_world_scene(contents, view);
   auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
   ASSERT_TRUE(frame && frame->has_value());
-  EXPECT_EQ(pixel_at(**frame, 4, 300), (Pixel{10, 12, 17, 255}));  // left of the level
+  EXPECT_EQ(gpu::testing::pixel_at(**frame, 4, 300), (Pixel{10, 12, 17, 255}));  // left of the level
   const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
   const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
   const std::filesystem::path dir =

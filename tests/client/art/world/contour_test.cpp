@@ -115,7 +115,7 @@ TEST(ContourDashes, OutlinesWithoutAUsableLengthGiveNothing) {
 }
 
 TEST(ContourDashesDeathTest, NoEllipseToCutAgainstStops) {
-  EXPECT_EXIT(all_pieces({{Point{0, 0}, Point{1, 0}}}, {}, 0.0f), testing::ExitedWithCode(1),
+  EXPECT_EXIT(all_pieces({{Point{0, 0}, Point{1, 0}}}, {}, 0.0f), ::testing::ExitedWithCode(1),
               "error: a contour is cut against one ground ellipse at least");
 }
 

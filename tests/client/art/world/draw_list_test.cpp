@@ -216,7 +216,7 @@ TEST(SceneDrawListDeathTest, MoreThanSixteenLinkPositionsStop) {
   Scene s;
   s.creatures = {linked_creature(def, 17, false)};
   std::vector<SceneItem> items;
-  EXPECT_EXIT(collect_scene_items(s.sources(), plain_view(), items), testing::ExitedWithCode(1),
+  EXPECT_EXIT(collect_scene_items(s.sources(), plain_view(), items), ::testing::ExitedWithCode(1),
               "error: a creature record holds at most 16 link positions");
 }
 

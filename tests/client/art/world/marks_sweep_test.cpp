@@ -33,7 +33,7 @@ namespace dm::client {
 namespace {
 
 using shapes::ShapeMesh;
-using testing::record;
+using testing_recorded::record;
 
 struct Mark {
   std::string name;
@@ -140,11 +140,6 @@ TEST(WorldMarks, SameShapesEachTimeAndEveryVertexFinite) {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
 TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;
   auto renderer = gpu::testing::headless_renderer(W, H);
@@ -223,8 +218,8 @@ TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
   draw_round_gauge(1140, 560, 14, 20, {1, 1, 1, 1});
   auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
   ASSERT_TRUE(frame && frame->has_value());
-  EXPECT_EQ(pixel_at(**frame, 5, 700), (Pixel{91, 127, 68, 255}));
-  EXPECT_EQ(pixel_at(**frame, 958, 560), (Pixel{110, 20, 24, 255}));  // a full gauge's dark liquid
+  EXPECT_EQ(gpu::testing::pixel_at(**frame, 5, 700), (Pixel{91, 127, 68, 255}));
+  EXPECT_EQ(gpu::testing::pixel_at(**frame, 958, 560), (Pixel{110, 20, 24, 255}));  // a full gauge's dark liquid
   const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
   const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
   const std::filesystem::path dir =

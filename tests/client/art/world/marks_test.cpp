@@ -24,7 +24,7 @@ namespace dm::client {
 namespace {
 
 using shapes::ShapeMesh;
-using testing::record;
+using testing_recorded::record;
 
 TargetBody linked(std::vector<game::FigurePoint> at, std::span<const game::RawLink> links, std::uint8_t count) {
   TargetBody b;
@@ -285,7 +285,7 @@ TEST(HitNumbers, LiveFromAgeZeroToOne) {
   };
   const auto at_end = drawn(1.0f);
   ASSERT_FALSE(at_end.empty());
-  EXPECT_EQ(testing::colour_of(at_end.front())[3], 0);
+  EXPECT_EQ(testing_recorded::colour_of(at_end.front())[3], 0);
   for (const float age : {1.001f, -0.001f, std::nanf("")}) EXPECT_TRUE(drawn(age).empty()) << age;
 }
 
@@ -296,8 +296,8 @@ TEST(HitNumbers, MissesOnBlueHitsOnRed) {
     const std::vector<HitNumber> numbers{{2, 2, std::string_view("cow"), amount, 0.5f}};
     const auto meshes = record([&] { draw_hit_numbers(numbers, view); });
     ASSERT_FALSE(meshes.empty());
-    const auto c = testing::colour_of(meshes.front());
-    const auto w = testing::bytes_of(want);
+    const auto c = testing_recorded::colour_of(meshes.front());
+    const auto w = testing_recorded::bytes_of(want);
     EXPECT_EQ((std::array<std::uint8_t, 3>{c[0], c[1], c[2]}), (std::array<std::uint8_t, 3>{w[0], w[1], w[2]})) << amount;
   }
 }
@@ -334,15 +334,15 @@ TEST(RoundGauge, FullEmptyAndNearlyFull) {
   const auto empty = record([&] { draw_round_gauge(50, 50, 0, 20, white); });
   const auto nearly = record([&] { draw_round_gauge(50, 50, 19, 20, white); });
   ASSERT_GT(full.size(), 2u);
-  EXPECT_EQ(testing::colour_of(full[2]), dark_blood);
+  EXPECT_EQ(testing_recorded::colour_of(full[2]), dark_blood);
   ASSERT_EQ(zero_of_zero.size(), full.size());
-  EXPECT_EQ(testing::colour_of(zero_of_zero[2]), dark_blood);
+  EXPECT_EQ(testing_recorded::colour_of(zero_of_zero[2]), dark_blood);
   ASSERT_EQ(empty.size(), full.size());  // no liquid
-  EXPECT_EQ(testing::colour_of(empty[2]), track);
+  EXPECT_EQ(testing_recorded::colour_of(empty[2]), track);
   ASSERT_EQ(nearly.size(), full.size() + 2);
-  EXPECT_EQ(testing::colour_of(nearly[2]), track);
-  EXPECT_EQ(testing::colour_of(nearly[3]), blood);
-  EXPECT_EQ(testing::colour_of(nearly[4]), dark_blood);
+  EXPECT_EQ(testing_recorded::colour_of(nearly[2]), track);
+  EXPECT_EQ(testing_recorded::colour_of(nearly[3]), blood);
+  EXPECT_EQ(testing_recorded::colour_of(nearly[4]), dark_blood);
 }
 
 TEST(XpBadge, PopsInAndLeaves) {

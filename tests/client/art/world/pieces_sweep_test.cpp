@@ -27,7 +27,7 @@ namespace {
 
 using shapes::ShapeMesh;
 
-using testing::record;
+using testing_recorded::record;
 
 struct Piece {
   std::string name;
@@ -58,7 +58,7 @@ std::vector<std::array<std::uint8_t, 4>> all_edges() {
   return edges;
 }
 
-std::vector<Piece> all_pieces(std::uint32_t seed) {
+std::vector<Piece> sweep_pieces(std::uint32_t seed) {
   std::vector<Piece> pieces;
   const game::Tile t{static_cast<std::uint16_t>(2 + seed % 5), static_cast<std::uint16_t>(1 + seed % 3), 0};
   const float phase = static_cast<float>(seed % 7) * 0.37f;
@@ -128,7 +128,7 @@ TEST(WorldPieces, SameShapesEachTimeAndEveryVertexNearItsTile) {
     v.offset_x = 17;
     v.offset_y = 9;
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
-      for (const Piece& piece : all_pieces(seed * 2654435761u)) {
+      for (const Piece& piece : sweep_pieces(seed * 2654435761u)) {
         SCOPED_TRACE(::testing::Message() << piece.name << " at tile " << tile << ", seed " << seed);
         const std::vector<ShapeMesh> first = record([&] { piece.draw(v); });
         const std::vector<ShapeMesh> second = record([&] { piece.draw(v); });
@@ -151,11 +151,6 @@ TEST(WorldPieces, SameShapesEachTimeAndEveryVertexNearItsTile) {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
 TEST(WorldPieces, APictureOfThemThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;
   auto renderer = gpu::testing::headless_renderer(W, H);
@@ -170,7 +165,7 @@ TEST(WorldPieces, APictureOfThemThroughTheRenderer) {
   // at the row above; ladders with their openings.
   std::vector<Piece> shown;
   std::size_t rock = 0, ladder = 0;
-  for (Piece& p : all_pieces(11)) {
+  for (Piece& p : sweep_pieces(11)) {
     if (p.name == "rock top" && rock++ % 64 != 0 && rock != 5 && rock != 13 && rock != 67) continue;
     if (p.name == "ladder" && ladder++ % 2 != 0) continue;
     shown.push_back(std::move(p));
@@ -194,8 +189,8 @@ TEST(WorldPieces, APictureOfThemThroughTheRenderer) {
   draw_block_piece({1200, 640, 60, 60}, {2, 0, 0, 0}, 0, {0.27058825f, 0.2509804f, 0.22745098f, 1});
   auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
   ASSERT_TRUE(frame && frame->has_value());
-  EXPECT_EQ(pixel_at(**frame, 1230, 670), (Pixel{69, 64, 58, 255}));  // rock fill
-  EXPECT_EQ(pixel_at(**frame, 5, 5), (Pixel{91, 127, 68, 255}));
+  EXPECT_EQ(gpu::testing::pixel_at(**frame, 1230, 670), (Pixel{69, 64, 58, 255}));  // rock fill
+  EXPECT_EQ(gpu::testing::pixel_at(**frame, 5, 5), (Pixel{91, 127, 68, 255}));
   const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
   const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
   const std::filesystem::path dir =

@@ -20,7 +20,7 @@ namespace dm::client {
 namespace {
 
 using shapes::Point;
-using testing::record;
+using testing_recorded::record;
 namespace st = game::stations;
 
 WorkStrike strike_at(game::Tile tile, float wx, float wy, float age) {

@@ -15,7 +15,7 @@ namespace {
 
 using shapes::ShapeMesh;
 
-using testing::record;
+using testing_recorded::record;
 
 SceneView view_at(float tile) {
   SceneView v;

@@ -41,12 +41,11 @@ static const std::array<CrownPebble, 3> CROWN{{{-0.07f, -0.19f, 0.065f, 0.04875f
                                               {0.07f, -0.2f, 0.055f, 0.041249998f, 10},
                                               {0.0f, -0.28f, 0.05f, 0.0375f, 11}}};
 
-constexpr Colour SHADOW{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr Colour BROW_LIGHT{0.8235294f, 0.7882353f, 0.70980394f, 1.0f};
 constexpr Colour BROW_SHADE{0.43529412f, 0.40392157f, 0.3529412f, 1.0f};
 constexpr Colour EYE_GLOW{0.37f, 0.9f, 0.82f, 0.22f};
 constexpr Colour EYE_IRIS{0.23529412f, 0.70980394f, 0.6392157f, 1.0f};
-constexpr Colour EYE_GLINT{0.85490197f, 1.0f, 0.972549f, 1.0f};
+constexpr Colour CAIRN_EYE_GLINT{0.85490197f, 1.0f, 0.972549f, 1.0f};
 
 std::array<Point, 5> stone_centres(float r, float sway) {
   std::array<Point, 5> out;
@@ -58,7 +57,7 @@ std::array<Point, 5> stone_centres(float r, float sway) {
   return out;
 }
 
-void capped(const StoneFrame& f, float x0, float y0, float x1, float y1, float width, const Colour& colour) {
+void cairn_capped(const StoneFrame& f, float x0, float y0, float x1, float y1, float width, const Colour& colour) {
   const Point a = frame_point(f, x0, y0), b = frame_point(f, x1, y1);
   draw_capped_line(a.x, a.y, b.x, b.y, width, colour);
 }
@@ -96,7 +95,7 @@ void draw_cairn(const CreatureBodyInput& input) {
   const std::array<Point, 5> c = stone_centres(r, sway);
   const bool standing = r < 0.3f;
 
-  shapes::fill_ellipse(o.x, o.y, (0.66f + 0.2f * r) * U, 0.15f * U, SHADOW);
+  shapes::fill_ellipse(o.x, o.y, (0.66f + 0.2f * r) * U, 0.15f * U, creature_shadow);
   if (standing) {
     draw_glowing_pebbles(f, 1);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -119,16 +118,16 @@ void draw_cairn(const CreatureBodyInput& input) {
   if (motion.fall <= 0.0f && !looking_away) {
     const float fx = c[4].x + 0.04f * cf, fy = c[4].y;
     const float u = stone_line_unit(U);
-    capped(f, fx - 0.12f, fy - 0.06f, fx + 0.13f, fy - 0.07f, 0.035f * U, BROW_LIGHT);
-    capped(f, fx - 0.12f, fy - 0.04f, fx + 0.13f, fy - 0.05f, 0.4f * u, BROW_SHADE);
+    cairn_capped(f, fx - 0.12f, fy - 0.06f, fx + 0.13f, fy - 0.07f, 0.035f * U, BROW_LIGHT);
+    cairn_capped(f, fx - 0.12f, fy - 0.04f, fx + 0.13f, fy - 0.05f, 0.4f * u, BROW_SHADE);
     for (const Point eye : {Point{fx - 0.06f, fy}, Point{fx + 0.07f, fy - 0.005f}}) {
       const Point e = frame_point(f, eye.x, eye.y);
       shapes::fill_circle(e.x, e.y, 0.053999998f * U, EYE_GLOW);
       shapes::fill_circle(e.x, e.y, 0.03f * U, creature_outline_colour);
       shapes::fill_circle(e.x, e.y, 0.0186f * U, EYE_IRIS);
-      shapes::fill_circle(e.x - 0.0045000003f * U, e.y - 0.0045000003f * U, 0.009000001f * U, EYE_GLINT);
+      shapes::fill_circle(e.x - 0.0045000003f * U, e.y - 0.0045000003f * U, 0.009000001f * U, CAIRN_EYE_GLINT);
     }
-    capped(f, fx - 0.04f, fy + 0.09f, fx + 0.06f, fy + 0.085f, 0.5f * u, creature_outline_colour);
+    cairn_capped(f, fx - 0.04f, fy + 0.09f, fx + 0.06f, fy + 0.085f, 0.5f * u, creature_outline_colour);
   }
   draw_cairn_arms(f, 0, motion);
   if (standing) draw_glowing_pebbles(f, 0);

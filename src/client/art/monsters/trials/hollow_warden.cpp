@@ -19,7 +19,6 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour SHADOW{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr Colour GLOW{0.37f, 0.9f, 0.82f, 0.22f};
 constexpr Colour DEEP_TEAL{0.11372549f, 0.41568628f, 0.38431373f, 1.0f};
 constexpr Colour TEAL{0.23529412f, 0.70980394f, 0.6392157f, 1.0f};
@@ -27,7 +26,6 @@ constexpr Colour LIGHT_TEAL{0.49803922f, 0.9019608f, 0.83137256f, 1.0f};
 constexpr Colour GLINT{0.85490197f, 1.0f, 0.972549f, 1.0f};
 constexpr Colour CARVING{0.43529412f, 0.40392157f, 0.3529412f, 1.0f};
 constexpr Colour NOSE_RIDGE{0.8235294f, 0.7882353f, 0.70980394f, 1.0f};
-constexpr Colour DARK = creature_outline_colour;
 
 using Corners = std::array<Point, 7>;
 
@@ -44,11 +42,6 @@ Block mirrored(const Block& block) {
 
 void draw_block(const StoneFrame& frame, const Block& block, float shade) {
   (void)draw_bevelled_stone(frame, block.corners, block.count, shade);
-}
-
-void capped(const StoneFrame& frame, Point a, Point b, float width, const Colour& colour) {
-  const Point p = frame_point(frame, a.x, a.y), q = frame_point(frame, b.x, b.y);
-  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
 }
 
 void ellipse(const StoneFrame& frame, Point c, float rx, float ry, const Colour& colour) {
@@ -78,10 +71,15 @@ static const std::array<Block, 3> RIBS_LEFT{
     Block{{{{-0.1f, -1.34f}, {-0.35999998f, -1.2900001f}, {-0.35999998f, -1.37f}, {-0.1f, -1.4200001f}}}, 4}};
 static const Block CHEST_PLATE{{{{-0.46f, -1.42f}, {-0.4f, -1.58f}, {0.4f, -1.58f}, {0.46f, -1.42f}, {0.0f, -1.38f}}}, 5};
 static const Block KEYSTONE{{{{-0.06f, -1.4f}, {-0.06f, -1.28f}, {0.0f, -1.24f}, {0.06f, -1.28f}, {0.06f, -1.4f}}}, 5};
-static const Block HEAD{{{{0.0f, -1.5f}, {-0.18f, -1.56f}, {-0.21f, -1.76f}, {-0.12f, -1.87f}, {0.12f, -1.87f},
-                          {0.21f, -1.76f}, {0.18f, -1.56f}}},
-                        7};
-static const Block BROW{{{{-0.2f, -1.74f}, {-0.18f, -1.8f}, {0.18f, -1.8f}, {0.2f, -1.74f}, {0.0f, -1.72f}}}, 5};
+static const Block WARDEN_HEAD{{{{0.0f, -1.5f},
+                                 {-0.18f, -1.56f},
+                                 {-0.21f, -1.76f},
+                                 {-0.12f, -1.87f},
+                                 {0.12f, -1.87f},
+                                 {0.21f, -1.76f},
+                                 {0.18f, -1.56f}}},
+                               7};
+static const Block WARDEN_BROW{{{{-0.2f, -1.74f}, {-0.18f, -1.8f}, {0.18f, -1.8f}, {0.2f, -1.74f}, {0.0f, -1.72f}}}, 5};
 static const std::array<Point, 4> FACE_CRACK{{{0.1f, -1.86f}, {0.07f, -1.8f}, {0.12f, -1.74f}, {0.09f, -1.66f}}};
 static const Block BACK_PLATE_LEFT{{{{-0.07f, -0.98f}, {-0.4f, -1.0f}, {-0.44f, -1.38f}, {-0.07f, -1.42f}}}, 4};
 static const Block UPPER_ARM_LEFT{{{{-0.5f, -1.36f}, {-0.58f, -1.04f}, {-0.76f, -1.03f}, {-0.76f, -1.36f}}}, 4};
@@ -103,12 +101,12 @@ void draw_front(const StoneFrame& f, const StoneFrame& h, float U, float u) {
   for (int k = 0; k < 8; ++k) {
     const float a = static_cast<float>(k) * base::PI / 4.0f;
     const float c = std::cos(a), s = std::sin(a);
-    capped(f, {0.09f * c, -1.18f + 0.75f * 0.09f * s}, {0.17f * c, -1.18f + 0.75f * 0.17f * s}, 0.012f * U,
-           LIGHT_TEAL);
+    stroke_frame_capped(f, {0.09f * c, -1.18f + 0.75f * 0.09f * s}, {0.17f * c, -1.18f + 0.75f * 0.17f * s}, 0.012f * U,
+                  LIGHT_TEAL);
   }
   std::array<Point, 6> gem;
   for (std::size_t i = 0; i < gem.size(); ++i) gem[i] = frame_point(f, GEM.corners[i].x, GEM.corners[i].y);
-  shapes::stroke_closed_polyline(gem, u, DARK);
+  shapes::stroke_closed_polyline(gem, u, creature_outline_colour);
   fill_polygon(gem, TEAL);
   const std::array<Point, 4> left_facet{gem[0], gem[5], gem[4], frame_point(f, 0, -1.18f)};
   fill_polygon(left_facet, LIGHT_TEAL);
@@ -124,34 +122,34 @@ void draw_front(const StoneFrame& f, const StoneFrame& h, float U, float u) {
   shapes::stroke_polyline(chevron, 0.7f * u, CARVING);
   const Point dot = frame_point(f, 0, -1.5f);
   shapes::fill_circle(dot.x, dot.y, 0.012f * U, CARVING);
-  draw_block(h, HEAD, 0);
-  draw_block(h, BROW, 0.1f);
+  draw_block(h, WARDEN_HEAD, 0);
+  draw_block(h, WARDEN_BROW, 0.1f);
   for (const float ex : {-0.08f, 0.08f}) {
     const Point e = frame_point(h, ex, -1.69f);
     shapes::fill_circle(e.x, e.y, 0.057600003f * U, GLOW);
-    shapes::fill_circle(e.x, e.y, 0.032f * U, DARK);
+    shapes::fill_circle(e.x, e.y, 0.032f * U, creature_outline_colour);
     shapes::fill_circle(e.x, e.y, 0.01984f * U, TEAL);
     shapes::fill_circle(e.x - 0.0048f * U, e.y - 0.0048f * U, 0.0096f * U, GLINT);
   }
-  capped(h, {0, -1.73f}, {0, -1.63f}, 0.025f * U, NOSE_RIDGE);
-  capped(h, {0.005f, -1.72f}, {0.012f, -1.63f}, 0.3f * u, CARVING);
-  capped(h, {-0.06f, -1.58f}, {0.06f, -1.58f}, 0.6f * u, DARK);
+  stroke_frame_capped(h, {0, -1.73f}, {0, -1.63f}, 0.025f * U, NOSE_RIDGE);
+  stroke_frame_capped(h, {0.005f, -1.72f}, {0.012f, -1.63f}, 0.3f * u, CARVING);
+  stroke_frame_capped(h, {-0.06f, -1.58f}, {0.06f, -1.58f}, 0.6f * u, creature_outline_colour);
   stroke_seam(h, FACE_CRACK, 4);
 }
 
 void draw_back(const StoneFrame& f, const StoneFrame& h, float U) {
-  capped(f, {0, -1.0f}, {0, -1.4f}, 0.08f * U, GLOW);
+  stroke_frame_capped(f, {0, -1.0f}, {0, -1.4f}, 0.08f * U, GLOW);
   draw_block(f, BACK_PLATE_LEFT, 0.3f);
   draw_block(f, mirrored(BACK_PLATE_LEFT), 0.65f);
   hatch_ellipse(f, -0.3f, -1.25f, 0.12f, 0.1f, 0.6f);
-  capped(f, {0, -1.02f}, {0, -1.38f}, 0.09f * U, GLOW);
-  capped(f, {0, -1.02f}, {0, -1.38f}, 0.035f * U, LIGHT_TEAL);
+  stroke_frame_capped(f, {0, -1.02f}, {0, -1.38f}, 0.09f * U, GLOW);
+  stroke_frame_capped(f, {0, -1.02f}, {0, -1.38f}, 0.035f * U, LIGHT_TEAL);
   draw_stone_peg(f, 0, -1.12f, 0);
   draw_stone_peg(f, 0, -1.3f, 0);
   draw_block(f, CHEST_PLATE, 0.35f);
   draw_stone_peg(f, 0.22f, -1.48f, 0.3f);
   stroke_seam(f, {{{-0.3f, -1.02f}, {-0.24f, -1.12f}, {-0.28f, -1.22f}, {}}}, 3);
-  draw_block(h, HEAD, 0.4f);
+  draw_block(h, WARDEN_HEAD, 0.4f);
   hatch_ellipse(h, -0.1f, -1.72f, 0.1f, 0.06f, 0.5f);
   stroke_seam(h, FACE_CRACK, 4);
 }
@@ -166,9 +164,9 @@ void draw_arm(const StoneFrame& f, float mirror, float u) {
   draw_block(f, flip(UPPER_ARM_LEFT), shade);
   draw_block(f, flip(FOREARM_LEFT), shade);
   draw_block(f, flip(FIST_LEFT), shade);
-  capped(f, m({-0.61f, -0.58f}), m({-0.62f, -0.42f}), 0.5f * u, DARK);
-  capped(f, m({-0.685f, -0.58f}), m({-0.695f, -0.42f}), 0.5f * u, DARK);
-  capped(f, m({-0.76f, -0.58f}), m({-0.77f, -0.42f}), 0.5f * u, DARK);
+  stroke_frame_capped(f, m({-0.61f, -0.58f}), m({-0.62f, -0.42f}), 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, m({-0.685f, -0.58f}), m({-0.695f, -0.42f}), 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, m({-0.76f, -0.58f}), m({-0.77f, -0.42f}), 0.5f * u, creature_outline_colour);
   draw_block(f, flip(SHOULDER_LEFT), shade);
 }
 
@@ -192,16 +190,16 @@ void draw_hollow_warden(const CreatureBodyInput& input) {
   const StoneFrame h = moved(f, 0.06f * U * cf, 0);
   const bool back_view = sf < -0.3f;
 
-  shapes::fill_ellipse(o.x, o.y, 0.75f * U, 0.13f * U, SHADOW);
+  shapes::fill_ellipse(o.x, o.y, 0.75f * U, 0.13f * U, creature_shadow);
 
   draw_glow_vein(left_leg, -0.24f, -0.44f, -0.25f, -0.5f, 0.02f, 0.025f);
   draw_block(left_leg, THIGH_LEFT, 0);
   hatch_ellipse(left_leg, -0.28f, -0.68f, 0.08f, 0.09f, 0.4f);
   const Point tip{-0.2f, -0.60999995f};
-  capped(left_leg, {-0.2f, -0.53999996f}, tip, 0.5f * u, CARVING);
-  capped(left_leg, {-0.22500001f, -0.58f}, tip, 0.5f * u, CARVING);
-  capped(left_leg, {-0.175f, -0.58f}, tip, 0.5f * u, CARVING);
-  capped(left_leg, {-0.23f, -0.53999996f}, {-0.17f, -0.53999996f}, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.2f, -0.53999996f}, tip, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.22500001f, -0.58f}, tip, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.175f, -0.58f}, tip, 0.5f * u, CARVING);
+  stroke_frame_capped(left_leg, {-0.23f, -0.53999996f}, {-0.17f, -0.53999996f}, 0.5f * u, CARVING);
   draw_block(left_leg, SHIN_LEFT, 0);
   draw_block(left_leg, FOOT_LEFT, 0);
   draw_block(left_leg, KNEE_LEFT, 0.2f);

@@ -19,7 +19,6 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour SHADOW{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr Colour FRONT_FACE{0.7137255f, 0.6745098f, 0.5921569f, 1.0f};
 constexpr Colour LIGHT_CHIPS{0.8235294f, 0.7882353f, 0.70980394f, 1.0f};
 constexpr Colour SIDE_FACE{0.43529412f, 0.40392157f, 0.3529412f, 1.0f};
@@ -33,7 +32,6 @@ constexpr Colour WEDGE{0.7882353f, 0.6117647f, 0.39215687f, 1.0f};
 constexpr Colour WEDGE_HIGHLIGHT{0.67764705f, 0.5094118f, 0.32039216f, 1.0f};
 constexpr Colour STRUT_STONE{0.4627451f, 0.41568628f, 0.38039216f, 1.0f};
 constexpr Colour STRUT_RIDGE{0.6f, 0.54509807f, 0.49803922f, 1.0f};
-constexpr Colour OUTLINE = creature_outline_colour;
 
 struct Crystal {
   Point base;
@@ -68,13 +66,8 @@ void outlined(const StoneFrame& f, std::span<const Point> design, float width, c
   std::array<Point, 7> points;
   for (std::size_t i = 0; i < design.size(); ++i) points[i] = frame_point(f, design[i].x, design[i].y);
   const std::span<const Point> screen(points.data(), design.size());
-  shapes::stroke_closed_polyline(screen, width, OUTLINE);
+  shapes::stroke_closed_polyline(screen, width, creature_outline_colour);
   fill_polygon(screen, fill);
-}
-
-void capped(const StoneFrame& f, Point a, Point b, float width, const Colour& colour) {
-  const Point p = frame_point(f, a.x, a.y), q = frame_point(f, b.x, b.y);
-  draw_capped_line(p.x, p.y, q.x, q.y, width, colour);
 }
 
 void circle(const StoneFrame& f, Point c, float radius, const Colour& colour) {
@@ -111,12 +104,12 @@ void draw_rough_hewn_figure(float x, float y, float size, const RoughHewnPose& p
   const StoneFrame f{x + b * size, y, size};
   const float u = stone_line_unit(size);
 
-  shapes::fill_ellipse(x + 0.2f * size, y + 0.02f * size, 1.25f * size, 0.22f * size, SHADOW);
+  shapes::fill_ellipse(x + 0.2f * size, y + 0.02f * size, 1.25f * size, 0.22f * size, creature_shadow);
   outlined(f, BLOCK_FRONT, 2 * u, FRONT_FACE);
   outlined(f, BLOCK_TOP, 2 * u, LIGHT_CHIPS);
   outlined(f, BLOCK_SIDE, 2 * u, SIDE_FACE);
   fill_chip_grid(f, 0.45f, -0.75f, 0.5f, 0.65f, DARK_CHIPS, LIGHT_CHIPS);
-  fill_chip_grid(f, 1.1f, -0.85f, 0.06f, 0.6f, OUTLINE, FRONT_FACE);
+  fill_chip_grid(f, 1.1f, -0.85f, 0.06f, 0.6f, creature_outline_colour, FRONT_FACE);
   for (int k = 0; k < 6; ++k) {
     const Point stud = frame_point(f, 1.015f, -0.12f - 0.24f * static_cast<float>(k));
     shapes::fill_ellipse(stud.x, stud.y, 0.014f * size, 0.05f * size, STUDS);
@@ -126,18 +119,18 @@ void draw_rough_hewn_figure(float x, float y, float size, const RoughHewnPose& p
   shapes::bezier_points_into(ridge, {0.2f, -1.6f}, {0.65f, -1.56f}, {1.1f, -1.62f});
   std::array<Point, 9> ridge_screen;
   for (std::size_t i = 0; i < ridge.size(); ++i) ridge_screen[i] = frame_point(f, ridge[i].x, ridge[i].y);
-  shapes::stroke_polyline(ridge_screen, 0.7f * u, OUTLINE);
+  shapes::stroke_polyline(ridge_screen, 0.7f * u, creature_outline_colour);
   for (const std::size_t i : {2u, 4u, 6u, 8u}) {
     const Point s = ridge[i];
     const std::array<Point, 4> tooth{
         {{s.x - 0.025f, s.y}, {s.x + 0.025f, s.y}, {s.x + 0.012f, s.y - 0.08f}, {s.x - 0.012f, s.y - 0.08f}}};
     outlined(f, tooth, u, STRUT_STONE);
-    capped(f, {s.x - 0.012f, s.y - 0.08f}, {s.x + 0.012f, s.y - 0.08f}, 0.4f * u, STRUT_RIDGE);
+    stroke_frame_capped(f, {s.x - 0.012f, s.y - 0.08f}, {s.x + 0.012f, s.y - 0.08f}, 0.4f * u, STRUT_RIDGE);
   }
   curve(f, {0.05f, -1.05f}, {0.35f, -0.95f}, {0.55f, -0.6f}, 0.5f * u, CRACKS);
   curve(f, {0.55f, -0.6f}, {0.5f, -0.3f}, {0.62f, -0.05f}, 0.5f * u, CRACKS);
   curve(f, {0.05f, -0.62f}, {0.2f, -0.4f}, {0.18f, -0.05f}, 0.5f * u, CRACKS);
-  capped(f, {0.25f, -0.75f}, {0.32f, -0.7f}, 0.5f * u, CRACKS);
+  stroke_frame_capped(f, {0.25f, -0.75f}, {0.32f, -0.7f}, 0.5f * u, CRACKS);
   circle(f, {0.78f, -1.62f}, 0.22f, vein_glow_colour);
   for (const Crystal& c : CRYSTALS) draw_crystal(f, c, u);
   draw_glow_vein(f, -0.05f, -1.2f, 0.2f, -1.05f, 0.04f, 0.02f);
@@ -149,28 +142,28 @@ void draw_rough_hewn_figure(float x, float y, float size, const RoughHewnPose& p
   (void)draw_bevelled_stone(f, ARM, 6, 0);
   hatch_ellipse(f, -0.72f, -0.72f, 0.06f, 0.16f, 0.2f);
   (void)draw_bevelled_stone(f, HAND, 6, 0);
-  capped(f, {-1.08f, -0.3f}, {-1.06f, -0.04f}, 0.5f * u, OUTLINE);
-  capped(f, {-0.98f, -0.3f}, {-0.96f, -0.04f}, 0.5f * u, OUTLINE);
-  capped(f, {-0.88f, -0.3f}, {-0.86f, -0.04f}, 0.5f * u, OUTLINE);
+  stroke_frame_capped(f, {-1.08f, -0.3f}, {-1.06f, -0.04f}, 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.98f, -0.3f}, {-0.96f, -0.04f}, 0.5f * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.88f, -0.3f}, {-0.86f, -0.04f}, 0.5f * u, creature_outline_colour);
   (void)draw_bevelled_stone(f, HEAD, 6, 0);
   outlined(f, FACE, u, FACE_PLATE);
-  fill_chip_grid(f, -0.38f, -1.45f, 0.06f, 0.16f, OUTLINE, LIGHT_CHIPS);
-  capped(f, {-0.7f, -1.52f}, {-0.5f, -1.56f}, 0.05f * size, LIGHT_CHIPS);
-  capped(f, {-0.7f, -1.5f}, {-0.5f, -1.54f}, 0.35f * u, SIDE_FACE);
+  fill_chip_grid(f, -0.38f, -1.45f, 0.06f, 0.16f, creature_outline_colour, LIGHT_CHIPS);
+  stroke_frame_capped(f, {-0.7f, -1.52f}, {-0.5f, -1.56f}, 0.05f * size, LIGHT_CHIPS);
+  stroke_frame_capped(f, {-0.7f, -1.5f}, {-0.5f, -1.54f}, 0.35f * u, SIDE_FACE);
   if (pose.back_view == 0) {
     circle(f, {-0.6f, -1.45f}, 0.072f, vein_glow_colour);
-    circle(f, {-0.6f, -1.45f}, 0.04f, OUTLINE);
+    circle(f, {-0.6f, -1.45f}, 0.04f, creature_outline_colour);
     circle(f, {-0.6f, -1.45f}, 0.0248f, vein_body_colour);
     circle(f, {-0.606f, -1.456f}, 0.012f, SPARKLE);
   }
-  capped(f, {-0.68f, -1.32f}, {-0.54f, -1.31f}, 0.6f * u, OUTLINE);
+  stroke_frame_capped(f, {-0.68f, -1.32f}, {-0.54f, -1.31f}, 0.6f * u, creature_outline_colour);
   stroke_seam(f, HEAD_SEAM, 4);
-  capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size + 2 * u, OUTLINE);
-  capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size, SHAFT);
+  stroke_frame_capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size + 2 * u, creature_outline_colour);
+  stroke_frame_capped(f, {-0.38f, -0.03f}, {-0.1f, -0.12f}, 0.03f * size, SHAFT);
   outlined(f, WEDGE_SHAPE, 2 * u, WEDGE);
-  capped(f, {-0.48f, -0.1f}, {-0.38f, -0.12f}, 0.3f * u, WEDGE_HIGHLIGHT);
-  capped(f, {-0.48f, 0.01f}, {-0.49f, -0.13f}, 0.6f * u, STRUT_STONE);
-  capped(f, {-0.38f, 0.01f}, {-0.39f, -0.13f}, 0.6f * u, STRUT_STONE);
+  stroke_frame_capped(f, {-0.48f, -0.1f}, {-0.38f, -0.12f}, 0.3f * u, WEDGE_HIGHLIGHT);
+  stroke_frame_capped(f, {-0.48f, 0.01f}, {-0.49f, -0.13f}, 0.6f * u, STRUT_STONE);
+  stroke_frame_capped(f, {-0.38f, 0.01f}, {-0.39f, -0.13f}, 0.6f * u, STRUT_STONE);
 }
 
 }  // namespace dm::client

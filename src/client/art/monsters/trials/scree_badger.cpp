@@ -19,8 +19,6 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr Colour SHADOW{0.0f, 0.0f, 0.0f, 0.28f};
-constexpr Colour OUTLINE = creature_outline_colour;
 constexpr Colour FUR{0.4627451f, 0.4392157f, 0.41568628f, 1.0f};
 constexpr Colour FUR_LIGHT{0.83137256f, 0.8156863f, 0.78431374f, 1.0f};
 constexpr Colour DARK{0.10980392f, 0.101960786f, 0.09411765f, 1.0f};
@@ -110,7 +108,7 @@ void draw_plate(const FacingFrame& f, std::size_t i, float b) {
     const float a = plate.angle + static_cast<float>(k) * base::TWO_PI / 5.0f;
     corners[k] = {p.x + std::cos(a) * g * plate.r * U, p.y + 0.8f * std::sin(a) * g * plate.r * U};
   }
-  shapes::stroke_closed_polyline(corners, 1.4f * b, OUTLINE);
+  shapes::stroke_closed_polyline(corners, 1.4f * b, creature_outline_colour);
   fill_polygon(corners, i % 3 == 0 ? PLATE_DARK : PLATE_LIGHT);
   std::size_t top = 0;
   for (std::size_t k = 1; k < corners.size(); ++k) {
@@ -145,13 +143,13 @@ void draw_scree_badger(const CreatureBodyInput& input) {
   const LegJoints near_fore{0.28f, -0.34f, 0.4f + 0.05f * S, -0.14f - 0.5f * up, 0.46f + 0.11f * S, 0.02f - up};
   const LegJoints near_hind{-0.52f, -0.36f, -0.62f - 0.05f * S, -0.17f - 0.5f * down, -0.55f - 0.11f * S, 0.02f - down};
 
-  shapes::fill_ellipse(c.x + 0.05f * d * U, c.y, 0.85f * U, 0.13f * U, SHADOW);
+  shapes::fill_ellipse(c.x + 0.05f * d * U, c.y, 0.85f * U, 0.13f * U, creature_shadow);
   draw_clawed_leg(badger, far_fore, 1);
   draw_clawed_leg(badger, far_hind, 1);
 
   std::array<Point, 8> tail;
   for (std::size_t i = 0; i < tail.size(); ++i) tail[i] = frame_point(f, TAIL[i].x, TAIL[i].y);
-  shapes::stroke_closed_polyline(tail, 2.0f * b, OUTLINE);
+  shapes::stroke_closed_polyline(tail, 2.0f * b, creature_outline_colour);
   fill_polygon(tail, FUR);
   shapes::stroke_polyline(arc(f, {-0.73f, -0.5f}, {-0.8f, -0.51f}, {-0.85f, -0.49f}, 6), 0.018f * U, FUR_LIGHT);
 
@@ -160,7 +158,7 @@ void draw_scree_badger(const CreatureBodyInput& input) {
     body.reserve(body.size() + 15);
     append_jag(badger, jag, body);
   }
-  shapes::stroke_closed_polyline(body, 2.0f * b, OUTLINE);
+  shapes::stroke_closed_polyline(body, 2.0f * b, creature_outline_colour);
   fill_polygon(body, FUR);
 
   std::vector<Point> belly;
@@ -195,13 +193,13 @@ void draw_scree_badger(const CreatureBodyInput& input) {
   draw_clawed_leg(badger, near_fore, 0);
   draw_clawed_leg(badger, near_hind, 0);
 
-  ellipse_at(f, {0.46f, -0.63f}, 0.055f * U + b, 0.045f * U + b, OUTLINE);
+  ellipse_at(f, {0.46f, -0.63f}, 0.055f * U + b, 0.045f * U + b, creature_outline_colour);
   ellipse_at(f, {0.46f, -0.63f}, 0.055f * U, 0.045f * U, WHITE);
   ellipse_at(f, {0.466f, -0.622f}, 0.04f * U, 0.032f * U, DARK);
 
   std::vector<Point> head = arc(f, {0.4f, -0.6f}, {0.6f, -0.66f}, {0.92f, -0.42f}, 11);
   arc(f, {0.95f, -0.36f}, {0.78f, -0.24f}, {0.42f, -0.25f}, 11, head);
-  shapes::stroke_closed_polyline(head, 2.0f * b, OUTLINE);
+  shapes::stroke_closed_polyline(head, 2.0f * b, creature_outline_colour);
   fill_polygon(head, WHITE);
 
   std::vector<Point> mask = arc(f, {0.9f, -0.42f}, {0.72f, -0.53f}, {0.48f, -0.6f}, 9);
@@ -211,14 +209,15 @@ void draw_scree_badger(const CreatureBodyInput& input) {
   shapes::stroke_polyline(arc(f, {0.5f, -0.58f}, {0.68f, -0.52f}, {0.86f, -0.42f}, 7), 0.012f * U, FACE_LINE);
   shapes::stroke_polyline(arc(f, {0.5f, -0.31f}, {0.68f, -0.31f}, {0.84f, -0.34f}, 7), 0.018f * U, FACE_LINE);
 
-  circle_at(f, {0.68f, -0.47f}, 0.028f * U, OUTLINE);
+  circle_at(f, {0.68f, -0.47f}, 0.028f * U, creature_outline_colour);
   circle_at(f, {0.688f, -0.478f}, 0.009f * U, EYE_GLINT);
 
-  ellipse_at(f, {0.95f, -0.38f}, 0.04f * U + b, 0.034f * U + b, OUTLINE);
+  ellipse_at(f, {0.95f, -0.38f}, 0.04f * U + b, 0.034f * U + b, creature_outline_colour);
   ellipse_at(f, {0.95f, -0.38f}, 0.04f * U, 0.034f * U, DARK);
   circle_at(f, {0.938f, -0.392f}, 0.01f * U, FACE_LINE);
 
-  shapes::stroke_polyline(arc(f, {0.92f, -0.31f}, {0.82f, -0.28f}, {0.7f, -0.31f}, 7), 0.8f * b, OUTLINE);
+  shapes::stroke_polyline(arc(f, {0.92f, -0.31f}, {0.82f, -0.28f}, {0.7f, -0.31f}, 7), 0.8f * b,
+                          creature_outline_colour);
 
   for (const auto& [cx, h] : {std::pair{0.89f, 0.045f}, std::pair{0.825f, 0.03f}, std::pair{0.76f, 0.03f}}) {
     const Point p0 = frame_point(f, cx - 0.012f, -0.305f), p1 = frame_point(f, cx + 0.012f, -0.305f),

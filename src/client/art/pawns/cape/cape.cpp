@@ -21,10 +21,10 @@ constexpr shapes::Colour GOLD = rgb(211, 154, 34);
 constexpr shapes::Colour GOLD_HIGHLIGHT = rgb(242, 201, 76);
 constexpr shapes::Colour GOLD_SHINE = rgb(255, 243, 192);
 constexpr shapes::Colour CLASP_CHAIN = rgb(122, 82, 18);
-constexpr shapes::Colour OUTLINE = rgb(23, 21, 15, 0.85f);
+constexpr shapes::Colour CAPE_OUTLINE = rgb(23, 21, 15, 0.85f);
 
 void clasp(const FigureFrame& f, Point at) {
-  shapes::fill_circle(at.x, at.y, 2.54f * f.u, OUTLINE);
+  shapes::fill_circle(at.x, at.y, 2.54f * f.u, CAPE_OUTLINE);
   shapes::fill_circle(at.x, at.y, 1.44f * f.u, GOLD);
   const Point shine = f.at(at, -0.48f, -0.48f);
   shapes::fill_circle(shine.x, shine.y, 0.528f * f.u, GOLD_SHINE);
@@ -97,7 +97,7 @@ void draw_cape(const CapeShape& shape, std::uint8_t layer) {
   const std::span<const Point> outline(shape.outline.data(), shape.count);
   const bool back = shape.view == PawnView::Back;
   const bool side = shape.view == PawnView::Side;
-  shapes::stroke_closed_polyline(outline, 3 * u, OUTLINE);
+  shapes::stroke_closed_polyline(outline, 3 * u, CAPE_OUTLINE);
   fill_polygon(outline, back ? CAPE_MID : CAPE_DARK);
   fill_polygon(std::span<const Point>(shape.light.data(), shape.light_count), side ? CAPE_MID : CAPE_LIGHT);
   if (back) {

@@ -7,6 +7,7 @@
 #include "client/art/draw.hpp"
 #include "client/art/geometry.hpp"
 #include "client/art/peoples/gardien/palette.hpp"
+#include "client/art/peoples/people_parts.hpp"
 #include "client/art/picture_parts.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -14,15 +15,12 @@
 namespace dm::client {
 namespace {
 
-using namespace gardien;
 using shapes::Colour;
 using shapes::Point;
 
-const Colour GROUND_SHADOW{0, 0, 0, 0.28f};
 const Colour MOSS_DARK = rgb(34, 61, 29);
 const Colour MOSS = rgb(61, 103, 44);
 const Colour MOSS_LIGHT = rgb(86, 132, 57);
-const Colour LICHEN_ORANGE = rgb(192, 112, 58);
 const Colour LICHEN_OCHRE = rgb(200, 180, 74);
 const Colour PETAL = rgb(247, 244, 236);
 const Colour BARK = rgb(107, 69, 39);
@@ -76,9 +74,9 @@ struct Lichen {
   const Colour* colour;
 };
 const std::array<Lichen, 5> LICHEN{{{-0.14f, -2.9f, 0.07f, &LICHEN_OCHRE},
-                                    {0.2f, -2.84f, 0.05f, &LICHEN_ORANGE},
+                                    {0.2f, -2.84f, 0.05f, &peoples::LICHEN_ORANGE},
                                     {-1.45f, -1.0f, 0.06f, &LICHEN_OCHRE},
-                                    {0.66f, -1.15f, 0.05f, &LICHEN_ORANGE},
+                                    {0.66f, -1.15f, 0.05f, &peoples::LICHEN_ORANGE},
                                     {-0.7f, -0.4f, 0.06f, &LICHEN_OCHRE}}};
 // Six circles of a patch: offset and radius in multiples of its r.
 const std::array<Circle, 6> LICHEN_SPOTS{{{0, 0, 0.5f},
@@ -114,22 +112,22 @@ void draw_pebbles(const Pen& pen) {
     const Circle& p = PEBBLES[i];
     const auto points = gardien_stone_points(pen.frame, p.x, p.y, p.r, 0.7f * p.r, i);
     shapes::stroke_closed_polyline(points, pen.w, INK);
-    fill_polygon(points, i % 2 == 0 ? STONE_MID : STONE_DARK);
-    pen.circle({p.x - 0.3f * p.r, p.y - 0.3f * p.r}, 0.3f * p.r, STONE_LIGHT);
+    fill_polygon(points, i % 2 == 0 ? gardien::STONE_MID : gardien::STONE_DARK);
+    pen.circle({p.x - 0.3f * p.r, p.y - 0.3f * p.r}, 0.3f * p.r, gardien::STONE_LIGHT);
   }
 }
 
 void draw_face(const Pen& pen) {
   for (float ex : {-0.15f, 0.15f}) {
     const float ey = -2.58f;
-    pen.ellipse({ex, ey}, 0.11f, 0.065f, STONE_DARK);
+    pen.ellipse({ex, ey}, 0.11f, 0.065f, gardien::STONE_DARK);
     pen.ellipse({ex, ey}, 0.075f, 0.035f, INK);
-    pen.circle({ex, ey}, 0.05f, GLOW);
-    pen.capped({ex - 0.035f, ey}, {ex + 0.035f, ey}, pen.len(0.025f), TEAL_BRIGHT);
+    pen.circle({ex, ey}, 0.05f, gardien::GLOW);
+    pen.capped({ex - 0.035f, ey}, {ex + 0.035f, ey}, pen.len(0.025f), gardien::TEAL_BRIGHT);
   }
   pen.stone({0, -2.7f, 0.36f, 0.09f, 10, -1});
-  pen.capped({-0.24f, -2.47f}, {-0.29f, -2.51f}, 0.5f * pen.w, STONE_DARK);
-  pen.capped({0.24f, -2.47f}, {0.29f, -2.51f}, 0.5f * pen.w, STONE_DARK);
+  pen.capped({-0.24f, -2.47f}, {-0.29f, -2.51f}, 0.5f * pen.w, gardien::STONE_DARK);
+  pen.capped({0.24f, -2.47f}, {0.29f, -2.51f}, 0.5f * pen.w, gardien::STONE_DARK);
   shapes::stroke_polyline(parts::mapped(pen, std::array<Point, 3>{{{-0.11f, -2.39f}, {0, -2.38f}, {0.12f, -2.40f}}}),
                           0.7f * pen.w, INK);
 }
@@ -138,7 +136,7 @@ void draw_face(const Pen& pen) {
 void draw_chest_sigil(const Pen& pen) {
   const float width = std::max(pen.len(0.0462f), 1.0f);
   for (const float shift : {0.021f, 0.0f}) {
-    const Colour& colour = shift > 0 ? STONE_LIGHT : STONE_DARK;
+    const Colour& colour = shift > 0 ? gardien::STONE_LIGHT : gardien::STONE_DARK;
     auto moved = [&](Point p) { return Point{p.x + shift, p.y + shift}; };
     for (std::size_t i = 0; i + 1 < SIGIL_ZIGZAG.size(); ++i) {
       pen.capped(moved(SIGIL_ZIGZAG[i]), moved(SIGIL_ZIGZAG[i + 1]), width, colour);
@@ -205,8 +203,8 @@ void draw_conifer_sapling(const Pen& pen) {
 }  // namespace
 
 void draw_gardien(float x, float y, float unit) {
-  const Pen pen{{x, y, unit}, line_unit(unit)};
-  pen.ellipse({0.1f, 0}, 1.9f, 0.35f, GROUND_SHADOW);
+  const Pen pen{{x, y, unit}, gardien::line_unit(unit)};
+  pen.ellipse({0.1f, 0}, 1.9f, 0.35f, peoples::GROUND_SHADOW);
   draw_pebbles(pen);
   std::array<Point, 7> sprig;
   shapes::bezier_points_into(sprig, {-1.6f, -0.6f}, {-1.7f, -0.4f}, {-1.62f, -0.2f});

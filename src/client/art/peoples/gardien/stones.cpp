@@ -15,7 +15,6 @@
 namespace dm::client {
 namespace {
 
-using namespace gardien;
 using shapes::Colour;
 using shapes::Point;
 
@@ -42,10 +41,10 @@ void draw_gardien_stone(const GardienFrame& frame, float cx, float cy, float rx,
                         float side) {
   const auto points = gardien_stone_points(frame, cx, cy, rx, ry, seed);
   const bool shaded = side > 0;
-  const Colour& fill = shaded ? STONE_DARK : STONE_MID;
-  const Colour& highlight = shaded ? STONE_MID : STONE_LIGHT;
-  const Colour& rim = shaded ? STONE_LIGHT : STONE_PALE;
-  const float w = line_unit(frame.unit);
+  const Colour& fill = shaded ? gardien::STONE_DARK : gardien::STONE_MID;
+  const Colour& highlight = shaded ? gardien::STONE_MID : gardien::STONE_LIGHT;
+  const Colour& rim = shaded ? gardien::STONE_LIGHT : gardien::STONE_PALE;
+  const float w = gardien::line_unit(frame.unit);
   shapes::stroke_closed_polyline(points, 2 * w, INK);
   fill_polygon(points, fill);
 
@@ -85,22 +84,22 @@ void draw_glow_vein(const GardienFrame& frame, std::span<const Point> design, fl
   const std::size_t count = design.size();
   for (std::size_t i = 0; i < count; ++i) points[i] = map(frame, design[i]);
   const std::span<const Point> vein(points.data(), count);
-  const float w = line_unit(frame.unit);
-  shapes::stroke_polyline(vein, (0.16f * intensity + 0.05f) * frame.unit, GLOW);
+  const float w = gardien::line_unit(frame.unit);
+  shapes::stroke_polyline(vein, (0.16f * intensity + 0.05f) * frame.unit, gardien::GLOW);
   shapes::stroke_polyline(vein, (1.2f * intensity + 1.6f) * w, INK);
   for (std::size_t j = 0; j + 1 < count; ++j) {
     const float taper = 1 - 0.55f * static_cast<float>(j) / static_cast<float>(count - 1);
     const float h = (0.8f * intensity + 0.9f) * w * taper;
     const Point a = vein[j], b = vein[j + 1];
-    draw_capped_line(a.x, a.y, b.x, b.y, h, TEAL);
-    draw_capped_line(a.x, a.y, b.x, b.y, 0.4f * h, TEAL_BRIGHT);
+    draw_capped_line(a.x, a.y, b.x, b.y, h, gardien::TEAL);
+    draw_capped_line(a.x, a.y, b.x, b.y, 0.4f * h, gardien::TEAL_BRIGHT);
   }
 }
 
 void draw_crystal_cluster(const GardienFrame& frame, float cx, float cy, const std::array<CrystalShard, 3>& shards) {
-  const float unit = frame.unit, w = line_unit(unit);
+  const float unit = frame.unit, w = gardien::line_unit(unit);
   const Point base = map(frame, {cx, cy});
-  shapes::fill_circle(base.x, base.y - 0.18f * unit, 0.3f * unit, GLOW);
+  shapes::fill_circle(base.x, base.y - 0.18f * unit, 0.3f * unit, gardien::GLOW);
 
   // Stable insertion by length; drawn from the end, so of two equal
   // shards the later row comes first.
@@ -122,12 +121,12 @@ void draw_crystal_cluster(const GardienFrame& frame, float cx, float cy, const s
     const std::array<Point, 5> outline{across(foot, -hw), across(shoulder, -hw), tip, across(shoulder, hw),
                                        across(foot, hw)};
     shapes::stroke_closed_polyline(outline, w, INK);
-    fill_polygon(outline, TEAL);
+    fill_polygon(outline, gardien::TEAL);
     const std::array<Point, 5> facet{across(foot, -hw), across(shoulder, -hw), tip, shoulder, foot};
-    fill_polygon(facet, TEAL_BRIGHT);
-    draw_capped_line(foot.x, foot.y, shoulder.x, shoulder.y, 0.25f * hw, TEAL_DARK);
+    fill_polygon(facet, gardien::TEAL_BRIGHT);
+    draw_capped_line(foot.x, foot.y, shoulder.x, shoulder.y, 0.25f * hw, gardien::TEAL_DARK);
     const Point spark = along(across(shoulder, -0.5f * hw), 0.1f * length * unit);
-    shapes::fill_circle(spark.x, spark.y, 0.22f * hw, SPARK);
+    shapes::fill_circle(spark.x, spark.y, 0.22f * hw, gardien::SPARK);
   }
   const std::array<Point, 3> ground{Point{base.x - 0.16f * unit, base.y + 0.02f * unit}, base,
                                     Point{base.x + 0.16f * unit, base.y + 0.03f * unit}};

@@ -39,8 +39,7 @@ set(DM_FILE_BY_FILE
   dm_client_art_decor dm_client_art_monsters dm_client_art_pawns dm_client_art_peoples
   dm_client_art_stations dm_net
   client_art_decor_tests client_art_items_tests client_art_monsters_tests client_art_pawns_tests
-  client_art_stations_tests client_art_walls_tests client_art_world_tests
-  client_panels_screen_tests)
+  client_art_stations_tests client_art_walls_tests client_art_world_tests)
 
 function(_dm_unity target)
   if(DUNMARSH_UNITY AND NOT target IN_LIST DM_FILE_BY_FILE)

@@ -37,7 +37,7 @@ set(DUNMARSH_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # until those names are made unique.
 set(DM_FILE_BY_FILE
   dm_client_art_decor dm_client_art_monsters dm_client_art_pawns dm_client_art_peoples
-  dm_client_art_stations dm_net
+  dm_client_art_stations
   client_art_decor_tests client_art_items_tests client_art_monsters_tests client_art_pawns_tests
   client_art_stations_tests client_art_walls_tests client_art_world_tests)
 

@@ -33,13 +33,8 @@ endif()
 option(DUNMARSH_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(DUNMARSH_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
-# Targets whose files still share names at file scope compile file by file
-# until those names are made unique.
-set(DM_FILE_BY_FILE
-  dm_client_panels dm_client_panels_screen dm_net dm_shapes client_panels_screen_tests)
-
 function(_dm_unity target)
-  if(DUNMARSH_UNITY AND NOT target IN_LIST DM_FILE_BY_FILE)
+  if(DUNMARSH_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUNMARSH_UNITY_BATCH})
     # A batch gives g++ 12 more to inline, and with it the false reports of
     # uninitialised reads inside std::variant that optimised builds already

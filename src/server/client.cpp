@@ -10,7 +10,8 @@
 
 namespace dm::net {
 
-namespace {
+// Named, not anonymous: the session's coroutine frame holds these guards.
+namespace session_guards {
 
 // Clears the request channel's waker however the session ends, so the
 // user-interface thread never posts into a runtime that is gone.
@@ -19,7 +20,13 @@ struct WakerGuard {
   ~WakerGuard() { requests.set_waker(nullptr); }
 };
 
-}  // namespace
+// Wipes the password however the session ends.
+struct SecretGuard {
+  std::string& text;
+  ~SecretGuard() { protocol::wipe_text(text); }
+};
+
+}  // namespace session_guards
 
 asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connection& connection,
                                                                     std::int64_t stream,
@@ -44,10 +51,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
   // A moved-from short text may still hold its characters.
   protocol::wipe_text(password);
-  struct SecretGuard {
-    std::string& text;
-    ~SecretGuard() { protocol::wipe_text(text); }
-  } secret_guard{log_in.password};
+  session_guards::SecretGuard secret_guard{log_in.password};
 
   auto certificate = load_server_certificate(server.certificate);
   if (!certificate) co_return End(text(certificate.error()));
@@ -82,7 +86,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   if (!logged) co_return End(text(logged.error()));
 
   auto executor = co_await asio::this_coro::executor;
-  WakerGuard waker_guard{requests};
+  session_guards::WakerGuard waker_guard{requests};
   requests.set_waker([executor, weak = std::weak_ptr<quic::Connection>(connection)] {
     asio::post(executor, [weak] {
       if (auto c = weak.lock()) c->signal().notify();

@@ -30,25 +30,26 @@ UpdateProgress failure(std::string_view detail) { return update_progress::Failed
 
 std::string system_text(int error) { return std::generic_category().message(error); }
 
+LinkError update_link_error(const quic::Waited& w) { return w ? *w : LinkError{LinkError::Text{"timed out"}}; }
+
 }  // namespace
 
 asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> ask_for_release(
     const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
     const UpdateRequest& request, quic::Deadline deadline) {
   using Result = std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>;
-  auto error_of = [](const quic::Waited& w) { return w ? *w : LinkError{LinkError::Text{"timed out"}}; };
   auto made = co_await connect_server(std::move(certificate), address, server.server_name, deadline);
-  if (!made) co_return Result(std::unexpected(error_of(made.error())));
+  if (!made) co_return Result(std::unexpected(update_link_error(made.error())));
   UpdateLink link;
   link.connection = std::move(*made);
   quic::Connection& c = *link.connection;
   auto out = co_await quic::open_uni(c, deadline);
-  if (!out) co_return Result(std::unexpected(error_of(out.error())));
+  if (!out) co_return Result(std::unexpected(update_link_error(out.error())));
   const auto bytes = encode_update_request(request);
   auto sent = co_await quic::write_all(c, *out, bytes, true, deadline);
-  if (!sent) co_return Result(std::unexpected(error_of(sent.error())));
+  if (!sent) co_return Result(std::unexpected(update_link_error(sent.error())));
   auto in = co_await quic::accept_stream(c, true, deadline);
-  if (!in) co_return Result(std::unexpected(error_of(in.error())));
+  if (!in) co_return Result(std::unexpected(update_link_error(in.error())));
   link.stream = *in;
   link.read_buffer.assign(READ_BUFFER, 0);
   protocol::FrameBuffer buffer(false);
@@ -62,7 +63,7 @@ asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> a
       co_return std::make_pair(std::move(*answer), std::move(link));
     }
     auto got = co_await quic::read_some(c, link.stream, link.read_buffer, deadline);
-    if (!got) co_return Result(std::unexpected(error_of(got.error())));
+    if (!got) co_return Result(std::unexpected(update_link_error(got.error())));
     if (got->end) co_return Result(std::unexpected(LinkError{LinkError::Text{"the answer ended early"}}));
     protocol::append_to_frame_buffer(buffer, {link.read_buffer.data(), got->size});
   }

@@ -15,6 +15,9 @@
 
 namespace dm::shapes {
 
+// A mesh's indices are u16, so it holds at most this many vertices.
+inline constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
+
 // Starts a batch of the list's state for the indices from `first` on.
 void open_list_batch(ShapeList& list, std::uint32_t first);
 

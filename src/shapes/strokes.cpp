@@ -16,7 +16,6 @@ namespace {
 using base::HALF_PI;
 using base::PI;
 using base::TWO_PI;
-constexpr std::size_t MESH_VERTEX_LIMIT = 65536;
 
 struct DashBuffer {
   std::vector<Point> points;

@@ -14,18 +14,18 @@ struct TextureSlots {
   std::vector<std::pair<std::uint32_t, TextureId>> targets;  // (size, id), first asked first
 };
 
-TextureSlots& slots() { return PerThread<TextureSlots>::get(); }
+TextureSlots& texture_slots() { return PerThread<TextureSlots>::get(); }
 
 TextureId next_id() {
-  TextureId& counter = slots().counter;
+  TextureId& counter = texture_slots().counter;
   base::require(counter != UINT32_MAX, "texture ids last the run");
   return ++counter;
 }
 
 }  // namespace
 
-TextureId& texture_id_counter() { return slots().counter; }
-std::vector<TextureRequest>& texture_request_queue() { return slots().queue; }
+TextureId& texture_id_counter() { return texture_slots().counter; }
+std::vector<TextureRequest>& texture_request_queue() { return texture_slots().queue; }
 
 TextureId create_texture(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels) {
   const std::uint64_t expected = std::uint64_t{width} * 4 * std::uint64_t{height};
@@ -37,16 +37,16 @@ TextureId create_texture(std::uint32_t width, std::uint32_t height, std::vector<
   request.width = width;
   request.height = height;
   request.sampler = 0;
-  slots().queue.emplace_back(std::move(request));
+  texture_slots().queue.emplace_back(std::move(request));
   return id;
 }
 
-void queue_texture_request(TextureRequest request) { slots().queue.push_back(std::move(request)); }
+void queue_texture_request(TextureRequest request) { texture_slots().queue.push_back(std::move(request)); }
 
-std::vector<TextureRequest> take_texture_requests() { return std::exchange(slots().queue, {}); }
+std::vector<TextureRequest> take_texture_requests() { return std::exchange(texture_slots().queue, {}); }
 
 TextureId offscreen_target_for_size(std::uint32_t size) {
-  TextureSlots& s = slots();
+  TextureSlots& s = texture_slots();
   for (const auto& [known, id] : s.targets) {
     if (known == size) return id;
   }

@@ -26,7 +26,7 @@
 namespace dm::client {
 namespace {
 
-using Tag = BankHit::Tag;
+using BankTag = BankHit::Tag;
 using shapes::Colour;
 using shapes::Point;
 using shapes::Rect;
@@ -190,7 +190,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
       for (std::uint64_t j = 0; j < shown; ++j) {
         const Rect cell = bank_cell(layout, 0, j);
         if (!meets_viewport(cell, grid) || loot[j].item == nullptr) continue;
-        if (hit.tag == Tag::LootPile && hit.position == j) {
+        if (hit.tag == BankTag::LootPile && hit.position == j) {
           rr(cell, 7, palette::with_alpha(ACCENT, 0.75f));
           rr(inset(cell, 1.5f), 5.5f, palette::PANEL_BODY);
         } else {
@@ -220,7 +220,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
             shapes::draw_dashed_rounded_rect(inset(cell, 3), 5, 1.4f, palette::DIM_TEXT);
             continue;
           }
-          const bool highlighted = (hit.tag == Tag::Pile && hit.index == b && hit.position == j) ||
+          const bool highlighted = (hit.tag == BankTag::Pile && hit.index == b && hit.position == j) ||
                                    (drag.menu_item != nullptr && pile.item == drag.menu_item);
           if (highlighted) {
             rr(cell, 7, palette::with_alpha(ACCENT, 0.75f));
@@ -292,27 +292,27 @@ PlacedTooltip bank_tooltip_lines(const BankLayout& layout, const SessionState& s
   const BankHit hit = hit_bank(layout, px, py);
   if (dragged != nullptr) {
     out.y = py + 8;
-    if (hit.tag == Tag::NewTab) {
+    if (hit.tag == BankTag::NewTab) {
       out.lines = {{"New tab", colour::GOLD}, {fmt::format("Drop {} to start a tab", dragged->name), colour::GREY}};
-    } else if (hit.tag == Tag::Tab && hit.index == 0) {
+    } else if (hit.tag == BankTag::Tab && hit.index == 0) {
       out.lines = {{"All tabs", colour::GOLD}, {fmt::format("Drop {} out of its tab", dragged->name), colour::GREY}};
-    } else if (hit.tag == Tag::Tab) {
+    } else if (hit.tag == BankTag::Tab) {
       out.lines = {{fmt::format("Tab {}", hit.index), colour::GOLD},
                    {fmt::format("Drop {} in this tab", dragged->name), colour::GREY}};
     }
     return out;
   }
   switch (hit.tag) {
-    case Tag::Tab:
+    case BankTag::Tab:
       out.lines = {{hit.index == 0 ? std::string("All tabs") : fmt::format("Tab {}", hit.index), colour::WHITE}};
       break;
-    case Tag::NewTab:
+    case BankTag::NewTab:
       out.lines = {{"New tab", colour::WHITE}, {"Drag a pile here to start a tab", colour::GREY}};
       break;
-    case Tag::DepositInventory: out.lines = {{"Deposit inventory", colour::WHITE}}; break;
-    case Tag::DepositWorn: out.lines = {{"Deposit worn", colour::WHITE}}; break;
-    case Tag::LootChest: out.lines = {{"Loot chest", colour::WHITE}}; break;
-    case Tag::Pile: {
+    case BankTag::DepositInventory: out.lines = {{"Deposit inventory", colour::WHITE}}; break;
+    case BankTag::DepositWorn: out.lines = {{"Deposit worn", colour::WHITE}}; break;
+    case BankTag::LootChest: out.lines = {{"Loot chest", colour::WHITE}}; break;
+    case BankTag::Pile: {
       const std::optional<BankContents> contents = bank_tab_contents(state);
       if (!contents || hit.index >= contents->blocks.size()) break;
       const auto& block = contents->blocks[hit.index];
@@ -321,7 +321,7 @@ PlacedTooltip bank_tooltip_lines(const BankLayout& layout, const SessionState& s
       out.lines = bank_item_tooltip(*pile.item, pile.count, state.bank_click_amount, player_skill_xp(state));
       break;
     }
-    case Tag::LootPile:
+    case BankTag::LootPile:
       if (hit.position < state.loot_chest.size() && state.loot_chest[hit.position].item != nullptr)
         out.lines = item_tooltip_lines(*state.loot_chest[hit.position].item, state.loot_chest[hit.position].count);
       break;

@@ -14,7 +14,7 @@
 namespace dm::client {
 namespace {
 
-using Tag = GraveHit::Tag;
+using GraveTag = GraveHit::Tag;
 namespace colour = tooltip_colour;
 
 }  // namespace
@@ -27,12 +27,12 @@ shapes::Rect grave_cell(const GraveLayout& layout, std::uint64_t i) {
 GraveHit hit_grave(const GraveLayout& layout, float x, float y) {
   const PanelFrame& f = layout.frame;
   if (!over_panel(f, x, y)) return {};
-  if (point_in_rect(f.close, x, y)) return {Tag::Close};
-  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
-  if (point_in_rect(layout.take_all, x, y)) return {Tag::TakeAll};
+  if (point_in_rect(f.close, x, y)) return {GraveTag::Close};
+  if (point_in_rect(f.title_bar, x, y)) return {GraveTag::TitleBar};
+  if (point_in_rect(layout.take_all, x, y)) return {GraveTag::TakeAll};
   for (std::uint64_t i = 0; i < layout.cells; ++i)
-    if (point_in_rect(grave_cell(layout, i), x, y)) return {Tag::Item, i};
-  return {Tag::Inside};
+    if (point_in_rect(grave_cell(layout, i), x, y)) return {GraveTag::Item, i};
+  return {GraveTag::Inside};
 }
 
 std::optional<std::vector<game::ItemStack>> grave_items(const SessionState& state) {
@@ -44,8 +44,8 @@ std::optional<std::vector<game::ItemStack>> grave_items(const SessionState& stat
 
 std::vector<TooltipLine> grave_tooltip_lines(const GraveLayout& layout, const SessionState& state, float x, float y) {
   const GraveHit hit = hit_grave(layout, x, y);
-  if (hit.tag == Tag::TakeAll) return {{"Take all", colour::WHITE}};
-  if (hit.tag != Tag::Item) return {};
+  if (hit.tag == GraveTag::TakeAll) return {{"Take all", colour::WHITE}};
+  if (hit.tag != GraveTag::Item) return {};
   const auto piles = grave_items(state);
   if (!piles || hit.index >= piles->size()) return {};
   const game::ItemStack& pile = (*piles)[hit.index];

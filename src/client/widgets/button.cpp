@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "client/art/text.hpp"
+#include "client/widgets/inset.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/prims.hpp"
 
 namespace dm::client {
-
-namespace {
-
-shapes::Rect inset_by(const shapes::Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
-
-}  // namespace
 
 bool point_in_rect(const shapes::Rect& rect, float x, float y) {
   return rect.x <= x && x <= rect.x + rect.w && rect.y <= y && y <= rect.y + rect.h;
@@ -22,7 +17,7 @@ float draw_flat_button(const shapes::Rect& rect, std::string_view text, bool ena
                        float pointer_y, std::uint16_t size) {
   const bool hover = enabled && point_in_rect(rect, pointer_x, pointer_y);
   shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
-  shapes::fill_rounded_rect(inset_by(rect, 1), 6, hover ? palette::FACE_HOVER : palette::FACE);
+  shapes::fill_rounded_rect(inset(rect, 1), 6, hover ? palette::FACE_HOVER : palette::FACE);
   const TextStyle style{enabled ? palette::LIGHT_TEXT : palette::DIM_TEXT, size, 1};
   return draw_text_in_box({rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h}, text, style,
                           TextAlign::Centre);
@@ -45,11 +40,11 @@ float draw_outline_button(const shapes::Rect& rect, std::string_view text, bool 
                           float pointer_y, std::uint16_t size) {
   if (selected) {
     shapes::fill_rounded_rect(rect, 7, palette::SELECTED_RIM);
-    shapes::fill_rounded_rect(inset_by(rect, 1.5f), 5.5f, palette::SELECTED_BODY);
+    shapes::fill_rounded_rect(inset(rect, 1.5f), 5.5f, palette::SELECTED_BODY);
   } else {
     const bool hover = point_in_rect(rect, pointer_x, pointer_y);
     shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
-    shapes::fill_rounded_rect(inset_by(rect, 1), 6, hover ? palette::FACE_HOVER : palette::FACE);
+    shapes::fill_rounded_rect(inset(rect, 1), 6, hover ? palette::FACE_HOVER : palette::FACE);
   }
   const TextStyle style{selected ? palette::GOLD : palette::LIGHT_TEXT, size, 1};
   return draw_text_in_box({rect.x + 4, rect.y, std::max(rect.w - 8, 0.0f), rect.h}, text, style, TextAlign::Centre);
@@ -58,7 +53,7 @@ float draw_outline_button(const shapes::Rect& rect, std::string_view text, bool 
 void draw_close_button(const shapes::Rect& rect, float pointer_x, float pointer_y) {
   const bool hover = point_in_rect(rect, pointer_x, pointer_y);
   shapes::fill_rounded_rect(rect, 6, palette::RIM_DARK);
-  shapes::fill_rounded_rect(inset_by(rect, 1), 5, hover ? palette::FACE_HOVER : palette::FACE);
+  shapes::fill_rounded_rect(inset(rect, 1), 5, hover ? palette::FACE_HOVER : palette::FACE);
   // The width sizes both arms of the cross.
   const float d = 0.32f * rect.w;
   const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;

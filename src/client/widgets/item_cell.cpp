@@ -5,6 +5,7 @@
 #include "client/art/items/item_art.hpp"
 #include "client/art/items/stack_amount.hpp"
 #include "client/art/text.hpp"
+#include "client/widgets/inset.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/prims.hpp"
 
@@ -17,8 +18,6 @@ constexpr shapes::Colour OTHER_RIM = palette::bytes(212, 140, 255, 0.3f);
 constexpr shapes::Colour CHANGED_BODY{0.182118f, 0.134902f, 0.130824f, 1.0f};
 constexpr shapes::Colour DIMMING{0.03f, 0.04f, 0.055f, 0.58f};
 constexpr shapes::Colour BADGE_INK = palette::bytes(23, 21, 15);
-
-shapes::Rect inset(const shapes::Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
 
 void draw_cell_picture(const shapes::Rect& cell, const OfferCell& c) {
   if (c.item != nullptr) draw_item(*c.item, c.count, cell.x + 22, cell.y + 22 + 44.0f * 2 / 56, 44);

@@ -51,14 +51,22 @@ SocketAddress socket_address(const udp::endpoint& endpoint) {
 
 // ---------------- Signal ----------------
 
+// Named, not anonymous: the waiting coroutine's frame holds one.
+namespace signal_detail {
+
+// Takes the timer off the waiters' list however the wait ends.
+struct Registration {
+  std::shared_ptr<std::vector<asio::steady_timer*>> list;
+  asio::steady_timer* timer;
+  ~Registration() { std::erase(*list, timer); }
+};
+
+}  // namespace signal_detail
+
 asio::awaitable<bool> Signal::wait(Deadline deadline) {
   asio::steady_timer timer(executor_);
   timer.expires_at(deadline);
-  struct Registration {
-    std::shared_ptr<std::vector<asio::steady_timer*>> list;
-    asio::steady_timer* timer;
-    ~Registration() { std::erase(*list, timer); }
-  } registration{waiters_, &timer};
+  signal_detail::Registration registration{waiters_, &timer};
   waiters_->push_back(&timer);
   std::error_code ec;
   co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
@@ -246,10 +254,12 @@ asio::awaitable<std::expected<void, Waited>> wait_established(Connection& c, Dea
 
 namespace {
 
-template <class Try>
-asio::awaitable<std::expected<std::int64_t, Waited>> open_with(Connection& c, Deadline deadline, Try attempt) {
+// A member, not a lambda: the coroutine's frame holds it.
+using TryOpen = std::expected<std::optional<std::int64_t>, LinkError> (Connection::*)();
+
+asio::awaitable<std::expected<std::int64_t, Waited>> open_with(Connection& c, Deadline deadline, TryOpen attempt) {
   for (;;) {
-    auto r = attempt();
+    auto r = (c.*attempt)();
     if (!r) co_return std::unexpected(Waited{r.error()});
     if (*r) co_return **r;
     const bool woken = co_await c.signal().wait(deadline);
@@ -260,11 +270,11 @@ asio::awaitable<std::expected<std::int64_t, Waited>> open_with(Connection& c, De
 }  // namespace
 
 asio::awaitable<std::expected<std::int64_t, Waited>> open_bidi(Connection& c, Deadline deadline) {
-  return open_with(c, deadline, [&c] { return c.try_open_bidi(); });
+  return open_with(c, deadline, &Connection::try_open_bidi);
 }
 
 asio::awaitable<std::expected<std::int64_t, Waited>> open_uni(Connection& c, Deadline deadline) {
-  return open_with(c, deadline, [&c] { return c.try_open_uni(); });
+  return open_with(c, deadline, &Connection::try_open_uni);
 }
 
 asio::awaitable<std::expected<std::int64_t, Waited>> accept_stream(Connection& c, bool unidirectional,

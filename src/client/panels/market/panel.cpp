@@ -15,6 +15,7 @@
 #include "client/panels/market/rows.hpp"
 #include "client/panels/market/sections.hpp"
 #include "client/widgets/button.hpp"
+#include "client/widgets/inset.hpp"
 #include "client/widgets/panel.hpp"
 #include "game/content/registry.hpp"
 #include "shapes/clip.hpp"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr std::uint64_t TILES_PER_ROW = 7;
 constexpr std::uint8_t ALL_ITEMS = 14;
-
-shapes::Rect inset(const shapes::Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
 
 void draw_title(const PanelFrame& frame, const SessionState& state, const MarketSession& market, float title_end) {
   const float x = frame.rect.x + 16;

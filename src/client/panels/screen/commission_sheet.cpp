@@ -15,6 +15,7 @@
 #include "client/art/atlas/memo.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
+#include "client/panels/screen/screen_colours.hpp"
 #include "client/widgets/panel.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"
@@ -22,14 +23,11 @@
 namespace dm::client {
 namespace {
 
-constexpr shapes::Colour rgb(int r, int g, int b, float a = 1) {
-  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, a};
-}
-constexpr shapes::Colour GOLD = rgb(242, 201, 76);
-constexpr shapes::Colour PALE = rgb(235, 231, 220);
-constexpr shapes::Colour GREY = rgb(154, 160, 166);
-constexpr shapes::Colour PARCHMENT = rgb(244, 230, 196);
-constexpr shapes::Colour SHEET_INK = rgb(58, 42, 28);
+using screen_colours::GOLD;
+using screen_colours::GREY;
+using screen_colours::PALE;
+using screen_colours::PARCHMENT;
+using screen_colours::SHEET_INK;
 constexpr shapes::Colour CROSS_SHADOW = rgb(94, 16, 20, 0.55f);
 constexpr shapes::Colour CROSS = rgb(184, 40, 46);
 constexpr shapes::Colour CHECK = rgb(23, 21, 15);

@@ -23,11 +23,13 @@
 #include "client/panels/picker.hpp"
 #include "client/panels/screen/commission_sheet.hpp"
 #include "client/panels/screen/pointer_pass.hpp"
+#include "client/panels/screen/screen_colours.hpp"
 #include "client/panels/screen/map_window.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/panels/windows/windows.hpp"
 #include "client/session/first_quest.hpp"
+#include "client/widgets/button.hpp"
 #include "client/widgets/panel.hpp"
 #include "client/widgets/small_vector_icon.hpp"
 #include "shapes/prims.hpp"
@@ -35,14 +37,9 @@
 namespace dm::client {
 namespace {
 
-constexpr shapes::Colour rgb(int r, int g, int b) {
-  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
-}
 constexpr shapes::Colour FRAME = rgb(27, 30, 35);
 constexpr shapes::Colour DIM_TEXT = rgb(108, 114, 122);
-constexpr shapes::Colour GOLD = rgb(242, 201, 76);
-
-bool inside(const shapes::Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
+using screen_colours::GOLD;
 
 // Fills the session's inventory view cache for the pass and empties it
 // again however the pass is left.
@@ -64,7 +61,8 @@ bool nothing_held(const ScreenUi& ui) {
 }
 
 bool on_title_bar(const PanelFrame& f, float x, float y) {
-  return inside(f.area, x, y) && inside(f.rect, x, y) && inside(f.title_bar, x, y) && !inside(f.close, x, y);
+  return point_in_rect(f.area, x, y) && point_in_rect(f.rect, x, y) && point_in_rect(f.title_bar, x, y) &&
+         !point_in_rect(f.close, x, y);
 }
 
 bool wearable_on(const game::ItemDef* item, std::uint64_t part) {

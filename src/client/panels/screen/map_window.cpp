@@ -20,6 +20,7 @@
 #include "client/panels/map_search.hpp"
 #include "client/panels/market/rows.hpp"
 #include "client/panels/quests/quest_card.hpp"
+#include "client/panels/screen/screen_colours.hpp"
 #include "client/art/skills/skill_icons.hpp"
 #include "client/social/conversation.hpp"
 #include "client/social/conversations.hpp"
@@ -36,15 +37,12 @@ namespace dm::client {
 
 namespace {
 
-constexpr shapes::Colour rgb(int r, int g, int b, float a = 1) {
-  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, a};
-}
-constexpr shapes::Colour GOLD = rgb(242, 201, 76);
-constexpr shapes::Colour PALE = rgb(235, 231, 220);
-constexpr shapes::Colour GREY = rgb(154, 160, 166);
+using screen_colours::GOLD;
+using screen_colours::GREY;
+using screen_colours::PALE;
 constexpr shapes::Colour DIM = rgb(108, 114, 122);
-constexpr shapes::Colour PARCHMENT = rgb(244, 230, 196);
-constexpr shapes::Colour INK = rgb(58, 42, 28);
+using screen_colours::PARCHMENT;
+using screen_colours::SHEET_INK;
 constexpr shapes::Colour WELL_OUT = rgb(42, 46, 53);
 constexpr shapes::Colour WELL_IN = rgb(18, 20, 24);
 constexpr shapes::Colour DARK = rgb(11, 12, 15);
@@ -66,27 +64,27 @@ void draw_layer_icon(std::uint8_t layer, float cx, float cy) {
   switch (layer) {
     case 0: draw_map_mark(cx, cy, 18.2f); break;
     case 1:
-      shapes::fill_circle(cx, cy - 4, 2.912f, INK);
-      shapes::fill_quad({cx - 2, cy - 1}, {cx + 2, cy - 1}, {cx + 4.5f, cy + 6}, {cx - 4.5f, cy + 6}, INK);
+      shapes::fill_circle(cx, cy - 4, 2.912f, SHEET_INK);
+      shapes::fill_quad({cx - 2, cy - 1}, {cx + 2, cy - 1}, {cx + 4.5f, cy + 6}, {cx - 4.5f, cy + 6}, SHEET_INK);
       break;
     case 2:
-      shapes::fill_ring(cx, cy, 7.28f - 0.7f, 7.28f + 0.7f, INK);
-      shapes::fill_circle(cx, cy, 2.548f, INK);
+      shapes::fill_ring(cx, cy, 7.28f - 0.7f, 7.28f + 0.7f, SHEET_INK);
+      shapes::fill_circle(cx, cy, 2.548f, SHEET_INK);
       break;
     case 3:
-      shapes::draw_line(cx - 7.28f, cy - 3, cx + 7.28f, cy - 3, 1.6f, INK);
-      shapes::draw_line(cx - 7.28f, cy + 3, cx - 7.28f + 8.74f, cy + 3, 1.6f, INK);
+      shapes::draw_line(cx - 7.28f, cy - 3, cx + 7.28f, cy - 3, 1.6f, SHEET_INK);
+      shapes::draw_line(cx - 7.28f, cy + 3, cx - 7.28f + 8.74f, cy + 3, 1.6f, SHEET_INK);
       break;
     case 4:
       shapes::fill_triangle(cx - 8, cy + 6, cx + 8, cy + 6, cx, cy - 7, {0.7745f, 0.7176f, 0.6039f, 1});
-      shapes::draw_line(cx - 8, cy + 6, cx + 8, cy + 6, 1.2f, INK);
-      shapes::draw_line(cx + 8, cy + 6, cx, cy - 7, 1.2f, INK);
-      shapes::draw_line(cx, cy - 7, cx - 8, cy + 6, 1.2f, INK);
+      shapes::draw_line(cx - 8, cy + 6, cx + 8, cy + 6, 1.2f, SHEET_INK);
+      shapes::draw_line(cx + 8, cy + 6, cx, cy - 7, 1.2f, SHEET_INK);
+      shapes::draw_line(cx, cy - 7, cx - 8, cy + 6, 1.2f, SHEET_INK);
       break;
     case 5:
-      shapes::fill_circle(cx, cy + 2.5f, 3.64f, INK);
+      shapes::fill_circle(cx, cy + 2.5f, 3.64f, SHEET_INK);
       for (const auto& [dx, dy] : std::array<std::pair<float, float>, 4>{{{-5, -2}, {-2, -5.5f}, {2, -5.5f}, {5, -2}}})
-        shapes::fill_circle(cx + dx, cy + dy, 1.456f, INK);
+        shapes::fill_circle(cx + dx, cy + dy, 1.456f, SHEET_INK);
       break;
     default:
       if (const game::ItemDef* ore = game::item_by_key("copper_ore")) draw_item_art(item_art_of(*ore), cx, cy, 21.84f);

@@ -30,9 +30,6 @@ constexpr double MARK_TICKS = 4.0;  // work pulses and skill marks
 constexpr double ACTIVITY_TICKS = 5.0;
 constexpr std::int32_t NEAR = 27;  // Chebyshev distance below which things count as near
 
-constexpr shapes::Colour rgb(int r, int g, int b) {
-  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
-}
 
 // The seed of a stroke: its doubled tick rounded (halves up) and held to
 // 32 bits, spread by a golden-ratio multiply, then keyed by the worked tile.

@@ -11,7 +11,9 @@
 #include "client/art/text.hpp"
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/windows/windows.hpp"
+#include "client/panels/windows/text_box.hpp"
 #include "client/widgets/button.hpp"
+#include "client/widgets/inset.hpp"
 #include "client/widgets/item_cell.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/panel.hpp"
@@ -34,12 +36,6 @@ constexpr shapes::Colour LEVEL_WELL_ABOVE = bytes(255, 92, 74);
 constexpr shapes::Colour BANNER_AT_RISK{0.2193f, 0.1330f, 0.1380f, 1};
 constexpr shapes::Colour TICK_WHITE = bytes(255, 255, 255);
 constexpr float OPPONENT_MARK_OPACITY = 0.55f;
-
-shapes::Rect duel_text_box(float x, float baseline, float width, std::uint16_t size, bool bold) {
-  return measure_text_line(x, baseline, std::max(width, 0.0f), size, bold);
-}
-
-shapes::Rect duel_inset(const shapes::Rect& r, float by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
 
 shapes::Colour faded(shapes::Colour c, float opacity) { return palette::with_alpha(c, c.a * opacity); }
 
@@ -75,21 +71,21 @@ void draw_risk_mark(const shapes::Rect& box, bool set, bool mine) {
   const float opacity = mine ? 1.0f : OPPONENT_MARK_OPACITY;
   if (set) {
     shapes::fill_rounded_rect(box, 4, faded(RISK_RIM, opacity));
-    shapes::fill_rounded_rect(duel_inset(box, 1), 3, faded(DUEL_RED, opacity));
+    shapes::fill_rounded_rect(inset(box, 1), 3, faded(DUEL_RED, opacity));
     const float bx = box.x, by = box.y;
     const std::array<shapes::Point, 3> tick{{{bx + 4, by + 9}, {bx + 7.5f, by + 12.5f}, {bx + 14, by + 5}}};
     shapes::stroke_polyline(tick, 2.2f, faded(TICK_WHITE, opacity));
     return;
   }
   shapes::fill_rounded_rect(box, 4, faded(mine ? palette::DIM_TEXT : palette::FIELD_RIM, opacity));
-  shapes::fill_rounded_rect(duel_inset(box, 1), 3, faded(palette::PANEL_BODY, opacity));
+  shapes::fill_rounded_rect(inset(box, 1), 3, faded(palette::PANEL_BODY, opacity));
 }
 
 void draw_risk_banner(const shapes::Rect& b, bool at_risk) {
   shapes::fill_rounded_rect(b, 6, at_risk ? DUEL_RED : palette::FIELD_RIM);
-  shapes::fill_rounded_rect(duel_inset(b, 1), 5, at_risk ? BANNER_AT_RISK : palette::PANEL_BODY);
+  shapes::fill_rounded_rect(inset(b, 1), 5, at_risk ? BANNER_AT_RISK : palette::PANEL_BODY);
   const std::string_view text = at_risk ? "Items at risk! The loser's pack and gear go to the winner." : "No items at risk.";
-  draw_text_in_box(duel_text_box(b.x + 10, b.y + b.h / 2 + 5, b.w - 20, 14, true), text,
+  draw_text_in_box(text_box(b.x + 10, b.y + b.h / 2 + 5, b.w - 20, 14, true), text,
                    {at_risk ? DUEL_RED : palette::PALE_TEXT, 14, 1}, TextAlign::Centre);
 }
 
@@ -109,9 +105,9 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
   const float x = r.x, y = r.y, w = r.w;
 
   const float limit = draw_panel_frame(layout.frame, DUEL_RED, true, y + 44, pointer.x, pointer.y);
-  const float lead_end = draw_text_in_box(duel_text_box(x + 16, y + 28, text_width("Duel with", 13, false), 13, false),
+  const float lead_end = draw_text_in_box(text_box(x + 16, y + 28, text_width("Duel with", 13, false), 13, false),
                                           "Duel with", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
-  draw_text_in_box(duel_text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), duel.name,
+  draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), duel.name,
                    {OPPONENT_NAME, 16, 1}, TextAlign::Left);
 
   const DuelHit hit = hit_duel_window(layout, pointer.x, pointer.y);

@@ -9,6 +9,7 @@
 #include "client/motion/inventory_view.hpp"
 #include "client/panels/make/cards.hpp"
 #include "client/panels/make/make_check.hpp"
+#include "client/panels/windows/text_box.hpp"
 #include "client/panels/windows/windows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -27,10 +28,6 @@ constexpr shapes::Colour HOVER_BODY{0.1902f, 0.1847f, 0.1533f, 1};
 constexpr shapes::Colour NOT_HELD_COVER{0.03f, 0.04f, 0.055f, 0.58f};
 constexpr std::uint8_t MAKE_TILE_MODE = 1;
 constexpr std::array<std::string_view, 4> QUANTITY_LABELS = {"1", "5", "10", "All"};
-
-shapes::Rect text_box(float x, float baseline, float width, std::uint16_t size, bool bold) {
-  return measure_text_line(x, baseline, std::max(width, 0.0f), size, bold);
-}
 
 std::uint64_t held(const game::Inventory& pack, const game::ItemDef* item) {
   std::uint64_t n = 0;

@@ -7,6 +7,7 @@
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
+#include "client/panels/windows/text_box.hpp"
 #include "client/panels/windows/windows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -23,14 +24,10 @@ using palette::bytes;
 constexpr shapes::Colour BUYER_NAME = bytes(246, 214, 107);
 constexpr shapes::Colour ROW_HOVER_BODY{0.1902f, 0.1847f, 0.1533f, 1};
 
-shapes::Rect sell_text_box(float x, float baseline, float width, std::uint16_t size, bool bold) {
-  return measure_text_line(x, baseline, std::max(width, 0.0f), size, bold);
-}
-
 // Draws the text right-aligned ending at `right`, at most `max_w` wide; returns its left edge.
 float draw_right(std::string_view text, float right, float baseline, float max_w, const TextStyle& style) {
   const float w = std::min(text_width(text, style.size, style.bold != 0), std::max(max_w, 0.0f));
-  draw_text_in_box(sell_text_box(right - w, baseline, w, style.size, style.bold != 0), text, style, TextAlign::Right);
+  draw_text_in_box(text_box(right - w, baseline, w, style.size, style.bold != 0), text, style, TextAlign::Right);
   return right - w;
 }
 
@@ -65,14 +62,14 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
   const float limit = draw_panel_frame(layout.frame, palette::GOLD, true, y + 44, pointer.x, pointer.y);
   const std::string_view buyer = offer.buyer ? offer.buyer->name : std::string_view();
   const float name_w = std::min(text_width(buyer, 16, true), std::max(limit - (x + 16), 0.0f));
-  const float name_end = draw_text_in_box(sell_text_box(x + 16, y + 28, name_w, 16, true), buyer, {BUYER_NAME, 16, 1},
+  const float name_end = draw_text_in_box(text_box(x + 16, y + 28, name_w, 16, true), buyer, {BUYER_NAME, 16, 1},
                                           TextAlign::Left);
-  draw_text_in_box(sell_text_box(name_end + 10, y + 28, limit - (name_end + 10), 13, false), "Your offer",
+  draw_text_in_box(text_box(name_end + 10, y + 28, limit - (name_end + 10), 13, false), "Your offer",
                    {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
 
   const std::vector<PricedPile> rows = sell_prices(offer);
   if (rows.empty())
-    draw_text_in_box(sell_text_box(x + 16, y + 78, w - 32, 13, false), "Nothing yet.", {palette::DIM_TEXT, 13, 0},
+    draw_text_in_box(text_box(x + 16, y + 78, w - 32, 13, false), "Nothing yet.", {palette::DIM_TEXT, 13, 0},
                      TextAlign::Left);
 
   const SellHit hit = hit_sell_window(layout, pointer.x, pointer.y);
@@ -92,14 +89,14 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
 
     const std::string label =
         fmt::format("{} × {}", format_thousands(row.count), row.item ? row.item->name : std::string_view());
-    draw_text_in_box(sell_text_box(x + 56, top + 25, price_left - 30 - (x + 56), 14, false), label,
+    draw_text_in_box(text_box(x + 56, top + 25, price_left - 30 - (x + 56), 14, false), label,
                      {palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);
   }
 
   const float fy = layout.sell.y;
   shapes::fill_rect(x + 8, fy - 46, w - 16, 1, palette::RULE);
   const float label_right =
-      draw_text_fitted(sell_text_box(x + 16, fy - 20, 60, 11, true), "Total", 11, palette::PALE_TEXT, TextAlign::Left);
+      draw_text_fitted(text_box(x + 16, fy - 20, 60, 11, true), "Total", 11, palette::PALE_TEXT, TextAlign::Left);
   const std::uint64_t total = sell_offer_total(offer);
   const std::string total_text = coins_text(total);
   const float total_left =
@@ -108,7 +105,7 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
 
   draw_button(layout.sell, sell_button_label(total), !sellable_piles(offer).empty(), pointer.x, pointer.y, 16);
   draw_outline_button(layout.clear, "Clear", false, pointer.x, pointer.y, 14);
-  draw_text_in_box(sell_text_box(x + 16, layout.sell.y + layout.sell.h + 26, w - 32, 13, false),
+  draw_text_in_box(text_box(x + 16, layout.sell.y + layout.sell.h + 26, w - 32, 13, false),
                    "Click items in your pack to add them.", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
 }
 

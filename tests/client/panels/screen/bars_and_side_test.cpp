@@ -62,7 +62,7 @@ SessionState canned() {
   return s;
 }
 
-GameScreenInputs inputs_for(std::uint8_t tab, const ScreenUi& ui, Point pointer) {
+GameScreenInputs inputs_on_tab(std::uint8_t tab, const ScreenUi& ui, Point pointer) {
   GameScreenInputs in;
   in.regions = screen_regions(1280, 720, tab);
   in.scene_view.viewport = in.regions.world_view;
@@ -114,7 +114,7 @@ TEST(LogRows, AShortLogFillsTheBottomRowsOnly) {
 TEST(GameScreenDrawing, StatusBarLogAndInventoryDuringATrade) {
   SessionState s = canned();
   const ScreenUi ui;
-  const GameScreenInputs in = inputs_for(0, ui, {0, 400});
+  const GameScreenInputs in = inputs_on_tab(0, ui, {0, 400});
   const std::optional<gpu::CapturedFrame> frame = render(s, in, "screen_inventory.png");
   ASSERT_TRUE(frame);
   const ScreenRegions& r = in.regions;
@@ -153,7 +153,7 @@ TEST(GameScreenDrawing, EquipmentAndAWornItemDraggedOverThePack) {
   ui.worn_press = ItemPress{item("shortbow"), 0, {0, 0}, PressState::Dragging};
   const ScreenRegions pack_tab = screen_regions(1280, 720, 0);
   // Over the pack tab's button while the equipment is shown.
-  const GameScreenInputs in = inputs_for(1, ui, {pack_tab.side_tabs[0].x + 5, pack_tab.side_tabs[0].y + 5});
+  const GameScreenInputs in = inputs_on_tab(1, ui, {pack_tab.side_tabs[0].x + 5, pack_tab.side_tabs[0].y + 5});
   const std::optional<gpu::CapturedFrame> frame = render(s, in, "screen_equipment.png");
   ASSERT_TRUE(frame);
   const Rect tab = in.regions.side_tabs[0];
@@ -171,7 +171,7 @@ TEST(GameScreenDrawing, EquipmentAndAWornItemDraggedOverThePack) {
 TEST(GameScreenDrawing, FriendsViewMarksEachGroup) {
   SessionState s = canned();
   const ScreenUi ui;
-  const GameScreenInputs in = inputs_for(4, ui, {0, 400});
+  const GameScreenInputs in = inputs_on_tab(4, ui, {0, 400});
   const std::optional<gpu::CapturedFrame> frame = render(s, in, "screen_friends.png");
   ASSERT_TRUE(frame);
   const Rect p = in.regions.side_panel;

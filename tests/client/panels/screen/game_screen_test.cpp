@@ -7,6 +7,7 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/session/screen_regions.hpp"
 #include "game/content/catalog.hpp"
+#include "screen_inputs.hpp"
 
 namespace dm::client {
 namespace {
@@ -79,16 +80,7 @@ SessionState canned_session() {
   return s;
 }
 
-GameScreenInputs inputs_for(const ScreenUi& ui, Point pointer) {
-  GameScreenInputs in;
-  in.regions = screen_regions(1280, 720, 0);
-  in.scene_view.viewport = in.regions.world_view;
-  in.ui = &ui;
-  in.clock_text = "12:34";
-  in.screen = {0, 0, 1280, 720};
-  in.pointer = pointer;
-  return in;
-}
+using testing_screen::inputs_for;
 
 TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   SessionState s = canned_session();

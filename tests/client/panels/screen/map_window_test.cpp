@@ -53,7 +53,7 @@ PlayerName name(std::string_view text) { return *player_name(text); }
 
 // The map at level 70 with a chosen search result, two conversations and a
 // grave of nine piles, drawn on a dark screen.
-SessionState canned() {
+SessionState map_session() {
   SessionState s = testing_motion::session_with_world();
   s.phase = session_phase::Playing{};
   std::uint32_t xp = 0;
@@ -124,7 +124,7 @@ TEST(MapCreatureDefinitions, TheMirrorsKindsInItsOrder) {
 }
 
 TEST(MapAndConversationPanels, DrawnOffscreen) {
-  SessionState s = canned();
+  SessionState s = map_session();
   const ScreenLayout layout = lay_out(s);
   ASSERT_TRUE(layout.map && layout.conversations);
   shapes::set_screen_size(1280, 720);
@@ -146,7 +146,7 @@ TEST(MapAndConversationPanels, DrawnOffscreen) {
 }
 
 TEST(GraveWindow, DrawnOffscreen) {
-  SessionState s = canned();
+  SessionState s = map_session();
   s.map_open = 0;
   s.conversations.panel_open = 0;
   s.inventory_view.view = build_inventory_view(s);

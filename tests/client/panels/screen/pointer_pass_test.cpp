@@ -17,6 +17,7 @@
 #include "client/session/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
+#include "screen_inputs.hpp"
 
 namespace dm::client {
 namespace {
@@ -79,16 +80,7 @@ TEST(MarketPointer, HiddenOnlyBehindTheThreeDialogs) {
   EXPECT_EQ(market_pointer(muted, {5, 700}), (Point{5, 700}));
 }
 
-GameScreenInputs inputs_for(const ScreenUi& ui, Point pointer) {
-  GameScreenInputs in;
-  in.regions = screen_regions(1280, 720, 0);
-  in.scene_view.viewport = in.regions.world_view;
-  in.ui = &ui;
-  in.clock_text = "12:34";
-  in.screen = {0, 0, 1280, 720};
-  in.pointer = pointer;
-  return in;
-}
+using testing_screen::inputs_for;
 
 // A grave window with two piles; a context menu or the pointer on a pile.
 TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {

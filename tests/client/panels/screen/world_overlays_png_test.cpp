@@ -9,6 +9,7 @@
 #include "client/panels/screen/world_fixture.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/session/screen_regions.hpp"
+#include "fresh_glyphs.hpp"
 
 namespace dm::client {
 namespace {
@@ -40,12 +41,7 @@ SessionState busy_session() {
   return s;
 }
 
-// Each render has a renderer of its own, which must be handed the glyph
-// atlases afresh: another scale held for the settling frames, then ours.
-void fresh_glyph_atlases() {
-  for (std::uint32_t i = 0; i <= GLYPH_SCALE_SETTLE_FRAMES; ++i) update_glyph_atlases(2560, 1440);
-  for (std::uint32_t i = 0; i <= GLYPH_SCALE_SETTLE_FRAMES; ++i) update_glyph_atlases(1280, 720);
-}
+using testing_screen::fresh_glyph_atlases;
 
 GameScreenInputs inputs_over(const SessionState& s) {
   GameScreenInputs in;

@@ -33,14 +33,51 @@ endif()
 option(DUNMARSH_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(DUNMARSH_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
+# CMake's own unity files include each source by its absolute path, so the
+# compiler cache never hits them from another checkout; these batches name
+# their sources relative to the project's folder and so read the same in every
+# clone.
 function(_dm_unity target)
-  if(DUNMARSH_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUNMARSH_UNITY_BATCH})
-    # A batch gives g++ 12 more to inline, and with it the false reports of
-    # uninitialised reads inside std::variant that optimised builds already
-    # switch off (above).
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  if(NOT DUNMARSH_UNITY)
+    return()
   endif()
+  get_target_property(sources ${target} SOURCES)
+  set(kept "")
+  set(batches "")
+  set(batch "")
+  set(in_batch 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE in_tree)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT path MATCHES "\\.cpp$" OR skip OR NOT in_tree)
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    string(APPEND batch "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL DUNMARSH_UNITY_BATCH)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+      list(APPEND batches ${file})
+      math(EXPR index "${index} + 1")
+      set(batch "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+    list(APPEND batches ${file})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # A batch gives g++ 12 more to inline, and with it the false reports of
+  # uninitialised reads inside std::variant that optimised builds already
+  # switch off (above).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endfunction()
 
 # dm_library(NAME SOURCES... [DEPS libs...]): one static library of ours.

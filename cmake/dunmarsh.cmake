@@ -80,6 +80,9 @@ function(_dm_unity target)
     list(APPEND batches ${file})
   endif()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
+  # What the batches hold, for the layers check, which reads every source.
+  set_property(TARGET ${target} PROPERTY DM_BATCHED_SOURCES ${sources})
+  set_property(TARGET ${target} PROPERTY DM_BATCHES ${batches})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # A batch gives g++ 12 more to inline, and with it the false reports of
   # uninitialised reads inside std::variant that optimised builds already

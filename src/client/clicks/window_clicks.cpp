@@ -26,10 +26,6 @@ constexpr float TRADE_ACCEPT_DELAY = 1.2f;
 constexpr std::uint64_t ALL_OF_A_PILE = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint8_t LOOT_AMOUNT_PROMPT = 7;
 
-bool playing_with_world(const SessionState& state) {
-  return std::holds_alternative<session_phase::Playing>(state.phase) && state.world.has_value();
-}
-
 void queue(SessionState& state, protocol::ItemAction action) { queue_item_action(state.item_actions, std::move(action)); }
 
 // The tab a deposit goes to: 0 while the search narrows the bank.
@@ -84,7 +80,7 @@ void click_loot_pile(SessionState& state, std::uint64_t index) {
     case 4: amount = ALL_OF_A_PILE; break;
     default: return;
   }
-  if (!state.bank_panel || !playing_with_world(state)) return;
+  if (!state.bank_panel || !is_playing_in_world(state)) return;
   queue(state, ia::PickStep{protocol::pick_step::Pile{item, amount}});
 }
 
@@ -94,13 +90,13 @@ void close_trade_window(SessionState& state) {
   if (!state.current_trade_offer && !state.trade_window && !state.pending_trade_opening.due) return;
   state.current_trade_offer.reset();
   release_trade_window(state);
-  if (playing_with_world(state)) queue(state, ia::TradeStep{protocol::trade_step::Close{}});
+  if (is_playing_in_world(state)) queue(state, ia::TradeStep{protocol::trade_step::Close{}});
 }
 
 void close_duel_window(SessionState& state) {
   if (!state.duel_window || state.duel_window->timer) return;
   state.duel_window.reset();
-  if (playing_with_world(state)) queue(state, ia::DuelStep{protocol::duel_step::Close{}});
+  if (is_playing_in_world(state)) queue(state, ia::DuelStep{protocol::duel_step::Close{}});
 }
 
 void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
@@ -126,7 +122,7 @@ void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
 }
 
 void sell_offered_items(SessionState& state) {
-  if (!playing_with_world(state) || !state.npc_trade_panel) return;
+  if (!is_playing_in_world(state) || !state.npc_trade_panel) return;
   const std::vector<game::ItemStack> piles = sellable_piles(*state.npc_trade_panel);
   const std::optional<InventoryView> view = current_view_copy(state);
   if (!view) return;
@@ -161,7 +157,7 @@ void click_trade_window(SessionState& state, TradeHit hit, std::uint64_t row) {
 }
 
 void accept_trade(SessionState& state) {
-  if (!playing_with_world(state) || trade_step_pending(state)) return;
+  if (!is_playing_in_world(state) || trade_step_pending(state)) return;
   if (!state.current_trade_offer || state.current_trade_offer->you_accepted) return;
   const float delay = state.trade_window ? state.trade_window->change_countdown : 0.0f;
   // A delay that is no number counts as run out, as the clamp reads it.
@@ -175,7 +171,7 @@ void click_duel_window(SessionState& state, DuelHit hit) {
     case T::Close:
     case T::Decline: close_duel_window(state); return;
     case T::RiskToggle:
-      if (!state.duel_window || state.duel_window->timer || !playing_with_world(state)) return;
+      if (!state.duel_window || state.duel_window->timer || !is_playing_in_world(state)) return;
       queue(state, ia::DuelStep{protocol::duel_step::AtRisk{state.duel_window->risk_mine == 0}});
       return;
     case T::Accept: {
@@ -183,7 +179,7 @@ void click_duel_window(SessionState& state, DuelHit hit) {
       // revision it carries tells the server which terms were agreed to.
       const std::optional<DuelWindow>& duel = state.duel_window;
       if (!duel || duel->timer || duel->accepted_mine != 0 || !(duel->accept_countdown <= 0.0f) ||
-          !playing_with_world(state))
+          !is_playing_in_world(state))
         return;
       queue(state, ia::DuelStep{protocol::duel_step::Accept{duel->revision}});
       return;
@@ -224,7 +220,7 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       if (panel->loot_view != 0) panel->scroll = 0.0f;
       return;
     case T::BankAll:
-      if (state.loot_chest.empty() || panel == nullptr || !playing_with_world(state)) return;
+      if (state.loot_chest.empty() || panel == nullptr || !is_playing_in_world(state)) return;
       queue(state, ia::PickStep{protocol::pick_step::Kind1{}});
       return;
     case T::LootPile: click_loot_pile(state, hit.position); return;

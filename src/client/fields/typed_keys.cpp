@@ -16,8 +16,6 @@ namespace dm::client {
 
 namespace {
 
-bool is_playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
-
 void empty_entry(TextEntry& field) {
   field.text.clear();
   field.caret = 0;

@@ -25,8 +25,6 @@ using K = game::RefusalKind;
 
 constexpr std::uint64_t GROUND_ITEM_LIMIT = 32;
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 std::string_view name_of(const game::ItemDef* item) { return item ? item->name : std::string_view("that"); }
 
 std::string lower(std::string_view s) {
@@ -247,7 +245,7 @@ void queue_item_action(ItemActions& queues, protocol::ItemAction action) {
 }
 
 void use_pack_item(SessionState& state, protocol::ItemAction action) {
-  if (!playing(state)) return;
+  if (!is_playing_in_world(state)) return;
   std::optional<InventoryView> view = current_view_copy(state);
   if (!view) return;
   if (kept_from_trades(action) && trading(state)) {
@@ -265,7 +263,7 @@ void use_pack_item(SessionState& state, protocol::ItemAction action) {
 }
 
 void move_bank_pile(SessionState& state, protocol::ItemAction action) {
-  if (!playing(state) || !state.bank_panel) return;
+  if (!is_playing_in_world(state) || !state.bank_panel) return;
   const auto* bank_move = std::get_if<ia::BankMove>(&action);
   if (bank_move == nullptr) return;
   std::optional<InventoryView> view = current_view_copy(state);

@@ -8,10 +8,6 @@
 namespace dm::client {
 namespace {
 
-bool playing_with_world(const SessionState& state) {
-  return std::holds_alternative<session_phase::Playing>(state.phase) && state.world.has_value();
-}
-
 std::uint64_t player_word(PlayerId player) {
   return std::uint64_t{player.index} | (std::uint64_t{player.generation} << 32);
 }
@@ -99,12 +95,12 @@ void close_market(SessionState& state) {
 
 void end_quote_watch(SessionState& state) {
   state.quote.reset();
-  if (playing_with_world(state))
+  if (is_playing_in_world(state))
     state.market_requests.emplace_back(std::in_place_type<protocol::market_request::ShowItem>, std::nullopt);
 }
 
 void act_target_mark(SessionState& state, const protocol::ClientAction& action) {
-  const TargetMarkState mark = playing_with_world(state) ? mark_of(state, action) : TargetMarkState{};
+  const TargetMarkState mark = is_playing_in_world(state) ? mark_of(state, action) : TargetMarkState{};
   state.target_mark = mark;
   state.pending_target_mark = mark;
   state.target_mark_age = 0;

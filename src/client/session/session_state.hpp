@@ -763,6 +763,11 @@ struct SessionState {
   std::uint8_t map_layers = 0;  // bit k set: the map hides its layer k
 };
 
+// Whether the session is in its playing phase; the second form also wants
+// the world mirror, which most screen actions read.
+inline bool is_playing(const SessionState& s) { return std::holds_alternative<session_phase::Playing>(s.phase); }
+inline bool is_playing_in_world(const SessionState& s) { return s.world.has_value() && is_playing(s); }
+
 // The state of a session just started, in its connecting phase.
 SessionState new_session_state();
 

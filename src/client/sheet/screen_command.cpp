@@ -19,10 +19,6 @@ namespace {
 
 using Kind = ScreenCommandKind;
 
-bool playing_with_world(const SessionState& state) {
-  return std::holds_alternative<session_phase::Playing>(state.phase) && state.world.has_value();
-}
-
 bool fights_listed_monster(const SessionState& state) {
   if (state.fights.fighting == 0) return false;
   const auto& monsters = state.world->header.monsters;
@@ -31,7 +27,7 @@ bool fights_listed_monster(const SessionState& state) {
 }
 
 std::optional<protocol::ClientMessage> stop_acting(SessionState& state) {
-  if (!playing_with_world(state)) return std::nullopt;
+  if (!is_playing_in_world(state)) return std::nullopt;
   const WorldHeader& header = state.world->header;
   const bool busy = !header.pending_steps.empty() || header.activity.kind == 1 || header.activity.kind == 2 ||
                     fights_listed_monster(state);
@@ -79,7 +75,7 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
   if (command.kind >= Kind::MessageFriend && command.name.length > PLAYER_NAME_BYTES) return std::nullopt;
   switch (command.kind) {
     case Kind::ToggleRunning:
-      if (!playing_with_world(state)) return std::nullopt;
+      if (!is_playing_in_world(state)) return std::nullopt;
       return protocol::client_message::Act{protocol::client_action::SetRunning{state.world->header.running == 0},
                                            std::nullopt};
     case Kind::StopActing: return stop_acting(state);

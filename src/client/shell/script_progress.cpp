@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::uint16_t GATHERING = 1;
 
-bool playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
-
 bool dialogue_open(const SessionState& state) {
   return state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
 }
@@ -46,7 +44,7 @@ void observe(ScriptProgress& script, const SessionState& state) {
   }
   if (!header.pending_steps.empty() && script.walk_sent) script.walk_moved = true;
   if (header.activity.kind == GATHERING && header.pending_steps.empty()) script.gather_seen = true;
-  if (!playing(state)) return;
+  if (!is_playing(state)) return;
   if (const HeaderPlayer* other = followed(state)) {
     const Tile t = other->tile;
     if (!script.follow_target || script.follow_target->x != t.x || script.follow_target->y != t.y ||
@@ -69,7 +67,7 @@ bool dialogue_finished(const ScriptProgress& script, const ScriptedActions& acti
 
 bool follow_done(const ScriptProgress& script, const SessionState& state) {
   const HeaderPlayer* other = followed(state);
-  if (!playing(state) || other == nullptr || !script.follow_target) return false;
+  if (!is_playing(state) || other == nullptr || !script.follow_target) return false;
   const WorldHeader& header = state.world->header;
   const FollowTarget& target = *script.follow_target;
   const int dx = std::abs(static_cast<int>(header.own_tile.x) - static_cast<int>(target.x));

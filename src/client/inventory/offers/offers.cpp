@@ -22,8 +22,6 @@ namespace ts = protocol::trade_step;
 
 constexpr std::uint8_t PERSON_SAYS_LINE = 5;
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 game::Inventory current_pack(const SessionState& state) {
   std::optional<InventoryView> view = current_view_copy(state);
   return view ? std::move(view->slots) : game::Inventory{};
@@ -71,7 +69,7 @@ void offer_to_trade(SessionState& state, const protocol::TradeOffer& rows, const
   // Capping the offered count at the pack's first leaves the same room.
   const std::uint64_t available =
       base::saturating_sub(game::held_count(current_pack(state), item), count_in(rows.your_offer, &item));
-  if (std::min(n, available) == 0 || !playing(state)) return;
+  if (std::min(n, available) == 0 || !is_playing_in_world(state)) return;
   queue_item_action(state.item_actions, ia::TradeStep{ts::Offer{&item, n}});
 }
 
@@ -103,7 +101,7 @@ void offer_to_window(SessionState& state, const game::ItemDef* item, std::uint64
 void take_from_window(SessionState& state, const game::ItemDef* item, std::uint64_t count) {
   if (item == nullptr) return;
   if (const std::optional<protocol::TradeOffer> rows = offer_rows(state)) {
-    if (clamped_offer(state, *rows, *item) > 0 && playing(state))
+    if (clamped_offer(state, *rows, *item) > 0 && is_playing_in_world(state))
       queue_item_action(state.item_actions, ia::TradeStep{ts::RemoveOffer{item, count}});
   } else if (state.npc_trade_panel) {
     game::Offer lines = sell_lines(*state.npc_trade_panel);

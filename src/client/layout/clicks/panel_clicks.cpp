@@ -31,8 +31,6 @@ namespace {
 constexpr PanelPress TAKEN{true, std::nullopt};
 constexpr PanelPress PASSED{false, std::nullopt};
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 // Whole 18-unit rows of a length, none for a negative or unknown one.
 std::size_t rows_in(float length) {
   const float rows = std::floor(length / 18);
@@ -244,7 +242,7 @@ PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, fl
       if (hit.index >= shown.size() || shown[hit.index] == nullptr) return TAKEN;
       const game::RecipeDef* recipe = shown[hit.index];
       if (std::ranges::find(dialog.recipes, recipe) == dialog.recipes.end()) return TAKEN;
-      if (!playing(state)) return TAKEN;
+      if (!is_playing_in_world(state)) return TAKEN;
       const std::optional<InventoryView> view = current_view_copy(state);
       if (!view || !tally_items(player_skill_xp(state), *recipe, view->slots, view->worn)) return TAKEN;
       const protocol::ClientAction order =

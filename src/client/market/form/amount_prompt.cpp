@@ -29,8 +29,6 @@ namespace {
 namespace ia = protocol::item_action;
 namespace bm = game::bank_move;
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 // The market watches its item page's item again, or nothing.
 void rewatch_market(SessionState& state) {
   if (!state.market_panel.session) return;
@@ -143,7 +141,7 @@ void apply_amount_prompt(SessionState& state) {
       rewatch_market(state);
       return;
     case 7:
-      if (state.bank_panel && playing(state))
+      if (state.bank_panel && is_playing_in_world(state))
         queue_item_action(state.item_actions, ia::PickStep{protocol::pick_step::Pile{prompt.item, amount}});
       return;
     default: return;

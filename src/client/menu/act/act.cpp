@@ -63,8 +63,6 @@ constexpr std::uint8_t OFFER_ALL = 3;
 // The bank's quantity choice: 0 one, 1 five, 2 ten, 3 ask, 4 all.
 constexpr std::uint8_t BANK_ASKS_AMOUNT = 3;
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 void log_line(SessionState& s, std::string text, std::uint8_t kind) {
   push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind, 0, std::nullopt});
 }
@@ -278,7 +276,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
     close_trade_window(s);
     close_duel_window(s);
   }
-  const bool ready = playing(s);
+  const bool ready = is_playing_in_world(s);
   auto clear_held = [&] { s.selected_pack_slot.reset(); };
   return std::visit(
       [&](const auto& o) -> Reply {
@@ -422,7 +420,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
 }
 
 void challenge_player(SessionState& s, PlayerId player) {
-  if (!playing(s)) return;
+  if (!is_playing_in_world(s)) return;
   const WorldMirror& m = *s.world;
   const HeaderPlayer* p = player_of(m, player);
   if (p == nullptr) {
@@ -440,7 +438,7 @@ void challenge_player(SessionState& s, PlayerId player) {
 }
 
 Reply act_trade_with(SessionState& s, PlayerId player) {
-  if (!playing(s)) return std::nullopt;
+  if (!is_playing_in_world(s)) return std::nullopt;
   const HeaderPlayer* p = player_of(*s.world, player);
   if (p == nullptr) {
     // The name the player's last trade request gave, if the log still has it.
@@ -459,7 +457,7 @@ Reply act_trade_with(SessionState& s, PlayerId player) {
 }
 
 Reply act_follow(SessionState& s, PlayerId player) {
-  if (!playing(s) || player_of(*s.world, player) == nullptr) return std::nullopt;
+  if (!is_playing_in_world(s) || player_of(*s.world, player) == nullptr) return std::nullopt;
   const protocol::ClientAction order = act::Follow{player};
   Reply sent = walk_order(s, order);
   if (carries(sent, order)) s.followed_player = player;
@@ -467,7 +465,7 @@ Reply act_follow(SessionState& s, PlayerId player) {
 }
 
 Reply act_attack_monster(SessionState& s, std::uint32_t monster) {
-  if (!playing(s) || !listed(s.world->header.monsters, monster)) return std::nullopt;
+  if (!is_playing_in_world(s) || !listed(s.world->header.monsters, monster)) return std::nullopt;
   const protocol::ClientAction order = act::AttackMonster{monster};
   Reply sent = walk_order(s, order);
   if (carries(sent, order)) s.fights.opponent = std::pair{monster, s.world->header.tick};
@@ -475,7 +473,7 @@ Reply act_attack_monster(SessionState& s, std::uint32_t monster) {
 }
 
 Reply act_on_slot_click(SessionState& s, std::uint64_t slot) {
-  if (!playing(s)) return std::nullopt;
+  if (!is_playing_in_world(s)) return std::nullopt;
   const game::Inventory pack = shown_pack(s);
   const game::ItemDef* item = slot < pack.size() && pack[slot] ? pack[slot]->item : nullptr;
   if (trading_or_selling(s)) {
@@ -510,7 +508,7 @@ std::optional<PackPress> press_pack_slot(const SessionState& s, const ScreenRegi
 }
 
 Reply act_on_click(SessionState& s, Tile tile) {
-  if (!playing(s)) return std::nullopt;
+  if (!is_playing_in_world(s)) return std::nullopt;
   const MenuOption option = click_option(menu_options_at(s, tile), tile);
   close_open_dialog(s);
   close_trade_window(s);

@@ -21,8 +21,6 @@ namespace act = protocol::client_action;
 
 enum Kind : std::uint64_t { STATION = 0, PERSON = 1, BANK = 2, MARKET = 3, GRAVE = 4 };
 
-bool playing_in_world(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 const NpcEntry* npc_of(const WorldMirror& m, std::uint64_t id) {
   for (const NpcEntry& n : m.npcs)
     if (n.id == id) return &n;
@@ -85,7 +83,7 @@ std::uint64_t arrival_item(const game::ItemDef* item) {
 }
 
 std::optional<protocol::ClientMessage> act_toward_target(SessionState& state, const ArrivalTarget& goal) {
-  if (!playing_in_world(state)) return std::nullopt;
+  if (!is_playing_in_world(state)) return std::nullopt;
   const WorldMirror& m = *state.world;
   const NpcEntry* npc = nullptr;
   if (goal.kind == PERSON || goal.kind == BANK || goal.kind == MARKET) {
@@ -150,7 +148,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
   const WorldMirror& m = *state.world;
   switch (goal.kind) {
     case STATION: {
-      if (!playing_in_world(state)) return;
+      if (!is_playing_in_world(state)) return;
       const StationEntry* station = station_of(m, goal.id);
       if (station == nullptr || station->station == nullptr) return;
       if (station->station->opens == game::StationUse::Book) {
@@ -167,7 +165,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       return;
     }
     case PERSON: {
-      if (!playing_in_world(state)) return;
+      if (!is_playing_in_world(state)) return;
       const NpcEntry* npc = npc_of(m, goal.id);
       if (npc == nullptr || npc->npc == nullptr) return;
       close_trade_window(state);
@@ -194,7 +192,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
     }
     case BANK:
     case MARKET: {
-      if (!playing_in_world(state)) return;
+      if (!is_playing_in_world(state)) return;
       const NpcEntry* npc = npc_of(m, goal.id);
       if (npc == nullptr || npc->npc == nullptr) return;
       if (!serves(*npc->npc, goal.kind == BANK ? game::NpcService::Bank : game::NpcService::Market)) return;

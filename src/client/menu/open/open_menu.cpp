@@ -26,8 +26,6 @@ namespace {
 namespace mo = menu_option;
 namespace et = examine_target;
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 const game::ItemDef* stack_item(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
   if (slot >= slots.size() || !slots[slot]) return nullptr;
   return slots[slot]->item;
@@ -260,7 +258,7 @@ std::optional<ContextMenu> place_context_menu(std::vector<MenuEntry> rows, const
 std::optional<ContextMenu> open_context_menu(const SessionState& state, const ScreenRegions& regions,
                                              const ScreenLayout& layout, const shapes::Rect& area,
                                              std::optional<game::Tile> tile, float x, float y) {
-  if (!state.world || !playing(state)) return std::nullopt;
+  if (!state.world || !is_playing_in_world(state)) return std::nullopt;
   if (modal_dialog_has_pointer(layout, x, y)) return std::nullopt;
   const WorldMirror& mirror = *state.world;
 

@@ -37,10 +37,8 @@ Colour mix(const Colour& from, const Colour& to, float k) {
   return {from.r + k * (to.r - from.r), from.g + k * (to.g - from.g), from.b + k * (to.b - from.b), 1.0f};
 }
 
-bool playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
-
 bool stop_enabled(const SessionState& state) {
-  if (!playing(state) || !state.world) return false;
+  if (!is_playing(state) || !state.world) return false;
   const bool walking = !state.world->header.pending_steps.empty();
   const bool working = state.target_mark.kind == 1 || state.target_mark.kind == 2;
   return walking || working || fought_monster(state) != nullptr || state.current_trade_offer.has_value() ||
@@ -88,7 +86,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
   draw_side_frame(t);
   draw_text_in_box(regions.clock, clock_text, TextStyle{palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
   const bool running = state.world && state.world->header.running != 0;
-  draw_labelled_box(regions.run_button, "Run", running ? LabelMark::SwitchOn : LabelMark::SwitchOff, playing(state),
+  draw_labelled_box(regions.run_button, "Run", running ? LabelMark::SwitchOn : LabelMark::SwitchOff, is_playing(state),
                     pointer.x, pointer.y);
   draw_labelled_box(regions.stop_button, "Stop", LabelMark::Stop, stop_enabled(state), pointer.x, pointer.y);
 
@@ -102,7 +100,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
     draw_text_in_box(middle, ended->reason, TextStyle{WARM, 14, 1}, TextAlign::Left);
     return;
   }
-  if (!playing(state) || !state.world) {
+  if (!is_playing(state) || !state.world) {
     draw_text_in_box(middle, "Connecting...", TextStyle{GREY, 14, 0}, TextAlign::Left);
     return;
   }
@@ -116,7 +114,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
 }
 
 bool chat_line_drawn_focused(const SessionState& state, const ScreenLayout& layout) {
-  if (!playing(state) || layout.amount_picker) return false;
+  if (!is_playing(state) || layout.amount_picker) return false;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return false;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return false;
   if (const std::optional<MarketSession>& market = state.market_panel.session) {

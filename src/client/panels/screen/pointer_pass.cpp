@@ -45,8 +45,6 @@ constexpr shapes::Colour NAME{235 / 255.0f, 231 / 255.0f, 220 / 255.0f, 1};
 constexpr shapes::Colour VERB{154 / 255.0f, 160 / 255.0f, 166 / 255.0f, 1};
 constexpr shapes::Colour MISSING{255 / 255.0f, 140 / 255.0f, 102 / 255.0f, 1};
 
-bool playing(const SessionState& s) { return s.world && std::holds_alternative<session_phase::Playing>(s.phase); }
-
 std::vector<MenuPiece> row_pieces(const OptionLabel& label) {
   std::vector<MenuPiece> pieces;
   for (const TextPiece& piece : menu_entry_pieces(label))
@@ -98,7 +96,7 @@ std::optional<std::uint64_t> respawn_tick_of(const WorldMirror& mirror, std::uin
 }  // namespace
 
 std::vector<TooltipLine> hover_text_lines(const SessionState& state, game::Tile tile) {
-  if (!playing(state)) return {};
+  if (!is_playing_in_world(state)) return {};
   const WorldMirror& mirror = *state.world;
   const MenuOption option = click_option(menu_options_at(state, tile), tile);
   std::vector<TooltipLine> lines;

@@ -30,7 +30,6 @@ constexpr double MARK_TICKS = 4.0;  // work pulses and skill marks
 constexpr double ACTIVITY_TICKS = 5.0;
 constexpr std::int32_t NEAR = 27;  // Chebyshev distance below which things count as near
 
-
 // The seed of a stroke: its doubled tick rounded (halves up) and held to
 // 32 bits, spread by a golden-ratio multiply, then keyed by the worked tile.
 std::uint32_t stroke_seed(double tick, Tile work_tile) {
@@ -40,10 +39,6 @@ std::uint32_t stroke_seed(double tick, Tile work_tile) {
 
 bool player_before(const PlayerId& a, const PlayerId& b) {
   return a.index != b.index ? a.index < b.index : a.generation < b.generation;
-}
-
-bool playing_with_world(const SessionState& state) {
-  return std::holds_alternative<session_phase::Playing>(state.phase) && state.world.has_value();
 }
 
 bool near(Tile a, Tile b) {
@@ -203,7 +198,7 @@ std::vector<WritingMark> shown_timed_activities(const SessionState& state) {
 
 void shown_timed_activities(const SessionState& state, std::vector<WritingMark>& marks) {
   marks.clear();
-  if (!playing_with_world(state)) return;
+  if (!is_playing_in_world(state)) return;
   const WorldMirror& mirror = *state.world;
   const double t = state.display_tick;
   for (const HeaderPlayer& player : mirror.header.players) {

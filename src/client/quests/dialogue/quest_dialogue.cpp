@@ -32,10 +32,6 @@ bool is_question_page(const DialogueView& page) {
   return std::holds_alternative<dialogue_view::WithFollowUp>(page);
 }
 
-bool playing(const SessionState& state) {
-  return state.world.has_value() && std::holds_alternative<session_phase::Playing>(state.phase);
-}
-
 bool trading(const SessionState& state) { return state.trade_window.has_value() || state.pending_trade_opening.due; }
 
 void close_and_release(SessionState& state) {
@@ -92,7 +88,7 @@ DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcom
 void apply_dialogue_result(SessionState& state, DialogueResult result) {
   if (result.tag == Tag::Nothing) return;
   close_and_release(state);
-  if (result.tag != Tag::Send || !result.action || !playing(state)) return;
+  if (result.tag != Tag::Send || !result.action || !is_playing_in_world(state)) return;
   (void)send_request(state, std::move(*result.action));
 }
 
@@ -159,7 +155,7 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
     if (silent || dialogue->quest_flag == 0 || !question_page) return;
     request = ia::AnswerDialogue{dialogue->subject, dialogue->quest, static_cast<std::uint8_t>(yes ? 1 : 0)};
   }
-  if (!playing(state)) return;
+  if (!is_playing_in_world(state)) return;
   if (!send_request(state, std::move(request))) return;
 
   if (end == END_QUESTION || end == END_COMMISSION_OFFER) {

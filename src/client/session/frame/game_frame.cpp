@@ -74,8 +74,6 @@ bool any_drag(const ScreenUi& ui) {
          ui.pack_press.state != PressState::None;
 }
 
-bool playing(const SessionState& state) { return std::holds_alternative<session_phase::Playing>(state.phase); }
-
 // Points a scripted attack at the fought monster once it stands still on a
 // tile next to the standing player.
 void aim_scripted_attack(const SessionState& state, const SceneView& scene, std::array<float, 2> drawn,
@@ -206,14 +204,14 @@ FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests,
   discard_inbox_items(items);
 
   // 2. The mute dialog the menu asked for.
-  if (playing(state) && state.world && state.moderation.moderator.value_or(false))
+  if (is_playing(state) && state.world && state.moderation.moderator.value_or(false))
     open_mute_dialog(state.moderation);
 
   // 3, 4. Typed keys, then the scripted say once playing.
   route_typed_keys(state, requests, keys);
   if (options.say) {
     if (std::optional<std::string> text = protocol::check_short_text(*options.say)) {
-      if (!script.said && playing(state)) {
+      if (!script.said && is_playing(state)) {
         script.said = true;
         say(requests, 0, std::move(*text));
       }
@@ -276,13 +274,13 @@ std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, Ses
     if (distance_outside(shapes::Rect{m.x, m.y, m.width, m.height}, at) > MENU_SLACK) ui.context_menu.reset();
   }
   const bool bank_ready = state.bank_panel.has_value() || !options.bank;
-  if (options.right_click && playing(state) && bank_ready && !ui.context_menu && !script.right_click_done &&
+  if (options.right_click && is_playing(state) && bank_ready && !ui.context_menu && !script.right_click_done &&
       (script.attack.set == 1 || !options.attack || options.mouse)) {
     const ScreenLayout again = layout_screen(state, regions, ui.places, screen);
     ui.context_menu = open_context_menu(state, regions, again, screen, tile, at.x, at.y);
     if (ui.context_menu) script.right_click_done = true;
   }
-  if (options.drag && bank_ready && !script.drag_done && playing(state)) {
+  if (options.drag && bank_ready && !script.drag_done && is_playing(state)) {
     const ScreenLayout again = layout_screen(state, regions, ui.places, screen);
     PointerInput made{(*options.drag)[0], (*options.drag)[1], pointer.time, 0.0f, false, true, true, false};
     (void)handle_panel_input(state, ui, regions, screen, again, std::nullopt, 0, made);

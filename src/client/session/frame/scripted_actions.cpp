@@ -53,8 +53,6 @@ constexpr std::uint8_t TRADE_REQUEST_LINE = 7;
 constexpr std::uint8_t QUEST_UNDER_WAY = 1;
 constexpr std::uint8_t QUEST_COMPLETE = 2;
 
-bool session_playing(const SessionState& s) { return std::holds_alternative<session_phase::Playing>(s.phase); }
-
 bool idle(const WorldMirror& m) {
   return m.header.pending_steps.empty() && m.header.activity.kind != 1 && m.header.activity.kind != 2;
 }
@@ -191,12 +189,12 @@ struct Steps {
   double now;
   std::vector<protocol::ClientMessage> out;
 
-  bool ready() const { return session_playing(s) && s.world.has_value(); }
+  bool ready() const { return is_playing(s) && s.world.has_value(); }
   const WorldMirror& m() const { return *s.world; }
   Tile own() const { return m().header.own_tile; }
 
   void drop() {
-    if (!a.drop || progress.done.drop || !session_playing(s)) return;
+    if (!a.drop || progress.done.drop || !is_playing(s)) return;
     const game::Inventory pack = current_pack(s);
     if (*a.drop >= pack.size() || !pack[*a.drop]) return;
     progress.done.drop = true;
@@ -274,7 +272,7 @@ struct Steps {
   }
 
   void wear() {
-    if (a.wear.empty() || !session_playing(s)) return;
+    if (a.wear.empty() || !is_playing(s)) return;
     for (std::uint64_t i = 0; i < a.wear.size(); ++i) {
       if (std::ranges::find(progress.worn_items, i) != progress.worn_items.end()) continue;
       const game::ItemDef* item = a.wear[i];
@@ -458,12 +456,12 @@ struct Steps {
   }
 
   void accept() {
-    if (!a.accept || !session_playing(s) || !s.trade_window || !offer_rows(s)) return;
+    if (!a.accept || !is_playing(s) || !s.trade_window || !offer_rows(s)) return;
     accept_trade(s);
   }
 
   void eat() {
-    if (!a.eat || progress.done.eat || !session_playing(s)) return;
+    if (!a.eat || progress.done.eat || !is_playing(s)) return;
     const game::Inventory pack = current_pack(s);
     for (std::size_t i = 0; i < pack.size(); ++i) {
       if (!pack[i] || pack[i]->item == nullptr || !pack[i]->item->food) continue;
@@ -564,7 +562,7 @@ struct Steps {
   }
 
   void message() {
-    if (!a.message || progress.done.message || !session_playing(s) || !s.world) return;
+    if (!a.message || progress.done.message || !is_playing(s) || !s.world) return;
     if (!progress.message_start) progress.message_start = m().header.tick;
     if (m().header.tick < *progress.message_start + a.message_after) return;
     progress.done.message = true;
@@ -586,7 +584,7 @@ struct Steps {
 
   void moderation() {
     const std::optional<std::string>& target = a.mute ? a.mute : a.unmute;
-    if (!target || progress.done.mute || !session_playing(s)) return;
+    if (!target || progress.done.mute || !is_playing(s)) return;
     progress.done.mute = true;
     const std::optional<PlayerName> name = player_name(*target);
     if (!name) return;

@@ -20,6 +20,16 @@ using shapes::Point;
 float cross(Point u, Point v) { return u.x * v.y - u.y * v.x; }
 Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 
+// On an edge or a corner counts as inside; a NaN never makes it outside.
+bool inside_or_on(Point a, Point b, Point c, Point p) {
+  const float d1 = cross(minus(b, a), minus(p, a));
+  const float d2 = cross(minus(c, b), minus(p, b));
+  const float d3 = cross(minus(a, c), minus(p, c));
+  const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+  const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(negative && positive);
+}
+
 // The position of the first of the m corners at xs, ys, other than the three
 // at e0, e1 and e2, that lies inside or on the triangle (an edge or a corner
 // counts as inside; a NaN never makes it outside); m when there is none. The
@@ -82,6 +92,34 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     area += p.x * q.y - p.y * q.x;
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
+
+  // Most of what the art fills has three or four corners; these skip the
+  // lists. On four, the search below clips the first corner, in order, that
+  // is convex with the corner opposite outside its triangle, and the three
+  // left, in order, make the last triangle.
+  if (n == 3) {
+    remaining.assign({0, 1, 2});
+    triangles.push_back({0, 1, 2});
+    return;
+  }
+  if (n == 4) {
+    for (std::size_t l = 0; l < 4; ++l) {
+      const std::size_t a = (l + 3) % 4, c = (l + 1) % 4;
+      const Point pa = points[a], pb = points[l], pc = points[c];
+      if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) continue;
+      if (inside_or_on(pa, pb, pc, points[(l + 2) % 4])) continue;
+      triangles.push_back({a, l, c});
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (k != l) remaining.push_back(k);
+      }
+      triangles.push_back({remaining[0], remaining[1], remaining[2]});
+      return;
+    }
+    remaining.assign({0, 1, 2, 3});
+    triangles.push_back({0, 1, 2});
+    triangles.push_back({0, 2, 3});
+    return;
+  }
 
   // The remaining corners and their coordinates, in the remaining list's
   // order: the run [first, last) of the three lists. The coordinates keep

@@ -372,6 +372,17 @@ TEST(TriangulatePolygon, GivesWhatTheEarlierClipperGave) {
     ASSERT_EQ(triangulate_polygon(points), earlier_clipper::clip(points))
         << "shape " << shape << ", " << points.size() << " corners";
   }
+  // Three and four corners on a small grid: darts, bow-ties, collinear and
+  // repeated corners in every order, and a corner that is not finite.
+  const float grid[] = {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+  for (int shape = 0; shape < 4000; ++shape) {
+    std::vector<Point> points(shape % 5 == 0 ? 3 : 4);
+    for (Point& p : points) {
+      p = {grid[static_cast<std::size_t>(next() * 5)], grid[static_cast<std::size_t>(next() * 5)]};
+    }
+    if (shape % 13 == 7) points[static_cast<std::size_t>(shape) % points.size()].y = odd[static_cast<std::size_t>(shape) % 4];
+    ASSERT_EQ(triangulate_polygon(points), earlier_clipper::clip(points)) << "small shape " << shape;
+  }
 }
 
 TEST(FillPolygon, DrawsEachTriangleAsItsOwnMesh) {

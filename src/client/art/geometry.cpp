@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "shapes/per_thread.hpp"
@@ -33,7 +34,10 @@ bool inside_or_on(Point a, Point b, Point c, Point p) {
 // The position of the first of the m corners at xs, ys, other than the three
 // at e0, e1 and e2, that lies inside or on the triangle (an edge or a corner
 // counts as inside; a NaN never makes it outside); m when there is none. The
-// arrays are readable three floats past m.
+// arrays are readable three floats past m. `bounded`: every coordinate of
+// the polygon lies within ±2^60, so no product overflows and no test meets a
+// NaN, and the signs can be read from the least and greatest of the three.
+template <bool bounded>
 std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
                                std::size_t e0, std::size_t e1, std::size_t e2) {
   const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
@@ -47,8 +51,14 @@ std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const
     const __m128 d1 = _mm_sub_ps(_mm_mul_ps(abx, _mm_sub_ps(y, ay)), _mm_mul_ps(aby, _mm_sub_ps(x, ax)));
     const __m128 d2 = _mm_sub_ps(_mm_mul_ps(bcx, _mm_sub_ps(y, by)), _mm_mul_ps(bcy, _mm_sub_ps(x, bx)));
     const __m128 d3 = _mm_sub_ps(_mm_mul_ps(cax, _mm_sub_ps(y, cy)), _mm_mul_ps(cay, _mm_sub_ps(x, cx)));
-    const __m128 negative = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(d1, zero), _mm_cmplt_ps(d2, zero)), _mm_cmplt_ps(d3, zero));
-    const __m128 positive = _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(d1, zero), _mm_cmpgt_ps(d2, zero)), _mm_cmpgt_ps(d3, zero));
+    __m128 negative, positive;
+    if constexpr (bounded) {
+      negative = _mm_cmplt_ps(_mm_min_ps(_mm_min_ps(d1, d2), d3), zero);
+      positive = _mm_cmpgt_ps(_mm_max_ps(_mm_max_ps(d1, d2), d3), zero);
+    } else {
+      negative = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(d1, zero), _mm_cmplt_ps(d2, zero)), _mm_cmplt_ps(d3, zero));
+      positive = _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(d1, zero), _mm_cmpgt_ps(d2, zero)), _mm_cmpgt_ps(d3, zero));
+    }
     unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(negative, positive))) ^ 15u;
     if (m - j < 4) hits &= (1u << (m - j)) - 1u;
     while (hits != 0) {
@@ -68,6 +78,12 @@ std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const
   }
 #endif
   return m;
+}
+
+std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
+                               std::size_t e0, std::size_t e1, std::size_t e2, bool bounded) {
+  return bounded ? first_inside_or_on<true>(a, b, c, xs, ys, m, e0, e1, e2)
+                 : first_inside_or_on<false>(a, b, c, xs, ys, m, e0, e1, e2);
 }
 
 struct PolygonScratch {
@@ -130,10 +146,12 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     xs.resize(n + 3);
     ys.resize(n + 3);
   }
+  bool bounded = true;
   for (std::size_t i = 0; i < n; ++i) {
     remaining[i] = i;
     xs[i] = points[i].x;
     ys[i] = points[i].y;
+    bounded = bounded && std::fabs(xs[i]) <= 0x1p60f && std::fabs(ys[i]) <= 0x1p60f;  // false on a NaN
   }
   std::size_t first = 0, last = n;
 
@@ -147,7 +165,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     const std::size_t a = n - 1, b = first, c = first + 1;
     const Point pa = points[a], pb = points[b], pc = points[c];
     if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
-    if (first_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, m, m - 1, 0, 1) != m) break;
+    if (first_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, m, m - 1, 0, 1, bounded) != m) break;
     triangles.push_back({a, b, c});
     ++first;
   }
@@ -207,7 +225,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         continue;
       }
       // The first corner inside is remembered as the one that blocks it.
-      const std::size_t blocker = first_inside_or_on(pa, pb, pc, x, y, m, before, l, after);
+      const std::size_t blocker = first_inside_or_on(pa, pb, pc, x, y, m, before, l, after, bounded);
       if (blocker != m) {
         kb.blocker = corner[blocker];
         kb.state = BLOCKED;

@@ -343,7 +343,9 @@ TEST(TriangulatePolygon, GivesWhatTheEarlierClipperGave) {
                        -std::numeric_limits<float>::infinity(), 3.0e38f, -0.0f};
   for (int shape = 0; shape < 3000; ++shape) {
     const std::size_t n = 3 + static_cast<std::size_t>(next() * 120);
-    const float scale = shape % 4 == 0 ? 0.001f : (shape % 4 == 1 ? 40.0f : (shape % 4 == 2 ? 1.0e6f : 3.0f));
+    // The last scale puts some polygons past ±2^60, where products may overflow.
+    const float scales[] = {0.001f, 40.0f, 1.0e6f, 3.0f, 1.0e18f};
+    const float scale = scales[static_cast<std::size_t>(shape) % std::size(scales)];
     const float rx = 0.3f + next(), ry = 0.3f + next(), cx = next() - 0.5f, cy = next() - 0.5f;
     std::vector<Point> points;
     for (std::size_t i = 0; i < n; ++i) {

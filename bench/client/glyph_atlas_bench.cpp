@@ -3,7 +3,8 @@
 // no bitmaps), all on one thread. The atlases are built first in fresh
 // memory (every large block from new pages, as at start-up) and then warm
 // (the allocator hands back the last build's memory). Prints both figures
-// and, as the last line, the fresh build over the FreeType loop.
+// and, as the last line, the fresh build over the FreeType loop; each build
+// run also shows its page faults a build, read outside the timed loop.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -11,6 +12,9 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
 #endif
 
 #include <cstdio>
@@ -39,6 +43,31 @@ void large_blocks_fresh(bool fresh) {
 #endif
 }
 
+// The process's minor page faults so far; 0 where there is no count.
+double minor_faults() {
+#if __has_include(<sys/resource.h>)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) return static_cast<double>(usage.ru_minflt);
+#endif
+  return 0;
+}
+
+// Faults a build over the loop: the count is read before and after it, so
+// the timed iterations carry no system calls of their own.
+class FaultCount {
+ public:
+  explicit FaultCount(benchmark::State& state) : state_(state), start_(minor_faults()) {}
+  ~FaultCount() {
+    state_.counters["faults"] = benchmark::Counter(minor_faults() - start_, benchmark::Counter::kAvgIterations);
+  }
+  FaultCount(const FaultCount&) = delete;
+  FaultCount& operator=(const FaultCount&) = delete;
+
+ private:
+  benchmark::State& state_;
+  double start_;
+};
+
 void build_both() {
   GlyphAtlas regular = build_glyph_atlas(false, 1.0f);
   GlyphAtlas semibold = build_glyph_atlas(true, 1.0f);
@@ -49,7 +78,10 @@ void build_both() {
 void BM_AtlasesFresh(benchmark::State& state) {
   load_fonts();
   large_blocks_fresh(true);
-  for (auto _ : state) build_both();
+  {
+    const FaultCount faults(state);
+    for (auto _ : state) build_both();
+  }
   large_blocks_fresh(false);
 }
 BENCHMARK(BM_AtlasesFresh)->Unit(benchmark::kMillisecond);
@@ -58,6 +90,7 @@ void BM_AtlasesWarm(benchmark::State& state) {
   load_fonts();
   large_blocks_fresh(false);
   build_both();
+  const FaultCount faults(state);
   for (auto _ : state) build_both();
 }
 BENCHMARK(BM_AtlasesWarm)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "shapes/per_thread.hpp"
 #include "shapes/prims.hpp"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace dm::client {
 namespace {
@@ -25,20 +31,59 @@ bool inside_or_on(Point a, Point b, Point c, Point p) {
   return !(negative && positive);
 }
 
-// Whether any of the points [j0, j1) lies inside or on the triangle: one
-// pass with no early exit, so the compiler can test several at once.
-bool any_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t j0, std::size_t j1) {
+// The position of the first of the m corners at xs, ys, other than the three
+// at e0, e1 and e2, that lies inside or on the triangle (an edge or a corner
+// counts as inside; a NaN never makes it outside); m when there is none. The
+// arrays are readable three floats past m. `bounded`: every coordinate of
+// the polygon lies within ±2^60, so no product overflows and no test meets a
+// NaN, and the signs can be read from the least and greatest of the three.
+template <bool bounded>
+std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
+                               std::size_t e0, std::size_t e1, std::size_t e2) {
   const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
-  unsigned hit = 0;
-  for (std::size_t j = j0; j < j1; ++j) {
+#if defined(__SSE2__)
+  const __m128 abx = _mm_set1_ps(ab.x), aby = _mm_set1_ps(ab.y), ax = _mm_set1_ps(a.x), ay = _mm_set1_ps(a.y);
+  const __m128 bcx = _mm_set1_ps(bc.x), bcy = _mm_set1_ps(bc.y), bx = _mm_set1_ps(b.x), by = _mm_set1_ps(b.y);
+  const __m128 cax = _mm_set1_ps(ca.x), cay = _mm_set1_ps(ca.y), cx = _mm_set1_ps(c.x), cy = _mm_set1_ps(c.y);
+  const __m128 zero = _mm_setzero_ps();
+  for (std::size_t j = 0; j < m; j += 4) {
+    const __m128 x = _mm_loadu_ps(xs + j), y = _mm_loadu_ps(ys + j);
+    const __m128 d1 = _mm_sub_ps(_mm_mul_ps(abx, _mm_sub_ps(y, ay)), _mm_mul_ps(aby, _mm_sub_ps(x, ax)));
+    const __m128 d2 = _mm_sub_ps(_mm_mul_ps(bcx, _mm_sub_ps(y, by)), _mm_mul_ps(bcy, _mm_sub_ps(x, bx)));
+    const __m128 d3 = _mm_sub_ps(_mm_mul_ps(cax, _mm_sub_ps(y, cy)), _mm_mul_ps(cay, _mm_sub_ps(x, cx)));
+    __m128 negative, positive;
+    if constexpr (bounded) {
+      negative = _mm_cmplt_ps(_mm_min_ps(_mm_min_ps(d1, d2), d3), zero);
+      positive = _mm_cmpgt_ps(_mm_max_ps(_mm_max_ps(d1, d2), d3), zero);
+    } else {
+      negative = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(d1, zero), _mm_cmplt_ps(d2, zero)), _mm_cmplt_ps(d3, zero));
+      positive = _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(d1, zero), _mm_cmpgt_ps(d2, zero)), _mm_cmpgt_ps(d3, zero));
+    }
+    unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(negative, positive))) ^ 15u;
+    if (m - j < 4) hits &= (1u << (m - j)) - 1u;
+    while (hits != 0) {
+      const std::size_t p = j + static_cast<std::size_t>(std::countr_zero(hits));
+      if (p != e0 && p != e1 && p != e2) return p;
+      hits &= hits - 1;
+    }
+  }
+#else
+  for (std::size_t j = 0; j < m; ++j) {
     const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
     const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
     const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
-    const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
-    const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
-    hit |= (negative & positive) ^ 1u;
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    if (!(negative && positive) && j != e0 && j != e1 && j != e2) return j;
   }
-  return hit != 0;
+#endif
+  return m;
+}
+
+std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t m,
+                               std::size_t e0, std::size_t e1, std::size_t e2, bool bounded) {
+  return bounded ? first_inside_or_on<true>(a, b, c, xs, ys, m, e0, e1, e2)
+                 : first_inside_or_on<false>(a, b, c, xs, ys, m, e0, e1, e2);
 }
 
 struct PolygonScratch {
@@ -64,29 +109,63 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   }
   const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
 
+  // Most of what the art fills has three or four corners; these skip the
+  // lists. On four, the search below clips the first corner, in order, that
+  // is convex with the corner opposite outside its triangle, and the three
+  // left, in order, make the last triangle.
+  if (n == 3) {
+    remaining.assign({0, 1, 2});
+    triangles.push_back({0, 1, 2});
+    return;
+  }
+  if (n == 4) {
+    for (std::size_t l = 0; l < 4; ++l) {
+      const std::size_t a = (l + 3) % 4, c = (l + 1) % 4;
+      const Point pa = points[a], pb = points[l], pc = points[c];
+      if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) continue;
+      if (inside_or_on(pa, pb, pc, points[(l + 2) % 4])) continue;
+      triangles.push_back({a, l, c});
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (k != l) remaining.push_back(k);
+      }
+      triangles.push_back({remaining[0], remaining[1], remaining[2]});
+      return;
+    }
+    remaining.assign({0, 1, 2, 3});
+    triangles.push_back({0, 1, 2});
+    triangles.push_back({0, 2, 3});
+    return;
+  }
+
   // The remaining corners and their coordinates, in the remaining list's
-  // order; they start at `first` in the three lists.
+  // order: the run [first, last) of the three lists. The coordinates keep
+  // room for the ear test's last group of four.
   thread_local std::vector<float> xs, ys;
-  xs.resize(n);
-  ys.resize(n);
+  remaining.resize(n);
+  if (xs.size() < n + 3) {
+    xs.resize(n + 3);
+    ys.resize(n + 3);
+  }
+  bool bounded = true;
   for (std::size_t i = 0; i < n; ++i) {
-    remaining.push_back(i);
+    remaining[i] = i;
     xs[i] = points[i].x;
     ys[i] = points[i].y;
+    bounded = bounded && std::fabs(xs[i]) <= 0x1p60f && std::fabs(ys[i]) <= 0x1p60f;  // false on a NaN
   }
-  std::size_t first = 0;
+  std::size_t first = 0, last = n;
 
   // While the first remaining corner is an ear, the passes below take it
   // and nothing else, and taking it moves nothing: the remaining corners
   // stay the run [first, n), so they are tested here without the
   // bookkeeping. The first pass whose first corner is no ear starts the
   // full search from that run, where every corner is still unknown.
-  while (n - first > 3) {
-    const std::size_t m = n - first;
+  while (last - first > 3) {
+    const std::size_t m = last - first;
     const std::size_t a = n - 1, b = first, c = first + 1;
     const Point pa = points[a], pb = points[b], pc = points[c];
     if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
-    if (any_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, 2, m - 1)) break;
+    if (first_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, m, m - 1, 0, 1, bounded) != m) break;
     triangles.push_back({a, b, c});
     ++first;
   }
@@ -107,26 +186,25 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   // A corner is taken out by moving the shorter side in over it, so
   // clipping the first corner moves nothing.
   const auto take_out = [&](std::size_t l, std::size_t m) {
-    const auto shift_front = [&](auto& items) {
-      std::copy_backward(items.begin() + static_cast<std::ptrdiff_t>(first),
-                         items.begin() + static_cast<std::ptrdiff_t>(first + l),
-                         items.begin() + static_cast<std::ptrdiff_t>(first + l + 1));
+    const auto shift_front = [&](auto* items) {
+      std::copy_backward(items + first, items + first + l, items + first + l + 1);
     };
-    const auto close_back = [&](auto& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + l)); };
+    const auto close_back = [&](auto* items) { std::copy(items + first + l + 1, items + last, items + first + l); };
     if (l < m - 1 - l) {
-      shift_front(remaining);
-      shift_front(xs);
-      shift_front(ys);
+      shift_front(remaining.data());
+      shift_front(xs.data());
+      shift_front(ys.data());
       ++first;
     } else {
-      close_back(remaining);
-      close_back(xs);
-      close_back(ys);
+      close_back(remaining.data());
+      close_back(xs.data());
+      close_back(ys.data());
+      --last;
     }
   };
 
-  while (remaining.size() - first > 3) {
-    const std::size_t m = remaining.size() - first;
+  while (last - first > 3) {
+    const std::size_t m = last - first;
     const std::size_t* corner = remaining.data() + first;
     const float* x = xs.data() + first;
     const float* y = ys.data() + first;
@@ -146,21 +224,10 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
         kb.state = NOT_CONVEX;
         continue;
       }
-      // Every remaining corner but the three: the positions outside
-      // l - 1 .. l + 1, taken round the end of the list.
-      const std::size_t lo = l == 0 ? 2 : (l == m - 1 ? 1 : 0);
-      const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
-      const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
-      const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
-      if (any_inside_or_on(pa, pb, pc, x, y, lo, hi) || any_inside_or_on(pa, pb, pc, x, y, lo2, hi2)) {
-        // Remember one corner that blocks it; any one will do.
-        for (std::size_t j = 0; j < m; ++j) {
-          const std::size_t other = corner[j];
-          if (other != a && other != b && other != c && inside_or_on(pa, pb, pc, points[other])) {
-            kb.blocker = other;
-            break;
-          }
-        }
+      // The first corner inside is remembered as the one that blocks it.
+      const std::size_t blocker = first_inside_or_on(pa, pb, pc, x, y, m, before, l, after, bounded);
+      if (blocker != m) {
+        kb.blocker = corner[blocker];
         kb.state = BLOCKED;
         continue;
       }
@@ -174,6 +241,7 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     }
     if (!found) break;
   }
+  remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(last), remaining.end());
   remaining.erase(remaining.begin(), remaining.begin() + static_cast<std::ptrdiff_t>(first));
   for (std::size_t k = 1; k + 1 < remaining.size(); ++k) {
     triangles.push_back({remaining[0], remaining[k], remaining[k + 1]});

@@ -1,7 +1,9 @@
 #include "client/art/glyphs.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "base/invariant.hpp"
@@ -143,56 +145,68 @@ std::optional<GlyphPacking> pack_entries(const std::vector<Entry>& entries, floa
   }
 }
 
+// A white texel of no coverage as a word in memory order, and where its
+// alpha byte sits in that word.
+constexpr bool LITTLE_END = std::endian::native == std::endian::little;
+constexpr std::uint32_t WHITE_WORD = LITTLE_END ? 0x00FFFFFFu : 0xFFFFFF00u;
+constexpr unsigned ALPHA_SHIFT = LITTLE_END ? 24 : 0;
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
 // The RGBA image of the measured pictures at their placements, written once
-// row by row from the top, so each page of a fresh image is touched once.
+// row by row from the top straight into the image, so each page of a fresh
+// image is touched once and no row is copied.
 std::vector<std::uint8_t> compose_image(const Measured& measured, const GlyphPacking& packing) {
   const std::size_t width = packing.width, height = packing.height;
   const std::size_t row_bytes = width * 4;
-  std::vector<std::size_t> by_top;
-  by_top.reserve(measured.entries.size());
+  // The pictures by top row: counted per row, then laid out in entry order.
+  std::vector<std::uint32_t> row_start(height + 1, 0);
+  std::size_t pictures = 0;
   for (std::size_t e = 0; e < measured.entries.size(); ++e) {
     const GlyphPlacement& p = packing.placements[e];
     const std::size_t w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
     if (w == 0 || h == 0) continue;
     base::require(static_cast<std::size_t>(p.x) + w <= width && static_cast<std::size_t>(p.y) + h <= height,
                   "glyph pictures lie inside their atlas");
-    by_top.push_back(e);
+    ++row_start[static_cast<std::size_t>(p.y) + 1];
+    ++pictures;
   }
-  std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) {
-    return packing.placements[a].y < packing.placements[b].y;
-  });
+  for (std::size_t r = 0; r < height; ++r) row_start[r + 1] += row_start[r];
+  std::vector<std::uint32_t> by_top(pictures);
+  {
+    std::vector<std::uint32_t> fill(row_start.begin(), row_start.end() - 1);
+    for (std::size_t e = 0; e < measured.entries.size(); ++e) {
+      const GlyphPlacement& p = packing.placements[e];
+      if (p.width == 0 || p.height == 0) continue;
+      by_top[fill[static_cast<std::size_t>(p.y)]++] = static_cast<std::uint32_t>(e);
+    }
+  }
 
   std::vector<std::uint8_t> image;
   image.reserve(row_bytes * height);
-  std::vector<std::uint8_t> row(row_bytes);
-  std::vector<std::size_t> active;
+  std::vector<std::uint32_t> active;
   std::size_t next = 0;
   for (std::size_t r = 0; r < height; ++r) {
-    while (next < by_top.size() && static_cast<std::size_t>(packing.placements[by_top[next]].y) <= r) {
-      active.push_back(by_top[next++]);
-    }
-    std::erase_if(active, [&](std::size_t e) {
+    for (; next < row_start[r + 1]; ++next) active.push_back(by_top[next]);
+    std::erase_if(active, [&](std::uint32_t e) {
       const GlyphPlacement& p = packing.placements[e];
       return static_cast<std::size_t>(p.y) + static_cast<std::size_t>(p.height) <= r;
     });
-    if (active.empty()) {
-      // Rows without pictures: all of the rest when none start below.
-      if (next == by_top.size()) break;
-      image.resize(image.size() + row_bytes, 0);
-      continue;
-    }
-    std::fill(row.begin(), row.end(), std::uint8_t{0});
-    for (std::size_t e : active) {
+    // Rows without pictures: all of the rest when none start below.
+    if (active.empty() && next == by_top.size()) break;
+    image.resize(image.size() + row_bytes, 0);
+    std::uint8_t* row = image.data() + r * row_bytes;
+    for (std::uint32_t e : active) {
       const GlyphPlacement& p = packing.placements[e];
       const std::size_t w = static_cast<std::size_t>(p.width);
       const std::uint8_t* cover = &measured.coverage[measured.entries[e].coverage + (r - static_cast<std::size_t>(p.y)) * w];
-      std::uint8_t* texel = &row[static_cast<std::size_t>(p.x) * 4];
-      for (std::size_t q = 0; q < w; ++q, texel += 4) {
-        texel[0] = texel[1] = texel[2] = 255;
-        texel[3] = cover[q];
+      std::uint8_t* texel = row + static_cast<std::size_t>(p.x) * 4;
+      for (std::size_t q = 0; q < w; ++q) {
+        // White with the coverage in alpha: bytes 255, 255, 255, coverage
+        // as one word, so the loop runs a vector at a time.
+        const std::uint32_t word = WHITE_WORD | (std::uint32_t{cover[q]} << ALPHA_SHIFT);
+        std::memcpy(texel + q * 4, &word, 4);
       }
     }
-    image.insert(image.end(), row.begin(), row.end());
   }
   image.resize(row_bytes * height, 0);
   return image;

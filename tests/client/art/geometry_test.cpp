@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <span>
 
 #include "shapes/list.hpp"
 #include "shapes/recording.hpp"
@@ -159,6 +161,229 @@ TEST(TriangulatePolygon, RemembersBlockedCornersWithoutChangingTheTriangles) {
       if (variant >= 4) std::reverse(points.begin(), points.end());
       ASSERT_EQ(triangulate_polygon(points), clip_ears_afresh(points)) << n << " corners, variant " << variant;
     }
+  }
+}
+
+// The ear clipper as it was before its ear test read the corners four at a
+// time with an early exit: the tables and walks below must give the same
+// triangles from both.
+namespace earlier_clipper {
+
+float cross(Point u, Point v) { return u.x * v.y - u.y * v.x; }
+Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+
+// On an edge or a corner counts as inside; a NaN never makes it outside.
+bool inside_or_on(Point a, Point b, Point c, Point p) {
+  const float d1 = cross(minus(b, a), minus(p, a));
+  const float d2 = cross(minus(c, b), minus(p, b));
+  const float d3 = cross(minus(a, c), minus(p, c));
+  const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+  const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(negative && positive);
+}
+
+// Whether any of the points [j0, j1) lies inside or on the triangle: one
+// pass with no early exit, so the compiler can test several at once.
+bool any_inside_or_on(Point a, Point b, Point c, const float* xs, const float* ys, std::size_t j0, std::size_t j1) {
+  const Point ab = minus(b, a), bc = minus(c, b), ca = minus(a, c);
+  unsigned hit = 0;
+  for (std::size_t j = j0; j < j1; ++j) {
+    const float d1 = ab.x * (ys[j] - a.y) - ab.y * (xs[j] - a.x);
+    const float d2 = bc.x * (ys[j] - b.y) - bc.y * (xs[j] - b.x);
+    const float d3 = ca.x * (ys[j] - c.y) - ca.y * (xs[j] - c.x);
+    const unsigned negative = (d1 < 0) | (d2 < 0) | (d3 < 0);
+    const unsigned positive = (d1 > 0) | (d2 > 0) | (d3 > 0);
+    hit |= (negative & positive) ^ 1u;
+  }
+  return hit != 0;
+}
+
+Triangles clip(std::span<const Point> points) {
+  Triangles triangles;
+  std::vector<std::size_t> remaining;
+  const std::size_t n = points.size();
+  if (n < 3) return triangles;
+  triangles.reserve(n - 2);
+
+  float area = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point p = points[i];
+    const Point q = points[i + 1 == n ? 0 : i + 1];
+    area += p.x * q.y - p.y * q.x;
+  }
+  const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
+
+  // The remaining corners and their coordinates, in the remaining list's
+  // order; they start at `first` in the three lists.
+  std::vector<float> xs(n), ys(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    remaining.push_back(i);
+    xs[i] = points[i].x;
+    ys[i] = points[i].y;
+  }
+  std::size_t first = 0;
+
+  // While the first remaining corner is an ear, the passes below take it
+  // and nothing else, and taking it moves nothing: the remaining corners
+  // stay the run [first, n), so they are tested here without the
+  // bookkeeping. The first pass whose first corner is no ear starts the
+  // full search from that run, where every corner is still unknown.
+  while (n - first > 3) {
+    const std::size_t m = n - first;
+    const std::size_t a = n - 1, b = first, c = first + 1;
+    const Point pa = points[a], pb = points[b], pc = points[c];
+    if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) break;
+    if (any_inside_or_on(pa, pb, pc, xs.data() + first, ys.data() + first, 2, m - 1)) break;
+    triangles.push_back({a, b, c});
+    ++first;
+  }
+
+  // What is known of each corner while its two neighbours stay the same: a
+  // corner that is not convex, or has a corner inside its triangle that is
+  // still there, is skipped without testing again. The result is that of
+  // testing every corner afresh on each pass.
+  enum : std::uint8_t { UNKNOWN, NOT_CONVEX, BLOCKED };
+  struct Known {
+    std::uint8_t state = UNKNOWN;
+    bool removed = false;
+    std::size_t blocker = 0;
+  };
+  std::vector<Known> known(n);
+
+  // A corner is taken out by moving the shorter side in over it, so
+  // clipping the first corner moves nothing.
+  const auto take_out = [&](std::size_t l, std::size_t m) {
+    const auto shift_front = [&](auto& items) {
+      std::copy_backward(items.begin() + static_cast<std::ptrdiff_t>(first),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l),
+                         items.begin() + static_cast<std::ptrdiff_t>(first + l + 1));
+    };
+    const auto close_back = [&](auto& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + l)); };
+    if (l < m - 1 - l) {
+      shift_front(remaining);
+      shift_front(xs);
+      shift_front(ys);
+      ++first;
+    } else {
+      close_back(remaining);
+      close_back(xs);
+      close_back(ys);
+    }
+  };
+
+  while (remaining.size() - first > 3) {
+    const std::size_t m = remaining.size() - first;
+    const std::size_t* corner = remaining.data() + first;
+    const float* x = xs.data() + first;
+    const float* y = ys.data() + first;
+    bool found = false;
+    for (std::size_t l = 0; l < m; ++l) {
+      // Neighbours round the end of the list, without a division each.
+      const std::size_t before = l == 0 ? m - 1 : l - 1;
+      const std::size_t after = l + 1 == m ? 0 : l + 1;
+      const std::size_t a = corner[before];
+      const std::size_t b = corner[l];
+      const std::size_t c = corner[after];
+      Known& kb = known[b];
+      if (kb.state == NOT_CONVEX) continue;
+      if (kb.state == BLOCKED && !known[kb.blocker].removed) continue;
+      const Point pa = points[a], pb = points[b], pc = points[c];
+      if (!(cross(minus(pb, pa), minus(pc, pb)) * sign > 0.0f)) {
+        kb.state = NOT_CONVEX;
+        continue;
+      }
+      // Every remaining corner but the three: the positions outside
+      // l - 1 .. l + 1, taken round the end of the list.
+      const std::size_t lo = l == 0 ? 2 : (l == m - 1 ? 1 : 0);
+      const std::size_t hi = l == 0 ? m - 1 : (l == m - 1 ? m - 2 : l - 1);
+      const std::size_t lo2 = l == 0 || l == m - 1 ? hi : l + 2;
+      const std::size_t hi2 = l == 0 || l == m - 1 ? hi : m;
+      if (any_inside_or_on(pa, pb, pc, x, y, lo, hi) || any_inside_or_on(pa, pb, pc, x, y, lo2, hi2)) {
+        // Remember one corner that blocks it; any one will do.
+        for (std::size_t j = 0; j < m; ++j) {
+          const std::size_t other = corner[j];
+          if (other != a && other != b && other != c && inside_or_on(pa, pb, pc, points[other])) {
+            kb.blocker = other;
+            break;
+          }
+        }
+        kb.state = BLOCKED;
+        continue;
+      }
+      triangles.push_back({a, b, c});
+      take_out(l, m);
+      kb.removed = true;
+      known[a].state = UNKNOWN;
+      known[c].state = UNKNOWN;
+      found = true;
+      break;
+    }
+    if (!found) break;
+  }
+  remaining.erase(remaining.begin(), remaining.begin() + static_cast<std::ptrdiff_t>(first));
+  for (std::size_t k = 1; k + 1 < remaining.size(); ++k) {
+    triangles.push_back({remaining[0], remaining[k], remaining[k + 1]});
+  }
+  return triangles;
+}
+
+}  // namespace earlier_clipper
+
+TEST(TriangulatePolygon, GivesWhatTheEarlierClipperGave) {
+  // Convex rings, wavy stars and random scatters at several scales, with
+  // corners rounded onto a grid (collinear and repeated ones), runs of
+  // repeats, a NaN, an endless or an overflowing corner, and both windings:
+  // every count of corners left over after groups of four.
+  std::uint32_t seed = 2718281u;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(), 3.0e38f, -0.0f};
+  for (int shape = 0; shape < 3000; ++shape) {
+    const std::size_t n = 3 + static_cast<std::size_t>(next() * 120);
+    // The last scale puts some polygons past ±2^60, where products may overflow.
+    const float scales[] = {0.001f, 40.0f, 1.0e6f, 3.0f, 1.0e18f};
+    const float scale = scales[static_cast<std::size_t>(shape) % std::size(scales)];
+    const float rx = 0.3f + next(), ry = 0.3f + next(), cx = next() - 0.5f, cy = next() - 0.5f;
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float a = 6.2831855f * static_cast<float>(i) / static_cast<float>(n);
+      float r = 1.0f;
+      if (shape % 3 == 1) r = 0.6f + 0.4f * std::sin(static_cast<float>(2 + shape % 5) * a);
+      Point p{scale * (cx + r * rx * std::cos(a)), scale * (cy + r * ry * std::sin(a))};
+      if (shape % 3 == 2 && shape % 6 != 5) p = {scale * (next() - 0.5f), scale * (next() - 0.5f)};
+      if (shape % 5 == 3) p = {std::round(p.x), std::round(p.y)};
+      points.push_back(p);
+    }
+    if (shape % 7 == 4) {
+      const std::size_t at = static_cast<std::size_t>(next() * static_cast<float>(n));
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), 1 + shape % 3, points[at]);
+    }
+    if (shape % 9 == 6) {
+      const std::size_t at = static_cast<std::size_t>(next() * static_cast<float>(n - 1));
+      const Point p = points[at], q = points[at + 1];
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(at + 1), {(p.x + q.x) / 2, (p.y + q.y) / 2});
+    }
+    if (shape % 11 == 10) {
+      Point& p = points[static_cast<std::size_t>(next() * static_cast<float>(points.size()))];
+      (shape % 2 == 0 ? p.x : p.y) = odd[static_cast<std::size_t>(shape / 11) % std::size(odd)];
+    }
+    if (shape % 2 == 1) std::reverse(points.begin(), points.end());
+    ASSERT_EQ(triangulate_polygon(points), earlier_clipper::clip(points))
+        << "shape " << shape << ", " << points.size() << " corners";
+  }
+  // Three and four corners on a small grid: darts, bow-ties, collinear and
+  // repeated corners in every order, and a corner that is not finite.
+  const float grid[] = {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
+  for (int shape = 0; shape < 4000; ++shape) {
+    std::vector<Point> points(shape % 5 == 0 ? 3 : 4);
+    for (Point& p : points) {
+      p = {grid[static_cast<std::size_t>(next() * 5)], grid[static_cast<std::size_t>(next() * 5)]};
+    }
+    if (shape % 13 == 7) points[static_cast<std::size_t>(shape) % points.size()].y = odd[static_cast<std::size_t>(shape) % 4];
+    ASSERT_EQ(triangulate_polygon(points), earlier_clipper::clip(points)) << "small shape " << shape;
   }
 }
 

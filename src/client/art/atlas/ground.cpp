@@ -52,7 +52,7 @@ bool is_way(std::uint8_t g) { return g == kind(GroundKind::Path) || g == kind(Gr
 
 Point tile_point(std::int32_t x, std::int32_t y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-const MapCell& this_cell(const MapDraw& d) { return *d.cells.at(d.cx, d.cy); }
+const MapCell& this_cell(const MapDraw& d) { return *map_cell_at(d, d.cx, d.cy); }
 
 // Calls visit(x, y) for the cell's sample tiles, row by row.
 template <class Visit>
@@ -130,7 +130,7 @@ void draw_map_coasts(const MapDraw& d) {
   for_sample_tiles(d, step, [&](std::int32_t x, std::int32_t y) {
     const std::uint8_t u = map_kind_at(d, x, y);
     if (u == game::UNKNOWN_GROUND) return;
-    const MapCell* own = d.cells.at(cell_of(x), cell_of(y));
+    const MapCell* own = map_cell_at(d, cell_of(x), cell_of(y));
     const bool ripples = step == 1 && known_at(own, 80);
     const Point p = tile_point(x, y);
     // The right side, then the lower side.
@@ -162,7 +162,10 @@ void draw_map_guesses(const MapDraw& d) {
     for (const auto& [ex, ey] : DIRECTIONS) {
       const std::int32_t nx = x + ex;
       const std::int32_t ny = y + ey;
-      if (map_coverage(d, nx, ny) >= 0.5f && d.cells.state_at(cell_of(nx), cell_of(ny)) != CellState::Absent) continue;
+      if (map_coverage(d, nx, ny) >= 0.5f) {
+        const MapCell* n = map_cell_at(d, cell_of(nx), cell_of(ny));
+        if (n != nullptr && n->state != CellState::Absent) continue;
+      }
       const auto fx = static_cast<float>(ex);
       const auto fy = static_cast<float>(ey);
       if (is_way(g) && is_way(map_kind_at(d, x - ex, y - ey)))

@@ -36,8 +36,18 @@ struct SectorGroup {
   std::vector<KeptCell> cells;
 };
 
+struct MergedSize {
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+};
+
 struct MapViewState {
   std::array<MapMemoSlot, MAP_MEMO_SLOTS> slots;
+  // A slot's entries of the zoom just left, whose storage the first frame
+  // at the new zoom takes over; emptied at the end of every drawing.
+  std::array<base::HashMap<std::uint64_t, MapMemoEntry>, MAP_MEMO_SLOTS> stale;
+  // The recording's list of pieces, kept for its capacity.
+  std::vector<shapes::ShapeMesh> pieces;
   MapCells cells;
   std::vector<KeptCell> kept;
   std::vector<SectorGroup> groups;
@@ -45,6 +55,15 @@ struct MapViewState {
   MapSamples samples;
   bool borrowed = false;
 };
+
+// The merged meshes' sizes; apart from the view's state, so tests may merge
+// while nothing is drawn.
+std::vector<MergedSize>& merged_sizes() {
+  struct Sizes {
+    std::vector<MergedSize> sizes;
+  };
+  return shapes::PerThread<Sizes>::get().sizes;
+}
 
 MapViewState& state() { return shapes::PerThread<MapViewState>::get(); }
 
@@ -122,40 +141,45 @@ void draw_compass(const shapes::Rect& r) {
 }
 
 // One layer of one cell recorded relative to its sector's origin and
-// merged; live when something in it could not be recorded.
-MapLayerSlot record_layer(MapLayer layer, const MapDraw& d) {
+// merged; live when something in it could not be recorded. `old` is an
+// earlier recording of the same layer, whose storage is reused.
+MapLayerSlot record_layer(MapLayer layer, const MapDraw& d, std::vector<shapes::ShapeMesh>& pieces,
+                          MapLayerSlot* old) {
   bool& seen = shapes::textured_quad_seen();
   const bool old_seen = std::exchange(seen, false);
   // An outer recording and its transform wait while this one is made.
   std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
+  pieces.clear();
+  shapes::ShapeRecording outer = shapes::swap_recording(std::move(pieces));
   draw_map_layer(layer, d);
   shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
   shapes::record_transform_slot() = old_transform;
   const bool incomplete = std::exchange(seen, old_seen);
+  if (!made) return incomplete ? MapLayerSlot{MapLive{}} : MapLayerSlot{};
+  pieces = std::move(*made);
   if (incomplete) return MapLive{};
-  if (!made || made->empty()) return std::monostate{};
-  shapes::MeshBuilder builder = shapes::collecting_mesh_builder();
-  for (const shapes::ShapeMesh& mesh : *made) shapes::builder_append(builder, mesh.vertices, mesh.indices);
-  shapes::flush_builder(builder);
-  std::vector<shapes::ShapeMesh> merged = std::move(*builder.meshes);
-  shapes::drop_mesh_builder(builder);
+  if (pieces.empty()) return std::monostate{};
+  std::span<shapes::ShapeMesh> spares;
+  if (old != nullptr)
+    if (auto* m = std::get_if<std::vector<shapes::ShapeMesh>>(old)) spares = *m;
+  std::vector<shapes::ShapeMesh> merged = merge_map_pieces(pieces, spares);
   if (merged.empty()) return std::monostate{};
   return merged;
 }
 
-MapMemoEntry record_cell(const MapCells& cells, const MapViewRequest& request, const MapViewport& viewport,
-                         MapSamples& samples, const MapCell& cell, std::uint64_t stamp) {
+MapMemoEntry record_cell(MapViewState& s, const MapViewRequest& request, const MapViewport& viewport,
+                         const MapCell& cell, std::uint64_t stamp, MapMemoEntry* old) {
   MapMemoEntry entry;
   entry.stamp = stamp;
-  samples.reset(cell.cx, cell.cy);
+  s.samples.reset(s.cells, cell.cx, cell.cy);
   MapViewport at_sector;
   at_sector.rect = {0, 0, 0, 0};
   at_sector.centre_x = static_cast<float>(cell.sector.x) * 64.0f;
   at_sector.centre_y = static_cast<float>(cell.sector.y) * 64.0f;
   at_sector.zoom = viewport.zoom;
-  const MapDraw d{cells, request, at_sector, samples, cell.cx, cell.cy};
-  for (MapLayer layer = 0; layer <= 8; ++layer) entry.layers[layer] = record_layer(layer, d);
+  const MapDraw d{s.cells, request, at_sector, s.samples, cell.cx, cell.cy};
+  for (MapLayer layer = 0; layer <= 8; ++layer)
+    entry.layers[layer] = record_layer(layer, d, s.pieces, old == nullptr ? nullptr : &old->layers[layer]);
   entry.layers[9] = MapLive{};
   entry.layers[10] = MapLive{};
   return entry;
@@ -285,9 +309,12 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
 
   MapMemoSlot& slot = memo_slot(s, request.memo_slot);
   const std::uint32_t zoom_bits = std::bit_cast<std::uint32_t>(zoom);
+  base::HashMap<std::uint64_t, MapMemoEntry>& stale = s.stale[request.memo_slot];
   if (!slot.valid || slot.zoom_bits != zoom_bits || slot.seed != request.seed ||
       slot.hidden_signs != request.hidden_signs) {
-    slot.entries.clear();
+    // The old recordings draw nothing more, but their storage is taken over.
+    stale.clear();
+    stale.swap(slot.entries);
     slot.zoom_bits = zoom_bits;
     slot.seed = request.seed;
     slot.hidden_signs = request.hidden_signs;
@@ -301,7 +328,10 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
     const std::uint64_t key = map_cell_key(k.cell->sector, k.cell->index);
     auto it = slot.entries.find(key);
     if (it == slot.entries.end() || it->second.stamp != stamp) {
-      MapMemoEntry made = record_cell(s.cells, request, viewport, s.samples, *k.cell, stamp);
+      MapMemoEntry* old = it == slot.entries.end() ? nullptr : &it->second;
+      if (old == nullptr)
+        if (auto st = stale.find(key); st != stale.end()) old = &st->second;
+      MapMemoEntry made = record_cell(s, request, viewport, *k.cell, stamp, old);
       it = slot.entries.insert_or_assign(key, std::move(made)).first;
     }
     it->second.last_used = slot.frame;
@@ -329,7 +359,73 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
 
   std::erase_if(slot.entries,
                 [frame = slot.frame](const auto& e) { return frame - e.second.last_used >= MAP_MEMO_FRAMES; });
+  stale.clear();
   shapes::set_clip_rect(caller_clip);
+}
+
+std::vector<shapes::ShapeMesh> merge_map_pieces(std::span<const shapes::ShapeMesh> pieces,
+                                                std::span<shapes::ShapeMesh> spares) {
+  constexpr std::size_t VERTEX_LIMIT = shapes::BUILDER_VERTEX_LIMIT;
+  constexpr std::size_t INDEX_LIMIT = shapes::BUILDER_INDEX_LIMIT;
+  constexpr std::size_t U16_VERTICES = 65536;
+  // First the sizes, by the builder's rules: a piece that would pass a limit
+  // first flushes what has indices; vertices that have none are dropped
+  // only when they would push the next piece's indices past u16.
+  std::vector<MergedSize>& sizes = merged_sizes();
+  sizes.clear();
+  MergedSize held;
+  for (const shapes::ShapeMesh& p : pieces) {
+    const std::size_t v = p.vertices.size();
+    const std::size_t i = p.indices.size();
+    if ((held.vertices + v > VERTEX_LIMIT || held.indices + i > INDEX_LIMIT) && held.indices != 0) {
+      sizes.push_back(held);
+      held = {};
+    }
+    if (held.vertices + v > U16_VERTICES && held.indices == 0) held.vertices = 0;
+    held.vertices += v;
+    held.indices += i;
+  }
+  if (held.indices != 0) sizes.push_back(held);
+
+  std::vector<shapes::ShapeMesh> out;
+  out.reserve(sizes.size());
+  // Storage for the n-th mesh: the spare's when it holds the mesh without
+  // keeping more than about twice its size.
+  auto start = [&](std::size_t n) {
+    shapes::ShapeMesh m;
+    if (n >= sizes.size()) return m;
+    const MergedSize& want = sizes[n];
+    auto fits = [](std::size_t capacity, std::size_t need) { return capacity >= need && capacity <= 2 * need + 64; };
+    if (n < spares.size() && fits(spares[n].vertices.capacity(), want.vertices) &&
+        fits(spares[n].indices.capacity(), want.indices)) {
+      m = std::move(spares[n]);
+      m.vertices.clear();
+      m.indices.clear();
+    } else {
+      m.vertices.reserve(want.vertices);
+      m.indices.reserve(want.indices);
+    }
+    return m;
+  };
+  shapes::ShapeMesh current = start(0);
+  for (const shapes::ShapeMesh& p : pieces) {
+    const std::size_t v = p.vertices.size();
+    const std::size_t i = p.indices.size();
+    if ((current.vertices.size() + v > VERTEX_LIMIT || current.indices.size() + i > INDEX_LIMIT) &&
+        !current.indices.empty()) {
+      out.push_back(std::move(current));
+      current = start(out.size());
+    }
+    if (current.vertices.size() + v > U16_VERTICES && current.indices.empty()) current.vertices.clear();
+    const std::size_t base = current.vertices.size();
+    current.vertices.insert(current.vertices.end(), p.vertices.begin(), p.vertices.end());
+    const std::size_t from = current.indices.size();
+    current.indices.insert(current.indices.end(), p.indices.begin(), p.indices.end());
+    std::uint16_t* idx = current.indices.data();
+    for (std::size_t k = from; k < current.indices.size(); ++k) idx[k] = static_cast<std::uint16_t>(base + idx[k]);
+  }
+  if (!current.indices.empty()) out.push_back(std::move(current));
+  return out;
 }
 
 const MapMemoSlot& map_memo_slot(std::uint8_t slot) { return memo_slot(state(), slot); }

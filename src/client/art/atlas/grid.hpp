@@ -201,6 +201,15 @@ struct MapDraw {
   std::int32_t cy = 0;
 };
 
+// While the memo records a layer, hands the pieces recorded so far to its
+// merge and frees them, so the next pieces reuse their storage; otherwise
+// nothing. Layers call it between the things they draw.
+void pass_map_pieces();
+
+// shapes::fill_quad; while the memo records a layer, the very piece it
+// would record goes straight to the merge.
+void fill_map_quad(shapes::Point a, shapes::Point b, shapes::Point c, shapes::Point d, const shapes::Colour& colour);
+
 // The cell (cx, cy) of the drawing's cells, as d.cells.at gives it.
 inline const MapCell* map_cell_at(const MapDraw& d, std::int32_t cx, std::int32_t cy) {
   const MapSamples& s = d.samples;

@@ -64,6 +64,7 @@ void for_sample_tiles(const MapDraw& d, std::int32_t step, Visit visit) {
     for (std::int32_t x = x0; x < x0 + 16; ++x) {
       if (x % step != 0) continue;
       visit(x, y);
+      pass_map_pieces();
     }
   }
 }
@@ -116,8 +117,8 @@ void draw_map_ground(const MapDraw& d) {
     const Colour fill{MAP_PARCHMENT.r + s * delta[0], MAP_PARCHMENT.g + s * delta[1], MAP_PARCHMENT.b + s * delta[2],
                       1.0f};
     const Point p = tile_point(x, y);
-    shapes::fill_quad(map_point(d, p), map_point(d, {p.x + side, p.y}), map_point(d, {p.x + side, p.y + side}),
-                      map_point(d, {p.x, p.y + side}), fill);
+    fill_map_quad(map_point(d, p), map_point(d, {p.x + side, p.y}), map_point(d, {p.x + side, p.y + side}),
+                  map_point(d, {p.x, p.y + side}), fill);
     if (step == 1 && cell.state == CellState::Known && cell.level >= 70 && c >= 0.5f && floor_kind(g))
       stroke_through(d, {p.x, p.y + 1}, {p.x + 0.5f, p.y + 0.5f}, {p.x + 1, p.y}, 0.45f, FLAGSTONE);
   });

@@ -36,11 +36,6 @@ struct SectorGroup {
   std::vector<KeptCell> cells;
 };
 
-struct MergedSize {
-  std::size_t vertices = 0;
-  std::size_t indices = 0;
-};
-
 struct MapViewState {
   std::array<MapMemoSlot, MAP_MEMO_SLOTS> slots;
   // A slot's entries of the zoom just left, whose storage the first frame
@@ -55,15 +50,6 @@ struct MapViewState {
   MapSamples samples;
   bool borrowed = false;
 };
-
-// The merged meshes' sizes; apart from the view's state, so tests may merge
-// while nothing is drawn.
-std::vector<MergedSize>& merged_sizes() {
-  struct Sizes {
-    std::vector<MergedSize> sizes;
-  };
-  return shapes::PerThread<Sizes>::get().sizes;
-}
 
 MapViewState& state() { return shapes::PerThread<MapViewState>::get(); }
 
@@ -140,6 +126,83 @@ void draw_compass(const shapes::Rect& r) {
   shapes::stroke_polyline(n, 1.2f, MAP_INK);
 }
 
+// Merges recorded pieces as they come, by the collecting builder's rules:
+// a piece that would pass a limit first flushes what has indices, and
+// vertices without indices are dropped only when they would push the next
+// piece's indices past u16. The n-th mesh is written into spares[n].
+class MapMerger {
+ public:
+  explicit MapMerger(std::span<shapes::ShapeMesh> spares) : spares_(spares) { out_.reserve(spares.size()); }
+
+  void add(std::span<const shapes::ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
+    if (!started_) start();
+    const std::size_t v = vertices.size();
+    const std::size_t i = indices.size();
+    if ((current_.vertices.size() + v > shapes::BUILDER_VERTEX_LIMIT ||
+         current_.indices.size() + i > shapes::BUILDER_INDEX_LIMIT) &&
+        !current_.indices.empty()) {
+      emit();
+      start();
+    }
+    if (current_.vertices.size() + v > 65536 && current_.indices.empty()) current_.vertices.clear();
+    const std::size_t base = current_.vertices.size();
+    current_.vertices.insert(current_.vertices.end(), vertices.begin(), vertices.end());
+    const std::size_t from = current_.indices.size();
+    current_.indices.insert(current_.indices.end(), indices.begin(), indices.end());
+    // (base + index) mod 2^16, as the builder narrows it.
+    const auto shift = static_cast<std::uint16_t>(base);
+    std::uint16_t* idx = current_.indices.data() + from;
+    for (std::size_t k = 0; k < i; ++k) idx[k] = static_cast<std::uint16_t>(idx[k] + shift);
+  }
+
+  std::vector<shapes::ShapeMesh> finish() {
+    if (started_ && !current_.indices.empty()) emit();
+    return std::move(out_);
+  }
+
+ private:
+  void start() {
+    started_ = true;
+    current_ = {};
+    const std::size_t n = out_.size();
+    if (n < spares_.size()) {
+      current_ = std::move(spares_[n]);
+      current_.vertices.clear();
+      current_.indices.clear();
+    }
+  }
+  // Storage kept from a larger mesh is given back past twice the size.
+  void emit() {
+    auto trim = [](auto& items) {
+      if (items.capacity() > 2 * items.size() + 64) items.shrink_to_fit();
+    };
+    trim(current_.vertices);
+    trim(current_.indices);
+    out_.push_back(std::move(current_));
+  }
+
+  std::span<shapes::ShapeMesh> spares_;
+  std::vector<shapes::ShapeMesh> out_;
+  shapes::ShapeMesh current_;
+  bool started_ = false;
+};
+
+// The merge of the layer being recorded for the memo, if one is.
+MapMerger*& active_merger() {
+  struct Active {
+    MapMerger* merger = nullptr;
+  };
+  return shapes::PerThread<Active>::get().merger;
+}
+
+// Hands the pieces recorded so far to the active merge and frees them.
+void pass_recorded_pieces(MapMerger& merger) {
+  shapes::ShapeRecording& recording = shapes::recording_slot();
+  if (!recording) return;
+  for (const shapes::ShapeMesh& piece : *recording) merger.add(piece.vertices, piece.indices);
+  recording->clear();
+}
+
 // One layer of one cell recorded relative to its sector's origin and
 // merged; live when something in it could not be recorded. `old` is an
 // earlier recording of the same layer, whose storage is reused.
@@ -149,20 +212,22 @@ MapLayerSlot record_layer(MapLayer layer, const MapDraw& d, std::vector<shapes::
   const bool old_seen = std::exchange(seen, false);
   // An outer recording and its transform wait while this one is made.
   std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
-  pieces.clear();
-  shapes::ShapeRecording outer = shapes::swap_recording(std::move(pieces));
-  draw_map_layer(layer, d);
-  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
-  shapes::record_transform_slot() = old_transform;
-  const bool incomplete = std::exchange(seen, old_seen);
-  if (!made) return incomplete ? MapLayerSlot{MapLive{}} : MapLayerSlot{};
-  pieces = std::move(*made);
-  if (incomplete) return MapLive{};
-  if (pieces.empty()) return std::monostate{};
   std::span<shapes::ShapeMesh> spares;
   if (old != nullptr)
     if (auto* m = std::get_if<std::vector<shapes::ShapeMesh>>(old)) spares = *m;
-  std::vector<shapes::ShapeMesh> merged = merge_map_pieces(pieces, spares);
+  MapMerger merger(spares);
+  pieces.clear();
+  shapes::ShapeRecording outer = shapes::swap_recording(std::move(pieces));
+  MapMerger* const outer_merger = std::exchange(active_merger(), &merger);
+  draw_map_layer(layer, d);
+  pass_recorded_pieces(merger);
+  active_merger() = outer_merger;
+  shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
+  shapes::record_transform_slot() = old_transform;
+  const bool incomplete = std::exchange(seen, old_seen);
+  if (made) pieces = std::move(*made);
+  if (incomplete) return MapLive{};
+  std::vector<shapes::ShapeMesh> merged = merger.finish();
   if (merged.empty()) return std::monostate{};
   return merged;
 }
@@ -365,67 +430,30 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
 
 std::vector<shapes::ShapeMesh> merge_map_pieces(std::span<const shapes::ShapeMesh> pieces,
                                                 std::span<shapes::ShapeMesh> spares) {
-  constexpr std::size_t VERTEX_LIMIT = shapes::BUILDER_VERTEX_LIMIT;
-  constexpr std::size_t INDEX_LIMIT = shapes::BUILDER_INDEX_LIMIT;
-  constexpr std::size_t U16_VERTICES = 65536;
-  // First the sizes, by the builder's rules: a piece that would pass a limit
-  // first flushes what has indices; vertices that have none are dropped
-  // only when they would push the next piece's indices past u16.
-  std::vector<MergedSize>& sizes = merged_sizes();
-  sizes.clear();
-  MergedSize held;
-  for (const shapes::ShapeMesh& p : pieces) {
-    const std::size_t v = p.vertices.size();
-    const std::size_t i = p.indices.size();
-    if ((held.vertices + v > VERTEX_LIMIT || held.indices + i > INDEX_LIMIT) && held.indices != 0) {
-      sizes.push_back(held);
-      held = {};
-    }
-    if (held.vertices + v > U16_VERTICES && held.indices == 0) held.vertices = 0;
-    held.vertices += v;
-    held.indices += i;
-  }
-  if (held.indices != 0) sizes.push_back(held);
+  MapMerger merger(spares);
+  for (const shapes::ShapeMesh& piece : pieces) merger.add(piece.vertices, piece.indices);
+  return merger.finish();
+}
 
-  std::vector<shapes::ShapeMesh> out;
-  out.reserve(sizes.size());
-  // Storage for the n-th mesh: the spare's when it holds the mesh without
-  // keeping more than about twice its size.
-  auto start = [&](std::size_t n) {
-    shapes::ShapeMesh m;
-    if (n >= sizes.size()) return m;
-    const MergedSize& want = sizes[n];
-    auto fits = [](std::size_t capacity, std::size_t need) { return capacity >= need && capacity <= 2 * need + 64; };
-    if (n < spares.size() && fits(spares[n].vertices.capacity(), want.vertices) &&
-        fits(spares[n].indices.capacity(), want.indices)) {
-      m = std::move(spares[n]);
-      m.vertices.clear();
-      m.indices.clear();
-    } else {
-      m.vertices.reserve(want.vertices);
-      m.indices.reserve(want.indices);
-    }
-    return m;
-  };
-  shapes::ShapeMesh current = start(0);
-  for (const shapes::ShapeMesh& p : pieces) {
-    const std::size_t v = p.vertices.size();
-    const std::size_t i = p.indices.size();
-    if ((current.vertices.size() + v > VERTEX_LIMIT || current.indices.size() + i > INDEX_LIMIT) &&
-        !current.indices.empty()) {
-      out.push_back(std::move(current));
-      current = start(out.size());
-    }
-    if (current.vertices.size() + v > U16_VERTICES && current.indices.empty()) current.vertices.clear();
-    const std::size_t base = current.vertices.size();
-    current.vertices.insert(current.vertices.end(), p.vertices.begin(), p.vertices.end());
-    const std::size_t from = current.indices.size();
-    current.indices.insert(current.indices.end(), p.indices.begin(), p.indices.end());
-    std::uint16_t* idx = current.indices.data();
-    for (std::size_t k = from; k < current.indices.size(); ++k) idx[k] = static_cast<std::uint16_t>(base + idx[k]);
+void pass_map_pieces() {
+  if (MapMerger* merger = active_merger()) pass_recorded_pieces(*merger);
+}
+
+void fill_map_quad(Point a, Point b, Point c, Point d, const Colour& colour) {
+  MapMerger* merger = active_merger();
+  if (merger == nullptr || !shapes::recording_slot() || shapes::record_transform_slot()) {
+    shapes::fill_quad(a, b, c, d, colour);
+    return;
   }
-  if (!current.indices.empty()) out.push_back(std::move(current));
-  return out;
+  // The piece fill_quad records, without the trip through the recording.
+  pass_recorded_pieces(*merger);
+  const std::array<std::uint8_t, 4> rgba = shapes::to_rgba8(colour);
+  auto corner = [&rgba](Point p) {
+    return shapes::ShapeVertex{p.x, p.y, 0.0f, 0.0f, 0.0f, rgba[0], rgba[1], rgba[2], rgba[3]};
+  };
+  const std::array<shapes::ShapeVertex, 4> vertices{corner(a), corner(b), corner(c), corner(d)};
+  static constexpr std::array<std::uint16_t, 6> ORDER{0, 1, 2, 0, 2, 3};
+  merger->add(vertices, ORDER);
 }
 
 const MapMemoSlot& map_memo_slot(std::uint8_t slot) { return memo_slot(state(), slot); }

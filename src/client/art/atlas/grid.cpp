@@ -220,9 +220,15 @@ std::array<float, 2> map_noise_pair(float x, float y, std::uint32_t seed_a, std:
 namespace {
 
 bool whole_in_grid(const MapSamples& g, shapes::Point p, std::size_t& at) {
-  if (p.x != std::floor(p.x) || p.y != std::floor(p.y)) return false;
-  const float gx = p.x - static_cast<float>(g.x0);
-  const float gy = p.y - static_cast<float>(g.y0);
+  // Every grid point lies well inside 2^23, where a float is whole exactly
+  // when truncating it keeps it; NaN and larger values miss the grid.
+  constexpr float SMALL = 8388608.0f;
+  if (!(std::fabs(p.x) < SMALL && std::fabs(p.y) < SMALL)) return false;
+  const auto ix = static_cast<std::int32_t>(p.x);
+  const auto iy = static_cast<std::int32_t>(p.y);
+  if (static_cast<float>(ix) != p.x || static_cast<float>(iy) != p.y) return false;
+  const std::int64_t gx = std::int64_t{ix} - g.x0;
+  const std::int64_t gy = std::int64_t{iy} - g.y0;
   if (!(gx >= 0 && gy >= 0 && gx < MapSamples::SIDE && gy < MapSamples::SIDE)) return false;
   at = static_cast<std::size_t>(gy) * MapSamples::SIDE + static_cast<std::size_t>(gx);
   return true;

@@ -156,7 +156,18 @@ void draw_map_guesses(const MapDraw& d) {
   const MapCell& cell = this_cell(d);
   if (d.viewport.zoom < 2.5f || !known_at(&cell, 90)) return;
   constexpr std::array<std::array<std::int32_t, 2>, 4> DIRECTIONS{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+  // With all four neighbours present every tile of the cell is fully
+  // covered, so a tile off the cell's rim has nothing to guess towards.
+  auto present = [&d](std::int32_t cx, std::int32_t cy) {
+    const MapCell* n = map_cell_at(d, cx, cy);
+    return n != nullptr && n->state != CellState::Absent;
+  };
+  const bool surrounded = present(d.cx - 1, d.cy) && present(d.cx + 1, d.cy) && present(d.cx, d.cy - 1) &&
+                          present(d.cx, d.cy + 1);
   for_sample_tiles(d, 1, [&](std::int32_t x, std::int32_t y) {
+    const std::int32_t mx = x & 15;
+    const std::int32_t my = y & 15;
+    if (surrounded && mx >= 1 && mx <= 14 && my >= 1 && my <= 14) return;
     const std::uint8_t g = map_kind_at(d, x, y);
     if (g == game::UNKNOWN_GROUND) return;
     const Point m{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};

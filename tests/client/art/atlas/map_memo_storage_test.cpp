@@ -91,6 +91,20 @@ TEST(MapMemoMerge, PiecesMergeAsTheCollectingBuilderMergesThem) {
   }
 }
 
+// Cells 4..8 across and down known at 99 but for a hole at (6, 6), the
+// ground in rows of water and sand.
+testing::FixtureKnowledge holed_block() {
+  testing::FixtureKnowledge k;
+  for (std::int32_t cy = 4; cy < 9; ++cy)
+    for (std::int32_t cx = 4; cx < 9; ++cx) {
+      if (cx == 6 && cy == 6) continue;
+      const game::SectorKey s{0, static_cast<std::uint16_t>(cx / 4), static_cast<std::uint16_t>(cy / 4)};
+      game::SketchCell& cell = k.cell(s, static_cast<std::uint8_t>((cy % 4) * 4 + cx % 4), 99);
+      for (std::size_t t = 0; t < 256; ++t) cell.ground[t] = (t / 16) % 2 == 0 ? 1 : 4;
+    }
+  return k;
+}
+
 struct MemoStorageTest : ::testing::Test {
   testing::FixtureKnowledge knowledge = testing::fixture_knowledge();
   std::vector<game::MonsterDef> creatures = testing::fixture_creatures();
@@ -165,6 +179,45 @@ TEST_F(MemoStorageTest, ReRecordsOnEarlierStorageRecordWhatAFreshRecordingDoes) 
   knowledge.touch({0, 2, 1}, 5);
   draw_map_view(request(), viewport(3.0f));
   expect_memo_as_fresh(viewport(3.0f), "touched");
+
+  // A hole amid cells known to a master's hand, the ground in rows of water
+  // and sand: the cells diagonal to the hole have every neighbour, yet
+  // guess on along their rims towards the neighbours that border it.
+  knowledge = holed_block();
+  for (float zoom : {4.0f, 2.5f}) {
+    draw_map_view(request(), viewport(zoom));
+    expect_memo_as_fresh(viewport(zoom), "holed block at zoom " + std::to_string(zoom));
+  }
+}
+
+// The guesses skip the inner tiles of a cell whose four neighbours are all
+// there: that stands only while every tile of such a cell is fully covered.
+TEST(MapGuesses, EveryTileOfACellWithAllFourNeighboursIsFullyCovered) {
+  const testing::FixtureKnowledge knowledges[] = {testing::fixture_knowledge(), holed_block()};
+  for (const testing::FixtureKnowledge& k : knowledges) {
+    MapViewRequest r;
+    r.knowledge = &k;
+    r.seed = 0xE150F46Bu;
+    MapCells cells;
+    cells.gather(r, 0, 16, 0, 16);
+    MapSamples samples;
+    const MapViewport v{{0, 0, 0, 0}, 0, 0, 4};
+    std::size_t surrounded = 0;
+    for (const MapCells::Sector& s : cells.sectors())
+      for (const MapCell& c : s.cells) {
+        auto present = [&](std::int32_t dx, std::int32_t dy) {
+          return cells.state_at(c.cx + dx, c.cy + dy) != CellState::Absent;
+        };
+        if (c.state == CellState::Absent || !present(-1, 0) || !present(1, 0) || !present(0, -1) || !present(0, 1))
+          continue;
+        ++surrounded;
+        samples.reset(cells, c.cx, c.cy);
+        const MapDraw d{cells, r, v, samples, c.cx, c.cy};
+        for (std::int32_t t = 0; t < 256; ++t)
+          ASSERT_EQ(map_coverage(d, c.cx * 16 + t % 16, c.cy * 16 + t / 16), 1.0f) << c.cx << "," << c.cy << " " << t;
+      }
+    EXPECT_GT(surrounded, 0u);
+  }
 }
 
 TEST(MapNoise, ThePairIsTwoSingleCallsBitForBit) {

@@ -165,16 +165,20 @@ class MapMerger {
     started_ = true;
     current_ = {};
     const std::size_t n = out_.size();
-    if (n < spares_.size()) {
+    reused_ = n < spares_.size();
+    if (reused_) {
       current_ = std::move(spares_[n]);
       current_.vertices.clear();
       current_.indices.clear();
     }
   }
-  // Storage kept from a larger mesh is given back past twice the size.
+  // A new mesh is held at its size, as the builder leaves one; one on kept
+  // storage gives it back only past twice its size, so meshes that differ a
+  // little from zoom to zoom settle on storage that holds either.
   void emit() {
-    auto trim = [](auto& items) {
-      if (items.capacity() > 2 * items.size() + 64) items.shrink_to_fit();
+    const bool reused = reused_;
+    auto trim = [reused](auto& items) {
+      if (items.capacity() > (reused ? 2 * items.size() + 64 : items.size())) items.shrink_to_fit();
     };
     trim(current_.vertices);
     trim(current_.indices);
@@ -185,6 +189,7 @@ class MapMerger {
   std::vector<shapes::ShapeMesh> out_;
   shapes::ShapeMesh current_;
   bool started_ = false;
+  bool reused_ = false;  // current_ holds a spare's storage
 };
 
 // The merge of the layer being recorded for the memo, if one is.

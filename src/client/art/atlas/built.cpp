@@ -38,8 +38,9 @@ void draw_map_buildings(const MapDraw& d) {
   const MapCell& cell = *d.cells.at(d.cx, d.cy);
   const bool roofs = d.viewport.zoom >= 2.5f && known_at(&cell, 99);
   for (const BuiltTile& t : cell_built_tiles(d)) {
-    shapes::fill_quad(map_point(d, corner(t, 0, 0)), map_point(d, corner(t, 1, 0)), map_point(d, corner(t, 1, 1)),
-                      map_point(d, corner(t, 0, 1)), BUILDING);
+    fill_map_quad(map_point(d, corner(t, 0, 0)), map_point(d, corner(t, 1, 0)), map_point(d, corner(t, 1, 1)),
+                  map_point(d, corner(t, 0, 1)), BUILDING);
+    pass_map_pieces();
     if (!roofs) continue;
     const std::array<Point, 3> roof{map_point(d, corner(t, 0, 1)), map_point(d, corner(t, 0.5f, 0.5f)),
                                     map_point(d, corner(t, 1, 0))};
@@ -56,6 +57,7 @@ void draw_map_building_outlines(const MapDraw& d) {
     if (!tile_is_built(d, t.x + 1, t.y)) draw_map_edge(d, corner(t, 1, 0), corner(t, 1, 1), b, MAP_INK);
     if (!tile_is_built(d, t.x, t.y + 1)) draw_map_edge(d, corner(t, 0, 1), corner(t, 1, 1), b, MAP_INK);
     if (!tile_is_built(d, t.x - 1, t.y)) draw_map_edge(d, corner(t, 0, 0), corner(t, 0, 1), b, MAP_INK);
+    pass_map_pieces();
   }
 }
 

@@ -146,10 +146,26 @@ std::span<const game::CreatureMet> MapCells::creatures_of(const MapCell& cell) c
 }
 
 void MapSamples::reset(std::int32_t cx, std::int32_t cy) {
+  near_of = nullptr;
   x0 = cx * 16 - 3;
   y0 = cy * 16 - 3;
   has_coverage.fill(0);
   has_wobble.fill(0);
+}
+
+void MapSamples::reset(const MapCells& cells, std::int32_t cx, std::int32_t cy) {
+  reset(cx, cy);
+  near_of = &cells;
+  near_cx0 = std::int64_t{cx} - 2;
+  near_cy0 = std::int64_t{cy} - 2;
+  for (std::int64_t j = 0; j < NEAR_SIDE; ++j)
+    for (std::int64_t i = 0; i < NEAR_SIDE; ++i) {
+      const std::int64_t x = near_cx0 + i;
+      const std::int64_t y = near_cy0 + j;
+      const bool in_range = x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX;
+      near[static_cast<std::size_t>(j * NEAR_SIDE + i)] =
+          in_range ? cells.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) : nullptr;
+    }
 }
 
 float map_noise(float x, float y, std::uint32_t seed) {
@@ -173,12 +189,46 @@ float map_noise(float x, float y, std::uint32_t seed) {
   return top + (bottom - top) * w;
 }
 
+std::array<float, 2> map_noise_pair(float x, float y, std::uint32_t seed_a, std::uint32_t seed_b) {
+  // map_noise's arithmetic step for step; only the corner hashes differ.
+  const std::uint32_t fa = seed_a * 1442695041u + 1508930695u;
+  const std::uint32_t fb = seed_b * 1442695041u + 1508930695u;
+  const float fx = std::floor(x);
+  const float fy = std::floor(y);
+  const auto ix = static_cast<std::uint32_t>(base::saturate_cast<std::int32_t>(fx));
+  const auto iy = static_cast<std::uint32_t>(base::saturate_cast<std::int32_t>(fy));
+  const std::uint32_t X = ix * 374761393u;
+  const std::uint32_t Y = iy * 668265263u;
+  const std::uint32_t X1 = X + 374761393u;
+  const std::uint32_t Y1 = Y + 668265263u;
+  auto s = [](float t) { return t * t * (3.0f - 2.0f * t); };
+  const float u = s(x - fx);
+  const float w = s(y - fy);
+  auto at = [&](std::uint32_t f) {
+    auto corner = [f](std::uint32_t a, std::uint32_t b) { return unit_hash(a ^ f ^ b) * 2.0f - 1.0f; };
+    const float c00 = corner(X, Y);
+    const float c10 = corner(X1, Y);
+    const float c01 = corner(X, Y1);
+    const float c11 = corner(X1, Y1);
+    const float top = c00 + (c10 - c00) * u;
+    const float bottom = c01 + (c11 - c01) * u;
+    return top + (bottom - top) * w;
+  };
+  return {at(fa), at(fb)};
+}
+
 namespace {
 
 bool whole_in_grid(const MapSamples& g, shapes::Point p, std::size_t& at) {
-  if (p.x != std::floor(p.x) || p.y != std::floor(p.y)) return false;
-  const float gx = p.x - static_cast<float>(g.x0);
-  const float gy = p.y - static_cast<float>(g.y0);
+  // Every grid point lies well inside 2^23, where a float is whole exactly
+  // when truncating it keeps it; NaN and larger values miss the grid.
+  constexpr float SMALL = 8388608.0f;
+  if (!(std::fabs(p.x) < SMALL && std::fabs(p.y) < SMALL)) return false;
+  const auto ix = static_cast<std::int32_t>(p.x);
+  const auto iy = static_cast<std::int32_t>(p.y);
+  if (static_cast<float>(ix) != p.x || static_cast<float>(iy) != p.y) return false;
+  const std::int64_t gx = std::int64_t{ix} - g.x0;
+  const std::int64_t gy = std::int64_t{iy} - g.y0;
   if (!(gx >= 0 && gy >= 0 && gx < MapSamples::SIDE && gy < MapSamples::SIDE)) return false;
   at = static_cast<std::size_t>(gy) * MapSamples::SIDE + static_cast<std::size_t>(gx);
   return true;
@@ -186,10 +236,8 @@ bool whole_in_grid(const MapSamples& g, shapes::Point p, std::size_t& at) {
 
 shapes::Point wobble_uncached(const MapDraw& d, shapes::Point p) {
   const std::uint32_t seed = d.request.seed;
-  const float r1 = map_noise(0.22f * p.x, 0.22f * p.y, seed);
-  const float r2 = map_noise(0.22f * p.x, 0.22f * p.y, seed ^ 0x9E37u);
-  const float r3 = map_noise(1.7f * p.x, 1.7f * p.y, seed ^ 0x51EDu);
-  const float r4 = map_noise(1.7f * p.x, 1.7f * p.y, seed ^ 0x2C1Bu);
+  const auto [r1, r2] = map_noise_pair(0.22f * p.x, 0.22f * p.y, seed, seed ^ 0x9E37u);
+  const auto [r3, r4] = map_noise_pair(1.7f * p.x, 1.7f * p.y, seed ^ 0x51EDu, seed ^ 0x2C1Bu);
   const float cx = p.x / 16.0f - 0.5f;
   const float cy = p.y / 16.0f - 0.5f;
   const float ix = std::floor(cx);
@@ -205,7 +253,7 @@ shapes::Point wobble_uncached(const MapDraw& d, shapes::Point p) {
   for (int k = 0; k < 4; ++k) {
     const std::int32_t ci = i > INT32_MAX - 1 ? i : i + di[k];
     const std::int32_t cj = j > INT32_MAX - 1 ? j : j + dj[k];
-    const MapCell* c = d.cells.at(ci, cj);
+    const MapCell* c = map_cell_at(d, ci, cj);
     if (c == nullptr || c->state == CellState::Absent) {
       a += weight[k] * 0.04f;
     } else {
@@ -223,7 +271,7 @@ shapes::Point to_screen(const MapViewport& v, shapes::Point q) {
 
 // The state and detail of a tile's cell.
 const MapCell* present_cell(const MapDraw& d, std::int32_t x, std::int32_t y) {
-  const MapCell* c = d.cells.at(cell_of(x), cell_of(y));
+  const MapCell* c = map_cell_at(d, cell_of(x), cell_of(y));
   return c == nullptr || c->state == CellState::Absent ? nullptr : c;
 }
 
@@ -232,11 +280,15 @@ float coverage_uncached(const MapDraw& d, std::int32_t x, std::int32_t y) {
   if (c == nullptr) return 0.0f;
   const std::int32_t mx = x & 15;
   const std::int32_t my = y & 15;
+  auto absent = [&d](std::int32_t cx, std::int32_t cy) {
+    const MapCell* n = map_cell_at(d, cx, cy);
+    return n == nullptr || n->state == CellState::Absent;
+  };
   std::int32_t o = INT32_MAX;
-  if (d.cells.state_at(c->cx - 1, c->cy) == CellState::Absent) o = std::min(o, mx);
-  if (d.cells.state_at(c->cx + 1, c->cy) == CellState::Absent) o = std::min(o, 15 - mx);
-  if (d.cells.state_at(c->cx, c->cy - 1) == CellState::Absent) o = std::min(o, my);
-  if (d.cells.state_at(c->cx, c->cy + 1) == CellState::Absent) o = std::min(o, 15 - my);
+  if (absent(c->cx - 1, c->cy)) o = std::min(o, mx);
+  if (absent(c->cx + 1, c->cy)) o = std::min(o, 15 - mx);
+  if (absent(c->cx, c->cy - 1)) o = std::min(o, my);
+  if (absent(c->cx, c->cy + 1)) o = std::min(o, 15 - my);
   if (o == INT32_MAX) return 1.0f;
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);

@@ -177,9 +177,18 @@ struct MapSamples {
   std::array<float, SIDE * SIDE> coverage{};
   std::array<std::uint8_t, SIDE * SIDE> has_wobble{};
   std::array<shapes::Point, SIDE * SIDE> wobble{};
+  // The cells from two before (cx, cy) to two past it, looked up once: every
+  // point of the grids reads only these. Unset after the plain reset.
+  static constexpr std::int32_t NEAR_SIDE = 5;
+  const MapCells* near_of = nullptr;
+  std::int64_t near_cx0 = 0;
+  std::int64_t near_cy0 = 0;
+  std::array<const MapCell*, NEAR_SIDE * NEAR_SIDE> near{};
 
   // Empty grids around cell (cx, cy).
   void reset(std::int32_t cx, std::int32_t cy);
+  // The same, with the cells around it taken from `cells`.
+  void reset(const MapCells& cells, std::int32_t cx, std::int32_t cy);
 };
 
 // Everything one layer of one cell is drawn from.
@@ -192,8 +201,31 @@ struct MapDraw {
   std::int32_t cy = 0;
 };
 
+// While the memo records a layer, hands the pieces recorded so far to its
+// merge and frees them, so the next pieces reuse their storage; otherwise
+// nothing. Layers call it between the things they draw.
+void pass_map_pieces();
+
+// shapes::fill_quad; while the memo records a layer, the very piece it
+// would record goes straight to the merge.
+void fill_map_quad(shapes::Point a, shapes::Point b, shapes::Point c, shapes::Point d, const shapes::Colour& colour);
+
+// The cell (cx, cy) of the drawing's cells, as d.cells.at gives it.
+inline const MapCell* map_cell_at(const MapDraw& d, std::int32_t cx, std::int32_t cy) {
+  const MapSamples& s = d.samples;
+  if (s.near_of == &d.cells) {
+    const std::int64_t i = std::int64_t{cx} - s.near_cx0;
+    const std::int64_t j = std::int64_t{cy} - s.near_cy0;
+    if (i >= 0 && j >= 0 && i < MapSamples::NEAR_SIDE && j < MapSamples::NEAR_SIDE)
+      return s.near[static_cast<std::size_t>(j * MapSamples::NEAR_SIDE + i)];
+  }
+  return d.cells.at(cx, cy);
+}
+
 // Smooth value noise in -1..1 on the unit lattice.
 float map_noise(float x, float y, std::uint32_t seed);
+// map_noise at one point for two seeds, sharing the lattice arithmetic.
+std::array<float, 2> map_noise_pair(float x, float y, std::uint32_t seed_a, std::uint32_t seed_b);
 // The hand-drawn displacement of a point in tiles.
 shapes::Point map_wobble(const MapDraw& d, shapes::Point p);
 // A point in tiles on the screen (cached for whole points of the grids).

@@ -52,7 +52,7 @@ bool is_way(std::uint8_t g) { return g == kind(GroundKind::Path) || g == kind(Gr
 
 Point tile_point(std::int32_t x, std::int32_t y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-const MapCell& this_cell(const MapDraw& d) { return *d.cells.at(d.cx, d.cy); }
+const MapCell& this_cell(const MapDraw& d) { return *map_cell_at(d, d.cx, d.cy); }
 
 // Calls visit(x, y) for the cell's sample tiles, row by row.
 template <class Visit>
@@ -64,6 +64,7 @@ void for_sample_tiles(const MapDraw& d, std::int32_t step, Visit visit) {
     for (std::int32_t x = x0; x < x0 + 16; ++x) {
       if (x % step != 0) continue;
       visit(x, y);
+      pass_map_pieces();
     }
   }
 }
@@ -116,8 +117,8 @@ void draw_map_ground(const MapDraw& d) {
     const Colour fill{MAP_PARCHMENT.r + s * delta[0], MAP_PARCHMENT.g + s * delta[1], MAP_PARCHMENT.b + s * delta[2],
                       1.0f};
     const Point p = tile_point(x, y);
-    shapes::fill_quad(map_point(d, p), map_point(d, {p.x + side, p.y}), map_point(d, {p.x + side, p.y + side}),
-                      map_point(d, {p.x, p.y + side}), fill);
+    fill_map_quad(map_point(d, p), map_point(d, {p.x + side, p.y}), map_point(d, {p.x + side, p.y + side}),
+                  map_point(d, {p.x, p.y + side}), fill);
     if (step == 1 && cell.state == CellState::Known && cell.level >= 70 && c >= 0.5f && floor_kind(g))
       stroke_through(d, {p.x, p.y + 1}, {p.x + 0.5f, p.y + 0.5f}, {p.x + 1, p.y}, 0.45f, FLAGSTONE);
   });
@@ -130,7 +131,7 @@ void draw_map_coasts(const MapDraw& d) {
   for_sample_tiles(d, step, [&](std::int32_t x, std::int32_t y) {
     const std::uint8_t u = map_kind_at(d, x, y);
     if (u == game::UNKNOWN_GROUND) return;
-    const MapCell* own = d.cells.at(cell_of(x), cell_of(y));
+    const MapCell* own = map_cell_at(d, cell_of(x), cell_of(y));
     const bool ripples = step == 1 && known_at(own, 80);
     const Point p = tile_point(x, y);
     // The right side, then the lower side.
@@ -155,14 +156,28 @@ void draw_map_guesses(const MapDraw& d) {
   const MapCell& cell = this_cell(d);
   if (d.viewport.zoom < 2.5f || !known_at(&cell, 90)) return;
   constexpr std::array<std::array<std::int32_t, 2>, 4> DIRECTIONS{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+  // With all four neighbours present every tile of the cell is fully
+  // covered, so a tile off the cell's rim has nothing to guess towards.
+  auto present = [&d](std::int32_t cx, std::int32_t cy) {
+    const MapCell* n = map_cell_at(d, cx, cy);
+    return n != nullptr && n->state != CellState::Absent;
+  };
+  const bool surrounded = present(d.cx - 1, d.cy) && present(d.cx + 1, d.cy) && present(d.cx, d.cy - 1) &&
+                          present(d.cx, d.cy + 1);
   for_sample_tiles(d, 1, [&](std::int32_t x, std::int32_t y) {
+    const std::int32_t mx = x & 15;
+    const std::int32_t my = y & 15;
+    if (surrounded && mx >= 1 && mx <= 14 && my >= 1 && my <= 14) return;
     const std::uint8_t g = map_kind_at(d, x, y);
     if (g == game::UNKNOWN_GROUND) return;
     const Point m{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
     for (const auto& [ex, ey] : DIRECTIONS) {
       const std::int32_t nx = x + ex;
       const std::int32_t ny = y + ey;
-      if (map_coverage(d, nx, ny) >= 0.5f && d.cells.state_at(cell_of(nx), cell_of(ny)) != CellState::Absent) continue;
+      if (map_coverage(d, nx, ny) >= 0.5f) {
+        const MapCell* n = map_cell_at(d, cell_of(nx), cell_of(ny));
+        if (n != nullptr && n->state != CellState::Absent) continue;
+      }
       const auto fx = static_cast<float>(ex);
       const auto fy = static_cast<float>(ey);
       if (is_way(g) && is_way(map_kind_at(d, x - ex, y - ey)))

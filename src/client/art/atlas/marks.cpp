@@ -269,6 +269,7 @@ void draw_map_signs(const MapDraw& d) {
     for (const std::uint8_t tree : cell.detail->trees) {
       if (const std::optional<Point> p = map_thing_place(d, mark_x(d, tree), mark_y(d, tree), MapFeature::Trees))
         draw_map_mark(p->x, p->y, z);
+      pass_map_pieces();
     }
   }
   for (const game::SketchMarkRecord& mark : cell.detail->marks) {
@@ -276,6 +277,7 @@ void draw_map_signs(const MapDraw& d) {
     if (!row || sign_hidden(d, row->hide_bit)) continue;
     if (const std::optional<Point> p = map_thing_place(d, mark_x(d, mark.tile), mark_y(d, mark.tile), row->feature))
       draw_map_cell_pictures(d, mark, p->x, p->y, z);
+    pass_map_pieces();
   }
 }
 
@@ -283,7 +285,10 @@ void draw_map_creature_pictures(const MapDraw& d) {
   if (sign_hidden(d, HIDE_CREATURES)) return;
   std::vector<CreaturePicture>& pictures = scratch().pictures;
   cell_creature_pictures(d, pictures);
-  for (const CreaturePicture& p : pictures) draw_map_creatures(p);
+  for (const CreaturePicture& p : pictures) {
+    draw_map_creatures(p);
+    pass_map_pieces();
+  }
 }
 
 void draw_map_region_name(const MapDraw& d) {

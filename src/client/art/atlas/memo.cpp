@@ -38,6 +38,11 @@ struct SectorGroup {
 
 struct MapViewState {
   std::array<MapMemoSlot, MAP_MEMO_SLOTS> slots;
+  // A slot's entries of the zoom just left, whose storage the first frame
+  // at the new zoom takes over; emptied at the end of every drawing.
+  std::array<base::HashMap<std::uint64_t, MapMemoEntry>, MAP_MEMO_SLOTS> stale;
+  // The recording's list of pieces, kept for its capacity.
+  std::vector<shapes::ShapeMesh> pieces;
   MapCells cells;
   std::vector<KeptCell> kept;
   std::vector<SectorGroup> groups;
@@ -121,41 +126,130 @@ void draw_compass(const shapes::Rect& r) {
   shapes::stroke_polyline(n, 1.2f, MAP_INK);
 }
 
+// Merges recorded pieces as they come, by the collecting builder's rules:
+// a piece that would pass a limit first flushes what has indices, and
+// vertices without indices are dropped only when they would push the next
+// piece's indices past u16. The n-th mesh is written into spares[n].
+class MapMerger {
+ public:
+  explicit MapMerger(std::span<shapes::ShapeMesh> spares) : spares_(spares) { out_.reserve(spares.size()); }
+
+  void add(std::span<const shapes::ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
+    if (!started_) start();
+    const std::size_t v = vertices.size();
+    const std::size_t i = indices.size();
+    if ((current_.vertices.size() + v > shapes::BUILDER_VERTEX_LIMIT ||
+         current_.indices.size() + i > shapes::BUILDER_INDEX_LIMIT) &&
+        !current_.indices.empty()) {
+      emit();
+      start();
+    }
+    if (current_.vertices.size() + v > 65536 && current_.indices.empty()) current_.vertices.clear();
+    const std::size_t base = current_.vertices.size();
+    current_.vertices.insert(current_.vertices.end(), vertices.begin(), vertices.end());
+    const std::size_t from = current_.indices.size();
+    current_.indices.insert(current_.indices.end(), indices.begin(), indices.end());
+    // (base + index) mod 2^16, as the builder narrows it.
+    const auto shift = static_cast<std::uint16_t>(base);
+    std::uint16_t* idx = current_.indices.data() + from;
+    for (std::size_t k = 0; k < i; ++k) idx[k] = static_cast<std::uint16_t>(idx[k] + shift);
+  }
+
+  std::vector<shapes::ShapeMesh> finish() {
+    if (started_ && !current_.indices.empty()) emit();
+    return std::move(out_);
+  }
+
+ private:
+  void start() {
+    started_ = true;
+    current_ = {};
+    const std::size_t n = out_.size();
+    reused_ = n < spares_.size();
+    if (reused_) {
+      current_ = std::move(spares_[n]);
+      current_.vertices.clear();
+      current_.indices.clear();
+    }
+  }
+  // A new mesh is held at its size, as the builder leaves one; one on kept
+  // storage gives it back only past twice its size, so meshes that differ a
+  // little from zoom to zoom settle on storage that holds either.
+  void emit() {
+    const bool reused = reused_;
+    auto trim = [reused](auto& items) {
+      if (items.capacity() > (reused ? 2 * items.size() + 64 : items.size())) items.shrink_to_fit();
+    };
+    trim(current_.vertices);
+    trim(current_.indices);
+    out_.push_back(std::move(current_));
+  }
+
+  std::span<shapes::ShapeMesh> spares_;
+  std::vector<shapes::ShapeMesh> out_;
+  shapes::ShapeMesh current_;
+  bool started_ = false;
+  bool reused_ = false;  // current_ holds a spare's storage
+};
+
+// The merge of the layer being recorded for the memo, if one is.
+MapMerger*& active_merger() {
+  struct Active {
+    MapMerger* merger = nullptr;
+  };
+  return shapes::PerThread<Active>::get().merger;
+}
+
+// Hands the pieces recorded so far to the active merge and frees them.
+void pass_recorded_pieces(MapMerger& merger) {
+  shapes::ShapeRecording& recording = shapes::recording_slot();
+  if (!recording) return;
+  for (const shapes::ShapeMesh& piece : *recording) merger.add(piece.vertices, piece.indices);
+  recording->clear();
+}
+
 // One layer of one cell recorded relative to its sector's origin and
-// merged; live when something in it could not be recorded.
-MapLayerSlot record_layer(MapLayer layer, const MapDraw& d) {
+// merged; live when something in it could not be recorded. `old` is an
+// earlier recording of the same layer, whose storage is reused.
+MapLayerSlot record_layer(MapLayer layer, const MapDraw& d, std::vector<shapes::ShapeMesh>& pieces,
+                          MapLayerSlot* old) {
   bool& seen = shapes::textured_quad_seen();
   const bool old_seen = std::exchange(seen, false);
   // An outer recording and its transform wait while this one is made.
   std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
-  shapes::ShapeRecording outer = shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
+  std::span<shapes::ShapeMesh> spares;
+  if (old != nullptr)
+    if (auto* m = std::get_if<std::vector<shapes::ShapeMesh>>(old)) spares = *m;
+  MapMerger merger(spares);
+  pieces.clear();
+  shapes::ShapeRecording outer = shapes::swap_recording(std::move(pieces));
+  MapMerger* const outer_merger = std::exchange(active_merger(), &merger);
   draw_map_layer(layer, d);
+  pass_recorded_pieces(merger);
+  active_merger() = outer_merger;
   shapes::ShapeRecording made = shapes::swap_recording(std::move(outer));
   shapes::record_transform_slot() = old_transform;
   const bool incomplete = std::exchange(seen, old_seen);
+  if (made) pieces = std::move(*made);
   if (incomplete) return MapLive{};
-  if (!made || made->empty()) return std::monostate{};
-  shapes::MeshBuilder builder = shapes::collecting_mesh_builder();
-  for (const shapes::ShapeMesh& mesh : *made) shapes::builder_append(builder, mesh.vertices, mesh.indices);
-  shapes::flush_builder(builder);
-  std::vector<shapes::ShapeMesh> merged = std::move(*builder.meshes);
-  shapes::drop_mesh_builder(builder);
+  std::vector<shapes::ShapeMesh> merged = merger.finish();
   if (merged.empty()) return std::monostate{};
   return merged;
 }
 
-MapMemoEntry record_cell(const MapCells& cells, const MapViewRequest& request, const MapViewport& viewport,
-                         MapSamples& samples, const MapCell& cell, std::uint64_t stamp) {
+MapMemoEntry record_cell(MapViewState& s, const MapViewRequest& request, const MapViewport& viewport,
+                         const MapCell& cell, std::uint64_t stamp, MapMemoEntry* old) {
   MapMemoEntry entry;
   entry.stamp = stamp;
-  samples.reset(cell.cx, cell.cy);
+  s.samples.reset(s.cells, cell.cx, cell.cy);
   MapViewport at_sector;
   at_sector.rect = {0, 0, 0, 0};
   at_sector.centre_x = static_cast<float>(cell.sector.x) * 64.0f;
   at_sector.centre_y = static_cast<float>(cell.sector.y) * 64.0f;
   at_sector.zoom = viewport.zoom;
-  const MapDraw d{cells, request, at_sector, samples, cell.cx, cell.cy};
-  for (MapLayer layer = 0; layer <= 8; ++layer) entry.layers[layer] = record_layer(layer, d);
+  const MapDraw d{s.cells, request, at_sector, s.samples, cell.cx, cell.cy};
+  for (MapLayer layer = 0; layer <= 8; ++layer)
+    entry.layers[layer] = record_layer(layer, d, s.pieces, old == nullptr ? nullptr : &old->layers[layer]);
   entry.layers[9] = MapLive{};
   entry.layers[10] = MapLive{};
   return entry;
@@ -285,9 +379,12 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
 
   MapMemoSlot& slot = memo_slot(s, request.memo_slot);
   const std::uint32_t zoom_bits = std::bit_cast<std::uint32_t>(zoom);
+  base::HashMap<std::uint64_t, MapMemoEntry>& stale = s.stale[request.memo_slot];
   if (!slot.valid || slot.zoom_bits != zoom_bits || slot.seed != request.seed ||
       slot.hidden_signs != request.hidden_signs) {
-    slot.entries.clear();
+    // The old recordings draw nothing more, but their storage is taken over.
+    stale.clear();
+    stale.swap(slot.entries);
     slot.zoom_bits = zoom_bits;
     slot.seed = request.seed;
     slot.hidden_signs = request.hidden_signs;
@@ -301,7 +398,10 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
     const std::uint64_t key = map_cell_key(k.cell->sector, k.cell->index);
     auto it = slot.entries.find(key);
     if (it == slot.entries.end() || it->second.stamp != stamp) {
-      MapMemoEntry made = record_cell(s.cells, request, viewport, s.samples, *k.cell, stamp);
+      MapMemoEntry* old = it == slot.entries.end() ? nullptr : &it->second;
+      if (old == nullptr)
+        if (auto st = stale.find(key); st != stale.end()) old = &st->second;
+      MapMemoEntry made = record_cell(s, request, viewport, *k.cell, stamp, old);
       it = slot.entries.insert_or_assign(key, std::move(made)).first;
     }
     it->second.last_used = slot.frame;
@@ -329,7 +429,36 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
 
   std::erase_if(slot.entries,
                 [frame = slot.frame](const auto& e) { return frame - e.second.last_used >= MAP_MEMO_FRAMES; });
+  stale.clear();
   shapes::set_clip_rect(caller_clip);
+}
+
+std::vector<shapes::ShapeMesh> merge_map_pieces(std::span<const shapes::ShapeMesh> pieces,
+                                                std::span<shapes::ShapeMesh> spares) {
+  MapMerger merger(spares);
+  for (const shapes::ShapeMesh& piece : pieces) merger.add(piece.vertices, piece.indices);
+  return merger.finish();
+}
+
+void pass_map_pieces() {
+  if (MapMerger* merger = active_merger()) pass_recorded_pieces(*merger);
+}
+
+void fill_map_quad(Point a, Point b, Point c, Point d, const Colour& colour) {
+  MapMerger* merger = active_merger();
+  if (merger == nullptr || !shapes::recording_slot() || shapes::record_transform_slot()) {
+    shapes::fill_quad(a, b, c, d, colour);
+    return;
+  }
+  // The piece fill_quad records, without the trip through the recording.
+  pass_recorded_pieces(*merger);
+  const std::array<std::uint8_t, 4> rgba = shapes::to_rgba8(colour);
+  auto corner = [&rgba](Point p) {
+    return shapes::ShapeVertex{p.x, p.y, 0.0f, 0.0f, 0.0f, rgba[0], rgba[1], rgba[2], rgba[3]};
+  };
+  const std::array<shapes::ShapeVertex, 4> vertices{corner(a), corner(b), corner(c), corner(d)};
+  static constexpr std::array<std::uint16_t, 6> ORDER{0, 1, 2, 0, 2, 3};
+  merger->add(vertices, ORDER);
 }
 
 const MapMemoSlot& map_memo_slot(std::uint8_t slot) { return memo_slot(state(), slot); }

@@ -44,6 +44,13 @@ inline constexpr std::size_t MAP_MEMO_SLOTS = 2;
 // Entries unused for this many frames are dropped.
 inline constexpr std::uint64_t MAP_MEMO_FRAMES = 120;
 
+// The pieces one layer recorded, merged into meshes exactly as a collecting
+// mesh builder merges them (the same meshes, vertex for vertex and index for
+// index). The storage of spares[i] is taken for the i-th mesh when its
+// capacity fits that mesh, so a re-record allocates nothing new.
+std::vector<shapes::ShapeMesh> merge_map_pieces(std::span<const shapes::ShapeMesh> pieces,
+                                                std::span<shapes::ShapeMesh> spares);
+
 // The thread's memo slot, for tests and benchmarks; a slot past the last
 // stops the program.
 const MapMemoSlot& map_memo_slot(std::uint8_t slot);

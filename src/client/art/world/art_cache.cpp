@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "base/invariant.hpp"
@@ -59,6 +61,59 @@ std::optional<std::vector<shapes::ShapeMesh>> record_once(const SceneView& view,
   at_zero.offset_x = 0.0f;
   at_zero.offset_y = 0.0f;
   return record_merged([&] { drawing.draw(drawing.context, at_zero, time); });
+}
+
+// Appends a recording's meshes to the pools and points the entry at them.
+void pool_meshes(ArtCachePools& pools, ArtCacheEntry& entry, std::span<const shapes::ShapeMesh> meshes) {
+  entry.recorded = true;
+  entry.mesh_first = pools.meshes.size();
+  entry.mesh_count = meshes.size();
+  for (const shapes::ShapeMesh& m : meshes) {
+    pools.meshes.push_back({pools.vertices.size(), m.vertices.size(), pools.indices.size(), m.indices.size()});
+    pools.vertices.insert(pools.vertices.end(), m.vertices.begin(), m.vertices.end());
+    pools.indices.insert(pools.indices.end(), m.indices.begin(), m.indices.end());
+  }
+}
+
+void clear_pools(ArtCachePools& pools) {
+  pools.vertices.clear();
+  pools.indices.clear();
+  pools.meshes.clear();
+  pools.dead_vertices = 0;
+  pools.dead_meshes = 0;
+}
+
+// Copies the live entries' runs into the spare pools in the order of their
+// last replays, then swaps the two.
+void repack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
+  pools.order.clear();
+  for (auto& slot : entries) {
+    if (slot.second.recorded) pools.order.push_back(&slot.second);
+  }
+  std::sort(pools.order.begin(), pools.order.end(),
+            [](const ArtCacheEntry* a, const ArtCacheEntry* b) { return a->drawn_as < b->drawn_as; });
+  pools.spare_vertices.clear();
+  pools.spare_indices.clear();
+  pools.spare_meshes.clear();
+  for (ArtCacheEntry* entry : pools.order) {
+    const std::size_t first = pools.spare_meshes.size();
+    for (std::size_t i = 0; i < entry->mesh_count; ++i) {
+      const shapes::PooledMesh& m = pools.meshes[entry->mesh_first + i];
+      pools.spare_meshes.push_back(
+          {pools.spare_vertices.size(), m.vertex_count, pools.spare_indices.size(), m.index_count});
+      const auto v = pools.vertices.begin() + static_cast<std::ptrdiff_t>(m.vertex_first);
+      const auto x = pools.indices.begin() + static_cast<std::ptrdiff_t>(m.index_first);
+      pools.spare_vertices.insert(pools.spare_vertices.end(), v, v + static_cast<std::ptrdiff_t>(m.vertex_count));
+      pools.spare_indices.insert(pools.spare_indices.end(), x, x + static_cast<std::ptrdiff_t>(m.index_count));
+    }
+    entry->mesh_first = first;
+  }
+  pools.order.clear();
+  std::swap(pools.vertices, pools.spare_vertices);
+  std::swap(pools.indices, pools.spare_indices);
+  std::swap(pools.meshes, pools.spare_meshes);
+  pools.dead_vertices = 0;
+  pools.dead_meshes = 0;
 }
 
 bool same_view(const ArtCache& c, std::uint64_t stamp, const SceneView& v) {
@@ -128,6 +183,7 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
     ArtCache& cache = borrow.cache();
     if (!same_view(cache, *stamp, view)) {
       cache.entries.clear();
+      clear_pools(cache.pools);
       cache.oldest_use = std::numeric_limits<float>::infinity();
       cache.stamp = *stamp;
       cache.origin_x = view.origin_x;
@@ -143,14 +199,18 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
       std::optional<std::vector<shapes::ShapeMesh>> first = record_once(view, ART_RECORD_TIMES[0], drawing);
       std::optional<std::vector<shapes::ShapeMesh>> second = record_once(view, ART_RECORD_TIMES[1], drawing);
       ArtCacheEntry made;
-      if (first && second && shapes::meshes_equal(*first, *second)) made.meshes = std::move(first);
+      if (first && second && shapes::meshes_equal(*first, *second)) pool_meshes(cache.pools, made, *first);
       made.last_use = time;
-      entry = &cache.entries.insert_or_assign(key, std::move(made)).first->second;
+      entry = &cache.entries.insert_or_assign(key, made).first->second;
     }
     entry->last_use = time;
     if (std::isnan(time) || time < cache.oldest_use) cache.oldest_use = time;
-    if (entry->meshes) {
-      shapes::draw_meshes_at(*entry->meshes, view.offset_x, view.offset_y);
+    if (entry->recorded) {
+      ArtCachePools& pools = cache.pools;
+      entry->drawn_as = ++pools.draws;
+      shapes::draw_pooled_meshes_at(pools.vertices, pools.indices,
+                                    std::span(pools.meshes).subspan(entry->mesh_first, entry->mesh_count),
+                                    view.offset_x, view.offset_y);
     } else {
       live = true;
     }
@@ -164,13 +224,26 @@ void evict_art_cache(float time) {
   // Every entry was used at the oldest use or later: none is due yet.
   if (time - cache.oldest_use < 2.0f) return;
   float oldest = std::numeric_limits<float>::infinity();
-  std::erase_if(cache.entries, [time, &oldest](const auto& slot) {
+  ArtCachePools& pools = cache.pools;
+  std::erase_if(cache.entries, [time, &oldest, &pools](const auto& slot) {
     const float age = time - slot.second.last_use;
     const bool due = std::isnan(age) || age >= 2.0f;
     if (!due) oldest = std::min(oldest, slot.second.last_use);
+    if (due && slot.second.recorded) {
+      pools.dead_meshes += slot.second.mesh_count;
+      for (std::size_t i = 0; i < slot.second.mesh_count; ++i) {
+        pools.dead_vertices += pools.meshes[slot.second.mesh_first + i].vertex_count;
+      }
+    }
     return due;
   });
   cache.oldest_use = oldest;
+  if (cache.entries.empty()) {
+    clear_pools(pools);
+  } else if (pools.dead_vertices > pools.vertices.size() - pools.dead_vertices ||
+             pools.dead_meshes > pools.meshes.size() - pools.dead_meshes) {
+    repack_pools(cache.entries, pools);
+  }
 }
 
 std::size_t art_cache_size() {

@@ -4,6 +4,7 @@
 // complete and equal is it replayed, else it is marked to be drawn live.
 // One cache per thread, borrowed for one lookup-and-draw at a time.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "client/art/world/scene.hpp"
 #include "game/state/map.hpp"
 #include "shapes/list.hpp"
+#include "shapes/recording.hpp"
 
 namespace dm::client {
 
@@ -79,11 +81,32 @@ struct ArtCacheKeyHash {
 };
 
 struct ArtCacheEntry {
-  std::optional<std::vector<shapes::ShapeMesh>> meshes;  // absent: drawn live every time
+  bool recorded = false;  // false: drawn live every time
+  // Its meshes, meshes[mesh_first, mesh_first + mesh_count) of the pools.
+  std::size_t mesh_first = 0;
+  std::size_t mesh_count = 0;
   float last_use = 0.0f;  // scene seconds
+  std::uint64_t drawn_as = 0;  // the pools' draw count at its last replay
 };
 
 using ArtCacheMap = std::unordered_map<ArtCacheKey, ArtCacheEntry, ArtCacheKeyHash>;
+
+// Every recording's vertices and indices, held end to end in the order they
+// were last replayed, so that a frame reads them as one sweep. Evicted
+// entries leave their runs behind until they outweigh the live ones.
+struct ArtCachePools {
+  std::vector<shapes::ShapeVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  std::vector<shapes::PooledMesh> meshes;
+  std::size_t dead_vertices = 0;
+  std::size_t dead_meshes = 0;
+  std::uint64_t draws = 0;
+  // Reused by the repacking, so that it allocates only as the pools grow.
+  std::vector<shapes::ShapeVertex> spare_vertices;
+  std::vector<std::uint16_t> spare_indices;
+  std::vector<shapes::PooledMesh> spare_meshes;
+  std::vector<ArtCacheEntry*> order;
+};
 
 struct ArtCache {
   bool valid = false;
@@ -95,6 +118,7 @@ struct ArtCache {
   std::uint32_t tile_size_bits = 0;
   std::uint16_t level = 0;
   ArtCacheMap entries;
+  ArtCachePools pools;
   // No entry was last used before this (infinite while empty, NaN after a
   // NaN time), so eviction need not look while it is under 2 seconds old.
   float oldest_use = std::numeric_limits<float>::infinity();

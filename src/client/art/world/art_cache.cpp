@@ -87,9 +87,9 @@ void clear_pools(ArtCachePools& pools) {
 // last replays, then swaps the two.
 void repack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
   pools.order.clear();
-  for (auto& slot : entries) {
-    if (slot.second.recorded) pools.order.push_back(&slot.second);
-  }
+  entries.for_each([&pools](ArtCacheEntry& entry) {
+    if (entry.recorded) pools.order.push_back(&entry);
+  });
   std::sort(pools.order.begin(), pools.order.end(),
             [](const ArtCacheEntry* a, const ArtCacheEntry* b) { return a->drawn_as < b->drawn_as; });
   pools.spare_vertices.clear();
@@ -166,10 +166,48 @@ ArtCacheBorrow::ArtCacheBorrow() : cache_(cell().cache) {
 
 ArtCacheBorrow::~ArtCacheBorrow() { cell().borrowed = false; }
 
-ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key) {
-  const auto it = entries.find(key);
-  return it == entries.end() ? nullptr : &it->second;
+ArtCacheEntry* ArtCacheMap::find(const ArtCacheKey& key) {
+  if (size_ == 0) return nullptr;
+  const std::uint64_t hash = hasher_(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (!s.used) return nullptr;
+    if (s.hash == hash && s.key == key) return &s.entry;
+  }
 }
+
+ArtCacheMap::Slot& ArtCacheMap::place(std::uint64_t hash) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].used) i = (i + 1) & mask;
+  return slots_[i];
+}
+
+ArtCacheEntry& ArtCacheMap::insert(const ArtCacheKey& key, const ArtCacheEntry& entry) {
+  if (2 * (size_ + 1) > slots_.size()) rebuild(std::max<std::size_t>(64, 2 * slots_.size()));
+  const std::uint64_t hash = hasher_(key);
+  Slot& s = place(hash);
+  s = Slot{hash, true, key, entry};
+  ++size_;
+  return s.entry;
+}
+
+void ArtCacheMap::clear() {
+  for (Slot& s : slots_) s.used = false;
+  size_ = 0;
+}
+
+void ArtCacheMap::rebuild(std::size_t capacity) {
+  spare_.assign(capacity, Slot{});
+  std::swap(slots_, spare_);
+  for (Slot& old : spare_) {
+    if (old.used) place(old.hash) = old;
+  }
+  spare_.clear();
+}
+
+ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key) { return entries.find(key); }
 
 void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp, const SceneView& view, float time,
                      ArtDrawing drawing) {
@@ -201,7 +239,7 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
       ArtCacheEntry made;
       if (first && second && shapes::meshes_equal(*first, *second)) pool_meshes(cache.pools, made, *first);
       made.last_use = time;
-      entry = &cache.entries.insert_or_assign(key, made).first->second;
+      entry = &cache.entries.insert(key, made);
     }
     entry->last_use = time;
     if (std::isnan(time) || time < cache.oldest_use) cache.oldest_use = time;
@@ -225,14 +263,14 @@ void evict_art_cache(float time) {
   if (time - cache.oldest_use < 2.0f) return;
   float oldest = std::numeric_limits<float>::infinity();
   ArtCachePools& pools = cache.pools;
-  std::erase_if(cache.entries, [time, &oldest, &pools](const auto& slot) {
-    const float age = time - slot.second.last_use;
+  cache.entries.erase_if([time, &oldest, &pools](const ArtCacheEntry& entry) {
+    const float age = time - entry.last_use;
     const bool due = std::isnan(age) || age >= 2.0f;
-    if (!due) oldest = std::min(oldest, slot.second.last_use);
-    if (due && slot.second.recorded) {
-      pools.dead_meshes += slot.second.mesh_count;
-      for (std::size_t i = 0; i < slot.second.mesh_count; ++i) {
-        pools.dead_vertices += pools.meshes[slot.second.mesh_first + i].vertex_count;
+    if (!due) oldest = std::min(oldest, entry.last_use);
+    if (due && entry.recorded) {
+      pools.dead_meshes += entry.mesh_count;
+      for (std::size_t i = 0; i < entry.mesh_count; ++i) {
+        pools.dead_vertices += pools.meshes[entry.mesh_first + i].vertex_count;
       }
     }
     return due;

@@ -9,7 +9,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -89,7 +88,55 @@ struct ArtCacheEntry {
   std::uint64_t drawn_as = 0;  // the pools' draw count at its last replay
 };
 
-using ArtCacheMap = std::unordered_map<ArtCacheKey, ArtCacheEntry, ArtCacheKeyHash>;
+// The cache's entries by key: linear probing over one power-of-two array of
+// slots kept at most half full, so a lookup reads a slot or two of one array
+// instead of a chain of separately allocated nodes. Entry pointers last
+// until the next insert or erase.
+class ArtCacheMap {
+ public:
+  ArtCacheEntry* find(const ArtCacheKey& key);
+  // The key must be absent.
+  ArtCacheEntry& insert(const ArtCacheKey& key, const ArtCacheEntry& entry);
+  void clear();
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  template <class Visit>
+  void for_each(const Visit& visit) {
+    for (Slot& s : slots_) {
+      if (s.used) visit(s.entry);
+    }
+  }
+  // Drops every entry for which `due` holds; the others are placed anew.
+  template <class Due>
+  void erase_if(const Due& due) {
+    bool any = false;
+    for (Slot& s : slots_) {
+      if (s.used && due(static_cast<const ArtCacheEntry&>(s.entry))) {
+        s.used = false;
+        --size_;
+        any = true;
+      }
+    }
+    if (any) rebuild(slots_.size());
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    bool used = false;
+    ArtCacheKey key;
+    ArtCacheEntry entry;
+  };
+  Slot& place(std::uint64_t hash);
+  // Moves the used slots into a table of `capacity` slots.
+  void rebuild(std::size_t capacity);
+
+  ArtCacheKeyHash hasher_;
+  std::vector<Slot> slots_;
+  std::vector<Slot> spare_;  // reused by rebuild
+  std::size_t size_ = 0;
+};
 
 // Every recording's vertices and indices, held end to end in the order they
 // were last replayed, so that a frame reads them as one sweep. Evicted

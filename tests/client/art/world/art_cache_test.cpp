@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "shapes/prims.hpp"
@@ -183,6 +184,35 @@ TEST_F(ArtCacheTest, EvictionDropsWhatIsDueWhateverTheOrderOfTimes) {
       }
       evict_art_cache(step.time);
       EXPECT_EQ(art_cache_size(), step.left) << "at " << step.time;
+    }
+  }
+}
+
+// Hundreds of keys through the table's growth and through evictions of
+// scattered subsets: the cache holds exactly what a plain model of last uses
+// says, and a key it holds replays without being drawn again.
+TEST_F(ArtCacheTest, ManyKeysAreKeptAndDroppedAsTheirLastUsesSay) {
+  const Picture still;
+  std::map<std::uint32_t, float> model;  // index -> last use
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  float time = 0.0f;
+  for (int round = 0; round < 40; ++round) {
+    time += 0.5f;
+    for (int k = 0; k < 60; ++k) {
+      const std::uint32_t index = next() % 500;
+      const int before = still.drawn;
+      draw(still, time, 9, index);
+      EXPECT_EQ(still.drawn - before, model.contains(index) ? 0 : 2) << index;
+      model[index] = time;
+    }
+    if (round % 3 == 2) {
+      evict_art_cache(time);
+      std::erase_if(model, [time](const auto& e) { return time - e.second >= 2.0f; });
+      EXPECT_EQ(art_cache_size(), model.size());
     }
   }
 }

@@ -100,7 +100,8 @@ void replay(std::size_t count, const MeshAt& mesh, float x, float y, float k) {
 using MeshSpans = std::pair<std::span<const ShapeVertex>, std::span<const std::uint16_t>>;
 
 void replay_meshes(std::span<const ShapeMesh> meshes, float x, float y, float k) {
-  replay(meshes.size(), [meshes](std::size_t i) { return MeshSpans{meshes[i].vertices, meshes[i].indices}; }, x, y, k);
+  replay(
+      meshes.size(), [meshes](std::size_t i) { return MeshSpans{meshes[i].vertices, meshes[i].indices}; }, x, y, k);
 }
 
 }  // namespace

@@ -249,7 +249,9 @@ struct ListBytes {
 
 ListBytes list_bytes(const ShapeList& l) {
   ListBytes out;
-  for (const ShapeVertex& v : l.vertices) out.vertices.push_back(std::bit_cast<std::array<std::uint8_t, sizeof(ShapeVertex)>>(v));
+  for (const ShapeVertex& v : l.vertices) {
+    out.vertices.push_back(std::bit_cast<std::array<std::uint8_t, sizeof(ShapeVertex)>>(v));
+  }
   out.indices = l.indices;
   for (const Matrix4& m : l.transforms) out.transforms.push_back(std::bit_cast<std::array<std::uint32_t, 16>>(m.m));
   for (const DrawCommand& c : l.commands) {

@@ -248,7 +248,9 @@ Replayed replayed_list() {
   for (const shapes::DrawCommand& c : list.commands) {
     out.batches.push_back({c.batch.first, c.batch.end, c.batch.transform, c.batch.texture});
   }
-  for (const shapes::Matrix4& m : list.transforms) out.transforms.push_back(std::bit_cast<std::array<std::uint32_t, 16>>(m.m));
+  for (const shapes::Matrix4& m : list.transforms) {
+    out.transforms.push_back(std::bit_cast<std::array<std::uint32_t, 16>>(m.m));
+  }
   return out;
 }
 

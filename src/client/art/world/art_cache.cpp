@@ -83,35 +83,41 @@ void clear_pools(ArtCachePools& pools) {
   pools.dead_meshes = 0;
 }
 
-// Copies the live entries' runs into the spare pools in the order of their
-// last replays, then swaps the two.
-void repack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
+// Moves the live entries' runs down over the holes, keeping their order.
+void pack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
   pools.order.clear();
   entries.for_each([&pools](ArtCacheEntry& entry) {
     if (entry.recorded) pools.order.push_back(&entry);
   });
   std::sort(pools.order.begin(), pools.order.end(),
-            [](const ArtCacheEntry* a, const ArtCacheEntry* b) { return a->drawn_as < b->drawn_as; });
-  pools.spare_vertices.clear();
-  pools.spare_indices.clear();
-  pools.spare_meshes.clear();
+            [](const ArtCacheEntry* a, const ArtCacheEntry* b) { return a->mesh_first < b->mesh_first; });
+  std::size_t meshes = 0;
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+  // Every run moves to where it already is or lower, so copying forwards
+  // never overwrites what is still to be moved.
   for (ArtCacheEntry* entry : pools.order) {
-    const std::size_t first = pools.spare_meshes.size();
+    const std::size_t first = meshes;
     for (std::size_t i = 0; i < entry->mesh_count; ++i) {
-      const shapes::PooledMesh& m = pools.meshes[entry->mesh_first + i];
-      pools.spare_meshes.push_back(
-          {pools.spare_vertices.size(), m.vertex_count, pools.spare_indices.size(), m.index_count});
+      shapes::PooledMesh m = pools.meshes[entry->mesh_first + i];
       const auto v = pools.vertices.begin() + static_cast<std::ptrdiff_t>(m.vertex_first);
       const auto x = pools.indices.begin() + static_cast<std::ptrdiff_t>(m.index_first);
-      pools.spare_vertices.insert(pools.spare_vertices.end(), v, v + static_cast<std::ptrdiff_t>(m.vertex_count));
-      pools.spare_indices.insert(pools.spare_indices.end(), x, x + static_cast<std::ptrdiff_t>(m.index_count));
+      std::copy(v, v + static_cast<std::ptrdiff_t>(m.vertex_count),
+                pools.vertices.begin() + static_cast<std::ptrdiff_t>(vertices));
+      std::copy(x, x + static_cast<std::ptrdiff_t>(m.index_count),
+                pools.indices.begin() + static_cast<std::ptrdiff_t>(indices));
+      m.vertex_first = vertices;
+      m.index_first = indices;
+      pools.meshes[meshes++] = m;
+      vertices += m.vertex_count;
+      indices += m.index_count;
     }
     entry->mesh_first = first;
   }
   pools.order.clear();
-  std::swap(pools.vertices, pools.spare_vertices);
-  std::swap(pools.indices, pools.spare_indices);
-  std::swap(pools.meshes, pools.spare_meshes);
+  pools.meshes.resize(meshes);
+  pools.vertices.resize(vertices);
+  pools.indices.resize(indices);
   pools.dead_vertices = 0;
   pools.dead_meshes = 0;
 }
@@ -199,12 +205,14 @@ void ArtCacheMap::clear() {
 }
 
 void ArtCacheMap::rebuild(std::size_t capacity) {
-  spare_.assign(capacity, Slot{});
-  std::swap(slots_, spare_);
-  for (Slot& old : spare_) {
-    if (old.used) place(old.hash) = old;
+  moving_.clear();
+  for (Slot& s : slots_) {
+    if (s.used) moving_.push_back(s);
+    s.used = false;
   }
-  spare_.clear();
+  if (capacity != slots_.size()) slots_.assign(capacity, Slot{});
+  for (const Slot& s : moving_) place(s.hash) = s;
+  moving_.clear();
 }
 
 ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key) { return entries.find(key); }
@@ -244,8 +252,7 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
     entry->last_use = time;
     if (std::isnan(time) || time < cache.oldest_use) cache.oldest_use = time;
     if (entry->recorded) {
-      ArtCachePools& pools = cache.pools;
-      entry->drawn_as = ++pools.draws;
+      const ArtCachePools& pools = cache.pools;
       shapes::draw_pooled_meshes_at(pools.vertices, pools.indices,
                                     std::span(pools.meshes).subspan(entry->mesh_first, entry->mesh_count),
                                     view.offset_x, view.offset_y);
@@ -280,7 +287,7 @@ void evict_art_cache(float time) {
     clear_pools(pools);
   } else if (pools.dead_vertices > pools.vertices.size() - pools.dead_vertices ||
              pools.dead_meshes > pools.meshes.size() - pools.dead_meshes) {
-    repack_pools(cache.entries, pools);
+    pack_pools(cache.entries, pools);
   }
 }
 

@@ -85,7 +85,6 @@ struct ArtCacheEntry {
   std::size_t mesh_first = 0;
   std::size_t mesh_count = 0;
   float last_use = 0.0f;  // scene seconds
-  std::uint64_t drawn_as = 0;  // the pools' draw count at its last replay
 };
 
 // The cache's entries by key: linear probing over one power-of-two array of
@@ -129,30 +128,26 @@ class ArtCacheMap {
     ArtCacheEntry entry;
   };
   Slot& place(std::uint64_t hash);
-  // Moves the used slots into a table of `capacity` slots.
+  // Places the used slots anew in a table of `capacity` slots.
   void rebuild(std::size_t capacity);
 
   ArtCacheKeyHash hasher_;
   std::vector<Slot> slots_;
-  std::vector<Slot> spare_;  // reused by rebuild
+  std::vector<Slot> moving_;  // the survivors while they are placed anew
   std::size_t size_ = 0;
 };
 
 // Every recording's vertices and indices, held end to end in the order they
-// were last replayed, so that a frame reads them as one sweep. Evicted
-// entries leave their runs behind until they outweigh the live ones.
+// were recorded (close to the order a frame draws them), so that a frame
+// reads them as one sweep. Evicted entries leave their runs behind until
+// they outweigh the live ones; then the live runs are moved down in place.
 struct ArtCachePools {
   std::vector<shapes::ShapeVertex> vertices;
   std::vector<std::uint16_t> indices;
   std::vector<shapes::PooledMesh> meshes;
   std::size_t dead_vertices = 0;
   std::size_t dead_meshes = 0;
-  std::uint64_t draws = 0;
-  // Reused by the repacking, so that it allocates only as the pools grow.
-  std::vector<shapes::ShapeVertex> spare_vertices;
-  std::vector<std::uint16_t> spare_indices;
-  std::vector<shapes::PooledMesh> spare_meshes;
-  std::vector<ArtCacheEntry*> order;
+  std::vector<ArtCacheEntry*> order;  // reused by the packing
 };
 
 struct ArtCache {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -59,8 +60,11 @@ bool same_vertex_key(const ShapeVertex& a, const ShapeVertex& b) {
          a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-void replay(std::span<const ShapeMesh> meshes, float x, float y, float k) {
-  if (meshes.empty()) return;
+// Pushes each of `count` meshes, given as (vertices, indices) by `mesh`,
+// moved by (x, y) and scaled by k about that point.
+template <class MeshAt>
+void replay(std::size_t count, const MeshAt& mesh, float x, float y, float k) {
+  if (count == 0) return;
   if (!recording_slot()) {
     ShapeList& list = shape_list();
     const std::uint32_t previous = list.transform;
@@ -73,18 +77,31 @@ void replay(std::span<const ShapeMesh> meshes, float x, float y, float k) {
     if (k != 1.0f) m = m * Matrix4::scaling(k, k, 1.0f);
     list.transforms.push_back(m);
     list.transform = static_cast<std::uint32_t>(list.transforms.size() - 1);
-    for (const ShapeMesh& mesh : meshes) push_mesh(mesh);
-    // The list is looked up again: a mesh push never swaps it, but the
-    // reference must not outlive a take.
-    shape_list().transform = previous;
+    // Nothing records here, so each mesh goes straight onto the list as
+    // push_mesh would put it, without asking for the slots once a mesh.
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto [vertices, indices] = mesh(i);
+      if (!indices.empty()) append_mesh_to_list(list, vertices, indices);
+    }
+    list.transform = previous;
     return;
   }
   std::optional<RecordTransform>& slot = record_transform_slot();
   const std::optional<RecordTransform> previous = slot;
   const RecordTransform outer = previous.value_or(RecordTransform{});
   slot = RecordTransform{x * outer.scale + outer.offset_x, y * outer.scale + outer.offset_y, outer.scale * k};
-  for (const ShapeMesh& mesh : meshes) push_mesh(mesh);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [vertices, indices] = mesh(i);
+    push_mesh(vertices, indices);
+  }
   record_transform_slot() = previous;
+}
+
+using MeshSpans = std::pair<std::span<const ShapeVertex>, std::span<const std::uint16_t>>;
+
+void replay_meshes(std::span<const ShapeMesh> meshes, float x, float y, float k) {
+  replay(
+      meshes.size(), [meshes](std::size_t i) { return MeshSpans{meshes[i].vertices, meshes[i].indices}; }, x, y, k);
 }
 
 }  // namespace
@@ -95,10 +112,22 @@ bool& textured_quad_seen() { return slots().textured_quad_seen; }
 
 ShapeRecording swap_recording(ShapeRecording next) { return std::exchange(slots().recording, std::move(next)); }
 
-void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y) { replay(meshes, x, y, 1.0f); }
+void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y) { replay_meshes(meshes, x, y, 1.0f); }
 
 void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, float k) {
-  replay(meshes, x, y, k);
+  replay_meshes(meshes, x, y, k);
+}
+
+void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<const std::uint16_t> index_pool,
+                           std::span<const PooledMesh> meshes, float x, float y) {
+  replay(
+      meshes.size(),
+      [&](std::size_t i) {
+        const PooledMesh& m = meshes[i];
+        return MeshSpans{vertex_pool.subspan(m.vertex_first, m.vertex_count),
+                         index_pool.subspan(m.index_first, m.index_count)};
+      },
+      x, y, 1.0f);
 }
 
 bool meshes_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b) {

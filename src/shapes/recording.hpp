@@ -1,6 +1,7 @@
 #pragma once
 // Recording what the drawing operations push, and replaying it at an offset
 // through the list's transforms without touching a vertex.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,6 +34,19 @@ ShapeRecording swap_recording(ShapeRecording next);
 void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y);
 // The same, also scaled by `k` about the offset point.
 void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, float k);
+
+// A stored mesh kept as runs of two shared pools, so that a store of many
+// recordings reads them in one sweep rather than one allocation apiece.
+struct PooledMesh {
+  std::size_t vertex_first = 0;
+  std::size_t vertex_count = 0;
+  std::size_t index_first = 0;
+  std::size_t index_count = 0;
+};
+
+// The same as draw_meshes_at, for meshes lying in the pools.
+void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<const std::uint16_t> index_pool,
+                           std::span<const PooledMesh> meshes, float x, float y);
 
 // Whether two recordings draw the same shapes: vertex x, y and colour bits
 // and the index sequence, across mesh boundaries; z and texture coordinates

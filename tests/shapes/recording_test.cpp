@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "drawing_fixture.hpp"
@@ -233,6 +235,106 @@ TEST_F(DrawingTest, TexturedQuadsMakeARecordingIncomplete) {
   EXPECT_TRUE(textured_quad_seen());
   EXPECT_EQ(got.size(), 1u);
   EXPECT_TRUE(list().commands.empty());
+}
+
+// Everything a replay leaves in the list, as bytes, so NaNs compare too.
+struct ListBytes {
+  std::vector<std::array<std::uint8_t, sizeof(ShapeVertex)>> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<std::array<std::uint32_t, 16>> transforms;
+  std::vector<std::array<std::uint8_t, sizeof(DrawCommand)>> commands;
+  std::uint32_t transform = 0;
+  friend bool operator==(const ListBytes&, const ListBytes&) = default;
+};
+
+ListBytes list_bytes(const ShapeList& l) {
+  ListBytes out;
+  for (const ShapeVertex& v : l.vertices) {
+    out.vertices.push_back(std::bit_cast<std::array<std::uint8_t, sizeof(ShapeVertex)>>(v));
+  }
+  out.indices = l.indices;
+  for (const Matrix4& m : l.transforms) out.transforms.push_back(std::bit_cast<std::array<std::uint32_t, 16>>(m.m));
+  for (const DrawCommand& c : l.commands) {
+    // Field by field: the union's padding is not part of what is drawn.
+    std::array<std::uint8_t, sizeof(DrawCommand)> b{};
+    const std::uint32_t fields[] = {c.tag, c.batch.clip_x, c.batch.clip_y, c.batch.clip_w, c.batch.clip_h,
+                                    c.batch.first, c.batch.end, c.batch.texture, c.batch.transform,
+                                    static_cast<std::uint32_t>(c.batch.blend)};
+    std::memcpy(b.data(), fields, sizeof(fields));
+    out.commands.push_back(b);
+  }
+  out.transform = l.transform;
+  return out;
+}
+
+// Pooled meshes replay exactly as the same meshes held apart: on the list
+// under each kind of offset and outer transform, and inside a recording.
+TEST_F(DrawingTest, PooledMeshesReplayAsTheMeshesTheyHold) {
+  std::vector<ShapeMesh> apart{one_vertex_mesh(1, 1), {}, one_vertex_mesh(QUIET_NAN, -0.0f)};
+  apart[1].vertices = {{2, 3, 0.5f, 0.25f, 1, 9, 8, 7, 6}, {-0.0f, QUIET_NAN, 0, 0, 0, 1, 1, 1, 1}};  // no indices
+  apart.push_back(record(draw_sample).front());
+  std::vector<ShapeVertex> vertex_pool{{7, 7, 7, 7, 7, 7, 7, 7, 7}};  // a run before the first mesh
+  std::vector<std::uint16_t> index_pool{5, 5};
+  std::vector<PooledMesh> pooled;
+  for (const ShapeMesh& m : apart) {
+    pooled.push_back({vertex_pool.size(), m.vertices.size(), index_pool.size(), m.indices.size()});
+    vertex_pool.insert(vertex_pool.end(), m.vertices.begin(), m.vertices.end());
+    index_pool.insert(index_pool.end(), m.indices.begin(), m.indices.end());
+  }
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    float x, y;
+    bool scaled_outer;  // replayed under a transform that is not the identity
+    bool recording;
+  };
+  const Case cases[] = {
+      {"at an offset", 30, -4, false, false},
+      {"at negative zero", -0.0f, -0.0f, false, false},
+      {"at NaN", QUIET_NAN, 2, false, false},
+      {"at infinity", inf, -inf, false, false},
+      {"under an outer transform", 30, QUIET_NAN, true, false},
+      {"into a recording", 30, -4, false, true},
+      {"into a recording at NaN", QUIET_NAN, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto draw = [&](bool from_pools) {
+      clear_shape_list(list());
+      fill_rect(0, 0, 1, 1, WHITE);
+      if (c.scaled_outer) {
+        list().transforms.push_back(Matrix4::scaling(2, 3, 1));
+        list().transform = 1;
+      }
+      ShapeRecording previous;
+      if (c.recording) previous = swap_recording(std::vector<ShapeMesh>{});
+      if (from_pools) {
+        draw_pooled_meshes_at(vertex_pool, index_pool, pooled, c.x, c.y);
+      } else {
+        draw_meshes_at(apart, c.x, c.y);
+      }
+      std::vector<ShapeMesh> recorded;
+      if (c.recording) recorded = *swap_recording(std::move(previous));
+      return std::pair{list_bytes(list()), recorded};
+    };
+    const auto [apart_list, apart_recorded] = draw(false);
+    const auto [pooled_list, pooled_recorded] = draw(true);
+    EXPECT_EQ(pooled_list, apart_list);
+    // Behind the rect, only the meshes with indices put their vertices in.
+    EXPECT_EQ(apart_list.vertices.size(), c.recording ? 4u : 4u + 1u + 1u + apart[3].vertices.size());
+    ASSERT_EQ(pooled_recorded.size(), apart_recorded.size());
+    for (std::size_t m = 0; m < apart_recorded.size(); ++m) {
+      ASSERT_EQ(pooled_recorded[m].vertices.size(), apart_recorded[m].vertices.size());
+      for (std::size_t v = 0; v < apart_recorded[m].vertices.size(); ++v) {
+        EXPECT_TRUE(same_vertex(pooled_recorded[m].vertices[v], apart_recorded[m].vertices[v])) << m << " " << v;
+      }
+      EXPECT_EQ(pooled_recorded[m].indices, apart_recorded[m].indices);
+    }
+  }
+  // Nothing to replay pushes no transform either.
+  clear_shape_list(list());
+  draw_pooled_meshes_at(vertex_pool, index_pool, {}, 1, 1);
+  EXPECT_EQ(list().transforms.size(), 1u);
 }
 
 TEST(MeshesEqual, ComparesPositionsColoursAndIndicesAcrossMeshBoundaries) {

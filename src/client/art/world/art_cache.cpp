@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "base/invariant.hpp"
@@ -61,6 +63,65 @@ std::optional<std::vector<shapes::ShapeMesh>> record_once(const SceneView& view,
   return record_merged([&] { drawing.draw(drawing.context, at_zero, time); });
 }
 
+// Appends a recording's meshes to the pools and points the entry at them.
+void pool_meshes(ArtCachePools& pools, ArtCacheEntry& entry, std::span<const shapes::ShapeMesh> meshes) {
+  entry.recorded = true;
+  entry.mesh_first = pools.meshes.size();
+  entry.mesh_count = meshes.size();
+  for (const shapes::ShapeMesh& m : meshes) {
+    pools.meshes.push_back({pools.vertices.size(), m.vertices.size(), pools.indices.size(), m.indices.size()});
+    pools.vertices.insert(pools.vertices.end(), m.vertices.begin(), m.vertices.end());
+    pools.indices.insert(pools.indices.end(), m.indices.begin(), m.indices.end());
+  }
+}
+
+void clear_pools(ArtCachePools& pools) {
+  pools.vertices.clear();
+  pools.indices.clear();
+  pools.meshes.clear();
+  pools.dead_vertices = 0;
+  pools.dead_meshes = 0;
+}
+
+// Moves the live entries' runs down over the holes, keeping their order.
+void pack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
+  pools.order.clear();
+  entries.for_each([&pools](ArtCacheEntry& entry) {
+    if (entry.recorded) pools.order.push_back(&entry);
+  });
+  std::sort(pools.order.begin(), pools.order.end(),
+            [](const ArtCacheEntry* a, const ArtCacheEntry* b) { return a->mesh_first < b->mesh_first; });
+  std::size_t meshes = 0;
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+  // Every run moves to where it already is or lower, so copying forwards
+  // never overwrites what is still to be moved.
+  for (ArtCacheEntry* entry : pools.order) {
+    const std::size_t first = meshes;
+    for (std::size_t i = 0; i < entry->mesh_count; ++i) {
+      shapes::PooledMesh m = pools.meshes[entry->mesh_first + i];
+      const auto v = pools.vertices.begin() + static_cast<std::ptrdiff_t>(m.vertex_first);
+      const auto x = pools.indices.begin() + static_cast<std::ptrdiff_t>(m.index_first);
+      std::copy(v, v + static_cast<std::ptrdiff_t>(m.vertex_count),
+                pools.vertices.begin() + static_cast<std::ptrdiff_t>(vertices));
+      std::copy(x, x + static_cast<std::ptrdiff_t>(m.index_count),
+                pools.indices.begin() + static_cast<std::ptrdiff_t>(indices));
+      m.vertex_first = vertices;
+      m.index_first = indices;
+      pools.meshes[meshes++] = m;
+      vertices += m.vertex_count;
+      indices += m.index_count;
+    }
+    entry->mesh_first = first;
+  }
+  pools.order.clear();
+  pools.meshes.resize(meshes);
+  pools.vertices.resize(vertices);
+  pools.indices.resize(indices);
+  pools.dead_vertices = 0;
+  pools.dead_meshes = 0;
+}
+
 bool same_view(const ArtCache& c, std::uint64_t stamp, const SceneView& v) {
   return c.valid && c.stamp == stamp && c.origin_x == v.origin_x && c.origin_y == v.origin_y &&
          c.tile_size_bits == std::bit_cast<std::uint32_t>(v.tile_size) && c.level == v.level;
@@ -111,10 +172,50 @@ ArtCacheBorrow::ArtCacheBorrow() : cache_(cell().cache) {
 
 ArtCacheBorrow::~ArtCacheBorrow() { cell().borrowed = false; }
 
-ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key) {
-  const auto it = entries.find(key);
-  return it == entries.end() ? nullptr : &it->second;
+ArtCacheEntry* ArtCacheMap::find(const ArtCacheKey& key) {
+  if (size_ == 0) return nullptr;
+  const std::uint64_t hash = hasher_(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (!s.used) return nullptr;
+    if (s.hash == hash && s.key == key) return &s.entry;
+  }
 }
+
+ArtCacheMap::Slot& ArtCacheMap::place(std::uint64_t hash) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].used) i = (i + 1) & mask;
+  return slots_[i];
+}
+
+ArtCacheEntry& ArtCacheMap::insert(const ArtCacheKey& key, const ArtCacheEntry& entry) {
+  if (2 * (size_ + 1) > slots_.size()) rebuild(std::max<std::size_t>(64, 2 * slots_.size()));
+  const std::uint64_t hash = hasher_(key);
+  Slot& s = place(hash);
+  s = Slot{hash, true, key, entry};
+  ++size_;
+  return s.entry;
+}
+
+void ArtCacheMap::clear() {
+  for (Slot& s : slots_) s.used = false;
+  size_ = 0;
+}
+
+void ArtCacheMap::rebuild(std::size_t capacity) {
+  moving_.clear();
+  for (Slot& s : slots_) {
+    if (s.used) moving_.push_back(s);
+    s.used = false;
+  }
+  if (capacity != slots_.size()) slots_.assign(capacity, Slot{});
+  for (const Slot& s : moving_) place(s.hash) = s;
+  moving_.clear();
+}
+
+ArtCacheEntry* cached_art_meshes(ArtCacheMap& entries, const ArtCacheKey& key) { return entries.find(key); }
 
 void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp, const SceneView& view, float time,
                      ArtDrawing drawing) {
@@ -128,6 +229,7 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
     ArtCache& cache = borrow.cache();
     if (!same_view(cache, *stamp, view)) {
       cache.entries.clear();
+      clear_pools(cache.pools);
       cache.oldest_use = std::numeric_limits<float>::infinity();
       cache.stamp = *stamp;
       cache.origin_x = view.origin_x;
@@ -143,14 +245,17 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
       std::optional<std::vector<shapes::ShapeMesh>> first = record_once(view, ART_RECORD_TIMES[0], drawing);
       std::optional<std::vector<shapes::ShapeMesh>> second = record_once(view, ART_RECORD_TIMES[1], drawing);
       ArtCacheEntry made;
-      if (first && second && shapes::meshes_equal(*first, *second)) made.meshes = std::move(first);
+      if (first && second && shapes::meshes_equal(*first, *second)) pool_meshes(cache.pools, made, *first);
       made.last_use = time;
-      entry = &cache.entries.insert_or_assign(key, std::move(made)).first->second;
+      entry = &cache.entries.insert(key, made);
     }
     entry->last_use = time;
     if (std::isnan(time) || time < cache.oldest_use) cache.oldest_use = time;
-    if (entry->meshes) {
-      shapes::draw_meshes_at(*entry->meshes, view.offset_x, view.offset_y);
+    if (entry->recorded) {
+      const ArtCachePools& pools = cache.pools;
+      shapes::draw_pooled_meshes_at(pools.vertices, pools.indices,
+                                    std::span(pools.meshes).subspan(entry->mesh_first, entry->mesh_count),
+                                    view.offset_x, view.offset_y);
     } else {
       live = true;
     }
@@ -164,13 +269,26 @@ void evict_art_cache(float time) {
   // Every entry was used at the oldest use or later: none is due yet.
   if (time - cache.oldest_use < 2.0f) return;
   float oldest = std::numeric_limits<float>::infinity();
-  std::erase_if(cache.entries, [time, &oldest](const auto& slot) {
-    const float age = time - slot.second.last_use;
+  ArtCachePools& pools = cache.pools;
+  cache.entries.erase_if([time, &oldest, &pools](const ArtCacheEntry& entry) {
+    const float age = time - entry.last_use;
     const bool due = std::isnan(age) || age >= 2.0f;
-    if (!due) oldest = std::min(oldest, slot.second.last_use);
+    if (!due) oldest = std::min(oldest, entry.last_use);
+    if (due && entry.recorded) {
+      pools.dead_meshes += entry.mesh_count;
+      for (std::size_t i = 0; i < entry.mesh_count; ++i) {
+        pools.dead_vertices += pools.meshes[entry.mesh_first + i].vertex_count;
+      }
+    }
     return due;
   });
   cache.oldest_use = oldest;
+  if (cache.entries.empty()) {
+    clear_pools(pools);
+  } else if (pools.dead_vertices > pools.vertices.size() - pools.dead_vertices ||
+             pools.dead_meshes > pools.meshes.size() - pools.dead_meshes) {
+    pack_pools(cache.entries, pools);
+  }
 }
 
 std::size_t art_cache_size() {

@@ -4,11 +4,11 @@
 // complete and equal is it replayed, else it is marked to be drawn live.
 // One cache per thread, borrowed for one lookup-and-draw at a time.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "client/art/world/scene.hpp"
 #include "game/state/map.hpp"
 #include "shapes/list.hpp"
+#include "shapes/recording.hpp"
 
 namespace dm::client {
 
@@ -79,11 +80,75 @@ struct ArtCacheKeyHash {
 };
 
 struct ArtCacheEntry {
-  std::optional<std::vector<shapes::ShapeMesh>> meshes;  // absent: drawn live every time
+  bool recorded = false;  // false: drawn live every time
+  // Its meshes, meshes[mesh_first, mesh_first + mesh_count) of the pools.
+  std::size_t mesh_first = 0;
+  std::size_t mesh_count = 0;
   float last_use = 0.0f;  // scene seconds
 };
 
-using ArtCacheMap = std::unordered_map<ArtCacheKey, ArtCacheEntry, ArtCacheKeyHash>;
+// The cache's entries by key: linear probing over one power-of-two array of
+// slots kept at most half full, so a lookup reads a slot or two of one array
+// instead of a chain of separately allocated nodes. Entry pointers last
+// until the next insert or erase.
+class ArtCacheMap {
+ public:
+  ArtCacheEntry* find(const ArtCacheKey& key);
+  // The key must be absent.
+  ArtCacheEntry& insert(const ArtCacheKey& key, const ArtCacheEntry& entry);
+  void clear();
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  template <class Visit>
+  void for_each(const Visit& visit) {
+    for (Slot& s : slots_) {
+      if (s.used) visit(s.entry);
+    }
+  }
+  // Drops every entry for which `due` holds; the others are placed anew.
+  template <class Due>
+  void erase_if(const Due& due) {
+    bool any = false;
+    for (Slot& s : slots_) {
+      if (s.used && due(static_cast<const ArtCacheEntry&>(s.entry))) {
+        s.used = false;
+        --size_;
+        any = true;
+      }
+    }
+    if (any) rebuild(slots_.size());
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    bool used = false;
+    ArtCacheKey key;
+    ArtCacheEntry entry;
+  };
+  Slot& place(std::uint64_t hash);
+  // Places the used slots anew in a table of `capacity` slots.
+  void rebuild(std::size_t capacity);
+
+  ArtCacheKeyHash hasher_;
+  std::vector<Slot> slots_;
+  std::vector<Slot> moving_;  // the survivors while they are placed anew
+  std::size_t size_ = 0;
+};
+
+// Every recording's vertices and indices, held end to end in the order they
+// were recorded (close to the order a frame draws them), so that a frame
+// reads them as one sweep. Evicted entries leave their runs behind until
+// they outweigh the live ones; then the live runs are moved down in place.
+struct ArtCachePools {
+  std::vector<shapes::ShapeVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  std::vector<shapes::PooledMesh> meshes;
+  std::size_t dead_vertices = 0;
+  std::size_t dead_meshes = 0;
+  std::vector<ArtCacheEntry*> order;  // reused by the packing
+};
 
 struct ArtCache {
   bool valid = false;
@@ -95,6 +160,7 @@ struct ArtCache {
   std::uint32_t tile_size_bits = 0;
   std::uint16_t level = 0;
   ArtCacheMap entries;
+  ArtCachePools pools;
   // No entry was last used before this (infinite while empty, NaN after a
   // NaN time), so eviction need not look while it is under 2 seconds old.
   float oldest_use = std::numeric_limits<float>::infinity();

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "shapes/prims.hpp"
 #include "shapes/recording.hpp"
@@ -178,6 +184,114 @@ TEST_F(ArtCacheTest, EvictionDropsWhatIsDueWhateverTheOrderOfTimes) {
       }
       evict_art_cache(step.time);
       EXPECT_EQ(art_cache_size(), step.left) << "at " << step.time;
+    }
+  }
+}
+
+// Hundreds of keys through the table's growth and through evictions of
+// scattered subsets: the cache holds exactly what a plain model of last uses
+// says, and a key it holds replays without being drawn again.
+TEST_F(ArtCacheTest, ManyKeysAreKeptAndDroppedAsTheirLastUsesSay) {
+  const Picture still;
+  std::map<std::uint32_t, float> model;  // index -> last use
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  float time = 0.0f;
+  for (int round = 0; round < 40; ++round) {
+    time += 0.5f;
+    for (int k = 0; k < 60; ++k) {
+      const std::uint32_t index = next() % 500;
+      const int before = still.drawn;
+      draw(still, time, 9, index);
+      EXPECT_EQ(still.drawn - before, model.contains(index) ? 0 : 2) << index;
+      model[index] = time;
+    }
+    if (round % 3 == 2) {
+      evict_art_cache(time);
+      std::erase_if(model, [time](const auto& e) { return time - e.second >= 2.0f; });
+      EXPECT_EQ(art_cache_size(), model.size());
+    }
+  }
+}
+
+// A picture of its own for each number, with a vertex count of its own.
+struct Numbered {
+  std::uint32_t n = 0;
+  mutable int drawn = 0;
+  void operator()(const SceneView& v, float) const {
+    ++drawn;
+    const float f = static_cast<float>(n);
+    shapes::fill_rect(tile_left(v, 3) + f, tile_top(v, 4), 4 + f, 2 + f, shapes::Colour{f / 16.0f, 0.5f, 0.5f, 1});
+    if (n % 2 == 1) shapes::fill_circle(tile_left(v, 3), tile_top(v, 4), 3 + f, GREY);
+  }
+};
+
+// What one replay put in the list, as bytes.
+struct Replayed {
+  std::vector<std::array<std::uint8_t, sizeof(shapes::ShapeVertex)>> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<std::array<std::uint32_t, 4>> batches;  // first, end, transform, texture
+  std::vector<std::array<std::uint32_t, 16>> transforms;
+  friend bool operator==(const Replayed&, const Replayed&) = default;
+};
+
+Replayed replayed_list() {
+  const shapes::ShapeList& list = shapes::shape_list();
+  Replayed out;
+  for (const shapes::ShapeVertex& v : list.vertices) {
+    out.vertices.push_back(std::bit_cast<std::array<std::uint8_t, sizeof(shapes::ShapeVertex)>>(v));
+  }
+  out.indices = list.indices;
+  for (const shapes::DrawCommand& c : list.commands) {
+    out.batches.push_back({c.batch.first, c.batch.end, c.batch.transform, c.batch.texture});
+  }
+  for (const shapes::Matrix4& m : list.transforms) {
+    out.transforms.push_back(std::bit_cast<std::array<std::uint32_t, 16>>(m.m));
+  }
+  return out;
+}
+
+// Evictions leave holes in the shared store until it is packed again; the
+// pictures kept must replay the same bytes after each packing, whatever
+// order they were last drawn in, and the ones dropped are recorded anew.
+TEST_F(ArtCacheTest, PackingTheStoreKeepsWhatEachPictureReplays) {
+  std::vector<Numbered> pictures(6);
+  for (std::uint32_t n = 0; n < pictures.size(); ++n) pictures[n].n = n;
+  const auto draw_at = [this, &pictures](std::uint32_t n, float time) {
+    shapes::clear_shape_list(shapes::shape_list());
+    draw_cached_art(StoneArtKey{game::Tile{3, 4, 1}, n}, 9, view, time, pictures[n]);
+  };
+  std::vector<Replayed> first(pictures.size());
+  for (std::uint32_t n = 0; n < pictures.size(); ++n) {
+    draw_at(n, 10.0f);
+    first[n] = replayed_list();
+  }
+  struct Round {
+    const char* name;
+    std::vector<std::uint32_t> kept;  // drawn again, in this order, at `use`
+    float use;
+    float evict;  // 2 seconds after the others' last use, less after the kept ones'
+  };
+  const Round rounds[] = {
+      {"two of six kept", {4, 1}, 11.5f, 13.4f},
+      {"the order turned round", {1, 4}, 14.0f, 15.9f},
+      {"one kept", {4}, 16.5f, 18.4f},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.name);
+    for (const std::uint32_t n : r.kept) draw_at(n, r.use);
+    evict_art_cache(r.evict);
+    EXPECT_EQ(art_cache_size(), r.kept.size());
+    for (std::uint32_t n = 0; n < pictures.size(); ++n) {
+      SCOPED_TRACE(n);
+      const int before = pictures[n].drawn;
+      const bool kept = std::find(r.kept.begin(), r.kept.end(), n) != r.kept.end();
+      draw_at(n, r.evict);
+      EXPECT_EQ(pictures[n].drawn, before + (kept ? 0 : 2));
+      EXPECT_EQ(replayed_list(), first[n]);
     }
   }
 }

@@ -72,9 +72,22 @@ namespace {
 struct ListSlots {
   ShapeList current;
   std::optional<ShapeList> spare;
+  ~ListSlots();
 };
 
-ListSlots& list_slots() { return PerThread<ListSlots>::get(); }
+// The thread's slots once made, so that nearly every look-up (one for each
+// drawing operation) is one load. Cleared as they are destroyed: a later
+// look-up goes through PerThread again and stops there.
+constinit thread_local ListSlots* made_list_slots = nullptr;
+
+ListSlots::~ListSlots() { made_list_slots = nullptr; }
+
+ListSlots& list_slots() {
+  if (ListSlots* made = made_list_slots) [[likely]] return *made;
+  ListSlots& slots = PerThread<ListSlots>::get();
+  made_list_slots = &slots;
+  return slots;
+}
 
 }  // namespace
 

@@ -2,11 +2,20 @@
 // The frame's display list: coloured triangles and textured quads grouped
 // into draw batches, plus the value types every drawing layer shares.
 // All of it is per thread; only the user-interface thread's list is rendered.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <span>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "base/invariant.hpp"
 
 namespace dm::shapes {
 
@@ -54,6 +63,147 @@ static_assert(offsetof(ShapeVertex, r) == 20);
 struct ShapeMesh {
   std::vector<ShapeVertex> vertices;
   std::vector<std::uint16_t> indices;
+};
+
+// A list's growable array, with the few members of std::vector its users
+// need. Growing leaves the new slots unwritten instead of zeroing them, as
+// every writer fills each slot it asks for, and the common growth (room
+// left) is a few inline instructions. Only for implicit-lifetime element
+// types, whose objects the allocation itself creates.
+template <class T>
+class ListBuffer {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  using value_type = T;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = T&;
+  using const_reference = const T&;
+  using pointer = T*;
+  using const_pointer = const T*;
+  using iterator = T*;
+  using const_iterator = const T*;
+
+  ListBuffer() = default;
+  ListBuffer(const ListBuffer& other) { insert(end(), other.begin(), other.end()); }
+  ListBuffer(ListBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  ListBuffer& operator=(const ListBuffer& other) {
+    if (this != &other) assign(other.begin(), other.end());
+    return *this;
+  }
+  ListBuffer& operator=(ListBuffer&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+  }
+  ~ListBuffer() { release(); }
+
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  std::size_t capacity() const noexcept { return capacity_; }
+  T* data() noexcept { return data_; }
+  const T* data() const noexcept { return data_; }
+  T* begin() noexcept { return data_; }
+  T* end() noexcept { return data_ + size_; }
+  const T* begin() const noexcept { return data_; }
+  const T* end() const noexcept { return data_ + size_; }
+  const T* cbegin() const noexcept { return data_; }
+  const T* cend() const noexcept { return data_ + size_; }
+  T& operator[](std::size_t i) noexcept { return data_[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+  T& front() noexcept { return data_[0]; }
+  const T& front() const noexcept { return data_[0]; }
+  T& back() noexcept { return data_[size_ - 1]; }
+  const T& back() const noexcept { return data_[size_ - 1]; }
+
+  // Whether the contents are these, element by element.
+  friend bool operator==(const ListBuffer& a, const std::vector<T>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+  // n more slots at the end, unwritten; returns the first.
+  [[gnu::always_inline]] T* grow(std::size_t n) {
+    if (n > capacity_ - size_) grow_storage(size_ + checked_room(n));
+    T* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
+  // Slots past the old size are left unwritten.
+  void resize(std::size_t n) {
+    if (n > size_) {
+      grow(n - size_);
+    } else {
+      size_ = n;
+    }
+  }
+  void reserve(std::size_t n) {
+    if (n > capacity_) move_to(n);
+  }
+  void clear() noexcept { size_ = 0; }
+  void push_back(const T& value) {
+    const T copy = value;  // `value` may live in this buffer
+    *grow(1) = copy;
+  }
+  void pop_back() noexcept { --size_; }
+
+  // Only at the end. The range may lie in this buffer: a move to larger
+  // storage copies it before the old storage is freed.
+  template <class It>
+  void insert(const T* at, It first, It last) {
+    base::require(at == end(), "a list buffer inserts only at its end");
+    const auto n = static_cast<std::size_t>(std::distance(first, last));
+    if (n > capacity_ - size_) {
+      const std::size_t wanted = size_ + checked_room(n);
+      const std::size_t room = std::max(wanted, 2 * capacity_);
+      T* fresh = std::allocator<T>{}.allocate(room);
+      if (size_ != 0) std::memcpy(fresh, data_, size_ * sizeof(T));
+      std::copy(first, last, fresh + size_);
+      release();
+      data_ = fresh;
+      capacity_ = room;
+    } else {
+      std::copy(first, last, data_ + size_);
+    }
+    size_ += n;
+  }
+  template <class It>
+  void assign(It first, It last) {
+    ListBuffer fresh;
+    fresh.insert(fresh.end(), first, last);
+    *this = std::move(fresh);
+  }
+
+ private:
+  std::size_t checked_room(std::size_t n) const {
+    if (n > std::size_t{PTRDIFF_MAX} / sizeof(T) - size_) throw std::length_error("ListBuffer too long");
+    return n;
+  }
+  // To at least `wanted` slots, doubling so that growth stays amortised;
+  // out of line, so that grow stays small where it is inlined.
+  [[gnu::noinline]] void grow_storage(std::size_t wanted) { move_to(std::max(wanted, 2 * capacity_)); }
+  void move_to(std::size_t room) {
+    T* fresh = std::allocator<T>{}.allocate(room);
+    if (size_ != 0) std::memcpy(fresh, data_, size_ * sizeof(T));
+    release();
+    data_ = fresh;
+    capacity_ = room;
+  }
+  void release() noexcept {
+    if (data_) std::allocator<T>{}.deallocate(data_, capacity_);
+    data_ = nullptr;
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 // Names a texture or render target known to the renderer; 0 is its white texel.
@@ -116,8 +266,8 @@ struct ListClip {
 };
 
 struct ShapeList {
-  std::vector<ShapeVertex> vertices;
-  std::vector<std::uint32_t> indices;        // base vertex already added
+  ListBuffer<ShapeVertex> vertices;
+  ListBuffer<std::uint32_t> indices;  // base vertex already added
   std::vector<Matrix4> transforms{Matrix4::identity()};  // never empty
   std::vector<DrawCommand> commands;
   // The drawing state copied into every new batch.

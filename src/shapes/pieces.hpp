@@ -3,7 +3,9 @@
 // stroke operations: one place for each piece's vertices and index order.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/angles.hpp"
 #include "shapes/emit.hpp"
@@ -71,27 +73,60 @@ void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba
   for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
 }
 
+// A fan's index order past its first vertex, for up to 255 sides: triangle
+// k is (0, k + 1, k + 2). One table, so the indices are a vector add.
+inline constexpr auto FAN_ORDER = [] {
+  std::array<std::uint32_t, 3 * 255> order{};
+  for (std::uint32_t k = 0; k < 255; ++k) {
+    order[3 * k] = 0;
+    order[3 * k + 1] = k + 1;
+    order[3 * k + 2] = k + 2;
+  }
+  return order;
+}();
+
+// The fan of a regular polygon from a unit circle table: the centre, the
+// rim and the rim's first point again, so the rim closes exactly.
+template <class I>
+void put_table_fan(ShapeVertex* __restrict v, I* __restrict out, I base, float cx, float cy, float radius,
+                   const Point* __restrict t, unsigned sides, Rgba rgba) {
+  v[0] = vertex(cx, cy, 0, 0, rgba);
+  for (unsigned i = 0; i < sides; ++i) {
+    const Point p = t[i];
+    ShapeVertex& w = v[1 + i];
+    w.x = cx + radius * p.x;
+    w.y = cy + radius * p.y;
+    w.z = 0.0f;
+    // u and v side by side, as one store.
+    std::memcpy(reinterpret_cast<unsigned char*>(&w) + offsetof(ShapeVertex, u), &p, sizeof p);
+    w.r = rgba.r;
+    w.g = rgba.g;
+    w.b = rgba.b;
+    w.a = rgba.a;
+  }
+  v[1 + sides] = v[1];
+  const std::uint32_t* order = FAN_ORDER.data();
+  for (unsigned k = 0; k < 3 * sides; ++k) out[k] = static_cast<I>(base + order[k]);
+}
+
 // sides + 2 vertices, 3 x sides indices.
 template <class I>
 void put_regular_polygon(ShapeVertex* v, I* out, I base, float cx, float cy, float radius, std::uint8_t sides,
                          float rotation_degrees, Rgba rgba) {
-  const UnitCircleTable* table = rotation_degrees == 0.0f ? unit_circle_table(sides) : nullptr;
+  if (rotation_degrees == 0.0f) {
+    if (const UnitCircleTable* table = unit_circle_table(sides)) {
+      put_table_fan(v, out, base, cx, cy, radius, table->points.data(), sides, rgba);
+      return;
+    }
+  }
   v[0] = vertex(cx, cy, 0, 0, rgba);
-  if (table) {
-    const Point* t = table->points.data();
-    for (unsigned i = 0; i < sides; ++i) {
-      v[1 + i] = vertex(cx + radius * t[i].x, cy + radius * t[i].y, t[i].x, t[i].y, rgba);
-    }
-    v[1 + sides] = v[1];  // the rim closes exactly, on the first point rather than the table's last
-  } else {
-    for (unsigned i = 0; i <= sides; ++i) {
-      const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
-      const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * base::PI * 2.0f;
-      const float theta = turn + rotation_degrees * base::DEGREE;
-      const float c = std::cos(theta);
-      const float s = std::sin(theta);
-      v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
-    }
+  for (unsigned i = 0; i <= sides; ++i) {
+    const unsigned k = i == sides ? 0 : i;  // the rim closes exactly
+    const float turn = k == 0 ? 0.0f : (static_cast<float>(k) / static_cast<float>(sides)) * base::PI * 2.0f;
+    const float theta = turn + rotation_degrees * base::DEGREE;
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    v[1 + i] = vertex(cx + radius * c, cy + radius * s, c, s, rgba);
   }
   for (unsigned i = 0; i < sides; ++i) {
     out[3 * i] = base;

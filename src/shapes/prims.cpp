@@ -20,7 +20,6 @@ using namespace pieces;
 struct Scratch {
   ShapeMesh mesh;
   bool held = false;
-  StagedGeometry staged;
 };
 
 Scratch& scratch() { return PerThread<Scratch>::get(); }
@@ -44,19 +43,23 @@ void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) 
 }  // namespace
 
 const UnitCircleTable* unit_circle_table(std::uint32_t sides) {
-  static const UnitCircleTable t8 = make_table(8);
-  static const UnitCircleTable t14 = make_table(14);
-  static const UnitCircleTable t20 = make_table(20);
-  static const UnitCircleTable t72 = [] {
-    UnitCircleTable t = make_table(72);
-    t.points[72] = {1.0f, 1.7484555e-7f};
-    return t;
-  }();
+  // Built together, so a look-up passes one guard.
+  struct Tables {
+    UnitCircleTable t8 = make_table(8);
+    UnitCircleTable t14 = make_table(14);
+    UnitCircleTable t20 = make_table(20);
+    UnitCircleTable t72 = [] {
+      UnitCircleTable t = make_table(72);
+      t.points[72] = {1.0f, 1.7484555e-7f};
+      return t;
+    }();
+  };
+  static const Tables tables;
   switch (sides) {
-    case 8: return &t8;
-    case 14: return &t14;
-    case 20: return &t20;
-    case 72: return &t72;
+    case 8: return &tables.t8;
+    case 14: return &tables.t14;
+    case 20: return &tables.t20;
+    case 72: return &tables.t72;
     default: return nullptr;
   }
 }
@@ -72,12 +75,6 @@ ScratchMesh::ScratchMesh() : mesh_(scratch().mesh) {
 ScratchMesh::~ScratchMesh() { scratch().held = false; }
 
 bool scratch_mesh_held() { return scratch().held; }
-
-StagedGeometry& staged_geometry() {
-  Scratch& s = scratch();
-  base::require(!s.held, "no drawing operation runs inside another's use of the scratch mesh");
-  return s.staged;
-}
 
 void ScratchMesh::push() {
   push_mesh(mesh_);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "drawing_fixture.hpp"
 #include "shapes/prims.hpp"
@@ -152,6 +154,54 @@ TEST_F(DrawingTest, TakeAndRecycleKeepCapacity) {
   EXPECT_EQ(now.vertices.capacity(), vertex_capacity);
   EXPECT_EQ(now.indices.capacity(), index_capacity);
   EXPECT_EQ(now.commands.capacity(), command_capacity);
+}
+
+// The list's storage: growth keeps what was written, a range taken from the
+// buffer itself survives the move to larger storage, and copies are apart.
+TEST(ListBuffer, KeepsItsContentsThroughGrowthAndSelfReferences) {
+  ListBuffer<std::uint32_t> b;
+  std::vector<std::uint32_t> expected;
+  const auto fill_up = [&] {
+    while (b.size() < b.capacity()) {
+      b.push_back(static_cast<std::uint32_t>(b.size()));
+      expected.push_back(static_cast<std::uint32_t>(expected.size()));
+    }
+  };
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    b.push_back(i);
+    expected.push_back(i);
+  }
+  // Full each time: every one of these moves the storage while it reads
+  // from the old one.
+  fill_up();
+  b.push_back(b.front());
+  expected.push_back(expected.front());
+  fill_up();
+  b.insert(b.end(), b.begin(), b.begin() + 3);
+  expected.insert(expected.end(), {expected[0], expected[1], expected[2]});
+  fill_up();
+  b.insert(b.end(), b.begin(), b.end());
+  const std::vector<std::uint32_t> once = expected;
+  expected.insert(expected.end(), once.begin(), once.end());
+  EXPECT_EQ(b, expected);
+
+  // Shrinking and growing again keeps the prefix; grow hands out the slots
+  // right after it.
+  b.resize(3);
+  std::uint32_t* at = b.grow(2);
+  EXPECT_EQ(at, b.data() + 3);
+  at[0] = 7;
+  at[1] = 8;
+  EXPECT_EQ(b, (std::vector<std::uint32_t>{0, 1, 2, 7, 8}));
+
+  const ListBuffer<std::uint32_t> copy = b;
+  b[0] = 99;
+  EXPECT_EQ(copy, (std::vector<std::uint32_t>{0, 1, 2, 7, 8}));
+  ListBuffer<std::uint32_t> moved = std::move(b);
+  EXPECT_EQ(moved, (std::vector<std::uint32_t>{99, 1, 2, 7, 8}));
+  b = copy;
+  b.assign(b.begin() + 1, b.end());
+  EXPECT_EQ(b, (std::vector<std::uint32_t>{1, 2, 7, 8}));
 }
 
 TEST(Matrix4, ProductAppliesTheRightFactorFirst) {

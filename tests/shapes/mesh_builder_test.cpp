@@ -178,13 +178,13 @@ TEST_F(DrawingTest, ConsolidatedRecordingDrawsTheSameShapes) {
   // Replayed at an offset, both draw the same list: same vertices, same
   // indices once widened, one transform each.
   draw_meshes_at(recorded, 3, 4);
-  const std::vector<ShapeVertex> direct_vertices = list().vertices;
-  const std::vector<std::uint32_t> direct_indices = list().indices;
+  const std::vector<ShapeVertex> direct_vertices(list().vertices.begin(), list().vertices.end());
+  const std::vector<std::uint32_t> direct_indices(list().indices.begin(), list().indices.end());
   clear_shape_list(list());
   draw_meshes_at(*b.meshes, 3, 4);
   EXPECT_EQ(list().indices, direct_indices);
   ASSERT_EQ(list().vertices.size(), direct_vertices.size());
-  ShapeMesh a{direct_vertices, {}}, c{list().vertices, {}};
+  ShapeMesh a{direct_vertices, {}}, c{{list().vertices.begin(), list().vertices.end()}, {}};
   EXPECT_TRUE(meshes_equal(std::span(&a, 1), std::span(&c, 1)));
   EXPECT_EQ(list().commands.size(), 1u);
   EXPECT_EQ(list().transforms.back(), Matrix4::translation(3, 4, 0));

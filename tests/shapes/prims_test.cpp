@@ -89,7 +89,7 @@ TEST_F(DrawingTest, ZeroWidthLineLiesOnItsSegment) {
 
 TEST_F(DrawingTest, LineQuadIsCentredOnTheSegment) {
   draw_line(0, 0, 10, 0, 4, {1, 0, 0, 1});
-  const std::vector<ShapeVertex>& v = list().vertices;
+  const auto& v = list().vertices;
   const float expected[4][2] = {{0, 2}, {0, -2}, {10, 2}, {10, -2}};
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(v[k].x, expected[k][0]);
@@ -134,7 +134,7 @@ TEST(UnitCircleTables, HoldSidesPlusOnePoints) {
 
 TEST_F(DrawingTest, RoundedRectRadiusIsHeldToHalfTheSides) {
   fill_rounded_rect({0, 0, 100, 20}, 50, WHITE);
-  const std::vector<ShapeVertex>& v = list().vertices;
+  const auto& v = list().vertices;
   // The first rectangle spans x + r .. x + w - r; the side ones have height 0.
   EXPECT_EQ(v[0].x, 10.0f);
   EXPECT_EQ(v[1].x, 90.0f);
@@ -173,7 +173,7 @@ TEST(RoundedOutline, StartsAtTheTopRightCornerAndCloses) {
 
 TEST_F(DrawingTest, DashesRunFromTheTopRightCorner) {
   draw_dashed_rounded_rect({0, 0, 20, 20}, 0, 2, WHITE);
-  const std::vector<ShapeVertex>& v = list().vertices;
+  const auto& v = list().vertices;
   // Twelve straight dashes of 4 and gaps of 3 on the perimeter of 80, the
   // last cut at the start.
   ASSERT_EQ(v.size(), 48u);
@@ -213,7 +213,7 @@ TEST_F(DrawingTest, LongInputsSplitInsteadOfWrappingIndices) {
   for (std::size_t i = 0; i < line.size(); ++i) line[i] = {static_cast<float>(i), 0};
   stroke_polyline(line, 2, WHITE);
   EXPECT_EQ(list().indices.size(), 6 * (line.size() - 1));
-  const std::vector<ShapeVertex>& v = list().vertices;
+  const auto& v = list().vertices;
   for (std::size_t t = 0; t < list().indices.size(); t += 3) {
     const float x0 = v[list().indices[t]].x;
     for (int k = 1; k < 3; ++k) ASSERT_LE(std::abs(v[list().indices[t + k]].x - x0), 1.0f) << t;

@@ -192,8 +192,8 @@ TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
     clear_shape_list(list());
     fill_rect(0, 0, 1, 1, WHITE);
     c.draw();
-    const std::vector<ShapeVertex> direct_vertices = list().vertices;
-    const std::vector<std::uint32_t> direct_indices = list().indices;
+    const std::vector<ShapeVertex> direct_vertices(list().vertices.begin(), list().vertices.end());
+    const std::vector<std::uint32_t> direct_indices(list().indices.begin(), list().indices.end());
     ASSERT_EQ(list().commands.size(), 1u);
     EXPECT_EQ(list().commands[0].batch.end, direct_indices.size());
 
@@ -207,6 +207,50 @@ TEST_F(DrawingTest, EveryPrimitiveDrawsOnTheListWhatItRecords) {
     }
     EXPECT_EQ(list().indices, direct_indices);
   }
+}
+
+// A fresh list grows from no storage through many moves to larger storage
+// and past what one u16 mesh holds, in small operations and in long ones
+// that the recording splits at the mesh limit. Its bytes must be the
+// recorded meshes', concatenated here without the list.
+TEST_F(DrawingTest, AGrowingListHoldsTheRecordedBytesAcrossEveryMove) {
+  const auto draw = [] {
+    for (int i = 0; i < 3000; ++i) {
+      const auto x = static_cast<float>(i % 50);
+      const auto y = static_cast<float>(i / 50);
+      const Colour c{0.1f * static_cast<float>(i % 7), 0.5f, QUIET_NAN, 1};
+      fill_rect(x, y, 3, 2, c);
+      fill_circle(x, y, static_cast<float>(1 + i % 20), TINT);
+      draw_rect_outline(x, y, 6, 4, 1.5f, c);
+      draw_line(x, y, x + 7, y + 1, 2, TINT);
+      fill_triangle(x, y, x + 2, y, x, -y, c);
+    }
+    std::vector<Point> line(40000);
+    for (std::size_t i = 0; i < line.size(); ++i) line[i] = {static_cast<float>(i), static_cast<float>(i % 3)};
+    stroke_polyline(line, 2, TINT);
+    fill_polygon_fan(0, -1, line, TINT);
+  };
+  std::vector<ShapeVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (const ShapeMesh& m : record(draw)) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+    for (std::uint16_t i : m.indices) indices.push_back(base + i);
+  }
+  ASSERT_GT(vertices.size(), 4 * std::size_t{65536});
+
+  // The current list is new after the spare has been taken too.
+  take_shape_list();
+  take_shape_list();
+  ASSERT_EQ(list().vertices.capacity(), 0u);
+  draw();
+  ASSERT_EQ(list().vertices.size(), vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    ASSERT_TRUE(same_vertex(list().vertices[i], vertices[i])) << "vertex " << i;
+  }
+  EXPECT_EQ(list().indices, indices);
+  ASSERT_EQ(list().commands.size(), 1u);
+  EXPECT_EQ(list().commands[0].batch.end, indices.size());
 }
 
 TEST_F(DrawingTest, NestedRecordingsKeepTheirOwnMeshes) {

@@ -122,10 +122,10 @@ TEST(GalleryFrames, TheSameTimeGivesTheSamePicture) {
     shapes::ShapeList& list = shapes::shape_list();
     shapes::clear_shape_list(list);
     frame(CAPTURE_TIME);
-    const std::vector<shapes::ShapeVertex> first = list.vertices;
+    const std::vector<shapes::ShapeVertex> first(list.vertices.begin(), list.vertices.end());
     shapes::clear_shape_list(list);
     frame(CAPTURE_TIME);
-    const std::vector<shapes::ShapeVertex> second = list.vertices;
+    const std::vector<shapes::ShapeVertex> second(list.vertices.begin(), list.vertices.end());
     shapes::clear_shape_list(list);
     EXPECT_FALSE(first.empty());
     ASSERT_EQ(first.size(), second.size());

@@ -42,7 +42,8 @@ std::pair<std::vector<shapes::ShapeVertex>, std::vector<std::uint32_t>> frame_sh
   shapes::ShapeList& list = shapes::shape_list();
   shapes::clear_shape_list(list);
   g.frame(t);
-  auto out = std::pair{list.vertices, list.indices};
+  auto out = std::pair{std::vector<shapes::ShapeVertex>(list.vertices.begin(), list.vertices.end()),
+                       std::vector<std::uint32_t>(list.indices.begin(), list.indices.end())};
   shapes::clear_shape_list(list);
   // The texture requests stay queued: a render target is asked for once a
   // thread, so the renderer of a later shot must still receive it.

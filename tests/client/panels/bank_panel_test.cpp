@@ -186,7 +186,8 @@ TEST_F(BankDrawing, EmptyWornSlotShowsItsPlaceholderUnderAVeil) {
   const game::ItemDef* arrows = game::item_by_key("bronze_arrows");
   ASSERT_EQ(arrows, &items::bronze_arrows);
   draw_item_art(item_art_of(*arrows), 100 + 28, 200 + 28 + 2, 56);
-  const std::vector<shapes::ShapeVertex> picture = shapes::shape_list().vertices;
+  const std::vector<shapes::ShapeVertex> picture(shapes::shape_list().vertices.begin(),
+                                                 shapes::shape_list().vertices.end());
   ASSERT_FALSE(picture.empty());
   fresh();
   const shapes::Colour body = palette::PANEL_BODY;

@@ -54,7 +54,7 @@ Drawn draw_into_list(Draw&& draw) {
   shapes::ShapeList& list = shapes::shape_list();
   shapes::clear_shape_list(list);
   draw();
-  Drawn out{list.vertices, list.indices, list.commands};
+  Drawn out{{list.vertices.begin(), list.vertices.end()}, {list.indices.begin(), list.indices.end()}, list.commands};
   shapes::clear_shape_list(list);
   return out;
 }

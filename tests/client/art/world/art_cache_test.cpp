@@ -244,7 +244,7 @@ Replayed replayed_list() {
   for (const shapes::ShapeVertex& v : list.vertices) {
     out.vertices.push_back(std::bit_cast<std::array<std::uint8_t, sizeof(shapes::ShapeVertex)>>(v));
   }
-  out.indices = list.indices;
+  out.indices.assign(list.indices.begin(), list.indices.end());
   for (const shapes::DrawCommand& c : list.commands) {
     out.batches.push_back({c.batch.first, c.batch.end, c.batch.transform, c.batch.texture});
   }

@@ -297,16 +297,5 @@ std::vector<Point> bezier_points(Point p0, Point p1, Point p2, unsigned n) {
   return out;
 }
 
-void bezier_points_into(std::span<Point> out, Point p0, Point p1, Point p2) {
-  if (out.empty()) return;
-  const std::size_t n = out.size() - 1;
-  for (std::size_t i = 0; i <= n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    const float a = (1.0f - t) * (1.0f - t);
-    const float b = t * (1.0f - t);
-    const float c = t * t;
-    out[i] = {a * p0.x + b * (2.0f * p1.x) + c * p2.x, a * p0.y + b * (2.0f * p1.y) + c * p2.y};
-  }
-}
 
 }  // namespace dm::shapes

@@ -58,6 +58,29 @@ constexpr auto POLYLINE_ORDER = [] {
   return order;
 }();
 
+// A pair of vertices per point, two triangles per segment, for n >= 2.
+template <class I>
+[[gnu::always_inline]] inline void put_polyline_strip(ShapeVertex* __restrict v, I* __restrict out, I base,
+                                                      const Point* __restrict q, std::size_t n, float half,
+                                                      const std::array<std::uint8_t, 4>& rgba) {
+  // The ends take their chord from themselves; the rest from both sides.
+  const auto put_pair = [&](std::size_t i, Point o) {
+    const Point p = q[i];
+    v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
+    v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
+  };
+  put_pair(0, chord_offset(q[0], q[1], half));
+  for (std::size_t i = 1; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
+  put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
+  // Segment k is (2k, 2k + 1, 2k + 2), (2k + 1, 2k + 3, 2k + 2).
+  const std::size_t tabled = std::min(n - 1, POLYLINE_TABLE_SEGMENTS);
+  for (std::size_t j = 0; j < 6 * tabled; ++j) out[j] = static_cast<I>(base + POLYLINE_ORDER[j]);
+  out += 6 * tabled;
+  for (auto k = static_cast<unsigned>(tabled); k + 1 < n; ++k) {
+    for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
+  }
+}
+
 }  // namespace
 
 std::array<Point, 21> rounded_outline(const Rect& rect, float radius) {
@@ -89,27 +112,15 @@ void stroke_polyline(std::span<const Point> points, float width, const Colour& c
   const auto rgba = cached_rgba8(colour);
   const float half = width / 2.0f;
   if (2 * n <= MESH_VERTEX_LIMIT) {
-    // Short enough for one mesh: a pair of vertices per point, two
-    // triangles per segment.
-    emit(2 * n, 6 * (n - 1), [&](ShapeVertex* __restrict v, auto* __restrict out, auto base) {
-      const Point* __restrict q = points.data();
-      // The ends take their chord from themselves; the rest from both sides.
-      const auto put_pair = [&](std::size_t i, Point o) {
-        const Point p = q[i];
-        v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
-        v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
-      };
-      put_pair(0, chord_offset(q[0], q[1], half));
-      for (std::size_t i = 1; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
-      put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
-      // Segment k is (2k, 2k + 1, 2k + 2), (2k + 1, 2k + 3, 2k + 2).
-      const std::size_t tabled = std::min(n - 1, POLYLINE_TABLE_SEGMENTS);
-      for (std::size_t j = 0; j < 6 * tabled; ++j) out[j] = static_cast<decltype(base)>(base + POLYLINE_ORDER[j]);
-      out += 6 * tabled;
-      for (auto k = static_cast<unsigned>(tabled); k + 1 < n; ++k) {
-        for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
-      }
-    });
+    // Short enough for one mesh. The kit's curves have nine points; with
+    // the count known, their strip is written unrolled.
+    const Point* q = points.data();
+    if (n == 9) {
+      emit(18, 48, [&](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, 9, half, rgba); });
+    } else {
+      emit(2 * n, 6 * (n - 1),
+           [&](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, n, half, rgba); });
+    }
     return;
   }
   ScratchMesh s;

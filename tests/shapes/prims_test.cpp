@@ -277,6 +277,8 @@ TEST_F(DrawingTest, PolylineMatchesItsPointByPointForm) {
       {"NaN and endless points", {{0, 0}, {NaN, 2}, {4, 4}, {inf, 1}, {6, -inf}, {7, 7}}, 2},
       {"tiny steps", {{1e-30f, 0}, {2e-30f, 1e-30f}, {3e-30f, 0}}, 2},
       {"NaN width", {{0, 0}, {3, 4}, {6, 0}}, NaN},
+      {"nine points", long_line(9), 2.5f},
+      {"nine points with a NaN", {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {NaN, 0}, {5, 1}, {6, 0}, {6, 0}, {8, 0}}, 2},
       {"sixty-five points", long_line(65), 2},
       {"sixty-six points", long_line(66), 2},
       {"three hundred points", long_line(300), 0.5f},

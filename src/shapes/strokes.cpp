@@ -25,10 +25,8 @@ ShapeVertex plain_vertex(float x, float y, const std::array<std::uint8_t, 4>& c)
   return {x, y, 0.0f, 0.0f, 0.0f, c[0], c[1], c[2], c[3]};
 }
 
-Point polyline_offset(std::span<const Point> p, std::size_t i, float half_width) {
-  const std::size_t n = p.size();
-  const Point ahead = p[std::min(i + 1, n - 1)];
-  const Point behind = p[i == 0 ? 0 : i - 1];
+// The offset from the chord between a point's neighbours (itself at an end).
+[[gnu::always_inline]] inline Point chord_offset(Point behind, Point ahead, float half_width) {
   float dx = ahead.x - behind.x;
   float dy = ahead.y - behind.y;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -41,6 +39,46 @@ Point polyline_offset(std::span<const Point> p, std::size_t i, float half_width)
     dy *= inverse;
   }
   return {-dy * half_width, dx * half_width};
+}
+
+Point polyline_offset(std::span<const Point> p, std::size_t i, float half_width) {
+  const std::size_t n = p.size();
+  return chord_offset(p[i == 0 ? 0 : i - 1], p[std::min(i + 1, n - 1)], half_width);
+}
+
+// The index order of a polyline's first segments past its first vertex, so
+// the indices of a short one are a vector add.
+constexpr std::size_t POLYLINE_TABLE_SEGMENTS = 64;
+constexpr auto POLYLINE_ORDER = [] {
+  std::array<std::uint32_t, 6 * POLYLINE_TABLE_SEGMENTS> order{};
+  for (std::uint32_t k = 0; k < POLYLINE_TABLE_SEGMENTS; ++k) {
+    const std::uint32_t d[6] = {0, 1, 2, 1, 3, 2};
+    for (std::uint32_t j = 0; j < 6; ++j) order[6 * k + j] = 2 * k + d[j];
+  }
+  return order;
+}();
+
+// A pair of vertices per point, two triangles per segment, for n >= 2.
+template <class I>
+[[gnu::always_inline]] inline void put_polyline_strip(ShapeVertex* __restrict v, I* __restrict out, I base,
+                                                      const Point* __restrict q, std::size_t n, float half,
+                                                      const std::array<std::uint8_t, 4>& rgba) {
+  // The ends take their chord from themselves; the rest from both sides.
+  const auto put_pair = [&](std::size_t i, Point o) {
+    const Point p = q[i];
+    v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
+    v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
+  };
+  put_pair(0, chord_offset(q[0], q[1], half));
+  for (std::size_t i = 1; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
+  put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
+  // Segment k is (2k, 2k + 1, 2k + 2), (2k + 1, 2k + 3, 2k + 2).
+  const std::size_t tabled = std::min(n - 1, POLYLINE_TABLE_SEGMENTS);
+  for (std::size_t j = 0; j < 6 * tabled; ++j) out[j] = static_cast<I>(base + POLYLINE_ORDER[j]);
+  out += 6 * tabled;
+  for (auto k = static_cast<unsigned>(tabled); k + 1 < n; ++k) {
+    for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
+  }
 }
 
 }  // namespace
@@ -74,19 +112,15 @@ void stroke_polyline(std::span<const Point> points, float width, const Colour& c
   const auto rgba = cached_rgba8(colour);
   const float half = width / 2.0f;
   if (2 * n <= MESH_VERTEX_LIMIT) {
-    // Short enough for one mesh: a pair of vertices per point, two
-    // triangles per segment.
-    emit(2 * n, 6 * (n - 1), [&](ShapeVertex* v, auto* out, auto base) {
-      for (std::size_t i = 0; i < n; ++i) {
-        const Point p = points[i];
-        const Point o = polyline_offset(points, i, half);
-        v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
-        v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
-      }
-      for (unsigned k = 0; k + 1 < n; ++k) {
-        for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
-      }
-    });
+    // Short enough for one mesh. The kit's curves have nine points; with
+    // the count known, their strip is written unrolled.
+    const Point* q = points.data();
+    if (n == 9) {
+      emit(18, 48, [&](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, 9, half, rgba); });
+    } else {
+      emit(2 * n, 6 * (n - 1),
+           [&](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, n, half, rgba); });
+    }
     return;
   }
   ScratchMesh s;
@@ -130,16 +164,23 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
     ShapeVertex* v = grow(list.vertices, n * (4 + disc_vertices));
     std::uint32_t* out = grow(list.indices, n * (6 + 3 * std::size_t{sides}));
     auto next = static_cast<std::uint32_t>(v0);
+    // The corner discs are unrotated fans, so their table is looked up once.
+    const UnitCircleTable* table = unit_circle_table(sides);
     for (std::size_t i = 1; i <= n; ++i) {
       const Point p = polygon[i - 1];
+      const Point p_next = i == n ? polygon[0] : polygon[i];
       pieces::LineQuad q;
-      if (pieces::line_quad(p, polygon[i % n], width, q)) {
-        pieces::put_line(v, out, next, p, polygon[i % n], q, rgba);
+      if (pieces::line_quad(p, p_next, width, q)) {
+        pieces::put_line(v, out, next, p, p_next, q, rgba);
         v += 4;
         out += 6;
         next += 4;
       }
-      pieces::put_regular_polygon(v, out, next, p.x, p.y, radius, sides, 0.0f, rgba);
+      if (table) {
+        pieces::put_table_fan(v, out, next, p.x, p.y, radius, table->points.data(), sides, rgba);
+      } else {
+        pieces::put_regular_polygon(v, out, next, p.x, p.y, radius, sides, 0.0f, rgba);
+      }
       v += disc_vertices;
       out += 3 * std::size_t{sides};
       next += static_cast<std::uint32_t>(disc_vertices);
@@ -267,16 +308,5 @@ std::vector<Point> bezier_points(Point p0, Point p1, Point p2, unsigned n) {
   return out;
 }
 
-void bezier_points_into(std::span<Point> out, Point p0, Point p1, Point p2) {
-  if (out.empty()) return;
-  const std::size_t n = out.size() - 1;
-  for (std::size_t i = 0; i <= n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    const float a = (1.0f - t) * (1.0f - t);
-    const float b = t * (1.0f - t);
-    const float c = t * t;
-    out[i] = {a * p0.x + b * (2.0f * p1.x) + c * p2.x, a * p0.y + b * (2.0f * p1.y) + c * p2.y};
-  }
-}
 
 }  // namespace dm::shapes

@@ -1,6 +1,7 @@
 #pragma once
 // Outlines, polylines, dashed frames and curve points.
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -30,8 +31,19 @@ void draw_dashed_rounded_rect(const Rect& rect, float radius, float width, const
 
 // n + 1 points of the quadratic curve p0, p1, p2.
 std::vector<Point> bezier_points(Point p0, Point p1, Point p2, unsigned n);
-// The same curve into `out`, n being one less than its size.
-void bezier_points_into(std::span<Point> out, Point p0, Point p1, Point p2);
+// The same curve into `out`, n being one less than its size. Inline, so a
+// caller with a fixed size has its weights folded.
+inline void bezier_points_into(std::span<Point> out, Point p0, Point p1, Point p2) {
+  if (out.empty()) return;
+  const std::size_t n = out.size() - 1;
+  for (std::size_t i = 0; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    const float a = (1.0f - t) * (1.0f - t);
+    const float b = t * (1.0f - t);
+    const float c = t * t;
+    out[i] = {a * p0.x + b * (2.0f * p1.x) + c * p2.x, a * p0.y + b * (2.0f * p1.y) + c * p2.y};
+  }
+}
 
 // The corner radius both rounded-rectangle forms use.
 float rounded_rect_radius(const Rect& rect, float radius);

@@ -1,8 +1,14 @@
 #include "shapes/prims.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "drawing_fixture.hpp"
 #include "shapes/strokes.hpp"
@@ -204,6 +210,96 @@ TEST(Bezier, EndsOnItsEndPoints) {
   EXPECT_EQ(p[0], (Point{0, 0}));
   EXPECT_EQ(p[4], (Point{10, 0}));
   EXPECT_EQ(p[2], (Point{5, 5}));
+}
+
+// The polyline as it was first written, point by point: each point's offset
+// from the chord between its neighbours (itself at either end), normalised
+// through the reciprocal of the length, and two triangles per segment.
+struct PolylineReference {
+  std::vector<ShapeVertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+PolylineReference polyline_reference(std::span<const Point> p, float width, const Colour& colour,
+                                     std::uint32_t base) {
+  const auto c = to_rgba8(colour);
+  const float half = width / 2.0f;
+  PolylineReference out;
+  const std::size_t n = p.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point ahead = p[std::min(i + 1, n - 1)];
+    const Point behind = p[i == 0 ? 0 : i - 1];
+    float dx = ahead.x - behind.x;
+    float dy = ahead.y - behind.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float inverse = 1.0f / length;
+    if (length == 0.0f || !(std::isfinite(inverse) && inverse > 0.0f)) {
+      dx = 0.0f;
+      dy = 0.0f;
+    } else {
+      dx *= inverse;
+      dy *= inverse;
+    }
+    const Point o{-dy * half, dx * half};
+    out.vertices.push_back({p[i].x + o.x, p[i].y + o.y, 0, 0, 0, c[0], c[1], c[2], c[3]});
+    out.vertices.push_back({p[i].x - o.x, p[i].y - o.y, 0, 0, 0, c[0], c[1], c[2], c[3]});
+  }
+  for (std::uint32_t k = 0; k + 1 < n; ++k) {
+    for (std::uint32_t d : {0u, 1u, 2u, 1u, 3u, 2u}) out.indices.push_back(base + 2 * k + d);
+  }
+  return out;
+}
+
+// Written straight into the list behind a rect, bit for bit what the point
+// by point form gives: both ends, repeated, NaN and endless points, and
+// lines longer than the table of segment indices.
+TEST_F(DrawingTest, PolylineMatchesItsPointByPointForm) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  auto long_line = [](std::size_t n) {
+    std::vector<Point> p(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto t = static_cast<float>(i);
+      p[i] = {3.0f * t + 0.1f, std::sin(0.7f * t) * 9.0f};
+    }
+    return p;
+  };
+  const Colour tint{0.8f, 0.4f, 0.2f, 0.6f};
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+    float width;
+  };
+  const Case cases[] = {
+      {"two points", {{1, 2}, {7, -3}}, 2},
+      {"two equal points", {{4, 4}, {4, 4}}, 2},
+      {"a bend", {{0, 0}, {10, 4}, {20, 0}, {25, 9}}, 3},
+      {"repeated points", {{0, 0}, {0, 0}, {5, 1}, {5, 1}, {5, 1}, {9, 9}}, 1.5f},
+      {"NaN and endless points", {{0, 0}, {NaN, 2}, {4, 4}, {inf, 1}, {6, -inf}, {7, 7}}, 2},
+      {"tiny steps", {{1e-30f, 0}, {2e-30f, 1e-30f}, {3e-30f, 0}}, 2},
+      {"NaN width", {{0, 0}, {3, 4}, {6, 0}}, NaN},
+      {"nine points", long_line(9), 2.5f},
+      {"nine points with a NaN", {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {NaN, 0}, {5, 1}, {6, 0}, {6, 0}, {8, 0}}, 2},
+      {"sixty-five points", long_line(65), 2},
+      {"sixty-six points", long_line(66), 2},
+      {"three hundred points", long_line(300), 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_shape_list(list());
+    fill_rect(0, 0, 1, 1, WHITE);
+    const auto base = static_cast<std::uint32_t>(list().vertices.size());
+    const std::size_t first = list().indices.size();
+    stroke_polyline(c.points, c.width, tint);
+    const PolylineReference want = polyline_reference(c.points, c.width, tint, base);
+    ASSERT_EQ(list().vertices.size() - base, want.vertices.size());
+    using Bytes = std::array<std::uint8_t, sizeof(ShapeVertex)>;
+    for (std::size_t i = 0; i < want.vertices.size(); ++i) {
+      ASSERT_EQ(std::bit_cast<Bytes>(list().vertices[base + i]), std::bit_cast<Bytes>(want.vertices[i]))
+          << "vertex " << i;
+    }
+    ASSERT_TRUE(std::equal(list().indices.begin() + static_cast<std::ptrdiff_t>(first), list().indices.end(),
+                           want.indices.begin(), want.indices.end()));
+  }
 }
 
 // Long inputs split into several meshes; a triangle never reaches a vertex

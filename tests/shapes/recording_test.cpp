@@ -296,7 +296,7 @@ ListBytes list_bytes(const ShapeList& l) {
   for (const ShapeVertex& v : l.vertices) {
     out.vertices.push_back(std::bit_cast<std::array<std::uint8_t, sizeof(ShapeVertex)>>(v));
   }
-  out.indices = l.indices;
+  out.indices.assign(l.indices.begin(), l.indices.end());
   for (const Matrix4& m : l.transforms) out.transforms.push_back(std::bit_cast<std::array<std::uint32_t, 16>>(m.m));
   for (const DrawCommand& c : l.commands) {
     // Field by field: the union's padding is not part of what is drawn.

@@ -105,6 +105,8 @@ function(dm_library name)
   _dm_unity(${name})
 endfunction()
 
+set(DUNMARSH_TEST_GROUP 8 CACHE STRING "Test cases CTest runs in one process")
+
 # dm_test(NAME SOURCES... [DEPS libs...]): one GoogleTest program, its cases run by CTest.
 function(dm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -122,9 +124,17 @@ function(dm_test name)
   endif()
   # Fixtures shared between test folders are included by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "DUNMARSH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # CTest runs the program's cases a few to a process (test_groups.cmake):
+  # starting a sanitized program costs more than most of its cases.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(DM_TEST_NAME \"${name}\")
+set(DM_TEST_EXE \"$<TARGET_FILE:${name}>\")
+set(DM_TEST_DIR \"${PROJECT_SOURCE_DIR}\")
+set(DM_TEST_GROUP_SIZE ${DUNMARSH_TEST_GROUP})
+include(\"${PROJECT_SOURCE_DIR}/cmake/test_groups.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # dm_bench(NAME SOURCES... [DEPS libs...]): one Google Benchmark program.

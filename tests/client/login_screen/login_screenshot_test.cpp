@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "../../gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
@@ -43,7 +44,7 @@ gpu::CapturedFrame render_login(gpu::Renderer& renderer, const LoginDisplay& dis
   return std::move(**frame);
 }
 
-TEST(LoginScreenshot, PanelTitleAndProgressAt1280By720) {
+void panel_title_and_progress() {
   auto renderer = gpu::testing::headless_renderer(1280, 720);
   ASSERT_NE(renderer, nullptr);
   LoginInputs inputs = new_login_inputs("Ann");
@@ -79,6 +80,10 @@ TEST(LoginScreenshot, PanelTitleAndProgressAt1280By720) {
     }
   }
 }
+
+// The glyph atlases are sent to the renderer once per thread; a thread of its
+// own gives this new renderer the whole set, whatever ran before it.
+TEST(LoginScreenshot, PanelTitleAndProgressAt1280By720) { std::thread(panel_title_and_progress).join(); }
 
 }  // namespace
 }  // namespace dm::client

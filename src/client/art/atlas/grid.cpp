@@ -168,8 +168,16 @@ void MapSamples::reset(const MapCells& cells, std::int32_t cx, std::int32_t cy) 
     }
 }
 
-float map_noise(float x, float y, std::uint32_t seed) {
-  const std::uint32_t f = seed * 1442695041u + 1508930695u;
+namespace {
+
+// The lattice cell of (x, y) and the smoothed position inside it, shared by
+// every noise taken at that point.
+struct NoiseCell {
+  std::uint32_t X, Y, X1, Y1;
+  float u, w;
+};
+
+NoiseCell noise_cell(float x, float y) {
   const float fx = std::floor(x);
   const float fy = std::floor(y);
   // Wrapping lattice arithmetic: the floor goes through a saturating
@@ -178,43 +186,29 @@ float map_noise(float x, float y, std::uint32_t seed) {
   const auto iy = static_cast<std::uint32_t>(base::saturate_cast<std::int32_t>(fy));
   const std::uint32_t X = ix * 374761393u;
   const std::uint32_t Y = iy * 668265263u;
-  const std::uint32_t X1 = X + 374761393u;
-  const std::uint32_t Y1 = Y + 668265263u;
-  auto corner = [f](std::uint32_t a, std::uint32_t b) { return unit_hash(a ^ f ^ b) * 2.0f - 1.0f; };
   auto s = [](float t) { return t * t * (3.0f - 2.0f * t); };
-  const float u = s(x - fx);
-  const float w = s(y - fy);
-  const float top = corner(X, Y) + (corner(X1, Y) - corner(X, Y)) * u;
-  const float bottom = corner(X, Y1) + (corner(X1, Y1) - corner(X, Y1)) * u;
-  return top + (bottom - top) * w;
+  return {X, Y, X + 374761393u, Y + 668265263u, s(x - fx), s(y - fy)};
 }
 
+float noise_in_cell(const NoiseCell& c, std::uint32_t seed) {
+  const std::uint32_t f = seed * 1442695041u + 1508930695u;
+  auto corner = [f](std::uint32_t a, std::uint32_t b) { return unit_hash(a ^ f ^ b) * 2.0f - 1.0f; };
+  const float c00 = corner(c.X, c.Y);
+  const float c10 = corner(c.X1, c.Y);
+  const float c01 = corner(c.X, c.Y1);
+  const float c11 = corner(c.X1, c.Y1);
+  const float top = c00 + (c10 - c00) * c.u;
+  const float bottom = c01 + (c11 - c01) * c.u;
+  return top + (bottom - top) * c.w;
+}
+
+}  // namespace
+
+float map_noise(float x, float y, std::uint32_t seed) { return noise_in_cell(noise_cell(x, y), seed); }
+
 std::array<float, 2> map_noise_pair(float x, float y, std::uint32_t seed_a, std::uint32_t seed_b) {
-  // map_noise's arithmetic step for step; only the corner hashes differ.
-  const std::uint32_t fa = seed_a * 1442695041u + 1508930695u;
-  const std::uint32_t fb = seed_b * 1442695041u + 1508930695u;
-  const float fx = std::floor(x);
-  const float fy = std::floor(y);
-  const auto ix = static_cast<std::uint32_t>(base::saturate_cast<std::int32_t>(fx));
-  const auto iy = static_cast<std::uint32_t>(base::saturate_cast<std::int32_t>(fy));
-  const std::uint32_t X = ix * 374761393u;
-  const std::uint32_t Y = iy * 668265263u;
-  const std::uint32_t X1 = X + 374761393u;
-  const std::uint32_t Y1 = Y + 668265263u;
-  auto s = [](float t) { return t * t * (3.0f - 2.0f * t); };
-  const float u = s(x - fx);
-  const float w = s(y - fy);
-  auto at = [&](std::uint32_t f) {
-    auto corner = [f](std::uint32_t a, std::uint32_t b) { return unit_hash(a ^ f ^ b) * 2.0f - 1.0f; };
-    const float c00 = corner(X, Y);
-    const float c10 = corner(X1, Y);
-    const float c01 = corner(X, Y1);
-    const float c11 = corner(X1, Y1);
-    const float top = c00 + (c10 - c00) * u;
-    const float bottom = c01 + (c11 - c01) * u;
-    return top + (bottom - top) * w;
-  };
-  return {at(fa), at(fb)};
+  const NoiseCell c = noise_cell(x, y);
+  return {noise_in_cell(c, seed_a), noise_in_cell(c, seed_b)};
 }
 
 namespace {

@@ -145,7 +145,8 @@ class Uploads {
     auto staging = create_mapped_buffer(context_.device, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
     if (!staging) return false;
     staging_.push_back(*staging);
-    if (!fill(std::span(reinterpret_cast<std::uint8_t*>(staging->mapped), static_cast<std::size_t>(size)))) return false;
+    const std::span bytes(reinterpret_cast<std::uint8_t*>(staging->mapped), static_cast<std::size_t>(size));
+    if (!fill(bytes)) return false;
     image_barrier(cb, texture.texture, layout, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
     VkBufferImageCopy region{};
     region.bufferRowLength = texture.width;

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "gpu/passes.hpp"
 #include "gpu_support.hpp"
@@ -156,7 +157,8 @@ TEST(TextureRequests, CoverageDrawsAsItsExpandedPixels) {
         testing::set_target(list, 0, 0, W, H);
         testing::clear(list, {27, 30, 35, 255});
         testing::add_quad(list, 0, 0, W, H, {200, 150, 100, 255}, id, shapes::BlendMode::StraightAlpha);
-        auto frame = render_frame(*r, list, id == 1 ? std::move(requests) : std::vector<shapes::TextureRequest>{}, true);
+        // Both textures come with the first frame.
+        auto frame = render_frame(*r, list, std::exchange(requests, {}), true);
         ASSERT_TRUE(frame && frame->has_value()) << backend;
         frames[id - 1] = std::move(**frame);
       }

@@ -71,8 +71,8 @@ class FaultCount {
 void build_both() {
   GlyphAtlas regular = build_glyph_atlas(false, 1.0f);
   GlyphAtlas semibold = build_glyph_atlas(true, 1.0f);
-  benchmark::DoNotOptimize(regular.image.data());
-  benchmark::DoNotOptimize(semibold.image.data());
+  benchmark::DoNotOptimize(regular.image.coverage.data());
+  benchmark::DoNotOptimize(semibold.image.coverage.data());
 }
 
 void BM_AtlasesFresh(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -174,7 +175,8 @@ void apply_blend(BlendMode mode) {
                       gl_factor(f.alpha_destination));
 }
 
-GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels, bool nearest) {
+// A texture object with its sampling set and no texels yet, left bound.
+GlTexture texture_object(std::uint32_t width, std::uint32_t height, bool nearest) {
   GlTexture t;
   t.width = width;
   t.height = height;
@@ -186,15 +188,52 @@ GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return t;
+}
+
+// The bound texture's RGBA8 texels, from `pixels` (or, with a pixel unpack
+// buffer bound, from that offset into it).
+void store_texels(std::uint32_t width, std::uint32_t height, const void* pixels) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
+}
+
+GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels, bool nearest) {
+  GlTexture t = texture_object(width, height, nearest);
   std::vector<std::uint8_t> zeros;
   if (!pixels) {
     zeros.assign(std::size_t{width} * height * 4, 0);
     pixels = zeros.data();
   }
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+  store_texels(width, height, pixels);
   return t;
+}
+
+// A texture of the request's coverage, expanded to RGBA8 straight into a
+// pixel unpack buffer (the driver's memory) rather than a copy of our own.
+[[nodiscard]] std::expected<GlTexture, DeviceFailure> coverage_texture(const shapes::CreateTexture& q) {
+  const std::uint64_t size = std::uint64_t{q.width} * q.height * 4;
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer);
+  glBufferData(GL_PIXEL_UNPACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+  void* mapped = glMapBufferRange(GL_PIXEL_UNPACK_BUFFER, 0, static_cast<GLsizeiptr>(size),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  bool written = mapped != nullptr &&
+                 shapes::expand_coverage(q.coverage, q.width, q.height,
+                                         std::span(static_cast<std::uint8_t*>(mapped), static_cast<std::size_t>(size)));
+  // False from the unmap: the buffer's contents were lost meanwhile.
+  if (mapped != nullptr && glUnmapBuffer(GL_PIXEL_UNPACK_BUFFER) != GL_TRUE) written = false;
+  std::optional<GlTexture> t;
+  if (written) {
+    t = texture_object(q.width, q.height, q.sampler == 1);
+    store_texels(q.width, q.height, nullptr);  // offset 0 into the buffer
+  }
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  glDeleteBuffers(1, &buffer);
+  if (!t) return std::unexpected(DeviceFailure{"no room for its pixels"});
+  return *t;
 }
 
 // A framebuffer drawing into `texture`, left bound; false when it is not
@@ -212,6 +251,11 @@ class GlTextures final : public TextureDevice {
   explicit GlTextures(GlBackend& backend) : b_(backend) {}
 
   [[nodiscard]] std::expected<TextureFacts, DeviceFailure> create_texture(const shapes::CreateTexture& q) override {
+    if (q.pixels.empty() && !q.coverage.boxes.empty()) {
+      auto t = coverage_texture(q);
+      if (!t) return std::unexpected(t.error());
+      return insert(q.id, *t);
+    }
     return insert(q.id, new_texture(q.width, q.height, q.pixels.empty() ? nullptr : q.pixels.data(), q.sampler == 1));
   }
 

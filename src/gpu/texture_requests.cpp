@@ -39,6 +39,12 @@ void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, st
               refuse(q.id, q.width, q.height, max_side);
               return;
             }
+            const bool both = !q.pixels.empty() && !q.coverage.boxes.empty();
+            if (both || !shapes::coverage_fits(q.coverage, q.width, q.height)) {
+              fmt::print(stderr, "gpu: texture {} refused (its coverage does not fit its {} x {} texels)\n", q.id,
+                         q.width, q.height);
+              return;
+            }
             record(facts, q.id, device.create_texture(q));
           } else if constexpr (std::is_same_v<Q, shapes::CreateTarget>) {
             if (!side_fits(q.size, max_side)) {

@@ -22,7 +22,8 @@ class TextureDevice {
  public:
   virtual ~TextureDevice() = default;
   // Makes the texture under the request's id, in place of any entry there,
-  // filled with its pixels (zeros when there are none). Error: why not.
+  // filled with its pixels or else its coverage's texels, which fits (no
+  // boxes: zeros). Error: why not.
   [[nodiscard]] virtual std::expected<TextureFacts, DeviceFailure> create_texture(
       const shapes::CreateTexture& request) = 0;
   [[nodiscard]] virtual std::expected<TextureFacts, DeviceFailure> create_target(
@@ -36,7 +37,7 @@ class TextureDevice {
 
 // Carries the requests out in order. `facts` holds what exists and is kept
 // up to date; refusals go to standard error as "gpu: ..." lines, and each
-// request's pixel bytes are released once it is handled.
+// request's pixel and coverage bytes are released once it is handled.
 void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, std::uint32_t max_side,
                                 TextureFactsTable& facts, TextureDevice& device);
 

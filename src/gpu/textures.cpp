@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -85,23 +86,21 @@ class Uploads {
   }
 
   // Records the copy of `pixels` over the whole image, which is in `layout`
-  // (undefined for a new one) and is left in `after`.
+  // (undefined for a new one) and is left in its own layout.
   bool write(const GpuTexture& texture, const std::vector<std::uint8_t>& pixels, VkImageLayout layout) {
-    VkCommandBuffer cb = commands();
-    if (!cb) return false;
-    auto staging = create_mapped_buffer(context_.device, pixels.size(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
-    if (!staging) return false;
-    std::memcpy(staging->mapped, pixels.data(), pixels.size());
-    staging_.push_back(*staging);
-    image_barrier(cb, texture.texture, layout, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
-    VkBufferImageCopy region{};
-    region.bufferRowLength = texture.width;
-    region.bufferImageHeight = texture.height;
-    region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-    region.imageExtent = {texture.width, texture.height, 1};
-    vkCmdCopyBufferToImage(cb, staging->buffer, texture.texture, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
-    image_barrier(cb, texture.texture, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, texture.layout());
-    return true;
+    return upload(texture, layout, [&](std::span<std::uint8_t> staging) {
+      if (pixels.size() != staging.size()) return false;
+      std::memcpy(staging.data(), pixels.data(), pixels.size());
+      return true;
+    });
+  }
+
+  // Records the upload of a new image's coverage, expanded to RGBA8 straight
+  // into the staging memory.
+  bool write_coverage(const GpuTexture& texture, const shapes::CoverageTexels& texels) {
+    return upload(texture, VK_IMAGE_LAYOUT_UNDEFINED, [&](std::span<std::uint8_t> staging) {
+      return shapes::expand_coverage(texels, texture.width, texture.height, staging);
+    });
   }
 
   // Fills a new image with zero bytes.
@@ -136,6 +135,29 @@ class Uploads {
   }
 
  private:
+  // A staging buffer of the whole image filled by `fill`, copied over the
+  // image, which goes from `layout` to its own.
+  template <class Fill>
+  bool upload(const GpuTexture& texture, VkImageLayout layout, Fill fill) {
+    VkCommandBuffer cb = commands();
+    if (!cb) return false;
+    const std::uint64_t size = std::uint64_t{texture.width} * texture.height * 4;
+    auto staging = create_mapped_buffer(context_.device, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
+    if (!staging) return false;
+    staging_.push_back(*staging);
+    const std::span bytes(reinterpret_cast<std::uint8_t*>(staging->mapped), static_cast<std::size_t>(size));
+    if (!fill(bytes)) return false;
+    image_barrier(cb, texture.texture, layout, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
+    VkBufferImageCopy region{};
+    region.bufferRowLength = texture.width;
+    region.bufferImageHeight = texture.height;
+    region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    region.imageExtent = {texture.width, texture.height, 1};
+    vkCmdCopyBufferToImage(cb, staging->buffer, texture.texture, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+    image_barrier(cb, texture.texture, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, texture.layout());
+    return true;
+  }
+
   const TextureContext& context_;
   VkCommandBuffer commands_ = VK_NULL_HANDLE;
   bool failed_ = false;
@@ -154,9 +176,14 @@ class VulkanTextures final : public TextureDevice {
                                       VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
                                       request.sampler == 1 ? 1 : 0);
     if (!texture) return std::unexpected(texture.error());
-    const bool written = request.pixels.empty()
-                             ? uploads_.zero(*texture)
-                             : uploads_.write(*texture, request.pixels, VK_IMAGE_LAYOUT_UNDEFINED);
+    bool written = false;
+    if (!request.pixels.empty()) {
+      written = uploads_.write(*texture, request.pixels, VK_IMAGE_LAYOUT_UNDEFINED);
+    } else if (!request.coverage.boxes.empty()) {
+      written = uploads_.write_coverage(*texture, request.coverage);
+    } else {
+      written = uploads_.zero(*texture);
+    }
     if (!written) {
       release_gpu_texture(store_, context_.device, *texture);
       return std::unexpected(DeviceFailure{"no room for its pixels"});

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "gpu/passes.hpp"
 #include "gpu_support.hpp"
@@ -49,6 +51,15 @@ TEST(TextureRequests, SizesAndByteCountsAreCheckedWithARefusalLine) {
   cases.push_back({shapes::CreateTexture{bytes(15), 10, 2, 2, 0},
                    fmt::format("gpu: texture 10 of 2 x 2 refused (at most {} a side)\n", max)});
   cases.push_back({shapes::CreateTexture{bytes(16), 11, 2, 2, 0}, ""});
+  // Coverage is checked as the pixels are: a box past the edge is refused,
+  // as are pixels and coverage together.
+  const shapes::CoverageTexels inside{bytes(4), {{2, 0, 2, 2, 0}}};
+  const shapes::CoverageTexels past{bytes(4), {{3, 0, 2, 2, 0}}};
+  cases.push_back({shapes::CreateTexture{{}, 15, 4, 2, 0, inside}, ""});
+  cases.push_back({shapes::CreateTexture{{}, 16, 4, 2, 0, past},
+                   "gpu: texture 16 refused (its coverage does not fit its 4 x 2 texels)\n"});
+  cases.push_back({shapes::CreateTexture{bytes(32), 17, 4, 2, 0, inside},
+                   "gpu: texture 17 refused (its coverage does not fit its 4 x 2 texels)\n"});
   cases.push_back({shapes::CreateTarget{12, 0}, fmt::format("gpu: texture 12 of 0 x 0 refused (at most {} a side)\n", max)});
   cases.push_back({shapes::CreateTarget{13, max + 1},
                    fmt::format("gpu: texture 13 of {} x {} refused (at most {} a side)\n", max + 1, max + 1, max)});
@@ -122,6 +133,40 @@ TEST(TextureRequests, PixelsReachTheScreenAndUpdatesReplaceThem) {
   std::vector<shapes::TextureRequest> free;
   free.emplace_back(shapes::FreeTexture{3});
   EXPECT_EQ(centre_after_drawing(*r, 3, shapes::BlendMode::StraightAlpha, std::move(free)), (Rgba{27, 30, 35, 255}));
+}
+
+// A texture given as coverage draws exactly as its RGBA8 expansion given
+// as pixels, on both back ends, whichever sampler.
+TEST(TextureRequests, CoverageDrawsAsItsExpandedPixels) {
+  constexpr std::uint32_t W = 24, H = 16;
+  shapes::CoverageTexels texels;
+  for (std::uint32_t i = 0; i < 5 * 4 + 3 * 7 + 2 * 2; ++i) texels.coverage.push_back(static_cast<std::uint8_t>(i * 37));
+  texels.boxes = {{1, 1, 5, 4, 0}, {W - 3, H - 7, 3, 7, 20}, {10, 6, 2, 2, 41}};
+  std::vector<std::uint8_t> pixels(std::size_t{W} * H * 4);
+  ASSERT_TRUE(shapes::expand_coverage(texels, W, H, pixels));
+  for (const char* backend : {"vulkan", "gl"}) {
+    for (std::uint8_t sampler : {0, 1}) {
+      auto r = testing::headless_renderer(W, H, backend);
+      ASSERT_TRUE(r) << backend;
+      std::vector<shapes::TextureRequest> requests;
+      requests.emplace_back(shapes::CreateTexture{{}, 1, W, H, sampler, texels});
+      requests.emplace_back(shapes::CreateTexture{pixels, 2, W, H, sampler});
+      std::array<CapturedFrame, 2> frames;
+      for (shapes::TextureId id : {1u, 2u}) {
+        shapes::ShapeList list;
+        testing::set_target(list, 0, 0, W, H);
+        testing::clear(list, {27, 30, 35, 255});
+        testing::add_quad(list, 0, 0, W, H, {200, 150, 100, 255}, id, shapes::BlendMode::StraightAlpha);
+        // Both textures come with the first frame.
+        auto frame = render_frame(*r, list, std::exchange(requests, {}), true);
+        ASSERT_TRUE(frame && frame->has_value()) << backend;
+        frames[id - 1] = std::move(**frame);
+      }
+      EXPECT_TRUE(frames[0].pixels == frames[1].pixels) << backend << " sampler " << int(sampler);
+      // The texture was drawn at all: a covered texel shows over the clear colour.
+      EXPECT_NE(frames[0].pixels, std::vector<std::uint8_t>(frames[0].pixels.size(), frames[0].pixels[0])) << backend;
+    }
+  }
 }
 
 // The checks and lines are one set of rules for both back ends: a frame's

@@ -1,9 +1,7 @@
 #include "client/art/glyphs.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 
 #include "base/invariant.hpp"
@@ -145,71 +143,21 @@ std::optional<GlyphPacking> pack_entries(const std::vector<Entry>& entries, floa
   }
 }
 
-// A white texel of no coverage as a word in memory order, and where its
-// alpha byte sits in that word.
-constexpr bool LITTLE_END = std::endian::native == std::endian::little;
-constexpr std::uint32_t WHITE_WORD = LITTLE_END ? 0x00FFFFFFu : 0xFFFFFF00u;
-constexpr unsigned ALPHA_SHIFT = LITTLE_END ? 24 : 0;
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
-
-// The RGBA image of the measured pictures at their placements, written once
-// row by row from the top straight into the image, so each page of a fresh
-// image is touched once and no row is copied.
-std::vector<std::uint8_t> compose_image(const Measured& measured, const GlyphPacking& packing) {
-  const std::size_t width = packing.width, height = packing.height;
-  const std::size_t row_bytes = width * 4;
-  // The pictures by top row: counted per row, then laid out in entry order.
-  std::vector<std::uint32_t> row_start(height + 1, 0);
-  std::size_t pictures = 0;
+// The pictures' coverage at their placements; pictures without texels
+// (a space) take no box.
+shapes::CoverageTexels place_coverage(Measured& measured, const GlyphPacking& packing) {
+  shapes::CoverageTexels texels;
+  texels.boxes.reserve(measured.entries.size());
   for (std::size_t e = 0; e < measured.entries.size(); ++e) {
     const GlyphPlacement& p = packing.placements[e];
-    const std::size_t w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
-    if (w == 0 || h == 0) continue;
-    base::require(static_cast<std::size_t>(p.x) + w <= width && static_cast<std::size_t>(p.y) + h <= height,
-                  "glyph pictures lie inside their atlas");
-    ++row_start[static_cast<std::size_t>(p.y) + 1];
-    ++pictures;
+    if (p.width == 0 || p.height == 0) continue;
+    texels.boxes.push_back({base::saturate_cast<std::uint32_t>(p.x), base::saturate_cast<std::uint32_t>(p.y),
+                            base::saturate_cast<std::uint32_t>(p.width), base::saturate_cast<std::uint32_t>(p.height),
+                            measured.entries[e].coverage});
   }
-  for (std::size_t r = 0; r < height; ++r) row_start[r + 1] += row_start[r];
-  std::vector<std::uint32_t> by_top(pictures);
-  {
-    std::vector<std::uint32_t> fill(row_start.begin(), row_start.end() - 1);
-    for (std::size_t e = 0; e < measured.entries.size(); ++e) {
-      const GlyphPlacement& p = packing.placements[e];
-      if (p.width == 0 || p.height == 0) continue;
-      by_top[fill[static_cast<std::size_t>(p.y)]++] = static_cast<std::uint32_t>(e);
-    }
-  }
-
-  std::vector<std::uint8_t> image;
-  image.reserve(row_bytes * height);
-  std::vector<std::uint32_t> active;
-  std::size_t next = 0;
-  for (std::size_t r = 0; r < height; ++r) {
-    for (; next < row_start[r + 1]; ++next) active.push_back(by_top[next]);
-    std::erase_if(active, [&](std::uint32_t e) {
-      const GlyphPlacement& p = packing.placements[e];
-      return static_cast<std::size_t>(p.y) + static_cast<std::size_t>(p.height) <= r;
-    });
-    // Rows without pictures: all of the rest when none start below.
-    if (active.empty() && next == by_top.size()) break;
-    image.resize(image.size() + row_bytes, 0);
-    std::uint8_t* row = image.data() + r * row_bytes;
-    for (std::uint32_t e : active) {
-      const GlyphPlacement& p = packing.placements[e];
-      const std::size_t w = static_cast<std::size_t>(p.width);
-      const std::uint8_t* cover = &measured.coverage[measured.entries[e].coverage + (r - static_cast<std::size_t>(p.y)) * w];
-      std::uint8_t* texel = row + static_cast<std::size_t>(p.x) * 4;
-      for (std::size_t q = 0; q < w; ++q) {
-        // White with the coverage in alpha: bytes 255, 255, 255, coverage
-        // as one word, so the loop runs a vector at a time.
-        const std::uint32_t word = WHITE_WORD | (std::uint32_t{cover[q]} << ALPHA_SHIFT);
-        std::memcpy(texel + q * 4, &word, 4);
-      }
-    }
-  }
-  image.resize(row_bytes * height, 0);
-  return image;
+  texels.coverage = std::move(measured.coverage);
+  base::require(shapes::coverage_fits(texels, packing.width, packing.height), "glyph pictures lie inside their atlas");
+  return texels;
 }
 
 }  // namespace
@@ -232,7 +180,7 @@ GlyphAtlas build_glyph_atlas(bool bold, float glyph_scale) {
     packing = pack_entries(measured.entries, g);
   }
   GlyphAtlas atlas;
-  atlas.image = compose_image(measured, *packing);
+  atlas.image = place_coverage(measured, *packing);
   atlas.image_width = static_cast<std::uint16_t>(packing->width);
   atlas.image_height = static_cast<std::uint16_t>(packing->height);
   atlas.packing = std::move(*packing);

@@ -1,7 +1,8 @@
 #pragma once
 // Glyph atlases: every character of the text repertoire at every text size,
 // rasterised at a glyph scale that follows the UI scale and packed into one
-// RGBA texture per font (Regular and SemiBold).
+// texture per font (Regular and SemiBold), handed over as the pictures'
+// coverage: the RGBA8 form is made only by the renderer as it uploads.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "client/art/fonts.hpp"
 #include "shapes/list.hpp"
+#include "shapes/textures.hpp"
 
 namespace dm::client {
 
@@ -46,14 +48,15 @@ struct GlyphPacking {
 
 struct GlyphAtlas {
   GlyphPacking packing;
-  std::vector<std::uint8_t> image;  // RGBA8, rows from the top
+  // Every picture's coverage at its placement, in entry order; expanded it
+  // is white texels with the coverage in alpha, zeros between.
+  shapes::CoverageTexels image;
   std::uint16_t image_width = 0, image_height = 0;
 };
 
 // Nothing when the pictures do not fit within texture_size_limit.
 std::optional<GlyphPacking> pack_glyphs(bool bold, float glyph_scale);
-// Packs at the scale, lowering it by eighths towards 1 while it does not fit;
-// the image is white texels carrying each picture's coverage in alpha.
+// Packs at the scale, lowering it by eighths towards 1 while it does not fit.
 GlyphAtlas build_glyph_atlas(bool bold, float glyph_scale);
 
 struct InstalledAtlas {

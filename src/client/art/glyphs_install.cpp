@@ -47,7 +47,8 @@ void rebuild(float glyph_scale) {
   std::array<InstalledAtlas, 2> next;
   for (std::size_t i = 0; i < 2; ++i) {
     GlyphAtlas& atlas = *built[i];
-    next[i].texture = shapes::create_texture(atlas.packing.width, atlas.packing.height, std::move(atlas.image));
+    next[i].texture =
+        shapes::create_coverage_texture(atlas.packing.width, atlas.packing.height, std::move(atlas.image));
     next[i].placements = std::move(atlas.packing.placements);
     next[i].scale = atlas.packing.scale;
     next[i].width = atlas.packing.width;

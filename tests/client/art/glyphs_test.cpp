@@ -14,6 +14,13 @@
 namespace dm::client {
 namespace {
 
+// The atlas's RGBA8 image, as the renderer uploads it.
+std::vector<std::uint8_t> expanded(const GlyphAtlas& atlas) {
+  std::vector<std::uint8_t> image(std::size_t{atlas.packing.width} * atlas.packing.height * 4);
+  EXPECT_TRUE(shapes::expand_coverage(atlas.image, atlas.packing.width, atlas.packing.height, image));
+  return image;
+}
+
 // Restores the process-wide limit after a test lowers it.
 struct LimitGuard {
   std::uint32_t saved = texture_size_limit.load();
@@ -188,14 +195,15 @@ TEST(GlyphAtlas, OneLoadPerPictureGivesTheImageOfTwoLoads) {
     }
     EXPECT_EQ(atlas.packing.width, packing->width);
     EXPECT_EQ(atlas.packing.height, packing->height);
-    EXPECT_TRUE(atlas.image == image_from_second_loads(c.bold, atlas.packing));
+    EXPECT_TRUE(expanded(atlas) == image_from_second_loads(c.bold, atlas.packing));
   }
 }
 
 TEST(GlyphAtlas, ImageIsWhiteWithCoverageInAlphaOnlyInsidePictures) {
   const GlyphAtlas atlas = build_glyph_atlas(true, 1.0f);
   const GlyphPacking& p = atlas.packing;
-  ASSERT_EQ(atlas.image.size(), std::size_t{p.width} * p.height * 4);
+  const std::vector<std::uint8_t> image = expanded(atlas);
+  ASSERT_EQ(image.size(), std::size_t{p.width} * p.height * 4);
   EXPECT_EQ(atlas.image_width, p.width);
   EXPECT_EQ(atlas.image_height, p.height);
   std::vector<bool> inside(std::size_t{p.width} * p.height, false);
@@ -206,7 +214,7 @@ TEST(GlyphAtlas, ImageIsWhiteWithCoverageInAlphaOnlyInsidePictures) {
   }
   std::size_t inked = 0;
   for (std::size_t i = 0; i < inside.size(); ++i) {
-    const std::uint8_t* t = &atlas.image[i * 4];
+    const std::uint8_t* t = &image[i * 4];
     if (inside[i]) {
       ASSERT_EQ(t[0] & t[1] & t[2], 255) << i;
       inked += t[3] > 0;
@@ -219,7 +227,7 @@ TEST(GlyphAtlas, ImageIsWhiteWithCoverageInAlphaOnlyInsidePictures) {
   const GlyphPlacement& m = p.placements[9 * GLYPH_CHARSET_SIZE + *glyph_charset_index(U'M')];
   const std::size_t row = std::size_t(m.y + m.height / 2) * p.width;
   std::uint8_t most = 0;
-  for (std::size_t x = 0; x < m.width; ++x) most = std::max(most, atlas.image[(row + std::size_t(m.x) + x) * 4 + 3]);
+  for (std::size_t x = 0; x < m.width; ++x) most = std::max(most, image[(row + std::size_t(m.x) + x) * 4 + 3]);
   EXPECT_EQ(most, 255);
 }
 
@@ -237,7 +245,7 @@ TEST(GlyphAtlas, PicturesAreWrittenForInspection) {
   std::filesystem::create_directories(dir);
   for (bool bold : {false, true}) {
     const GlyphAtlas atlas = build_glyph_atlas(bold, 1.0f);
-    gpu::CapturedFrame frame{atlas.image, atlas.packing.width, atlas.packing.height};
+    gpu::CapturedFrame frame{expanded(atlas), atlas.packing.width, atlas.packing.height};
     for (std::size_t i = 0; i < frame.pixels.size(); i += 4) {
       frame.pixels[i] = frame.pixels[i + 1] = frame.pixels[i + 2] = frame.pixels[i + 3];
     }
@@ -341,7 +349,10 @@ TEST(GlyphAtlasUpdate, FirstCallBuildsAtOnceAndAChangeMustHoldTwelveFrames) {
     EXPECT_EQ(rebuilt[1].texture, s->id);
     EXPECT_EQ(rebuilt[1].scale, 2.0f);
     EXPECT_EQ(r->width, rebuilt[0].width);
-    EXPECT_EQ(r->pixels.size(), std::size_t{rebuilt[0].width} * rebuilt[0].height * 4);
+    // The coverage form, whole and inside the texture.
+    EXPECT_TRUE(r->pixels.empty());
+    std::vector<std::uint8_t> image(std::size_t{rebuilt[0].width} * rebuilt[0].height * 4);
+    EXPECT_TRUE(shapes::expand_coverage(r->coverage, r->width, r->height, image));
     // Pictures at scale 2 are about twice as tall as at scale 1.
     EXPECT_NEAR(rebuilt[0].placements[m].height, 2 * m_height_at_1, 2.0f);
   }).join();

@@ -1,6 +1,7 @@
 #include "shapes/prims.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/angles.hpp"
@@ -33,6 +34,30 @@ UnitCircleTable make_table(std::uint32_t n) {
     table.points[k] = {std::cos(theta), std::sin(theta)};
   }
   return table;
+}
+
+// The unit vectors of a rounded rect's corner arcs: six a corner, from the
+// left, top, right and bottom in turn, each computed once as the fill
+// computed them for every rect.
+using RoundedCorners = std::array<std::array<Point, 6>, 4>;
+
+const RoundedCorners& rounded_corners() {
+  static const RoundedCorners turns = [] {
+    static constexpr float steps[6] = {0.0f, 0.3141593f, 0.6283185f, 0.9424778f, 1.2566371f, 1.5707964f};
+    RoundedCorners out;
+    for (int c = 0; c < 4; ++c) {
+      const float start = PI + static_cast<float>(c) * HALF_PI;
+      for (int m = 0; m < 6; ++m) {
+        // Read back from memory, so the library computes it as before
+        // rather than the compiler at build time.
+        volatile float angle = start + steps[m];
+        const float t = angle;
+        out[c][m] = {std::cos(t), std::sin(t)};
+      }
+    }
+    return out;
+  }();
+  return turns;
 }
 
 void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) {
@@ -191,15 +216,12 @@ void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) 
   const UnitCircleTable& table = *unit_circle_table(20);
   emit(22, 60, [&](ShapeVertex* v, auto* i, auto base) {
     v[0] = vertex(cx, cy, 0, 0, rgba);
-    for (unsigned k = 0; k <= 20; ++k) {
-      const Point p = table.points[k % 20];
+    for (unsigned k = 0; k < 20; ++k) {
+      const Point p = table.points[k];
       v[1 + k] = vertex(cx + rx * p.x, cy + ry * p.y, p.x, p.y, rgba);
     }
-    for (unsigned k = 0; k < 20; ++k) {
-      i[3 * k] = base;
-      i[3 * k + 1] = index_at(base, k + 1);
-      i[3 * k + 2] = index_at(base, k + 2);
-    }
+    v[21] = v[1];  // the rim closes on its first point
+    for (unsigned k = 0; k < 60; ++k) i[k] = index_at(base, FAN_ORDER[k]);
   });
 }
 
@@ -225,10 +247,10 @@ void fill_ring(float cx, float cy, float r1, float r2, const Colour& colour) {
 }
 
 void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
-  static constexpr float steps[6] = {0.0f, 0.3141593f, 0.6283185f, 0.9424778f, 1.2566371f, 1.5707964f};
   const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
   const float r = rounded_rect_radius(rect, radius);
   const Rgba rgba(colour);
+  const RoundedCorners& turns = rounded_corners();
   // Three rects, then five triangles at each corner.
   emit(72, 78, [&](ShapeVertex* v, auto* i, auto base) {
     put_rect(v, i, base, {x + r, y, w - 2.0f * r, h}, rgba);
@@ -237,13 +259,11 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
     const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
     unsigned next = 12;
     for (int c = 0; c < 4; ++c) {
-      const float start = PI + static_cast<float>(c) * HALF_PI;
       const Point o = centres[c];
+      std::array<Point, 6> rim;
+      for (int m = 0; m < 6; ++m) rim[m] = {o.x + r * turns[c][m].x, o.y + r * turns[c][m].y};
       for (int m = 0; m < 5; ++m, next += 3) {
-        const float t0 = start + steps[m];
-        const float t1 = start + steps[m + 1];
-        put_triangle(v + next, i + next + 6, index_at(base, next), o, {o.x + r * std::cos(t0), o.y + r * std::sin(t0)},
-                     {o.x + r * std::cos(t1), o.y + r * std::sin(t1)}, rgba);
+        put_triangle(v + next, i + next + 6, index_at(base, next), o, rim[m], rim[m + 1], rgba);
       }
     }
   });
@@ -280,9 +300,10 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
   if (3 * n <= MESH_VERTEX_LIMIT) {
     // Short enough for one mesh.
     emit(3 * n, 3 * n, [&](ShapeVertex* v, auto* out, auto base) {
-      for (std::size_t i = 1; i <= n; ++i) {
-        const auto k = static_cast<unsigned>(3 * (i - 1));
-        put_triangle(v + k, out + k, index_at(base, k), {x, y}, polygon[i - 1], polygon[i % n], rgba);
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto k = static_cast<unsigned>(3 * i);
+        const Point next = i + 1 < n ? polygon[i + 1] : polygon[0];
+        put_triangle(v + k, out + k, index_at(base, k), {x, y}, polygon[i], next, rgba);
       }
     });
     return;

@@ -216,10 +216,7 @@ void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) 
   const UnitCircleTable& table = *unit_circle_table(20);
   emit(22, 60, [&](ShapeVertex* v, auto* i, auto base) {
     v[0] = vertex(cx, cy, 0, 0, rgba);
-    for (unsigned k = 0; k < 20; ++k) {
-      const Point p = table.points[k];
-      v[1 + k] = vertex(cx + rx * p.x, cy + ry * p.y, p.x, p.y, rgba);
-    }
+    put_rim(v + 1, cx, cy, rx, ry, table.points.data(), 20, rgba);
     v[21] = v[1];  // the rim closes on its first point
     for (unsigned k = 0; k < 60; ++k) i[k] = index_at(base, FAN_ORDER[k]);
   });

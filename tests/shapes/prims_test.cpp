@@ -303,9 +303,10 @@ TEST_F(DrawingTest, PolylineMatchesItsPointByPointForm) {
   }
 }
 
-// The fan, ellipse and rounded rect fills as they were first written: the
-// fan's last edge found by a remainder, the ellipse's rim closed by one, and
-// each corner point of a rounded rect from its own cosine and sine.
+// The fan, disc, ellipse and rounded rect fills as they were first written,
+// a vertex at a time: the fan's last edge and the ellipse's closing rim
+// point found by a remainder, each corner point of a rounded rect from its
+// own cosine and sine.
 ShapeMesh fan_reference(float x, float y, std::span<const Point> polygon, const Colour& colour) {
   ShapeMesh m;
   const auto c = to_rgba8(colour);
@@ -315,6 +316,21 @@ ShapeMesh fan_reference(float x, float y, std::span<const Point> polygon, const 
       m.indices.push_back(static_cast<std::uint16_t>(m.vertices.size()));
       m.vertices.push_back({p.x, p.y, 0, 0, 0, c[0], c[1], c[2], c[3]});
     }
+  }
+  return m;
+}
+
+ShapeMesh table_fan_reference(float cx, float cy, float radius, std::uint32_t sides, const Colour& colour) {
+  ShapeMesh m;
+  const auto c = to_rgba8(colour);
+  const UnitCircleTable& table = *unit_circle_table(sides);
+  m.vertices.push_back({cx, cy, 0, 0, 0, c[0], c[1], c[2], c[3]});
+  for (std::uint32_t k = 0; k <= sides; ++k) {
+    const Point p = table.points[k % sides];
+    m.vertices.push_back({cx + radius * p.x, cy + radius * p.y, 0, p.x, p.y, c[0], c[1], c[2], c[3]});
+  }
+  for (std::uint32_t k = 0; k < sides; ++k) {
+    for (std::uint32_t d : {0u, k + 1, k + 2}) m.indices.push_back(static_cast<std::uint16_t>(d));
   }
   return m;
 }
@@ -371,8 +387,8 @@ ShapeMesh rounded_rect_reference(const Rect& rect, float radius, const Colour& c
 using VertexBytes = std::array<std::uint8_t, sizeof(ShapeVertex)>;
 
 // Bit for bit the first forms, in the list behind a rect and in a
-// recording: fans of one, two and many points, NaN and endless input,
-// radii past half the sides, negative and NaN sizes.
+// recording: fans of one, two and many points, discs of every table, NaN
+// and endless input, radii past half the sides, negative and NaN sizes.
 TEST_F(DrawingTest, FansEllipsesAndRoundedRectsMatchTheirFirstForms) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   const Colour tint{0.3f, 0.7f, 0.1f, 0.45f};
@@ -393,7 +409,16 @@ TEST_F(DrawingTest, FansEllipsesAndRoundedRectsMatchTheirFirstForms) {
       {"fan of forty", [&] { fill_polygon_fan(0.5f, 0.25f, ring, tint); }, fan_reference(0.5f, 0.25f, ring, tint)},
       {"fan through NaN and endless points", [&] { fill_polygon_fan(NaN, 0, odd, tint); },
        fan_reference(NaN, 0, odd, tint)},
-      {"ellipse", [] { fill_ellipse(10.3f, 12.7f, 9.1f, 4.4f, WHITE); }, ellipse_reference(10.3f, 12.7f, 9.1f, 4.4f, WHITE)},
+      {"disc of 8 sides", [&] { fill_circle(3.3f, -1.7f, 2.5f, tint); },
+       table_fan_reference(3.3f, -1.7f, 2.5f, 8, tint)},
+      {"disc of 14 sides", [&] { fill_circle(700.1f, 5, 9, tint); }, table_fan_reference(700.1f, 5, 9, 14, tint)},
+      {"disc of 20 sides", [&] { fill_circle(-4, 1e6f, 30, WHITE); }, table_fan_reference(-4, 1e6f, 30, 20, WHITE)},
+      {"polygon of 72 sides", [&] { fill_regular_polygon(1, 2, 72, 5.5f, tint); },
+       table_fan_reference(1, 2, 5.5f, 72, tint)},
+      {"endless disc", [&] { fill_regular_polygon(NaN, 2, 20, inf, tint); },
+       table_fan_reference(NaN, 2, inf, 20, tint)},
+      {"ellipse", [] { fill_ellipse(10.3f, 12.7f, 9.1f, 4.4f, WHITE); },
+       ellipse_reference(10.3f, 12.7f, 9.1f, 4.4f, WHITE)},
       {"flat ellipse", [&] { fill_ellipse(-5, 2, 0, -3, tint); }, ellipse_reference(-5, 2, 0, -3, tint)},
       {"NaN ellipse", [&] { fill_ellipse(NaN, 1, inf, NaN, tint); }, ellipse_reference(NaN, 1, inf, NaN, tint)},
       {"rounded rect", [&] { fill_rounded_rect({4.5f, 6.25f, 40, 22}, 6, tint); },

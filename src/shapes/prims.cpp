@@ -65,6 +65,37 @@ void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) 
   put_triangle(grow(mesh.vertices, 3), grow(mesh.indices, 3), base, a, b, c, rgba);
 }
 
+// A fan's triangles (centre, p[i], p[i + 1]), the last closing on p[0],
+// as put_triangle writes them one by one.
+void put_fan_vertices(ShapeVertex* __restrict v, Point centre, std::span<const Point> p, Rgba rgba) {
+  const std::size_t n = p.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Two triangles are three vertex pairs: (centre, p[i]), (p[i + 1],
+  // centre), (p[i + 1], p[i + 2]).
+  const __m128 colour = rgba_lanes(rgba);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 c = _mm_setr_ps(centre.x, centre.y, centre.x, centre.y);
+  const auto load = [](const Point& q) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q)));
+  };
+  for (; i + 2 <= n; i += 2, v += 6) {
+    const __m128 a = load(p[i]);
+    const __m128 b = load(p[i + 1]);
+    const __m128 d = load(i + 2 < n ? p[i + 2] : p[0]);
+    put_vertex_pair(v, _mm_movelh_ps(c, a), zero, colour);
+    put_vertex_pair(v + 2, _mm_movelh_ps(b, c), zero, colour);
+    put_vertex_pair(v + 4, _mm_movelh_ps(b, d), zero, colour);
+  }
+#endif
+  for (; i < n; ++i, v += 3) {
+    v[0] = vertex(centre.x, centre.y, 0, 0, rgba);
+    v[1] = vertex(p[i].x, p[i].y, 0, 0, rgba);
+    const Point& next = i + 1 < n ? p[i + 1] : p[0];
+    v[2] = vertex(next.x, next.y, 0, 0, rgba);
+  }
+}
+
 }  // namespace
 
 const UnitCircleTable* unit_circle_table(std::uint32_t sides) {
@@ -254,15 +285,21 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
     put_rect(v + 4, i + 6, index_at(base, 4), {x, y + r, r, h - 2.0f * r}, rgba);
     put_rect(v + 8, i + 12, index_at(base, 8), {x + w - r, y + r, r, h - 2.0f * r}, rgba);
     const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
-    unsigned next = 12;
+    // The corner triangles' points in order, written as one run.
+    std::array<Point, 60> corners;
+    Point* at = corners.data();
     for (int c = 0; c < 4; ++c) {
       const Point o = centres[c];
       std::array<Point, 6> rim;
       for (int m = 0; m < 6; ++m) rim[m] = {o.x + r * turns[c][m].x, o.y + r * turns[c][m].y};
-      for (int m = 0; m < 5; ++m, next += 3) {
-        put_triangle(v + next, i + next + 6, index_at(base, next), o, rim[m], rim[m + 1], rgba);
+      for (int m = 0; m < 5; ++m, at += 3) {
+        at[0] = o;
+        at[1] = rim[m];
+        at[2] = rim[m + 1];
       }
     }
+    put_plain_vertices(v + 12, corners.data(), corners.size(), rgba);
+    put_index_run(i + 18, index_at(base, 12), corners.size());
   });
 }
 
@@ -297,11 +334,8 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
   if (3 * n <= MESH_VERTEX_LIMIT) {
     // Short enough for one mesh.
     emit(3 * n, 3 * n, [&](ShapeVertex* v, auto* out, auto base) {
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto k = static_cast<unsigned>(3 * i);
-        const Point next = i + 1 < n ? polygon[i + 1] : polygon[0];
-        put_triangle(v + k, out + k, index_at(base, k), {x, y}, polygon[i], next, rgba);
-      }
+      put_fan_vertices(v, {x, y}, polygon, rgba);
+      put_index_run(out, base, 3 * n);
     });
     return;
   }

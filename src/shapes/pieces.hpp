@@ -114,16 +114,6 @@ inline void put_vertex_pair(ShapeVertex* v, __m128 xy, __m128 uv, __m128 colour)
 }
 #endif
 
-// Vertices at `p` with no texture coordinates, as put_triangle writes them.
-inline void put_plain_vertices(ShapeVertex* __restrict v, const Point* __restrict p, std::size_t count, Rgba rgba) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128 colour = rgba_lanes(rgba);
-  for (; i + 2 <= count; i += 2) put_vertex_pair(v + i, _mm_loadu_ps(&p[i].x), _mm_setzero_ps(), colour);
-#endif
-  for (; i < count; ++i) v[i] = vertex(p[i].x, p[i].y, 0, 0, rgba);
-}
-
 // Indices base, base + 1, ... for pieces whose every vertex is used once.
 template <class I>
 void put_index_run(I* __restrict out, I base, std::size_t count) {

@@ -65,6 +65,49 @@ void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) 
   put_triangle(grow(mesh.vertices, 3), grow(mesh.indices, 3), base, a, b, c, rgba);
 }
 
+// A rounded rect's corner triangles (centre, rim[m], rim[m + 1]), five a
+// corner, with the rim at centre + r x turn.
+void put_corner_triangles(ShapeVertex* __restrict v, const Point (&centres)[4], float r, const RoundedCorners& turns,
+                          Rgba rgba) {
+#if defined(__SSE2__)
+  // Two corners at a time are fifteen vertex pairs, built in registers: a
+  // run of points stored and read back as pairs would wait on its stores.
+  const __m128 colour = rgba_lanes(rgba);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 radius = _mm_set1_ps(r);
+  constexpr int SWAP = _MM_SHUFFLE(1, 0, 3, 2);  // the first's high pair, then the second's low pair
+  constexpr int KEEP = _MM_SHUFFLE(3, 2, 1, 0);  // the first's low pair, then the second's high pair
+  for (int c = 0; c < 4; c += 2, v += 30) {
+    const __m128 o = _mm_setr_ps(centres[c].x, centres[c].y, centres[c].x, centres[c].y);
+    const __m128 p = _mm_setr_ps(centres[c + 1].x, centres[c + 1].y, centres[c + 1].x, centres[c + 1].y);
+    const auto rim = [&](const __m128& centre, int corner, int m) {
+      return _mm_add_ps(centre, _mm_mul_ps(radius, _mm_loadu_ps(&turns[corner][m].x)));
+    };
+    const __m128 r01 = rim(o, c, 0), r23 = rim(o, c, 2), r45 = rim(o, c, 4);
+    const __m128 s01 = rim(p, c + 1, 0), s23 = rim(p, c + 1, 2), s45 = rim(p, c + 1, 4);
+    const __m128 pairs[15] = {
+        _mm_movelh_ps(o, r01),        _mm_shuffle_ps(r01, o, SWAP),   _mm_shuffle_ps(r01, r23, SWAP),
+        _mm_movelh_ps(o, r23),        _mm_shuffle_ps(r23, o, SWAP),   _mm_shuffle_ps(r23, r45, SWAP),
+        _mm_movelh_ps(o, r45),        _mm_shuffle_ps(r45, p, SWAP),   s01,
+        _mm_shuffle_ps(p, s01, KEEP), _mm_movelh_ps(s23, p),          s23,
+        _mm_shuffle_ps(p, s23, KEEP), _mm_movelh_ps(s45, p),          s45,
+    };
+    for (int k = 0; k < 15; ++k) put_vertex_pair(v + 2 * k, pairs[k], zero, colour);
+  }
+#else
+  for (int c = 0; c < 4; ++c) {
+    const Point o = centres[c];
+    std::array<Point, 6> rim;
+    for (int m = 0; m < 6; ++m) rim[m] = {o.x + r * turns[c][m].x, o.y + r * turns[c][m].y};
+    for (int m = 0; m < 5; ++m, v += 3) {
+      v[0] = vertex(o.x, o.y, 0, 0, rgba);
+      v[1] = vertex(rim[m].x, rim[m].y, 0, 0, rgba);
+      v[2] = vertex(rim[m + 1].x, rim[m + 1].y, 0, 0, rgba);
+    }
+  }
+#endif
+}
+
 // A fan's triangles (centre, p[i], p[i + 1]), the last closing on p[0],
 // as put_triangle writes them one by one.
 void put_fan_vertices(ShapeVertex* __restrict v, Point centre, std::span<const Point> p, Rgba rgba) {
@@ -285,21 +328,8 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
     put_rect(v + 4, i + 6, index_at(base, 4), {x, y + r, r, h - 2.0f * r}, rgba);
     put_rect(v + 8, i + 12, index_at(base, 8), {x + w - r, y + r, r, h - 2.0f * r}, rgba);
     const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
-    // The corner triangles' points in order, written as one run.
-    std::array<Point, 60> corners;
-    Point* at = corners.data();
-    for (int c = 0; c < 4; ++c) {
-      const Point o = centres[c];
-      std::array<Point, 6> rim;
-      for (int m = 0; m < 6; ++m) rim[m] = {o.x + r * turns[c][m].x, o.y + r * turns[c][m].y};
-      for (int m = 0; m < 5; ++m, at += 3) {
-        at[0] = o;
-        at[1] = rim[m];
-        at[2] = rim[m + 1];
-      }
-    }
-    put_plain_vertices(v + 12, corners.data(), corners.size(), rgba);
-    put_index_run(i + 18, index_at(base, 12), corners.size());
+    put_corner_triangles(v + 12, centres, r, turns, rgba);
+    put_index_run(i + 18, index_at(base, 12), 60);
   });
 }
 

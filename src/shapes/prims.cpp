@@ -36,9 +36,9 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
-// The unit vectors of a rounded rect's corner arcs: six a corner, from the
-// left, top, right and bottom in turn, each computed once as the fill
-// computed them for every rect.
+// The unit vectors of a rounded rect's corner arcs, six a corner for the
+// top-left, top-right, bottom-right and bottom-left corners in turn: each
+// computed once, as the fill used to compute them for every rect.
 using RoundedCorners = std::array<std::array<Point, 6>, 4>;
 
 const RoundedCorners& rounded_corners() {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/angles.hpp"
 #include "shapes/emit.hpp"
 #include "shapes/list.hpp"
@@ -85,25 +89,64 @@ inline constexpr auto FAN_ORDER = [] {
   return order;
 }();
 
+#if defined(__SSE2__)
+// The colour's bytes in every lane, for put_vertex_pair.
+inline __m128 rgba_lanes(Rgba rgba) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &rgba, sizeof bits);
+  return _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(bits)));
+}
+
+// Two vertices as three 16-byte stores instead of four stores a vertex:
+// positions (x0, y0, x1, y1), texture coordinates (u0, v0, u1, v1), the
+// colour from rgba_lanes; z is zero.
+inline void put_vertex_pair(ShapeVertex* v, __m128 xy, __m128 uv, __m128 colour) {
+  static_assert(sizeof(ShapeVertex) == 24 && offsetof(ShapeVertex, u) == 12 && offsetof(ShapeVertex, r) == 20);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 first = _mm_movelh_ps(xy, _mm_unpacklo_ps(zero, uv));  // x0 y0 0 u0
+  const __m128 middle = _mm_shuffle_ps(_mm_unpacklo_ps(uv, colour), xy, _MM_SHUFFLE(3, 2, 3, 2));  // v0 c x1 y1
+  const __m128 last = _mm_shuffle_ps(_mm_unpackhi_ps(zero, uv), _mm_unpackhi_ps(uv, colour),
+                                     _MM_SHUFFLE(3, 2, 1, 0));  // 0 u1 v1 c
+  auto* out = reinterpret_cast<float*>(v);
+  _mm_storeu_ps(out, first);
+  _mm_storeu_ps(out + 4, middle);
+  _mm_storeu_ps(out + 8, last);
+}
+#endif
+
+// Indices base, base + 1, ... for pieces whose every vertex is used once.
+template <class I>
+void put_index_run(I* __restrict out, I base, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<I>(base + k);
+}
+
+// The rim of a fan: vertex k is (cx + rx * t[k].x, cy + ry * t[k].y) with
+// t[k] as its texture coordinates.
+inline void put_rim(ShapeVertex* __restrict v, float cx, float cy, float rx, float ry, const Point* __restrict t,
+                    unsigned count, Rgba rgba) {
+  unsigned i = 0;
+#if defined(__SSE2__)
+  const __m128 centre = _mm_setr_ps(cx, cy, cx, cy);
+  const __m128 scale = _mm_setr_ps(rx, ry, rx, ry);
+  const __m128 colour = rgba_lanes(rgba);
+  for (; i + 2 <= count; i += 2) {
+    const __m128 p = _mm_loadu_ps(&t[i].x);
+    put_vertex_pair(v + i, _mm_add_ps(centre, _mm_mul_ps(scale, p)), p, colour);
+  }
+#endif
+  for (; i < count; ++i) {
+    const Point p = t[i];
+    v[i] = vertex(cx + rx * p.x, cy + ry * p.y, p.x, p.y, rgba);
+  }
+}
+
 // The fan of a regular polygon from a unit circle table: the centre, the
 // rim and the rim's first point again, so the rim closes exactly.
 template <class I>
 void put_table_fan(ShapeVertex* __restrict v, I* __restrict out, I base, float cx, float cy, float radius,
                    const Point* __restrict t, unsigned sides, Rgba rgba) {
   v[0] = vertex(cx, cy, 0, 0, rgba);
-  for (unsigned i = 0; i < sides; ++i) {
-    const Point p = t[i];
-    ShapeVertex& w = v[1 + i];
-    w.x = cx + radius * p.x;
-    w.y = cy + radius * p.y;
-    w.z = 0.0f;
-    // u and v side by side, as one store.
-    std::memcpy(reinterpret_cast<unsigned char*>(&w) + offsetof(ShapeVertex, u), &p, sizeof p);
-    w.r = rgba.r;
-    w.g = rgba.g;
-    w.b = rgba.b;
-    w.a = rgba.a;
-  }
+  put_rim(v + 1, cx, cy, radius, radius, t, sides, rgba);
   v[1 + sides] = v[1];
   const std::uint32_t* order = FAN_ORDER.data();
   for (unsigned k = 0; k < 3 * sides; ++k) out[k] = static_cast<I>(base + order[k]);

@@ -1,6 +1,7 @@
 #include "shapes/prims.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/angles.hpp"
@@ -35,9 +36,107 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
+// The unit vectors of a rounded rect's corner arcs, six a corner for the
+// top-left, top-right, bottom-right and bottom-left corners in turn: each
+// computed once, as the fill used to compute them for every rect.
+using RoundedCorners = std::array<std::array<Point, 6>, 4>;
+
+const RoundedCorners& rounded_corners() {
+  static const RoundedCorners turns = [] {
+    static constexpr float steps[6] = {0.0f, 0.3141593f, 0.6283185f, 0.9424778f, 1.2566371f, 1.5707964f};
+    RoundedCorners out;
+    for (int c = 0; c < 4; ++c) {
+      const float start = PI + static_cast<float>(c) * HALF_PI;
+      for (int m = 0; m < 6; ++m) {
+        // Read back from memory, so the library computes it as before
+        // rather than the compiler at build time.
+        volatile float angle = start + steps[m];
+        const float t = angle;
+        out[c][m] = {std::cos(t), std::sin(t)};
+      }
+    }
+    return out;
+  }();
+  return turns;
+}
+
 void write_triangle_rgba(ShapeMesh& mesh, Point a, Point b, Point c, Rgba rgba) {
   const std::uint16_t base = base_of(mesh);
   put_triangle(grow(mesh.vertices, 3), grow(mesh.indices, 3), base, a, b, c, rgba);
+}
+
+// A rounded rect's corner triangles (centre, rim[m], rim[m + 1]), five a
+// corner, with the rim at centre + r x turn.
+void put_corner_triangles(ShapeVertex* __restrict v, const Point (&centres)[4], float r, const RoundedCorners& turns,
+                          Rgba rgba) {
+#if defined(__SSE2__)
+  // Two corners at a time are fifteen vertex pairs, built in registers: a
+  // run of points stored and read back as pairs would wait on its stores.
+  const __m128 colour = rgba_lanes(rgba);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 radius = _mm_set1_ps(r);
+  constexpr int SWAP = _MM_SHUFFLE(1, 0, 3, 2);  // the first's high pair, then the second's low pair
+  constexpr int KEEP = _MM_SHUFFLE(3, 2, 1, 0);  // the first's low pair, then the second's high pair
+  for (int c = 0; c < 4; c += 2, v += 30) {
+    const __m128 o = _mm_setr_ps(centres[c].x, centres[c].y, centres[c].x, centres[c].y);
+    const __m128 p = _mm_setr_ps(centres[c + 1].x, centres[c + 1].y, centres[c + 1].x, centres[c + 1].y);
+    const auto rim = [&](const __m128& centre, int corner, int m) {
+      return _mm_add_ps(centre, _mm_mul_ps(radius, _mm_loadu_ps(&turns[corner][m].x)));
+    };
+    const __m128 r01 = rim(o, c, 0), r23 = rim(o, c, 2), r45 = rim(o, c, 4);
+    const __m128 s01 = rim(p, c + 1, 0), s23 = rim(p, c + 1, 2), s45 = rim(p, c + 1, 4);
+    const __m128 pairs[15] = {
+        _mm_movelh_ps(o, r01),        _mm_shuffle_ps(r01, o, SWAP),   _mm_shuffle_ps(r01, r23, SWAP),
+        _mm_movelh_ps(o, r23),        _mm_shuffle_ps(r23, o, SWAP),   _mm_shuffle_ps(r23, r45, SWAP),
+        _mm_movelh_ps(o, r45),        _mm_shuffle_ps(r45, p, SWAP),   s01,
+        _mm_shuffle_ps(p, s01, KEEP), _mm_movelh_ps(s23, p),          s23,
+        _mm_shuffle_ps(p, s23, KEEP), _mm_movelh_ps(s45, p),          s45,
+    };
+    for (int k = 0; k < 15; ++k) put_vertex_pair(v + 2 * k, pairs[k], zero, colour);
+  }
+#else
+  for (int c = 0; c < 4; ++c) {
+    const Point o = centres[c];
+    std::array<Point, 6> rim;
+    for (int m = 0; m < 6; ++m) rim[m] = {o.x + r * turns[c][m].x, o.y + r * turns[c][m].y};
+    for (int m = 0; m < 5; ++m, v += 3) {
+      v[0] = vertex(o.x, o.y, 0, 0, rgba);
+      v[1] = vertex(rim[m].x, rim[m].y, 0, 0, rgba);
+      v[2] = vertex(rim[m + 1].x, rim[m + 1].y, 0, 0, rgba);
+    }
+  }
+#endif
+}
+
+// A fan's triangles (centre, p[i], p[i + 1]), the last closing on p[0],
+// as put_triangle writes them one by one.
+void put_fan_vertices(ShapeVertex* __restrict v, Point centre, std::span<const Point> p, Rgba rgba) {
+  const std::size_t n = p.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Two triangles are three vertex pairs: (centre, p[i]), (p[i + 1],
+  // centre), (p[i + 1], p[i + 2]).
+  const __m128 colour = rgba_lanes(rgba);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 c = _mm_setr_ps(centre.x, centre.y, centre.x, centre.y);
+  const auto load = [](const Point& q) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&q)));
+  };
+  for (; i + 2 <= n; i += 2, v += 6) {
+    const __m128 a = load(p[i]);
+    const __m128 b = load(p[i + 1]);
+    const __m128 d = load(i + 2 < n ? p[i + 2] : p[0]);
+    put_vertex_pair(v, _mm_movelh_ps(c, a), zero, colour);
+    put_vertex_pair(v + 2, _mm_movelh_ps(b, c), zero, colour);
+    put_vertex_pair(v + 4, _mm_movelh_ps(b, d), zero, colour);
+  }
+#endif
+  for (; i < n; ++i, v += 3) {
+    v[0] = vertex(centre.x, centre.y, 0, 0, rgba);
+    v[1] = vertex(p[i].x, p[i].y, 0, 0, rgba);
+    const Point& next = i + 1 < n ? p[i + 1] : p[0];
+    v[2] = vertex(next.x, next.y, 0, 0, rgba);
+  }
 }
 
 }  // namespace
@@ -191,15 +290,9 @@ void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) 
   const UnitCircleTable& table = *unit_circle_table(20);
   emit(22, 60, [&](ShapeVertex* v, auto* i, auto base) {
     v[0] = vertex(cx, cy, 0, 0, rgba);
-    for (unsigned k = 0; k <= 20; ++k) {
-      const Point p = table.points[k % 20];
-      v[1 + k] = vertex(cx + rx * p.x, cy + ry * p.y, p.x, p.y, rgba);
-    }
-    for (unsigned k = 0; k < 20; ++k) {
-      i[3 * k] = base;
-      i[3 * k + 1] = index_at(base, k + 1);
-      i[3 * k + 2] = index_at(base, k + 2);
-    }
+    put_rim(v + 1, cx, cy, rx, ry, table.points.data(), 20, rgba);
+    v[21] = v[1];  // the rim closes on its first point
+    for (unsigned k = 0; k < 60; ++k) i[k] = index_at(base, FAN_ORDER[k]);
   });
 }
 
@@ -225,27 +318,18 @@ void fill_ring(float cx, float cy, float r1, float r2, const Colour& colour) {
 }
 
 void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
-  static constexpr float steps[6] = {0.0f, 0.3141593f, 0.6283185f, 0.9424778f, 1.2566371f, 1.5707964f};
   const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
   const float r = rounded_rect_radius(rect, radius);
   const Rgba rgba(colour);
+  const RoundedCorners& turns = rounded_corners();
   // Three rects, then five triangles at each corner.
   emit(72, 78, [&](ShapeVertex* v, auto* i, auto base) {
     put_rect(v, i, base, {x + r, y, w - 2.0f * r, h}, rgba);
     put_rect(v + 4, i + 6, index_at(base, 4), {x, y + r, r, h - 2.0f * r}, rgba);
     put_rect(v + 8, i + 12, index_at(base, 8), {x + w - r, y + r, r, h - 2.0f * r}, rgba);
     const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
-    unsigned next = 12;
-    for (int c = 0; c < 4; ++c) {
-      const float start = PI + static_cast<float>(c) * HALF_PI;
-      const Point o = centres[c];
-      for (int m = 0; m < 5; ++m, next += 3) {
-        const float t0 = start + steps[m];
-        const float t1 = start + steps[m + 1];
-        put_triangle(v + next, i + next + 6, index_at(base, next), o, {o.x + r * std::cos(t0), o.y + r * std::sin(t0)},
-                     {o.x + r * std::cos(t1), o.y + r * std::sin(t1)}, rgba);
-      }
-    }
+    put_corner_triangles(v + 12, centres, r, turns, rgba);
+    put_index_run(i + 18, index_at(base, 12), 60);
   });
 }
 
@@ -280,10 +364,8 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
   if (3 * n <= MESH_VERTEX_LIMIT) {
     // Short enough for one mesh.
     emit(3 * n, 3 * n, [&](ShapeVertex* v, auto* out, auto base) {
-      for (std::size_t i = 1; i <= n; ++i) {
-        const auto k = static_cast<unsigned>(3 * (i - 1));
-        put_triangle(v + k, out + k, index_at(base, k), {x, y}, polygon[i - 1], polygon[i % n], rgba);
-      }
+      put_fan_vertices(v, {x, y}, polygon, rgba);
+      put_index_run(out, base, 3 * n);
     });
     return;
   }

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "drawing_fixture.hpp"
 #include "shapes/strokes.hpp"
 
@@ -299,6 +300,168 @@ TEST_F(DrawingTest, PolylineMatchesItsPointByPointForm) {
     }
     ASSERT_TRUE(std::equal(list().indices.begin() + static_cast<std::ptrdiff_t>(first), list().indices.end(),
                            want.indices.begin(), want.indices.end()));
+  }
+}
+
+// The fan, disc, ellipse and rounded rect fills as they were first written,
+// a vertex at a time: the fan's last edge and the ellipse's closing rim
+// point found by a remainder, each corner point of a rounded rect from its
+// own cosine and sine.
+ShapeMesh fan_reference(float x, float y, std::span<const Point> polygon, const Colour& colour) {
+  ShapeMesh m;
+  const auto c = to_rgba8(colour);
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 1; i <= n; ++i) {
+    for (const Point p : {Point{x, y}, polygon[i - 1], polygon[i % n]}) {
+      m.indices.push_back(static_cast<std::uint16_t>(m.vertices.size()));
+      m.vertices.push_back({p.x, p.y, 0, 0, 0, c[0], c[1], c[2], c[3]});
+    }
+  }
+  return m;
+}
+
+ShapeMesh table_fan_reference(float cx, float cy, float radius, std::uint32_t sides, const Colour& colour) {
+  ShapeMesh m;
+  const auto c = to_rgba8(colour);
+  const UnitCircleTable& table = *unit_circle_table(sides);
+  m.vertices.push_back({cx, cy, 0, 0, 0, c[0], c[1], c[2], c[3]});
+  for (std::uint32_t k = 0; k <= sides; ++k) {
+    const Point p = table.points[k % sides];
+    m.vertices.push_back({cx + radius * p.x, cy + radius * p.y, 0, p.x, p.y, c[0], c[1], c[2], c[3]});
+  }
+  for (std::uint32_t k = 0; k < sides; ++k) {
+    for (std::uint32_t d : {0u, k + 1, k + 2}) m.indices.push_back(static_cast<std::uint16_t>(d));
+  }
+  return m;
+}
+
+ShapeMesh ellipse_reference(float cx, float cy, float rx, float ry, const Colour& colour) {
+  ShapeMesh m;
+  const auto c = to_rgba8(colour);
+  const UnitCircleTable& table = *unit_circle_table(20);
+  m.vertices.push_back({cx, cy, 0, 0, 0, c[0], c[1], c[2], c[3]});
+  for (unsigned k = 0; k <= 20; ++k) {
+    const Point p = table.points[k % 20];
+    m.vertices.push_back({cx + rx * p.x, cy + ry * p.y, 0, p.x, p.y, c[0], c[1], c[2], c[3]});
+  }
+  for (unsigned k = 0; k < 20; ++k) {
+    for (unsigned d : {0u, k + 1, k + 2}) m.indices.push_back(static_cast<std::uint16_t>(d));
+  }
+  return m;
+}
+
+ShapeMesh rounded_rect_reference(const Rect& rect, float radius, const Colour& colour) {
+  static constexpr float steps[6] = {0.0f, 0.3141593f, 0.6283185f, 0.9424778f, 1.2566371f, 1.5707964f};
+  ShapeMesh m;
+  const auto c = to_rgba8(colour);
+  const auto put = [&](float x, float y, float u, float v) {
+    m.vertices.push_back({x, y, 0, u, v, c[0], c[1], c[2], c[3]});
+  };
+  const float x = rect.x, y = rect.y, w = rect.w, h = rect.h;
+  const float r = rounded_rect_radius(rect, radius);
+  for (const Rect& q : {Rect{x + r, y, w - 2.0f * r, h}, Rect{x, y + r, r, h - 2.0f * r},
+                        Rect{x + w - r, y + r, r, h - 2.0f * r}}) {
+    const auto first = static_cast<std::uint16_t>(m.vertices.size());
+    put(q.x, q.y, 0, 0);
+    put(q.x + q.w, q.y, 1, 0);
+    put(q.x + q.w, q.y + q.h, 1, 1);
+    put(q.x, q.y + q.h, 0, 1);
+    for (std::uint16_t d : {0, 1, 2, 0, 2, 3}) m.indices.push_back(static_cast<std::uint16_t>(first + d));
+  }
+  const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
+  for (int k = 0; k < 4; ++k) {
+    const float start = base::PI + static_cast<float>(k) * base::HALF_PI;
+    const Point o = centres[k];
+    for (int s = 0; s < 5; ++s) {
+      const float t0 = start + steps[s];
+      const float t1 = start + steps[s + 1];
+      for (std::uint16_t d = 0; d < 3; ++d) m.indices.push_back(static_cast<std::uint16_t>(m.vertices.size() + d));
+      put(o.x, o.y, 0, 0);
+      put(o.x + r * std::cos(t0), o.y + r * std::sin(t0), 0, 0);
+      put(o.x + r * std::cos(t1), o.y + r * std::sin(t1), 0, 0);
+    }
+  }
+  return m;
+}
+
+using VertexBytes = std::array<std::uint8_t, sizeof(ShapeVertex)>;
+
+// Bit for bit the first forms, in the list behind a rect and in a
+// recording: fans of one, two and many points, discs of every table, NaN
+// and endless input, radii past half the sides, negative and NaN sizes.
+TEST_F(DrawingTest, FansEllipsesAndRoundedRectsMatchTheirFirstForms) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const Colour tint{0.3f, 0.7f, 0.1f, 0.45f};
+  std::vector<Point> ring(40);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const float a = 0.3f * static_cast<float>(i);
+    ring[i] = {10 * std::cos(a), 7 * std::sin(a)};
+  }
+  const std::vector<Point> one{{3, 4}}, two{{0, 0}, {5, 1}}, odd{{0, 0}, {NaN, 2}, {inf, 1}, {6, -inf}, {1, 7}};
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    ShapeMesh want;
+  };
+  const Case cases[] = {
+      {"fan of one", [&] { fill_polygon_fan(1, 1, one, tint); }, fan_reference(1, 1, one, tint)},
+      {"fan of two", [&] { fill_polygon_fan(-2, 3, two, tint); }, fan_reference(-2, 3, two, tint)},
+      {"fan of forty", [&] { fill_polygon_fan(0.5f, 0.25f, ring, tint); }, fan_reference(0.5f, 0.25f, ring, tint)},
+      {"fan through NaN and endless points", [&] { fill_polygon_fan(NaN, 0, odd, tint); },
+       fan_reference(NaN, 0, odd, tint)},
+      {"disc of 8 sides", [&] { fill_circle(3.3f, -1.7f, 2.5f, tint); },
+       table_fan_reference(3.3f, -1.7f, 2.5f, 8, tint)},
+      {"disc of 14 sides", [&] { fill_circle(700.1f, 5, 9, tint); }, table_fan_reference(700.1f, 5, 9, 14, tint)},
+      {"disc of 20 sides", [&] { fill_circle(-4, 1e6f, 30, WHITE); }, table_fan_reference(-4, 1e6f, 30, 20, WHITE)},
+      {"polygon of 72 sides", [&] { fill_regular_polygon(1, 2, 72, 5.5f, tint); },
+       table_fan_reference(1, 2, 5.5f, 72, tint)},
+      {"endless disc", [&] { fill_regular_polygon(NaN, 2, 20, inf, tint); },
+       table_fan_reference(NaN, 2, inf, 20, tint)},
+      {"ellipse", [] { fill_ellipse(10.3f, 12.7f, 9.1f, 4.4f, WHITE); },
+       ellipse_reference(10.3f, 12.7f, 9.1f, 4.4f, WHITE)},
+      {"flat ellipse", [&] { fill_ellipse(-5, 2, 0, -3, tint); }, ellipse_reference(-5, 2, 0, -3, tint)},
+      {"NaN ellipse", [&] { fill_ellipse(NaN, 1, inf, NaN, tint); }, ellipse_reference(NaN, 1, inf, NaN, tint)},
+      {"rounded rect", [&] { fill_rounded_rect({4.5f, 6.25f, 40, 22}, 6, tint); },
+       rounded_rect_reference({4.5f, 6.25f, 40, 22}, 6, tint)},
+      {"rounded rect held to half its sides", [&] { fill_rounded_rect({0, 0, 100, 20}, 50, tint); },
+       rounded_rect_reference({0, 0, 100, 20}, 50, tint)},
+      {"rounded rect far from the origin", [&] { fill_rounded_rect({1913.7f, 1071.3f, 3.1f, 2.9f}, 0.7f, WHITE); },
+       rounded_rect_reference({1913.7f, 1071.3f, 3.1f, 2.9f}, 0.7f, WHITE)},
+      {"negative rounded rect", [&] { fill_rounded_rect({5, 5, -8, -3}, 2, tint); },
+       rounded_rect_reference({5, 5, -8, -3}, 2, tint)},
+      {"NaN rounded rect", [&] { fill_rounded_rect({NaN, 0, 10, inf}, NaN, tint); },
+       rounded_rect_reference({NaN, 0, 10, inf}, NaN, tint)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_shape_list(list());
+    fill_rect(0, 0, 1, 1, WHITE);
+    const auto base = static_cast<std::uint32_t>(list().vertices.size());
+    const std::size_t first = list().indices.size();
+    c.draw();
+    ASSERT_EQ(list().vertices.size() - base, c.want.vertices.size());
+    ASSERT_EQ(list().indices.size() - first, c.want.indices.size());
+    for (std::size_t i = 0; i < c.want.vertices.size(); ++i) {
+      ASSERT_EQ(std::bit_cast<VertexBytes>(list().vertices[base + i]), std::bit_cast<VertexBytes>(c.want.vertices[i]))
+          << "vertex " << i;
+    }
+    for (std::size_t i = 0; i < c.want.indices.size(); ++i) {
+      ASSERT_EQ(list().indices[first + i], base + c.want.indices[i]) << "index " << i;
+    }
+    ASSERT_EQ(list().commands.size(), 1u);
+
+    swap_recording(std::vector<ShapeMesh>{});
+    c.draw();
+    const ShapeRecording recorded = swap_recording(std::nullopt);
+    ASSERT_TRUE(recorded.has_value());
+    ASSERT_EQ(recorded->size(), 1u);
+    const ShapeMesh& got = recorded->front();
+    ASSERT_EQ(got.vertices.size(), c.want.vertices.size());
+    for (std::size_t i = 0; i < got.vertices.size(); ++i) {
+      ASSERT_EQ(std::bit_cast<VertexBytes>(got.vertices[i]), std::bit_cast<VertexBytes>(c.want.vertices[i]))
+          << "recorded vertex " << i;
+    }
+    EXPECT_EQ(got.indices, c.want.indices);
   }
 }
 

@@ -4,6 +4,9 @@
 // blobs, and point generators for rounded rectangles, arcs and a heart.
 // Each generator has an _into form that writes into the caller's storage,
 // so a picture built on fixed arrays allocates nothing.
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,6 +14,21 @@
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+// (cos, sin) of angle(k) for k = 0..N-1, for pictures that turn through
+// the same angles every frame. Each angle is read back from memory, so the
+// library computes it at run time as the picture's own calls did, never the
+// compiler at build time.
+template <std::size_t N, class Angle>
+std::array<shapes::Point, N> unit_turns(const Angle& angle) {
+  std::array<shapes::Point, N> out;
+  for (std::size_t k = 0; k < N; ++k) {
+    volatile float held = angle(k);
+    const float theta = held;
+    out[k] = {std::cos(theta), std::sin(theta)};
+  }
+  return out;
+}
 
 // A line of `width` with a disc at each end (also for a zero-length line).
 void draw_capped_line(float x1, float y1, float x2, float y2, float width, const shapes::Colour& colour);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "shapes/list.hpp"
@@ -112,6 +115,31 @@ TEST_F(KitTest, HalfDiscIsTheLowerHalfOfAnEllipse) {
   for (const auto& v : list().vertices) EXPECT_GE(v.y, 10.0f - 1e-5f);
   EXPECT_EQ(list().vertices[0].x, 12.0f);  // fan point origin + scale × (cx, cy)
   EXPECT_NEAR(list().vertices[1].x, 18.0f, 1e-5);
+}
+
+// The tables the pictures turn through every frame hold, bit for bit, what
+// their own cos and sin calls gave for the same angles at run time.
+TEST(UnitTurns, GiveWhatTheCallsGave) {
+  const auto calls = [](float angle) {
+    volatile float held = angle;
+    const float theta = held;
+    return Point{std::cos(theta), std::sin(theta)};
+  };
+  const auto log_end = [](std::size_t k) { return 22.5f * static_cast<float>(k) * 0.017453292f; };
+  const auto ring = [](std::size_t k) { return 6.2831855f * static_cast<float>(k) / 10 + 0.15f; };
+  const auto rim = [](std::size_t k) { return static_cast<float>(k) * 15.0f * 0.017453292f; };
+  const auto wide = [](std::size_t k) { return -400.0f + 7.3f * static_cast<float>(k); };
+  const auto check = [&](const auto& table, const auto& angle) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      const Point want = calls(angle(k));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(table[k].x), std::bit_cast<std::uint32_t>(want.x)) << k;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(table[k].y), std::bit_cast<std::uint32_t>(want.y)) << k;
+    }
+  };
+  check(unit_turns<16>(log_end), log_end);
+  check(unit_turns<10>(ring), ring);
+  check(unit_turns<25>(rim), rim);
+  check(unit_turns<110>(wide), wide);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "base/angles.hpp"
+#include "client/art/draw.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/nodes/kinds.hpp"
 #include "client/art/picture_parts.hpp"
@@ -22,11 +23,10 @@ constexpr Colour GLINT{1, 1, 1, 0.8f};
 
 // 25 points every 15 degrees about the centre, the last repeating the first.
 std::array<Point, 25> ellipse_ring(Point centre, float a, float b) {
+  static const std::array<Point, 25> turns =
+      unit_turns<25>([](std::size_t k) { return static_cast<float>(k) * 15.0f * base::DEGREE; });
   std::array<Point, 25> ring;
-  for (std::size_t k = 0; k < ring.size(); ++k) {
-    const float theta = static_cast<float>(k) * 15.0f * base::DEGREE;
-    ring[k] = {centre.x + a * std::cos(theta), centre.y + b * std::sin(theta)};
-  }
+  for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = {centre.x + a * turns[k].x, centre.y + b * turns[k].y};
   return ring;
 }
 

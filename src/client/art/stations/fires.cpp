@@ -30,12 +30,11 @@ void draw_log(const ArtPlacement& f, float t) {
   fan(f, 0, 0, body, station_colours::WOOD);
   shapes::stroke_closed_polyline(body, 1.2f * u, INK);
   fan(f, 0, 0, rounded_outline(f, 6, 3.4f, 2.5f, 0, 0), SOOT);
+  static const std::array<Point, 16> end_turns =
+      unit_turns<16>([](std::size_t k) { return 22.5f * static_cast<float>(k) * base::DEGREE; });
   for (const float e : {-11.0f, 11.0f}) {
     std::array<Point, 16> end;
-    for (int k = 0; k < 16; ++k) {
-      const float theta = 22.5f * static_cast<float>(k) * base::DEGREE;
-      end[k] = f.map(e + 1.8f * std::cos(theta), 3 * std::sin(theta));
-    }
+    for (std::size_t k = 0; k < 16; ++k) end[k] = f.map(e + 1.8f * end_turns[k].x, 3 * end_turns[k].y);
     fan(f, e, 0, end, WOOD_LIGHT);
     shapes::stroke_closed_polyline(end, u, INK);
   }

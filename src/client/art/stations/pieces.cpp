@@ -131,11 +131,12 @@ void draw_station_smoke(float cx, float cy, float s, float time) {
 
 void draw_stone_ring(float cx, float cy, float tile, bool back) {
   const float u = tile / 48;
+  static const std::array<Point, 10> turns =
+      unit_turns<10>([](std::size_t i) { return TWO_PI * static_cast<float>(i) / 10 + 0.15f; });
   std::uint32_t k = 0;
-  for (int i = 0; i < 10; ++i) {
-    const float a = TWO_PI * static_cast<float>(i) / 10 + 0.15f;
-    if ((std::sin(a) < 0) != back) continue;
-    const Point c{cx + 0.31f * tile * std::cos(a), cy + tile * (0.12f + 0.16f * std::sin(a))};
+  for (const Point& turn : turns) {
+    if ((turn.y < 0) != back) continue;
+    const Point c{cx + 0.31f * tile * turn.x, cy + tile * (0.12f + 0.16f * turn.y)};
     std::array<Point, 6> stone;
     blob_points_into(stone, c.x, c.y, 0.075f * tile, 0.055f * tile, k + (back ? 21u : 41u));
     shapes::fill_polygon_fan(c.x, c.y, stone, RING_STONE);

@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "client/art/draw.hpp"
 #include "client/art/items/recorded.hpp"
 #include "client/art/stations/pieces.hpp"
 #include "shapes/drawing_fixture.hpp"
+#include "shapes/prims.hpp"
 #include "shapes/recording.hpp"
+#include "shapes/strokes.hpp"
 #include "station_fixture.hpp"
 
 namespace dm::client {
@@ -60,6 +66,54 @@ TEST_F(StationPieces, TheRingsHalvesDrawEachStoneOnceBackAboveFront) {
       EXPECT_EQ(m.vertices[0].y < cy + 0.12f * tile, back);
     }
     EXPECT_EQ(stones, 5u) << back;
+  }
+}
+
+// The stone ring as it was first written, each stone's place from its own
+// cos and sin calls.
+void stone_ring_first_form(float cx, float cy, float tile, bool back) {
+  const Colour stone_fill{0.424f, 0.400f, 0.373f, 1}, lit{0.580f, 0.553f, 0.518f, 1}, outline{0.220f, 0.204f, 0.184f, 1};
+  const float u = tile / 48;
+  std::uint32_t k = 0;
+  for (int i = 0; i < 10; ++i) {
+    const float a = 6.2831855f * static_cast<float>(i) / 10 + 0.15f;
+    if ((std::sin(a) < 0) != back) continue;
+    const shapes::Point c{cx + 0.31f * tile * std::cos(a), cy + tile * (0.12f + 0.16f * std::sin(a))};
+    std::array<shapes::Point, 6> stone;
+    blob_points_into(stone, c.x, c.y, 0.075f * tile, 0.055f * tile, k + (back ? 21u : 41u));
+    shapes::fill_polygon_fan(c.x, c.y, stone, stone_fill);
+    shapes::stroke_closed_polyline(stone, 1.2f * u, outline);
+    const shapes::Point lit_c{c.x - 0.015f * tile, c.y - 0.018f * tile};
+    for (shapes::Point& p : stone) p = {lit_c.x + 0.55f * (p.x - c.x), lit_c.y + 0.55f * (p.y - c.y)};
+    shapes::fill_polygon_fan(lit_c.x, lit_c.y, stone, lit);
+    ++k;
+  }
+}
+
+// The ring's stones turn through a table now: the same list bytes at every
+// tile size, both halves, on and off whole pixels.
+TEST_F(StationPieces, TheStoneRingDrawsWhatItsFirstFormDrew) {
+  using Bytes = std::array<std::uint8_t, sizeof(shapes::ShapeVertex)>;
+  for (const float tile : {12.0f, 24.0f, 48.0f, 96.0f}) {
+    for (const bool back : {true, false}) {
+      for (const shapes::Point at : {shapes::Point{200, 100}, shapes::Point{913.37f, -41.6f}}) {
+        SCOPED_TRACE(::testing::Message() << tile << (back ? " back " : " front ") << at.x);
+        shapes::clear_shape_list(list());
+        stone_ring_first_form(at.x, at.y, tile, back);
+        std::vector<Bytes> want;
+        for (const shapes::ShapeVertex& v : list().vertices) want.push_back(std::bit_cast<Bytes>(v));
+        const std::vector<std::uint32_t> want_indices(list().indices.begin(), list().indices.end());
+        const std::size_t want_batches = list().commands.size();
+        shapes::clear_shape_list(list());
+        draw_stone_ring(at.x, at.y, tile, back);
+        ASSERT_EQ(list().vertices.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+          ASSERT_EQ(std::bit_cast<Bytes>(list().vertices[i]), want[i]) << i;
+        }
+        EXPECT_TRUE(std::equal(list().indices.begin(), list().indices.end(), want_indices.begin(), want_indices.end()));
+        EXPECT_EQ(list().commands.size(), want_batches);
+      }
+    }
   }
 }
 

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "base/angles.hpp"
 #include "base/invariant.hpp"
@@ -70,7 +77,43 @@ template <class I>
     v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
   };
   put_pair(0, chord_offset(q[0], q[1], half));
-  for (std::size_t i = 1; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
+  std::size_t i = 1;
+#if defined(__SSE2__)
+  // Two points at a time, by the same IEEE operations in the same order as
+  // chord_offset, so the bits are the same.
+  const __m128 halves = _mm_set1_ps(half);
+  const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 flip_x = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+  std::uint32_t colour_bits;
+  std::memcpy(&colour_bits, rgba.data(), sizeof colour_bits);
+  const __m128 zero_colour = _mm_castsi128_ps(_mm_setr_epi32(0, static_cast<int>(colour_bits), 0, 0));
+  const __m128 zeros_colour = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, static_cast<int>(colour_bits)));
+  for (; i + 2 < n; i += 2) {
+    const auto* f = reinterpret_cast<const float*>(q);
+    const __m128 behind = _mm_loadu_ps(f + 2 * (i - 1));
+    const __m128 at = _mm_loadu_ps(f + 2 * i);
+    const __m128 ahead = _mm_loadu_ps(f + 2 * (i + 1));
+    const __m128 d = _mm_sub_ps(ahead, behind);
+    const __m128 squares = _mm_mul_ps(d, d);
+    const __m128 sum = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(sum));
+    const __m128 usable = _mm_and_ps(_mm_cmpgt_ps(inverse, zero), _mm_cmplt_ps(inverse, infinity));
+    const __m128 unit = _mm_and_ps(usable, _mm_mul_ps(d, inverse));
+    // (−dy, dx) times the half width, for both points.
+    const __m128 o = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(unit, unit, _MM_SHUFFLE(2, 3, 0, 1)), flip_x), halves);
+    const __m128 plus = _mm_add_ps(at, o), minus = _mm_sub_ps(at, o);
+    // Each pair: x+ y+ 0 0 | 0 rgba x− y− | 0 0 0 rgba.
+    auto* out_pair = reinterpret_cast<float*>(v + 2 * i);
+    _mm_storeu_ps(out_pair, _mm_movelh_ps(plus, zero));
+    _mm_storeu_ps(out_pair + 4, _mm_movelh_ps(zero_colour, minus));
+    _mm_storeu_ps(out_pair + 8, zeros_colour);
+    _mm_storeu_ps(out_pair + 12, _mm_movehl_ps(zero, plus));
+    _mm_storeu_ps(out_pair + 16, _mm_shuffle_ps(zero_colour, minus, _MM_SHUFFLE(3, 2, 1, 0)));
+    _mm_storeu_ps(out_pair + 20, zeros_colour);
+  }
+#endif
+  for (; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
   put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
   // Segment k is (2k, 2k + 1, 2k + 2), (2k + 1, 2k + 3, 2k + 2).
   const std::size_t tabled = std::min(n - 1, POLYLINE_TABLE_SEGMENTS);
@@ -79,6 +122,44 @@ template <class I>
   for (auto k = static_cast<unsigned>(tabled); k + 1 < n; ++k) {
     for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
   }
+}
+
+// pieces::put_table_fan's vertices and indices, bit for bit, two rim points
+// at a time.
+void put_disc_fan(ShapeVertex* __restrict v, std::uint32_t* __restrict out, std::uint32_t base, float cx, float cy,
+                  float radius, const Point* __restrict t, unsigned sides, pieces::Rgba rgba) {
+#if defined(__SSE2__)
+  v[0] = pieces::vertex(cx, cy, 0, 0, rgba);
+  std::uint32_t colour_bits;
+  std::memcpy(&colour_bits, &rgba, sizeof colour_bits);
+  const __m128 colour = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(colour_bits)));
+  const __m128 centre = _mm_setr_ps(cx, cy, cx, cy);
+  const __m128 r = _mm_set1_ps(radius);
+  const __m128 zero = _mm_setzero_ps();
+  unsigned i = 0;
+  for (; i + 1 < sides; i += 2) {
+    const __m128 unit = _mm_loadu_ps(reinterpret_cast<const float*>(t + i));
+    const __m128 at = _mm_add_ps(centre, _mm_mul_ps(r, unit));
+    // Each rim vertex: x y 0 u | v rgba.
+    auto* w = reinterpret_cast<float*>(v + 1 + i);
+    _mm_storeu_ps(w, _mm_shuffle_ps(at, _mm_unpacklo_ps(zero, unit), _MM_SHUFFLE(1, 0, 1, 0)));
+    _mm_storeu_ps(w + 4, _mm_shuffle_ps(_mm_unpacklo_ps(unit, colour), at, _MM_SHUFFLE(3, 2, 3, 2)));
+    _mm_storeu_ps(w + 8, _mm_shuffle_ps(_mm_unpackhi_ps(zero, unit), _mm_unpackhi_ps(unit, colour),
+                                        _MM_SHUFFLE(3, 2, 1, 0)));
+  }
+  for (; i < sides; ++i) v[1 + i] = pieces::vertex(cx + radius * t[i].x, cy + radius * t[i].y, t[i].x, t[i].y, rgba);
+  v[1 + sides] = v[1];
+  const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+  const std::uint32_t* order = pieces::FAN_ORDER.data();
+  unsigned k = 0;
+  for (; k + 4 <= 3 * sides; k += 4) {
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, o));
+  }
+  for (; k < 3 * sides; ++k) out[k] = base + order[k];
+#else
+  pieces::put_table_fan(v, out, base, cx, cy, radius, t, sides, rgba);
+#endif
 }
 
 }  // namespace
@@ -177,7 +258,7 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
         next += 4;
       }
       if (table) {
-        pieces::put_table_fan(v, out, next, p.x, p.y, radius, table->points.data(), sides, rgba);
+        put_disc_fan(v, out, next, p.x, p.y, radius, table->points.data(), sides, rgba);
       } else {
         pieces::put_regular_polygon(v, out, next, p.x, p.y, radius, sides, 0.0f, rgba);
       }

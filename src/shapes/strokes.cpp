@@ -124,6 +124,46 @@ template <class I>
   }
 }
 
+struct EdgeBuffer {
+  std::vector<pieces::LineQuad> quads;
+  std::vector<std::uint8_t> drawn;
+};
+
+// pieces::line_quad of every edge of the closed polygon, ahead of writing,
+// so the square roots and divisions, two edges at a time, are off the
+// writing's path; the same operations in the same order, so the same bits.
+// Returns whether each edge has its line.
+const std::uint8_t* edge_quads(std::span<const Point> polygon, float width) {
+  EdgeBuffer& buffer = PerThread<EdgeBuffer>::get();
+  const std::size_t n = polygon.size();
+  buffer.quads.resize(n);
+  buffer.drawn.resize(n);
+  pieces::LineQuad* quads = buffer.quads.data();
+  std::uint8_t* drawn = buffer.drawn.data();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(width * 0.5f);
+  const __m128 least = _mm_set1_ps(1.1920929e-7f);
+  const __m128 flip_x = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+  const auto* f = reinterpret_cast<const float*>(polygon.data());
+  for (; i + 2 < n; i += 2) {
+    const __m128 d = _mm_sub_ps(_mm_loadu_ps(f + 2 * (i + 1)), _mm_loadu_ps(f + 2 * i));
+    const __m128 squares = _mm_mul_ps(d, d);
+    const __m128 sum = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 scale = _mm_div_ps(_mm_sqrt_ps(sum), half);
+    const __m128 normal = _mm_div_ps(_mm_xor_ps(_mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 3, 0, 1)), flip_x), scale);
+    _mm_storeu_ps(reinterpret_cast<float*>(quads + i), normal);
+    const int long_enough = _mm_movemask_ps(_mm_cmpnlt_ps(scale, least));
+    drawn[i] = static_cast<std::uint8_t>(long_enough & 1);
+    drawn[i + 1] = static_cast<std::uint8_t>((long_enough >> 2) & 1);
+  }
+#endif
+  for (; i < n; ++i) {
+    drawn[i] = pieces::line_quad(polygon[i], polygon[i + 1 == n ? 0 : i + 1], width, quads[i]) ? 1 : 0;
+  }
+  return drawn;
+}
+
 // pieces::put_table_fan's vertices and indices, bit for bit, two rim points
 // at a time.
 void put_disc_fan(ShapeVertex* __restrict v, std::uint32_t* __restrict out, std::uint32_t base, float cx, float cy,
@@ -247,11 +287,13 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
     auto next = static_cast<std::uint32_t>(v0);
     // The corner discs are unrotated fans, so their table is looked up once.
     const UnitCircleTable* table = unit_circle_table(sides);
+    const std::uint8_t* drawn = edge_quads(polygon, width);
+    const pieces::LineQuad* quads = PerThread<EdgeBuffer>::get().quads.data();
     for (std::size_t i = 1; i <= n; ++i) {
       const Point p = polygon[i - 1];
       const Point p_next = i == n ? polygon[0] : polygon[i];
-      pieces::LineQuad q;
-      if (pieces::line_quad(p, p_next, width, q)) {
+      const pieces::LineQuad q = quads[i - 1];
+      if (drawn[i - 1] != 0) {
         pieces::put_line(v, out, next, p, p_next, q, rgba);
         v += 4;
         out += 6;

@@ -119,14 +119,14 @@ bool all_finite(std::span<const Point> points) {
 bool strictly_convex(std::span<const Point> p, float sign) {
   const std::size_t n = p.size();
   const double want = sign;
-  bool turns = turns_certainly(p[n - 1], p[0], p[1], want) && turns_certainly(p[n - 2], p[n - 1], p[0], want);
+  if (!turns_certainly(p[n - 1], p[0], p[1], want) || !turns_certainly(p[n - 2], p[n - 1], p[0], want)) return false;
   std::size_t passes = (passes_axis(p[n - 1].y, p[0].y, p[1].y, sign) ? 1 : 0) +
                        (passes_axis(p[n - 2].y, p[n - 1].y, p[0].y, sign) ? 1 : 0);
   for (std::size_t i = 1; i + 1 < n; ++i) {
-    turns = turns && turns_certainly(p[i - 1], p[i], p[i + 1], want);
+    if (!turns_certainly(p[i - 1], p[i], p[i + 1], want)) return false;
     passes += passes_axis(p[i - 1].y, p[i].y, p[i + 1].y, sign) ? 1 : 0;
   }
-  return turns && passes == 1;
+  return passes == 1;
 }
 
 // The fan the ear clipper gives a strictly convex polygon when rounding

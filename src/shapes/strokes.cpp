@@ -76,8 +76,6 @@ template <class I>
     v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
     v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
   };
-  put_pair(0, chord_offset(q[0], q[1], half));
-  std::size_t i = 1;
 #if defined(__SSE2__)
   // Two points at a time, by the same IEEE operations in the same order as
   // chord_offset, so the bits are the same.
@@ -89,11 +87,15 @@ template <class I>
   std::memcpy(&colour_bits, rgba.data(), sizeof colour_bits);
   const __m128 zero_colour = _mm_castsi128_ps(_mm_setr_epi32(0, static_cast<int>(colour_bits), 0, 0));
   const __m128 zeros_colour = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, static_cast<int>(colour_bits)));
-  for (; i + 2 < n; i += 2) {
-    const auto* f = reinterpret_cast<const float*>(q);
-    const __m128 behind = _mm_loadu_ps(f + 2 * (i - 1));
+  const auto* f = reinterpret_cast<const float*>(q);
+  // Two points' coordinates, moved as bits.
+  const auto points_at = [&](std::size_t j, std::size_t k) __attribute__((always_inline)) {
+    return _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(f + 2 * j)),
+                        reinterpret_cast<const __m64*>(f + 2 * k));
+  };
+  // Points i and i + 1, each from the chord between `behind` and `ahead`.
+  const auto put_two = [&](std::size_t i, __m128 behind, __m128 ahead) __attribute__((always_inline)) {
     const __m128 at = _mm_loadu_ps(f + 2 * i);
-    const __m128 ahead = _mm_loadu_ps(f + 2 * (i + 1));
     const __m128 d = _mm_sub_ps(ahead, behind);
     const __m128 squares = _mm_mul_ps(d, d);
     const __m128 sum = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -103,7 +105,7 @@ template <class I>
     // (−dy, dx) times the half width, for both points.
     const __m128 o = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(unit, unit, _MM_SHUFFLE(2, 3, 0, 1)), flip_x), halves);
     const __m128 plus = _mm_add_ps(at, o), minus = _mm_sub_ps(at, o);
-    // Each pair: x+ y+ 0 0 | 0 rgba x− y− | 0 0 0 rgba.
+    // Each point: x+ y+ 0 0 | 0 rgba x− y− | 0 0 0 rgba.
     auto* out_pair = reinterpret_cast<float*>(v + 2 * i);
     _mm_storeu_ps(out_pair, _mm_movelh_ps(plus, zero));
     _mm_storeu_ps(out_pair + 4, _mm_movelh_ps(zero_colour, minus));
@@ -111,10 +113,21 @@ template <class I>
     _mm_storeu_ps(out_pair + 12, _mm_movehl_ps(zero, plus));
     _mm_storeu_ps(out_pair + 16, _mm_shuffle_ps(zero_colour, minus, _MM_SHUFFLE(3, 2, 1, 0)));
     _mm_storeu_ps(out_pair + 20, zeros_colour);
+  };
+  // The first point's chord runs from itself, the last point's to itself.
+  put_two(0, points_at(0, 0), points_at(1, std::min<std::size_t>(2, n - 1)));
+  std::size_t i = 2;
+  for (; i + 2 < n; i += 2) put_two(i, _mm_loadu_ps(f + 2 * (i - 1)), _mm_loadu_ps(f + 2 * (i + 1)));
+  if (i + 2 == n) {
+    put_two(i, _mm_loadu_ps(f + 2 * (i - 1)), points_at(n - 1, n - 1));
+  } else if (i + 1 == n) {
+    put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
   }
-#endif
-  for (; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
+#else
+  put_pair(0, chord_offset(q[0], q[1], half));
+  for (std::size_t i = 1; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
   put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
+#endif
   // Segment k is (2k, 2k + 1, 2k + 2), (2k + 1, 2k + 3, 2k + 2).
   const std::size_t tabled = std::min(n - 1, POLYLINE_TABLE_SEGMENTS);
   for (std::size_t j = 0; j < 6 * tabled; ++j) out[j] = static_cast<I>(base + POLYLINE_ORDER[j]);

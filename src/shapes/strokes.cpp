@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "base/angles.hpp"
 #include "base/invariant.hpp"
@@ -69,9 +76,58 @@ template <class I>
     v[2 * i] = plain_vertex(p.x + o.x, p.y + o.y, rgba);
     v[2 * i + 1] = plain_vertex(p.x - o.x, p.y - o.y, rgba);
   };
+#if defined(__SSE2__)
+  // Two points at a time, by the same IEEE operations in the same order as
+  // chord_offset, so the bits are the same.
+  const __m128 halves = _mm_set1_ps(half);
+  const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 flip_x = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+  std::uint32_t colour_bits;
+  std::memcpy(&colour_bits, rgba.data(), sizeof colour_bits);
+  const __m128 zero_colour = _mm_castsi128_ps(_mm_setr_epi32(0, static_cast<int>(colour_bits), 0, 0));
+  const __m128 zeros_colour = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, static_cast<int>(colour_bits)));
+  const auto* f = reinterpret_cast<const float*>(q);
+  // Two points' coordinates, moved as bits.
+  const auto points_at = [&](std::size_t j, std::size_t k) __attribute__((always_inline)) {
+    return _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(f + 2 * j)),
+                        reinterpret_cast<const __m64*>(f + 2 * k));
+  };
+  // Points i and i + 1, each from the chord between `behind` and `ahead`.
+  const auto put_two = [&](std::size_t i, __m128 behind, __m128 ahead) __attribute__((always_inline)) {
+    const __m128 at = _mm_loadu_ps(f + 2 * i);
+    const __m128 d = _mm_sub_ps(ahead, behind);
+    const __m128 squares = _mm_mul_ps(d, d);
+    const __m128 sum = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(sum));
+    const __m128 usable = _mm_and_ps(_mm_cmpgt_ps(inverse, zero), _mm_cmplt_ps(inverse, infinity));
+    const __m128 unit = _mm_and_ps(usable, _mm_mul_ps(d, inverse));
+    // (−dy, dx) times the half width, for both points.
+    const __m128 o = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(unit, unit, _MM_SHUFFLE(2, 3, 0, 1)), flip_x), halves);
+    const __m128 plus = _mm_add_ps(at, o), minus = _mm_sub_ps(at, o);
+    // Each point: x+ y+ 0 0 | 0 rgba x− y− | 0 0 0 rgba.
+    auto* out_pair = reinterpret_cast<float*>(v + 2 * i);
+    _mm_storeu_ps(out_pair, _mm_movelh_ps(plus, zero));
+    _mm_storeu_ps(out_pair + 4, _mm_movelh_ps(zero_colour, minus));
+    _mm_storeu_ps(out_pair + 8, zeros_colour);
+    _mm_storeu_ps(out_pair + 12, _mm_movehl_ps(zero, plus));
+    _mm_storeu_ps(out_pair + 16, _mm_shuffle_ps(zero_colour, minus, _MM_SHUFFLE(3, 2, 1, 0)));
+    _mm_storeu_ps(out_pair + 20, zeros_colour);
+  };
+  // The first point's chord runs from itself, the last point's to itself.
+  put_two(0, points_at(0, 0), points_at(1, std::min<std::size_t>(2, n - 1)));
+  std::size_t i = 2;
+  for (; i + 2 < n; i += 2) put_two(i, _mm_loadu_ps(f + 2 * (i - 1)), _mm_loadu_ps(f + 2 * (i + 1)));
+  if (i + 2 == n) {
+    put_two(i, _mm_loadu_ps(f + 2 * (i - 1)), points_at(n - 1, n - 1));
+  } else if (i + 1 == n) {
+    put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
+  }
+#else
   put_pair(0, chord_offset(q[0], q[1], half));
   for (std::size_t i = 1; i + 1 < n; ++i) put_pair(i, chord_offset(q[i - 1], q[i + 1], half));
   put_pair(n - 1, chord_offset(q[n - 2], q[n - 1], half));
+#endif
   // Segment k is (2k, 2k + 1, 2k + 2), (2k + 1, 2k + 3, 2k + 2).
   const std::size_t tabled = std::min(n - 1, POLYLINE_TABLE_SEGMENTS);
   for (std::size_t j = 0; j < 6 * tabled; ++j) out[j] = static_cast<I>(base + POLYLINE_ORDER[j]);
@@ -79,6 +135,84 @@ template <class I>
   for (auto k = static_cast<unsigned>(tabled); k + 1 < n; ++k) {
     for (unsigned d : {0u, 1u, 2u, 1u, 3u, 2u}) *out++ = index_at(base, 2 * k + d);
   }
+}
+
+struct EdgeBuffer {
+  std::vector<pieces::LineQuad> quads;
+  std::vector<std::uint8_t> drawn;
+};
+
+// pieces::line_quad of every edge of the closed polygon, ahead of writing,
+// so the square roots and divisions, two edges at a time, are off the
+// writing's path; the same operations in the same order, so the same bits.
+// Returns whether each edge has its line.
+const std::uint8_t* edge_quads(std::span<const Point> polygon, float width) {
+  EdgeBuffer& buffer = PerThread<EdgeBuffer>::get();
+  const std::size_t n = polygon.size();
+  buffer.quads.resize(n);
+  buffer.drawn.resize(n);
+  pieces::LineQuad* quads = buffer.quads.data();
+  std::uint8_t* drawn = buffer.drawn.data();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(width * 0.5f);
+  const __m128 least = _mm_set1_ps(1.1920929e-7f);
+  const __m128 flip_x = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+  const auto* f = reinterpret_cast<const float*>(polygon.data());
+  for (; i + 2 < n; i += 2) {
+    const __m128 d = _mm_sub_ps(_mm_loadu_ps(f + 2 * (i + 1)), _mm_loadu_ps(f + 2 * i));
+    const __m128 squares = _mm_mul_ps(d, d);
+    const __m128 sum = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 scale = _mm_div_ps(_mm_sqrt_ps(sum), half);
+    const __m128 normal = _mm_div_ps(_mm_xor_ps(_mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 3, 0, 1)), flip_x), scale);
+    _mm_storeu_ps(reinterpret_cast<float*>(quads + i), normal);
+    const int long_enough = _mm_movemask_ps(_mm_cmpnlt_ps(scale, least));
+    drawn[i] = static_cast<std::uint8_t>(long_enough & 1);
+    drawn[i + 1] = static_cast<std::uint8_t>((long_enough >> 2) & 1);
+  }
+#endif
+  for (; i < n; ++i) {
+    drawn[i] = pieces::line_quad(polygon[i], polygon[i + 1 == n ? 0 : i + 1], width, quads[i]) ? 1 : 0;
+  }
+  return drawn;
+}
+
+// pieces::put_table_fan's vertices and indices, bit for bit, two rim points
+// at a time.
+void put_disc_fan(ShapeVertex* __restrict v, std::uint32_t* __restrict out, std::uint32_t base, float cx, float cy,
+                  float radius, const Point* __restrict t, unsigned sides, pieces::Rgba rgba) {
+#if defined(__SSE2__)
+  v[0] = pieces::vertex(cx, cy, 0, 0, rgba);
+  std::uint32_t colour_bits;
+  std::memcpy(&colour_bits, &rgba, sizeof colour_bits);
+  const __m128 colour = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(colour_bits)));
+  const __m128 centre = _mm_setr_ps(cx, cy, cx, cy);
+  const __m128 r = _mm_set1_ps(radius);
+  const __m128 zero = _mm_setzero_ps();
+  unsigned i = 0;
+  for (; i + 1 < sides; i += 2) {
+    const __m128 unit = _mm_loadu_ps(reinterpret_cast<const float*>(t + i));
+    const __m128 at = _mm_add_ps(centre, _mm_mul_ps(r, unit));
+    // Each rim vertex: x y 0 u | v rgba.
+    auto* w = reinterpret_cast<float*>(v + 1 + i);
+    _mm_storeu_ps(w, _mm_shuffle_ps(at, _mm_unpacklo_ps(zero, unit), _MM_SHUFFLE(1, 0, 1, 0)));
+    _mm_storeu_ps(w + 4, _mm_shuffle_ps(_mm_unpacklo_ps(unit, colour), at, _MM_SHUFFLE(3, 2, 3, 2)));
+    _mm_storeu_ps(w + 8, _mm_shuffle_ps(_mm_unpackhi_ps(zero, unit), _mm_unpackhi_ps(unit, colour),
+                                        _MM_SHUFFLE(3, 2, 1, 0)));
+  }
+  for (; i < sides; ++i) v[1 + i] = pieces::vertex(cx + radius * t[i].x, cy + radius * t[i].y, t[i].x, t[i].y, rgba);
+  v[1 + sides] = v[1];
+  const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+  const std::uint32_t* order = pieces::FAN_ORDER.data();
+  unsigned k = 0;
+  for (; k + 4 <= 3 * sides; k += 4) {
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, o));
+  }
+  for (; k < 3 * sides; ++k) out[k] = base + order[k];
+#else
+  pieces::put_table_fan(v, out, base, cx, cy, radius, t, sides, rgba);
+#endif
 }
 
 }  // namespace
@@ -166,18 +300,20 @@ void stroke_closed_polyline(std::span<const Point> polygon, float width, const C
     auto next = static_cast<std::uint32_t>(v0);
     // The corner discs are unrotated fans, so their table is looked up once.
     const UnitCircleTable* table = unit_circle_table(sides);
+    const std::uint8_t* drawn = edge_quads(polygon, width);
+    const pieces::LineQuad* quads = PerThread<EdgeBuffer>::get().quads.data();
     for (std::size_t i = 1; i <= n; ++i) {
       const Point p = polygon[i - 1];
       const Point p_next = i == n ? polygon[0] : polygon[i];
-      pieces::LineQuad q;
-      if (pieces::line_quad(p, p_next, width, q)) {
+      const pieces::LineQuad q = quads[i - 1];
+      if (drawn[i - 1] != 0) {
         pieces::put_line(v, out, next, p, p_next, q, rgba);
         v += 4;
         out += 6;
         next += 4;
       }
       if (table) {
-        pieces::put_table_fan(v, out, next, p.x, p.y, radius, table->points.data(), sides, rgba);
+        put_disc_fan(v, out, next, p.x, p.y, radius, table->points.data(), sides, rgba);
       } else {
         pieces::put_regular_polygon(v, out, next, p.x, p.y, radius, sides, 0.0f, rgba);
       }

@@ -12,6 +12,7 @@
 
 #include "base/angles.hpp"
 #include "drawing_fixture.hpp"
+#include "shapes/pieces.hpp"
 #include "shapes/strokes.hpp"
 
 namespace dm::shapes {
@@ -462,6 +463,84 @@ TEST_F(DrawingTest, FansEllipsesAndRoundedRectsMatchTheirFirstForms) {
           << "recorded vertex " << i;
     }
     EXPECT_EQ(got.indices, c.want.indices);
+  }
+}
+
+// A closed outline straight into the list, as it was written piece by
+// piece: each edge's line, then the corner's disc from its circle table.
+struct ClosedReference {
+  std::vector<ShapeVertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+ClosedReference closed_reference(std::span<const Point> polygon, float width, const Colour& colour,
+                                 std::uint32_t base) {
+  const std::size_t n = polygon.size();
+  const float radius = width / 2.0f;
+  const std::uint8_t sides = circle_sides(radius);
+  const pieces::Rgba rgba(colour);
+  ClosedReference out;
+  out.vertices.resize(n * (4 + sides + 2));
+  out.indices.resize(n * (6 + 3 * std::size_t{sides}));
+  ShapeVertex* v = out.vertices.data();
+  std::uint32_t* i = out.indices.data();
+  std::uint32_t next = base;
+  const UnitCircleTable* table = unit_circle_table(sides);
+  for (std::size_t k = 1; k <= n; ++k) {
+    const Point p = polygon[k - 1], q = k == n ? polygon[0] : polygon[k];
+    pieces::LineQuad quad;
+    if (pieces::line_quad(p, q, width, quad)) {
+      pieces::put_line(v, i, next, p, q, quad, rgba);
+      v += 4, i += 6, next += 4;
+    }
+    if (table) {
+      pieces::put_table_fan(v, i, next, p.x, p.y, radius, table->points.data(), sides, rgba);
+    } else {
+      pieces::put_regular_polygon(v, i, next, p.x, p.y, radius, sides, 0.0f, rgba);
+    }
+    v += sides + 2, i += 3 * std::size_t{sides}, next += sides + 2u;
+  }
+  out.vertices.resize(static_cast<std::size_t>(v - out.vertices.data()));
+  out.indices.resize(static_cast<std::size_t>(i - out.indices.data()));
+  return out;
+}
+
+// Every disc size, odd corner counts,
+// repeated corners (no line), and corners far out or not finite.
+TEST_F(DrawingTest, ClosedOutlineMatchesItsPieceByPieceForm) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const Colour tint{0.3f, 0.9f, 0.1f, 0.7f};
+  const std::vector<Point> outlines[] = {
+      {{0, 0}, {10, 0}, {5, 8}},
+      {{0, 0}, {4, 0}, {6, 3}, {3, 6}, {0, 4}},
+      {{1, 1}, {1, 1}, {7, 2}, {7, 2}, {3, 9}},
+      {{-3e30f, 2}, {5e29f, 1e30f}, {0.125f, -7}, {NaN, 3}, {2, inf}, {9, 9}},
+      {{412.25f, 230.5f}},
+  };
+  std::vector<std::uint8_t> sides_seen;
+  for (const float width : {0.5f, 1.0f, 2.0f, 3.0f, 5.0f, 9.0f, 17.0f, 40.0f, 130.0f}) {
+    sides_seen.push_back(circle_sides(width / 2));
+    for (const auto& outline : outlines) {
+      SCOPED_TRACE(::testing::Message() << "width " << width << ", " << outline.size() << " corners");
+      clear_shape_list(list());
+      fill_rect(0, 0, 1, 1, WHITE);
+      const auto base = static_cast<std::uint32_t>(list().vertices.size());
+      const std::size_t first = list().indices.size();
+      stroke_closed_polyline(outline, width, tint);
+      const ClosedReference want = closed_reference(outline, width, tint, base);
+      ASSERT_EQ(list().vertices.size() - base, want.vertices.size());
+      using Bytes = std::array<std::uint8_t, sizeof(ShapeVertex)>;
+      for (std::size_t i = 0; i < want.vertices.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<Bytes>(list().vertices[base + i]), std::bit_cast<Bytes>(want.vertices[i]))
+            << "vertex " << i;
+      }
+      ASSERT_TRUE(std::equal(list().indices.begin() + static_cast<std::ptrdiff_t>(first), list().indices.end(),
+                             want.indices.begin(), want.indices.end()));
+    }
+  }
+  // The widths reach every disc size an outline's corners take.
+  for (const std::uint8_t sides : {8, 14, 20}) {
+    EXPECT_NE(std::find(sides_seen.begin(), sides_seen.end(), sides), sides_seen.end()) << int{sides};
   }
 }
 

@@ -86,6 +86,142 @@ std::size_t first_inside_or_on(Point a, Point b, Point c, const float* xs, const
                  : first_inside_or_on<false>(a, b, c, xs, ys, m, e0, e1, e2);
 }
 
+// Whether the turn a → b → c certainly has the sign of `want` (±1): the
+// turn is taken from float corners widened to double, and must clear
+// Shewchuk's first error bound for the orientation test, so that rounding
+// cannot have given it its sign. Widened float corners have no overflow
+// and, their differences being whole multiples of 2^-149, no underflow, so
+// the bound holds for all finite ones. False on a zero turn.
+[[gnu::always_inline]] inline bool turns_certainly(Point a, Point b, Point c, double want) {
+  constexpr double epsilon = 0x1p-53;
+  constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
+  const double left = (double{a.x} - double{c.x}) * (double{b.y} - double{c.y});
+  const double right = (double{a.y} - double{c.y}) * (double{b.x} - double{c.x});
+  return (left - right) * want > bound * (std::fabs(left) + std::fabs(right));
+}
+
+bool all_finite(std::span<const Point> points) {
+  bool finite = true;
+  for (const Point& p : points) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+  return finite;
+}
+
+// Whether the direction a → b (or, for a polygon wound the other way, its
+// mirror image) turns past the +x axis into the direction b → c. With every
+// turn of a polygon strictly one way and under a half turn, the directions
+// pass it once for each full turn.
+[[gnu::always_inline]] inline bool passes_axis(float a, float b, float c, float sign) {
+  return sign * (b - a) < 0.0f && sign * (c - b) >= 0.0f;
+}
+
+// Whether the finite polygon is strictly convex with the winding `sign`:
+// every turn certainly of that sign, and the edges turning round once.
+bool strictly_convex(std::span<const Point> p, float sign) {
+  const std::size_t n = p.size();
+  const double want = sign;
+  if (!turns_certainly(p[n - 1], p[0], p[1], want) || !turns_certainly(p[n - 2], p[n - 1], p[0], want)) return false;
+  std::size_t passes = (passes_axis(p[n - 1].y, p[0].y, p[1].y, sign) ? 1 : 0) +
+                       (passes_axis(p[n - 2].y, p[n - 1].y, p[0].y, sign) ? 1 : 0);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (!turns_certainly(p[i - 1], p[i], p[i + 1], want)) return false;
+    passes += passes_axis(p[i - 1].y, p[i].y, p[i + 1].y, sign) ? 1 : 0;
+  }
+  return passes == 1;
+}
+
+// The fan the ear clipper gives a strictly convex polygon when rounding
+// does not make a corner seem to touch an ear: each pass clips the first
+// corner, fanning about the last.
+void convex_fan(std::size_t n, std::vector<PolygonTriangle>& triangles, std::vector<std::size_t>& remaining) {
+  for (std::size_t k = 0; k + 3 < n; ++k) triangles.push_back({n - 1, k, k + 1});
+  triangles.push_back({n - 3, n - 2, n - 1});
+  remaining.assign({n - 3, n - 2, n - 1});
+}
+
+// Triangles of a finite polygon that `centre` sees all of: every edge, taken
+// in order, turns about the centre by the polygon's winding, once round. A
+// corner b between a and c is clipped when it is strictly convex and the
+// centre sees the new edge a–c, so what is left is again such a polygon,
+// and the triangle a, b, c is exactly what leaves it. False (with nothing
+// kept) where a test cannot be settled or no corner can be clipped.
+bool triangulate_about(std::span<const Point> p, Point centre, float sign, std::vector<PolygonTriangle>& triangles,
+                       std::vector<std::size_t>& remaining) {
+  const std::size_t n = p.size();
+  const double want = sign;
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || n > 0xFFFFFFFFu) return false;
+  // The angle about the centre passes the +x axis (the polygon's way) where
+  // a corner's side of the centre changes from below to on or above (for a
+  // polygon wound the other way, from above to on or below).
+  const auto passes = [&](Point a, Point b) {
+    return sign * (a.y - centre.y) < 0.0f && sign * (b.y - centre.y) >= 0.0f;
+  };
+  bool sees = turns_certainly(centre, p[n - 1], p[0], want);
+  std::size_t rounds = passes(p[n - 1], p[0]) ? 1 : 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    sees = sees && turns_certainly(centre, p[i], p[i + 1], want);
+    rounds += passes(p[i], p[i + 1]) ? 1 : 0;
+  }
+  if (!sees || rounds != 1) return false;
+
+  thread_local std::vector<std::uint32_t> links, pending;
+  thread_local std::vector<std::uint8_t> queued;
+  links.resize(2 * n);
+  pending.resize(n);
+  queued.assign(n, 1);
+  std::uint32_t* before = links.data();
+  std::uint32_t* after = links.data() + n;
+  std::uint32_t* stack = pending.data();
+  std::uint8_t* waiting = queued.data();
+  const auto last_index = static_cast<std::uint32_t>(n - 1);
+  for (std::uint32_t i = 0; i <= last_index; ++i) {
+    before[i] = i == 0 ? last_index : i - 1;
+    after[i] = i == last_index ? 0 : i + 1;
+    stack[i] = last_index - i;
+  }
+  std::size_t top = n, left = n;
+  std::uint32_t kept = 0;
+  while (left > 3 && top > 0) {
+    const std::uint32_t b = stack[--top];
+    waiting[b] = 0;
+    const std::uint32_t a = before[b], c = after[b];
+    if (!turns_certainly(p[a], p[b], p[c], want) || !turns_certainly(centre, p[a], p[c], want)) continue;
+    triangles.push_back({a, b, c});
+    after[a] = c;
+    before[c] = a;
+    --left;
+    kept = a;
+    if (waiting[c] == 0) {
+      waiting[c] = 1;
+      stack[top++] = c;
+    }
+    if (waiting[a] == 0) {
+      waiting[a] = 1;
+      stack[top++] = a;
+    }
+  }
+  if (left > 3) {
+    triangles.clear();
+    return false;
+  }
+  remaining.assign({kept, after[kept], after[after[kept]]});
+  triangles.push_back({remaining[0], remaining[1], remaining[2]});
+  return true;
+}
+
+float twice_signed_area(std::span<const Point> points) {
+  const std::size_t n = points.size();
+  float area = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point p = points[i];
+    const Point q = points[i + 1 == n ? 0 : i + 1];
+    area += p.x * q.y - p.y * q.x;
+  }
+  return area;
+}
+
+void clip_ears(std::span<const Point> points, float sign, std::vector<PolygonTriangle>& triangles,
+               std::vector<std::size_t>& remaining);
+
 struct PolygonScratch {
   std::vector<PolygonTriangle> triangles;
   std::vector<std::size_t> remaining;
@@ -101,16 +237,10 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   if (n < 3) return;
   triangles.reserve(n - 2);
 
-  float area = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point p = points[i];
-    const Point q = points[i + 1 == n ? 0 : i + 1];
-    area += p.x * q.y - p.y * q.x;
-  }
-  const float sign = area >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
+  const float sign = twice_signed_area(points) >= 0.0f ? 1.0f : -1.0f;  // NaN gives −1
 
   // Most of what the art fills has three or four corners; these skip the
-  // lists. On four, the search below clips the first corner, in order, that
+  // lists. On four, the search in clip_ears clips the first corner, in order, that
   // is convex with the corner opposite outside its triangle, and the three
   // left, in order, make the last triangle.
   if (n == 3) {
@@ -137,6 +267,19 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
     return;
   }
 
+  if (all_finite(points) && strictly_convex(points, sign)) {
+    convex_fan(n, triangles, remaining);
+    return;
+  }
+  clip_ears(points, sign, triangles, remaining);
+}
+
+namespace {
+
+// Ear clipping from five corners up, into cleared lists.
+void clip_ears(std::span<const Point> points, float sign, std::vector<PolygonTriangle>& triangles,
+               std::vector<std::size_t>& remaining) {
+  const std::size_t n = points.size();
   // The remaining corners and their coordinates, in the remaining list's
   // order: the run [first, last) of the three lists. The coordinates keep
   // room for the ear test's last group of four.
@@ -248,6 +391,8 @@ void triangulate_polygon_into(std::span<const Point> points, std::vector<Polygon
   }
 }
 
+}  // namespace
+
 std::vector<PolygonTriangle> triangulate_polygon(std::span<const Point> points) {
   std::vector<PolygonTriangle> triangles;
   std::vector<std::size_t> remaining;
@@ -258,6 +403,42 @@ std::vector<PolygonTriangle> triangulate_polygon(std::span<const Point> points) 
 void fill_polygon(std::span<const Point> points, const shapes::Colour& colour) {
   PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
   triangulate_polygon_into(points, scratch.triangles, scratch.remaining);
+  shapes::fill_triangles(points, scratch.triangles, colour);
+}
+
+void triangulate_polygon_about_into(std::span<const Point> points, Point centre,
+                                    std::vector<PolygonTriangle>& triangles, std::vector<std::size_t>& remaining) {
+  triangles.clear();
+  remaining.clear();
+  const std::size_t n = points.size();
+  // Three and four corners keep the clipper's own quick answers.
+  if (n < 5 || !all_finite(points)) {
+    triangulate_polygon_into(points, triangles, remaining);
+    return;
+  }
+  const float sign = twice_signed_area(points) >= 0.0f ? 1.0f : -1.0f;
+  triangles.reserve(n - 2);
+  if (strictly_convex(points, sign)) {
+    convex_fan(n, triangles, remaining);
+  } else if (!triangulate_about(points, centre, sign, triangles, remaining)) {
+    clip_ears(points, sign, triangles, remaining);
+  }
+}
+
+Point corner_mean(std::span<const Point> points) {
+  if (points.empty()) return {0.0f, 0.0f};
+  float x = 0.0f, y = 0.0f;
+  for (const Point& p : points) {
+    x += p.x;
+    y += p.y;
+  }
+  const auto n = static_cast<float>(points.size());
+  return {x / n, y / n};
+}
+
+void fill_polygon_about(std::span<const Point> points, Point centre, const shapes::Colour& colour) {
+  PolygonScratch& scratch = shapes::PerThread<PolygonScratch>::get();
+  triangulate_polygon_about_into(points, centre, scratch.triangles, scratch.remaining);
   shapes::fill_triangles(points, scratch.triangles, colour);
 }
 

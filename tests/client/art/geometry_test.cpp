@@ -8,6 +8,8 @@
 #include <iterator>
 #include <limits>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "shapes/list.hpp"
 #include "shapes/recording.hpp"
@@ -21,6 +23,95 @@ using Triangles = std::vector<PolygonTriangle>;
 float twice_area(const std::vector<Point>& p, const PolygonTriangle& t) {
   const Point a = p[t[0]], b = p[t[1]], c = p[t[2]];
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+double turn_of(Point a, Point b, Point c) {
+  return (double{b.x} - a.x) * (double{c.y} - b.y) - (double{b.y} - a.y) * (double{c.x} - b.x);
+}
+
+double signed_area(const std::vector<Point>& p) {
+  double area = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Point a = p[i], b = p[(i + 1) % p.size()];
+    area += double{a.x} * b.y - double{a.y} * b.x;
+  }
+  return area / 2;
+}
+
+// Every turn the same way and nonzero, the edges turning round once.
+bool convex_in_double(const std::vector<Point>& p) {
+  const std::size_t n = p.size();
+  double turning = 0;
+  int positive = 0, negative = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
+    const double t = turn_of(a, b, c);
+    if (!std::isfinite(t)) return false;
+    positive += t > 0 ? 1 : 0;
+    negative += t < 0 ? 1 : 0;
+    const double dot = (double{b.x} - a.x) * (double{c.x} - b.x) + (double{b.y} - a.y) * (double{c.y} - b.y);
+    turning += std::atan2(t, dot);
+  }
+  return (positive == static_cast<int>(n) || negative == static_cast<int>(n)) &&
+         std::abs(std::abs(turning) - 2 * 3.141592653589793) < 1e-6;
+}
+
+Triangles fan_about_last(std::size_t n) {
+  Triangles out;
+  for (std::size_t k = 0; k + 3 < n; ++k) out.push_back({n - 1, k, k + 1});
+  out.push_back({n - 3, n - 2, n - 1});
+  return out;
+}
+
+// Whether the triangles tile the simple polygon: n − 2 of them on distinct
+// corners, each wound as the polygon is, their areas adding up to its area,
+// and every sample point of a grid over it inside exactly as many triangles
+// as it is inside the polygon (points on a triangle's edge may count once or
+// twice, but never twice strictly inside).
+void expect_tiles(const std::vector<Point>& p, const Triangles& triangles, const std::string& what) {
+  const std::size_t n = p.size();
+  ASSERT_EQ(triangles.size(), n - 2) << what;
+  const double area = signed_area(p);
+  double sum = 0;
+  for (const PolygonTriangle& t : triangles) {
+    ASSERT_TRUE(t[0] < n && t[1] < n && t[2] < n && t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) << what;
+    const double a = turn_of(p[t[0]], p[t[1]], p[t[2]]) / 2;
+    ASSERT_GT(a * area, 0.0) << what;
+    sum += std::abs(a);
+  }
+  EXPECT_NEAR(sum, std::abs(area), 1e-9 * std::abs(area)) << what;
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (const Point& q : p) {
+    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  }
+  const double side = area > 0 ? 1.0 : -1.0;
+  for (int i = 0; i < 37; ++i) {
+    for (int j = 0; j < 37; ++j) {
+      const Point s{x0 + (x1 - x0) * static_cast<float>((i + 0.3183) / 37),
+                    y0 + (y1 - y0) * static_cast<float>((j + 0.2718) / 37)};
+      bool inside = false;
+      for (std::size_t k = 0; k < n; ++k) {
+        const Point a = p[k], b = p[(k + 1) % n];
+        if ((a.y > s.y) != (b.y > s.y) &&
+            s.x < a.x + (double{b.x} - a.x) * (double{s.y} - a.y) / (double{b.y} - a.y)) {
+          inside = !inside;
+        }
+      }
+      int strictly = 0, closed = 0;
+      for (const PolygonTriangle& t : triangles) {
+        const double d1 = turn_of(p[t[0]], p[t[1]], s) * side, d2 = turn_of(p[t[1]], p[t[2]], s) * side,
+                     d3 = turn_of(p[t[2]], p[t[0]], s) * side;
+        strictly += d1 > 0 && d2 > 0 && d3 > 0 ? 1 : 0;
+        closed += d1 >= 0 && d2 >= 0 && d3 >= 0 ? 1 : 0;
+      }
+      ASSERT_LE(strictly, 1) << what << ", sample " << i << " " << j;
+      if (inside) {
+        ASSERT_GE(closed, 1) << what << ", sample " << i << " " << j;
+      } else {
+        ASSERT_EQ(strictly, 0) << what << ", sample " << i << " " << j;
+      }
+    }
+  }
 }
 
 TEST(TriangulatePolygon, GivesTheExpectedTriangles) {
@@ -329,6 +420,17 @@ Triangles clip(std::span<const Point> points) {
 
 }  // namespace earlier_clipper
 
+// The earlier clipper's triangles, but for a strictly convex polygon that
+// rounding made it clip otherwise: that one is fanned about its last corner.
+void expect_as_earlier(const std::vector<Point>& points, const std::string& what) {
+  const Triangles got = triangulate_polygon(points);
+  const Triangles earlier = earlier_clipper::clip(points);
+  if (got == earlier) return;
+  ASSERT_TRUE(convex_in_double(points)) << what;
+  ASSERT_EQ(got, fan_about_last(points.size())) << what;
+  expect_tiles(points, got, what);
+}
+
 TEST(TriangulatePolygon, GivesWhatTheEarlierClipperGave) {
   // Convex rings, wavy stars and random scatters at several scales, with
   // corners rounded onto a grid (collinear and repeated ones), runs of
@@ -371,8 +473,8 @@ TEST(TriangulatePolygon, GivesWhatTheEarlierClipperGave) {
       (shape % 2 == 0 ? p.x : p.y) = odd[static_cast<std::size_t>(shape / 11) % std::size(odd)];
     }
     if (shape % 2 == 1) std::reverse(points.begin(), points.end());
-    ASSERT_EQ(triangulate_polygon(points), earlier_clipper::clip(points))
-        << "shape " << shape << ", " << points.size() << " corners";
+    ASSERT_NO_FATAL_FAILURE(expect_as_earlier(points, "shape " + std::to_string(shape) + ", " +
+                                                          std::to_string(points.size()) + " corners"));
   }
   // Three and four corners on a small grid: darts, bow-ties, collinear and
   // repeated corners in every order, and a corner that is not finite.
@@ -384,6 +486,135 @@ TEST(TriangulatePolygon, GivesWhatTheEarlierClipperGave) {
     }
     if (shape % 13 == 7) points[static_cast<std::size_t>(shape) % points.size()].y = odd[static_cast<std::size_t>(shape) % 4];
     ASSERT_EQ(triangulate_polygon(points), earlier_clipper::clip(points)) << "small shape " << shape;
+  }
+}
+
+std::vector<Point> ring(std::size_t n, float rx, float ry, float cx, float cy) {
+  std::vector<Point> p;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = 2 * 3.141592653589793 * static_cast<double>(i) / static_cast<double>(n);
+    p.push_back({cx + rx * static_cast<float>(std::cos(a)), cy + ry * static_cast<float>(std::sin(a))});
+  }
+  return p;
+}
+
+std::vector<Point> reversed(std::vector<Point> p) {
+  std::reverse(p.begin(), p.end());
+  return p;
+}
+
+TEST(TriangulatePolygon, FansStrictlyConvexPolygonsAndClipsTheRest) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // A flat arc: 200 corners a few thousandths off a 4000-unit chord.
+  std::vector<Point> flat;
+  for (int i = 0; i <= 200; ++i) {
+    const float x = 20.0f * static_cast<float>(i);
+    flat.push_back({x, 0.001f * std::sqrt(x * (4000.0f - x))});
+  }
+  const std::vector<Point> convex[] = {
+      ring(5, 10, 10, 0, 0),       ring(7, 3e-3f, 2e-3f, 1, 1), ring(40, 4e6f, 1e6f, -3e6f, 2e6f),
+      ring(96, 500, 40, 9, 9),     flat,
+      {{0, 0}, {10, 0}, {10.001f, 5}, {10, 10}, {0, 10}},
+  };
+  for (const auto& c : convex) {
+    for (const auto& p : {c, reversed(c)}) {
+      const std::string what = std::to_string(p.size()) + " corners, area " + std::to_string(signed_area(p));
+      const Triangles t = triangulate_polygon(p);
+      ASSERT_EQ(t, fan_about_last(p.size())) << what;
+      expect_tiles(p, t, what);
+    }
+  }
+  // Not strictly convex, or not a plain outline: the clipper as before.
+  std::vector<Point> with_nan = ring(9, 10, 10, 0, 0);
+  with_nan[4].y = nan;
+  std::vector<Point> repeated = ring(8, 10, 10, 0, 0);
+  repeated.insert(repeated.begin() + 3, repeated[3]);
+  std::vector<Point> pentagram;  // every turn the same way, but round twice
+  for (int i = 0; i < 5; ++i) pentagram.push_back(ring(5, 10, 10, 0, 0)[static_cast<std::size_t>(2 * i % 5)]);
+  const std::vector<Point> fallbacks[] = {
+      {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}},
+      with_nan,
+      repeated,
+      {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}},
+      {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}},
+      pentagram,
+  };
+  for (const auto& c : fallbacks) {
+    for (const auto& p : {c, reversed(c)}) {
+      EXPECT_EQ(triangulate_polygon(p), earlier_clipper::clip(p)) << p.size();
+    }
+  }
+}
+
+// A lobed blob as the creatures draw them: a polar outline whose radius
+// dips to `1 - depth` between lobes.
+std::vector<Point> blob(std::size_t n, float lobes, float depth, float phase, Point c, float rx, float ry) {
+  std::vector<Point> p;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = 6.2831855f * static_cast<float>(i) / static_cast<float>(n);
+    const float k = (1 - depth) + depth * std::sqrt(std::fabs(std::sin((t + phase) * lobes / 2)));
+    p.push_back({c.x + std::cos(t) * k * rx, c.y + std::sin(t) * k * ry});
+  }
+  return p;
+}
+
+Triangles about(const std::vector<Point>& p, Point centre) {
+  Triangles triangles;
+  std::vector<std::size_t> remaining;
+  triangulate_polygon_about_into(p, centre, triangles, remaining);
+  return triangles;
+}
+
+TEST(TriangulatePolygonAbout, TilesOutlinesTheCentreSeesAndOtherwiseClipsAsBefore) {
+  const Point c{412.5f, 230.25f};
+  struct Seen {
+    std::vector<Point> points;
+    Point centre;
+  };
+  const Seen seen[] = {
+      {blob(36, 6, 0.35f, 0.4f, c, 12, 9), c},
+      {blob(84, 14, 0.5f, 1.1f, c, 30, 22), c},
+      {blob(102, 17, 0.45f, 0, c, 0.8f, 0.5f), c},
+      {blob(30, 5, 0.3f, 2.0f, {0, 0}, 4e5f, 3e5f), {0, 0}},
+      // The corners' mean, off the blob's own centre.
+      {blob(42, 7, 0.3f, 0, c, 10, 10), corner_mean(blob(42, 7, 0.3f, 0, c, 10, 10))},
+      {{{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}, {5, 2}},
+  };
+  for (const Seen& s : seen) {
+    for (const auto& p : {s.points, reversed(s.points)}) {
+      const std::string what = std::to_string(p.size()) + " corners, area " + std::to_string(signed_area(p));
+      ASSERT_NO_FATAL_FAILURE(expect_tiles(p, about(p, s.centre), what));
+    }
+  }
+  // Convex outlines keep their fan; three and four corners, outlines the
+  // centre does not see all of, a centre on a corner or not finite, a
+  // corner not finite and an outline wound twice about the centre are
+  // clipped as triangulate_polygon clips them.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Point> with_nan = blob(36, 6, 0.35f, 0, c, 12, 9);
+  with_nan[7].x = nan;
+  std::vector<Point> twice;
+  for (std::size_t i = 0; i < 40; ++i) {
+    const float t = 6.2831855f * static_cast<float>(2 * i) / 40.0f;
+    const float r = 10 + 0.1f * static_cast<float>(i);
+    twice.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+  }
+  const std::vector<Point> l_shape{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
+  const Seen others[] = {
+      {ring(12, 10, 6, 3, 3), {3, 3}},
+      {{{0, 0}, {10, 0}, {10, 10}}, {3, 3}},
+      {{{0, 0}, {10, 0}, {4, 4}, {0, 10}}, {1, 1}},
+      {blob(36, 6, 0.35f, 0, c, 12, 9), {c.x + 30, c.y}},
+      {blob(36, 6, 0.35f, 0, c, 12, 9), blob(36, 6, 0.35f, 0, c, 12, 9)[5]},
+      {blob(36, 6, 0.35f, 0, c, 12, 9), {nan, c.y}},
+      {with_nan, c},
+      {twice, c},
+      {l_shape, {15, 5}},
+  };
+  for (const Seen& s : others) {
+    for (const auto& p : {s.points, reversed(s.points)}) {
+      EXPECT_EQ(about(p, s.centre), triangulate_polygon(p)) << p.size();
+    }
   }
 }
 

@@ -124,7 +124,7 @@ void draw_dungrumbler(const FacingFrame& g, const CreatureMotion& m) {
       points[i] = frame_point(g, c.x + ring.dx + std::cos(t) * f * ring.rx, c.y + ring.dy + std::sin(t) * f * ring.ry);
     }
     if (r == 0) shapes::stroke_closed_polyline(points, 2 * u, creature_outline_colour);
-    fill_polygon(points, BALL_COLOURS[r]);
+    fill_polygon_about(points, frame_point(g, c.x + ring.dx, c.y + ring.dy), BALL_COLOURS[r]);
   }
   ellipse(g, c.x - 0.1f, c.y - 0.12f, 0.04f, 0.025f, BALL_HIGHLIGHT);
   for (int i = 0; i < 7; ++i) {

@@ -144,7 +144,7 @@ void draw_grumbleback(const FacingFrame& g, const CreatureMotion& m) {
       const float r = p.r * (0.65f + 0.35f * std::sqrt(std::fabs(std::sin(t * static_cast<float>(p.lobes) / 2))));
       blob[i] = frame_point(o, p.cx + std::cos(t) * r, p.cy + std::sin(t) * r);
     }
-    fill_polygon(blob, MUD);
+    fill_polygon_about(blob, frame_point(o, p.cx, p.cy), MUD);
     stroke_frame_curve(o, p.crack[0], p.crack[1], p.crack[2], p.crack[3], p.crack[4], p.crack[5], 0.008f, MUD_CRACK);
   }
   draw_stout_leg(o, gait, m.walk_phase, 0.2f, -0.26f, 1, 0);

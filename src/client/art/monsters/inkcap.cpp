@@ -198,7 +198,7 @@ void draw_inkcap(const FacingFrame& g, const CreatureMotion& m) {
       const float fac = 0.7f + 0.3f * std::sqrt(std::fabs(std::sin((t - m.clock) * 7 / 2)));
       points[i] = frame_point(g, l.cx + std::cos(t) * fac * l.rx, l.cy + std::sin(t) * fac * l.ry);
     }
-    fill_polygon(points, SPLASH);
+    fill_polygon_about(points, frame_point(g, l.cx, l.cy), SPLASH);
   }
   for (int i = 0; i < 22; ++i) {
     const float t = 2.399f * static_cast<float>(i);

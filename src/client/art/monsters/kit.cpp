@@ -79,7 +79,7 @@ void fill_curve_shape(const FacingFrame& frame, std::span<const float> table, st
   std::vector<Point>& outline = shapes::PerThread<CurveShapeBuffer>::get().points;
   curve_shape_points_into(frame, table, count, outline);
   shapes::stroke_closed_polyline(outline, 2.0f * wallow_line_unit(frame.scale), creature_outline_colour);
-  fill_polygon(outline, fill);
+  fill_polygon_about(outline, corner_mean(outline), fill);
 }
 
 std::vector<Point> join_outline_sides(std::span<const Point> first, std::span<const Point> second) {

@@ -65,7 +65,7 @@ void closed_shape(const FacingFrame& f, std::span<const float> table, float widt
   std::vector<Point>& points = shapes::PerThread<ShapeOutline>::get().points;
   curve_shape_points_into(f, table, table.size() / 6, points);
   shapes::stroke_closed_polyline(points, width, creature_outline_colour);
-  fill_polygon(points, fill);
+  fill_polygon_about(points, corner_mean(points), fill);
 }
 
 void capped(const FacingFrame& f, float x0, float y0, float x1, float y1, float w, const Colour& fill) {
@@ -90,7 +90,7 @@ void moss_blob(const FacingFrame& f, std::uint32_t n, float lobes, float cx, flo
     const float k = 0.55f + 0.45f * std::sqrt(std::fabs(std::sin(t * lobes / 2)));
     points[i] = frame_point(f, cx + std::cos(t) * k * rx, cy + std::sin(t) * k * ry);
   }
-  fill_polygon(points, colour);
+  fill_polygon_about(points, frame_point(f, cx, cy), colour);
 }
 
 }  // namespace

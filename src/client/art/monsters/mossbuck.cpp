@@ -68,7 +68,7 @@ void blob(const FacingFrame& f, const Blob& b, const Colour& colour) {
         (1 - b.depth) + b.depth * std::sqrt(std::fabs(std::sin((t + b.phase) * static_cast<float>(b.lobes) / 2)));
     points[i] = frame_point(f, b.cx + std::cos(t) * k * b.rx, b.cy + std::sin(t) * k * b.ry);
   }
-  fill_polygon(points, colour);
+  fill_polygon_about(points, frame_point(f, b.cx, b.cy), colour);
 }
 
 }  // namespace

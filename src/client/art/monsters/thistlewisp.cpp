@@ -137,7 +137,7 @@ void draw_thistlewisp(const FacingFrame& g, const CreatureMotion& m) {
                               ring.cy + ring.ry * fac / w.p * std::sin(t));
     }
     if (r == 0) shapes::stroke_closed_polyline(points, 2 * u, creature_outline_colour);
-    fill_polygon(points, PUFF_COLOURS[r]);
+    fill_polygon_about(points, frame_point(b, ring.cx, ring.cy), PUFF_COLOURS[r]);
   }
   for (int j = 0; j < 9; ++j) {
     const float t = TWO_PI * static_cast<float>(j) / 9 + w.rho + 0.4f;

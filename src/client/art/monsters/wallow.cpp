@@ -51,14 +51,14 @@ void outlined_disc(const FacingFrame& f, float cx, float cy, float rx, float ry,
 void filled_points(const FacingFrame& f, std::span<const float> table, const Colour& colour) {
   std::vector<Point>& points = shapes::PerThread<OutlineBuffer>::get().points;
   curve_shape_points_into(f, table, table.size() / 6, points);
-  fill_polygon(points, colour);
+  fill_polygon_about(points, corner_mean(points), colour);
 }
 
 void outlined_points(const FacingFrame& f, std::span<const float> table, const Colour& colour) {
   std::vector<Point>& points = shapes::PerThread<OutlineBuffer>::get().points;
   curve_shape_points_into(f, table, table.size() / 6, points);
   shapes::stroke_closed_polyline(points, 2 * wallow_line_unit(f.scale), creature_outline_colour);
-  fill_polygon(points, colour);
+  fill_polygon_about(points, corner_mean(points), colour);
 }
 
 }  // namespace wallow
@@ -100,7 +100,7 @@ void polygon_in(const FacingFrame& f, std::span<const Point> design, float width
   points.clear();
   for (const Point& p : design) points.push_back(frame_point(f, p.x, p.y));
   if (width > 0) shapes::stroke_closed_polyline(points, width, creature_outline_colour);
-  fill_polygon(points, fill);
+  fill_polygon_about(points, corner_mean(points), fill);
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ void draw_mossy_antler(const FacingFrame& frame, float n, float h, std::uint8_t 
     const float r = 0.6f + 0.4f * std::sqrt(std::fabs(std::sin(3 * t)));
     clump[i] = frame_point(f, 0.505f + 0.03f * r * std::cos(t), -1.05f + 0.022f * r * std::sin(t));
   }
-  fill_polygon(clump, wallow::MOSS);
+  fill_polygon_about(clump, frame_point(f, 0.505f, -1.05f), wallow::MOSS);
   const std::array<Point, 3> facet{Point{0.46f, -1.13f}, Point{0.5f, -1.16f}, Point{0.47f, -1.18f}};
   polygon_in(f, facet, 0, BURR_FACET);
   stroke_frame_curve(f, 0.46f, -1.13f, 0.485f, -1.15f, 0.5f, -1.16f, 0.007f, creature_outline_colour);

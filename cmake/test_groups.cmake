@@ -2,7 +2,8 @@
 # program's cases and adds one CTest entry per run of DM_TEST_GROUP_SIZE
 # consecutive cases, named <program>/<n>, each case a label of its entry so
 # that `ctest -L <Suite.Case>` still picks one out.
-# The list is kept beside the program and made again when the program is newer.
+# The list is kept beside the program and made again when the program or
+# this script is newer.
 
 if(NOT EXISTS "${DM_TEST_EXE}")
   add_test("${DM_TEST_NAME}_NOT_BUILT" "${DM_TEST_NAME}_NOT_BUILT")
@@ -10,7 +11,8 @@ if(NOT EXISTS "${DM_TEST_EXE}")
 endif()
 
 set(_cases_file "${DM_TEST_EXE}.cases")
-if(NOT EXISTS "${_cases_file}" OR "${DM_TEST_EXE}" IS_NEWER_THAN "${_cases_file}")
+if(NOT EXISTS "${_cases_file}" OR "${DM_TEST_EXE}" IS_NEWER_THAN "${_cases_file}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${_cases_file}")
   execute_process(COMMAND "${DM_TEST_EXE}" --gtest_list_tests
     WORKING_DIRECTORY "${DM_TEST_DIR}"
     OUTPUT_VARIABLE _listing RESULT_VARIABLE _status ERROR_QUIET)
@@ -27,8 +29,10 @@ if(NOT EXISTS "${_cases_file}" OR "${DM_TEST_EXE}" IS_NEWER_THAN "${_cases_file}
   foreach(_line IN LISTS _lines)
     string(REGEX REPLACE "  #.*$" "" _line "${_line}")
     if(_line MATCHES "^  ([^ ]+)$")
-      if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT _suite MATCHES "^(.*/)?DISABLED_")
-        list(APPEND _names "${_suite}${CMAKE_MATCH_1}")
+      # Kept before the next MATCHES, which clears CMAKE_MATCH_1.
+      set(_case "${CMAKE_MATCH_1}")
+      if(NOT _case MATCHES "^DISABLED_" AND NOT _suite MATCHES "^(.*/)?DISABLED_")
+        list(APPEND _names "${_suite}${_case}")
       endif()
     elseif(_line MATCHES "^([^ ]+\\.)$")
       set(_suite "${CMAKE_MATCH_1}")
@@ -37,6 +41,38 @@ if(NOT EXISTS "${_cases_file}" OR "${DM_TEST_EXE}" IS_NEWER_THAN "${_cases_file}
   list(JOIN _names "\n" _text)
   file(WRITE "${_cases_file}" "${_text}\n")
 endif()
+
+# A regular expression for "Running <m> test(s)" with any count but m, so
+# that an entry whose filter misses some of its cases fails instead of
+# passing on fewer.
+function(_dm_other_count m out)
+  string(LENGTH "${m}" digits)
+  set(any "")
+  set(alternatives "")
+  foreach(i RANGE 1 ${digits})
+    if(i LESS digits)
+      list(APPEND alternatives "${any}[0-9]")  # fewer digits
+    endif()
+    string(APPEND any "[0-9]")
+  endforeach()
+  list(APPEND alternatives "${any}[0-9]+")  # more digits
+  math(EXPR last "${digits} - 1")
+  foreach(i RANGE 0 ${last})
+    string(SUBSTRING "${m}" 0 ${i} prefix)
+    string(SUBSTRING "${m}" ${i} 1 digit)
+    string(REPLACE "${digit}" "" others "0123456789")
+    math(EXPR rest "${digits} - ${i} - 1")
+    set(tail "")
+    if(rest GREATER 0)
+      foreach(j RANGE 1 ${rest})
+        string(APPEND tail "[0-9]")
+      endforeach()
+    endif()
+    list(APPEND alternatives "${prefix}[${others}]${tail}")
+  endforeach()
+  list(JOIN alternatives "|" joined)
+  set(${out} "\\[==========\\] Running (${joined}) tests? from" PARENT_SCOPE)
+endfunction()
 
 file(STRINGS "${_cases_file}" _names)
 list(LENGTH _names _count)
@@ -47,7 +83,10 @@ while(_index LESS _count)
   list(JOIN _members ":" _filter)
   set(_entry "${DM_TEST_NAME}/${_group}")
   add_test("${_entry}" "${DM_TEST_EXE}" "--gtest_filter=${_filter}")
+  list(LENGTH _members _size)
+  _dm_other_count(${_size} _other)
   set_tests_properties("${_entry}" PROPERTIES
+    FAIL_REGULAR_EXPRESSION "${_other}"
     WORKING_DIRECTORY "${DM_TEST_DIR}"
     ENVIRONMENT "DUNMARSH_SOURCE_DIR=${DM_TEST_DIR}"
     LABELS "${_members}")

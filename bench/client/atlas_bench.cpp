@@ -9,7 +9,9 @@
 
 #include "../../tests/client/art/atlas/atlas_fixture.hpp"
 #include "client/art/atlas/memo.hpp"
+#include "common/upload_copy.hpp"
 #include "shapes/list.hpp"
+#include "shapes/references.hpp"
 
 namespace {
 
@@ -29,26 +31,45 @@ struct Panel {
 // The block is 320 x 160 tiles; the view is centred on it.
 MapViewport panel_view(float zoom) { return {{0, 0, 600, 400}, 64 + 160, 64 + 80, zoom}; }
 
-void frame(const Panel& p, const MapViewport& v) {
-  dm::shapes::clear_shape_list(dm::shapes::shape_list());
+// The app's list refers to the memo's meshes; `refer` false copies them.
+void frame(const Panel& p, const MapViewport& v, bool refer = true) {
+  dm::shapes::ShapeList& list = dm::shapes::shape_list();
+  dm::shapes::clear_shape_list(list);
+  list.allow_references = refer;
   draw_map_view(p.request, v);
 }
 
+// Args: zoom x 100; 1 (the default) refers to the memo, 0 copies; 1 adds the
+// renderer's upload of the list into a plain buffer.
 void BM_MapPanelWarm(benchmark::State& state) {
   const Panel p;
   const MapViewport v = panel_view(static_cast<float>(state.range(0)) / 100.0f);
-  frame(p, v);
-  for (auto _ : state) frame(p, v);
+  const bool refer = state.range(1) != 0;
+  const bool upload = state.range(2) != 0;
+  dm::bench::UploadBuffer out;
+  frame(p, v, refer);
+  if (upload) dm::bench::upload_into(dm::shapes::shape_list(), out);
+  for (auto _ : state) {
+    frame(p, v, refer);
+    if (upload) dm::bench::upload_into(dm::shapes::shape_list(), out);
+  }
   state.counters["cells"] = static_cast<double>(map_memo_slot(0).entries.size());
-  state.counters["vertices"] = static_cast<double>(dm::shapes::shape_list().vertices.size());
+  state.counters["vertices"] = static_cast<double>(dm::shapes::resolved_counts(dm::shapes::shape_list()).vertices);
   std::array<double, MAP_LAYER_COUNT> per_layer{};
   for (const auto& [key, entry] : map_memo_slot(0).entries)
     for (std::size_t l = 0; l < MAP_LAYER_COUNT; ++l)
-      if (const auto* m = std::get_if<std::vector<dm::shapes::ShapeMesh>>(&entry.layers[l]))
-        for (const auto& mesh : *m) per_layer[l] += static_cast<double>(mesh.vertices.size());
+      if (const auto* m = std::get_if<MapLayerMeshes>(&entry.layers[l]))
+        for (const auto& mesh : **m) per_layer[l] += static_cast<double>(mesh.vertices.size());
   for (std::size_t l = 0; l < MAP_LAYER_COUNT; ++l) state.counters["L" + std::to_string(l)] = per_layer[l];
 }
-BENCHMARK(BM_MapPanelWarm)->Arg(200)->Arg(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapPanelWarm)->Args({200, 1, 0})->Args({250, 1, 0})->Unit(benchmark::kMicrosecond);
+// Replay plus upload, copying against referring.
+BENCHMARK(BM_MapPanelWarm)
+    ->Args({200, 0, 1})
+    ->Args({200, 1, 1})
+    ->Args({250, 0, 1})
+    ->Args({250, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MapPanelZoomChange(benchmark::State& state) {
   const Panel p;

@@ -11,6 +11,7 @@
 #include "client/art/world/draw_list.hpp"
 #include "client/art/world/stones.hpp"
 #include "common/counting_new.hpp"
+#include "common/upload_copy.hpp"
 #include "shapes/list.hpp"
 
 namespace {
@@ -105,6 +106,7 @@ void BM_CollectAndSort3000(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(items.size());
 }
 
+// The frame's list refers to the cached meshes, as the app's list does.
 void BM_ReplayCached1500(benchmark::State& state) {
   const BusyScene scene(750, 750, 0, 0, 0);
   const SceneView view = busy_view();
@@ -124,28 +126,44 @@ void BM_ReplayCached1500(benchmark::State& state) {
     evict_art_cache(time);
   };
   dm::shapes::ShapeList& list = dm::shapes::shape_list();
-  for (int i = 0; i < 2; ++i) {
-    frame();
+  // 1 (the default) lets the list refer to the cache; 0 copies.
+  const bool refer = state.range(0) != 0;
+  // 1 adds the renderer's upload of the list into a plain buffer.
+  const bool upload = state.range(1) != 0;
+  dm::bench::UploadBuffer out;
+  const auto start = [&] {
     dm::shapes::clear_shape_list(list);
+    list.allow_references = refer;
+  };
+  for (int i = 0; i < 2; ++i) {
+    start();
+    frame();
   }
   if (art_cache_size() != 1500) state.SkipWithError("the cache does not hold 1,500 pictures");
+  start();
   frame();
-  state.counters["vertices"] = static_cast<double>(list.vertices.size());
-  state.counters["indices"] = static_cast<double>(list.indices.size());
-  dm::shapes::clear_shape_list(list);
+  const dm::shapes::ResolvedCounts counts = dm::shapes::resolved_counts(list);
+  state.counters["vertices"] = static_cast<double>(counts.vertices);
+  state.counters["indices"] = static_cast<double>(counts.indices);
+  if (upload) dm::bench::upload_into(list, out);
+  start();
   const std::size_t before = dm::bench::allocations_so_far();
   for (auto _ : state) {
     time += 0.016f;
     if (time > 1.0f) time = 0.0f;
     frame();
+    if (upload) dm::bench::upload_into(list, out);
     benchmark::DoNotOptimize(list.vertices.data());
-    dm::shapes::clear_shape_list(list);
+    start();
   }
   const std::size_t made = dm::bench::allocations_so_far() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+  dm::shapes::clear_shape_list(list);
 }
 
 BENCHMARK(BM_CollectAndSort3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplayCached1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayCached1500)->Args({1, 0})->Unit(benchmark::kMicrosecond);
+// Replay plus upload, copying against referring.
+BENCHMARK(BM_ReplayCached1500)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "client/art/world/scene_items.hpp"
 #include "client/art/world/stones.hpp"
 #include "game/content/catalog.hpp"
+#include "common/upload_copy.hpp"
 #include "shapes/list.hpp"
+#include "shapes/references.hpp"
 
 namespace {
 
@@ -128,26 +130,42 @@ struct BusyFrame {
   }
 };
 
+// Args: 1 (the default) lets the list refer to the art cache, as the app's
+// list does, 0 copies; 1 adds the renderer's upload into a plain buffer.
 void BM_SceneItemsAndFloorLayer(benchmark::State& state) {
   BusyFrame frame;
   dm::shapes::ShapeList& list = dm::shapes::shape_list();
-  for (int i = 0; i < 3; ++i) {
-    frame.draw();
+  const bool refer = state.range(0) != 0;
+  const bool upload = state.range(1) != 0;
+  dm::bench::UploadBuffer out;
+  const auto start = [&] {
     dm::shapes::clear_shape_list(list);
+    list.allow_references = refer;
+  };
+  for (int i = 0; i < 3; ++i) {
+    start();
+    frame.draw();
+    if (upload) dm::bench::upload_into(list, out);
   }
+  start();
   std::size_t vertices = 0, indices = 0;
   for (auto _ : state) {
     frame.draw();
+    if (upload) dm::bench::upload_into(list, out);
     benchmark::DoNotOptimize(list);
-    vertices = list.vertices.size();
-    indices = list.indices.size();
-    dm::shapes::clear_shape_list(list);
+    const dm::shapes::ResolvedCounts counts = dm::shapes::resolved_counts(list);
+    vertices = counts.vertices;
+    indices = counts.indices;
+    start();
   }
+  dm::shapes::clear_shape_list(list);
   state.counters["items"] = static_cast<double>(frame.items.size());
   state.counters["vertices"] = static_cast<double>(vertices);
   state.counters["indices"] = static_cast<double>(indices);
 }
-BENCHMARK(BM_SceneItemsAndFloorLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneItemsAndFloorLayer)->Args({1, 0})->Unit(benchmark::kMicrosecond);
+// Drawing plus upload, copying against referring.
+BENCHMARK(BM_SceneItemsAndFloorLayer)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 // The same frame with the people and creatures left out of the list, as if
 // their figure drawers drew nothing: what the item drawing itself costs

@@ -66,16 +66,20 @@ void release_mapped_buffer(const DeviceContext& device, MappedBuffer& buffer) {
   buffer = MappedBuffer{};
 }
 
+std::expected<bool, DeviceFailure> reserve_growable_buffer(GrowableBuffer& buffer, const DeviceContext& device,
+                                                           std::uint64_t size) {
+  if (size <= buffer.buffer.size && buffer.buffer.buffer) return false;
+  auto fresh = create_mapped_buffer(device, grown_size(size), buffer.usage);
+  if (!fresh) return std::unexpected(fresh.error());
+  release_mapped_buffer(device, buffer.buffer);
+  buffer.buffer = *fresh;
+  return true;
+}
+
 std::expected<bool, DeviceFailure> write_growable_buffer(GrowableBuffer& buffer, const DeviceContext& device,
                                                          std::span<const std::byte> bytes) {
-  bool replaced = false;
-  if (bytes.size() > buffer.buffer.size || !buffer.buffer.buffer) {
-    auto fresh = create_mapped_buffer(device, grown_size(bytes.size()), buffer.usage);
-    if (!fresh) return std::unexpected(fresh.error());
-    release_mapped_buffer(device, buffer.buffer);
-    buffer.buffer = *fresh;
-    replaced = true;
-  }
+  auto replaced = reserve_growable_buffer(buffer, device, bytes.size());
+  if (!replaced) return replaced;
   if (!bytes.empty()) std::memcpy(buffer.buffer.mapped, bytes.data(), bytes.size());
   return replaced;
 }

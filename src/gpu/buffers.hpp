@@ -37,6 +37,13 @@ struct GrowableBuffer {
   VkBufferUsageFlags usage = 0;
 };
 
+// Makes room for `size` bytes at offset 0, a new buffer when they do not
+// fit, for the caller to write through `mapped`. Returns true when the
+// buffer was replaced, as write_growable_buffer.
+[[nodiscard]] std::expected<bool, DeviceFailure> reserve_growable_buffer(GrowableBuffer& buffer,
+                                                                         const DeviceContext& device,
+                                                                         std::uint64_t size);
+
 // Makes room for `bytes` (a new buffer when they do not fit) and writes them
 // at offset 0. Returns true when the buffer was replaced. The caller makes
 // sure the GPU no longer reads the old contents.

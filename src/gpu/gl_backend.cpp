@@ -24,6 +24,7 @@
 #include "gpu/plan.hpp"
 #include "gpu/texture_requests.hpp"
 #include "gpu/window.hpp"
+#include "shapes/references.hpp"
 
 #include "gpu/shapes_gl_frag.h"
 #include "gpu/shapes_gl_vert.h"
@@ -339,16 +340,38 @@ void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<con
   return {};
 }
 
+// Grows `buffer` as write_buffer does and maps its first `bytes` for
+// writing; null when there are none or the mapping fails.
+void* map_for_writing(GLenum kind, GLuint buffer, std::uint64_t& size, std::uint64_t bytes) {
+  glBindBuffer(kind, buffer);
+  if (bytes > size || size == 0) {
+    size = grown_size(bytes);
+    glBufferData(kind, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes == 0) return nullptr;
+  return glMapBufferRange(kind, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+}
+
+// The indices a frame's batches are checked against: the list's own, or,
+// for a list with references, none when every index written names a vertex.
+struct FrameIndices {
+  std::span<const std::uint32_t> indices;
+  std::size_t vertex_count = 0;
+  bool all_in_range = false;
+  std::size_t index_count = 0;  // when all are in range
+};
+
 // Whether every index of the batch names a vertex of the list: GL offers no
 // guaranteed bounds checks on vertex fetches.
-bool batch_in_range(const shapes::ShapeList& list, const shapes::DrawBatch& batch) {
-  if (batch.first >= batch.end || batch.end > list.indices.size()) return false;
-  const auto count = list.vertices.size();
-  return std::all_of(list.indices.begin() + batch.first, list.indices.begin() + batch.end,
+bool batch_in_range(const FrameIndices& frame, const shapes::DrawBatch& batch) {
+  if (frame.all_in_range) return batch.first < batch.end && batch.end <= frame.index_count;
+  if (batch.first >= batch.end || batch.end > frame.indices.size()) return false;
+  const auto count = frame.vertex_count;
+  return std::all_of(frame.indices.begin() + batch.first, frame.indices.begin() + batch.end,
                      [count](std::uint32_t i) { return i < count; });
 }
 
-void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& planned) {
+void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& planned, const FrameIndices& indices) {
   const bool msaa = b.sample_count > 1;
   glUseProgram(b.program);
   glBindVertexArray(b.vertex_array);
@@ -382,9 +405,9 @@ void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& 
     std::optional<shapes::TextureId> bound_texture;
     std::optional<std::uint32_t> bound_slot;
     for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
-      const shapes::DrawBatch& batch = list.commands[draw.command].batch;
+      const shapes::DrawBatch& batch = frame_commands(list, planned)[draw.command].batch;
       const Scissor& scissor = draw.scissor;
-      if (!batch_in_range(list, batch)) return;
+      if (!batch_in_range(indices, batch)) return;
       const auto texture = b.textures.find(batch.texture);
       if (texture == b.textures.end()) return;
       const std::uint32_t slot = draw.slot;
@@ -564,11 +587,42 @@ std::expected<Drawn, GpuError> GlBackend::render(const shapes::ShapeList& list, 
   GlBackend& b = *this;
   const std::uint32_t width = frame.width, height = frame.height;
   glBindVertexArray(b.vertex_array);
-  write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
-  write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));
+  FrameIndices checked{list.indices, list.vertices.size(), false, 0};
+  std::optional<shapes::ShapeList> flat;
+  if (shapes::has_references(list)) {
+    // Written once, straight into the mapped buffers. Every index is in
+    // range unless one reaches past the vertices; only then is the list
+    // flattened and each batch checked as a plain list's are.
+    const shapes::ResolvedCounts counts = shapes::resolved_counts(list);
+    void* vertices = map_for_writing(GL_ARRAY_BUFFER, b.vertices, b.vertex_size,
+                                     counts.vertices * sizeof(shapes::ShapeVertex));
+    void* indices =
+        map_for_writing(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, counts.indices * sizeof(std::uint32_t));
+    const bool mapped = (vertices != nullptr || counts.vertices == 0) && (indices != nullptr || counts.indices == 0);
+    std::uint32_t largest = 0;
+    if (mapped) {
+      largest = shapes::gather_list(list, static_cast<shapes::ShapeVertex*>(vertices),
+                                    static_cast<std::uint32_t*>(indices));
+    }
+    bool kept = true;
+    if (indices != nullptr) kept = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE;
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+    if (vertices != nullptr) kept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && kept;
+    if (mapped && kept && (counts.indices == 0 || largest < counts.vertices)) {
+      checked = {{}, counts.vertices, true, counts.indices};
+    } else {
+      flat = shapes::flatten(list);
+      write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(flat->vertices)));
+      write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(flat->indices)));
+      checked = {flat->indices, flat->vertices.size(), false, 0};
+    }
+  } else {
+    write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
+    write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));
+  }
   if (auto screen = ensure_screen(b, width, height); !screen) return not_drawn(capture, screen.error().text());
 
-  draw_passes(b, list, planned);
+  draw_passes(b, list, planned, checked);
   if (capture) return Drawn::Readable;
   if (b.window_context) {
     // The window's rows run from the bottom: the blit turns the frame over.

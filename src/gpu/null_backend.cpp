@@ -53,7 +53,7 @@ std::expected<Drawn, GpuError> NullBackend::render(const shapes::ShapeList& list
     const std::size_t index = last_.passes.size();
     last_.passes.push_back(pass);
     for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
-      const shapes::DrawBatch& batch = list.commands[draw.command].batch;
+      const shapes::DrawBatch& batch = frame_commands(list, planned)[draw.command].batch;
       if (!facts_.contains(batch.texture)) return;
       last_.draws.push_back(RecordedDraw{index, draw.command, batch.texture, batch.blend, batch.first,
                                          batch.end - batch.first, draw.slot, draw.scissor});

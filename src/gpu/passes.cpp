@@ -14,6 +14,7 @@
 
 #include "gpu/blend.hpp"
 #include "gpu/vk_text.hpp"
+#include "shapes/references.hpp"
 
 namespace dm::gpu {
 namespace {
@@ -173,7 +174,7 @@ void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanRe
       std::optional<std::uint32_t> bound_slot;
       std::optional<Scissor> bound_scissor;
       for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
-        const shapes::DrawBatch& batch = list.commands[draw.command].batch;
+        const shapes::DrawBatch& batch = frame_commands(list, planned)[draw.command].batch;
         if (bound_blend != batch.blend) {
           const auto found = r.pipelines.find(PipelineKey{pass.format, pass.sample_count, batch.blend});
           if (found == r.pipelines.end() || !found->second) return;
@@ -506,8 +507,20 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
   VulkanBackend& r = *this;
   const DeviceContext& d = *r.device;
   const std::uint32_t width = frame.width, height = frame.height;
-  auto grown = write_growable_buffer(r.vertices, d, std::as_bytes(std::span(list.vertices)));
-  if (grown) grown = write_growable_buffer(r.indices, d, std::as_bytes(std::span(list.indices)));
+  std::expected<bool, DeviceFailure> grown;
+  if (shapes::has_references(list)) {
+    // Referenced meshes are written once, straight into the mapped buffers.
+    const shapes::ResolvedCounts counts = shapes::resolved_counts(list);
+    grown = reserve_growable_buffer(r.vertices, d, counts.vertices * sizeof(shapes::ShapeVertex));
+    if (grown) grown = reserve_growable_buffer(r.indices, d, counts.indices * sizeof(std::uint32_t));
+    if (grown) {
+      shapes::gather_list(list, reinterpret_cast<shapes::ShapeVertex*>(r.vertices.buffer.mapped),
+                          reinterpret_cast<std::uint32_t*>(r.indices.buffer.mapped));
+    }
+  } else {
+    grown = write_growable_buffer(r.vertices, d, std::as_bytes(std::span(list.vertices)));
+    if (grown) grown = write_growable_buffer(r.indices, d, std::as_bytes(std::span(list.indices)));
+  }
   if (!grown) return not_drawn(capture, grown.error().text());
 
   for (const PipelineKey& key : planned.keys) pipeline_for(r, key);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "shapes/references.hpp"
+
 namespace dm::gpu {
 namespace {
 
@@ -28,12 +30,25 @@ Matrix4 projection(float x, float y, float w, float h) {
   return m;
 }
 
+std::span<const DrawCommand> frame_commands(const shapes::ShapeList& list, const PlanResult& planned) {
+  if (shapes::has_references(list)) return planned.resolved;
+  return list.commands;
+}
+
 void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::TextureId, TextureFacts>& textures,
                  const PlanFrame& frame, PlanResult& out) {
   out.plan.clear();
   out.matrix_bytes.clear();
   out.keys.clear();
-  out.batch_slots.assign(list.commands.size(), NO_SLOT);
+  std::size_t index_count = list.indices.size();
+  if (shapes::has_references(list)) {
+    shapes::resolve_commands(list, out.resolved);
+    index_count = shapes::resolved_counts(list).indices;
+  } else {
+    out.resolved.clear();
+  }
+  const std::span<const DrawCommand> commands = frame_commands(list, out);
+  out.batch_slots.assign(commands.size(), NO_SLOT);
 
   Current current = Current::Screen;
   shapes::TextureId current_id = 0;
@@ -63,8 +78,8 @@ void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::Text
     pass_open = true;
   };
 
-  for (std::size_t i = 0; i < list.commands.size(); ++i) {
-    const DrawCommand& command = list.commands[i];
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& command = commands[i];
     if (command.tag == shapes::TAG_SET_TARGET) {
       const shapes::SetTarget& set = command.set_target;
       if (set.kind == 1) {
@@ -96,7 +111,7 @@ void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::Text
     if (!command.is_batch()) continue;
 
     const shapes::DrawBatch& batch = command.batch;
-    if (current == Current::None || batch.first >= batch.end || batch.end > list.indices.size() ||
+    if (current == Current::None || batch.first >= batch.end || batch.end > index_count ||
         batch.transform >= list.transforms.size() || !textures.contains(batch.texture) ||
         (current == Current::Texture && batch.texture == current_id)) {
       continue;
@@ -133,7 +148,7 @@ void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::Text
     current = Current::Screen;
     target_width = frame.width;
     target_height = frame.height;
-    open_pass(list.commands.size(), 1, {0, 0, 0, 1});
+    open_pass(commands.size(), 1, {0, 0, 0, 1});
   }
 }
 

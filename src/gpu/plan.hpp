@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/siphash.hpp"
@@ -47,13 +48,18 @@ struct PlanFrame {
   std::uint64_t stride = 64;
 };
 
-// The walk's three vectors plus the pipeline keys the frame needs.
+// The walk's three vectors plus the pipeline keys the frame needs. For a
+// list with references, the walk goes over its resolved commands, kept here.
 struct PlanResult {
   std::vector<PassPlan> plan;
   std::vector<std::uint32_t> batch_slots;
   std::vector<std::uint8_t> matrix_bytes;
   std::vector<PipelineKey> keys;  // each once
+  std::vector<shapes::DrawCommand> resolved;
 };
+
+// The commands the plan was made over: the list's own, or its resolved ones.
+std::span<const shapes::DrawCommand> frame_commands(const shapes::ShapeList& list, const PlanResult& planned);
 
 // The projection of the logical rectangle (x, y, w, h): y down, z to 0.5 z + 0.5.
 shapes::Matrix4 projection(float x, float y, float w, float h);
@@ -83,8 +89,9 @@ struct PlannedDraw {
 template <class Draw>
 void for_each_planned_draw(const shapes::ShapeList& list, const PlanResult& planned, const PassPlan& pass,
                            std::uint32_t area_width, std::uint32_t area_height, Draw&& draw) {
-  for (std::uint64_t j = pass.first; j < pass.end && j < list.commands.size() && j < planned.batch_slots.size(); ++j) {
-    const shapes::DrawCommand& command = list.commands[j];
+  const std::span<const shapes::DrawCommand> commands = frame_commands(list, planned);
+  for (std::uint64_t j = pass.first; j < pass.end && j < commands.size() && j < planned.batch_slots.size(); ++j) {
+    const shapes::DrawCommand& command = commands[j];
     if (!command.is_batch() || planned.batch_slots[j] == NO_SLOT) continue;
     Scissor scissor;
     if (!batch_scissor(command, area_width, area_height, scissor)) continue;

@@ -192,6 +192,48 @@ void append_mesh_to_list(ShapeList& list, std::span<const ShapeVertex> vertices,
   close_list_batch(list, first);
 }
 
+void list_detail::append_mesh_reference(ShapeList& list, std::span<const ShapeVertex> vertices,
+                                        std::span<const std::uint16_t> indices) {
+  const auto at = static_cast<std::uint32_t>(list.references.size());
+  const MeshReference made{vertices.data(),
+                           indices.data(),
+                           static_cast<std::uint32_t>(vertices.size()),
+                           static_cast<std::uint32_t>(indices.size()),
+                           static_cast<std::uint32_t>(list.vertices.size()),
+                           static_cast<std::uint32_t>(list.indices.size())};
+  list.references.push_back(made);
+  list.referenced_vertices += vertices.size();
+  list.referenced_indices += indices.size();
+  static_assert(TAG_DRAW_REFERENCES_CLIPPED == TAG_DRAW_REFERENCES + 1);
+  const std::uint32_t tag = TAG_DRAW_REFERENCES + list.clip.tag;
+  // Extends the last run when it continues it in the same state with
+  // nothing of the list's own in between, as a copy would extend its batch.
+  if (!list.commands.empty() && at != 0) {
+    DrawCommand& last = list.commands.back();
+    const DrawBatch& b = last.batch;
+    const MeshReference& before = list.references[at - 1];
+    if (last.tag == tag && b.end == at && before.list_vertices == made.list_vertices &&
+        before.list_indices == made.list_indices && b.texture == list.texture && b.transform == list.transform &&
+        b.blend == list.blend &&
+        (tag == TAG_DRAW_REFERENCES || (b.clip_x == list.clip.x && b.clip_y == list.clip.y &&
+                                        b.clip_w == list.clip.w && b.clip_h == list.clip.h))) {
+      last.batch.end = at + 1;
+      return;
+    }
+  }
+  DrawBatch batch;
+  batch.clip_x = list.clip.x;
+  batch.clip_y = list.clip.y;
+  batch.clip_w = list.clip.w;
+  batch.clip_h = list.clip.h;
+  batch.first = at;
+  batch.end = at + 1;
+  batch.texture = list.texture;
+  batch.transform = list.transform;
+  batch.blend = list.blend;
+  list.commands.push_back(DrawCommand::of_batch(tag, batch));
+}
+
 void open_list_batch(ShapeList& list, std::uint32_t first) {
   const auto end = static_cast<std::uint32_t>(list.indices.size());
   DrawBatch batch;
@@ -220,7 +262,8 @@ void draw_textured_quad(TextureId texture, const std::array<ShapeVertex, 4>& ver
 }
 
 void push_clear(ShapeList& list, const std::array<float, 4>& colour) {
-  while (!list.commands.empty() && list.commands.back().is_batch()) list.commands.pop_back();
+  while (!list.commands.empty() && (list.commands.back().is_batch() || list.commands.back().is_references()))
+    list.commands.pop_back();
   list.commands.push_back(DrawCommand::of_clear({colour[0], colour[1], colour[2], colour[3]}));
 }
 
@@ -238,6 +281,11 @@ void clear_shape_list(ShapeList& list) {
   list.texture = 0;
   list.transform = 0;
   list.blend = BlendMode::StraightAlpha;
+  list.allow_references = false;
+  list.references.clear();
+  list.reference_owners.clear();
+  list.referenced_vertices = 0;
+  list.referenced_indices = 0;
 }
 
 ShapeList take_shape_list() {

@@ -220,9 +220,15 @@ inline constexpr std::uint32_t TAG_DRAW_BATCH = 0;
 inline constexpr std::uint32_t TAG_DRAW_BATCH_CLIPPED = 1;
 inline constexpr std::uint32_t TAG_CLEAR_TARGET = 2;
 inline constexpr std::uint32_t TAG_SET_TARGET = 3;
+// Stored meshes drawn with one state, unclipped or clipped: the batch's
+// first and end name a run of the list's references instead of its
+// indices. Only in a list that allows references; flatten and the
+// renderer's upload resolve them.
+inline constexpr std::uint32_t TAG_DRAW_REFERENCES = 4;
+inline constexpr std::uint32_t TAG_DRAW_REFERENCES_CLIPPED = 5;
 
 // A run of the list's indices drawn with one state. The clip fields are
-// window pixels and count only under TAG_DRAW_BATCH_CLIPPED.
+// window pixels and count only under the clipped tags.
 struct DrawBatch {
   std::uint32_t clip_x = 0, clip_y = 0, clip_w = 0, clip_h = 0;
   std::uint32_t first = 0;
@@ -254,6 +260,7 @@ struct DrawCommand {
   };
 
   bool is_batch() const { return tag == TAG_DRAW_BATCH || tag == TAG_DRAW_BATCH_CLIPPED; }
+  bool is_references() const { return tag == TAG_DRAW_REFERENCES || tag == TAG_DRAW_REFERENCES_CLIPPED; }
   static DrawCommand of_batch(std::uint32_t tag, const DrawBatch& batch);
   static DrawCommand of_clear(const ClearTarget& clear);
   static DrawCommand of_set_target(const SetTarget& target);
@@ -265,11 +272,34 @@ struct ListClip {
   std::uint32_t x = 0, y = 0, w = 0, h = 0;
 };
 
+// Storage a list may keep referring to. Whoever makes it never changes,
+// moves or frees the bytes behind it while anyone else holds it.
+using MeshOwner = std::shared_ptr<const void>;
+
+// A stored mesh a list draws without copying it. Its vertices come after
+// the first `list_vertices` of the list's own and its indices after the
+// first `list_indices`, as a copy appended at that point would lie.
+struct MeshReference {
+  const ShapeVertex* vertices = nullptr;
+  const std::uint16_t* indices = nullptr;
+  std::uint32_t vertex_count = 0;
+  std::uint32_t index_count = 0;
+  std::uint32_t list_vertices = 0;
+  std::uint32_t list_indices = 0;
+};
+
 struct ShapeList {
   ListBuffer<ShapeVertex> vertices;
   ListBuffer<std::uint32_t> indices;  // base vertex already added
   std::vector<Matrix4> transforms{Matrix4::identity()};  // never empty
   std::vector<DrawCommand> commands;
+  // Whether replays of stored meshes may refer to them (TAG_DRAW_REFERENCES)
+  // instead of copying them; off again once the list is cleared.
+  bool allow_references = false;
+  std::vector<MeshReference> references;
+  std::vector<MeshOwner> reference_owners;  // keeps the referenced storage alive
+  std::size_t referenced_vertices = 0;
+  std::size_t referenced_indices = 0;
   // The drawing state copied into every new batch.
   ListClip clip;
   TextureId texture = 0;
@@ -292,15 +322,39 @@ void push_mesh(std::span<const ShapeVertex> vertices, std::span<const std::uint1
 void append_mesh_to_list(ShapeList& list, std::span<const ShapeVertex> vertices,
                          std::span<const std::uint16_t> indices);
 
+namespace list_detail {
+// Refers to the mesh; the caller has made its storage one of the list's owners.
+void append_mesh_reference(ShapeList& list, std::span<const ShapeVertex> vertices,
+                           std::span<const std::uint16_t> indices);
+}  // namespace list_detail
+
+// As append_mesh_to_list, for a mesh in storage that `owner` keeps alive and
+// unchanged: a list that allows references refers to it, keeping the owner
+// (once for a run of meshes of one owner), else the mesh is copied.
+template <class T>
+void append_stored_mesh(ShapeList& list, const std::shared_ptr<T>& owner, std::span<const ShapeVertex> vertices,
+                        std::span<const std::uint16_t> indices) {
+  if (!list.allow_references || !owner) {
+    append_mesh_to_list(list, vertices, indices);
+    return;
+  }
+  const void* held = owner.get();
+  if (list.reference_owners.empty() || list.reference_owners.back().get() != held) list.reference_owners.push_back(owner);
+  list_detail::append_mesh_reference(list, vertices, indices);
+}
+
 // One quad sampling `texture`, indices 0, 1, 2, 0, 2, 3. While recording it
 // draws nothing and marks the recording incomplete.
 void draw_textured_quad(TextureId texture, const std::array<ShapeVertex, 4>& vertices);
 
-// Drops the trailing batches (they would be cleared over) and appends a clear.
+// Drops the trailing batches (they would be cleared over) and appends a
+// clear. Dropped references still take their place in the resolved list,
+// as the copies would.
 void push_clear(ShapeList& list, const std::array<float, 4>& colour);
 void push_set_target(ShapeList& list, std::uint32_t kind, TextureId target, const Rect& rect);
 
-// Empties a list for reuse, keeping every vector's capacity.
+// Empties a list for reuse, keeping every vector's capacity; releases the
+// storage it referred to and turns references off.
 void clear_shape_list(ShapeList& list);
 
 // Hands over the finished list; the spare list (or a new one) becomes current.

@@ -63,7 +63,7 @@ bool same_vertex_key(const ShapeVertex& a, const ShapeVertex& b) {
 // Pushes each of `count` meshes, given as (vertices, indices) by `mesh`,
 // moved by (x, y) and scaled by k about that point.
 template <class MeshAt>
-void replay(std::size_t count, const MeshAt& mesh, float x, float y, float k) {
+void replay(std::size_t count, const MeshAt& mesh, float x, float y, float k, const MeshOwner* owner = nullptr) {
   if (count == 0) return;
   if (!recording_slot()) {
     ShapeList& list = shape_list();
@@ -79,9 +79,16 @@ void replay(std::size_t count, const MeshAt& mesh, float x, float y, float k) {
     list.transform = static_cast<std::uint32_t>(list.transforms.size() - 1);
     // Nothing records here, so each mesh goes straight onto the list as
     // push_mesh would put it, without asking for the slots once a mesh.
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto [vertices, indices] = mesh(i);
-      if (!indices.empty()) append_mesh_to_list(list, vertices, indices);
+    if (owner != nullptr && *owner && list.allow_references) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto [vertices, indices] = mesh(i);
+        if (!indices.empty()) append_stored_mesh(list, *owner, vertices, indices);
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto [vertices, indices] = mesh(i);
+        if (!indices.empty()) append_mesh_to_list(list, vertices, indices);
+      }
     }
     list.transform = previous;
     return;
@@ -128,6 +135,19 @@ void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<c
                          index_pool.subspan(m.index_first, m.index_count)};
       },
       x, y, 1.0f);
+}
+
+void draw_pooled_meshes_at(const MeshOwner& owner, std::span<const ShapeVertex> vertex_pool,
+                           std::span<const std::uint16_t> index_pool, std::span<const PooledMesh> meshes, float x,
+                           float y) {
+  replay(
+      meshes.size(),
+      [&](std::size_t i) {
+        const PooledMesh& m = meshes[i];
+        return MeshSpans{vertex_pool.subspan(m.vertex_first, m.vertex_count),
+                         index_pool.subspan(m.index_first, m.index_count)};
+      },
+      x, y, 1.0f, &owner);
 }
 
 bool meshes_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b) {

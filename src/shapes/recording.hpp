@@ -48,6 +48,13 @@ struct PooledMesh {
 void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<const std::uint16_t> index_pool,
                            std::span<const PooledMesh> meshes, float x, float y);
 
+// The same, for pools in storage that `owner` keeps unchanged while it is
+// held: a list that allows references refers to the meshes instead of
+// copying them. A recording still gets copies.
+void draw_pooled_meshes_at(const MeshOwner& owner, std::span<const ShapeVertex> vertex_pool,
+                           std::span<const std::uint16_t> index_pool, std::span<const PooledMesh> meshes, float x,
+                           float y);
+
 // Whether two recordings draw the same shapes: vertex x, y and colour bits
 // and the index sequence, across mesh boundaries; z and texture coordinates
 // are ignored.

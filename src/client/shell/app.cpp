@@ -215,6 +215,8 @@ FrameOutcome run_app_frame(App& app, const FrameInput& input) {
 
   shapes::ShapeList& list = shapes::shape_list();
   shapes::clear_shape_list(list);
+  // Rendered through the resolving upload, so replays may refer to stored meshes.
+  list.allow_references = true;
   shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, size.width / s, size.height / s});
   shapes::set_clip_rect(shapes::ClipRect{});
 

@@ -208,6 +208,15 @@ void pass_recorded_pieces(MapMerger& merger) {
   recording->clear();
 }
 
+// A recorded layer's meshes when nothing but the memo holds them (no list
+// refers to them), so that a re-recording may take over their storage.
+// They were made as a mutable vector (see record_layer).
+std::vector<shapes::ShapeMesh>* unshared_meshes(MapLayerSlot& slot) {
+  auto* meshes = std::get_if<MapLayerMeshes>(&slot);
+  if (meshes == nullptr || !*meshes || meshes->use_count() != 1) return nullptr;
+  return const_cast<std::vector<shapes::ShapeMesh>*>(meshes->get());
+}
+
 // One layer of one cell recorded relative to its sector's origin and
 // merged; live when something in it could not be recorded. `old` is an
 // earlier recording of the same layer, whose storage is reused.
@@ -219,7 +228,7 @@ MapLayerSlot record_layer(MapLayer layer, const MapDraw& d, std::vector<shapes::
   std::optional<shapes::RecordTransform> old_transform = std::exchange(shapes::record_transform_slot(), std::nullopt);
   std::span<shapes::ShapeMesh> spares;
   if (old != nullptr)
-    if (auto* m = std::get_if<std::vector<shapes::ShapeMesh>>(old)) spares = *m;
+    if (std::vector<shapes::ShapeMesh>* m = unshared_meshes(*old)) spares = *m;
   MapMerger merger(spares);
   pieces.clear();
   shapes::ShapeRecording outer = shapes::swap_recording(std::move(pieces));
@@ -234,7 +243,8 @@ MapLayerSlot record_layer(MapLayer layer, const MapDraw& d, std::vector<shapes::
   if (incomplete) return MapLive{};
   std::vector<shapes::ShapeMesh> merged = merger.finish();
   if (merged.empty()) return std::monostate{};
-  return merged;
+  // Made mutable, so that unshared_meshes may hand its storage on later.
+  return MapLayerMeshes(std::make_shared<std::vector<shapes::ShapeMesh>>(std::move(merged)));
 }
 
 MapMemoEntry record_cell(MapViewState& s, const MapViewRequest& request, const MapViewport& viewport,
@@ -262,20 +272,24 @@ Point group_offset(const game::SectorKey& sector, const MapViewport& v) {
 
 // The recorded meshes of one layer of a group's cells, moved by one offset.
 void replay_memo_cells(MapLayer layer, const SectorGroup& group, Point offset) {
-  auto push_all = [&] {
-    for (const KeptCell& k : group.cells)
-      if (const auto* meshes = std::get_if<std::vector<shapes::ShapeMesh>>(&k.entry->layers[layer]))
-        for (const shapes::ShapeMesh& mesh : *meshes) shapes::push_mesh(mesh);
-  };
   if (!shapes::recording_slot()) {
     shapes::ShapeList& list = shapes::shape_list();
     const std::uint32_t previous = list.transform;
     list.transforms.push_back(list.transforms[previous] * shapes::Matrix4::translation(offset.x, offset.y, 0.0f));
     list.transform = static_cast<std::uint32_t>(list.transforms.size() - 1);
-    push_all();
-    shapes::shape_list().transform = previous;
+    for (const KeptCell& k : group.cells)
+      if (const auto* meshes = std::get_if<MapLayerMeshes>(&k.entry->layers[layer]))
+        for (const shapes::ShapeMesh& mesh : **meshes)
+          if (!mesh.indices.empty()) shapes::append_stored_mesh(list, *meshes, mesh.vertices, mesh.indices);
+    list.transform = previous;
     return;
   }
+  // A recording gets copies.
+  auto push_all = [&] {
+    for (const KeptCell& k : group.cells)
+      if (const auto* meshes = std::get_if<MapLayerMeshes>(&k.entry->layers[layer]))
+        for (const shapes::ShapeMesh& mesh : **meshes) shapes::push_mesh(mesh);
+  };
   std::optional<shapes::RecordTransform>& slot = shapes::record_transform_slot();
   const std::optional<shapes::RecordTransform> previous = slot;
   const shapes::RecordTransform outer = previous.value_or(shapes::RecordTransform{});
@@ -287,7 +301,7 @@ void replay_memo_cells(MapLayer layer, const SectorGroup& group, Point offset) {
 
 bool group_has_meshes(MapLayer layer, const SectorGroup& group) {
   return std::any_of(group.cells.begin(), group.cells.end(), [layer](const KeptCell& k) {
-    return std::holds_alternative<std::vector<shapes::ShapeMesh>>(k.entry->layers[layer]);
+    return std::holds_alternative<MapLayerMeshes>(k.entry->layers[layer]);
   });
 }
 

@@ -3,6 +3,7 @@
 // view drawn layer by layer from a per-thread memo of recorded layers, so a
 // cell is drawn afresh only when what is known of it, or around it, changes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <variant>
@@ -21,9 +22,12 @@ void draw_map_layer(MapLayer layer, const MapDraw& d);
 // caller's clip back.
 void draw_map_view(const MapViewRequest& request, const MapViewport& viewport);
 
-// A layer slot: nothing drawn, drawn fresh every frame, or recorded.
+// A layer slot: nothing drawn, drawn fresh every frame, or recorded. The
+// recorded meshes are shared with the lists that refer to them and never
+// changed while a list holds them: a re-recording makes new ones.
 struct MapLive {};
-using MapLayerSlot = std::variant<std::monostate, MapLive, std::vector<shapes::ShapeMesh>>;
+using MapLayerMeshes = std::shared_ptr<const std::vector<shapes::ShapeMesh>>;
+using MapLayerSlot = std::variant<std::monostate, MapLive, MapLayerMeshes>;
 
 struct MapMemoEntry {
   std::uint64_t stamp = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -63,27 +64,70 @@ std::optional<std::vector<shapes::ShapeMesh>> record_once(const SceneView& view,
   return record_merged([&] { drawing.draw(drawing.context, at_zero, time); });
 }
 
+// A block is made with room for this much, or for one larger recording.
+constexpr std::size_t BLOCK_VERTICES = std::size_t{1} << 16;
+constexpr std::size_t BLOCK_INDICES = std::size_t{1} << 17;
+
+// The block a recording of `vertices` and `indices` goes into: the last
+// while it has room, so that appending never moves what it holds.
+std::uint32_t block_with_room(ArtCachePools& pools, std::size_t vertices, std::size_t indices) {
+  if (!pools.blocks.empty()) {
+    const ArtPoolBlock& last = *pools.blocks.back().block;
+    if (last.vertices.capacity() - last.vertices.size() >= vertices &&
+        last.indices.capacity() - last.indices.size() >= indices)
+      return static_cast<std::uint32_t>(pools.blocks.size() - 1);
+  }
+  auto block = std::make_shared<ArtPoolBlock>();
+  block->vertices.reserve(std::max(BLOCK_VERTICES, vertices));
+  block->indices.reserve(std::max(BLOCK_INDICES, indices));
+  shapes::MeshOwner owner = block;
+  pools.blocks.push_back({std::move(block), std::move(owner)});
+  return static_cast<std::uint32_t>(pools.blocks.size() - 1);
+}
+
+// Appends `count` meshes, given as (vertices, indices) by `mesh_at`, to one
+// block of the pools for the entry, whose mesh_first is already set.
+template <class Meshes>
+void append_runs(ArtCachePools& pools, ArtCacheEntry& entry, std::size_t count, const Meshes& mesh_at) {
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [v, x] = mesh_at(i);
+    vertices += v.size();
+    indices += x.size();
+  }
+  entry.block = block_with_room(pools, vertices, indices);
+  ArtPoolBlock& block = *pools.blocks[entry.block].block;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [v, x] = mesh_at(i);
+    pools.meshes.push_back({block.vertices.size(), v.size(), block.indices.size(), x.size()});
+    block.vertices.insert(block.vertices.end(), v.begin(), v.end());
+    block.indices.insert(block.indices.end(), x.begin(), x.end());
+  }
+  pools.vertices += vertices;
+}
+
+using MeshSpans = std::pair<std::span<const shapes::ShapeVertex>, std::span<const std::uint16_t>>;
+
 // Appends a recording's meshes to the pools and points the entry at them.
 void pool_meshes(ArtCachePools& pools, ArtCacheEntry& entry, std::span<const shapes::ShapeMesh> meshes) {
   entry.recorded = true;
   entry.mesh_first = pools.meshes.size();
   entry.mesh_count = meshes.size();
-  for (const shapes::ShapeMesh& m : meshes) {
-    pools.meshes.push_back({pools.vertices.size(), m.vertices.size(), pools.indices.size(), m.indices.size()});
-    pools.vertices.insert(pools.vertices.end(), m.vertices.begin(), m.vertices.end());
-    pools.indices.insert(pools.indices.end(), m.indices.begin(), m.indices.end());
-  }
+  append_runs(pools, entry, meshes.size(),
+              [meshes](std::size_t i) { return MeshSpans{meshes[i].vertices, meshes[i].indices}; });
 }
 
 void clear_pools(ArtCachePools& pools) {
-  pools.vertices.clear();
-  pools.indices.clear();
+  pools.blocks.clear();
   pools.meshes.clear();
+  pools.vertices = 0;
   pools.dead_vertices = 0;
   pools.dead_meshes = 0;
 }
 
-// Moves the live entries' runs down over the holes, keeping their order.
+// Copies the live entries' runs, in their order, into new blocks; the old
+// blocks are dropped (and freed once no list refers to them).
 void pack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
   pools.order.clear();
   entries.for_each([&pools](ArtCacheEntry& entry) {
@@ -91,33 +135,20 @@ void pack_pools(ArtCacheMap& entries, ArtCachePools& pools) {
   });
   std::sort(pools.order.begin(), pools.order.end(),
             [](const ArtCacheEntry* a, const ArtCacheEntry* b) { return a->mesh_first < b->mesh_first; });
-  std::size_t meshes = 0;
-  std::size_t vertices = 0;
-  std::size_t indices = 0;
-  // Every run moves to where it already is or lower, so copying forwards
-  // never overwrites what is still to be moved.
+  const std::vector<ArtPoolBlockSlot> old = std::exchange(pools.blocks, {});
+  const std::vector<shapes::PooledMesh> old_meshes = std::exchange(pools.meshes, {});
+  pools.vertices = 0;
   for (ArtCacheEntry* entry : pools.order) {
-    const std::size_t first = meshes;
-    for (std::size_t i = 0; i < entry->mesh_count; ++i) {
-      shapes::PooledMesh m = pools.meshes[entry->mesh_first + i];
-      const auto v = pools.vertices.begin() + static_cast<std::ptrdiff_t>(m.vertex_first);
-      const auto x = pools.indices.begin() + static_cast<std::ptrdiff_t>(m.index_first);
-      std::copy(v, v + static_cast<std::ptrdiff_t>(m.vertex_count),
-                pools.vertices.begin() + static_cast<std::ptrdiff_t>(vertices));
-      std::copy(x, x + static_cast<std::ptrdiff_t>(m.index_count),
-                pools.indices.begin() + static_cast<std::ptrdiff_t>(indices));
-      m.vertex_first = vertices;
-      m.index_first = indices;
-      pools.meshes[meshes++] = m;
-      vertices += m.vertex_count;
-      indices += m.index_count;
-    }
-    entry->mesh_first = first;
+    const ArtPoolBlock& from = *old[entry->block].block;
+    const std::size_t first = entry->mesh_first;
+    entry->mesh_first = pools.meshes.size();
+    append_runs(pools, *entry, entry->mesh_count, [&](std::size_t i) {
+      const shapes::PooledMesh& m = old_meshes[first + i];
+      return MeshSpans{std::span(from.vertices).subspan(m.vertex_first, m.vertex_count),
+                       std::span(from.indices).subspan(m.index_first, m.index_count)};
+    });
   }
   pools.order.clear();
-  pools.meshes.resize(meshes);
-  pools.vertices.resize(vertices);
-  pools.indices.resize(indices);
   pools.dead_vertices = 0;
   pools.dead_meshes = 0;
 }
@@ -253,7 +284,8 @@ void draw_cached_art(const ArtCacheKey& key, std::optional<std::uint64_t> stamp,
     if (std::isnan(time) || time < cache.oldest_use) cache.oldest_use = time;
     if (entry->recorded) {
       const ArtCachePools& pools = cache.pools;
-      shapes::draw_pooled_meshes_at(pools.vertices, pools.indices,
+      const ArtPoolBlockSlot& block = pools.blocks[entry->block];
+      shapes::draw_pooled_meshes_at(block.owner, block.block->vertices, block.block->indices,
                                     std::span(pools.meshes).subspan(entry->mesh_first, entry->mesh_count),
                                     view.offset_x, view.offset_y);
     } else {
@@ -285,7 +317,7 @@ void evict_art_cache(float time) {
   cache.oldest_use = oldest;
   if (cache.entries.empty()) {
     clear_pools(pools);
-  } else if (pools.dead_vertices > pools.vertices.size() - pools.dead_vertices ||
+  } else if (pools.dead_vertices > pools.vertices - pools.dead_vertices ||
              pools.dead_meshes > pools.meshes.size() - pools.dead_meshes) {
     pack_pools(cache.entries, pools);
   }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -81,9 +82,11 @@ struct ArtCacheKeyHash {
 
 struct ArtCacheEntry {
   bool recorded = false;  // false: drawn live every time
-  // Its meshes, meshes[mesh_first, mesh_first + mesh_count) of the pools.
+  // Its meshes, meshes[mesh_first, mesh_first + mesh_count) of the pools,
+  // all lying in blocks[block].
   std::size_t mesh_first = 0;
   std::size_t mesh_count = 0;
+  std::uint32_t block = 0;
   float last_use = 0.0f;  // scene seconds
 };
 
@@ -137,14 +140,29 @@ class ArtCacheMap {
   std::size_t size_ = 0;
 };
 
-// Every recording's vertices and indices, held end to end in the order they
-// were recorded (close to the order a frame draws them), so that a frame
-// reads them as one sweep. Evicted entries leave their runs behind until
-// they outweigh the live ones; then the live runs are moved down in place.
-struct ArtCachePools {
+// A run of the pools' storage. It is only ever appended to, within the room
+// reserved when it was made, so the bytes a frame's list refers to never
+// move or change; storage no entry needs is dropped, and freed once the
+// last list that refers to it lets go.
+struct ArtPoolBlock {
   std::vector<shapes::ShapeVertex> vertices;
   std::vector<std::uint16_t> indices;
+};
+
+struct ArtPoolBlockSlot {
+  std::shared_ptr<ArtPoolBlock> block;
+  shapes::MeshOwner owner;  // the same block, as lists hold it
+};
+
+// Every recording's vertices and indices, held end to end in blocks in the
+// order they were recorded (close to the order a frame draws them), so that
+// a frame reads them as one sweep. Evicted entries leave their runs behind
+// until they outweigh the live ones; then the live runs are copied into new
+// blocks and the old ones dropped.
+struct ArtCachePools {
+  std::vector<ArtPoolBlockSlot> blocks;  // the last is appended to
   std::vector<shapes::PooledMesh> meshes;
+  std::size_t vertices = 0;  // in all blocks
   std::size_t dead_vertices = 0;
   std::size_t dead_meshes = 0;
   std::vector<ArtCacheEntry*> order;  // reused by the packing

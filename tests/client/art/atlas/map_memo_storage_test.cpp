@@ -13,6 +13,8 @@
 #include "client/art/atlas/memo.hpp"
 #include "shapes/mesh_builder.hpp"
 #include "shapes/recording.hpp"
+#include "shapes/references.hpp"
+#include "shapes/list_compare.hpp"
 
 namespace dm::client {
 namespace {
@@ -157,9 +159,9 @@ struct MemoStorageTest : ::testing::Test {
             EXPECT_TRUE(std::holds_alternative<std::monostate>(got)) << where;
             continue;
           }
-          const auto* meshes = std::get_if<std::vector<ShapeMesh>>(&got);
+          const auto* meshes = std::get_if<MapLayerMeshes>(&got);
           ASSERT_NE(meshes, nullptr) << where;
-          expect_same_meshes(*meshes, want, where);
+          expect_same_meshes(**meshes, want, where);
           ++compared;
         }
       }
@@ -217,6 +219,42 @@ TEST(MapGuesses, EveryTileOfACellWithAllFourNeighboursIsFullyCovered) {
           ASSERT_EQ(map_coverage(d, c.cx * 16 + t % 16, c.cy * 16 + t / 16), 1.0f) << c.cx << "," << c.cy << " " << t;
       }
     EXPECT_GT(surrounded, 0u);
+  }
+}
+
+// The warm panel frame drawn into a list that refers to the memo: flattened,
+// it is the frame a copying list gets. Held across a re-recording of every
+// cell (a zoom change and back) and of changed cells, it keeps its bytes:
+// the memo makes new storage and leaves the list's alone.
+TEST(MapMemoReferences, AReferringFrameIsTheCopiedFrameAndOutlivesReRecords) {
+  testing::FixtureKnowledge knowledge = testing::block_knowledge(20, 10, 99);
+  const std::vector<game::MonsterDef> creatures = testing::fixture_creatures();
+  MapViewRequest request;
+  request.creatures = creatures;
+  request.knowledge = &knowledge;
+  request.seed = 0xE150F46Bu;
+  const auto frame = [&](float zoom, bool refer) {
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    list.allow_references = refer;
+    draw_map_view(request, {{0, 0, 600, 400}, 64 + 160, 64 + 80, zoom});
+    return shapes::take_shape_list();
+  };
+  for (const float zoom : {2.0f, 2.5f}) {
+    const std::string where = "zoom " + std::to_string(zoom);
+    frame(zoom, false);
+    const shapes::ShapeList copied = frame(zoom, false);
+    const shapes::ShapeList held = frame(zoom, true);
+    ASSERT_TRUE(shapes::has_references(held)) << where;
+    const shapes::ShapeList before = shapes::flatten(held);
+    shapes::testing::expect_same_list(before, copied, where);
+
+    shapes::recycle_shape_list(frame(zoom * 1.25f, true));
+    shapes::recycle_shape_list(frame(zoom, true));
+    for (std::uint8_t c = 0; c < 16; c += 3) knowledge.touch({0, 2, 2}, c);
+    const shapes::ShapeList after = frame(zoom, true);
+    shapes::testing::expect_same_list(shapes::flatten(held), before, where + ", held");
+    shapes::testing::expect_same_list(shapes::flatten(after), frame(zoom, false), where + ", re-recorded");
   }
 }
 

@@ -43,8 +43,8 @@ std::map<std::uint64_t, const void*> recorded_storage(std::uint8_t slot) {
   std::map<std::uint64_t, const void*> out;
   for (const auto& [key, entry] : map_memo_slot(slot).entries)
     for (const MapLayerSlot& layer : entry.layers)
-      if (const auto* m = std::get_if<std::vector<shapes::ShapeMesh>>(&layer)) {
-        out[key] = m->data();
+      if (const auto* m = std::get_if<MapLayerMeshes>(&layer)) {
+        out[key] = (*m)->data();
         break;
       }
   return out;

@@ -12,6 +12,8 @@
 
 #include "shapes/prims.hpp"
 #include "shapes/recording.hpp"
+#include "shapes/references.hpp"
+#include "shapes/list_compare.hpp"
 
 namespace dm::client {
 namespace {
@@ -294,6 +296,50 @@ TEST_F(ArtCacheTest, PackingTheStoreKeepsWhatEachPictureReplays) {
       EXPECT_EQ(replayed_list(), first[n]);
     }
   }
+}
+
+// A frame's list that refers to the cache: flattened, it is the list a
+// copying frame gets. Held while the cache evicts and packs its store,
+// records anew and is emptied, it keeps its bytes: the cache makes new
+// storage and drops the old, which the list keeps alive.
+TEST_F(ArtCacheTest, AReferringListIsTheCopiedListAndOutlivesPackingAndEviction) {
+  // Large enough that the store fills more than one block.
+  struct Heavy {
+    std::uint32_t n = 0;
+    void operator()(const SceneView& v, float) const {
+      const float f = static_cast<float>(n);
+      for (int i = 0; i < 3000; ++i)
+        shapes::fill_rect(tile_left(v, 3) + static_cast<float>(i % 50), tile_top(v, 4) + static_cast<float>(i / 50),
+                          1 + f, 1, shapes::Colour{f / 16.0f, 0.5f, static_cast<float>(i % 7) / 8.0f, 1});
+    }
+  };
+  std::vector<Heavy> pictures(6);
+  for (std::uint32_t n = 0; n < pictures.size(); ++n) pictures[n].n = n;
+  const auto frame = [this, &pictures](std::vector<std::uint32_t> which, float time, bool refer) {
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    list.allow_references = refer;
+    for (const std::uint32_t n : which) draw_cached_art(StoneArtKey{game::Tile{3, 4, 1}, n}, 9, view, time, pictures[n]);
+    return shapes::take_shape_list();
+  };
+  const std::vector<std::uint32_t> all{0, 1, 2, 3, 4, 5};
+  frame(all, 10.0f, false);
+  const shapes::ShapeList copied = frame(all, 10.0f, false);
+  const shapes::ShapeList held = frame(all, 10.0f, true);
+  ASSERT_TRUE(shapes::has_references(held));
+  const shapes::ShapeList before = shapes::flatten(held);
+  shapes::testing::expect_same_list(before, copied, "referring");
+
+  shapes::recycle_shape_list(frame({4, 1}, 11.5f, true));
+  evict_art_cache(13.4f);  // four of six dropped: the store is packed
+  ASSERT_EQ(art_cache_size(), 2u);
+  const shapes::ShapeList later = frame(all, 13.4f, true);
+  shapes::testing::expect_same_list(shapes::flatten(held), before, "held across the packing");
+  shapes::testing::expect_same_list(shapes::flatten(later), copied, "after the packing");
+  evict_art_cache(std::numeric_limits<float>::infinity());
+  view.level = 2;
+  shapes::recycle_shape_list(frame(all, 20.0f, true));
+  shapes::testing::expect_same_list(shapes::flatten(held), before, "held across emptying");
 }
 
 TEST(ArtCacheKeys, EveryFieldTellsKeysApart) {

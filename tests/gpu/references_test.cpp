@@ -1,0 +1,133 @@
+// A list that refers to stored meshes draws, on each back end, exactly
+// the pixels of its flattened copy.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gpu/renderer.hpp"
+#include "gpu_support.hpp"
+#include "shapes/clip.hpp"
+#include "shapes/prims.hpp"
+#include "shapes/recording.hpp"
+#include "shapes/references.hpp"
+
+namespace dm::gpu {
+namespace {
+
+constexpr std::uint32_t W = 160, H = 120;
+
+struct Store {
+  std::vector<shapes::ShapeVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  std::vector<shapes::PooledMesh> meshes;
+  void add(const shapes::ShapeMesh& m) {
+    meshes.push_back({vertices.size(), m.vertices.size(), indices.size(), m.indices.size()});
+    vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+    indices.insert(indices.end(), m.indices.begin(), m.indices.end());
+  }
+};
+
+std::shared_ptr<Store> picture_store() {
+  auto store = std::make_shared<Store>();
+  shapes::ShapeMesh squares;
+  shapes::write_rect(squares, {0, 0, 12, 9}, {0.9f, 0.2f, 0.1f, 1});
+  shapes::write_rect(squares, {4, 4, 10, 10}, {0.1f, 0.3f, 0.9f, 0.5f});
+  store->add(squares);
+  shapes::ShapeMesh triangle;
+  shapes::write_triangle(triangle, {0, 0}, {20, 3}, {6, 17}, {0.2f, 0.8f, 0.3f, 1});
+  store->add(triangle);
+  // Many small quads past the first 65,536 vertices of the list.
+  shapes::ShapeMesh dots;
+  for (int i = 0; i < 16000; ++i)
+    shapes::write_rect(dots, {static_cast<float>(i % 40) * 0.5f, static_cast<float>(i / 40) * 0.05f, 0.4f, 0.04f},
+                       {0.95f, 0.9f, 0.3f, 0.7f});
+  store->add(dots);
+  return store;
+}
+
+void replay(const std::shared_ptr<Store>& store, float x, float y, std::size_t first, std::size_t count) {
+  const shapes::MeshOwner owner = store;
+  draw_pooled_meshes_at(owner, store->vertices, store->indices, std::span(store->meshes).subspan(first, count), x, y);
+}
+
+// Live drawing with references between it, clipped and not.
+void draw_frame(const std::shared_ptr<Store>& store) {
+  shapes::fill_rect(0, 0, 80, 60, {0.3f, 0.3f, 0.35f, 1});
+  replay(store, 10, 10, 0, 2);
+  shapes::fill_circle(60, 30, 14, {0.8f, 0.7f, 0.6f, 0.8f});
+  replay(store, 50, 20, 0, 3);
+  replay(store, 100, 70, 2, 1);
+  shapes::set_clip_rect({1, {90, 10, 40, 30}});
+  replay(store, 85, 5, 0, 2);
+  shapes::fill_rect(120, 20, 30, 30, {0.1f, 0.9f, 0.9f, 0.6f});
+  shapes::set_clip_rect({});
+  replay(store, 20, 80, 1, 2);
+}
+
+std::optional<CapturedFrame> render(Renderer& renderer, const shapes::ShapeList& list) {
+  auto frame = render_frame(renderer, list, shapes::take_texture_requests(), true);
+  if (!frame || !frame->has_value()) {
+    ADD_FAILURE() << "the frame was not captured";
+    return std::nullopt;
+  }
+  return std::move(**frame);
+}
+
+TEST(ReferencedMeshes, DrawThePixelsOfTheFlattenedList) {
+  const auto store = picture_store();
+  for (const char* backend : {"vulkan", "gl"}) {
+    SCOPED_TRACE(backend);
+    auto renderer = testing::headless_renderer(W, H, backend);
+    ASSERT_TRUE(renderer);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    list.allow_references = true;
+    shapes::push_set_target(list, 0, 0, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+    shapes::push_clear(list, {0.05f, 0.1f, 0.05f, 1});
+    draw_frame(store);
+    ASSERT_TRUE(shapes::has_references(list));
+    ASSERT_GT(shapes::resolved_counts(list).vertices, 65536u);
+    const shapes::ShapeList flat = shapes::flatten(list);
+    const auto referred = render(*renderer, list);
+    const auto copied = render(*renderer, flat);
+    shapes::clear_shape_list(list);
+    ASSERT_TRUE(referred && copied);
+    ASSERT_EQ(referred->pixels.size(), copied->pixels.size());
+    EXPECT_TRUE(referred->pixels == copied->pixels);
+    // Something of each stored picture shows.
+    EXPECT_NE(testing::pixel_at(*referred, 12, 12), testing::pixel_at(*referred, 2, 2));
+  }
+}
+
+// A stored mesh whose index reaches past every vertex: GL skips its batch,
+// as it skips such a batch of a plain list, and draws the rest.
+TEST(ReferencedMeshes, GlSkipsABatchWithAnIndexPastTheVertices) {
+  auto store = std::make_shared<Store>();
+  shapes::ShapeMesh bad;
+  shapes::write_rect(bad, {0, 0, 20, 20}, {1, 0, 0, 1});
+  bad.indices.back() = 60000;
+  store->add(bad);
+  auto renderer = testing::headless_renderer(W, H, "gl");
+  ASSERT_TRUE(renderer);
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  list.allow_references = true;
+  shapes::push_set_target(list, 0, 0, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+  shapes::push_clear(list, {0, 0, 0, 1});
+  replay(store, 10, 10, 0, 1);
+  shapes::fill_rect(50, 50, 20, 20, {0, 1, 0, 1});
+  const shapes::ShapeList flat = shapes::flatten(list);
+  const auto referred = render(*renderer, list);
+  const auto copied = render(*renderer, flat);
+  shapes::clear_shape_list(list);
+  ASSERT_TRUE(referred && copied);
+  EXPECT_TRUE(referred->pixels == copied->pixels);
+  EXPECT_EQ(testing::pixel_at(*referred, 15, 15), (testing::Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(testing::pixel_at(*referred, 60, 60), (testing::Pixel{0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace dm::gpu

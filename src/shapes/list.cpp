@@ -167,16 +167,7 @@ void push_mesh(std::span<const ShapeVertex> vertices, std::span<const std::uint1
     append_mesh_to_list(shape_list(), vertices, indices);
     return;
   }
-  ShapeMesh copy;
-  copy.vertices.assign(vertices.begin(), vertices.end());
-  copy.indices.assign(indices.begin(), indices.end());
-  if (const std::optional<RecordTransform>& t = record_transform_slot()) {
-    for (ShapeVertex& v : copy.vertices) {
-      v.x = v.x * t->scale + t->offset_x;
-      v.y = v.y * t->scale + t->offset_y;
-    }
-  }
-  recording->push_back(std::move(copy));
+  record_piece(vertices, indices);
 }
 
 void push_mesh(const ShapeMesh& mesh) { push_mesh(mesh.vertices, mesh.indices); }

@@ -15,6 +15,8 @@ struct RecordingSlots {
   ShapeRecording recording;
   std::optional<RecordTransform> transform;
   bool textured_quad_seen = false;
+  std::optional<RecordSink> sink;
+  std::vector<ShapeVertex> moved;  // a piece's vertices under the transform, for the sink
 };
 
 RecordingSlots& slots() { return PerThread<RecordingSlots>::get(); }
@@ -117,7 +119,40 @@ ShapeRecording& recording_slot() { return slots().recording; }
 std::optional<RecordTransform>& record_transform_slot() { return slots().transform; }
 bool& textured_quad_seen() { return slots().textured_quad_seen; }
 
-ShapeRecording swap_recording(ShapeRecording next) { return std::exchange(slots().recording, std::move(next)); }
+ShapeRecording swap_recording(ShapeRecording next) {
+  slots().sink.reset();
+  return std::exchange(slots().recording, std::move(next));
+}
+
+std::optional<RecordSink>& record_sink_slot() { return slots().sink; }
+
+void record_piece(std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
+  RecordingSlots& s = slots();
+  const std::optional<RecordTransform>& t = s.transform;
+  if (s.sink) {
+    if (!t) {
+      s.sink->take(s.sink->context, vertices, indices);
+      return;
+    }
+    s.moved.assign(vertices.begin(), vertices.end());
+    for (ShapeVertex& v : s.moved) {
+      v.x = v.x * t->scale + t->offset_x;
+      v.y = v.y * t->scale + t->offset_y;
+    }
+    s.sink->take(s.sink->context, s.moved, indices);
+    return;
+  }
+  ShapeMesh copy;
+  copy.vertices.assign(vertices.begin(), vertices.end());
+  copy.indices.assign(indices.begin(), indices.end());
+  if (t) {
+    for (ShapeVertex& v : copy.vertices) {
+      v.x = v.x * t->scale + t->offset_x;
+      v.y = v.y * t->scale + t->offset_y;
+    }
+  }
+  s.recording->push_back(std::move(copy));
+}
 
 void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y) { replay_meshes(meshes, x, y, 1.0f); }
 

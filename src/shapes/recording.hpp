@@ -27,7 +27,24 @@ bool& textured_quad_seen();
 
 // Puts `next` in the recording slot and returns what was there. An empty
 // vector starts a recording; handing back the previous value ends it.
+// Either way the sink below is unset.
 ShapeRecording swap_recording(ShapeRecording next);
+
+// While set, the pieces recorded go to `take`, at their recorded positions,
+// instead of into the recording's vector, so a recorder that merges them
+// at once copies each piece once. A swap of the recording unsets it, so a
+// recording made inside goes to its own vector; whoever set it sets it
+// again once it has taken what the vector holds.
+struct RecordSink {
+  void (*take)(void* context, std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices) =
+      nullptr;
+  void* context = nullptr;
+};
+std::optional<RecordSink>& record_sink_slot();
+
+// Records one piece while a recording is active: moved by the record
+// transform, to the sink when one is set, else appended to the recording.
+void record_piece(std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices);
 
 // Draws stored meshes moved by (x, y): through one appended transform in the
 // list, or folded into the record transform while recording.

@@ -270,6 +270,61 @@ TEST_F(DrawingTest, NestedRecordingsKeepTheirOwnMeshes) {
   EXPECT_FALSE(recording_slot().has_value());
 }
 
+// Some drawing, part of it under a record transform.
+void draw_sample_moved() {
+  draw_sample();
+  record_transform_slot() = RecordTransform{3.5f, -2.25f, 0.5f};
+  fill_circle(1, 2, 3, WHITE);
+  draw_line(0.1f, 0.3f, 7, 1, 1.5f, WHITE);
+  record_transform_slot().reset();
+}
+
+void expect_same_pieces(const std::vector<ShapeMesh>& got, const std::vector<ShapeMesh>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t m = 0; m < got.size(); ++m) {
+    ASSERT_EQ(got[m].vertices.size(), want[m].vertices.size()) << "piece " << m;
+    EXPECT_EQ(std::memcmp(got[m].vertices.data(), want[m].vertices.data(), got[m].vertices.size() * sizeof(ShapeVertex)),
+              0)
+        << "piece " << m;
+    EXPECT_EQ(got[m].indices, want[m].indices) << "piece " << m;
+  }
+}
+
+void take_into(void* out, std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
+  ShapeMesh m;
+  m.vertices.assign(vertices.begin(), vertices.end());
+  m.indices.assign(indices.begin(), indices.end());
+  static_cast<std::vector<ShapeMesh>*>(out)->push_back(std::move(m));
+}
+
+TEST_F(DrawingTest, ASinkTakesWhatTheRecordingWouldHoldUntilTheRecordingIsSwapped) {
+  const std::vector<ShapeMesh> want = record(draw_sample_moved);
+  ASSERT_GT(want.size(), 3u);
+
+  std::vector<ShapeMesh> taken;
+  ShapeRecording previous = swap_recording(std::vector<ShapeMesh>{});
+  record_sink_slot() = RecordSink{&take_into, &taken};
+  draw_sample_moved();
+  EXPECT_TRUE(recording_slot()->empty());
+  expect_same_pieces(taken, want);
+
+  // A recording inside keeps its own pieces, and after it the outer one
+  // holds its pieces again until the sink is set anew.
+  taken.clear();
+  fill_rect(0, 0, 1, 1, WHITE);
+  ShapeRecording inner_previous = swap_recording(std::vector<ShapeMesh>{});
+  EXPECT_FALSE(record_sink_slot().has_value());
+  fill_circle(0, 0, 1, WHITE);
+  const std::vector<ShapeMesh> inner = *swap_recording(std::move(inner_previous));
+  fill_rect(2, 2, 1, 1, WHITE);
+  const std::vector<ShapeMesh> outer = *swap_recording(std::move(previous));
+  EXPECT_EQ(taken.size(), 1u);
+  EXPECT_EQ(inner.size(), 1u);
+  ASSERT_EQ(outer.size(), 1u);
+  EXPECT_EQ(outer[0].vertices[0].x, 2.0f);
+  EXPECT_FALSE(record_sink_slot().has_value());
+}
+
 TEST_F(DrawingTest, TexturedQuadsMakeARecordingIncomplete) {
   textured_quad_seen() = false;
   ShapeRecording previous = swap_recording(std::vector<ShapeMesh>{});

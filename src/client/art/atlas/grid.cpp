@@ -1,10 +1,13 @@
 #include "client/art/atlas/grid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "base/siphash.hpp"
 #include "client/art/hash.hpp"
+#include "shapes/per_thread.hpp"
 
 namespace dm::client {
 
@@ -147,6 +150,8 @@ std::span<const game::CreatureMet> MapCells::creatures_of(const MapCell& cell) c
 
 void MapSamples::reset(std::int32_t cx, std::int32_t cy) {
   near_of = nullptr;
+  keeps_wobble = false;
+  kept.reset();
   x0 = cx * 16 - 3;
   y0 = cy * 16 - 3;
   has_coverage.fill(0);
@@ -166,6 +171,7 @@ void MapSamples::reset(const MapCells& cells, std::int32_t cx, std::int32_t cy) 
       near[static_cast<std::size_t>(j * NEAR_SIDE + i)] =
           in_range ? cells.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) : nullptr;
     }
+  keeps_wobble = true;
 }
 
 namespace {
@@ -290,16 +296,158 @@ float coverage_uncached(const MapDraw& d, std::int32_t x, std::int32_t y) {
   return std::clamp((static_cast<float>(o) + 1.0f + 1.6f * n) * 0.25f, 0.0f, 1.0f);
 }
 
+// The inputs of the wobble that a cell's 3 x 3 neighbourhood gives: for
+// each cell whether it is there, its amplitude and its drift, as bits.
+using WobbleInputs = std::array<std::uint32_t, 9 * 4>;
+
+WobbleInputs wobble_inputs(const MapDraw& d) {
+  WobbleInputs out{};
+  for (std::int32_t j = 0; j < 3; ++j)
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const MapCell* c = map_cell_at(d, d.cx - 1 + i, d.cy - 1 + j);
+      const auto k = static_cast<std::size_t>(4 * (3 * j + i));
+      if (c == nullptr || c->state == CellState::Absent) continue;
+      out[k] = 1;
+      out[k + 1] = std::bit_cast<std::uint32_t>(c->wobble);
+      out[k + 2] = std::bit_cast<std::uint32_t>(c->drift_x);
+      out[k + 3] = std::bit_cast<std::uint32_t>(c->drift_y);
+    }
+  return out;
+}
+
+}  // namespace
+
+struct MapKeptWobble {
+  std::uint32_t seed = 0;
+  WobbleInputs inputs{};
+  std::uint64_t bound = 0;  // the store's count of bindings when last bound
+  std::array<std::uint8_t, MapSamples::SIDE * MapSamples::SIDE> has_whole{};
+  std::array<shapes::Point, MapSamples::SIDE * MapSamples::SIDE> whole{};
+  // The cell's own tiles' coverage, which reads only the cell and its four
+  // neighbours.
+  std::array<std::uint8_t, 256> has_coverage{};
+  std::array<float, 256> coverage{};
+  // The points off the whole grid inside the cell's box in the order the
+  // last recording asked for them: a recording asks again in the same order
+  // unless what it draws changed, and from the first point that differs the
+  // rest is made again.
+  struct Between {
+    std::uint64_t bits = 0;
+    shapes::Point wobble;
+  };
+  std::vector<Between> between;
+  std::size_t next_between = 0;
+};
+
+namespace {
+
+struct KeptWobbleKey {
+  std::uint64_t cell = 0;  // map_cell_key
+  std::uint32_t seed = 0;
+  bool operator==(const KeptWobbleKey&) const = default;
+};
+
+void hash_append(base::SipHash13& h, const KeptWobbleKey& k) {
+  h.write_int(k.cell);
+  h.write_int(k.seed);
+}
+
+// Cells kept; past this the ones bound longest ago go.
+constexpr std::size_t KEPT_WOBBLE_CELLS = 512;
+
+struct KeptWobbleStore {
+  base::HashMap<KeptWobbleKey, std::shared_ptr<MapKeptWobble>> cells;
+  std::uint64_t bindings = 0;
+};
+
+// The kept wobble of the cell being drawn, bound at the first call after
+// the reset from cells; nullptr when nothing is kept.
+MapKeptWobble* kept_wobble(const MapDraw& d) {
+  MapSamples& s = d.samples;
+  if (s.kept) return s.kept.get();
+  if (!s.keeps_wobble) return nullptr;
+  s.keeps_wobble = false;
+  const MapCell* cell = map_cell_at(d, d.cx, d.cy);
+  if (cell == nullptr || cell->state == CellState::Absent || cell->cx != d.cx || cell->cy != d.cy ||
+      s.x0 != d.cx * 16 - 3 || s.y0 != d.cy * 16 - 3)
+    return nullptr;
+  KeptWobbleStore& store = shapes::PerThread<KeptWobbleStore>::get();
+  const std::uint64_t now = ++store.bindings;
+  const KeptWobbleKey key{map_cell_key(cell->sector, cell->index), d.request.seed};
+  std::shared_ptr<MapKeptWobble>& slot = store.cells[key];
+  if (!slot) slot = std::make_shared<MapKeptWobble>();
+  MapKeptWobble& k = *slot;
+  const WobbleInputs inputs = wobble_inputs(d);
+  if (k.bound == 0 || k.seed != d.request.seed || k.inputs != inputs) {
+    k.seed = d.request.seed;
+    k.inputs = inputs;
+    k.has_whole.fill(0);
+    k.has_coverage.fill(0);
+    k.between.clear();
+  }
+  k.next_between = 0;
+  k.bound = now;
+  s.kept = slot;
+  if (store.cells.size() > KEPT_WOBBLE_CELLS)
+    std::erase_if(store.cells, [now](const auto& e) { return now - e.second->bound >= KEPT_WOBBLE_CELLS / 2; });
+  return s.kept.get();
+}
+
+// The wobble of p from the cell's kept wobble, made and kept when missing.
+// Kept points lie in the cell's box, whose wobble reads only the 3 x 3
+// cells the kept inputs hold.
+shapes::Point kept_or_made_wobble(const MapDraw& d, shapes::Point p, bool whole, std::size_t at) {
+  MapKeptWobble* k = kept_wobble(d);
+  if (k == nullptr) return wobble_uncached(d, p);
+  if (whole) {
+    if (k->has_whole[at] == 0) {
+      k->whole[at] = wobble_uncached(d, p);
+      k->has_whole[at] = 1;
+    }
+    return k->whole[at];
+  }
+  const MapSamples& s = d.samples;
+  const auto x0 = static_cast<float>(s.x0);
+  const auto y0 = static_cast<float>(s.y0);
+  constexpr auto SPAN = static_cast<float>(MapSamples::SIDE - 1);
+  if (!(p.x >= x0 && p.x <= x0 + SPAN && p.y >= y0 && p.y <= y0 + SPAN)) return wobble_uncached(d, p);
+  const std::uint64_t bits =
+      std::uint64_t{std::bit_cast<std::uint32_t>(p.x)} << 32 | std::bit_cast<std::uint32_t>(p.y);
+  std::vector<MapKeptWobble::Between>& seen = k->between;
+  const std::size_t n = k->next_between++;
+  if (n < seen.size() && seen[n].bits == bits) return seen[n].wobble;
+  seen.resize(n);
+  seen.push_back({bits, wobble_uncached(d, p)});
+  return seen.back().wobble;
+}
+
+// The coverage of a tile, kept with the wobble for the cell's own tiles.
+float kept_or_made_coverage(const MapDraw& d, std::int32_t x, std::int32_t y) {
+  const std::int32_t mx = x - d.cx * 16;
+  const std::int32_t my = y - d.cy * 16;
+  MapKeptWobble* k = mx >= 0 && my >= 0 && mx < 16 && my < 16 ? kept_wobble(d) : nullptr;
+  if (k == nullptr) return coverage_uncached(d, x, y);
+  const auto at = static_cast<std::size_t>(my * 16 + mx);
+  if (k->has_coverage[at] == 0) {
+    k->coverage[at] = coverage_uncached(d, x, y);
+    k->has_coverage[at] = 1;
+  }
+  return k->coverage[at];
+}
+
 }  // namespace
 
 shapes::Point map_wobble(const MapDraw& d, shapes::Point p) {
+  MapSamples& s = d.samples;
   std::size_t at = 0;
-  if (!whole_in_grid(d.samples, p, at)) return wobble_uncached(d, p);
-  if (d.samples.has_wobble[at] == 0) {
-    d.samples.wobble[at] = wobble_uncached(d, p);
-    d.samples.has_wobble[at] = 1;
+  const bool whole = whole_in_grid(s, p, at);
+  if (whole && s.has_wobble[at] != 0) return s.wobble[at];
+  const shapes::Point w = kept_or_made_wobble(d, p, whole, at);
+  if (whole) {
+    s.wobble[at] = w;
+    s.has_wobble[at] = 1;
   }
-  return d.samples.wobble[at];
+  return w;
 }
 
 shapes::Point map_point(const MapDraw& d, shapes::Point p) { return to_screen(d.viewport, map_wobble(d, p)); }
@@ -310,7 +458,7 @@ float map_coverage(const MapDraw& d, std::int32_t x, std::int32_t y) {
   if (gx < 0 || gy < 0 || gx >= MapSamples::SIDE || gy >= MapSamples::SIDE) return coverage_uncached(d, x, y);
   const auto at = static_cast<std::size_t>(gy * MapSamples::SIDE + gx);
   if (d.samples.has_coverage[at] == 0) {
-    d.samples.coverage[at] = coverage_uncached(d, x, y);
+    d.samples.coverage[at] = kept_or_made_coverage(d, x, y);
     d.samples.has_coverage[at] = 1;
   }
   return d.samples.coverage[at];

@@ -5,6 +5,7 @@
 // edge of the known map, the ground kind as the map shows it).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -168,6 +169,10 @@ class MapCells {
   std::vector<game::CreatureMet> creatures_;
 };
 
+// The wobble of one cell's points kept from one recording of the cell to
+// the next (grid.cpp).
+struct MapKeptWobble;
+
 // Values per whole tile point from 3 tiles before a cell to 3 past it.
 struct MapSamples {
   static constexpr std::int32_t SIDE = 23;
@@ -184,10 +189,17 @@ struct MapSamples {
   std::int64_t near_cx0 = 0;
   std::int64_t near_cy0 = 0;
   std::array<const MapCell*, NEAR_SIDE * NEAR_SIDE> near{};
+  // No zoom changes the wobble, so after the reset from cells the wobble of
+  // the points a recording asks for is kept for the cell's next recording,
+  // as long as the cells it depends on and the seed stay the same. Bound at
+  // the first wobble.
+  bool keeps_wobble = false;
+  std::shared_ptr<MapKeptWobble> kept;
 
   // Empty grids around cell (cx, cy).
   void reset(std::int32_t cx, std::int32_t cy);
-  // The same, with the cells around it taken from `cells`.
+  // The same, with the cells around it taken from `cells`, keeping the
+  // wobble.
   void reset(const MapCells& cells, std::int32_t cx, std::int32_t cy);
 };
 

@@ -200,12 +200,20 @@ MapMerger*& active_merger() {
   return shapes::PerThread<Active>::get().merger;
 }
 
-// Hands the pieces recorded so far to the active merge and frees them.
+void take_recorded_piece(void* merger, std::span<const shapes::ShapeVertex> vertices,
+                         std::span<const std::uint16_t> indices) {
+  static_cast<MapMerger*>(merger)->add(vertices, indices);
+}
+
+// Hands the pieces recorded so far to the active merge and frees them;
+// from here the recording's pieces go straight to the merge until a
+// recording inside unsets that.
 void pass_recorded_pieces(MapMerger& merger) {
   shapes::ShapeRecording& recording = shapes::recording_slot();
   if (!recording) return;
   for (const shapes::ShapeMesh& piece : *recording) merger.add(piece.vertices, piece.indices);
   recording->clear();
+  shapes::record_sink_slot() = shapes::RecordSink{&take_recorded_piece, &merger};
 }
 
 // A recorded layer's meshes when nothing but the memo holds them (no list
@@ -233,6 +241,7 @@ MapLayerSlot record_layer(MapLayer layer, const MapDraw& d, std::vector<shapes::
   pieces.clear();
   shapes::ShapeRecording outer = shapes::swap_recording(std::move(pieces));
   MapMerger* const outer_merger = std::exchange(active_merger(), &merger);
+  pass_recorded_pieces(merger);
   draw_map_layer(layer, d);
   pass_recorded_pieces(merger);
   active_merger() = outer_merger;

@@ -155,6 +155,21 @@ std::uint8_t channel_byte(float c) {
   return static_cast<std::uint8_t>(scaled);
 }
 
+// A batch of [first, end) carrying the list's current drawing state.
+DrawBatch batch_in_list_state(const ShapeList& list, std::uint32_t first, std::uint32_t end) {
+  DrawBatch batch;
+  batch.clip_x = list.clip.x;
+  batch.clip_y = list.clip.y;
+  batch.clip_w = list.clip.w;
+  batch.clip_h = list.clip.h;
+  batch.first = first;
+  batch.end = end;
+  batch.texture = list.texture;
+  batch.transform = list.transform;
+  batch.blend = list.blend;
+  return batch;
+}
+
 }  // namespace
 
 ShapeList& shape_list() { return list_slots().current; }
@@ -212,32 +227,12 @@ void list_detail::append_mesh_reference(ShapeList& list, std::span<const ShapeVe
       return;
     }
   }
-  DrawBatch batch;
-  batch.clip_x = list.clip.x;
-  batch.clip_y = list.clip.y;
-  batch.clip_w = list.clip.w;
-  batch.clip_h = list.clip.h;
-  batch.first = at;
-  batch.end = at + 1;
-  batch.texture = list.texture;
-  batch.transform = list.transform;
-  batch.blend = list.blend;
-  list.commands.push_back(DrawCommand::of_batch(tag, batch));
+  list.commands.push_back(DrawCommand::of_batch(tag, batch_in_list_state(list, at, at + 1)));
 }
 
 void open_list_batch(ShapeList& list, std::uint32_t first) {
   const auto end = static_cast<std::uint32_t>(list.indices.size());
-  DrawBatch batch;
-  batch.clip_x = list.clip.x;
-  batch.clip_y = list.clip.y;
-  batch.clip_w = list.clip.w;
-  batch.clip_h = list.clip.h;
-  batch.first = first;
-  batch.end = end;
-  batch.texture = list.texture;
-  batch.transform = list.transform;
-  batch.blend = list.blend;
-  list.commands.push_back(DrawCommand::of_batch(list.clip.tag, batch));
+  list.commands.push_back(DrawCommand::of_batch(list.clip.tag, batch_in_list_state(list, first, end)));
 }
 
 void draw_textured_quad(TextureId texture, const std::array<ShapeVertex, 4>& vertices) {

@@ -160,8 +160,10 @@ void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, 
   replay_meshes(meshes, x, y, k);
 }
 
-void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<const std::uint16_t> index_pool,
-                           std::span<const PooledMesh> meshes, float x, float y) {
+namespace {
+
+void replay_pooled(std::span<const ShapeVertex> vertex_pool, std::span<const std::uint16_t> index_pool,
+                   std::span<const PooledMesh> meshes, float x, float y, const MeshOwner* owner) {
   replay(
       meshes.size(),
       [&](std::size_t i) {
@@ -169,20 +171,20 @@ void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<c
         return MeshSpans{vertex_pool.subspan(m.vertex_first, m.vertex_count),
                          index_pool.subspan(m.index_first, m.index_count)};
       },
-      x, y, 1.0f);
+      x, y, 1.0f, owner);
+}
+
+}  // namespace
+
+void draw_pooled_meshes_at(std::span<const ShapeVertex> vertex_pool, std::span<const std::uint16_t> index_pool,
+                           std::span<const PooledMesh> meshes, float x, float y) {
+  replay_pooled(vertex_pool, index_pool, meshes, x, y, nullptr);
 }
 
 void draw_pooled_meshes_at(const MeshOwner& owner, std::span<const ShapeVertex> vertex_pool,
                            std::span<const std::uint16_t> index_pool, std::span<const PooledMesh> meshes, float x,
                            float y) {
-  replay(
-      meshes.size(),
-      [&](std::size_t i) {
-        const PooledMesh& m = meshes[i];
-        return MeshSpans{vertex_pool.subspan(m.vertex_first, m.vertex_count),
-                         index_pool.subspan(m.index_first, m.index_count)};
-      },
-      x, y, 1.0f, &owner);
+  replay_pooled(vertex_pool, index_pool, meshes, x, y, &owner);
 }
 
 bool meshes_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b) {

@@ -126,6 +126,17 @@ ShapeRecording swap_recording(ShapeRecording next) {
 
 std::optional<RecordSink>& record_sink_slot() { return slots().sink; }
 
+namespace {
+
+void move_by(const RecordTransform& t, std::span<ShapeVertex> vertices) {
+  for (ShapeVertex& v : vertices) {
+    v.x = v.x * t.scale + t.offset_x;
+    v.y = v.y * t.scale + t.offset_y;
+  }
+}
+
+}  // namespace
+
 void record_piece(std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
   RecordingSlots& s = slots();
   const std::optional<RecordTransform>& t = s.transform;
@@ -135,22 +146,14 @@ void record_piece(std::span<const ShapeVertex> vertices, std::span<const std::ui
       return;
     }
     s.moved.assign(vertices.begin(), vertices.end());
-    for (ShapeVertex& v : s.moved) {
-      v.x = v.x * t->scale + t->offset_x;
-      v.y = v.y * t->scale + t->offset_y;
-    }
+    move_by(*t, s.moved);
     s.sink->take(s.sink->context, s.moved, indices);
     return;
   }
   ShapeMesh copy;
   copy.vertices.assign(vertices.begin(), vertices.end());
   copy.indices.assign(indices.begin(), indices.end());
-  if (t) {
-    for (ShapeVertex& v : copy.vertices) {
-      v.x = v.x * t->scale + t->offset_x;
-      v.y = v.y * t->scale + t->offset_y;
-    }
-  }
+  if (t) move_by(*t, copy.vertices);
   s.recording->push_back(std::move(copy));
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.hpp"
 #include "base/invariant.hpp"
 
 namespace dm::shapes {
@@ -25,16 +26,9 @@ struct Colour {
   friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-struct Point {
-  float x = 0, y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-// Left, top, width, height; y points down.
-struct Rect {
-  float x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+// The drawing vocabulary speaks the base geometry.
+using base::Point;
+using base::Rect;
 
 // Column-major: m[0..3] is column 0.
 struct Matrix4 {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/utf8.hpp"
-#include "client/amount/amount.hpp"
-#include "client/amount/case_mapping.hpp"
+#include "client/text/amount.hpp"
+#include "client/text/case_mapping.hpp"
 
 namespace dm::client {
 

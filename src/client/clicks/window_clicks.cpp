@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "client/inventory/item_moves.hpp"
+#include "client/session/motion/item_moves.hpp"
 #include "client/inventory/offers/offers.hpp"
-#include "client/motion/inventory_view.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/session/trade_window.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "game/sale.hpp"
 #include "game/state/inventory.hpp"

@@ -1,7 +1,7 @@
 #include "client/clicks/worn_deposit.hpp"
 
-#include "client/inventory/item_moves.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/item_moves.hpp"
+#include "client/session/motion/inventory_view.hpp"
 
 namespace dm::client {
 

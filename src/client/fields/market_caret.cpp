@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "client/art/text.hpp"
-#include "client/mirror/text_entry.hpp"
+#include "client/text/text_entry.hpp"
 #include "client/widgets/caret.hpp"
 
 namespace dm::client {

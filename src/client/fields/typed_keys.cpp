@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/menu/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/input/frame_input.hpp"

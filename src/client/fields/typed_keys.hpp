@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "client/mirror/sketches.hpp"
-#include "client/mirror/text_entry.hpp"
+#include "client/session/mirror/sketches.hpp"
+#include "client/text/text_entry.hpp"
 #include "client/session/order_form.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/client_message.hpp"

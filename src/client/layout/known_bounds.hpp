@@ -2,7 +2,7 @@
 // The tiles a level's known map cells cover, from the sector summaries.
 #include <optional>
 
-#include "client/mirror/sketches.hpp"
+#include "client/session/mirror/sketches.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {

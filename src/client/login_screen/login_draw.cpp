@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fmt/core.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "client/login_screen/login_backdrop.hpp"
 #include "client/widgets/button.hpp"

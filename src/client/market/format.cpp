@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/palette.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "base/invariant.hpp"
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "game/market/order_book.hpp"

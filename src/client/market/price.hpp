@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/session/order_form.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"

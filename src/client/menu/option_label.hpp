@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/menu/menu_option.hpp"
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 
 namespace dm::client {

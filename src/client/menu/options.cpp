@@ -6,7 +6,7 @@
 #include "client/menu/option_label.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/menu/world_queries.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "game/content/catalog.hpp"
 #include "game/engine/goals.hpp"
 #include "game/content/registry.hpp"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "client/art/pawns/persons.hpp"
-#include "client/motion/fights.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/fights.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "game/engine/body.hpp"
 #include "game/engine/goals.hpp"
 #include "game/state/shape.hpp"

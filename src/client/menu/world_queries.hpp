@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 
 namespace dm::client {

@@ -1,7 +1,7 @@
 #include "client/panels/drag_targets.hpp"
 
-#include "client/motion/inventory_view.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "client/widgets/button.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
-#include "client/requirements/requirements.hpp"
+#include "client/text/amount.hpp"
+#include "client/session/requirements.hpp"
 #include "client/widgets/button.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/tooltip.hpp"

@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/grave.hpp"
 #include "client/widgets/button.hpp"
 #include "game/content/catalog.hpp"

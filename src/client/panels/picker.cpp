@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
 #include "client/market/price.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/panels/market/rows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"

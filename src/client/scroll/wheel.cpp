@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "base/numeric.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 
 namespace dm::client {
 

@@ -6,22 +6,22 @@
 #include <array>
 #include <cstdint>
 
-#include "shapes/list.hpp"
+#include "base/geometry.hpp"
 
 namespace dm::client {
 
 struct ScreenRegions {
-  shapes::Rect top_bar;
-  shapes::Rect world_view;
-  shapes::Rect chat_panel;
-  shapes::Rect side_tab_strip;
-  std::array<shapes::Rect, 5> side_tabs;
-  shapes::Rect side_panel;
-  shapes::Rect clock;
-  shapes::Rect run_button;
-  shapes::Rect stop_button;
-  shapes::Rect chat_scope;
-  shapes::Rect chat_line;
+  base::Rect top_bar;
+  base::Rect world_view;
+  base::Rect chat_panel;
+  base::Rect side_tab_strip;
+  std::array<base::Rect, 5> side_tabs;
+  base::Rect side_panel;
+  base::Rect clock;
+  base::Rect run_button;
+  base::Rect stop_button;
+  base::Rect chat_scope;
+  base::Rect chat_line;
   std::uint8_t side_tab = 0;  // 0 inventory, 1 equipment, 2 skills, 3 quests, 4 friends
   friend bool operator==(const ScreenRegions&, const ScreenRegions&) = default;
 };

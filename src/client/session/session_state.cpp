@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/mirror/levels.hpp"
+#include "client/session/mirror/levels.hpp"
 
 namespace dm::client {
 

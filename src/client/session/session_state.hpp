@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/siphash.hpp"
-#include "client/mirror/sketches.hpp"
-#include "client/mirror/text_entry.hpp"
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/sketches.hpp"
+#include "client/text/text_entry.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/quest_records.hpp"
 #include "client/session/social_records.hpp"
@@ -35,6 +35,9 @@
 #include "protocol/messages/social_events.hpp"
 
 namespace dm::client {
+
+// The player's experience by skill.
+using SkillXp = std::array<std::uint32_t, game::SKILL_COUNT>;
 
 using game::PlayerId;
 

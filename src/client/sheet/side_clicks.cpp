@@ -2,13 +2,13 @@
 
 #include <variant>
 
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/grave.hpp"
 #include "client/panels/log/bars.hpp"
 #include "client/panels/quests/quest_list.hpp"
 #include "client/panels/quests/quest_sheet.hpp"
 #include "client/panels/skills/sheet.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 
 namespace dm::client {
 

@@ -11,7 +11,7 @@
 #include "base/invariant.hpp"
 #include "client/login_screen/login_form_input.hpp"
 #include "client/login_screen/login_screen.hpp"
-#include "client/mirror/levels.hpp"
+#include "client/session/mirror/levels.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/update/restart.hpp"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/mirror/text_entry.hpp"  // trim_white_space
+#include "client/text/text_entry.hpp"  // trim_white_space
 #include "client/session/frame/scripted_actions.hpp"
 #include "game/content/defs.hpp"
 

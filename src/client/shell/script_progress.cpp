@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "client/motion/roamers.hpp"
+#include "client/session/motion/roamers.hpp"
 #include "client/session/quest_book.hpp"
 
 namespace dm::client {

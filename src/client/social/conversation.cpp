@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/wrapped.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/session/social_records.hpp"
-#include "client/social/name.hpp"
+#include "client/session/social/name.hpp"
 
 namespace dm::client {
 

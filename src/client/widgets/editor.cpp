@@ -6,7 +6,7 @@
 
 #include "base/numeric.hpp"
 #include "base/utf8.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/text_field.hpp"

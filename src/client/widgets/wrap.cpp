@@ -1,6 +1,6 @@
 #include "client/widgets/wrap.hpp"
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 
 namespace dm::client {

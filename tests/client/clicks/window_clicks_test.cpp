@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/clicks/corner_switch.hpp"
-#include "client/inventory/item_moves.hpp"
+#include "client/session/motion/item_moves.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {

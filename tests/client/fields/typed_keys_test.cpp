@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/input/frame_input.hpp"
-#include "client/mirror/text_entry.hpp"
+#include "client/text/text_entry.hpp"
 #include "client/text_input/text_input.hpp"
 
 namespace dm::client {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/mirror/mirror_fixture.hpp"
-#include "client/motion/motion_fixture.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "client/menu/menu_option.hpp"
 #include "game/content/catalog.hpp"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/menu/menu_fixture.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/tracks.hpp"
 
 namespace dm::client {
 namespace {

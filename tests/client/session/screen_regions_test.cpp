@@ -7,7 +7,7 @@
 namespace dm::client {
 namespace {
 
-using shapes::Rect;
+using base::Rect;
 
 TEST(ScreenRegions, FullScreenPlacesEveryRegion) {
   const ScreenRegions r = screen_regions(1280, 720, 3);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/mirror/levels.hpp"
-#include "client/mirror/mirror_fixture.hpp"
+#include "client/session/mirror/levels.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
 
 namespace dm::client {
 namespace {

@@ -9,7 +9,7 @@
 #include "client/panels/log/bars.hpp"
 #include "client/panels/quests/quest_book_fixture.hpp"
 #include "client/panels/quests/quest_list.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {

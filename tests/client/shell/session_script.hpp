@@ -1,7 +1,7 @@
 #pragma once
 // The server's side of a session that reaches the game: the welcome of one
 // player on a level of one sector, and that sector.
-#include "client/mirror/mirror_fixture.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
 #include "game/state/sector/codec.hpp"
 #include "protocol/message_bytes.hpp"
 #include "protocol/wire/frame.hpp"

@@ -9,10 +9,10 @@
 
 #include "client/art/text.hpp"
 #include "client/social/conversation.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 #include "client/social/log_view.hpp"
-#include "client/social/name.hpp"
-#include "client/social/noticed.hpp"
+#include "client/session/social/name.hpp"
+#include "client/session/social/noticed.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {

@@ -1,6 +1,6 @@
 #include "client/art/items/stack_amount.hpp"
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/pictures.hpp"
 #include "client/art/text.hpp"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/pictures.hpp"
 #include "client/art/skills/skill_icons.hpp"

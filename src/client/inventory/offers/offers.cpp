@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/inventory/item_moves.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/item_moves.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/offers.hpp"
 #include "game/content/registry.hpp"
 #include "game/state/inventory.hpp"

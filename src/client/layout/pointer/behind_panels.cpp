@@ -5,7 +5,7 @@
 
 #include "client/clicks/corner_switch.hpp"
 #include "client/menu/act/act.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/drag_targets.hpp"
 #include "client/panels/equipment.hpp"
 #include "client/panels/pack_grid.hpp"

@@ -5,12 +5,12 @@
 #include <utility>
 #include <variant>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/clicks/window_clicks.hpp"
 #include "client/clicks/worn_deposit.hpp"
 #include "client/drag/drop.hpp"
 #include "client/fields/market_caret.hpp"
-#include "client/inventory/item_moves.hpp"
+#include "client/session/motion/item_moves.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/mute_boxes.hpp"
 #include "client/layout/clicks/panel_clicks.hpp"
@@ -24,7 +24,7 @@
 #include "client/menu/asks.hpp"
 #include "client/menu/open/open_menu.hpp"
 #include "client/menu/moderation/mute_input.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/bank/tabs.hpp"
 #include "client/panels/book/book_input.hpp"
 #include "client/panels/drag_targets.hpp"

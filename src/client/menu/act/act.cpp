@@ -9,10 +9,10 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/clicks/window_clicks.hpp"
 #include "client/clicks/worn_deposit.hpp"
-#include "client/inventory/item_moves.hpp"
+#include "client/session/motion/item_moves.hpp"
 #include "client/inventory/offers/offers.hpp"
 #include "client/market/form/amount_prompt.hpp"
 #include "client/market/form/form.hpp"
@@ -23,7 +23,7 @@
 #include "client/menu/open/open_menu.hpp"
 #include "client/menu/options.hpp"
 #include "client/menu/world_queries.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/offers.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "client/session/closers.hpp"

@@ -6,7 +6,7 @@
 #include "client/session/market/quotes.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/make_dialogs.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/town_book.hpp"

@@ -2,7 +2,7 @@
 
 #include "client/clicks/window_clicks.hpp"
 #include "client/menu/world_queries.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/orders.hpp"
 #include "game/engine/steps.hpp"

@@ -1,7 +1,7 @@
 #include "client/menu/act/worn_click.hpp"
 
 #include "client/menu/act/act.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 
 namespace dm::client {
 

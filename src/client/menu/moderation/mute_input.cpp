@@ -7,7 +7,7 @@
 #include "client/art/text.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/layout/mute_boxes.hpp"
-#include "client/mirror/text_entry.hpp"
+#include "client/text/text_entry.hpp"
 #include "client/session/moderation.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/button.hpp"

@@ -8,8 +8,8 @@
 #include "client/layout/screen_layout.hpp"
 #include "client/menu/option_label.hpp"
 #include "client/menu/options.hpp"
-#include "client/motion/inventory_view.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/panels/bank/tabs.hpp"
 #include "client/panels/log/bars.hpp"
 #include "client/panels/drag_targets.hpp"
@@ -17,7 +17,7 @@
 #include "client/panels/mute.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "client/panels/picker.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "client/amount/amount.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/text/amount.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 
 namespace dm::client {
 namespace {

@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/text.hpp"
 #include "client/panels/make/make_check.hpp"
-#include "client/requirements/requirements.hpp"
+#include "client/session/requirements.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/registry.hpp"

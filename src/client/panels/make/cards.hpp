@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/layout/make/grid.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/defs.hpp"

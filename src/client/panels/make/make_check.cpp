@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/numeric.hpp"
-#include "client/requirements/requirements.hpp"
+#include "client/session/requirements.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {

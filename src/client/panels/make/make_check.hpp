@@ -6,7 +6,7 @@
 #include <expected>
 #include <vector>
 
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "game/content/defs.hpp"
 #include "game/refusals.hpp"
 #include "game/state/inventory.hpp"

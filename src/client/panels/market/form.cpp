@@ -3,9 +3,9 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/fitted_text.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/market/price.hpp"
 #include "client/panels/market/colours.hpp"
 #include "client/panels/market/rows.hpp"

@@ -7,13 +7,13 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/chart/history.hpp"
 #include "client/art/depth/depth.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/market/charts.hpp"
 #include "client/market/format.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/market/price.hpp"
 #include "client/panels/market/colours.hpp"
 #include "client/panels/market/list.hpp"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
@@ -13,8 +13,6 @@
 namespace dm::client {
 
 namespace {
-
-constexpr std::uint8_t ALL_CATEGORIES = 14;
 
 bool passes_filter(std::uint8_t filter, std::uint8_t kind) {
   switch (filter) {
@@ -28,23 +26,6 @@ bool passes_filter(std::uint8_t filter, std::uint8_t kind) {
 }
 
 }  // namespace
-
-bool filter_market_items(const MarketSession& market, const game::ItemDef& item) {
-  if (item.key == "coins" || item.bound) return false;
-  if (market.category < ALL_CATEGORIES) {
-    const auto& items = game::skill_def(game::all_skills[market.category]).items;
-    if (std::find(items.begin(), items.end(), &item) == items.end()) return false;
-  }
-  return contains_ignoring_case(market.search.text, item.name);
-}
-
-std::vector<const game::ItemDef*> market_item_list(const MarketSession& market) {
-  std::vector<const game::ItemDef*> out;
-  for (const game::ItemDef* item : game::item_registry().defs) {
-    if (filter_market_items(market, *item)) out.push_back(item);
-  }
-  return out;
-}
 
 std::optional<TransactionPage> transaction_page(const SessionState& state) {
   const auto& market = state.market_panel.session;

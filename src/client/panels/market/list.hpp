@@ -1,13 +1,14 @@
 #pragma once
 // The market's lists, built afresh whenever asked so that the layout, the
-// input pass and the drawing see the same ones: the browse list of tradable
-// items and the shown page of past transactions.
+// input pass and the drawing see the same ones: the shown page of past
+// transactions (the browse list is the model's, in market_list.hpp).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/session/market/market_list.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 
@@ -23,14 +24,6 @@ struct TransactionPage {
   std::uint8_t older = 0;
   std::uint8_t newer = 0;
 };
-
-// Whether a catalogue item belongs in the browse list: never the coins or a
-// bound item; in the market's category; its name holds the search text,
-// both in full lower case.
-bool filter_market_items(const MarketSession& market, const game::ItemDef& item);
-
-// The catalogue's items that pass, in catalogue order.
-std::vector<const game::ItemDef*> market_item_list(const MarketSession& market);
 
 // None while no market is open.
 std::optional<TransactionPage> transaction_page(const SessionState& state);

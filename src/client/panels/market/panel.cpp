@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/skills/skill_icons.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/market/price.hpp"
 #include "client/panels/market/colours.hpp"
 #include "client/panels/market/list.hpp"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/widgets/caret.hpp"
 #include "client/widgets/palette.hpp"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/panels/market/colours.hpp"
 #include "client/panels/market/list.hpp"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/tables.hpp"
 #include "shapes/prims.hpp"
@@ -85,27 +85,5 @@ void draw_quest_points_badge(float cx, float cy, float size) {
   shapes::stroke_closed_polyline(shape.star, 0.8f * size / 32.0f, palette::GOLD_SHADE);
 }
 
-void write_skill_name(std::uint8_t skill, std::string& sink) {
-  if (skill >= game::SKILL_COUNT) return;
-  sink += game::skill_def(static_cast<game::Skill>(skill)).name;
-}
-
-std::string reward_text(const CheckedReward& reward) {
-  if (const auto* item = std::get_if<CheckedItemReward>(&reward)) {
-    const std::string_view name = item->item ? item->item->name : std::string_view();
-    if (item->count < 2) return std::string(name);
-    return fmt::format("{} {}", format_compact_amount(item->count).text, name);
-  }
-  const auto& skill = std::get<CheckedSkillReward>(reward);
-  std::string out = format_compact_amount(skill.amount).text;
-  out += ' ';
-  write_skill_name(static_cast<std::uint8_t>(skill.skill), out);
-  out += " XP";
-  return out;
-}
-
-std::string quest_points_text(std::uint64_t points) {
-  return points == 1 ? std::string("1 Quest point") : fmt::format("{} Quest points", points);
-}
 
 }  // namespace dm::client

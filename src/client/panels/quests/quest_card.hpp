@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/session/quest_records.hpp"
+#include "client/session/quest_text.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -22,11 +23,5 @@ struct QuestBadgeShape {
 QuestBadgeShape quest_points_badge_shape(float cx, float cy, float size);
 void draw_quest_points_badge(float cx, float cy, float size);
 
-// The skill's name, appended.
-void write_skill_name(std::uint8_t skill, std::string& sink);
-// "Bones", "2 Bones", "1.5k Bones"; "2.5k Woodcutting XP".
-std::string reward_text(const CheckedReward& reward);
-// "1 Quest point", else "{} Quest points".
-std::string quest_points_text(std::uint64_t points);
 
 }  // namespace dm::client

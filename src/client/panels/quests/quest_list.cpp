@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/text.hpp"
 #include "client/panels/market/rows.hpp"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/session/quest_records.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"

@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
-#include "client/amount/case_mapping.hpp"
+#include "client/text/amount.hpp"
+#include "client/text/case_mapping.hpp"
 #include "client/art/atlas/grid.hpp"
 #include "client/art/atlas/memo.hpp"
 #include "client/art/items/item_art.hpp"

@@ -9,7 +9,7 @@
 #include "client/input/cursor_slot.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/screen_layout.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/menu/open/open_menu.hpp"
 #include "client/menu/options.hpp"
 #include "client/panels/bank_panel.hpp"

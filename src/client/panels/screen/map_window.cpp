@@ -24,7 +24,7 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/social/conversation.hpp"
 #include "client/social/conversations.hpp"
-#include "client/social/name.hpp"
+#include "client/session/social/name.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/editor.hpp"
 #include "client/widgets/panel.hpp"

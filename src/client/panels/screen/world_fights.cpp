@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "client/menu/world_queries.hpp"
-#include "client/motion/fights.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/fights.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "game/monster_art.hpp"
 
 namespace dm::client {

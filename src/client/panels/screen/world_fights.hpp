@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/art/world/scene.hpp"
-#include "client/motion/fights.hpp"
+#include "client/session/motion/fights.hpp"
 #include "client/session/session_state.hpp"
 #include "game/figures.hpp"
 #include "game/monsters.hpp"

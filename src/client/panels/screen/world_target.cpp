@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "client/menu/world_queries.hpp"
-#include "client/motion/fights.hpp"
+#include "client/session/motion/fights.hpp"
 #include "client/session/closers.hpp"
 #include "game/state/shape.hpp"
 

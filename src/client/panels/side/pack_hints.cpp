@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/panels/offers.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/catalog.hpp"

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/items/stack_amount.hpp"
 #include "client/art/text.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/equipment.hpp"
 #include "client/panels/equipment_placeholders.hpp"
 #include "client/panels/grave.hpp"

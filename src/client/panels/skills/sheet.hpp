@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/mirror/world_mirror.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/mirror/world_mirror.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 

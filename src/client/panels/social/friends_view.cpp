@@ -12,7 +12,7 @@
 #include "client/art/text.hpp"
 #include "client/panels/bank_panel.hpp"
 #include "client/panels/quests/quest_card.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/text_field.hpp"

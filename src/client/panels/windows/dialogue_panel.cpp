@@ -11,7 +11,7 @@
 #include "client/art/peoples/judge.hpp"
 #include "client/art/peoples/mine_talkers.hpp"
 #include "client/art/text.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/windows/windows.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
 #include "client/session/quest_book.hpp"

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "client/art/text.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/windows/windows.hpp"
 #include "client/panels/windows/text_box.hpp"
 #include "client/widgets/button.hpp"

@@ -6,7 +6,7 @@
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/make/cards.hpp"
 #include "client/panels/make/make_check.hpp"
 #include "client/panels/windows/text_box.hpp"

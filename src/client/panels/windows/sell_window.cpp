@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "client/inventory/item_moves.hpp"
+#include "client/session/motion/item_moves.hpp"
 
 namespace dm::client {
 

@@ -16,7 +16,7 @@
 #include "client/menu/world_queries.hpp"
 #include "client/menu/act/order_targets.hpp"
 #include "client/menu/open/open_menu.hpp"
-#include "client/motion/facing.hpp"
+#include "client/session/motion/facing.hpp"
 #include "client/panels/book/book_input.hpp"
 #include "client/panels/screen/game_screen.hpp"
 #include "client/panels/screen/world_overlays.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "client/motion/fights.hpp"
+#include "client/session/motion/fights.hpp"
 #include "client/session/updates/link_update.hpp"
 
 namespace dm::client {

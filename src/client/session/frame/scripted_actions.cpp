@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "base/utf8.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/clicks/window_clicks.hpp"
 #include "client/fields/typed_keys.hpp"
 #include "client/layout/clicks/panel_clicks.hpp"
@@ -18,7 +18,7 @@
 #include "client/menu/act/act.hpp"
 #include "client/menu/act/session_orders.hpp"
 #include "client/menu/world_queries.hpp"
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/panels/grave.hpp"
 #include "client/panels/make/make_check.hpp"
 #include "client/panels/menu.hpp"
@@ -27,7 +27,7 @@
 #include "client/market/form/form.hpp"
 #include "client/menu/moderation/mute_input.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
-#include "client/requirements/requirements.hpp"
+#include "client/session/requirements.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/quest_book.hpp"

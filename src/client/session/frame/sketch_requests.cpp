@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "client/motion/inventory_view.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {

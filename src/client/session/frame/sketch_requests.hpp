@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/mirror/sketches.hpp"
+#include "client/session/mirror/sketches.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/client_message.hpp"
 

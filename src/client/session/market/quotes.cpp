@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/panels/market/list.hpp"
+#include "client/session/market/market_list.hpp"
 
 namespace dm::client {
 

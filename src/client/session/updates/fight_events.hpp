@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/mirror/world_mirror.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/mirror/world_mirror.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/session/session_state.hpp"
 #include "game/engine/body.hpp"
 #include "game/world_event.hpp"

@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "client/inventory/item_moves.hpp"
-#include "client/mirror/sketches.hpp"
-#include "client/panels/quests/quest_sheet.hpp"
+#include "client/session/motion/item_moves.hpp"
+#include "client/session/mirror/sketches.hpp"
+#include "client/session/quest_text.hpp"
 #include "client/session/landlord_sheet.hpp"
 #include "client/session/notices.hpp"
 #include "client/session/order_form.hpp"

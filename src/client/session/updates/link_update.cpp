@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "client/mirror/activity.hpp"
-#include "client/mirror/levels.hpp"
-#include "client/mirror/sketches.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/mirror/activity.hpp"
+#include "client/session/mirror/levels.hpp"
+#include "client/session/mirror/sketches.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"

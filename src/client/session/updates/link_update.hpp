@@ -2,7 +2,7 @@
 // What the server said, brought into the session: each update changes the
 // state at once, parks what the player owns until the next world tick, writes
 // notices, or ends the session.
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/server_event.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/numeric.hpp"
-#include "client/motion/work.hpp"
+#include "client/session/motion/work.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "game/state/shape.hpp"

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "client/motion/fights.hpp"
-#include "client/motion/monster_motion.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
-#include "client/motion/player_motion.hpp"
-#include "client/motion/inventory_view.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/fights.hpp"
+#include "client/session/motion/monster_motion.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/player_motion.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/session/notices.hpp"
 #include "client/session/talk_events.hpp"
 #include "client/session/timed_openings.hpp"

@@ -6,7 +6,7 @@
 // come due opened.
 #include <span>
 
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 #include "game/world_event.hpp"
 

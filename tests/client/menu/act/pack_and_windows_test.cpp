@@ -7,7 +7,7 @@
 #include "client/inventory/offers/offers.hpp"
 #include "client/menu/act/act.hpp"
 #include "client/menu/menu_fixture.hpp"
-#include "client/mirror/sketches.hpp"
+#include "client/session/mirror/sketches.hpp"
 #include "client/session/quest_book.hpp"
 #include "game/content/catalog.hpp"
 

@@ -9,7 +9,7 @@
 #include "client/layout/layout_screen.hpp"
 #include "client/panels/log/bars.hpp"
 #include "client/session/quest_book.hpp"
-#include "client/social/friends.hpp"
+#include "client/session/social/friends.hpp"
 #include "client/panels/pack_grid.hpp"
 #include "game/content/catalog.hpp"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "../../../gpu/gpu_support.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/panels/make/make_check.hpp"
 #include "client/widgets/palette.hpp"

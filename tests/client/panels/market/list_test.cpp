@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"

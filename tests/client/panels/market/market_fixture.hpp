@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/layout/market/hit.hpp"
-#include "client/motion/pending_current_bank_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/market/price.hpp"
 #include "client/panels/market/list.hpp"
 #include "client/panels/market/market.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/art/depth/depth.hpp"
 #include "client/market/charts.hpp"
 #include "client/panels/market/colours.hpp"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "../../../gpu/gpu_support.hpp"
-#include "client/amount/amount.hpp"
+#include "client/text/amount.hpp"
 #include "client/layout/layout_screen.hpp"
-#include "client/mirror/sketches.hpp"
+#include "client/session/mirror/sketches.hpp"
 #include "client/session/screen_regions.hpp"
 #include "fresh_glyphs.hpp"
 #include "game/content/catalog.hpp"

@@ -7,7 +7,7 @@
 #include "client/art/glyphs.hpp"
 #include "client/layout/layout_screen.hpp"
 #include "client/layout/map_results.hpp"
-#include "client/motion/motion_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "client/session/screen_regions.hpp"
 #include "shapes/frame.hpp"
 #include "game/content/catalog.hpp"

@@ -8,7 +8,7 @@
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/layout/layout_screen.hpp"
-#include "client/motion/motion_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "client/panels/map.hpp"
 #include "client/panels/stacking.hpp"
 #include "client/session/player_name.hpp"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "client/motion/motion_fixture.hpp"
-#include "client/mirror/activity.hpp"
+#include "client/session/motion/motion_fixture.hpp"
+#include "client/session/mirror/activity.hpp"
 #include "client/panels/screen/world_fixture.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/panels/screen/world_fights.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/panels/screen/world_target.hpp"

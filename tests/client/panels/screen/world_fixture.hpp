@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "client/art/world/scene.hpp"
-#include "client/motion/motion_fixture.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/motion_fixture.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/gallery_monsters.hpp"
 #include "game/monsters.hpp"

@@ -5,7 +5,7 @@
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/panels/screen/game_screen.hpp"
-#include "client/mirror/activity.hpp"
+#include "client/session/mirror/activity.hpp"
 #include "client/panels/screen/world_fixture.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/session/screen_regions.hpp"

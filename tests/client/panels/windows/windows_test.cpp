@@ -14,7 +14,7 @@
 #include "../../../gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/layout/layout_screen.hpp"
-#include "client/motion/motion_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "client/quests/dialogue/quest_dialogue.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/palette.hpp"

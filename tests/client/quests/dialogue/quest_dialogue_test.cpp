@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/motion/motion_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {

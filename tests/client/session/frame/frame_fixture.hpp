@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/mirror/mirror_fixture.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/updates/link_update.hpp"
 #include "protocol/link/inbox.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/mirror/mirror_fixture.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
 #include "game/content/registry.hpp"
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"

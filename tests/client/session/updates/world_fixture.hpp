@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "client/mirror/mirror_fixture.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/session_state.hpp"
 #include "game/monsters.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/angles.hpp"
-#include "client/motion/player_motion.hpp"
+#include "client/session/motion/player_motion.hpp"
 #include "client/session/updates/world_fixture.hpp"
 #include "game/content/catalog.hpp"
 

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "client/layout/layout_screen.hpp"
-#include "client/mirror/levels.hpp"
-#include "client/mirror/mirror_fixture.hpp"
+#include "client/session/mirror/levels.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/frame/game_frame.hpp"
 #include "client/session/updates/world_update.hpp"
 #include "client/shell/session_script.hpp"

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "client/menu/options.hpp"
-#include "client/mirror/mirror_fixture.hpp"
-#include "client/motion/motion_fixture.hpp"
+#include "client/session/mirror/mirror_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 

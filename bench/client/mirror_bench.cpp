@@ -5,8 +5,8 @@
 
 #include "../../tests/client/mirror/mirror_fixture.hpp"
 #include "base/invariant.hpp"
-#include "client/mirror/levels.hpp"
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/levels.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "game/state/sector/codec.hpp"
 
 namespace {

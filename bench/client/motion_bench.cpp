@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "../../tests/client/motion/motion_fixture.hpp"
-#include "client/motion/facing.hpp"
-#include "client/motion/roamers.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/facing.hpp"
+#include "client/session/motion/roamers.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "game/content/catalog.hpp"
 
 namespace {

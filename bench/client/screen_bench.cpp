@@ -8,7 +8,7 @@
 
 #include "../../tests/client/motion/motion_fixture.hpp"
 #include "client/layout/layout_screen.hpp"
-#include "client/motion/tracks.hpp"
+#include "client/session/motion/tracks.hpp"
 #include "client/panels/xp_marks.hpp"
 #include "client/panels/screen/world_overlays.hpp"
 #include "client/session/screen_regions.hpp"

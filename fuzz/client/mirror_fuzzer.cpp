@@ -7,8 +7,8 @@
 #include <span>
 
 #include "base/invariant.hpp"
-#include "client/mirror/levels.hpp"
-#include "client/mirror/world_mirror.hpp"
+#include "client/session/mirror/levels.hpp"
+#include "client/session/mirror/world_mirror.hpp"
 #include "game/state/sector/codec.hpp"
 
 using namespace dm;

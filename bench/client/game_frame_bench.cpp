@@ -9,10 +9,10 @@
 #include <ctime>
 #include <thread>
 
-#include "client/layout/layout_screen.hpp"
+#include "client/screen/frame/layout_screen.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
-#include "client/session/frame/game_frame.hpp"
+#include "client/screen/frame/game_frame.hpp"
 #include "client/session/updates/world_update.hpp"
 #include "client/shell/session_script.hpp"
 #include "client/session/updates/world_fixture.hpp"

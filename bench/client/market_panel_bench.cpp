@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "client/art/glyphs.hpp"
-#include "client/panels/market/list.hpp"
-#include "client/panels/market/market.hpp"
+#include "client/screen/market/list.hpp"
+#include "client/screen/market/market.hpp"
 #include "game/content/catalog.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"

@@ -3,7 +3,7 @@
 // monsters and ground items up to the count). One iteration is one tile.
 #include <benchmark/benchmark.h>
 
-#include "client/menu/options.hpp"
+#include "client/screen/menu/options.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"

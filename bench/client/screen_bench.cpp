@@ -7,11 +7,11 @@
 #include <tuple>
 
 #include "../../tests/client/motion/motion_fixture.hpp"
-#include "client/layout/layout_screen.hpp"
+#include "client/screen/frame/layout_screen.hpp"
 #include "client/session/motion/tracks.hpp"
-#include "client/panels/xp_marks.hpp"
-#include "client/panels/screen/world_overlays.hpp"
-#include "client/session/screen_regions.hpp"
+#include "client/screen/world/xp_marks.hpp"
+#include "client/screen/world/world_overlays.hpp"
+#include "client/screen/frame/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 
 namespace {

@@ -9,6 +9,8 @@
 
 namespace dm::base {
 
+inline constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
+
 // Truncates toward zero and clamps to I's range; NaN gives 0.
 template <std::integral I, std::floating_point F>
 constexpr I saturate_cast(F value) {

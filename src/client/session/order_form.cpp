@@ -4,12 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "base/numeric.hpp"
+
 namespace dm::client {
 
 namespace {
 
 using u128 = unsigned __int128;
-constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
+using base::U64_MAX;
 constexpr std::uint8_t BUYING = 1;
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "client/gallery/screen.hpp"
 #include "client/gallery/town.hpp"
 #include "client/gallery/wardrobe.hpp"
-#include "client/login_screen/login_form_input.hpp"
+#include "client/login/login_form_input.hpp"
 #include "client/shell/login_frame.hpp"
 #include "client/shell/script_progress.hpp"
 #include "client/shell/session_start.hpp"

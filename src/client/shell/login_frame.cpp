@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "base/invariant.hpp"
-#include "client/login_screen/login_form_input.hpp"
-#include "client/login_screen/login_screen.hpp"
+#include "client/login/login_form_input.hpp"
+#include "client/login/login_screen.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/update/restart.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "client/login_screen/login_draw.hpp"
+#include "client/login/login_draw.hpp"
 #include "client/shell/app.hpp"
 
 namespace dm::client {

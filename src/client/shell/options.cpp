@@ -18,6 +18,7 @@
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "server/settings.hpp"
+#include "base/numeric.hpp"
 
 namespace dm::client {
 
@@ -110,7 +111,7 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> parse_tile(std::string_vi
   return std::pair{static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y)};
 }
 
-constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
+using base::U64_MAX;
 constexpr std::uint64_t U32_MAX = std::numeric_limits<std::uint32_t>::max();
 
 struct Reader {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/text/text_entry.hpp"  // trim_white_space
-#include "client/session/frame/scripted_actions.hpp"
+#include "client/screen/frame/scripted_actions.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::client {

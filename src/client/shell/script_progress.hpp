@@ -2,7 +2,7 @@
 // Whether a game frame shows the scene a screenshot run asked for: every
 // scripted action done, the "--skip" ticks passed and the "--after" moment
 // seen. What it still waits for is named in the progress's pending option.
-#include "client/session/frame/scripted_actions.hpp"
+#include "client/screen/frame/scripted_actions.hpp"
 #include "client/session/session_state.hpp"
 #include "client/shell/options.hpp"
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/invariant.hpp"
-#include "client/clicks/corner_switch.hpp"
-#include "client/sheet/screen_command.hpp"
+#include "client/screen/map/corner_switch.hpp"
+#include "client/screen/frame/screen_command.hpp"
 #include "client/shell/network_settings.hpp"
 #include "server/client.hpp"
 

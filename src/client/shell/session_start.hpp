@@ -1,7 +1,7 @@
 #pragma once
 // Starting a game session: its two channels, the session thread, and a fresh
 // session state with the command line's first panel settings.
-#include "client/session/frame/inbox.hpp"
+#include "client/screen/frame/inbox.hpp"
 #include "client/shell/options.hpp"
 #include "client/text_input/text_input.hpp"
 

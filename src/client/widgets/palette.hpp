@@ -26,6 +26,8 @@ inline constexpr shapes::Colour RULE = bytes(44, 49, 58);
 inline constexpr shapes::Colour FIELD_RIM = bytes(42, 46, 53);
 inline constexpr shapes::Colour SHADOW_STRIP{0.0f, 0.0f, 0.0f, 0.35f};
 inline constexpr shapes::Colour WHITE_SHEEN{1.0f, 1.0f, 1.0f, 0.3f};
+// The body of whatever a dragged item would land on.
+inline constexpr shapes::Colour DROP_BODY{0.316549f, 0.277176f, 0.151216f, 1.0f};
 inline constexpr shapes::Colour SWITCH_ON{0.378039f, 0.326863f, 0.16549f, 1.0f};
 inline constexpr shapes::Colour STOP = bytes(255, 140, 102);
 inline constexpr shapes::Colour VOTE_FOR = bytes(79, 176, 67);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/frame/frame_fixture.hpp"
+#include "client/screen/frame/frame_fixture.hpp"
 
 namespace dm::client {
 namespace {

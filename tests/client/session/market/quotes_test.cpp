@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "client/panels/market/list.hpp"
+#include "client/screen/market/list.hpp"
 
 namespace dm::client {
 namespace {

@@ -1,0 +1,266 @@
+#include "client/screen/frame/draw_screen.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "client/art/text.hpp"
+#include "client/input/cursor_slot.hpp"
+#include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/frame/screen_layout.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/menu/options.hpp"
+#include "client/screen/bank/draw_bank.hpp"
+#include "client/screen/frame/drag_targets.hpp"
+#include "client/screen/log/bars.hpp"
+#include "client/screen/side/views.hpp"
+#include "client/screen/side/friends_view.hpp"
+#include "client/screen/book/draw_book.hpp"
+#include "client/screen/market/market.hpp"
+#include "client/screen/moderation/draw_mute.hpp"
+#include "client/screen/amount/picker.hpp"
+#include "client/screen/landlord/commission_sheet.hpp"
+#include "client/screen/frame/pointer_layer.hpp"
+#include "client/screen/frame/screen_colours.hpp"
+#include "client/screen/map/draw_map.hpp"
+#include "client/screen/world/world_overlays.hpp"
+#include "client/screen/frame/stacking.hpp"
+#include "client/screen/trade/windows.hpp"
+#include "client/session/first_quest.hpp"
+#include "client/widgets/button.hpp"
+#include "client/widgets/panel.hpp"
+#include "client/widgets/small_vector_icon.hpp"
+#include "shapes/prims.hpp"
+
+namespace dm::client {
+namespace {
+
+constexpr shapes::Colour FRAME = rgb(27, 30, 35);
+constexpr shapes::Colour DIM_TEXT = rgb(108, 114, 122);
+using screen_colours::GOLD;
+
+// Fills the session's inventory view cache for the pass and empties it
+// again however the pass is left.
+class KeptView {
+ public:
+  explicit KeptView(SessionState& state) : state_(state) { state_.inventory_view.view = build_inventory_view(state_); }
+  ~KeptView() { state_.inventory_view.view.reset(); }
+  KeptView(const KeptView&) = delete;
+  KeptView& operator=(const KeptView&) = delete;
+
+ private:
+  SessionState& state_;
+};
+
+bool nothing_held(const ScreenUi& ui) {
+  return !ui.context_menu && ui.pack_press.state != PressState::Dragging && ui.bank_press.state != PressState::Dragging &&
+         ui.worn_press.state != PressState::Dragging && !ui.title_drag.kind && !ui.resize.kind &&
+         ui.map_pan.state == MapPanState::None;
+}
+
+bool on_title_bar(const PanelFrame& f, float x, float y) {
+  return point_in_rect(f.area, x, y) && point_in_rect(f.rect, x, y) && point_in_rect(f.title_bar, x, y) &&
+         !point_in_rect(f.close, x, y);
+}
+
+bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
+  return item != nullptr && item->equip != nullptr && static_cast<std::uint64_t>(item->equip->part) == part;
+}
+
+bool wearable(const game::ItemDef* item) { return item != nullptr && item->equip != nullptr; }
+
+// What the bank shows of the frame's drags: the pile being dragged, the
+// pile the open menu is about, and whether the drop would land on it.
+BankDragInfo bank_drag_info(const ScreenUi& ui, const DropHighlight& drop, bool any_drag) {
+  BankDragInfo info;
+  if (ui.bank_press.state == PressState::Dragging) info.dragged = ui.bank_press.item;
+  if (ui.context_menu)
+    for (const MenuEntry& row : ui.context_menu->rows) {
+      namespace mo = menu_option;
+      if (const auto* wear = std::get_if<mo::WearFromBank>(&row.option)) info.menu_item = wear->item;
+      else if (const auto* take = std::get_if<mo::Withdraw>(&row.option)) info.menu_item = take->item;
+      else if (const auto* some = std::get_if<mo::WithdrawX>(&row.option)) info.menu_item = some->item;
+      if (info.menu_item != nullptr) break;
+    }
+  info.dragging = any_drag;
+  info.drop_on_bank = drop.kind == DropHighlight::Kind::Bank;
+  return info;
+}
+
+}  // namespace
+
+bool usable_option_under_pointer(const SessionState& state, game::Tile tile) {
+  const std::vector<MenuOption> options = menu_options_at(state, tile);
+  for (const MenuOption& option : options) {
+    namespace mo = menu_option;
+    if (std::holds_alternative<mo::TradeWith>(option) || std::holds_alternative<mo::Follow>(option) ||
+        std::holds_alternative<mo::Challenge>(option) || std::holds_alternative<mo::AddFriend>(option) ||
+        std::holds_alternative<mo::RemoveFriend>(option) || std::holds_alternative<mo::Message>(option) ||
+        std::holds_alternative<mo::Mute>(option) || std::holds_alternative<mo::Unmute>(option) ||
+        std::holds_alternative<mo::Survey>(option) || std::holds_alternative<mo::Examine>(option) ||
+        std::holds_alternative<mo::Cancel>(option))
+      continue;
+    if (std::holds_alternative<mo::UseOn>(option)) return true;
+    if (const auto* gather = std::get_if<mo::Gather>(&option)) {
+      if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return false;
+      // Only a listed node whose state word is 0 can be worked now.
+      for (const NodeState& n : state.world->node_states)
+        if (n.reference == gather->node) return n.leading[0] == 0;
+      return false;
+    }
+    if (std::holds_alternative<mo::WalkHere>(option)) break;
+    return true;
+  }
+  return std::any_of(options.begin(), options.end(),
+                     [](const MenuOption& o) { return std::holds_alternative<menu_option::TradeWith>(o); });
+}
+
+DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, const ScreenRegions& regions,
+                             const ScreenLayout& layout, std::span<const OpenPanel> open, shapes::Point pointer) {
+  using Kind = DropHighlight::Kind;
+  using Target = DropTarget::Kind;
+  const bool pack = ui.pack_press.state == PressState::Dragging;
+  const bool worn = ui.worn_press.state == PressState::Dragging;
+  const bool bank = ui.bank_press.state == PressState::Dragging;
+  if (!pack && !worn && !bank) return {};
+  const SideBarLayout side{regions.side_panel, regions.side_tabs, {regions.side_panel.x, regions.side_panel.y}, {},
+                           regions.side_tab};
+  const DropTarget t = drop_target_at(state, side, open, layout.bank ? &*layout.bank : nullptr, pointer.x, pointer.y);
+  const bool on_bank = layout.bank && t.bank_hit.tag != BankHit::Tag::Outside;
+  if (pack) {
+    const game::ItemDef* item = ui.pack_press.item;
+    if (t.kind == Target::PackSlot && t.pack_slot != ui.pack_press.slot) return {Kind::PackSlot, t.pack_slot};
+    if (t.kind == Target::EquipmentSlot && wearable_on(item, t.slot)) return {Kind::WornSlot, t.slot};
+    if (t.kind == Target::SideBarTab && t.slot == 1 && wearable(item)) return {Kind::SideTab, 1};
+    if (on_bank) return {Kind::Bank, 0};
+    return {};
+  }
+  if (worn) {
+    if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
+    if (t.kind == Target::SideBarTab && t.slot == 0) return {Kind::SideTab, 0};
+    if (on_bank) return {Kind::Bank, 0};
+    return {};
+  }
+  const game::ItemDef* item = ui.bank_press.item;
+  if (on_bank) return {};
+  if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
+  if (t.kind == Target::EquipmentSlot && wearable_on(item, t.slot)) return {Kind::WornSlot, t.slot};
+  if (t.kind == Target::SideBarTab && t.slot == 1 && wearable(item)) return {Kind::SideTab, 1};
+  return {};
+}
+
+shapes::Point map_switch_centre(const shapes::Rect& world_view) {
+  return {world_view.x + world_view.w - 12 - 17, world_view.y + 12 + 17};
+}
+
+bool map_switch_hovered(const shapes::Rect& world_view, std::span<const OpenPanel> open, shapes::Point pointer) {
+  const shapes::Point c = map_switch_centre(world_view);
+  const float dx = pointer.x - c.x;
+  const float dy = pointer.y - c.y;
+  return dx * dx + dy * dy <= 17.0f * 17.0f && !over_any_panel(open, pointer.x, pointer.y);
+}
+
+CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> open, shapes::Point pointer,
+                               bool map_switch_hover, bool tile_usable) {
+  CursorShape shape = CursorShape::Default;
+  bool moving = ui.title_drag.kind.has_value() || ui.map_pan.state != MapPanState::None;
+  for (const OpenPanel& panel : open) moving = moving || on_title_bar(panel.frame, pointer.x, pointer.y);
+  if (moving) shape = CursorShape::Move;
+  if (nothing_held(ui) && (map_switch_hover || tile_usable)) shape = CursorShape::Pointer;
+  return shape;
+}
+
+void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
+  const KeptView kept(state);
+  const ScreenUi fresh_ui;
+  const ScreenUi& ui = inputs.ui != nullptr ? *inputs.ui : fresh_ui;
+  const shapes::Point pointer = inputs.pointer;
+
+  shapes::push_clear(shapes::shape_list(), {0, 0, 0, 1});
+  draw_world_overlays(state, inputs.scene_view, inputs.time);
+  const ScreenLayout layout = layout_screen(state, inputs.regions, ui.places, inputs.screen);
+  const std::vector<OpenPanel> open = open_panel_frames(layout);
+
+  bool switch_hover = false;
+  if (mind_the_paces_done(state)) {
+    const shapes::Point c = map_switch_centre(inputs.scene_view.viewport);
+    switch_hover = map_switch_hovered(inputs.scene_view.viewport, open, pointer);
+    shapes::fill_ring(c.x, c.y, 17, 18.5f, state.map_open != 0 || switch_hover ? GOLD : DIM_TEXT);
+    shapes::fill_regular_polygon(c.x, c.y, 72, 17, FRAME);
+    draw_small_vector_icon(c.x, c.y, 23.8f);
+  }
+  const bool tile_usable = nothing_held(ui) && inputs.hovered_tile && usable_option_under_pointer(state, *inputs.hovered_tile);
+  const CursorShape cursor = game_screen_cursor(ui, open, pointer, switch_hover, tile_usable);
+  if (cursor != CursorShape::Default) access_cursor_slot() = static_cast<std::uint8_t>(cursor);
+
+  const ScreenRegions& r = inputs.regions;
+  const DropHighlight drop = drop_highlight(state, ui, r, layout, open, pointer);
+  const bool tooltips = nothing_held(ui) && !over_any_panel(open, pointer.x, pointer.y) && !state.selected_pack_slot;
+
+  draw_status_bar(state, r, inputs.clock_text, inputs.side_text, pointer);
+  // An open quest dialogue takes the log's place; it draws itself there.
+  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) draw_log_panel(state, r, layout, pointer);
+  draw_quest_dialogue(r.chat_panel, state, pointer);
+
+  SidePanelLook side;
+  side.drop = drop;
+  if (ui.pack_press.state == PressState::Dragging) side.dragged_pack_slot = ui.pack_press.slot;
+  if (ui.worn_press.state == PressState::Dragging)
+    side.dragged_worn_slot = static_cast<std::uint8_t>(std::min<std::uint64_t>(ui.worn_press.slot, 8));
+  side.any_drag = ui.pack_press.state == PressState::Dragging || ui.bank_press.state == PressState::Dragging ||
+                  ui.worn_press.state == PressState::Dragging;
+  side.tooltips = tooltips;
+  side.pointer = pointer;
+  draw_side_panel(r, state, side);
+
+  SideBarLook bar{r.side_tab_strip, r.side_tabs, r.side_tab, std::nullopt, tooltips};
+  if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
+  (void)draw_side_bar(bar, pointer.x, pointer.y);
+
+  const auto seen_by = [&](PanelKind kind) {
+    const shapes::Point p = pointer_for_panel(open, kind, pointer.x, pointer.y);
+    return p;
+  };
+  if (layout.map) draw_map_panel(state, *layout.map, seen_by(PanelKind::Map));
+  if (layout.conversations) draw_conversations_panel(state, *layout.conversations, seen_by(PanelKind::Conversations));
+  if (layout.landlord_sheet) draw_landlord_sheet(state, *layout.landlord_sheet, seen_by(PanelKind::LandlordSheet));
+  if (layout.make) draw_make_dialog(*layout.make, state, pointer);
+  if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
+  if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
+  if (layout.duel) draw_duel_window(*layout.duel, state, pointer);
+  if (layout.bank) {
+    // An open modal dialog over the bank keeps its piles from lighting up.
+    const shapes::Point seen = modal_dialog_has_pointer(layout, pointer.x, pointer.y) ? FAR_POINTER : pointer;
+    draw_bank(*layout.bank, state, bank_drag_info(ui, drop, side.any_drag), seen.x, seen.y);
+  }
+  if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
+  if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
+  {
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::TownBook, pointer.x, pointer.y);
+    draw_town_book(state, layout, seen.x, seen.y);
+  }
+  if (layout.market) {
+    const shapes::Point seen = market_pointer(layout, pointer);
+    draw_market(layout.market->frame, layout.market->page, state, inputs.wall_clock, seen.x, seen.y);
+  }
+  {
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::MuteDialog, pointer.x, pointer.y);
+    draw_mute_dialog(state, layout, seen.x, seen.y);
+  }
+  if (layout.amount_picker) {
+    const AmountPickerLayout& picker = *layout.amount_picker;
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::AmountPicker, pointer.x, pointer.y);
+    const PickerPlaces places{picker.frame, picker.picture, picker.number_field, picker.confirm,
+                              picker.price ? std::optional(picker.price->cost_box) : std::nullopt};
+    draw_amount_picker(places, state, seen.x, seen.y);
+  }
+  {
+    const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
+    draw_unmute_dialog(state, layout, seen.x, seen.y);
+  }
+  draw_pointer_pass(state, inputs, layout);
+}
+
+}  // namespace dm::client

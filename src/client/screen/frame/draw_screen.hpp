@@ -1,0 +1,63 @@
+#pragma once
+// The game screen's drawing pass: the world and its overlays, the bars and
+// the side panel, every open panel and dialog in a fixed order, the pointer
+// pass last. It sends nothing and changes no game state: it writes only the
+// session's inventory view cache, the cursor slot and the shape list.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "client/art/world/scene.hpp"
+#include "client/input/cursor_slot.hpp"
+#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/frame/screen_ui.hpp"
+#include "client/screen/frame/drop_highlight.hpp"
+#include "client/screen/frame/screen_regions.hpp"
+#include "client/session/session_state.hpp"
+#include "client/widgets/panel_frame.hpp"
+#include "game/state/map.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// What the frame hands the pass besides the session; borrowed for the call.
+struct GameScreenInputs {
+  std::optional<game::Tile> hovered_tile;  // the world tile under the pointer
+  ScreenRegions regions;
+  SceneView scene_view;  // its viewport is the world view
+  const ScreenUi* ui = nullptr;
+  std::string_view side_text;   // the status bar's right end
+  std::string_view clock_text;  // "%H:%M"
+  shapes::Rect screen;          // (0, 0, W, H)
+  shapes::Point pointer;
+  float time = 0;  // seconds since start
+  std::uint64_t wall_clock = 0;  // seconds since 1970, for the market's times
+};
+
+void draw_game_screen(SessionState& state, const GameScreenInputs& inputs);
+
+// The map switch's disc sits 12 units inside the world view's top right corner.
+shapes::Point map_switch_centre(const shapes::Rect& world_view);
+// Within 17 of its centre, edge included, and under no open panel.
+bool map_switch_hovered(const shapes::Rect& world_view, std::span<const OpenPanel> open, shapes::Point pointer);
+
+// The frame's pointer shape: Move over any panel's title bar (its close box
+// aside) or while a panel or the map is dragged; the hand, winning over
+// Move, where something under the pointer can be acted on while nothing is
+// held or dragged.
+CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> open, shapes::Point pointer,
+                               bool map_switch_hover, bool tile_usable);
+
+// Whether the pointer shows the hand over a world tile: the first option a
+// left click would not skip decides, as the click rule does; a plain walk
+// shows it only where a player can be traded with.
+[[nodiscard]] bool usable_option_under_pointer(const SessionState& state, game::Tile tile);
+
+// What a dragged pack item, worn item or bank pile would land on now; none
+// while nothing is dragged.
+[[nodiscard]] DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, const ScreenRegions& regions,
+                                           const ScreenLayout& layout, std::span<const OpenPanel> open,
+                                           shapes::Point pointer);
+
+}  // namespace dm::client

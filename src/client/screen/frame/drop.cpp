@@ -1,0 +1,145 @@
+#include "client/screen/frame/drop.hpp"
+
+#include <vector>
+
+#include "client/screen/frame/screen_command.hpp"
+
+namespace dm::client {
+
+namespace {
+
+using Kind = DropTarget::Kind;
+using game::ItemDef;
+
+bool active(const ItemPress& p) { return p.state != PressState::None; }
+bool dragging(const ItemPress& p) { return p.state == PressState::Dragging; }
+
+bool wears_in(const ItemDef* item, std::uint8_t slot) {
+  return item && item->equip && static_cast<std::uint8_t>(item->equip->part) == slot;
+}
+
+bool on_tab(const DropTarget& t, std::uint8_t tab) { return t.kind == Kind::SideBarTab && t.slot == tab; }
+
+// 1, 5, 10 or all by the bank's quantity choice; none for X (choice 3).
+std::optional<std::uint64_t> chosen_count(std::uint8_t choice) {
+  switch (choice) {
+    case 0: return 1;
+    case 1: return 5;
+    case 2: return 10;
+    case 3: return std::nullopt;
+    default: return ALL_OF_IT;
+  }
+}
+
+std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, const game::Inventory& pack) {
+  if (p.state == PressState::Pressed) {
+    if (t.kind == Kind::PackSlot && t.pack_slot == p.slot) return drop_action::SlotClick{p.slot};
+    return std::nullopt;
+  }
+  if (t.kind == Kind::PackSlot && t.pack_slot != p.slot) return drop_action::MovePackPile{p.slot, t.pack_slot};
+  if ((t.kind == Kind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
+    return drop_action::Option{menu_option::Wear{p.item, p.slot}};
+  if (t.accepts && p.slot < pack.size() && pack[p.slot])
+    return drop_action::DepositPile{pack[p.slot]->item, pack[p.slot]->count, t.tab};
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> place_of(const BankTabs& tabs, const ItemDef* item) {
+  for (std::uint64_t tab = 0; tab < tabs.size(); ++tab)
+    for (std::uint64_t at = 0; at < tabs[tab].size(); ++at)
+      if (tabs[tab][at].item == item) return std::pair{tab, at};
+  return std::nullopt;
+}
+
+std::optional<DropAction> bank_drop(const ItemPress& p, const DropTarget& t, std::uint8_t choice,
+                                    const std::optional<BankShown>& bank) {
+  if (!bank || !bank->tabs || !p.item) return std::nullopt;
+  const bool on_pile = t.bank_hit.tag == BankHit::Tag::Pile && bank->pile_under != nullptr;
+  if (p.state == PressState::Pressed) {
+    if (!on_pile || bank->pile_under != p.item) return std::nullopt;
+    if (const auto count = chosen_count(choice)) return drop_action::Option{menu_option::Withdraw{p.item, *count}};
+    return drop_action::Option{menu_option::WithdrawX{p.item}};
+  }
+  const bool outside = t.bank_hit.tag == BankHit::Tag::Outside;
+  if (outside && t.kind == Kind::PackSlot) {
+    if (p.item->max_stack <= 1) return drop_action::WithdrawInto{p.item, 1, t.pack_slot};
+    if (const auto count = chosen_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
+    return drop_action::PromptWithdrawInto{p.item, t.pack_slot};
+  }
+  const std::uint64_t wear_tab = bank->searching ? 0 : bank->shown_tab;
+  if (outside && ((t.kind == Kind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item->equip)))
+    return drop_action::WearFromBank{p.item, wear_tab};
+  if (on_pile && bank->pile_under != p.item) {
+    if (const auto place = place_of(*bank->tabs, bank->pile_under))
+      return drop_action::MoveInBank{p.item, place->first, place->second};
+    return std::nullopt;
+  }
+  if (t.bank_hit.tag == BankHit::Tag::NewTab) return drop_action::MoveInBank{p.item, bank->tab_count, 0};
+  if (t.bank_hit.tag == BankHit::Tag::Tab && t.bank_hit.index < bank->tab_count) {
+    const std::uint64_t tab = t.bank_hit.index;
+    const std::uint64_t end = tab < bank->tabs->size() ? (*bank->tabs)[tab].size() : 0;
+    return drop_action::MoveInBank{p.item, tab, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, const game::Equipment& worn) {
+  if (p.slot >= worn.worn.size()) return std::nullopt;
+  const auto slot = static_cast<std::uint8_t>(p.slot);
+  const bool still_worn = worn.worn[slot] == p.item && p.item != nullptr;
+  if (p.state == PressState::Pressed) {
+    if (t.kind == Kind::EquipmentSlot && t.slot == slot) return drop_action::WornClick{slot};
+    return std::nullopt;
+  }
+  if (t.kind == Kind::PackSlot) {
+    if (still_worn) return drop_action::TakeOff{slot, t.pack_slot};
+    return std::nullopt;
+  }
+  if (on_tab(t, 0)) {
+    if (still_worn) return drop_action::TakeOff{slot, std::nullopt};
+    return std::nullopt;
+  }
+  if (t.accepts) return drop_action::DepositWorn{slot, t.tab};
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool any_dragging(const ScreenUi& ui) {
+  return dragging(ui.pack_press) || dragging(ui.bank_press) || dragging(ui.worn_press);
+}
+
+void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& target, double now) {
+  SideTabHover& hover = ui.side_tab_hover;
+  if (!any_dragging(ui) || target.kind != Kind::SideBarTab || target.slot == state.side_tab || target.slot >= 5) {
+    hover = SideTabHover{};
+    return;
+  }
+  if (hover.tab != target.slot) {
+    hover = SideTabHover{target.slot, now};
+    return;
+  }
+  if (now - hover.since < TAB_HOVER_SECONDS) return;
+  hover = SideTabHover{};
+  ScreenCommand show{ScreenCommandKind::ShowTab};
+  show.byte = target.slot;
+  (void)apply_screen_command(state, show);  // a tab switch sends nothing
+}
+
+std::vector<DropAction> release_drag(ScreenUi& ui, const SessionState& state, const DropTarget& target,
+                                     const game::Inventory& pack, const game::Equipment& worn,
+                                     const std::optional<BankShown>& bank) {
+  ui.side_tab_hover = SideTabHover{};
+  std::vector<DropAction> out;
+  const auto take = [&](ItemPress& press, auto resolve) {
+    if (active(press))
+      if (std::optional<DropAction> a = resolve(press)) out.push_back(std::move(*a));
+    press = ItemPress{};
+  };
+  take(ui.pack_press, [&](const ItemPress& p) { return pack_drop(p, target, pack); });
+  take(ui.bank_press, [&](const ItemPress& p) { return bank_drop(p, target, state.bank_click_amount, bank); });
+  take(ui.worn_press, [&](const ItemPress& p) { return worn_drop(p, target, worn); });
+  return out;
+}
+
+}  // namespace dm::client

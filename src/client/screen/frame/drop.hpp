@@ -1,0 +1,83 @@
+#pragma once
+// A dragged pile's road: while it hovers over a side bar tab the tab opens
+// after 0.4 s; on release the press it came from and the target under the
+// pointer decide what happens, as one DropAction the panel input pass then
+// carries out through the item moves and the options.
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "client/screen/frame/screen_ui.hpp"
+#include "client/screen/menu/menu_option.hpp"
+#include "client/screen/frame/drag_targets.hpp"
+#include "client/session/session_state.hpp"
+#include "protocol/messages/client_message.hpp"
+
+namespace dm::client {
+
+inline constexpr double TAB_HOVER_SECONDS = 0.4;
+
+// Whether any of the three presses is being dragged.
+[[nodiscard]] bool any_dragging(const ScreenUi& ui);
+
+// Every frame after the panel gestures: the tab under a dragged item opens
+// once it has been there 0.4 s; any other target, or no drag, forgets it.
+void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& target, double now);
+
+namespace drop_action {
+struct SlotClick { std::uint64_t slot; friend bool operator==(const SlotClick&, const SlotClick&) = default; };
+// An option carried out as if chosen: Wear, Withdraw or WithdrawX.
+struct Option { MenuOption option; friend bool operator==(const Option&, const Option&) = default; };
+struct MovePackPile { std::uint64_t from, to; friend bool operator==(const MovePackPile&, const MovePackPile&) = default; };
+struct DepositPile {
+  const game::ItemDef* item; std::uint64_t count; std::uint64_t tab;
+  friend bool operator==(const DepositPile&, const DepositPile&) = default;
+};
+struct WithdrawInto {
+  const game::ItemDef* item; std::uint64_t count; std::uint64_t slot;
+  friend bool operator==(const WithdrawInto&, const WithdrawInto&) = default;
+};
+// The quantity choice X: the amount prompt asks first.
+struct PromptWithdrawInto {
+  const game::ItemDef* item; std::uint64_t slot;
+  friend bool operator==(const PromptWithdrawInto&, const PromptWithdrawInto&) = default;
+};
+struct WearFromBank {
+  const game::ItemDef* item; std::uint64_t tab;
+  friend bool operator==(const WearFromBank&, const WearFromBank&) = default;
+};
+struct MoveInBank {
+  const game::ItemDef* item; std::uint64_t tab; std::uint64_t position;
+  friend bool operator==(const MoveInBank&, const MoveInBank&) = default;
+};
+struct WornClick { std::uint8_t slot; friend bool operator==(const WornClick&, const WornClick&) = default; };
+// Taken off into a pack slot, or into any free one.
+struct TakeOff {
+  std::uint8_t slot; std::optional<std::uint64_t> into;
+  friend bool operator==(const TakeOff&, const TakeOff&) = default;
+};
+struct DepositWorn { std::uint8_t slot; std::uint64_t tab; friend bool operator==(const DepositWorn&, const DepositWorn&) = default; };
+}  // namespace drop_action
+
+using DropAction =
+    std::variant<drop_action::SlotClick, drop_action::Option, drop_action::MovePackPile, drop_action::DepositPile,
+                 drop_action::WithdrawInto, drop_action::PromptWithdrawInto, drop_action::WearFromBank,
+                 drop_action::MoveInBank, drop_action::WornClick, drop_action::TakeOff, drop_action::DepositWorn>;
+
+// What the bank shows, for the bank pile's drops.
+struct BankShown {
+  const BankTabs* tabs = nullptr;  // every tab, for finding a pile
+  std::uint64_t shown_tab = 0;
+  bool searching = false;
+  std::uint64_t tab_count = 0;
+  const game::ItemDef* pile_under = nullptr;  // the pile the pointer is on, if any
+};
+
+// The release of the left button: the three presses resolved in order
+// (pack, bank pile, worn), each ended. `pack` is the pack as shown; `worn`
+// the worn items as shown.
+[[nodiscard]] std::vector<DropAction> release_drag(ScreenUi& ui, const SessionState& state, const DropTarget& target,
+                                                   const game::Inventory& pack, const game::Equipment& worn,
+                                                   const std::optional<BankShown>& bank);
+
+}  // namespace dm::client

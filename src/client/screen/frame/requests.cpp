@@ -1,0 +1,38 @@
+#include "client/screen/frame/requests.hpp"
+
+#include <utility>
+
+#include "client/screen/frame/sketch_requests.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace cm = protocol::client_message;
+
+template <class Message, class Queue>
+void post_queue(SessionRequests& requests, Queue& queue) {
+  Queue taken = std::move(queue);
+  queue.clear();
+  for (auto& value : taken) (void)requests.send(Message{std::move(value)});
+}
+
+}  // namespace
+
+void post_frame_requests(SessionState& state, SessionRequests& requests,
+                         std::vector<protocol::ClientMessage> frame_requests) {
+  post_queue<cm::DoItem>(requests, state.item_actions.to_send);
+  post_queue<cm::Market>(requests, state.market_requests);
+  post_queue<cm::Social>(requests, state.conversations.requests);
+  post_queue<cm::Moderation>(requests, state.moderation.orders);
+  post_queue<cm::BookEdit>(requests, state.town_book.actions);
+  if (state.town_book.book) post_queue<cm::BookEdit>(requests, state.town_book.book->actions);
+  for (protocol::RoundOrder& order : take_map_requests(state)) (void)requests.send(cm::RoundSwitch{std::move(order)});
+  post_queue<cm::AskQuest>(requests, state.quest_asks);
+  if (state.sheet_wanted != 0) {
+    state.sheet_wanted = 0;
+    (void)requests.send(cm::AskSheet{});
+  }
+  for (protocol::ClientMessage& message : frame_requests) (void)requests.send(std::move(message));
+}
+
+}  // namespace dm::client

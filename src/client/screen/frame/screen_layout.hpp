@@ -1,0 +1,169 @@
+#pragma once
+// The game screen's geometry of one pass: a block for every panel and dialog
+// open over the world, each headed by its PanelFrame. The input passes and
+// the drawing read the same blocks, so a click lands on what was drawn.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "client/screen/make/make_layout.hpp"
+#include "client/screen/market/market_layout.hpp"
+#include "client/screen/bank/bank_layout.hpp"
+#include "client/screen/grave/grave.hpp"
+#include "client/screen/trade/windows_layout.hpp"
+#include "client/widgets/panel_frame.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// The price prompt of a market order adds a box of cost lines.
+struct PricePromptBox {
+  shapes::Rect cost_box;
+  std::uint64_t cost_lines = 0;
+};
+
+struct AmountPickerLayout {
+  std::optional<PricePromptBox> price;  // none for the plain amount prompt
+  PanelFrame frame;
+  shapes::Rect picture;
+  shapes::Rect number_field;
+  shapes::Rect confirm;
+};
+
+struct MuteDialogLayout {
+  PanelFrame frame;
+  shapes::Rect duration_label;
+  std::array<shapes::Rect, 8> durations;  // the seven fixed ones, then the typed one
+  shapes::Rect weeks_field;
+  shapes::Rect weeks_unit;
+  shapes::Rect reason_label;
+  shapes::Rect reason_note;
+  shapes::Rect reason_field;
+  shapes::Rect mute;
+  shapes::Rect cancel;
+};
+
+struct UnmuteDialogLayout {
+  PanelFrame frame;
+  shapes::Rect name_line;
+  shapes::Rect until_line;
+  shapes::Rect reason_label;
+  shapes::Rect reason_note;
+  shapes::Rect reason_field;
+  shapes::Rect unmute;
+  shapes::Rect cancel;
+};
+
+struct MarketLayout {
+  PanelFrame frame;
+  MarketPageLayout page;
+};
+
+struct RewardRowBoxes {
+  shapes::Rect row;
+  shapes::Rect icon;
+  shapes::Rect text;
+};
+
+struct QuestCompleteLayout {
+  std::vector<RewardRowBoxes> rewards;
+  PanelFrame frame;
+  shapes::Rect picture;
+  shapes::Rect heading;
+  shapes::Rect quest_name;
+  shapes::Rect close_button;
+};
+
+struct ConversationsLayout {
+  std::vector<shapes::Rect> tabs;
+  std::vector<shapes::Rect> tab_closes;
+  PanelFrame frame;
+  shapes::Rect collapse;
+  shapes::Point grip_dots;
+  shapes::Rect name;
+  shapes::Rect messages;
+  shapes::Rect input;
+  shapes::Rect resize_grip;
+  bool collapsed = false;
+};
+
+struct TownBookLayout {
+  PanelFrame frame;
+  shapes::Rect suggestions_tab;
+  shapes::Rect write_tab;
+  shapes::Rect list;
+  shapes::Rect list_scroll_bar;
+  shapes::Rect editor_heading;
+  shapes::Rect editor_note;
+  shapes::Rect editor;
+  shapes::Rect signing;
+  shapes::Rect send;
+  shapes::Rect cancel;
+  shapes::Rect lower_heading;
+  shapes::Rect lower_list;
+  float divider_y = 0;
+};
+
+// What the world map is asked to draw: where, around which tile, how close.
+struct MapViewPlace {
+  shapes::Rect rect;
+  shapes::Point centre;  // in tiles
+  float zoom = 5;
+  std::uint16_t level = 0;
+};
+
+struct MapLayout {
+  std::optional<shapes::Rect> layer_row;  // only above map level 29
+  PanelFrame frame;
+  shapes::Rect header_text;
+  float divider_y = 0;
+  shapes::Rect map_view;
+  shapes::Rect resize_grip;
+  MapViewPlace view;
+  std::uint8_t map_level = 1;
+};
+
+struct LandlordSheetLayout {
+  std::vector<shapes::Point> marks;
+  PanelFrame frame;
+  shapes::Rect title;
+  shapes::Rect content;
+  shapes::Rect first_line;
+  shapes::Rect second_line;
+};
+
+// One block a panel kind; a block is present exactly while its panel is open.
+struct ScreenLayout {
+  std::optional<MakeLayout> make;
+  std::optional<SellLayout> sell;
+  std::optional<AmountPickerLayout> amount_picker;
+  std::optional<MuteDialogLayout> mute;
+  std::optional<UnmuteDialogLayout> unmute;
+  std::optional<TradeLayout> trade;
+  std::optional<DuelLayout> duel;
+  std::optional<BankLayout> bank;
+  std::optional<MarketLayout> market;
+  std::optional<GraveLayout> grave;
+  std::optional<QuestCompleteLayout> quest_complete;
+  std::optional<ConversationsLayout> conversations;
+  std::optional<TownBookLayout> town_book;
+  std::optional<MapLayout> map;
+  std::optional<LandlordSheetLayout> landlord_sheet;
+};
+
+// Front first: the order in which a point finds the panel it is over.
+inline constexpr std::array<PanelKind, 15> STACKING_ORDER{
+    PanelKind::MuteDialog, PanelKind::UnmuteDialog, PanelKind::AmountPicker, PanelKind::TradeWindow,
+    PanelKind::DuelWindow, PanelKind::TownBook,     PanelKind::MakeDialog,   PanelKind::SellWindow,
+    PanelKind::Bank,       PanelKind::Market,       PanelKind::Grave,        PanelKind::LandlordSheet,
+    PanelKind::QuestComplete, PanelKind::Conversations, PanelKind::Map,
+};
+
+// The frame of the kind's block; none while that panel is closed.
+const PanelFrame* panel_frame(const ScreenLayout& layout, PanelKind kind);
+
+// The open panels, front first.
+std::vector<OpenPanel> open_panel_frames(const ScreenLayout& layout);
+
+}  // namespace dm::client

@@ -1,0 +1,104 @@
+#pragma once
+// The game screen's own state kept across frames and sessions: where the
+// player put the panels, and the pointer gestures under way. The frame's
+// pointer comes beside it.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "client/screen/menu/context_menu.hpp"
+#include "client/widgets/panel_frame.hpp"
+#include "game/content/defs.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// The frame's pointer in logical units, with the buttons' changes of this
+// frame.
+struct PointerInput {
+  float x = 0;
+  float y = 0;
+  double time = 0;  // seconds since the program started
+  float wheel = 0;  // notches; positive scrolls lists towards their start
+  bool right_pressed = false;
+  bool left_pressed = false;
+  bool left_held = false;
+  bool left_released = false;
+};
+
+inline constexpr std::size_t PANEL_KIND_COUNT = 15;
+
+struct PanelSize {
+  float w = 0;
+  float h = 0;
+  friend bool operator==(const PanelSize&, const PanelSize&) = default;
+};
+
+// What the player chose for the panels: each kind's dragged position, the
+// sizes of the two resizable panels, and the map's centre and scale.
+struct PanelPlaces {
+  std::array<std::optional<shapes::Point>, PANEL_KIND_COUNT> positions{};
+  std::optional<PanelSize> conversations_size;
+  std::optional<PanelSize> map_size;
+  std::optional<shapes::Point> map_centre;  // in tiles
+  std::optional<float> map_scale;           // pixels per tile
+};
+
+enum class MapPanState : std::uint32_t { Unbounded = 0, Bounded = 1, None = 2 };
+
+// The map dragged by its view: where the pointer and the map stood at the
+// press; a bounded pan keeps the centre near the level's known bounds.
+struct MapPan {
+  MapPanState state = MapPanState::None;
+  shapes::Rect bounds;  // in tiles
+  shapes::Point press;
+  shapes::Point centre;
+  float scale = 0;
+};
+
+// A press turns to dragging once the pointer strays more than 4 units from
+// where it went down while the button is held.
+enum class PressState : std::uint8_t { Pressed = 0, Dragging = 1, None = 2 };
+
+// A pressed item: a bank pile, a worn item (slot: its worn slot) or a pack
+// item (slot: its pack slot).
+struct ItemPress {
+  const game::ItemDef* item = nullptr;
+  std::uint64_t slot = 0;
+  shapes::Point press;
+  PressState state = PressState::None;
+};
+
+// The side tab a dragged item rests over, and since when; tab 5 is none.
+struct SideTabHover {
+  std::uint8_t tab = 5;
+  double since = 0;
+};
+
+// A panel moved by its title bar.
+struct TitleDrag {
+  shapes::Point grab;  // the pointer less the panel's corner
+  PanelSize size;
+  std::optional<PanelKind> kind;
+};
+
+// A panel resized by its grip.
+struct PanelResize {
+  shapes::Point press;
+  PanelSize size;  // at the press
+  std::optional<PanelKind> kind;
+};
+
+struct ScreenUi {
+  std::optional<ContextMenu> context_menu;
+  PanelPlaces places;
+  MapPan map_pan;
+  ItemPress bank_press;
+  ItemPress worn_press;
+  ItemPress pack_press;
+  SideTabHover side_tab_hover;
+  TitleDrag title_drag;
+  PanelResize resize;
+};
+
+}  // namespace dm::client

@@ -1,0 +1,70 @@
+#include "client/screen/market/market_caret.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <variant>
+
+#include "client/art/text.hpp"
+#include "client/text/text_entry.hpp"
+#include "client/widgets/caret.hpp"
+
+namespace dm::client {
+
+namespace {
+
+// The caret of a number field is a byte offset; clicks count characters.
+std::uint64_t characters_before(std::string_view text, std::uint64_t byte_offset) {
+  return count_characters(text.substr(0, std::min<std::size_t>(byte_offset, text.size())));
+}
+
+void place_search_caret(MarketSession& market, float x, float y, float pointer_x) {
+  TextEntry& search = market.search;
+  const shapes::Rect box{x + 634, y + 107, 260, 32};
+  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, pointer_x);
+  search.caret = std::min(at, count_characters(search.text));
+  market.search_focus = 1;
+  if (market.form) market.form->focus = 2;
+}
+
+// A first click into a field the program filled only gives it the keyboard,
+// so that typing still replaces the whole number.
+void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, std::uint8_t focus, float pointer_x) {
+  MarketForm& form = *market.form;
+  MarketTextField& field = focus == 0 ? form.quantity : form.price;
+  const bool had_focus = form.focus == focus;
+  form.focus = focus;
+  market.search_focus = 0;
+  if (!had_focus && field.filled != 0) return;
+  const shapes::Rect box{field_rect.x + 10, field_rect.y, std::max(field_rect.w - 20, 0.0f), field_rect.h};
+  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 16, 1}, field.text,
+                                          characters_before(field.text, field.caret), pointer_x);
+  field.caret = char_offset(field.text, std::min(at, count_characters(field.text)));
+  field.filled = 0;
+}
+
+}  // namespace
+
+void place_market_caret(SessionState& state, const ScreenLayout& layout, const MarketHit& hit, float pointer_x) {
+  if (!state.market_panel.session || !layout.market) return;
+  MarketSession& market = *state.market_panel.session;
+  const float x = layout.market->frame.rect.x;
+  const float y = layout.market->frame.rect.y;
+  const MarketPage& page = layout.market->page.page;
+  switch (hit.tag) {
+    case MarketHitTag::Search:
+      if (std::holds_alternative<market_page::Browse>(page)) place_search_caret(market, x, y, pointer_x);
+      return;
+    case MarketHitTag::QuantityField:
+    case MarketHitTag::PriceField: {
+      const auto* item_page = std::get_if<market_page::Item>(&page);
+      if (item_page == nullptr || !market.form) return;
+      const MarketFormLayout form = layout_market_form(x, y, item_page->cost_lines);
+      const bool quantity = hit.tag == MarketHitTag::QuantityField;
+      place_form_caret(market, quantity ? form.quantity : form.price, quantity ? 0 : 1, pointer_x);
+      return;
+    }
+    default: return;
+  }
+}
+
+}  // namespace dm::client

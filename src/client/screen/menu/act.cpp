@@ -1,0 +1,519 @@
+#include "client/screen/menu/act.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/numeric.hpp"
+#include "client/text/amount.hpp"
+#include "client/screen/trade/window_clicks.hpp"
+#include "client/screen/bank/worn_deposit.hpp"
+#include "client/session/motion/item_moves.hpp"
+#include "client/screen/trade/offers.hpp"
+#include "client/screen/amount/amount_prompt.hpp"
+#include "client/screen/market/market_input.hpp"
+#include "client/screen/menu/order_targets.hpp"
+#include "client/screen/menu/session_orders.hpp"
+#include "client/screen/menu/asks.hpp"
+#include "client/screen/make/make_dialogs.hpp"
+#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/menu/options.hpp"
+#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/screen/trade/windows_layout.hpp"
+#include "client/screen/side/pack_grid.hpp"
+#include "client/session/closers.hpp"
+#include "client/session/conversations.hpp"
+#include "client/session/landlord_sheet.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/session/trade_window.hpp"
+#include "game/content/registry.hpp"
+#include "game/quests.hpp"
+#include "game/state/inventory.hpp"
+
+namespace dm::client {
+
+namespace {
+
+namespace mo = menu_option;
+namespace et = examine_target;
+namespace act = protocol::client_action;
+namespace ia = protocol::item_action;
+namespace bm = game::bank_move;
+using Reply = std::optional<protocol::ClientMessage>;
+
+constexpr std::string_view NOTHING_HAPPENS = "Nothing interesting happens.";
+constexpr std::string_view TEAR_UP_QUESTION =
+    "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.";
+// The dialogue's end that asks the player to confirm an item action.
+constexpr std::uint8_t CONFIRM_END = 5;
+
+// The amount prompts an option opens.
+constexpr std::uint8_t OFFER_PROMPT = 2;
+constexpr std::uint8_t REMOVE_OFFER_PROMPT = 3;
+constexpr std::uint8_t DEPOSIT_PROMPT = 5;
+constexpr std::uint8_t WITHDRAW_PROMPT = 0;
+
+// An Offer's choice of everything.
+constexpr std::uint8_t OFFER_ALL = 3;
+// The bank's quantity choice: 0 one, 1 five, 2 ten, 3 ask, 4 all.
+constexpr std::uint8_t BANK_ASKS_AMOUNT = 3;
+
+void log_line(SessionState& s, std::string text, std::uint8_t kind) {
+  push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind, 0, std::nullopt});
+}
+
+game::Inventory shown_pack(const SessionState& s) {
+  std::optional<InventoryView> view = current_view_copy(s);
+  return view ? std::move(view->slots) : game::Inventory{};
+}
+
+bool slot_holds(const game::Inventory& pack, std::uint64_t slot, const game::ItemDef* item) {
+  return slot < pack.size() && pack[slot] && pack[slot]->item == item;
+}
+
+// Whether the slot, worn part or grave entry the option names still holds
+// the item it was made for.
+bool still_holds(const SessionState& s, const MenuOption& option) {
+  return std::visit(
+      [&](const auto& o) -> bool {
+        using O = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<O, mo::UseItem> || std::is_same_v<O, mo::Drop> || std::is_same_v<O, mo::Read> ||
+                      std::is_same_v<O, mo::Destroy> || std::is_same_v<O, mo::Wear> || std::is_same_v<O, mo::Offer> ||
+                      std::is_same_v<O, mo::OfferX> || std::is_same_v<O, mo::DepositN> ||
+                      std::is_same_v<O, mo::DepositX> || std::is_same_v<O, mo::Eat> || std::is_same_v<O, mo::Break>) {
+          return slot_holds(shown_pack(s), o.slot, o.item);
+        } else if constexpr (std::is_same_v<O, mo::UseOn>) {
+          const game::Inventory pack = shown_pack(s);
+          return slot_holds(pack, o.used_slot, o.used_item) &&
+                 (o.target_kind != 3 || slot_holds(pack, o.target, o.target_item));
+        } else if constexpr (std::is_same_v<O, mo::RemoveWorn> || std::is_same_v<O, mo::Deposit>) {
+          const std::optional<InventoryView> view = current_view_copy(s);
+          return o.item != nullptr && view && o.part < view->worn.worn.size() && view->worn.worn[o.part] == o.item;
+        } else if constexpr (std::is_same_v<O, mo::Take>) {
+          const std::optional<InventoryView> view = current_view_copy(s);
+          return view && o.index < view->grave.size() && view->grave[o.index].item == o.item;
+        } else {
+          return true;
+        }
+      },
+      option);
+}
+
+// The options that lead away from a trade or a duel close their windows.
+bool leads_away(const MenuOption& o) {
+  return std::visit(
+      [](const auto& v) {
+        using O = std::decay_t<decltype(v)>;
+        return std::is_same_v<O, mo::Gather> || std::is_same_v<O, mo::TalkTo> || std::is_same_v<O, mo::Pass> ||
+               std::is_same_v<O, mo::TradeNpc> || std::is_same_v<O, mo::BankAt> || std::is_same_v<O, mo::MarketAt> ||
+               std::is_same_v<O, mo::TradeWith> || std::is_same_v<O, mo::Follow> ||
+               std::is_same_v<O, mo::AttackPlayer> || std::is_same_v<O, mo::TakeGround> ||
+               std::is_same_v<O, mo::WalkHere> || std::is_same_v<O, mo::UseStation> || std::is_same_v<O, mo::UseOn> ||
+               std::is_same_v<O, mo::Drop> || std::is_same_v<O, mo::Destroy> ||
+               std::is_same_v<O, mo::AttackMonster> || std::is_same_v<O, mo::OpenGrave> ||
+               std::is_same_v<O, mo::Survey>;
+      },
+      o);
+}
+
+template <class List, class Id>
+bool listed(const List& list, Id id) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.id == id; });
+}
+
+const HeaderPlayer* player_of(const WorldMirror& m, PlayerId id) {
+  for (const HeaderPlayer& p : m.header.players)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+// Whether the Act sent carries the order itself, not a walk the planner
+// chose instead.
+bool carries(const Reply& sent, const protocol::ClientAction& order) {
+  const auto* a = sent ? std::get_if<protocol::client_message::Act>(&*sent) : nullptr;
+  return a != nullptr && a->action == order;
+}
+
+// The bank tab a deposit or a wear from the bank goes by: 0 while searching.
+std::uint64_t bank_tab(const SessionState& s) {
+  if (!s.bank_panel) return 0;
+  return s.bank_panel->search.text.empty() ? s.bank_panel->tab : 0;
+}
+
+// The count of an Offer's or a RemoveOffer's choice: 1, 5, 10 or all.
+std::optional<std::uint64_t> choice_count(std::uint8_t choice) {
+  constexpr std::uint64_t COUNTS[] = {1, 5, 10, ALL_OF_IT};
+  if (std::size_t{choice} >= std::size(COUNTS)) return std::nullopt;
+  return COUNTS[choice];
+}
+
+bool trading_or_selling(const SessionState& s) { return s.current_trade_offer || s.npc_trade_panel; }
+
+std::uint64_t pack_total(const SessionState& s, const game::ItemDef* item) {
+  return item ? game::held_count(shown_pack(s), *item) : 0;
+}
+
+// An amount prompt for the item, unless it could take nothing.
+void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most) {
+  if (most == 0) return;
+  open_amount_prompt(s, kind, item, most);
+}
+
+// Reading the Landlord's sheet shows it, asking the server for a fresh
+// one when it no longer fits the commission.
+void read_sheet(SessionState& s) {
+  if (!s.commission) return;
+  s.sheet_open = 1;
+  if (sheet_out_of_date(s)) s.sheet_wanted = 1;
+}
+
+// The question's yes tears the sheet up; its no only closes it.
+void confirm_tear_up(SessionState& s, const mo::Destroy& o) {
+  DialogueFollowUp confirm;
+  confirm.kind = CONFIRM_END;
+  confirm.action.emplace(std::in_place_type<ia::TearUp>, o.slot, o.item);
+  confirm.first = "Tear it up";
+  confirm.second = "Keep it";
+  std::vector<game::DialoguePage> pages;
+  pages.push_back(game::one_line_page(TEAR_UP_QUESTION));
+  open_dialogue(s.open_dialog, std::move(pages), std::move(confirm), 0, 0, 0);
+}
+
+void open_conversation(SessionState& s, const PlayerName& name) {
+  Conversations& talks = s.conversations;
+  touch_conversation(talks, name).unread = 0;
+  if (talks.shown != name) talks.message = printable_entry(256);
+  talks.shown = name;
+  talks.panel_open = 1;
+  talks.panel_folded = 0;
+  talks.message_focus = 1;
+  talks.name_focus = 0;
+  talks.scroll = 0.0f;
+}
+
+Reply use_on(SessionState& s, const mo::UseOn& o) {
+  const WorldMirror& m = *s.world;
+  switch (o.target_kind) {
+    case 0: {
+      const auto station = std::find_if(m.stations.begin(), m.stations.end(),
+                                        [&](const StationEntry& e) { return e.id == o.target; });
+      if (station == m.stations.end() || station->station == nullptr) return std::nullopt;
+      if (!make_dialog_for_station(*station->station, o.target, o.used_item, shown_pack(s))) {
+        log_line(s, std::string(NOTHING_HAPPENS), 6);
+        return std::nullopt;
+      }
+      return act_toward_target(s, ArrivalTarget{0, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
+    }
+    case 1: {
+      const std::optional<NodeAt> node = node_by_id(m, o.target);
+      if (!node || node->def == nullptr) return std::nullopt;
+      const game::ToolKind* tool = node->def->action.tool;
+      const bool fits = tool != nullptr && std::any_of(tool->tiers.begin(), tool->tiers.end(),
+                                                        [&](const game::ToolDef& t) { return t.item == o.used_item; });
+      if (fits) return walk_order(s, act::UseItemOn{o.target, o.used_item});
+      log_line(s, std::string(NOTHING_HAPPENS), 6);
+      return std::nullopt;
+    }
+    case 2: {
+      const auto npc = std::find_if(m.npcs.begin(), m.npcs.end(), [&](const NpcEntry& e) { return e.id == o.target; });
+      if (npc == m.npcs.end() || npc->npc == nullptr) return std::nullopt;
+      const game::NpcDef& def = *npc->npc;
+      if (o.used_item && game::npc_price(def, *o.used_item))
+        return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, arrival_item(o.used_item)});
+      if (!def.buys.empty()) {
+        log_line(s, fmt::format("{}: {}", def.name, def.lines.no_use), 5);
+        return std::nullopt;
+      }
+      if (!def.closed.empty()) return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, NO_ARRIVAL_ITEM});
+      log_line(s, std::string(NOTHING_HAPPENS), 6);
+      return std::nullopt;
+    }
+    default: {
+      std::optional<MakeDialog> dialog =
+          o.used_item && o.target_item ? make_options_for_use(*o.used_item, *o.target_item) : std::nullopt;
+      if (!dialog) {
+        log_line(s, std::string(NOTHING_HAPPENS), 6);
+        return std::nullopt;
+      }
+      s.make_dialog = std::move(*dialog);
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace
+
+std::string examine_text(const WorldMirror* mirror, const ExamineTarget& target) {
+  return std::visit(
+      [&](const auto& t) -> std::string {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, et::Coins>) {
+          return fmt::format("{}.", coins_text(t.count));
+        } else if constexpr (std::is_same_v<T, et::Monster>) {
+          if (mirror && t.kind < mirror->monster_kinds.size() && mirror->monster_kinds[t.kind].name == t.name)
+            return mirror->monster_kinds[t.kind].examine;
+          return std::string(NOTHING_HAPPENS);
+        } else if constexpr (std::is_same_v<T, et::Grave>) {
+          if (mirror)
+            for (const GraveMark& g : mirror->header.graves)
+              if (g.id == t.id) return fmt::format("Here lies {}.", g.owner);
+          return "Here lies someone.";
+        } else {
+          return t.def ? std::string(t.def->examine) : std::string(NOTHING_HAPPENS);
+        }
+      },
+      target);
+}
+
+Reply act_on_option(SessionState& s, const MenuOption& option) {
+  if (!still_holds(s, option)) return std::nullopt;
+  if (leads_away(option)) {
+    close_trade_window(s);
+    close_duel_window(s);
+  }
+  const bool ready = is_playing_in_world(s);
+  auto clear_held = [&] { s.selected_pack_slot.reset(); };
+  return std::visit(
+      [&](const auto& o) -> Reply {
+        using O = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<O, mo::Gather>) {
+          if (!ready || !node_by_id(*s.world, o.node)) return std::nullopt;
+          return walk_order(s, act::Gather{o.node});
+        } else if constexpr (std::is_same_v<O, mo::TalkTo>) {
+          if (!ready || !listed(s.world->npcs, o.npc)) return std::nullopt;
+          return walk_order(s, act::TalkTo{o.npc});
+        } else if constexpr (std::is_same_v<O, mo::Pass>) {
+          if (!ready || !listed(s.world->passages, o.passage)) return std::nullopt;
+          return walk_order(s, act::Pass{o.passage});
+        } else if constexpr (std::is_same_v<O, mo::TakeGround>) {
+          if (!ready || !listed(s.world->ground_items, o.ground_item)) return std::nullopt;
+          return walk_order(s, act::TakeGround{o.ground_item});
+        } else if constexpr (std::is_same_v<O, mo::WalkHere>) {
+          return walk_order(s, act::WalkTo{o.tile});
+        } else if constexpr (std::is_same_v<O, mo::Survey>) {
+          return walk_order(s, act::Survey{o.tile});
+        } else if constexpr (std::is_same_v<O, mo::AttackPlayer>) {
+          clear_held();
+          return walk_order(s, act::AttackPlayer{o.player});
+        } else if constexpr (std::is_same_v<O, mo::TradeNpc>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{1, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::BankAt>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{2, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::MarketAt>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{3, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::OpenGrave>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{4, o.grave, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::UseStation>) {
+          clear_held();
+          return act_toward_target(s, ArrivalTarget{0, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        } else if constexpr (std::is_same_v<O, mo::TradeWith>) {
+          clear_held();
+          return act_trade_with(s, o.player);
+        } else if constexpr (std::is_same_v<O, mo::Follow>) {
+          clear_held();
+          return act_follow(s, o.player);
+        } else if constexpr (std::is_same_v<O, mo::AttackMonster>) {
+          clear_held();
+          return act_attack_monster(s, o.monster);
+        } else if constexpr (std::is_same_v<O, mo::Challenge>) {
+          challenge_player(s, o.player);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveFriend>) {
+          s.pending_friend_removal = o.name;  // the friends tab asks to confirm it
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::AddFriend>) {
+          queue_add_friend(s, player_name_text(o.name));
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Message>) {
+          open_conversation(s, o.name);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::UseItem>) {
+          if (ready) s.selected_pack_slot = std::pair<std::uint64_t, const game::ItemDef*>{o.slot, o.item};
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::UseOn>) {
+          if (!ready) return std::nullopt;
+          clear_held();
+          return use_on(s, o);
+        } else if constexpr (std::is_same_v<O, mo::Drop>) {
+          s.npc_trade_panel.reset();
+          s.sell_window.reset();
+          end_prompt_without_window(s);
+          use_pack_item(s, ia::DropItem{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Read>) {
+          read_sheet(s);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Destroy>) {
+          confirm_tear_up(s, o);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Wear>) {
+          use_pack_item(s, ia::Wear{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveWorn>) {
+          use_pack_item(s, ia::RemoveWorn{o.part, o.item, std::nullopt});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Eat>) {
+          use_pack_item(s, ia::Eat{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Break>) {
+          use_pack_item(s, ia::Break{o.slot, o.item});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Take>) {
+          if (s.open_grave) use_pack_item(s, ia::Take{protocol::take_choice::TakeOne{o.index, o.item}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::WearFromBank>) {
+          if (s.bank_panel && o.item) move_bank_pile(s, ia::BankMove{bm::WearFromBank{o.item, bank_tab(s)}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Deposit>) {
+          deposit_from_slot(s, o.part, std::nullopt);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Offer>) {
+          if (const std::optional<std::uint64_t> n = choice_count(o.choice)) offer_to_window(s, o.item, *n);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::OfferX>) {
+          if (trading_or_selling(s))
+            ask_for_amount(s, OFFER_PROMPT, o.item,
+                           base::saturating_sub(pack_total(s, o.item), offered_count(s, o.item)));
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveOffer>) {
+          if (const std::optional<std::uint64_t> n = choice_count(o.choice)) take_from_window(s, o.item, *n);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::RemoveOfferX>) {
+          if (trading_or_selling(s)) ask_for_amount(s, REMOVE_OFFER_PROMPT, o.item, offered_count(s, o.item));
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Withdraw>) {
+          if (o.item) move_bank_pile(s, ia::BankMove{bm::Withdraw{o.item, o.amount, std::nullopt}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::WithdrawX>) {
+          fill_amount_from_bank(s, o.item, WITHDRAW_PROMPT, 0);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::DepositN>) {
+          if (s.bank_panel) move_bank_pile(s, ia::BankMove{bm::Deposit{o.slot, o.item, o.amount, bank_tab(s)}});
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::DepositX>) {
+          if (s.bank_panel) ask_for_amount(s, DEPOSIT_PROMPT, o.item, pack_total(s, o.item));
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Examine>) {
+          log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), 6);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<O, mo::Mute> || std::is_same_v<O, mo::Unmute>) {
+          // The frame opens the dialog from the request.
+          s.moderation.request = std::is_same_v<O, mo::Mute> ? MUTE_REQUEST : UNMUTE_REQUEST;
+          s.moderation.request_name = o.name;
+          return std::nullopt;
+        } else {
+          static_assert(std::is_same_v<O, mo::Cancel>, "every option is carried out above");
+          clear_held();
+          return std::nullopt;
+        }
+      },
+      option);
+}
+
+void challenge_player(SessionState& s, PlayerId player) {
+  if (!is_playing_in_world(s)) return;
+  const WorldMirror& m = *s.world;
+  const HeaderPlayer* p = player_of(m, player);
+  if (p == nullptr) {
+    log_line(s, "That player is too far away.", 3);
+    return;
+  }
+  const Tile own = m.header.own_tile;
+  const int dx = std::abs(int{p->tile.x} - int{own.x});
+  const int dy = std::abs(int{p->tile.y} - int{own.y});
+  if (p->tile.level != own.level || std::max(dx, dy) > 10) {
+    log_line(s, fmt::format("{} is too far away.", p->name), 3);
+    return;
+  }
+  queue_item_action(s.item_actions, ia::DuelStep{protocol::duel_step::Challenge{player}});
+}
+
+Reply act_trade_with(SessionState& s, PlayerId player) {
+  if (!is_playing_in_world(s)) return std::nullopt;
+  const HeaderPlayer* p = player_of(*s.world, player);
+  if (p == nullptr) {
+    // The name the player's last trade request gave, if the log still has it.
+    std::string name = "That player";
+    const auto request = std::find_if(s.log.lines.rbegin(), s.log.lines.rend(), [&](const LogLine& line) {
+      return line.kind == 7 && line.player_id == player && line.second;
+    });
+    if (request != s.log.lines.rend()) name = *request->second;
+    log_line(s, fmt::format("{} is too far away.", name), 3);
+    return std::nullopt;
+  }
+  const protocol::ClientAction order = act::TradeWith{player};
+  Reply sent = walk_order(s, order);
+  if (carries(sent, order)) s.trade_partner = TradePartner{player, p->name};
+  return sent;
+}
+
+Reply act_follow(SessionState& s, PlayerId player) {
+  if (!is_playing_in_world(s) || player_of(*s.world, player) == nullptr) return std::nullopt;
+  const protocol::ClientAction order = act::Follow{player};
+  Reply sent = walk_order(s, order);
+  if (carries(sent, order)) s.followed_player = player;
+  return sent;
+}
+
+Reply act_attack_monster(SessionState& s, std::uint32_t monster) {
+  if (!is_playing_in_world(s) || !listed(s.world->header.monsters, monster)) return std::nullopt;
+  const protocol::ClientAction order = act::AttackMonster{monster};
+  Reply sent = walk_order(s, order);
+  if (carries(sent, order)) s.fights.opponent = std::pair{monster, s.world->header.tick};
+  return sent;
+}
+
+Reply act_on_slot_click(SessionState& s, std::uint64_t slot) {
+  if (!is_playing_in_world(s)) return std::nullopt;
+  const game::Inventory pack = shown_pack(s);
+  const game::ItemDef* item = slot < pack.size() && pack[slot] ? pack[slot]->item : nullptr;
+  if (trading_or_selling(s)) {
+    if (item == nullptr) return std::nullopt;
+    return act_on_option(s, mo::Offer{item, slot, OFFER_ALL});
+  }
+  if (s.bank_panel) {
+    if (item == nullptr) return std::nullopt;
+    switch (s.bank_click_amount) {
+      case 0: return act_on_option(s, mo::DepositN{item, slot, 1});
+      case 1: return act_on_option(s, mo::DepositN{item, slot, 5});
+      case 2: return act_on_option(s, mo::DepositN{item, slot, 10});
+      case BANK_ASKS_AMOUNT: return act_on_option(s, mo::DepositX{item, slot});
+      case 4: return act_on_option(s, mo::DepositN{item, slot, ALL_OF_IT});
+      default: return std::nullopt;
+    }
+  }
+  static const game::ItemDef* const COINS = game::item_by_key("coins");
+  if (s.market_panel.session && item != nullptr && item != COINS) {
+    fill_market_price(s, item, SELL_SIDE, std::max<std::uint64_t>(pack_total(s, item), 1));
+    return std::nullopt;
+  }
+  const std::vector<MenuOption> options = pack_slot_options(pack, slot, s.selected_pack_slot);
+  return act_on_option(s, options.empty() ? MenuOption{mo::Cancel{}} : options.front());
+}
+
+std::optional<PackPress> press_pack_slot(const SessionState& s, const ScreenRegions& regions, float x, float y) {
+  const game::Inventory pack = shown_pack(s);
+  const std::optional<std::uint64_t> slot = pack_slot_rects(regions, x, y, pack.size());
+  if (!slot || !pack[*slot] || pack[*slot]->item == nullptr) return std::nullopt;
+  return PackPress{pack[*slot]->item, *slot, x, y};
+}
+
+Reply act_on_click(SessionState& s, Tile tile) {
+  if (!is_playing_in_world(s)) return std::nullopt;
+  const MenuOption option = click_option(menu_options_at(s, tile), tile);
+  close_open_dialog(s);
+  close_trade_window(s);
+  close_duel_window(s);
+  return act_on_option(s, option);
+}
+
+}  // namespace dm::client

@@ -1,0 +1,285 @@
+#include "client/screen/menu/open_menu.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/art/text.hpp"
+#include "client/screen/moderation/mute_boxes.hpp"
+#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/menu/option_label.hpp"
+#include "client/screen/menu/options.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
+#include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/log/bars.hpp"
+#include "client/screen/frame/drag_targets.hpp"
+#include "client/screen/side/equipment.hpp"
+#include "client/screen/moderation/mute_layout.hpp"
+#include "client/screen/side/pack_grid.hpp"
+#include "client/screen/amount/picker.hpp"
+#include "client/session/social/friends.hpp"
+#include "game/content/registry.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace mo = menu_option;
+namespace et = examine_target;
+
+const game::ItemDef* stack_item(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
+  if (slot >= slots.size() || !slots[slot]) return nullptr;
+  return slots[slot]->item;
+}
+
+std::uint64_t stack_count(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
+  return slot < slots.size() && slots[slot] ? slots[slot]->count : 0;
+}
+
+// The rows of the windows that list items, or none to look further.
+std::vector<MenuOption> window_options(const SessionState& state, const ScreenLayout& layout, float x, float y) {
+  if (layout.sell && state.npc_trade_panel) {
+    const SellHit hit = hit_sell_window(*layout.sell, x, y);
+    if (hit.tag == SellHit::Tag::Row) {
+      const std::vector<PricedPile> rows = sell_prices(*state.npc_trade_panel);
+      if (hit.index < rows.size()) return own_offer_options(rows[hit.index].item);
+    }
+  }
+  if (layout.sell) {
+    // A sell window without an offer or a row under the pointer leaves the
+    // trade window's turn to the bank.
+  } else if (layout.trade) {
+    const TradeHit hit = hit_trade_window(*layout.trade, x, y);
+    if (const std::optional<protocol::TradeOffer> rows = offer_rows(state)) {
+      if (hit.tag == TradeHit::Tag::TheirItem) {
+        std::vector<OfferChange> changes;
+        std::span<const game::ItemStack> previous;
+        if (state.trade_window) {
+          changes = offer_changes(state.trade_window->changes);
+          previous = state.trade_window->previous;
+        }
+        const std::vector<OfferLine> lines = offer_lines(*rows, changes, previous);
+        if (hit.index < lines.size() && lines[hit.index].item != nullptr)
+          return {mo::Examine{item_examine(lines[hit.index].item, lines[hit.index].count)}, mo::Cancel{}};
+      } else if (hit.tag == TradeHit::Tag::MyItem && hit.index < rows->your_offer.size()) {
+        return own_offer_options(rows->your_offer[hit.index].item);
+      }
+    }
+  }
+  if (layout.bank) {
+    const BankHit hit = hit_bank(*layout.bank, x, y);
+    if (hit.tag == BankHit::Tag::Pile)
+      if (const auto pile = bank_pile_at(state, hit.index, hit.position)) return bank_pile_options(pile->item, pile->count);
+  }
+  if (layout.grave) {
+    const GraveHit hit = hit_grave(*layout.grave, x, y);
+    if (hit.tag == GraveHit::Tag::Item)
+      if (const auto items = grave_items(state); items && hit.index < items->size()) {
+        const game::ItemStack& pile = (*items)[hit.index];
+        if (pile.item != nullptr)
+          return {mo::Take{pile.item, hit.index}, mo::Examine{item_examine(pile.item, pile.count)}, mo::Cancel{}};
+      }
+  }
+  return {};
+}
+
+std::vector<MenuOption> side_options(const SessionState& state, const ScreenRegions& regions, float x, float y) {
+  if (regions.side_tab == 4) {
+    const std::optional<FriendRow> row = friend_row_at(regions.side_panel, state.friends, state.friends_scroll, x, y);
+    if (row) return friend_row_options(std::get<Friend>(row->entry));
+  }
+  if (const std::uint8_t part = worn_slot_at(regions, x, y); part < game::EQUIP_PART_COUNT)
+    return worn_slot_options(current_worn_items(state), part, state.bank_panel.has_value());
+  const std::optional<InventoryView> view = current_view_copy(state);
+  if (!view) return {};
+  const std::optional<std::uint64_t> slot = pack_slot_rects(regions, x, y, view->slots.size());
+  if (!slot) return {};
+  if (state.trade_window) return trade_offer_options(view->slots, *slot);
+  if (state.npc_trade_panel) return sell_offer_options(view->slots, *slot, state.npc_trade_panel->buyer);
+  if (state.bank_panel) return deposit_options(view->slots, *slot);
+  return pack_slot_options(view->slots, *slot, state.selected_pack_slot);
+}
+
+float row_width(const OptionLabel& label) {
+  float w = 0;
+  for (const TextPiece& piece : menu_entry_pieces(label)) w += std::ceil(text_width(piece.text, 14, false));
+  return w;
+}
+
+// Inside [lo, hi], or at lo when the range is empty: a menu larger than
+// its area keeps its left or top edge in view.
+float clamp_low_first(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+
+}  // namespace
+
+bool modal_dialog_has_pointer(const ScreenLayout& layout, float x, float y) {
+  if (const auto& p = layout.amount_picker;
+      p && hit_amount_picker(p->frame, p->number_field, p->confirm, x, y).kind != PickerHit::Kind::Outside)
+    return true;
+  if (const auto& m = layout.mute) {
+    if (hit_mute_dialog(m->frame, mute_dialog_boxes(*m), x, y).kind != MuteDialogHit::Kind::Outside) return true;
+  }
+  if (const auto& u = layout.unmute;
+      u && hit_unmute_dialog(u->frame, u->reason_field, u->unmute, u->cancel, x, y) != UnmuteDialogHit::Outside)
+    return true;
+  return false;
+}
+
+ExamineTarget item_examine(const game::ItemDef* item, std::uint64_t count) {
+  static const game::ItemDef* const COINS = game::item_by_key("coins");
+  if (item != nullptr && item == COINS) return et::Coins{count};
+  return et::Item{item};
+}
+
+std::vector<MenuOption> pack_slot_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot,
+                                          const std::optional<std::pair<std::uint64_t, const game::ItemDef*>>& held) {
+  const game::ItemDef* item = stack_item(slots, slot);
+  if (item == nullptr) return {};
+  if (held && held->second != nullptr) {
+    if (held->first == slot) return {mo::Cancel{}};
+    return {mo::UseOn{3, slot, item, held->second, held->first}, mo::Cancel{}};
+  }
+  if (item->key == "landlords_commission")
+    return {mo::Read{item, slot}, mo::Destroy{item, slot}, mo::Examine{item_examine(item, stack_count(slots, slot))},
+            mo::Cancel{}};
+  std::vector<MenuOption> options;
+  if (item->food) options.push_back(mo::Eat{item, slot});
+  if (item->key == "return_scroll") options.push_back(mo::Break{item, slot});
+  if (item->equip != nullptr) options.push_back(mo::Wear{item, slot});
+  options.push_back(mo::UseItem{item, slot});
+  options.push_back(mo::Drop{item, slot});
+  options.push_back(mo::Examine{item_examine(item, stack_count(slots, slot))});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+std::vector<MenuOption> trade_offer_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
+  const game::ItemDef* item = stack_item(slots, slot);
+  if (item == nullptr) return {};
+  std::vector<MenuOption> options;
+  for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::Offer{item, slot, choice});
+  options.push_back(mo::OfferX{item, slot});
+  options.push_back(mo::Examine{item_examine(item, stack_count(slots, slot))});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+std::vector<MenuOption> sell_offer_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot,
+                                           const game::NpcDef* buyer) {
+  const game::ItemDef* item = stack_item(slots, slot);
+  if (item == nullptr) return {};
+  std::vector<MenuOption> options;
+  if (buyer != nullptr && game::npc_price(*buyer, *item)) {
+    for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::Offer{item, slot, choice});
+    options.push_back(mo::OfferX{item, slot});
+  }
+  options.push_back(mo::Examine{item_examine(item, stack_count(slots, slot))});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+std::vector<MenuOption> deposit_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
+  const game::ItemDef* item = stack_item(slots, slot);
+  if (item == nullptr) return {};
+  return {mo::DepositN{item, slot, 1},  mo::DepositN{item, slot, 5},
+          mo::DepositN{item, slot, 10}, mo::DepositX{item, slot},
+          mo::DepositN{item, slot, ALL_OF_IT}, mo::Examine{item_examine(item, stack_count(slots, slot))},
+          mo::Cancel{}};
+}
+
+std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t part, bool bank_open) {
+  if (part >= worn.size() || worn[part] == nullptr) return {};
+  const game::ItemDef* item = worn[part];
+  std::vector<MenuOption> options;
+  if (bank_open) options.push_back(mo::Deposit{item, part});
+  options.push_back(mo::RemoveWorn{item, part});
+  options.push_back(mo::Examine{item_examine(item, 1)});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64_t count) {
+  if (item == nullptr) return {};
+  std::vector<MenuOption> options{mo::Withdraw{item, 1}, mo::Withdraw{item, 5}, mo::Withdraw{item, 10},
+                                  mo::WithdrawX{item}, mo::Withdraw{item, ALL_OF_IT}};
+  if (item->equip != nullptr) options.push_back(mo::WearFromBank{item});
+  options.push_back(mo::Examine{item_examine(item, count)});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+std::vector<MenuOption> friend_row_options(const Friend& entry) {
+  std::vector<MenuOption> options;
+  if (entry.state != FriendState::Pending) options.push_back(mo::Message{entry.name});
+  options.push_back(mo::RemoveFriend{entry.name});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+std::vector<MenuOption> own_offer_options(const game::ItemDef* item) {
+  if (item == nullptr) return {};
+  std::vector<MenuOption> options;
+  for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::RemoveOffer{item, choice});
+  options.push_back(mo::RemoveOfferX{item});
+  options.push_back(mo::Examine{item_examine(item, 1)});
+  options.push_back(mo::Cancel{});
+  return options;
+}
+
+WornItemList current_worn_items(const SessionState& state) {
+  if (const std::optional<InventoryView> view = current_view_copy(state)) return view->worn.worn;
+  return {};
+}
+
+std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint64_t tab, std::uint64_t index) {
+  const std::optional<BankContents> contents = bank_tab_contents(state);
+  if (!contents || tab >= contents->blocks.size() || index >= contents->blocks[tab].size()) return std::nullopt;
+  return contents->blocks[tab][index];
+}
+
+std::uint8_t worn_slot_at(const ScreenRegions& regions, float x, float y) {
+  if (regions.side_tab != 1) return NO_EQUIPMENT_SLOT;
+  const shapes::Rect& side = regions.side_panel;
+  return hit_equipment_slots(layout_equipment(side.x, side.y, side.w), x, y);
+}
+
+std::optional<ContextMenu> place_context_menu(std::vector<MenuEntry> rows, const shapes::Rect& area, float x, float y) {
+  if (rows.empty()) return std::nullopt;
+  float widest = 0;
+  for (const MenuEntry& row : rows) widest = std::max(widest, row_width(row.label));
+  ContextMenu menu;
+  menu.width = std::max(140.0f, 20.0f + widest);
+  menu.height = 22.0f * static_cast<float>(rows.size()) + 30.0f;
+  menu.x = std::round(clamp_low_first(x - menu.width / 2, area.x, area.x + area.w - menu.width));
+  menu.y = std::round(clamp_low_first(y - 8, area.y, area.y + area.h - menu.height));
+  menu.rows = std::move(rows);
+  return menu;
+}
+
+std::optional<ContextMenu> open_context_menu(const SessionState& state, const ScreenRegions& regions,
+                                             const ScreenLayout& layout, const shapes::Rect& area,
+                                             std::optional<game::Tile> tile, float x, float y) {
+  if (!state.world || !is_playing_in_world(state)) return std::nullopt;
+  if (modal_dialog_has_pointer(layout, x, y)) return std::nullopt;
+  const WorldMirror& mirror = *state.world;
+
+  std::vector<MenuOption> options = window_options(state, layout, x, y);
+  if (options.empty()) {
+    for (const OpenPanel& panel : open_panel_frames(layout))
+      if (over_panel(panel.frame, x, y)) return std::nullopt;
+    if (tile) {
+      options = menu_options_at(state, *tile);
+    } else {
+      // A log line naming a player has rows of its own; other lines let the
+      // side panel answer.
+      const bool dialogue_open = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
+      if (const std::optional<std::size_t> line = dialogue_open ? std::nullopt : log_line_at(state, regions, {x, y})) {
+        std::vector<MenuEntry> rows = player_menu_rows(state.log.lines[*line], state.friends, mirror.header.own_name);
+        if (!rows.empty()) return place_context_menu(std::move(rows), area, x, y);
+      }
+      options = side_options(state, regions, x, y);
+    }
+  }
+  return place_context_menu(options_to_rows(mirror, options), area, x, y);
+}
+
+}  // namespace dm::client

@@ -1,0 +1,69 @@
+#pragma once
+// The right-click menu opened at the pointer: the rows of what lies under
+// it and the box, kept inside the screen area; and the option lists of the
+// items the panels show, empty where a slot holds nothing.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/menu/context_menu.hpp"
+#include "client/screen/menu/menu_option.hpp"
+#include "client/screen/frame/screen_regions.hpp"
+#include "client/session/player_name.hpp"
+#include "client/session/session_state.hpp"
+#include "game/content/defs.hpp"
+#include "game/state/map.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+using PackSlots = std::span<const std::optional<game::ItemStack>>;
+using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
+
+// None when nothing under the pointer offers an option, the session is not
+// playing, or a modal dialog or a panel's body has the pointer.
+[[nodiscard]] std::optional<ContextMenu> open_context_menu(const SessionState& state, const ScreenRegions& regions,
+                                                           const ScreenLayout& layout, const shapes::Rect& area,
+                                                           std::optional<game::Tile> tile, float x, float y);
+
+// Whether an open amount picker, mute or unmute dialog has the point on it.
+[[nodiscard]] bool modal_dialog_has_pointer(const ScreenLayout& layout, float x, float y);
+
+// The box for the rows at the pointer: at least 140 wide, 22 a row and 30
+// more high, centred on x and 8 above y, kept inside the area; a box larger
+// than the area sits at its left or top edge. None without rows.
+[[nodiscard]] std::optional<ContextMenu> place_context_menu(std::vector<MenuEntry> rows, const shapes::Rect& area,
+                                                            float x, float y);
+
+// What an item's Examine names: coins by the pile's count, else the item.
+[[nodiscard]] ExamineTarget item_examine(const game::ItemDef* item, std::uint64_t count);
+
+// A pack slot with no trade, sell or bank window open; `held` is the item
+// held for use with its slot.
+[[nodiscard]] std::vector<MenuOption> pack_slot_options(
+    PackSlots slots, std::uint64_t slot, const std::optional<std::pair<std::uint64_t, const game::ItemDef*>>& held);
+[[nodiscard]] std::vector<MenuOption> trade_offer_options(PackSlots slots, std::uint64_t slot);
+[[nodiscard]] std::vector<MenuOption> sell_offer_options(PackSlots slots, std::uint64_t slot, const game::NpcDef* buyer);
+[[nodiscard]] std::vector<MenuOption> deposit_options(PackSlots slots, std::uint64_t slot);
+[[nodiscard]] std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t part, bool bank_open);
+[[nodiscard]] std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64_t count);
+// A friend's row of the friends tab: Message unless the friend is still
+// pending, then RemoveFriend.
+[[nodiscard]] std::vector<MenuOption> friend_row_options(const Friend& entry);
+// An item of the player's own trade or sell offer.
+[[nodiscard]] std::vector<MenuOption> own_offer_options(const game::ItemDef* item);
+
+// The worn items of the current inventory view; nothing worn without one.
+[[nodiscard]] WornItemList current_worn_items(const SessionState& state);
+// The pile at a block and place of the bank's shown blocks.
+[[nodiscard]] std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint64_t tab,
+                                                          std::uint64_t index);
+// The equipment part whose slot holds the point while the side panel shows
+// the equipment, else 8.
+[[nodiscard]] std::uint8_t worn_slot_at(const ScreenRegions& regions, float x, float y);
+
+}  // namespace dm::client

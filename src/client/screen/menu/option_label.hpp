@@ -1,0 +1,83 @@
+#pragma once
+// How an option reads: its label (a verb, a name and, for a use on
+// something, a second name), the colour class of each name, the rows of a
+// menu and the text pieces a row is drawn from.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/screen/menu/menu_option.hpp"
+#include "client/session/mirror/world_mirror.hpp"
+#include "client/session/session_state.hpp"
+
+namespace dm::client {
+
+enum class ColourClass : std::uint8_t {
+  MonsterEven = 0,       // not above the player's combat level
+  MonsterAbove = 1,      // 1 to 4 levels above it
+  MonsterFarAbove = 2,   // 5 or more above it
+  Resource = 3,          // a resource node, a passage, a grave
+  Person = 4,
+  Item = 5,              // an item, coins
+  Place = 6,             // a station, a decor piece
+  Player = 7,
+  Plain = 8,             // verbs and separators
+};
+
+// The colour the context menu draws a piece of the class in (alpha 255).
+[[nodiscard]] std::array<std::uint8_t, 4> colour_class_rgba(ColourClass c);
+
+struct OptionLabel {
+  std::optional<std::string> name;
+  ColourClass name_class = ColourClass::Plain;
+  std::optional<std::string> second;  // only for a use on something
+  ColourClass second_class = ColourClass::Plain;
+  std::string_view verb;  // a static text
+  friend bool operator==(const OptionLabel&, const OptionLabel&) = default;
+};
+
+// One row of a menu.
+struct MenuEntry {
+  MenuOption option;
+  OptionLabel label;
+  friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// A piece of a row's text; it borrows its text from the label it was made of.
+struct TextPiece {
+  std::string_view text;
+  ColourClass colour = ColourClass::Plain;
+  friend bool operator==(const TextPiece&, const TextPiece&) = default;
+};
+
+// The player's combat level from the mirror's experience entries.
+[[nodiscard]] std::uint8_t combat_level(const WorldMirror& mirror);
+
+// The label of an option, its targets looked up in the mirror; a target the
+// mirror no longer lists gets a default name.
+[[nodiscard]] OptionLabel option_label(const WorldMirror& mirror, const MenuOption& option);
+[[nodiscard]] OptionLabel player_option_label(const PlayerName& name, std::string_view verb);
+// The name and class of what an Examine names; monsters are coloured by
+// their level against the player's combat level.
+[[nodiscard]] OptionLabel target_label(std::uint8_t combat, std::string_view verb, const ExamineTarget& target);
+
+[[nodiscard]] std::vector<MenuEntry> options_to_rows(const WorldMirror& mirror, const std::vector<MenuOption>& options);
+
+// The verb, then " " and the name, then " → " and the second text.
+[[nodiscard]] std::vector<TextPiece> menu_entry_pieces(const OptionLabel& label);
+
+// The rows of the menu of a log line: a friend option for a named player's
+// line, the answer to a trade or duel request; none for anything else.
+[[nodiscard]] std::vector<MenuEntry> player_menu_rows(const LogLine& line, const std::vector<Friend>& friends,
+                                                      std::string_view own_name);
+
+// The option a friends list suggests for a name: none for the player's own
+// name, Message for a listed friend who is not pending, AddFriend for one
+// not listed.
+[[nodiscard]] std::optional<MenuOption> friend_option_for(const PlayerName& name, const std::vector<Friend>& friends,
+                                                          std::string_view own_name);
+
+}  // namespace dm::client

@@ -1,0 +1,64 @@
+#include "client/screen/trade/duel_timer.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/numeric.hpp"
+#include "client/screen/grave/grave.hpp"
+
+namespace dm::client {
+namespace {
+
+inline constexpr shapes::Colour AT_RISK{1, 0.419608f, 0.368627f, 1};
+
+}  // namespace
+
+std::uint64_t duel_seconds_left(std::uint64_t start_tick, double display_tick, double tick_seconds) {
+  double remaining = static_cast<double>(start_tick) - display_tick;
+  if (!(remaining > 0)) remaining = 0;  // passed, or no number
+  // The tick length as whole seconds and nanoseconds; a length that is no
+  // finite positive number counts as none.
+  double tick = 0;
+  if (std::isfinite(tick_seconds) && tick_seconds > 0) {
+    const double whole = std::floor(tick_seconds);
+    const double nanos = std::floor((tick_seconds - whole) * 1e9);
+    tick = whole + nanos / 1'000'000'000.0;
+  }
+  return base::saturate_cast<std::uint64_t>(std::ceil(remaining * tick));
+}
+
+std::optional<PendingDuel> pending_duel_timer(const SessionState& state) {
+  if (!state.duel_window || !state.duel_window->timer) return std::nullopt;
+  const DuelWindow& duel = *state.duel_window;
+  PendingDuel pending;
+  pending.name = duel.name;
+  pending.seconds_left = duel_seconds_left(duel.start_tick, state.display_tick, state.nominal_tick_interval);
+  pending.at_risk = duel.risk_mine != 0 && duel.risk_theirs != 0 ? 1 : 0;
+  return pending;
+}
+
+shapes::Point duel_timer_centre(float x, float y, float width, bool paces_done) {
+  const float row = y + (paces_done ? 54.0f : 15.0f);
+  return {x + width - 58.5f, row + 86};
+}
+
+std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, float x, float y, float width,
+                                            bool paces_done, float pointer_x, float pointer_y) {
+  if (!duel) return std::nullopt;
+  const shapes::Point c = duel_timer_centre(x, y, width, paces_done);
+  const double dx = static_cast<double>(pointer_x) - c.x, dy = static_cast<double>(pointer_y) - c.y;
+  if (!(dx * dx + dy * dy <= 17.0 * 17.0)) return std::nullopt;
+  return duel;
+}
+
+std::vector<TooltipLine> duel_timer_tooltip(const PendingDuel& duel) {
+  std::vector<TooltipLine> lines{
+      {fmt::format("Duel with {}", duel.name), tooltip_colour::WHITE},
+      {fmt::format("{}:{:02} left", duel.seconds_left / 60, duel.seconds_left % 60), tooltip_colour::GREY}};
+  if (duel.at_risk != 0) lines.push_back({"Items at risk", AT_RISK});
+  return lines;
+}
+
+}  // namespace dm::client

@@ -1,0 +1,255 @@
+#include "client/screen/trade/window_clicks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "client/session/motion/item_moves.hpp"
+#include "client/screen/trade/offers.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/session/motion/pending_current_bank_view.hpp"
+#include "client/session/trade_window.hpp"
+#include "client/text/amount.hpp"
+#include "client/screen/amount/amount_prompt.hpp"
+#include "game/sale.hpp"
+#include "game/state/inventory.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace ia = protocol::item_action;
+
+constexpr float TRADE_ACCEPT_DELAY = 1.2f;
+constexpr std::uint64_t ALL_OF_A_PILE = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint8_t LOOT_AMOUNT_PROMPT = 7;
+
+void queue(SessionState& state, protocol::ItemAction action) { queue_item_action(state.item_actions, std::move(action)); }
+
+// The tab a deposit goes to: 0 while the search narrows the bank.
+std::uint64_t deposit_tab(const BankPanel& panel) { return panel.search.text.empty() ? panel.tab : 0; }
+
+// The sell window's offer is kept twice, as drawn and as the item rules
+// clamp it; both change together.
+template <class Change>
+void change_sell_offer(SessionState& state, Change change) {
+  if (state.npc_trade_panel) change(state.npc_trade_panel->rows);
+  if (state.sell_window) change(*state.sell_window);
+}
+
+void drop_one_of(SessionState& state, const game::ItemDef* item) {
+  change_sell_offer(state, [item](auto& entries) {
+    for (auto& entry : entries)
+      if (entry.item == item && entry.count > 0) entry.count -= 1;
+    std::erase_if(entries, [](const auto& entry) { return entry.count == 0; });
+  });
+}
+
+// The item held for use goes when its slot no longer holds it.
+void check_held_item(SessionState& state) {
+  const auto& held = state.selected_pack_slot;
+  if (!held) return;
+  const std::optional<InventoryView> view = current_view_copy(state);
+  const bool holds = view && held->first < view->slots.size() && view->slots[held->first] &&
+                     view->slots[held->first]->item == held->second;
+  if (!holds) state.selected_pack_slot.reset();
+}
+
+bool trade_step_pending(const SessionState& state) {
+  return std::any_of(state.item_actions.sent.begin(), state.item_actions.sent.end(),
+                     [](const protocol::ItemAction& a) { return std::holds_alternative<ia::TradeStep>(a); });
+}
+
+void click_loot_pile(SessionState& state, std::uint64_t index) {
+  if (index >= state.loot_chest.size()) return;
+  const game::ItemDef* item = state.loot_chest[index].item;
+  if (state.bank_click_amount == 3) {
+    if (!state.bank_panel) return;
+    const auto first = std::find_if(state.loot_chest.begin(), state.loot_chest.end(),
+                                    [item](const game::ItemStack& pile) { return pile.item == item; });
+    open_amount_prompt(state, LOOT_AMOUNT_PROMPT, item, first->count);
+    return;
+  }
+  std::uint64_t amount = 0;
+  switch (state.bank_click_amount) {
+    case 0: amount = 1; break;
+    case 1: amount = 5; break;
+    case 2: amount = 10; break;
+    case 4: amount = ALL_OF_A_PILE; break;
+    default: return;
+  }
+  if (!state.bank_panel || !is_playing_in_world(state)) return;
+  queue(state, ia::PickStep{protocol::pick_step::Pile{item, amount}});
+}
+
+}  // namespace
+
+void close_trade_window(SessionState& state) {
+  if (!state.current_trade_offer && !state.trade_window && !state.pending_trade_opening.due) return;
+  state.current_trade_offer.reset();
+  release_trade_window(state);
+  if (is_playing_in_world(state)) queue(state, ia::TradeStep{protocol::trade_step::Close{}});
+}
+
+void close_duel_window(SessionState& state) {
+  if (!state.duel_window || state.duel_window->timer) return;
+  state.duel_window.reset();
+  if (is_playing_in_world(state)) queue(state, ia::DuelStep{protocol::duel_step::Close{}});
+}
+
+void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
+  using T = SellHit::Tag;
+  switch (hit.tag) {
+    case T::Close:
+      state.npc_trade_panel.reset();
+      state.sell_window.reset();
+      end_prompt_without_window(state);
+      return;
+    case T::Row: {
+      if (!state.npc_trade_panel) return;
+      const std::vector<PricedPile> rows = sell_prices(*state.npc_trade_panel);
+      if (row < rows.size()) drop_one_of(state, rows[row].item);
+      return;
+    }
+    case T::Sell: sell_offered_items(state); return;
+    case T::Clear:
+      change_sell_offer(state, [](auto& entries) { entries.clear(); });
+      return;
+    default: return;
+  }
+}
+
+void sell_offered_items(SessionState& state) {
+  if (!is_playing_in_world(state) || !state.npc_trade_panel) return;
+  const std::vector<game::ItemStack> piles = sellable_piles(*state.npc_trade_panel);
+  const std::optional<InventoryView> view = current_view_copy(state);
+  if (!view) return;
+  std::vector<game::ItemStack> slots;
+  slots.reserve(view->slots.size());
+  for (const auto& slot : view->slots) slots.push_back(slot ? *slot : game::ItemStack{});
+  const std::vector<std::uint64_t> covered = game::covered_counts(piles, slots);
+  std::vector<game::SoldStack> sold;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].item != nullptr && covered[i] > 0) sold.push_back({i, slots[i].item, covered[i]});
+  if (sold.empty()) return;
+  const std::uint64_t person = state.npc_trade_panel->npc;
+  change_sell_offer(state, [](auto& entries) { entries.clear(); });
+  state.amount_prompt = AmountPrompt{};
+  queue(state, ia::Sell{person, std::move(sold)});
+  check_held_item(state);
+}
+
+void click_trade_window(SessionState& state, TradeHit hit, std::uint64_t row) {
+  using T = TradeHit::Tag;
+  switch (hit.tag) {
+    case T::Close:
+    case T::Decline: close_trade_window(state); return;
+    case T::MyItem: {
+      const std::optional<protocol::TradeOffer> rows = offer_rows(state);
+      if (rows && row < rows->your_offer.size()) take_from_window(state, rows->your_offer[row].item, 1);
+      return;
+    }
+    case T::Accept: accept_trade(state); return;
+    default: return;
+  }
+}
+
+void accept_trade(SessionState& state) {
+  if (!is_playing_in_world(state) || trade_step_pending(state)) return;
+  if (!state.current_trade_offer || state.current_trade_offer->you_accepted) return;
+  const float delay = state.trade_window ? state.trade_window->change_countdown : 0.0f;
+  // A delay that is no number counts as run out, as the clamp reads it.
+  if (std::clamp(delay / TRADE_ACCEPT_DELAY, 0.0f, 1.0f) > 0.0f) return;
+  queue(state, ia::TradeStep{protocol::trade_step::Accept{state.current_trade_offer->trade_number}});
+}
+
+void click_duel_window(SessionState& state, DuelHit hit) {
+  using T = DuelHit::Tag;
+  switch (hit.tag) {
+    case T::Close:
+    case T::Decline: close_duel_window(state); return;
+    case T::RiskToggle:
+      if (!state.duel_window || state.duel_window->timer || !is_playing_in_world(state)) return;
+      queue(state, ia::DuelStep{protocol::duel_step::AtRisk{state.duel_window->risk_mine == 0}});
+      return;
+    case T::Accept: {
+      // Unlike the trade's, this accept does not wait for queued steps: the
+      // revision it carries tells the server which terms were agreed to.
+      const std::optional<DuelWindow>& duel = state.duel_window;
+      if (!duel || duel->timer || duel->accepted_mine != 0 || !(duel->accept_countdown <= 0.0f) ||
+          !is_playing_in_world(state))
+        return;
+      queue(state, ia::DuelStep{protocol::duel_step::Accept{duel->revision}});
+      return;
+    }
+    default: return;
+  }
+}
+
+void click_bank_panel(SessionState& state, BankHit hit) {
+  using T = BankHit::Tag;
+  BankPanel* panel = state.bank_panel ? &*state.bank_panel : nullptr;
+  switch (hit.tag) {
+    case T::Close:
+      state.bank_panel.reset();
+      end_prompt_without_window(state);
+      return;
+    case T::Tab: {
+      const std::optional<BankView> view = current_bank_view(state);
+      if (panel == nullptr || !view || hit.index >= view->tabs.size()) return;
+      panel->tab = hit.index;
+      panel->loot_view = 0;
+      panel->search.text.clear();
+      panel->search.caret = 0;
+      panel->search_focus = 0;
+      panel->scroll = 0.0f;
+      return;
+    }
+    case T::Quantity: state.bank_click_amount = hit.choice; return;
+    case T::DepositInventory:
+      if (panel != nullptr) move_bank_pile(state, ia::BankMove{game::bank_move::DepositPack{deposit_tab(*panel)}});
+      return;
+    case T::DepositWorn:
+      if (panel != nullptr) move_bank_pile(state, ia::BankMove{game::bank_move::DepositWorn{deposit_tab(*panel)}});
+      return;
+    case T::LootChest:
+      if (panel == nullptr) return;
+      panel->loot_view = panel->loot_view == 0 ? 1 : 0;
+      if (panel->loot_view != 0) panel->scroll = 0.0f;
+      return;
+    case T::BankAll:
+      if (state.loot_chest.empty() || panel == nullptr || !is_playing_in_world(state)) return;
+      queue(state, ia::PickStep{protocol::pick_step::Kind1{}});
+      return;
+    case T::LootPile: click_loot_pile(state, hit.position); return;
+    default: return;
+  }
+}
+
+void fill_amount_from_bank(SessionState& state, const game::ItemDef* item, std::uint8_t prompt_kind,
+                           std::uint64_t value) {
+  if (item == nullptr || !state.bank_panel) return;
+  const std::optional<BankView> view = current_bank_view(state);
+  if (!view) return;
+  std::uint64_t count = 0;
+  for (const auto& tab : view->tabs) {
+    const auto pile = std::find_if(tab.begin(), tab.end(), [item](const game::ItemStack& s) { return s.item == item; });
+    if (pile != tab.end()) {
+      count = pile->count;
+      break;
+    }
+  }
+  if (count == 0) return;
+  open_amount_prompt(state, prompt_kind, item, count, value);
+}
+
+void set_amount_text(TextInput& field, std::uint64_t n) {
+  field.text.clear();
+  field.caret = 0;
+  for (const char digit : std::to_string(n)) edit_text_input(field, static_cast<std::uint32_t>(digit));
+  field.flag = 1;  // written by the program: the first amount typed replaces it
+}
+
+}  // namespace dm::client

@@ -1,0 +1,346 @@
+#include "client/screen/trade/windows_layout.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "base/numeric.hpp"
+#include "client/text/amount.hpp"
+#include "client/art/text.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "client/screen/grave/grave.hpp"
+#include "client/widgets/button.hpp"
+#include "game/content/catalog.hpp"
+#include "game/content/registry.hpp"
+#include "game/state/inventory.hpp"
+#include "shapes/strokes.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace colour = tooltip_colour;
+inline constexpr shapes::Colour ACCEPTED_GREEN{0.52549f, 0.772549f, 0.415686f, 1};
+
+bool in_band(float v, float from, float to) { return from <= v && v <= to; }
+
+void draw_lines(std::vector<TooltipLine> lines, float x, float y) {
+  if (lines.empty()) return;
+  draw_tooltip(lines, x, y);
+  drop_tooltip(lines);
+}
+
+// A price that can divide: present with a non-zero `per`. A zero `per`
+// would divide by zero, so such an item counts as not bought at all.
+std::optional<game::Price> usable_price(const game::NpcDef* buyer, const game::ItemDef* item) {
+  if (buyer == nullptr || item == nullptr) return std::nullopt;
+  std::optional<game::Price> price = game::npc_price(*buyer, *item);
+  if (!price || price->per == 0) return std::nullopt;
+  return price;
+}
+
+// My offer limited to what the pack holds, bound items left out, equal
+// items merged.
+game::Offer clipped_offer(const std::vector<game::ItemStack>& mine, const game::Inventory& pack) {
+  game::Offer clipped;
+  for (const game::ItemStack& pile : mine) {
+    if (pile.item == nullptr || pile.item->bound) continue;
+    auto line = std::find_if(clipped.begin(), clipped.end(), [&](const game::OfferLine& l) { return l.item == pile.item; });
+    const std::uint64_t held = game::held_count(pack, *pile.item);
+    const std::uint64_t already = line == clipped.end() ? 0 : line->count;
+    const std::uint64_t take = std::min(pile.count, base::saturating_sub(held, already));
+    if (take == 0) continue;
+    if (line == clipped.end())
+      clipped.push_back({pile.item, take});
+    else
+      line->count = base::saturating_add(line->count, take);
+  }
+  return clipped;
+}
+
+}  // namespace
+
+// ---- hit tests ----
+
+shapes::Rect trade_cell(const shapes::Rect& grid, std::uint64_t i) {
+  return {grid.x + static_cast<float>(i % 4) * 48, grid.y + static_cast<float>(i / 4) * 48, 44, 44};
+}
+
+shapes::Rect duel_gear_slot(const DuelLayout& layout, float c, std::uint64_t k) {
+  return {c + 38.0f * static_cast<float>(k), layout.frame.rect.y + 76, 34, 34};
+}
+
+shapes::Rect duel_pack_cell(const DuelLayout& layout, float c, std::uint64_t i) {
+  return {c + static_cast<float>(i % 8) * 38, layout.frame.rect.y + 124 + static_cast<float>(i / 8) * 38, 34, 34};
+}
+
+TradeHit hit_trade_window(const TradeLayout& layout, float x, float y) {
+  using Tag = TradeHit::Tag;
+  const PanelFrame& f = layout.frame;
+  if (!over_panel(f, x, y)) return {};
+  if (point_in_rect(f.close, x, y)) return {Tag::Close};
+  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (point_in_rect(layout.accept, x, y)) return {Tag::Accept};
+  if (point_in_rect(layout.decline, x, y)) return {Tag::Decline};
+  for (std::uint64_t i = 0; i < layout.my_cells; ++i)
+    if (point_in_rect(trade_cell(layout.grids.own, i), x, y)) return {Tag::MyItem, i};
+  for (std::uint64_t i = 0; i < layout.their_cells; ++i)
+    if (point_in_rect(trade_cell(layout.grids.other, i), x, y)) return {Tag::TheirItem, i};
+  return {Tag::Inside};
+}
+
+SellHit hit_sell_window(const SellLayout& layout, float x, float y) {
+  using Tag = SellHit::Tag;
+  const PanelFrame& f = layout.frame;
+  if (!over_panel(f, x, y)) return {};
+  if (point_in_rect(f.close, x, y)) return {Tag::Close};
+  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (point_in_rect(layout.sell, x, y)) return {Tag::Sell};
+  if (point_in_rect(layout.clear, x, y)) return {Tag::Clear};
+  const shapes::Rect& inner = f.rect;
+  if (!in_band(x, inner.x + 8, inner.x + inner.w - 8)) return {Tag::Inside};
+  for (std::uint64_t i = 0; i < layout.rows; ++i) {
+    const float top = inner.y + 52 + 42.0f * static_cast<float>(i);
+    if (in_band(y, top, top + 42)) return {Tag::Row, i};
+  }
+  return {Tag::Inside};
+}
+
+DuelHit hit_duel_window(const DuelLayout& layout, float x, float y) {
+  using Tag = DuelHit::Tag;
+  const PanelFrame& f = layout.frame;
+  if (!over_panel(f, x, y)) return {};
+  if (point_in_rect(f.close, x, y)) return {Tag::Close};
+  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (point_in_rect(layout.accept, x, y)) return {Tag::Accept};
+  if (point_in_rect(layout.decline, x, y)) return {Tag::Decline};
+  // The toggle answers for its label too.
+  const shapes::Rect& r = layout.risk;
+  if (in_band(x, r.x, f.rect.x + 316) && in_band(y, r.y, r.y + r.h)) return {Tag::RiskToggle};
+  const std::array<float, 2> columns{f.rect.x + 16, f.rect.x + 340};
+  for (std::size_t side = 0; side < columns.size(); ++side) {
+    const std::uint8_t mine = side == 0 ? 1 : 0;
+    for (std::uint64_t k = 0; k < DUEL_GEAR_SLOTS; ++k)
+      if (point_in_rect(duel_gear_slot(layout, columns[side], k), x, y)) return {Tag::Cell, mine, 1, k};
+    for (std::uint64_t i = 0; i < DUEL_PACK_CELLS; ++i)
+      if (point_in_rect(duel_pack_cell(layout, columns[side], i), x, y)) return {Tag::Cell, mine, 0, i};
+  }
+  return {Tag::Inside};
+}
+
+// ---- the offers ----
+
+protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer) { return offer; }
+
+std::optional<protocol::TradeOffer> offer_rows(const SessionState& state) {
+  if (!state.current_trade_offer) return std::nullopt;
+  protocol::TradeOffer copy = clone_offer(*state.current_trade_offer);
+  game::Inventory pack;
+  if (std::optional<InventoryView> view = current_view_copy(state)) pack = std::move(view->slots);
+
+  for (const protocol::ItemAction& action : state.item_actions.sent) {
+    const auto* queued = std::get_if<protocol::item_action::TradeStep>(&action);
+    if (queued == nullptr) continue;
+    game::Offer clipped = clipped_offer(copy.your_offer, pack);
+    bool changed = false;
+    if (const auto* add = std::get_if<protocol::trade_step::Offer>(&queued->step)) {
+      changed = add->item != nullptr && game::add_to_offer(clipped, pack, add->count, *add->item).has_value();
+    } else if (const auto* remove = std::get_if<protocol::trade_step::RemoveOffer>(&queued->step)) {
+      auto line = std::find_if(clipped.begin(), clipped.end(),
+                               [&](const game::OfferLine& l) { return l.item == remove->item; });
+      if (line != clipped.end()) {
+        const std::uint64_t taken = std::min(remove->count, line->count);
+        line->count -= taken;
+        if (line->count == 0) clipped.erase(line);
+        changed = taken > 0;
+      }
+    } else if (const auto* accept = std::get_if<protocol::trade_step::Accept>(&queued->step)) {
+      if (accept->trade_number == copy.trade_number) copy.you_accepted = true;
+    }
+    if (!changed) continue;
+    copy.your_offer.clear();
+    for (const game::OfferLine& line : clipped) copy.your_offer.push_back({line.item, line.count});
+    copy.trade_number += 1;  // wraps as the revision's u32 does
+    copy.you_accepted = false;
+    copy.they_accepted = false;
+  }
+  return copy;
+}
+
+std::vector<OfferChange> offer_changes(std::span<const TradeChange> changes) {
+  std::vector<OfferChange> out;
+  out.reserve(changes.size());
+  for (const TradeChange& c : changes) {
+    const OfferChange::Tag tag =
+        c.tag == TradeChange::Tag::Removed ? OfferChange::Tag::TakenOut : OfferChange::Tag::Changed;
+    out.push_back({tag, c.item, c.count});
+  }
+  return out;
+}
+
+std::vector<OfferLine> offer_lines(const protocol::TradeOffer& offer, std::span<const OfferChange> changes,
+                                   std::span<const game::ItemStack> previous) {
+  std::vector<OfferLine> lines;
+  lines.reserve(offer.their_offer.size());
+  for (const game::ItemStack& pile : offer.their_offer) {
+    OfferLine line{pile.item, pile.count};
+    for (const OfferChange& c : changes) {
+      if (c.tag == OfferChange::Tag::None || c.item != pile.item) continue;
+      line.change = c.tag;
+      line.change_count = c.count;
+      break;
+    }
+    lines.push_back(line);
+  }
+  // Each item taken out goes back at its place in the previous order.
+  struct TakenOut {
+    std::size_t position;
+    OfferLine line;
+  };
+  std::vector<TakenOut> taken;
+  for (const OfferChange& c : changes) {
+    if (c.tag != OfferChange::Tag::TakenOut) continue;
+    auto was = std::find_if(previous.begin(), previous.end(), [&](const game::ItemStack& p) { return p.item == c.item; });
+    const std::size_t position = was == previous.end() ? std::numeric_limits<std::size_t>::max()
+                                                       : static_cast<std::size_t>(was - previous.begin());
+    taken.push_back({position, {c.item, c.count, OfferChange::Tag::TakenOut, c.count}});
+  }
+  std::stable_sort(taken.begin(), taken.end(), [](const TakenOut& a, const TakenOut& b) { return a.position < b.position; });
+  for (const TakenOut& t : taken) {
+    const std::size_t at = std::min(t.position, lines.size());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), t.line);
+  }
+  return lines;
+}
+
+std::vector<PricedPile> sell_prices(const NpcTradePanel& offer) {
+  std::vector<PricedPile> rows;
+  rows.reserve(offer.rows.size());
+  for (const NpcTradeRow& pile : offer.rows) {
+    std::uint64_t price = 0;
+    if (const auto p = usable_price(offer.buyer, pile.item)) price = base::saturating_mul(p->coins, pile.count / p->per);
+    rows.push_back({pile.item, pile.count, price});
+  }
+  return rows;
+}
+
+std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item) {
+  const auto p = usable_price(&buyer, &item);
+  if (!p) return std::nullopt;
+  if (p->per == 1) return TooltipLine{fmt::format("{} pays {} each", buyer.name, coins_text(p->coins)), colour::GOLD};
+  return TooltipLine{fmt::format("{} pays {} for {}", buyer.name, coins_text(p->coins), p->per), colour::GOLD};
+}
+
+std::vector<game::ItemStack> sellable_piles(const NpcTradePanel& offer) {
+  std::vector<game::ItemStack> piles;
+  for (const NpcTradeRow& row : offer.rows) {
+    if (row.item == nullptr) continue;
+    const auto p = usable_price(offer.buyer, row.item);
+    const std::uint64_t unsold = p ? row.count % p->per : row.count;
+    const std::uint64_t kept = base::saturating_sub(row.count, unsold);
+    if (kept > 0) piles.push_back({row.item, kept});
+  }
+  return piles;
+}
+
+void draw_accept_state(const shapes::Rect& box, std::string_view text, bool accepted) {
+  if (!accepted) {
+    draw_text_in_box(box, "Not accepted yet", {colour::DIM, 13, 0}, TextAlign::Left);
+    return;
+  }
+  const float b = box.y + text_line_metrics(13, false).ascent;
+  const std::array<shapes::Point, 3> tick{{{box.x, b - 6}, {box.x + 3.5f, b - 2.5f}, {box.x + 10, b - 10}}};
+  shapes::stroke_polyline(tick, 2.4f, ACCEPTED_GREEN);
+  draw_text_in_box({box.x + 16, box.y, box.w - 16, box.h}, text, {ACCEPTED_GREEN, 13, 1}, TextAlign::Left);
+}
+
+// ---- tooltips ----
+
+std::vector<TooltipLine> trade_tooltip_lines(const TradeLayout& layout, const SessionState& state, float x, float y) {
+  using Tag = TradeHit::Tag;
+  if (!state.current_trade_offer) return {};
+  const std::optional<protocol::TradeOffer> rows = offer_rows(state);
+  if (!rows) return {};
+  const TradeHit hit = hit_trade_window(layout, x, y);
+  std::vector<TooltipLine> lines;
+  if (hit.tag == Tag::MyItem) {
+    if (hit.index >= rows->your_offer.size()) return {};
+    const game::ItemStack& pile = rows->your_offer[hit.index];
+    if (pile.item == nullptr) return {};
+    lines = item_tooltip_lines(*pile.item, pile.count);
+    lines.push_back({"Click: remove 1 \u00b7 Right-click: more", colour::GREY});
+  } else if (hit.tag == Tag::TheirItem) {
+    std::vector<OfferChange> changes;
+    std::span<const game::ItemStack> previous;
+    if (state.trade_window) {
+      changes = offer_changes(state.trade_window->changes);
+      previous = state.trade_window->previous;
+    }
+    const std::vector<OfferLine> theirs = offer_lines(*state.current_trade_offer, changes, previous);
+    if (hit.index >= theirs.size()) return {};
+    const OfferLine& line = theirs[hit.index];
+    if (line.item == nullptr) return {};
+    lines = item_tooltip_lines(*line.item, line.count);
+    if (line.change == OfferChange::Tag::TakenOut) {
+      lines.push_back({"taken out", colour::WARNING});
+    } else if (line.change == OfferChange::Tag::Changed) {
+      const std::string was = line.item == &game::items::coins
+                                  ? coins_text(line.change_count)
+                                  : fmt::format("{} \u00d7 {}", format_thousands(line.change_count), line.item->name);
+      lines.push_back({fmt::format("was {}", was), colour::WARNING});
+    }
+    lines.push_back({"Right-click: examine", colour::GREY});
+  }
+  return lines;
+}
+
+std::vector<TooltipLine> sell_tooltip_lines(const SellLayout& layout, const SessionState& state, float x, float y) {
+  if (!state.npc_trade_panel) return {};
+  const SellHit hit = hit_sell_window(layout, x, y);
+  if (hit.tag != SellHit::Tag::Row) return {};
+  const std::vector<PricedPile> rows = sell_prices(*state.npc_trade_panel);
+  if (hit.index >= rows.size() || rows[hit.index].item == nullptr) return {};
+  const PricedPile& row = rows[hit.index];
+  std::vector<TooltipLine> lines{
+      {fmt::format("{} \u00d7 {}", row.item->name, format_thousands(row.count)), colour::WHITE}};
+  if (const game::NpcDef* buyer = state.npc_trade_panel->buyer)
+    if (auto price = sell_price_text(*buyer, *row.item)) lines.push_back(std::move(*price));
+  lines.push_back({"Click: remove 1 \u00b7 Right-click: more", colour::GREY});
+  return lines;
+}
+
+std::vector<TooltipLine> duel_tooltip_lines(const DuelLayout& layout, const SessionState& state, float x, float y) {
+  if (!state.duel_window || state.duel_window->timer) return {};
+  const DuelHit hit = hit_duel_window(layout, x, y);
+  if (hit.tag != DuelHit::Tag::Cell) return {};
+  std::optional<game::ItemStack> pile;
+  if (hit.mine != 0) {
+    const std::optional<InventoryView> view = current_view_copy(state);
+    if (!view) return {};
+    if (hit.gear != 0) {
+      if (hit.index < game::EQUIP_PART_COUNT && view->worn.worn[hit.index] != nullptr)
+        pile = game::ItemStack{view->worn.worn[hit.index], hit.index == game::AMMO_SLOT ? view->worn.ammo_count : 1};
+    } else if (hit.index < view->slots.size()) {
+      pile = view->slots[hit.index];
+    }
+  } else if (const auto& stake = state.duel_window->their_stake) {
+    const std::vector<game::ItemStack>& list = hit.gear != 0 ? stake->worn : stake->pack;
+    if (hit.index < list.size()) pile = list[hit.index];
+  }
+  if (!pile || pile->item == nullptr) return {};
+  return item_tooltip_lines(*pile->item, pile->count);
+}
+
+void trade_tooltip(const TradeLayout& layout, const SessionState& state, float x, float y) {
+  draw_lines(trade_tooltip_lines(layout, state, x, y), x, y);
+}
+void sell_tooltip(const SellLayout& layout, const SessionState& state, float x, float y) {
+  draw_lines(sell_tooltip_lines(layout, state, x, y), x, y);
+}
+void duel_tooltip(const DuelLayout& layout, const SessionState& state, float x, float y) {
+  draw_lines(duel_tooltip_lines(layout, state, x, y), x, y);
+}
+
+}  // namespace dm::client

@@ -1,0 +1,197 @@
+#include "client/screen/amount/amount_prompt.hpp"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/input/frame_input.hpp"
+#include "client/screen/market/market_input.hpp"
+#include "client/screen/market/market_items.hpp"
+#include "game/content/catalog.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace ia = protocol::item_action;
+namespace bm = game::bank_move;
+namespace mr = protocol::market_request;
+using testing_market::U64_MAX;
+const game::ItemDef& ARROWS = game::items::bronze_arrows;
+using testing_market::COINS;
+
+struct AmountPrompts : ::testing::Test {
+  SessionState state = new_session_state();
+
+  AmountPrompts() {
+    state.phase = session_phase::Playing{};
+    state.world.emplace();
+    InventoryView view;
+    view.slots = game::Inventory(28);
+    view.slots[3] = game::ItemStack{&ARROWS, 1500};
+    view.bank = {{{&ARROWS, 40}, {&COINS, 10'000}}};
+    state.inventory_view.view = std::move(view);
+  }
+  void type(std::u32string_view text, std::vector<std::uint32_t> after = {}) {
+    std::vector<std::uint32_t> keys(text.begin(), text.end());
+    keys.insert(keys.end(), after.begin(), after.end());
+    type_into_amount_prompt(state, keys);
+  }
+  std::vector<protocol::ItemAction> actions() { return std::exchange(state.item_actions.to_send, {}); }
+  std::vector<protocol::MarketRequest> requests() { return std::exchange(state.market_requests, {}); }
+  void price_prompt_for(std::uint64_t price) {
+    state.market_panel.session.emplace();
+    protocol::MyOrder order;
+    order.id = 9;
+    order.side = protocol::OrderSide::Sell;
+    order.item = &ARROWS;
+    order.price = price;
+    order.quantity = 5;
+    order.left = 5;
+    order.extra = 7;
+    state.my_orders = {order};
+    ask_new_price(state, 9, 0);
+    requests();
+  }
+};
+
+TEST_F(AmountPrompts, EachKindCarriesOutItsAmount) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint64_t value;
+    std::vector<protocol::ItemAction> actions;
+    std::vector<protocol::MarketRequest> requests;
+  };
+  const Case cases[] = {
+      {0, 0, {ia::BankMove{bm::Withdraw{&ARROWS, 7, std::nullopt}}}, {}},
+      {1, 12, {ia::BankMove{bm::Withdraw{&ARROWS, 7, 12}}}, {}},
+      {2, 0, {}, {}},  // the offer operations act on the windows' own records
+      {3, 0, {}, {}},
+      {4, 0, {ia::BankMove{bm::Withdraw{&ARROWS, 7, std::nullopt}}}, {}},
+      {5, 0, {ia::BankMove{bm::Deposit{3, &ARROWS, 7, 0}}}, {}},
+      {6, 9, {}, {mr::Reprice{9, 7}, mr::ShowItem{std::nullopt}}},
+      {7, 0, {ia::PickStep{protocol::pick_step::Pile{&ARROWS, 7}}}, {}},
+  };
+  for (const Case& c : cases) {
+    state.bank_panel.emplace();
+    state.npc_trade_panel.emplace();
+    state.market_panel.session.emplace();
+    state.market_panel.session->search_focus = 1;
+    state.bank_panel->search_focus = 1;
+    open_amount_prompt(state, c.kind, &ARROWS, 100, c.value, c.kind == ORDER_PRICE_PROMPT ? 250 : 1);
+    EXPECT_EQ(state.bank_panel->search_focus, 0) << int{c.kind};
+    EXPECT_EQ(state.market_panel.session->search_focus, 0) << int{c.kind};
+    EXPECT_EQ(state.amount_prompt.text, c.kind == ORDER_PRICE_PROMPT ? "250" : "1") << int{c.kind};
+    type(U"7", {KEY_SUBMIT});
+    EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT) << int{c.kind};
+    EXPECT_EQ(actions(), c.actions) << int{c.kind};
+    EXPECT_EQ(requests(), c.requests) << int{c.kind};
+  }
+}
+
+TEST_F(AmountPrompts, TypingReplacesTheStartAndStopsAtSubmit) {
+  state.bank_panel.emplace();
+  open_amount_prompt(state, 5, &ARROWS, 1200);
+  type(U"2.5k", {KEY_SUBMIT, U'9', KEY_SUBMIT});
+  EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Deposit{3, &ARROWS, 1200, 0}}}));
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+
+  open_amount_prompt(state, 0, &ARROWS, 40);
+  type(U"x2");  // not an amount character: dropped, and the start stays pre-filled
+  EXPECT_EQ(state.amount_prompt.text, "2");
+  type(U"", {KEY_SUBMIT});
+  EXPECT_EQ(actions().size(), 1u);
+
+  open_amount_prompt(state, 0, &ARROWS, 40);
+  type(U"", {KEY_BACKSPACE, KEY_SUBMIT});
+  EXPECT_EQ(state.amount_prompt.kind, 0);  // nothing typed reads as no amount: the prompt stays
+  type(U"", {KEY_CANCEL, U'5'});
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(AmountPrompts, AClickInTheNumberFieldPlacesTheCaretAndEndsTheFill) {
+  const shapes::Rect field{500, 300, 276, 44};
+  place_amount_caret(state, field, 0);  // no prompt open
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+
+  state.bank_panel.emplace();
+  open_amount_prompt(state, 0, &ARROWS, 40);
+  place_amount_caret(state, field, 0);  // left of the text: before the "1"
+  EXPECT_EQ(state.amount_prompt.caret, 0u);
+  EXPECT_EQ(state.amount_prompt.filled, 0);
+  type(U"3", {KEY_SUBMIT});  // typed before the start, not over it
+  EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Withdraw{&ARROWS, 31, std::nullopt}}}));
+}
+
+TEST_F(AmountPrompts, APromptWithoutItsWindowNeitherTypesNorApplies) {
+  open_amount_prompt(state, 0, &ARROWS, 40);
+  type(U"5", {KEY_SUBMIT});
+  EXPECT_EQ(state.amount_prompt.kind, 0);
+  EXPECT_EQ(state.amount_prompt.text, "1");
+  EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(AmountPrompts, AnUnchangedPriceClosesWithoutARequestToReprice) {
+  price_prompt_for(250);
+  type(U"", {KEY_SUBMIT});
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  for (const protocol::MarketRequest& r : requests()) EXPECT_FALSE(std::holds_alternative<mr::Reprice>(r));
+
+  // A price the market refuses otherwise keeps the prompt open: this one's
+  // fee needs more coins than the bank holds.
+  price_prompt_for(250);
+  type(U"1m", {KEY_SUBMIT});
+  EXPECT_EQ(state.amount_prompt.kind, ORDER_PRICE_PROMPT);
+  EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(AmountPrompts, ClosingThePricePromptWatchesTheItemPageAgain) {
+  price_prompt_for(250);
+  state.market_panel.session->shown = &COINS;
+  type(U"", {KEY_CANCEL});
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(requests(), (std::vector<protocol::MarketRequest>{mr::ShowItem{&COINS}}));
+
+  price_prompt_for(250);
+  state.market_panel.session->shown = &COINS;
+  handle_amount_picker_input(state, PickerHit{PickerHit::Kind::Close});
+  EXPECT_EQ(requests(), (std::vector<protocol::MarketRequest>{mr::ShowItem{&COINS}}));
+}
+
+TEST_F(AmountPrompts, PickerStepsStayWithinOneAndTheMost) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint64_t most;
+    PickerHit hit;
+    std::string want;
+  };
+  using K = PickerHit::Kind;
+  const Case cases[] = {
+      {"+1 on no amount starts from 1", "", 50, {K::Step, 1}, "2"},
+      {"-10 stops at 1", "5", 50, {K::Step, -10}, "1"},
+      {"+10 stops at the most", "45", 50, {K::Step, 10}, "50"},
+      {"a typed amount above the most counts as the most", "25k", 300, {K::Step, -1}, "299"},
+      {"nothing to take gives 0", "3", 0, {K::Step, 1}, "0"},
+      {"+10 next to the largest count does not wrap", "18446744073709551615", U64_MAX, {K::Step, 10},
+       "18446744073709551615"},
+      {"the most", "3", 50, {K::Largest}, "50"},
+  };
+  state.bank_panel.emplace();
+  for (const Case& c : cases) {
+    open_amount_prompt(state, 0, &ARROWS, c.most);
+    state.amount_prompt.text = c.text;
+    state.amount_prompt.filled = 0;
+    handle_amount_picker_input(state, c.hit);
+    EXPECT_EQ(state.amount_prompt.text, c.want) << c.name;
+    EXPECT_EQ(state.amount_prompt.filled, 1) << c.name;
+  }
+  open_amount_prompt(state, 0, &ARROWS, 40);
+  handle_amount_picker_input(state, PickerHit{K::Confirm});
+  EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Withdraw{&ARROWS, 1, std::nullopt}}}));
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/frame/drag_targets.hpp"
+#include "game/content/catalog.hpp"
+
+namespace dm::client {
+namespace {
+
+namespace items = game::items;
+using Kind = DropTarget::Kind;
+
+const PanelFrame BANK_FRAME{{0, 0, 1280, 720}, {100, 50, 600, 470}, {656, 58, 28, 28}, {100, 50, 600, 44}};
+
+SideBarLayout side_bar(std::uint8_t page) {
+  SideBarLayout s;
+  s.panel = {1000, 120, 270, 500};
+  for (std::size_t i = 0; i < 5; ++i) s.tabs[i] = {1012 + 50.0f * static_cast<float>(i), 70, 44, 44};
+  s.content = {1000, 120};
+  s.commands = {{{1000, 620, 90, 40}, {1090, 620, 90, 40}, {1180, 620, 90, 40}}};
+  s.page = page;
+  return s;
+}
+
+SessionState with_bank(std::size_t tabs) {
+  SessionState state = new_session_state();
+  state.bank_panel.emplace();
+  InventoryView view;
+  view.slots.assign(28, std::nullopt);
+  view.bank.assign(tabs, {{&items::knife, 1}});
+  state.inventory_view.view = std::move(view);
+  return state;
+}
+
+TEST(SideBar, CommandsThenTabs) {
+  const SideBarLayout s = side_bar(0);
+  EXPECT_EQ(hit_side_bar(s, 1000, 620), (SideBarHit{0, 0}));
+  EXPECT_EQ(hit_side_bar(s, 1090, 660), (SideBarHit{0, 0}));  // the shared edge is the first area's
+  EXPECT_EQ(hit_side_bar(s, 1100, 640), (SideBarHit{1, 0}));
+  EXPECT_EQ(hit_side_bar(s, 1270, 660), (SideBarHit{2, 0}));
+  EXPECT_EQ(hit_side_bar(s, 1212, 114), (SideBarHit{SIDE_BAR_TAB, 4}));
+  EXPECT_EQ(hit_side_bar(s, 1058, 90), (SideBarHit{}));  // between two tab buttons
+  const EquipmentLayout worn = layout_equipment(1000, 120, 270);
+  for (std::uint8_t i = 0; i < 8; ++i) {
+    const shapes::Rect& r = worn.slots[i];
+    EXPECT_EQ(hit_equipment_slots(worn, r.x, r.y), i);
+    EXPECT_EQ(hit_equipment_slots(worn, r.x + r.w, r.y + r.h), i);
+  }
+  EXPECT_EQ(hit_equipment_slots(worn, 0, 0), NO_EQUIPMENT_SLOT);
+}
+
+TEST(DropTargets, WhatAPileWouldLandOn) {
+  SessionState state = with_bank(3);
+  const BankLayout bank = layout_bank(BANK_FRAME, *bank_tab_contents(state), 0, 0);
+  const std::vector<OpenPanel> open{{PanelKind::Bank, BANK_FRAME}};
+
+  // The new-tab button of a bank with three tabs makes tab 3.
+  DropTarget t = drop_target_at(state, side_bar(0), open, &bank, bank.new_tab.x, bank.new_tab.y);
+  EXPECT_EQ(t.kind, Kind::Bank);
+  EXPECT_TRUE(t.accepts);
+  EXPECT_EQ(t.tab, 3u);
+  EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::NewTab);
+  t = drop_target_at(state, side_bar(0), open, &bank, bank.tabs[2].x, bank.tabs[2].y);
+  EXPECT_TRUE(t.accepts);
+  EXPECT_EQ(t.tab, 2u);
+  // The grid takes the selected tab, or tab 0 while a search is entered.
+  state.bank_panel->tab = 2;
+  t = drop_target_at(state, side_bar(0), open, &bank, 400, 400);
+  EXPECT_TRUE(t.accepts);
+  EXPECT_EQ(t.tab, 2u);
+  state.bank_panel->search.text = "kn";
+  t = drop_target_at(state, side_bar(0), open, &bank, 400, 400);
+  EXPECT_TRUE(t.accepts);
+  EXPECT_EQ(t.tab, 0u);
+  // Footer, search field and quantity buttons take nothing.
+  for (const shapes::Point p : {shapes::Point{bank.deposit_worn.x, bank.deposit_worn.y},
+                                shapes::Point{bank.search.x, bank.search.y},
+                                shapes::Point{bank_quantity_button(bank, 2).x, bank_quantity_button(bank, 2).y}}) {
+    t = drop_target_at(state, side_bar(0), open, &bank, p.x, p.y);
+    EXPECT_EQ(t.kind, Kind::Bank);
+    EXPECT_FALSE(t.accepts);
+  }
+
+  // Over a trade window with the bank closed the pile lands nowhere.
+  SessionState closed = with_bank(3);
+  closed.bank_panel.reset();
+  const PanelFrame trade{{0, 0, 1280, 720}, {300, 100, 500, 400}, {}, {}};
+  t = drop_target_at(closed, side_bar(0), std::vector<OpenPanel>{{PanelKind::TradeWindow, trade}}, nullptr, 400, 300);
+  EXPECT_EQ(t.kind, Kind::Bank);
+  EXPECT_FALSE(t.accepts);
+  EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::Outside);
+
+  // The side bar: a pack slot, a worn slot, a tab button, a command area.
+  t = drop_target_at(closed, side_bar(0), {}, nullptr, 1012 + 60 + 56, 146 + 60);
+  EXPECT_EQ(t.kind, Kind::PackSlot);
+  EXPECT_EQ(t.pack_slot, 5u);
+  t = drop_target_at(closed, side_bar(0), {}, nullptr, 1012 + 57, 146);
+  EXPECT_EQ(t.kind, Kind::Bank);  // the gap between pack slots
+  const shapes::Rect head = layout_equipment(1000, 120, 270).slots[2];
+  t = drop_target_at(closed, side_bar(1), {}, nullptr, head.x + 1, head.y + 1);
+  EXPECT_EQ(t.kind, Kind::EquipmentSlot);
+  EXPECT_EQ(t.slot, 2);
+  t = drop_target_at(closed, side_bar(1), {}, nullptr, 1062, 70);
+  EXPECT_EQ(t.kind, Kind::SideBarTab);
+  EXPECT_EQ(t.slot, 1);
+  t = drop_target_at(state, side_bar(0), {}, &bank, 1100, 640);
+  EXPECT_EQ(t.kind, Kind::Bank);
+  EXPECT_EQ(t.slot, 5);
+  EXPECT_FALSE(t.accepts);
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,156 @@
+#include "client/screen/frame/drop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/content/registry.hpp"
+
+namespace dm::client {
+namespace {
+
+using Kind = DropTarget::Kind;
+namespace da = drop_action;
+
+const game::ItemDef* item(std::string_view key) {
+  const game::ItemDef* def = game::item_by_key(key);
+  EXPECT_NE(def, nullptr) << key;
+  return def;
+}
+
+DropTarget pack_slot(std::uint64_t slot) { return DropTarget{false, 0, Kind::PackSlot, 5, slot, {}}; }
+DropTarget worn_slot(std::uint8_t slot) { return DropTarget{false, 0, Kind::EquipmentSlot, slot, 0, {}}; }
+DropTarget tab_button(std::uint8_t tab) { return DropTarget{false, 0, Kind::SideBarTab, tab, 0, {}}; }
+DropTarget bank_grid(std::uint64_t tab) {
+  return DropTarget{true, tab, Kind::Bank, 5, 0, BankHit{BankHit::Tag::Inside}};
+}
+DropTarget bank_hit(BankHit hit, bool accepts, std::uint64_t tab) { return DropTarget{accepts, tab, Kind::Bank, 5, 0, hit}; }
+
+TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
+  SessionState state = new_session_state();
+  ScreenUi ui;
+  ui.pack_press = ItemPress{item("logs"), 0, {}, PressState::Dragging};
+  switch_tab_under_drag(state, ui, tab_button(2), 10.0);
+  switch_tab_under_drag(state, ui, tab_button(2), 10.3);
+  EXPECT_EQ(state.side_tab, 0);
+  switch_tab_under_drag(state, ui, tab_button(2), 10.4);
+  EXPECT_EQ(state.side_tab, 2);
+  EXPECT_EQ(ui.side_tab_hover.tab, 5);
+
+  // Leaving the button earlier starts the wait again.
+  switch_tab_under_drag(state, ui, tab_button(3), 11.0);
+  switch_tab_under_drag(state, ui, pack_slot(4), 11.2);
+  switch_tab_under_drag(state, ui, tab_button(3), 11.3);
+  switch_tab_under_drag(state, ui, tab_button(3), 11.5);
+  EXPECT_EQ(state.side_tab, 2);
+  switch_tab_under_drag(state, ui, tab_button(3), 11.75);
+  EXPECT_EQ(state.side_tab, 3);
+
+  // A press not yet dragged never switches.
+  ui.pack_press.state = PressState::Pressed;
+  switch_tab_under_drag(state, ui, tab_button(1), 12.0);
+  switch_tab_under_drag(state, ui, tab_button(1), 13.0);
+  EXPECT_EQ(state.side_tab, 3);
+}
+
+struct DropCase {
+  const char* name;
+  char source;  // 'p' pack, 'b' bank pile, 'w' worn
+  PressState press;
+  DropTarget target;
+  std::uint8_t quantity_choice;
+  const game::ItemDef* pile_under;
+  std::optional<DropAction> expected;
+};
+
+TEST(ReleaseDrag, WhatEachDropDoes) {
+  const game::ItemDef* sword = item("iron_sword");
+  const game::ItemDef* logs = item("logs");
+  const game::ItemDef* helm = item("iron_full_helm");
+  ASSERT_NE(sword->equip, nullptr);
+  const auto weapon = static_cast<std::uint8_t>(game::EquipPart::Weapon);
+  const auto head = static_cast<std::uint8_t>(game::EquipPart::Head);
+  const BankHit pile{BankHit::Tag::Pile};
+  const std::vector<DropCase> cases = {
+      {"pack click on its own slot", 'p', PressState::Pressed, pack_slot(2), 0, nullptr, da::SlotClick{2}},
+      {"pack drag back onto its own slot", 'p', PressState::Dragging, pack_slot(2), 0, nullptr, std::nullopt},
+      {"pack onto another slot", 'p', PressState::Dragging, pack_slot(5), 0, nullptr, da::MovePackPile{2, 5}},
+      {"sword onto the head slot", 'p', PressState::Dragging, worn_slot(head), 0, nullptr, std::nullopt},
+      {"sword onto the weapon slot", 'p', PressState::Dragging, worn_slot(weapon), 0, nullptr,
+       da::Option{menu_option::Wear{sword, 2}}},
+      {"sword onto the equipment tab", 'p', PressState::Dragging, tab_button(1), 0, nullptr,
+       da::Option{menu_option::Wear{sword, 2}}},
+      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid(3), 0, nullptr, da::DepositPile{sword, 1, 3}},
+      {"bank click withdraws by the choice", 'b', PressState::Pressed, bank_hit(pile, true, 0), 2, logs,
+       da::Option{menu_option::Withdraw{logs, 10}}},
+      {"bank click with X asks", 'b', PressState::Pressed, bank_hit(pile, true, 0), 3, logs,
+       da::Option{menu_option::WithdrawX{logs}}},
+      {"bank click with all", 'b', PressState::Pressed, bank_hit(pile, true, 0), 4, logs,
+       da::Option{menu_option::Withdraw{logs, ALL_OF_IT}}},
+      {"logs, one to a stack, into a slot take one whatever the choice", 'b', PressState::Dragging, pack_slot(6), 3,
+       nullptr, da::WithdrawInto{logs, 1, 6}},
+      {"bank pile onto a worn slot", 'b', PressState::Dragging, worn_slot(head), 0, nullptr, std::nullopt},
+      {"bank pile onto another pile", 'b', PressState::Dragging, bank_hit(pile, true, 0), 0, helm,
+       da::MoveInBank{logs, 1, 0}},
+      {"bank pile onto the new-tab button", 'b', PressState::Dragging,
+       bank_hit(BankHit{BankHit::Tag::NewTab}, true, 2), 0, nullptr, da::MoveInBank{logs, 2, 0}},
+      {"bank pile onto a tab", 'b', PressState::Dragging, bank_hit(BankHit{BankHit::Tag::Tab, 0}, true, 0), 0,
+       nullptr, da::MoveInBank{logs, 0, 1}},
+      {"worn click on its slot", 'w', PressState::Pressed, worn_slot(weapon), 0, nullptr, da::WornClick{weapon}},
+      {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot(4), 0, nullptr, da::TakeOff{weapon, 4}},
+      {"worn onto the inventory tab", 'w', PressState::Dragging, tab_button(0), 0, nullptr,
+       da::TakeOff{weapon, std::nullopt}},
+      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid(1), 0, nullptr, da::DepositWorn{weapon, 1}},
+      {"worn onto the skills tab", 'w', PressState::Dragging, tab_button(2), 0, nullptr, std::nullopt},
+  };
+  const BankTabs tabs = {{{logs, 40}}, {{helm, 1}}};
+  for (const DropCase& c : cases) {
+    SessionState state = new_session_state();
+    state.bank_click_amount = c.quantity_choice;
+    game::Inventory pack(8);
+    pack[2] = game::ItemStack{sword, 1};
+    game::Equipment worn;
+    worn.worn[weapon] = sword;
+    ScreenUi ui;
+    const ItemPress pressed{c.source == 'w' ? sword : c.source == 'b' ? logs : sword,
+                            c.source == 'w' ? weapon : std::uint64_t{2}, {}, c.press};
+    (c.source == 'p' ? ui.pack_press : c.source == 'b' ? ui.bank_press : ui.worn_press) = pressed;
+    const BankShown bank{&tabs, 0, false, 2, c.pile_under};
+    const std::vector<DropAction> actions = release_drag(ui, state, c.target, pack, worn, bank);
+    if (c.expected) {
+      ASSERT_EQ(actions.size(), 1u) << c.name;
+      EXPECT_EQ(actions[0], *c.expected) << c.name;
+    } else {
+      EXPECT_TRUE(actions.empty()) << c.name;
+    }
+    EXPECT_EQ(ui.pack_press.state, PressState::None) << c.name;
+    EXPECT_EQ(ui.bank_press.state, PressState::None) << c.name;
+    EXPECT_EQ(ui.worn_press.state, PressState::None) << c.name;
+  }
+}
+
+TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
+  const game::ItemDef* coins = item("coins");
+  ASSERT_GT(coins->max_stack, 1u);
+  const BankTabs tabs = {{{coins, 500}}};
+  for (const auto& [choice, expected] : std::vector<std::pair<std::uint8_t, DropAction>>{
+           {1, da::WithdrawInto{coins, 5, 6}},
+           {3, da::PromptWithdrawInto{coins, 6}},
+           {4, da::WithdrawInto{coins, ALL_OF_IT, 6}}}) {
+    SessionState state = new_session_state();
+    state.bank_click_amount = choice;
+    ScreenUi ui;
+    ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
+    const auto actions = release_drag(ui, state, pack_slot(6), game::Inventory(8), {}, BankShown{&tabs, 0, false, 1});
+    ASSERT_EQ(actions.size(), 1u) << int(choice);
+    EXPECT_EQ(actions[0], expected) << int(choice);
+  }
+  // Without the bank's shown contents the bank pile's drop does nothing.
+  ScreenUi ui;
+  ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
+  EXPECT_TRUE(release_drag(ui, new_session_state(), pack_slot(6), game::Inventory(8), {}, std::nullopt).empty());
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,135 @@
+#include "client/screen/frame/sketch_requests.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/content/registry.hpp"
+#include "client/screen/frame/frame_fixture.hpp"
+
+namespace dm::client {
+namespace {
+
+using namespace testing_frame;
+
+// Every cell of every sector in [x0, x1] x [y0, y1] of level 0 marked.
+void mark_sectors(MapSketches& m, std::uint16_t x0, std::uint16_t x1, std::uint16_t y0, std::uint16_t y1) {
+  for (std::uint16_t x = x0; x <= x1; ++x)
+    for (std::uint16_t y = y0; y <= y1; ++y) {
+      SketchSummary summary;
+      summary.sector = SectorKey{0, x, y};
+      summary.cell_flags = 0xffff;
+      m.summaries.insert_or_assign(summary.sector, summary);
+    }
+}
+
+std::pair<int, int> column_row(const CellKey& k) {
+  return {k.sector.x * 4 + (k.cell & 3), k.sector.y * 4 + (k.cell >> 2)};
+}
+
+const SketchView PANEL{400.0f, 300.0f, 1000.0f, 2000.0f, 4.0f, 0};
+
+TEST(SketchCells, QueuesTheMarkedCellsInViewNearestTheMiddleFirst) {
+  MapSketches m = new_map_sketches();
+  mark_sectors(m, 0, 100, 0, 100);
+  queue_sketch_cells(m, PANEL);
+  EXPECT_EQ(m.view_cache.x_from, 948);
+  EXPECT_EQ(m.view_cache.x_to, 1052);
+  EXPECT_EQ(m.view_cache.y_from, 1960);
+  EXPECT_EQ(m.view_cache.y_to, 2040);
+  ASSERT_EQ(m.request_queue.size(), 42u);
+  EXPECT_EQ(column_row(m.request_queue[0]), std::pair(62, 124));
+  EXPECT_EQ(column_row(m.request_queue[1]), std::pair(62, 125));
+  for (const CellKey& k : m.request_queue) {
+    const auto [c, r] = column_row(k);
+    EXPECT_TRUE(c >= 59 && c <= 65 && r >= 122 && r <= 127) << c << "," << r;
+  }
+}
+
+TEST(SketchCells, SkipsUnmarkedHeldAndAskedCellsEvenAfterTheViewMoves) {
+  MapSketches m = new_map_sketches();
+  SketchSummary summary;
+  summary.sector = SectorKey{0, 15, 31};  // columns 60..63, rows 124..127
+  summary.cell_bytes[1] = 3;              // column 61, row 124
+  summary.cell_flags = 1u << 2;           // column 62, row 124
+  m.summaries.insert_or_assign(summary.sector, summary);
+  m.cell_sketches.insert_or_assign(CellKey{summary.sector, 2}, CellSketch{});
+  queue_sketch_cells(m, PANEL);
+  ASSERT_EQ(m.request_queue.size(), 1u);
+  EXPECT_EQ(m.request_queue[0].cell, 1);
+
+  SketchView moved = PANEL;
+  moved.centre_x += 8.0f;
+  queue_sketch_cells(m, moved);
+  EXPECT_EQ(m.request_queue.size(), 1u) << "the sketched cell and the asked one are not queued again";
+}
+
+TEST(SketchCells, AViewZoomedOutPastAnyMeasureAsksOnlyForSummarisedCells) {
+  MapSketches m = new_map_sketches();
+  mark_sectors(m, 3, 3, 4, 4);
+  SketchView wide = PANEL;
+  wide.pixels_per_tile = 0.0f;  // every cell of the map in range
+  queue_sketch_cells(m, wide);
+  EXPECT_EQ(m.request_queue.size(), 16u);
+}
+
+TEST(MapRequests, QueuedCellsLeaveInBatchesOfAtMost128OnePerWorldUpdate) {
+  SessionState s = played_session();
+  for (std::uint16_t i = 0; i < 300; ++i) s.map_sketches.request_queue.push_back(CellKey{SectorKey{0, i, 0}, 0});
+  std::vector<std::size_t> sizes;
+  for (int update = 0; update < 4; ++update) {
+    s.map_sketches.world_update_seen = 1;
+    for (int frame = 0; frame < 2; ++frame)
+      for (const protocol::RoundOrder& order : take_map_requests(s))
+        sizes.push_back(std::get<protocol::round_order::Marks>(order).marks.size());
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{128, 128, 44}));
+}
+
+void wear_atlas_with_level(SessionState& s, std::uint8_t level) {
+  std::uint32_t xp = 0;
+  while (game::skill_level_for_xp(xp) < level) ++xp;
+  s.world->header.skills = {protocol::SkillXp{game::Skill::Cartography, xp}};
+  s.world->worn_items.worn[static_cast<std::size_t>(game::EquipPart::Shield)] = game::item_by_key("bound_atlas");
+}
+
+TEST(MapRequests, ABoundAtlasLiftsCartographyFromSixtyAndASearchNeedsSixtyFive) {
+  struct Case {
+    std::uint8_t level;
+    std::uint8_t effective;
+    bool sent;
+  };
+  for (const Case c : {Case{62, 67, true}, Case{59, 59, false}}) {
+    SessionState s = played_session();
+    wear_atlas_with_level(s, c.level);
+    EXPECT_EQ(effective_cartography_level(s), c.effective);
+    s.map_sketches.search_field.text = "mill";
+    s.map_sketches.search_changed = 1;
+    const std::vector<protocol::RoundOrder> out = take_map_requests(s);
+    EXPECT_EQ(out.size(), c.sent ? 1u : 0u) << int{c.level};
+    if (c.sent) {
+      EXPECT_EQ(out[0], (protocol::RoundOrder{protocol::round_order::Kind3{0, "mill"}}));
+      EXPECT_EQ(s.map_sketches.search_pending, 1);
+      EXPECT_EQ(s.map_sketches.next_search_id, 1);
+    }
+  }
+}
+
+TEST(MapRequests, ASearchTextTooShortOrTooLongEmptiesTheResults) {
+  struct Case {
+    const char* text;
+    bool sent;
+  };
+  for (const Case c : {Case{"ab", true}, Case{"  a  ", false}, Case{"abcdefghijabcdefghijabcdefghijabc", false},
+                       Case{"abcdefghijabcdefghijabcdefghijab", true}}) {
+    SessionState s = played_session();
+    wear_atlas_with_level(s, 70);
+    s.map_sketches.search_results.emplace();
+    s.map_sketches.search_field.text = c.text;
+    s.map_sketches.search_changed = 1;
+    EXPECT_EQ(take_map_requests(s).size(), c.sent ? 1u : 0u) << c.text;
+    EXPECT_EQ(s.map_sketches.search_results.has_value(), c.sent) << c.text;
+    EXPECT_EQ(s.map_sketches.search_changed, 0) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,244 @@
+#include "client/screen/frame/typed_keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "client/input/frame_input.hpp"
+#include "client/text/text_entry.hpp"
+#include "client/text_input/text_input.hpp"
+
+namespace dm::client {
+namespace {
+
+// Typed text as key codes, with the named keys spliced in.
+std::vector<std::uint32_t> keys(std::initializer_list<std::variant<const char*, std::uint32_t>> parts) {
+  std::vector<std::uint32_t> out;
+  for (const auto& part : parts) {
+    if (const auto* text = std::get_if<const char*>(&part)) {
+      for (const char* c = *text; *c != 0; ++c) out.push_back(static_cast<unsigned char>(*c));
+    } else {
+      out.push_back(std::get<std::uint32_t>(part));
+    }
+  }
+  return out;
+}
+
+SessionState playing() {
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  return state;
+}
+
+struct ChatCase {
+  const char* name;
+  std::string before;
+  std::vector<std::uint32_t> keys;
+  std::optional<std::string> said;
+  std::string after;
+  std::uint8_t scope;
+  std::uint8_t said_scope = 0;
+};
+
+TEST(ChatEntry, KeySequences) {
+  const std::vector<ChatCase> cases = {
+      {"submit sends the trimmed line", "", keys({"  hello ", KEY_SUBMIT}), "hello", "", 0},
+      {"only spaces send nothing", "", keys({"   ", KEY_SUBMIT}), std::nullopt, "", 0},
+      {"two submits send only the second", "", keys({"one", KEY_SUBMIT, "two", KEY_SUBMIT}), "two", "", 0},
+      {"a refused second submit keeps the first", "", keys({"one", KEY_SUBMIT, " ", KEY_SUBMIT}), "one", "", 0},
+      {"switch flips the scope of an empty field", "", keys({KEY_SWITCH}), std::nullopt, "", 1},
+      {"two switches leave the scope", "", keys({KEY_SWITCH, KEY_SWITCH}), std::nullopt, "", 0},
+      {"the scope at the submit travels", "", keys({"x", KEY_SWITCH, KEY_SUBMIT, KEY_SWITCH}), "x", "", 0, 1},
+      {"cancel empties the field", "abc", keys({KEY_CANCEL}), std::nullopt, "", 0},
+      {"the tenth named key changes nothing", "abc", keys({KEY_SPACE}), std::nullopt, "abc", 0},
+      {"backspace at the start changes nothing", "abc", keys({KEY_HOME, KEY_BACKSPACE}), std::nullopt, "abc", 0},
+      {"delete at the end changes nothing", "abc", keys({KEY_DELETE}), std::nullopt, "abc", 0},
+      {"editing in the middle", "ac", keys({KEY_LEFT, "b", KEY_END, KEY_BACKSPACE}), std::nullopt, "ab", 0},
+      {"control characters are not typed", "", keys({"a", 7u, 0x85u, "b"}), std::nullopt, "ab", 0},
+  };
+  for (const ChatCase& c : cases) {
+    SessionState state = playing();
+    state.chat_input.text = c.before;
+    state.chat_input.caret = count_characters(c.before);
+    const auto said = chat_entry(state, c.keys);
+    ASSERT_EQ(said.has_value(), c.said.has_value()) << c.name;
+    if (said) {
+      EXPECT_EQ(said->text, *c.said) << c.name;
+      EXPECT_EQ(said->scope, c.said_scope) << c.name;
+    }
+    EXPECT_EQ(state.chat_input.text, c.after) << c.name;
+    EXPECT_EQ(state.chat_scope, c.scope) << c.name;
+  }
+}
+
+TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
+  using Setup = void (*)(SessionState&);
+  const std::vector<std::pair<const char*, Setup>> blockers = {
+      {"mute dialog", [](SessionState& s) { s.moderation.mute_dialog_open = true; }},
+      {"unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }},
+      {"not playing", [](SessionState& s) { s.phase = session_phase::Connecting{}; }},
+      {"no world", [](SessionState& s) { s.world.reset(); }},
+      {"map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }},
+      {"quest search", [](SessionState& s) { s.quest_search.focus = 1; }},
+      {"add-friend field", [](SessionState& s) { s.conversations.name_focus = 1; }},
+      {"bank prompt with the bank open",
+       [](SessionState& s) {
+         s.bank_panel.emplace();
+         s.amount_prompt.kind = 0;
+       }},
+      {"market form field",
+       [](SessionState& s) {
+         s.market_panel.session.emplace();
+         s.market_panel.session->form.emplace();
+         s.market_panel.session->form->focus = 1;
+       }},
+  };
+  for (const auto& [name, setup] : blockers) {
+    SessionState state = playing();
+    setup(state);
+    EXPECT_FALSE(chat_entry(state, keys({"hi", KEY_SWITCH, KEY_SUBMIT})).has_value()) << name;
+    EXPECT_EQ(state.chat_input.text, "") << name;
+    EXPECT_EQ(state.chat_scope, 0) << name;
+  }
+  // A prompt whose window has closed no longer holds the keyboard, nor does a
+  // conversation line in a folded panel.
+  SessionState state = playing();
+  state.amount_prompt.kind = 0;
+  state.conversations.message_focus = 1;
+  state.conversations.panel_open = 1;
+  state.conversations.panel_folded = 1;
+  state.conversations.open.emplace_back();
+  EXPECT_TRUE(chat_entry(state, keys({"hi", KEY_SUBMIT})).has_value());
+}
+
+TEST(ConversationEntry, WhispersAndFriendRequests) {
+  SessionState state = playing();
+  Conversations& c = state.conversations;
+  c.open.emplace_back();
+  c.shown = player_name("Ayla");
+  c.panel_open = 1;
+  c.message_focus = 1;
+  ASSERT_TRUE(conversation_has_keyboard(state));
+  conversation_entry(state, keys({"first", KEY_SUBMIT, "  ", KEY_SUBMIT, "second", KEY_SUBMIT, "left"}));
+  ASSERT_EQ(c.requests.size(), 1u);
+  EXPECT_EQ(c.requests[0], protocol::SocialRequest(protocol::social_request::Whisper{"Ayla", "second"}));
+  EXPECT_EQ(c.message.text, "left");
+
+  conversation_entry(state, keys({KEY_CANCEL, "zz"}));
+  EXPECT_EQ(c.message_focus, 0);
+  EXPECT_EQ(c.message.text, "left");
+  EXPECT_FALSE(conversation_has_keyboard(state));
+
+  // No partner: the message is dropped, the line still emptied.
+  c.message_focus = 1;
+  c.shown.reset();
+  conversation_entry(state, keys({KEY_SUBMIT}));
+  EXPECT_EQ(c.requests.size(), 1u);
+  EXPECT_EQ(c.message.text, "");
+
+  c.name_focus = 1;
+  conversation_entry(state, keys({KEY_SUBMIT, "Bo b!", KEY_SWITCH, KEY_SUBMIT, "x", KEY_CANCEL, "y"}));
+  ASSERT_EQ(c.requests.size(), 2u);  // the empty first submit queues nothing
+  EXPECT_EQ(c.requests[1], protocol::SocialRequest(protocol::social_request::AddFriend{"Bob"}));
+  EXPECT_EQ(c.name.text, "");
+  EXPECT_EQ(c.name_focus, 0);
+}
+
+struct PrefilledCase {
+  const char* name;
+  std::uint32_t key;
+  std::string text;
+  std::uint64_t caret;
+  std::uint8_t filled;
+};
+
+TEST(TypeIntoPrefilled, FirstKeyReplacesTheProgramsNumber) {
+  const std::vector<PrefilledCase> cases = {
+      {"a digit replaces the text", '5', "5", 1, 0},
+      {"a multiplier letter replaces it", 'k', "k", 1, 0},
+      {"another letter is ignored", 'x', "1,250", 2, 1},
+      {"a named key is ignored", KEY_SUBMIT, "1,250", 2, 1},
+      {"backspace empties it", KEY_BACKSPACE, "", 0, 0},
+      {"delete empties it", KEY_DELETE, "", 0, 0},
+      {"caret left goes to the start", KEY_LEFT, "1,250", 0, 0},
+      {"caret right goes to the end", KEY_RIGHT, "1,250", 5, 0},
+  };
+  for (const PrefilledCase& c : cases) {
+    MarketTextField field{"1,250", 2, 1};
+    type_into_prefilled(field, c.key);
+    EXPECT_EQ(field.text, c.text) << c.name;
+    EXPECT_EQ(field.caret, c.caret) << c.name;
+    EXPECT_EQ(field.filled, c.filled) << c.name;
+  }
+  MarketTextField typed{"12", 2, 0};
+  for (const std::uint32_t key : keys({"x5", KEY_LEFT, KEY_BACKSPACE})) type_into_prefilled(typed, key);
+  EXPECT_EQ(typed.text, "15");
+  EXPECT_EQ(typed.caret, 1u);
+}
+
+TEST(TypeIntoTwoFields, SearchAndForm) {
+  MarketSession market;
+  market.search_focus = 1;
+  market.scroll = 300;
+  EXPECT_EQ(type_into_two_fields(market, keys({"ore", KEY_SWITCH})), MarketTyping::KeysOut);
+  EXPECT_EQ(market.search.text, "ore");
+  EXPECT_EQ(market.scroll, 0);
+  market.scroll = 300;
+  EXPECT_EQ(type_into_two_fields(market, keys({KEY_SUBMIT, "zz"})), MarketTyping::SearchSubmitted);
+  EXPECT_EQ(market.search_focus, 0);
+  EXPECT_EQ(market.scroll, 300);  // unchanged text keeps the list where it was
+  market.search_focus = 1;
+  EXPECT_EQ(type_into_two_fields(market, keys({KEY_CANCEL})), MarketTyping::SearchCancelled);
+  EXPECT_EQ(market.search.text, "");
+  EXPECT_EQ(market.scroll, 0);
+
+  market.form.emplace();
+  MarketForm& form = *market.form;
+  form.quantity = {"10", 2, 1};
+  form.focus = 0;
+  form.placed = 1;
+  EXPECT_EQ(type_into_two_fields(market, keys({"3", KEY_SWITCH, "7", KEY_SUBMIT, "9"})), MarketTyping::SubmitForm);
+  EXPECT_EQ(form.quantity.text, "3");
+  EXPECT_EQ(form.price.text, "7");
+  EXPECT_EQ(form.focus, 1);
+  EXPECT_EQ(form.placed, 0);
+  EXPECT_EQ(type_into_two_fields(market, keys({KEY_CANCEL, "9"})), MarketTyping::FormLeft);
+  EXPECT_EQ(form.focus, 2);
+  EXPECT_EQ(form.price.text, "7");
+}
+
+TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
+  const auto run = [](std::vector<std::uint32_t> typed) {
+    MapSketches map;
+    map.search_focus = 1;
+    map.search_results.emplace();
+    map.search_choice = 3;
+    type_into_search_field(map, typed);
+    return map;
+  };
+  const MapSketches one = run(keys({"a"}));
+  EXPECT_FALSE(one.search_results.has_value());
+  EXPECT_EQ(one.search_choice, 0u);
+  EXPECT_EQ(one.search_refresh, 1);
+  const MapSketches two = run(keys({"ab"}));
+  EXPECT_TRUE(two.search_results.has_value());
+  EXPECT_EQ(two.search_refresh, 1);
+  const MapSketches same = run(keys({KEY_SWITCH, KEY_SUBMIT}));
+  EXPECT_TRUE(same.search_results.has_value());
+  EXPECT_EQ(same.search_choice, 3u);
+  EXPECT_EQ(same.search_refresh, 0);
+  EXPECT_EQ(same.search_focus, 0);
+}
+
+TEST(CharFilters, DigitsAndPrintableAscii) {
+  for (char32_t c : {U'0', U'9'}) EXPECT_TRUE(digit_char_ok(c));
+  for (char32_t c : {U'/', U':', U'a', U' '}) EXPECT_FALSE(digit_char_ok(c));
+  for (char32_t c : {U' ', U'~', U'a'}) EXPECT_TRUE(ascii_char_ok(c));
+  for (char32_t c : {char32_t{0x1F}, char32_t{0x7F}, U'é'}) EXPECT_FALSE(ascii_char_ok(c));
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,311 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/screen/trade/offers.hpp"
+#include "client/screen/menu/act.hpp"
+#include "client/screen/menu/menu_fixture.hpp"
+#include "client/session/mirror/sketches.hpp"
+#include "client/session/quest_book.hpp"
+#include "game/content/catalog.hpp"
+
+namespace dm::client {
+namespace {
+
+using namespace testing_menu;
+namespace mo = menu_option;
+namespace ia = protocol::item_action;
+namespace bm = game::bank_move;
+namespace items = game::items;
+
+// What the pack and the worn slots hold in every case below; 25 logs in
+// two piles, a bound sheet and coins.
+constexpr std::uint8_t HEAD = static_cast<std::uint8_t>(game::EquipPart::Head);
+
+enum class Window { None, Bank, BankSearching, Trade, Sell, Market };
+
+SessionState with_window(Window window) {
+  SessionState s = playing();
+  s.world->pack = {game::ItemStack{&items::knife, 1},        game::ItemStack{&items::logs, 20},
+                   game::ItemStack{&items::survey_sheet, 1}, game::ItemStack{&items::coins, 250},
+                   std::nullopt,                              game::ItemStack{&items::logs, 5},
+                   game::ItemStack{&items::return_scroll, 2}};
+  s.world->worn_items.worn[HEAD] = &items::leather_cowl;
+  switch (window) {
+    case Window::BankSearching:
+    case Window::Bank:
+      s.bank = BankTabs{{game::ItemStack{&items::logs, 40}}, {}};
+      s.bank_panel = BankPanel{};
+      s.bank_panel->tab = 1;
+      if (window == Window::BankSearching) s.bank_panel->search.text = "lo";
+      break;
+    case Window::Trade:
+      s.current_trade_offer = protocol::TradeOffer{BOB, "Bob", {{&items::logs, 8}, {&items::survey_sheet, 1}}, {}};
+      break;
+    case Window::Sell:
+      s.npc_trade_panel = NpcTradePanel{{{&items::logs, 4}}, 77, nullptr};
+      break;
+    case Window::Market:
+      s.market_panel.session = MarketSession{};
+      break;
+    case Window::None:
+      break;
+  }
+  return s;
+}
+
+// The amount prompt an option left open, as far as these cases look.
+struct Prompt {
+  std::uint8_t kind = NO_AMOUNT_PROMPT;
+  std::uint64_t most = 0;
+  const game::ItemDef* item = nullptr;
+  std::string text;
+  friend bool operator==(const Prompt&, const Prompt&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Prompt& p) {
+  return os << "kind " << +p.kind << " most " << p.most << " text '" << p.text << "'";
+}
+Prompt prompt_of(const SessionState& s) {
+  if (s.amount_prompt.kind == NO_AMOUNT_PROMPT) return {};
+  return {s.amount_prompt.kind, s.amount_prompt.largest, s.amount_prompt.item, s.amount_prompt.text};
+}
+
+TEST(ActOnOption, DepositsOffersAndAmountPromptsOfTheWindows) {
+  struct Case {
+    const char* what;
+    Window window;
+    MenuOption option;
+    std::vector<protocol::ItemAction> queued;
+    Prompt prompt;
+  };
+  const ia::BankMove cowl_into_tab_1{bm::DepositWornItem{HEAD, &items::leather_cowl, 1}};
+  const ia::BankMove cowl_into_tab_0{bm::DepositWornItem{HEAD, &items::leather_cowl, 0}};
+  const Case cases[] = {
+      {"a worn item goes into the shown tab", Window::Bank, mo::Deposit{&items::leather_cowl, HEAD}, {cowl_into_tab_1}, {}},
+      {"a worn item goes into tab 0 while searching", Window::BankSearching, mo::Deposit{&items::leather_cowl, HEAD},
+       {cowl_into_tab_0}, {}},
+      {"a worn deposit without the bank does nothing", Window::None, mo::Deposit{&items::leather_cowl, HEAD}, {}, {}},
+      {"five logs into the shown tab", Window::Bank, mo::DepositN{&items::logs, 1, 5},
+       {ia::BankMove{bm::Deposit{1, &items::logs, 5, 1}}}, {}},
+      {"depositing an amount asks for at most the pack's total", Window::Bank, mo::DepositX{&items::logs, 1}, {},
+       {5, 25, &items::logs, "1"}},
+      {"depositing an amount without the bank asks nothing", Window::None, mo::DepositX{&items::logs, 1}, {}, {}},
+      {"withdrawing an amount asks for at most the bank's pile", Window::Bank, mo::WithdrawX{&items::logs}, {},
+       {0, 40, &items::logs, "1"}},
+      {"offering an amount to a trade leaves out what is offered", Window::Trade, mo::OfferX{&items::logs, 1}, {},
+       {2, 17, &items::logs, "1"}},
+      {"offering an amount to a buyer leaves out what is offered", Window::Sell, mo::OfferX{&items::logs, 1}, {},
+       {2, 21, &items::logs, "1"}},
+      {"offering an amount with no window open asks nothing", Window::None, mo::OfferX{&items::logs, 1}, {}, {}},
+      {"taking back an amount asks for at most what is offered", Window::Trade, mo::RemoveOfferX{&items::logs}, {},
+       {3, 8, &items::logs, "1"}},
+      {"from a buyer too", Window::Sell, mo::RemoveOfferX{&items::logs}, {}, {3, 4, &items::logs, "1"}},
+      {"a bound item never counts as offered", Window::Trade, mo::RemoveOfferX{&items::survey_sheet}, {}, {}},
+      {"nothing offered, nothing to take back", Window::Trade, mo::RemoveOfferX{&items::knife}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionState s = with_window(c.window);
+    EXPECT_FALSE(act_on_option(s, c.option));
+    EXPECT_EQ(s.item_actions.to_send, c.queued);
+    EXPECT_EQ(prompt_of(s), c.prompt);
+    EXPECT_TRUE(s.log.lines.empty());
+  }
+}
+
+TEST(ActOnOption, AnOfferOfEverythingAlreadyOfferedAsksNothing) {
+  SessionState s = with_window(Window::Trade);
+  // More than the pack holds counts as all of it.
+  s.current_trade_offer->your_offer = {{&items::logs, 30}};
+  EXPECT_EQ(offered_count(s, &items::logs), 25u);
+  EXPECT_FALSE(act_on_option(s, mo::OfferX{&items::logs, 1}));
+  EXPECT_EQ(prompt_of(s), Prompt{});
+  EXPECT_FALSE(act_on_option(s, mo::RemoveOfferX{&items::logs}));
+  EXPECT_EQ(prompt_of(s), (Prompt{3, 25, &items::logs, "1"}));
+}
+
+TEST(ActOnOption, DroppingClosesTheSellWindowAndThePromptThatWorkedOnIt) {
+  SessionState s = with_window(Window::Sell);
+  s.sell_window.emplace();
+  s.amount_prompt.kind = 2;
+  EXPECT_FALSE(act_on_option(s, mo::Drop{&items::knife, 0}));
+  EXPECT_FALSE(s.npc_trade_panel);
+  EXPECT_FALSE(s.sell_window);
+  EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(s.item_actions.to_send, (std::vector<protocol::ItemAction>{ia::DropItem{0, &items::knife}}));
+}
+
+TEST(ActOnOption, ReadingTheSheetAsksForAFreshOneOnlyWhenItNoLongerFits) {
+  const Tile there{30, 40, 0};
+  const Tile elsewhere{31, 40, 0};
+  struct Case {
+    const char* what;
+    std::optional<protocol::CommissionInfo> commission;
+    std::optional<Tile> sheet;  // the tile the sheet in hand was made for
+    std::uint8_t shown;
+    std::uint8_t asked;
+  };
+  const Case cases[] = {
+      {"no commission: nothing to read", std::nullopt, there, 0, 0},
+      {"a sheet of the place", protocol::CommissionInfo{there}, there, 1, 0},
+      {"no sheet yet", protocol::CommissionInfo{there}, std::nullopt, 1, 1},
+      {"a sheet of another place", protocol::CommissionInfo{there}, elsewhere, 1, 1},
+      {"a named place's own tile counts", protocol::CommissionInfo{elsewhere, 0, 0, protocol::NamedPlace{there, "Mill"}},
+       there, 1, 0},
+      {"an item to bring needs no sheet", protocol::CommissionInfo{there, 0, 0, std::nullopt, protocol::RequestedItems{&items::logs, 5}},
+       std::nullopt, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionState s = with_window(Window::None);
+    s.world->pack[4] = game::ItemStack{&items::landlords_commission, 1};
+    s.commission = c.commission;
+    if (c.sheet) {
+      s.sheet_tile = *c.sheet;
+      s.sheet_sketches = build_sheet_sketches({});
+    }
+    EXPECT_FALSE(act_on_option(s, mo::Read{&items::landlords_commission, 4}));
+    EXPECT_EQ(s.sheet_open, c.shown);
+    EXPECT_EQ(s.sheet_wanted, c.asked);
+    EXPECT_TRUE(s.item_actions.to_send.empty());
+  }
+}
+
+TEST(ActOnOption, TearingUpTheSheetAsksFirst) {
+  SessionState s = with_window(Window::None);
+  s.world->pack[4] = game::ItemStack{&items::landlords_commission, 1};
+  open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, 0, 0, 9);
+  EXPECT_FALSE(act_on_option(s, mo::Destroy{&items::landlords_commission, 4}));
+  ASSERT_TRUE(s.open_dialog);
+  const DialogueView question = dialogue_view::WithFollowUp{
+      {}, "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.", "Tear it up",
+      "Keep it"};
+  EXPECT_EQ(dialogue_page(*s.open_dialog), question);
+  // Nothing leaves before the player says yes, which tears up this sheet.
+  EXPECT_TRUE(s.item_actions.to_send.empty());
+  EXPECT_EQ(s.open_dialog->follow_up.action,
+            std::optional<protocol::ItemAction>(ia::TearUp{4, &items::landlords_commission}));
+  // A sheet no longer in its slot is not asked about.
+  s.open_dialog.reset();
+  EXPECT_FALSE(act_on_option(s, mo::Destroy{&items::landlords_commission, 3}));
+  EXPECT_FALSE(s.open_dialog);
+}
+
+TEST(ActOnSlotClick, TheOpenWindowDecidesWhatAClickOnAPackSlotDoes) {
+  struct Case {
+    const char* what;
+    Window window;
+    std::uint8_t bank_choice;
+    std::uint64_t slot;
+    std::vector<protocol::ItemAction> queued;
+    Prompt prompt;
+    std::optional<std::uint64_t> held;  // the slot held for use afterwards
+  };
+  const auto deposit = [](std::uint64_t n) {
+    return std::vector<protocol::ItemAction>{ia::BankMove{bm::Deposit{1, &items::logs, n, 1}}};
+  };
+  const Case cases[] = {
+      {"the bank deposits one", Window::Bank, 0, 1, deposit(1), {}, std::nullopt},
+      {"five", Window::Bank, 1, 1, deposit(5), {}, std::nullopt},
+      {"ten", Window::Bank, 2, 1, deposit(10), {}, std::nullopt},
+      {"or asks", Window::Bank, 3, 1, {}, {5, 25, &items::logs, "1"}, std::nullopt},
+      {"or deposits all", Window::Bank, 4, 1, deposit(ALL_OF_IT), {}, std::nullopt},
+      {"an empty slot with the bank open does nothing", Window::Bank, 0, 4, {}, {}, std::nullopt},
+      {"no window: the first option holds the knife for use", Window::None, 0, 0, {}, {}, 0},
+      {"no window: the return scroll's first option breaks it", Window::None, 0, 6,
+       {ia::Break{6, &items::return_scroll}}, {}, std::nullopt},
+      {"coins with the market open fall through to their first option", Window::Market, 0, 3, {}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionState s = with_window(c.window);
+    s.bank_click_amount = c.bank_choice;
+    EXPECT_FALSE(act_on_slot_click(s, c.slot));
+    EXPECT_EQ(s.item_actions.to_send, c.queued);
+    EXPECT_EQ(prompt_of(s), c.prompt);
+    EXPECT_EQ(s.selected_pack_slot ? std::optional(s.selected_pack_slot->first) : std::nullopt, c.held);
+    if (c.window == Window::Market) {
+      EXPECT_FALSE(s.market_panel.session->form);
+    }
+  }
+}
+
+TEST(ActOnSlotClick, AnOpenTradeOrBuyerTakesTheClickBeforeTheBankAndThePack) {
+  for (const Window window : {Window::Trade, Window::Sell}) {
+    SessionState s = with_window(window);
+    s.bank_panel = BankPanel{};
+    EXPECT_FALSE(act_on_slot_click(s, 0));
+    // Offered, not deposited and not held for use.
+    for (const protocol::ItemAction& a : s.item_actions.to_send)
+      EXPECT_FALSE(std::holds_alternative<ia::BankMove>(a));
+    EXPECT_FALSE(s.selected_pack_slot);
+    EXPECT_EQ(prompt_of(s), Prompt{});
+  }
+}
+
+TEST(ActOnSlotClick, APileWithTheMarketOpenIsPricedForSaleByThePacksTotal) {
+  SessionState s = with_window(Window::Market);
+  EXPECT_FALSE(act_on_slot_click(s, 1));
+  ASSERT_TRUE(s.market_panel.session->form);
+  const MarketForm& form = *s.market_panel.session->form;
+  EXPECT_EQ(form.item, &items::logs);
+  EXPECT_EQ(form.side, 0);
+  EXPECT_EQ(form.quantity.text, "25");
+  EXPECT_FALSE(s.selected_pack_slot);
+}
+
+TEST(ActOnSlotClick, AnEmptySlotLetsGoOfTheHeldItemAndNothingHappensWhileNotPlaying) {
+  SessionState s = with_window(Window::None);
+  s.selected_pack_slot = {0, &items::knife};
+  EXPECT_FALSE(act_on_slot_click(s, 4));
+  EXPECT_FALSE(s.selected_pack_slot);
+  // Past the pack's end it is still an empty slot.
+  s.selected_pack_slot = {0, &items::knife};
+  EXPECT_FALSE(act_on_slot_click(s, 400));
+  EXPECT_FALSE(s.selected_pack_slot);
+
+  s.phase = session_phase::Connecting{};
+  EXPECT_FALSE(act_on_slot_click(s, 0));
+  EXPECT_FALSE(s.selected_pack_slot);
+}
+
+TEST(ActOnOption, OpeningAConversationGivesItsLineTheKeyboard) {
+  SessionState s = with_window(Window::None);
+  const PlayerName ann = *player_name("Ann");
+  const PlayerName bob = *player_name("Bob");
+  s.conversations.name_focus = 1;
+  s.conversations.shown = bob;
+  s.conversations.message.text = "half a thought";
+  s.conversations.scroll = 40.0f;
+  EXPECT_FALSE(act_on_option(s, mo::Message{ann}));
+  EXPECT_EQ(s.conversations.shown, ann);
+  EXPECT_EQ(s.conversations.panel_open, 1);
+  EXPECT_EQ(s.conversations.panel_folded, 0);
+  EXPECT_EQ(s.conversations.message_focus, 1);
+  EXPECT_EQ(s.conversations.name_focus, 0);
+  EXPECT_EQ(s.conversations.scroll, 0.0f);
+  EXPECT_TRUE(s.conversations.message.text.empty());
+  // The same conversation keeps what was being typed.
+  s.conversations.message.text = "still typing";
+  EXPECT_FALSE(act_on_option(s, mo::Message{ann}));
+  EXPECT_EQ(s.conversations.message.text, "still typing");
+}
+
+TEST(ActOnOption, TradingWithSomeoneGoneNamesHimAsHisRequestDid) {
+  SessionState s = with_window(Window::None);
+  LogLine request{"Bob wishes to trade with you.", "Bob", 7};
+  request.player_id = BOB;
+  push_log_line(s.log, request);
+  EXPECT_FALSE(act_on_option(s, mo::TradeWith{BOB}));
+  ASSERT_EQ(s.log.lines.size(), 2u);
+  EXPECT_EQ(s.log.lines[1].text, "Bob is too far away.");
+  EXPECT_EQ(s.log.lines[1].kind, 3);
+  EXPECT_FALSE(act_on_option(s, mo::TradeWith{game::PlayerId{9, 9}}));
+  EXPECT_EQ(s.log.lines.back().text, "That player is too far away.");
+  EXPECT_TRUE(s.item_actions.to_send.empty());
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -1,0 +1,538 @@
+// The sell window and the quest dialogue through the real renderer,
+// headless; written to DUNMARSH_SCREENSHOT_DIR when set, for a person to
+// look at.
+#include "client/screen/trade/windows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "gpu/gpu_support.hpp"
+#include "client/art/glyphs.hpp"
+#include "client/screen/frame/layout_screen.hpp"
+#include "client/session/motion/motion_fixture.hpp"
+#include "client/screen/quests/dialogue_input.hpp"
+#include "client/session/quest_book.hpp"
+#include "client/widgets/palette.hpp"
+#include "game/content/catalog.hpp"
+#include "gpu/png.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/prims.hpp"
+#include "shapes/textures.hpp"
+
+namespace dm::client {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+namespace items = game::items;
+
+constexpr float W = 1280, H = 720;
+constexpr Pixel BACKDROP{27, 30, 35, 255};
+
+Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
+  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+}
+
+// How many pixels of the box differ from the colour: text or a picture was drawn there.
+int inked(const gpu::CapturedFrame& frame, const shapes::Rect& box, Pixel ground) {
+  int n = 0;
+  for (float y = box.y; y < box.y + box.h; ++y)
+    for (float x = box.x; x < box.x + box.w; ++x) n += pixel_at(frame, x, y) != ground ? 1 : 0;
+  return n;
+}
+
+// The sell window's block as the screen layout places it, at (p.x, p.y).
+SellLayout sell_layout(shapes::Point p, std::uint64_t rows) {
+  const float h = 42 * static_cast<float>(std::max<std::uint64_t>(rows, 1)) + 178;
+  SellLayout l;
+  l.frame = {{0, 0, W, H}, {p.x, p.y, 350, h}, {p.x + 350 - 38, p.y + 10, 26, 26}, {p.x, p.y, 350 - 42, 44}};
+  l.sell = {p.x + 16, p.y + 104 + 42 * static_cast<float>(std::max<std::uint64_t>(rows, 1)), 200, 34};
+  l.clear = {p.x + 226, l.sell.y, 108, 34};
+  l.rows = rows;
+  return l;
+}
+
+// One renderer for the program: the glyph atlases are handed over only once.
+gpu::Renderer* shared_renderer() {
+  static const std::unique_ptr<gpu::Renderer> renderer = gpu::testing::headless_renderer(1280, 720);
+  return renderer.get();
+}
+
+struct Offscreen {
+  gpu::Renderer* renderer = shared_renderer();
+  Offscreen() {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{W, H, 1});
+    shapes::set_frame_clock(0.25, {});
+    update_glyph_atlases(1280, 720);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    shapes::push_set_target(list, 0, 0, {0, 0, W, H});
+    shapes::fill_rect(0, 0, W, H, palette::bytes(27, 30, 35));
+  }
+  gpu::CapturedFrame take(const char* name) {
+    auto captured = gpu::render_frame(*renderer, shapes::shape_list(), shapes::take_texture_requests(), true);
+    EXPECT_TRUE(captured && captured->has_value());
+    gpu::CapturedFrame frame = std::move(**captured);
+    if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
+      ::testing::internal::CaptureStdout();
+      EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / name).string(), frame));
+      ::testing::internal::GetCapturedStdout();
+    }
+    return frame;
+  }
+};
+
+TEST(SellWindow, TheButtonWritesTheTotalOutBelowAMillion) {
+  const std::pair<std::uint64_t, std::string> cases[] = {
+      {0, "Sell for 0 coins"},
+      {1, "Sell for 1 coin"},
+      {999'999, "Sell for 999,999 coins"},
+      {1'000'000, "Sell for 1M"},
+  };
+  for (const auto& [total, label] : cases) EXPECT_EQ(sell_button_label(total), label) << total;
+}
+
+TEST(SellWindow, TheTotalSaturates) {
+  static constexpr game::Price dear[] = {{&items::sinew, ~0ULL, 1}, {&items::knife, 5, 1}};
+  const game::NpcDef rich{.key = "rich", .name = "Rich", .buys = dear};
+  EXPECT_EQ(sell_offer_total({{{&items::sinew, 3}, {&items::knife, 2}}, 0, &rich}), ~0ULL);
+  EXPECT_EQ(sell_offer_total({{{&items::knife, 2}}, 0, &rich}), 10u);
+}
+
+TEST(SellWindow, AnEmptyOfferSaysNothingYetAndCannotBeSold) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  static constexpr game::Price buys[] = {{&items::knife, 5, 1}};
+  static const game::NpcDef buyer{.key = "buyer", .name = "Merchant", .buys = buys};
+  SessionState state = new_session_state();
+  state.npc_trade_panel = NpcTradePanel{{}, 0, &buyer};
+  const SellLayout layout = sell_layout({100, 100}, 0);
+  draw_sell_window(layout, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("sell_empty.png");
+
+  const float x = layout.frame.rect.x, y = layout.frame.rect.y;
+  const Pixel body = pixel_at(frame, x + 300, y + 90);
+  EXPECT_GT(inked(frame, {x + 16, y + 66, 80, 16}, body), 20);      // "Nothing yet."
+  EXPECT_EQ(inked(frame, {x + 16, y + 86, 300, 12}, body), 0);      // no row below it
+  // The Sell button is the disabled gold, at its left end where no text is.
+  EXPECT_EQ(pixel_at(frame, layout.sell.x + 6, layout.sell.y + 17), (Pixel{102, 93, 61, 255}));
+  // One coin stands left of "0 coins", right of "Total".
+  const float fy = layout.sell.y;
+  EXPECT_GT(inked(frame, {x + 220, fy - 36, 60, 24}, body), 40);
+}
+
+TEST(SellWindow, ACannedOfferShowsItsRowsAndTheHoveredOneOutlined) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  static constexpr game::Price buys[] = {{&items::sinew, 2, 1}, {&items::knife, 5, 1}};
+  static const game::NpcDef buyer{.key = "buyer", .name = "Merchant", .buys = buys};
+  SessionState state = new_session_state();
+  state.npc_trade_panel = NpcTradePanel{{{&items::sinew, 7}, {&items::knife, 1}}, 0, &buyer};
+  const SellLayout layout = sell_layout({100, 100}, 2);
+  const float x = layout.frame.rect.x, y = layout.frame.rect.y;
+  draw_sell_window(layout, state, {x + 200, y + 52 + 42 + 20});  // over the second row
+  const gpu::CapturedFrame frame = screen.take("sell_offer.png");
+
+  const Pixel outline{174, 146, 60, 255};  // gold at 0.7 over the window's body
+  EXPECT_EQ(pixel_at(frame, x + 8, y + 52 + 42 + 20), outline);
+  EXPECT_NE(pixel_at(frame, x + 8, y + 52 + 20), outline);  // not on the first row
+  EXPECT_EQ(pixel_at(frame, layout.sell.x + 6, layout.sell.y + 17), (Pixel{242, 201, 76, 255}));  // live
+  const Pixel body = pixel_at(frame, x + 300, y + 48);
+  EXPECT_GT(inked(frame, {x + 15, y + 58, 30, 30}, body), 100);  // the sinew's picture in its well
+}
+
+TEST(TradeWindow, NoticesFollowTheShownAcceptancesAtOnce) {
+  struct Case {
+    const char* name;
+    bool you, they, server_you, server_they;
+    std::uint8_t server_notice, shown;
+  };
+  const Case cases[] = {
+      {"as the server reported", false, false, false, false, 3, 3},
+      {"both accepted", true, true, false, true, 2, 2},
+      {"only I accepted, before the server says so", true, false, false, false, 5, 4},
+      {"only the partner, shown ahead", false, true, false, false, 5, 2},
+      {"neither any more", false, false, true, false, 4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shown_trade_notice(c.you, c.they, c.server_you, c.server_they, c.server_notice), c.shown);
+  }
+  EXPECT_EQ(trade_notice(4, "Ann")->text, "Waiting for Ann\u2026");
+  EXPECT_EQ(trade_notice(0, "Ann")->text, "Ann doesn't have enough inventory space.");
+  EXPECT_FALSE(trade_notice(5, "Ann"));
+  EXPECT_EQ(free_slots_text("Ann", 1), "Ann has 1 free inventory slot.");
+  EXPECT_EQ(free_slots_text("Ann", 0), "Ann has 0 free inventory slots.");
+  EXPECT_EQ(free_slots_text("Ann", 2), "Ann has 2 free inventory slots.");
+  const std::pair<float, float> fills[] = {{3.0f, 1.0f}, {1.2f, 1.0f}, {0.6f, 0.5f}, {0.0f, 0.0f}, {-1.0f, 0.0f}};
+  for (const auto& [delay, fill] : fills) EXPECT_FLOAT_EQ(accept_delay_fill(delay), fill) << delay;
+}
+
+SessionState trading_state() {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  protocol::TradeOffer offer;
+  offer.name = "Ann";
+  offer.your_offer = {{&items::knife, 1}, {&items::coins, 250}};
+  offer.their_offer = {{&items::bronze_arrows, 100}, {&items::leather_body, 1}};
+  offer.trade_number = 3;
+  offer.they_accepted = true;
+  offer.their_free_slots = 1;
+  state.current_trade_offer = offer;
+  state.trade_window.emplace();
+  state.trade_window->offer = offer;
+  state.trade_window->state = 2;
+  return state;
+}
+
+TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
+  for (const float delay : {0.0f, 0.6f}) {
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    SessionState state = trading_state();
+    state.trade_window->change_countdown = delay;
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    ASSERT_TRUE(layout.trade);
+    const TradeLayout& t = *layout.trade;
+    draw_trade_window(t, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take(delay > 0 ? "trade_waiting.png" : "trade_live.png");
+    const Pixel button = pixel_at(frame, t.accept.x + 6, t.accept.y + 12);
+    if (delay > 0) {
+      EXPECT_EQ(button, (Pixel{42, 47, 55, 255}));
+      // The bar is half filled: orange at its first quarter, the well's colour at its last.
+      const float bar_y = t.accept.y + t.accept.h - 7;
+      EXPECT_EQ(pixel_at(frame, t.accept.x + 14 + (t.accept.w - 28) / 4, bar_y), (Pixel{255, 140, 102, 255}));
+      EXPECT_EQ(pixel_at(frame, t.accept.x + 14 + 3 * (t.accept.w - 28) / 4, bar_y), (Pixel{18, 20, 24, 255}));
+    } else {
+      EXPECT_EQ(button, (Pixel{242, 201, 76, 255}));
+    }
+    const Pixel body = pixel_at(frame, t.frame.rect.x + t.frame.rect.w - 6, t.footer.y + 60);
+    EXPECT_GT(inked(frame, {t.grids.own.x, t.grids.own.y, 44, 44}, body), 100);      // the knife's cell
+    EXPECT_GT(inked(frame, {t.grids.other.x, t.grids.other.y, 44, 44}, body), 100);  // the arrows' cell
+  }
+}
+
+TEST(DuelWindow, TheOpponentsLevelIsColouredByHowFarAboveItIs) {
+  const auto pale = palette::bytes(246, 214, 107), orange = palette::bytes(255, 154, 60),
+             red = palette::bytes(255, 92, 74);
+  struct Case {
+    std::uint8_t mine, theirs;
+    shapes::Colour colour;
+  };
+  const Case cases[] = {{20, 20, pale}, {20, 3, pale}, {20, 21, orange}, {20, 24, orange},
+                        {20, 25, red},  {0, 255, red}, {255, 0, pale}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(duel_level_colour(c.mine, c.theirs), c.colour) << +c.mine << " " << +c.theirs;
+  }
+}
+
+SessionState duelling_state() {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  InventoryView view;
+  view.slots.assign(28, std::nullopt);
+  view.slots[0] = game::ItemStack{&items::logs, 12};
+  view.worn.worn[0] = &items::knife;
+  state.inventory_view.view = std::move(view);
+  DuelWindow& duel = state.duel_window.emplace();
+  duel.name = "Bob";
+  duel.level_mine = 20;
+  duel.level_theirs = 26;
+  DuelStake stake;
+  stake.worn.assign(8, game::ItemStack{});
+  stake.worn[0] = {&items::knife, 1};
+  stake.pack = {{&items::sinew, 5}, {&items::coins, 250}};
+  duel.their_stake = std::move(stake);
+  return state;
+}
+
+TEST(DuelWindow, ACannedDuelShowsBothSidesTheStakesAndTheAccept) {
+  struct Case {
+    const char* name;
+    bool at_risk;  // both sides
+    std::uint8_t accepted;
+    float countdown;
+    Pixel accept;  // the Accept button's face at its left end
+  };
+  const Case cases[] = {
+      {"duel_at_risk_waiting.png", true, 0, 0.6f, {42, 47, 55, 255}},
+      {"duel_accepted.png", false, 1, 0.0f, {18, 20, 24, 255}},
+      {"duel_live.png", false, 0, 0.0f, {242, 201, 76, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    SessionState state = duelling_state();
+    state.duel_window->risk_mine = state.duel_window->risk_theirs = c.at_risk ? 1 : 0;
+    state.duel_window->accepted_mine = c.accepted;
+    state.duel_window->accepted_theirs = 1;
+    state.duel_window->accept_countdown = c.countdown;
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    ASSERT_TRUE(layout.duel);
+    const DuelLayout& d = *layout.duel;
+    const float x = d.frame.rect.x;
+    const shapes::Rect hovered = duel_pack_cell(d, x + 340, 0);
+    draw_duel_window(d, state, {hovered.x + 17, hovered.y + 17});
+    const gpu::CapturedFrame frame = screen.take(c.name);
+
+    EXPECT_EQ(pixel_at(frame, d.accept.x + 6, d.accept.y + 12), c.accept);
+    if (c.countdown > 0) {  // half the delay left: the bar is half filled
+      const float bar_y = d.accept.y + d.accept.h - 7;
+      EXPECT_EQ(pixel_at(frame, d.accept.x + 14 + (d.accept.w - 28) / 4, bar_y), (Pixel{255, 140, 102, 255}));
+      EXPECT_EQ(pixel_at(frame, d.accept.x + 14 + 3 * (d.accept.w - 28) / 4, bar_y), (Pixel{18, 20, 24, 255}));
+    }
+    // The banner's body, clear of its centred text.
+    EXPECT_EQ(pixel_at(frame, d.banner.x + 4, d.banner.y + 4),
+              c.at_risk ? (Pixel{55, 33, 35, 255}) : (Pixel{18, 20, 24, 255}));
+    // The player's mark inside its box, clear of the tick; the opponent's is faded.
+    const Pixel own_mark = pixel_at(frame, d.risk.x + 3, d.risk.y + 15);
+    const Pixel their_mark = pixel_at(frame, x + 340 + 3, d.risk.y + 15);
+    if (c.at_risk) {
+      EXPECT_EQ(own_mark, (Pixel{255, 107, 94, 255}));
+      EXPECT_GT(their_mark[0], 150);
+      EXPECT_NE(their_mark, own_mark);
+    } else {
+      EXPECT_EQ(own_mark, (Pixel{18, 20, 24, 255}));
+      EXPECT_EQ(pixel_at(frame, d.risk.x + 0.5f, d.risk.y + 9), (Pixel{108, 114, 122, 255}));
+      EXPECT_LT(their_mark[0], 60);
+    }
+
+    // Items in their cells, none in an empty one.
+    const Pixel well{18, 20, 24, 255};
+    const auto picture = [](const shapes::Rect& cell) { return shapes::Rect{cell.x + 4, cell.y + 5, 26, 25}; };
+    EXPECT_GT(inked(frame, picture(duel_gear_slot(d, x + 16, 0)), well), 40);   // my knife
+    EXPECT_EQ(inked(frame, picture(duel_gear_slot(d, x + 16, 1)), well), 0);
+    EXPECT_GT(inked(frame, picture(duel_pack_cell(d, x + 16, 0)), well), 40);   // my logs
+    EXPECT_GT(inked(frame, picture(duel_gear_slot(d, x + 340, 0)), well), 40);  // their knife
+    EXPECT_EQ(inked(frame, picture(duel_gear_slot(d, x + 340, 1)), well), 0);
+    EXPECT_GT(inked(frame, picture(duel_pack_cell(d, x + 340, 1)), well), 40);  // their coins
+    // The hovered cell is rimmed in gold; its neighbour keeps the well's rim.
+    const Pixel rim = pixel_at(frame, hovered.x + 0.5f, hovered.y + 17);
+    EXPECT_GT(rim[0], 150);
+    EXPECT_LT(rim[2], 100);
+    const shapes::Rect next = duel_pack_cell(d, x + 340, 1);
+    EXPECT_EQ(pixel_at(frame, next.x + 0.5f, next.y + 17), (Pixel{42, 46, 53, 255}));
+  }
+}
+
+TEST(DuelWindow, NothingIsDrawnOnceAgreedOrWithoutTheOtherSidesStake) {
+  for (const bool agreed : {true, false}) {
+    SCOPED_TRACE(agreed);
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    SessionState state = duelling_state();
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    ASSERT_TRUE(layout.duel);
+    if (agreed) state.duel_window->timer = true;
+    else state.duel_window->their_stake.reset();
+    draw_duel_window(*layout.duel, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take("duel_not_drawn.png");
+    EXPECT_EQ(inked(frame, layout.duel->frame.rect, BACKDROP), 0);
+  }
+}
+
+SessionState making_state(std::vector<const game::ItemDef*> tiles, std::vector<const game::RecipeDef*> recipes) {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  state.make_dialog.emplace();
+  state.make_dialog->title = "Furnace";
+  state.make_dialog->tiles = std::move(tiles);
+  state.make_dialog->recipes = std::move(recipes);
+  state.make_quantity_choice = 1;
+  InventoryView view;
+  view.slots = {game::ItemStack{&items::bronze_bar, 3}, game::ItemStack{&items::knife, 1}};
+  state.inventory_view.view = std::move(view);
+  return state;
+}
+
+TEST(MakeDialog, MaterialTilesShowWhatIsHeldAndTheHoveredOne) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  const SessionState state = making_state({&items::bronze_bar, &items::iron_bar}, {});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.make);
+  const MakeLayout& m = *layout.make;
+  const shapes::Rect held = make_tile_rect(m.frame.rect, 0), missing = make_tile_rect(m.frame.rect, 1);
+  draw_make_dialog(m, state, {missing.x + 20, missing.y + 80});
+  const gpu::CapturedFrame frame = screen.take("make_tiles.png");
+
+  EXPECT_EQ(pixel_at(frame, held.x + 4, held.y + 50), (Pixel{42, 47, 55, 255}));  // held: the light tile
+  EXPECT_EQ(pixel_at(frame, missing.x + 0.5f, missing.y + 50), (Pixel{174, 146, 60, 255}));  // hovered outline
+  // The well of the material not held is covered; the held one's is not.
+  EXPECT_EQ(pixel_at(frame, held.x + 44, held.y + 60), (Pixel{18, 20, 24, 255}));
+  EXPECT_NE(pixel_at(frame, missing.x + 44, missing.y + 60), (Pixel{18, 20, 24, 255}));
+  // The chosen quantity "5" is drawn selected, "1" is not.
+  const shapes::Rect five = make_quantity_button(m.frame.rect, 1), one = make_quantity_button(m.frame.rect, 0);
+  EXPECT_NE(pixel_at(frame, five.x + 3, five.y + 12), pixel_at(frame, one.x + 3, one.y + 12));
+}
+
+TEST(MakeDialog, RecipeCardsAreDrawnInTheirPlaces) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  const SessionState state =
+      making_state({}, {&game::recipes::fletch_bone_arrows, &game::recipes::string_shortbow});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.make);
+  draw_make_dialog(*layout.make, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("make_cards.png");
+  for (std::uint64_t j = 0; j < 2; ++j) {
+    const shapes::Rect card = *make_card_rect(*layout.make, j);
+    EXPECT_EQ(pixel_at(frame, card.x + 4, card.y + card.h - 8), (Pixel{27, 30, 35, 255})) << j;  // the card's body
+    EXPECT_EQ(pixel_at(frame, card.x + 0.5f, card.y + card.h / 2), (Pixel{42, 46, 53, 255})) << j;  // its rim
+  }
+}
+
+SessionState dialogue_state(std::uint8_t end, std::vector<game::DialoguePage> pages) {
+  SessionState state = new_session_state();
+  DialogueFollowUp follow_up;
+  follow_up.kind = end;
+  follow_up.first = "Yes, gladly";
+  follow_up.second = "Not now";
+  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, 0, 5);
+  return state;
+}
+
+TEST(QuestDialoguePanel, AQuestionShowsItsAnswersAndBothButtons) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"The mill has stood still since the storm. Someone must climb the hill, find the broken "
+                    "sail and carry it down to the carpenter before the rains come back; the whole village "
+                    "waits on flour, and nobody else will go. Will you?"};
+  pages[0].answers = {{"Why me?", {}, {1, std::nullopt}}, {"What storm?", {"A big one."}, {0, std::nullopt}}};
+  SessionState state = dialogue_state(1, std::move(pages));
+  state.open_dialog->marks[0] = 1;
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_question.png");
+
+  EXPECT_EQ(pixel_at(frame, 500, 561), (Pixel{201, 154, 34, 255}));  // the gold top line
+  EXPECT_EQ(pixel_at(frame, 60, 60 + 560), (Pixel{44, 38, 26, 255}));  // the well's gold tint, no portrait
+  const shapes::Rect yes = dialogue_yes_rect(panel), no = dialogue_no_rect(panel);
+  EXPECT_EQ(pixel_at(frame, yes.x + 4, yes.y + 16), (Pixel{242, 201, 76, 255}));
+  EXPECT_NE(pixel_at(frame, no.x + 4, no.y + 16), (Pixel{242, 201, 76, 255}));
+  const shapes::Rect asked = dialogue_choice_rect(panel, 0);
+  EXPECT_EQ(pixel_at(frame, asked.x + 3, asked.y + 16), (Pixel{42, 47, 55, 255}));  // dimmed: asked before
+  // Three lines of text, the third holding the rest; nothing below them.
+  const Pixel ground{27, 30, 35, 255};
+  for (int i = 0; i < 3; ++i) EXPECT_GT(inked(frame, {129, 560 + 42 + 21.0f * i, 600, 15}, ground), 50) << i;
+  EXPECT_EQ(inked(frame, {129, 560 + 39 + 63 + 2, 600, 8}, ground), 0);
+}
+
+TEST(QuestDialoguePanel, TheSpeakerIsDrawnInTheWellWithTheName) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"Mind the forge."};
+  SessionState state = dialogue_state(0, std::move(pages));
+  state.world.emplace();
+  state.world->npcs.push_back(NpcEntry{5, &game::npcs::toolsmith, &game::outfits::forge_apron});
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_speaker.png");
+  const Pixel tint{44, 38, 26, 255};
+  EXPECT_GT(inked(frame, {16, 577, 98, 98}, tint), 500);             // the figure over the tinted well
+  EXPECT_EQ(inked(frame, {115, 577, 10, 98}, Pixel{27, 30, 35, 255}), 0);  // clipped to the well
+  EXPECT_GT(inked(frame, {129, 578, 120, 16}, Pixel{27, 30, 35, 255}), 30);  // the name
+}
+
+TEST(QuestDialoguePanel, TheSpeakerIsThePlayerTheNamedPersonOrTheDialoguesOwn) {
+  namespace npcs = game::npcs;
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"Well then."};
+  pages[0].answers = {{"Who are you?", {"A brewer."}, {0, std::string(npcs::brewer.key)}},
+                      {"And you?", {"Nobody."}, {0, std::nullopt}}};
+  struct Case {
+    const char* name;
+    std::optional<std::string> step_key;
+    std::optional<std::uint64_t> answer;  // reading this answer's reply
+    std::uint8_t of_nobody;               // a dialogue of no person: the player's own words
+    bool listed;                          // the dialogue's person is in the people list
+    DialogueSpeaker speaker;
+  };
+  const Case cases[] = {
+      {"the dialogue's person, in the look the world gives them", std::nullopt, std::nullopt, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"a step naming another person", std::string(npcs::banker.key), std::nullopt, 0, true,
+       {false, &npcs::banker, npcs::banker.outfit}},
+      {"a key that names nobody leaves the person", std::string("no such person"), std::nullopt, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"the step's person is not found", std::nullopt, std::nullopt, 0, false, {}},
+      {"a named person needs no list entry", std::string(npcs::banker.key), std::nullopt, 0, false,
+       {false, &npcs::banker, npcs::banker.outfit}},
+      {"inside an answer its own key counts", std::string(npcs::banker.key), 0, 0, true,
+       {false, &npcs::brewer, npcs::brewer.outfit}},
+      {"an answer without a key leaves the dialogue's person", std::string(npcs::banker.key), 1, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"a dialogue of no person is the player's", std::string(npcs::banker.key), std::nullopt, 1, true,
+       {true, nullptr, nullptr}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<game::DialoguePage> steps = pages;
+    steps[0].note = c.step_key;
+    SessionState state = dialogue_state(0, std::move(steps));
+    state.world.emplace();
+    if (c.listed) state.world->npcs.push_back(NpcEntry{5, &npcs::toolsmith, &game::outfits::wool_robe});
+    state.open_dialog->message = c.of_nobody;
+    if (c.answer) {
+      state.open_dialog->mode = DIALOGUE_SHOWS_ANSWER;
+      state.open_dialog->chosen_answer = *c.answer;
+    }
+    const DialogueSpeaker got = dialogue_speaker(state, *state.open_dialog);
+    EXPECT_EQ(got.player, c.speaker.player);
+    EXPECT_EQ(got.person, c.speaker.person);
+    EXPECT_EQ(got.outfit, c.speaker.outfit);
+  }
+}
+
+TEST(QuestDialoguePanel, ThePlayerSpeakingIsDrawnWithTheirNameInBlue) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"The door is locked. I need a key."};
+  SessionState state = dialogue_state(0, std::move(pages));
+  state.open_dialog->message = 1;
+  state.world.emplace();
+  state.world->header.own_name = "Wren";
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_player.png");
+  EXPECT_GT(inked(frame, {16, 577, 98, 98}, Pixel{44, 38, 26, 255}), 500);  // the pawn over the tinted well
+  int blue = 0;  // the name's ink is the player's pale blue, not the people's gold
+  for (float y = 578; y < 594; ++y)
+    for (float x = 129; x < 200; ++x) {
+      const Pixel p = pixel_at(frame, x, y);
+      blue += p[2] > 200 && p[0] < 200 ? 1 : 0;
+    }
+  EXPECT_GT(blue, 10);
+}
+
+TEST(QuestDialoguePanel, ALinePageEndsWithContinueThenClose) {
+  for (const bool last : {false, true}) {
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    std::vector<game::DialoguePage> pages(last ? 1 : 2);
+    for (auto& p : pages) p.lines = {"Good day."};
+    SessionState state = dialogue_state(0, std::move(pages));
+    const shapes::Rect panel{0, 560, 1000, 160};
+    draw_quest_dialogue(panel, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take(last ? "quest_dialogue_close.png" : "quest_dialogue_continue.png");
+    const shapes::Rect b = dialogue_no_rect(panel);
+    EXPECT_EQ(pixel_at(frame, b.x + 4, b.y + 16), (Pixel{242, 201, 76, 255}));
+    // The label and the key cap stay centred: ink on both halves of the button.
+    const Pixel gold{242, 201, 76, 255};
+    EXPECT_GT(inked(frame, {b.x + 20, b.y + 8, 60, 16}, gold), 20);
+    EXPECT_GT(inked(frame, {b.x + 96, b.y + 8, 60, 16}, gold), 20);
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
+#include "client/update/restart.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
@@ -132,6 +134,25 @@ TEST(BuildApp, AGivenNameOrPasswordThatTheFormChangesIsWarnedAbout) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "warning: unknown argument --bogus\nwarning: " + name_changed + "\n");
   EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.name_field.text, "AnnLee") << "the filter stays";
+}
+
+// The password may stay off the command line: given in the environment,
+// it fills the form as "--password" would.
+TEST(BuildApp, APasswordFromTheEnvironmentFillsTheForm) {
+  ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+  std::string words[] = {"dunmarsh", "--players-online", "0", "--screenshot", "a.png"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  record_process_args(static_cast<int>(std::size(words)), argv.data());
+  App app = app_with(collect_args());
+  EXPECT_EQ(app.options.password, "Hunter2Secret");
+  EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.password_field.text, "Hunter2Secret");
+
+  std::string name = "dunmarsh";
+  char* none[] = {name.data(), nullptr};
+  record_process_args(1, none);
+  EXPECT_EQ(app_with(collect_args()).options.password, std::nullopt) << "taken once, at start";
 }
 
 TEST(AppFrame, CloseRequestQuitsBeforeTheModeRuns) {

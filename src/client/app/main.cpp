@@ -8,18 +8,26 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "client/app/frame_tail.hpp"
 #include "client/app/runs.hpp"
 #include "client/platform/driver_keep.hpp"
 #include "client/shell/options.hpp"
 #include "client/shell/secret.hpp"
 
 int main(int argc, char** argv) {
-  dm::client::keep_gpu_drivers_mapped();
+  // First of all: the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
+  dm::client::keep_gpu_drivers_mapped();
   std::vector<std::string> args = dm::client::collect_args();
   const bool headless = std::ranges::find(args, std::string("--screenshot")) != args.end();
+  // A headless run without a file to write would never end.
+  const bool runnable = !headless || dm::client::screenshot_path_given(args);
   for (std::string& arg : args) dm::client::wipe_text(arg);
-  const int code = headless ? dm::client::run_headless() : dm::client::run_windowed();
+  int code = 1;
+  if (!runnable)
+    dm::client::print_error("--screenshot is missing its value");
+  else
+    code = headless ? dm::client::run_headless() : dm::client::run_windowed();
   // The network threads are detached and may still be in the middle of a
   // handshake: the process ends without tearing the libraries down under them.
   std::fflush(nullptr);

@@ -90,12 +90,35 @@ void play_session_sounds(App& app) {
 
 }  // namespace
 
+void type_given_password(LoginInputs& inputs, const Options& options) {
+  if (!options.password) return;
+  wipe_text(inputs.password_field.text);
+  inputs.password_field.caret = 0;
+  type_text(inputs.password_field, *options.password);
+}
+
+std::vector<std::string> login_filter_warnings(const Options& options) {
+  std::vector<std::string> warnings;
+  LoginInputs inputs = new_login_inputs(options.name.value_or(""));
+  if (options.name && inputs.name_field.text != *options.name)
+    warnings.push_back(fmt::format("--name is taken as \"{}\": a name keeps only its first {} letters, digits and "
+                                   "underscores",
+                                   inputs.name_field.text, NAME_LIMIT));
+  type_given_password(inputs, options);
+  if (options.password && inputs.password_field.text != *options.password)
+    warnings.push_back(fmt::format("--password is not taken as given: the password keeps only its first {} "
+                                   "printable characters, and bytes that are no UTF-8 are replaced",
+                                   PASSWORD_LIMIT));
+  return warnings;
+}
+
 LoginMode new_login_screen(const Options& options, bool update_running) {
   LoginMode mode{
       LoginScreen{std::nullopt, std::nullopt, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
   LoginScreen& screen = mode.screen;
+  // Typed in also while an update check runs, so the form holds it after.
+  type_given_password(screen.inputs, options);
   if (options.name && options.password && !update_running) {
-    type_text(screen.inputs.password_field, *options.password);
     if (auto credentials = check_login_form(screen.inputs))
       screen.pending.emplace(start_session(options, std::move(*credentials)));
   }
@@ -106,6 +129,11 @@ LoginMode new_login_screen(const Options& options, bool update_running) {
     screen.status_stop = std::make_shared<std::atomic<bool>>(true);
   }
   return mode;
+}
+
+bool first_mode_is_login(const Options& options) {
+  return !(options.gallery || options.gallery_town || options.gallery_country || options.gallery_bodies ||
+           options.gallery_fauna || options.gallery_wardrobe);
 }
 
 AppMode first_mode(const Options& options, bool update_running) {
@@ -129,6 +157,10 @@ App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key)
 
   ParsedOptions parsed = parse_options(args);
   for (std::string& arg : args) wipe_text(arg);
+  if (!parsed.options.password) parsed.options.password = environment_password();
+  if (first_mode_is_login(parsed.options)) {
+    for (std::string& warning : login_filter_warnings(parsed.options)) parsed.warnings.push_back(std::move(warning));
+  }
   for (const std::string& warning : parsed.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
   std::fflush(stderr);
   if (parsed.options.perf) {

@@ -25,6 +25,10 @@
 
 namespace dm::client {
 
+// How long a session in play may wait for the world around the player
+// before the login screen gives it up; sectors come within a second or two.
+inline constexpr double WORLD_WAIT_LIMIT = 60.0;
+
 // The first screen of an ordinary run, and the screen a session that ended
 // returns to.
 struct LoginScreen {
@@ -35,6 +39,10 @@ struct LoginScreen {
   std::optional<std::uint32_t> players_online;
   std::shared_ptr<std::atomic<bool>> status_stop;  // present with `status`
   LoginInputs inputs;
+  // Since when (the frame clock, seconds) the pending session in play has
+  // waited for the world around the player, and how long it may.
+  std::optional<double> world_wait_since;
+  double world_wait_limit = WORLD_WAIT_LIMIT;
 };
 
 struct LoginMode {
@@ -100,9 +108,21 @@ struct App {
   bool frame_seen = false;
 };
 
-// The login screen's first state from the Options: the name typed into its
-// field, a fixed players-online count when given.
+// The login screen's first state from the Options: the name and the password
+// typed into their fields, a fixed players-online count when given.
 LoginMode new_login_screen(const Options& options, bool update_running);
+
+// Types the password the command line gave into the form's password field,
+// in place of what it held; nothing without one.
+void type_given_password(LoginInputs& inputs, const Options& options);
+
+// One warning for each of the name and the password the command line gave
+// that the form's fields change (their filters and limits); the password is
+// never shown.
+std::vector<std::string> login_filter_warnings(const Options& options);
+
+// Whether no gallery was asked for.
+bool first_mode_is_login(const Options& options);
 
 // The first mode: the first gallery asked for, else the login screen.
 AppMode first_mode(const Options& options, bool update_running);

@@ -32,11 +32,14 @@ std::optional<NextMode> follow_update(App& app, LoginScreen& screen) {
     if (restarted) return NextMode{Stop{Quit{0}}};
     set_login_message(screen.inputs,
                       fmt::format("Update installed, but can't restart ({}): start the game again", restarted.error()));
+    type_given_password(screen.inputs, app.options);
     app.update.reset();
   } else if (std::holds_alternative<progress::NoUpdate>(latest)) {
     app.update.reset();
   } else if (const auto* failed = std::get_if<progress::Failed>(&latest)) {
     set_login_message(screen.inputs, failed->text);
+    // The update says nothing about the password the command line gave.
+    type_given_password(screen.inputs, app.options);
     app.update.reset();
   }
   return std::nullopt;
@@ -59,14 +62,41 @@ void start_status_poll(const App& app, LoginScreen& screen) {
   screen.players_online = std::nullopt;
 }
 
+// Whether the header puts the player on the shown level's number but outside
+// its rectangle, where no sector can ever arrive.
+bool player_outside_level(const WorldMirror& world) {
+  const std::optional<Tile> tile = own_tile(world);
+  const game::MapLevel& level = world.current_level.level;
+  if (!tile || tile->level != level.level) return false;
+  const std::int64_t x = std::int64_t{tile->x} - std::int64_t{level.origin_sector_x} * 64;
+  const std::int64_t y = std::int64_t{tile->y} - std::int64_t{level.origin_sector_y} * 64;
+  return x < 0 || y < 0 || x >= level.width || y >= level.height;
+}
+
+// A session in play whose world around the player cannot come, or has not
+// come within the screen's limit, ends with the reason.
+void end_a_world_that_never_comes(LoginScreen& screen, double now) {
+  SessionState& state = screen.pending->state;
+  if (!std::holds_alternative<session_phase::Playing>(state.phase)) return;
+  if (state.world && player_outside_level(*state.world)) {
+    note_session_end(state, std::string(PLAYER_OUTSIDE_LEVEL));
+    return;
+  }
+  if (state.world && sectors_loaded_around_player(*state.world)) return;
+  if (!screen.world_wait_since) screen.world_wait_since = now;
+  if (now - *screen.world_wait_since > screen.world_wait_limit)
+    note_session_end(state, fmt::format("{}{} s", WORLD_NEVER_CAME, screen.world_wait_limit));
+}
+
 // The pending session's inbox applied; the session leaves the screen once
 // the world around the player is loaded, or goes when it ended.
-std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDisplay& display) {
+std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDisplay& display, double now) {
   if (!screen.pending) return std::nullopt;
   LiveSession& session = *screen.pending;
   std::vector<protocol::InboxItem> items = drain_session_inbox(session.inbox);
   for (protocol::InboxItem& item : items) apply_inbox_item(session.state, std::move(item));
   discard_inbox_items(items);
+  end_a_world_that_never_comes(screen, now);
   SessionState& state = session.state;
   if (std::holds_alternative<session_phase::Connecting>(state.phase)) {
     display.state = LoginDisplay::State::Connecting;
@@ -78,6 +108,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
     if (state.world && sectors_loaded_around_player(*state.world)) {
       NextMode next = Switch{GameMode{std::move(session), ScreenUi{}}};
       screen.pending.reset();
+      screen.world_wait_since.reset();
       return next;
     }
   } else if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
@@ -89,6 +120,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
       }
     }
     screen.pending.reset();
+    screen.world_wait_since.reset();
   }
   return std::nullopt;
 }
@@ -124,11 +156,14 @@ NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uin
     for (const net::StatusReport& report : screen.status->drain()) screen.players_online = report.players;
   }
   LoginDisplay display = update_display(app.update);
-  std::optional<NextMode> next = follow_session(app, screen, display);
+  std::optional<NextMode> next = follow_session(app, screen, display, pointer.time);
   std::optional<Credentials> credentials =
       run_login_screen(screen.inputs, {display, screen.players_online, app.options.server, keys, pointer.x, pointer.y,
                                        pointer.left_pressed != 0});
-  if (credentials && !next) screen.pending.emplace(start_session(app.options, std::move(*credentials)));
+  if (credentials && !next) {
+    screen.pending.emplace(start_session(app.options, std::move(*credentials)));
+    screen.world_wait_since.reset();
+  }
   return next ? std::move(*next) : NextMode{Keep{}};
 }
 

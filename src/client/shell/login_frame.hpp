@@ -4,11 +4,19 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "client/login/login_draw.hpp"
 #include "client/shell/app.hpp"
 
 namespace dm::client {
+
+// The end of a session whose view puts the player outside the level shown.
+inline constexpr std::string_view PLAYER_OUTSIDE_LEVEL =
+    "malformed message: the view puts the player outside the level";
+// The start of the end of a session whose world around the player did not
+// come within the screen's limit; the limit in seconds follows.
+inline constexpr std::string_view WORLD_NEVER_CAME = "Disconnected: the world around the player did not arrive in ";
 
 // Where a running check puts the screen; Ready without one.
 LoginDisplay update_display(const std::optional<UpdateRun>& update);

@@ -301,15 +301,74 @@ bool names_open_option(std::string_view word) {
   return false;
 }
 
+// Dashes of any typography, which a hand or a word processor may put for
+// "--".
+bool is_dash(char32_t c) {
+  switch (c) {
+    case U'-': case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2015':
+    case U'\u2212': case U'\uFE58': case U'\uFE63': case U'\uFF0D':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Quotes and spaces left around an option's name that was quoted with its
+// value.
+bool is_quote_or_space(char32_t c) {
+  switch (c) {
+    case U'"': case U'\'': case U'\u2018': case U'\u2019': case U'\u201C': case U'\u201D': case U'\u00AB':
+    case U'\u00BB': case U' ': case U'\t':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_separator(char c) { return c == '=' || c == ':' || c == ' ' || c == '\t'; }
+
+// A word that names the password option in another form than the option
+// itself: "password" in any letter case after dashes of any kind, quotes and
+// spaces ("\u2014password", "--password:X", "--password X" as one word,
+// "--PASSWORD=X"), or without a dash alone or before "=", ":" or a space
+// ("password", "password:X").
+struct PasswordName {
+  std::size_t end = 0;  // where the name ends
+  bool dashed = false;  // written as an option
+};
+
+std::optional<PasswordName> password_name(std::string_view word) {
+  PasswordName name;
+  std::size_t at = 0;
+  while (at < word.size()) {
+    const base::Utf8Step step = base::utf8_step(word, at);
+    if (!step.well_formed || !(is_dash(step.code) || is_quote_or_space(step.code))) break;
+    name.dashed |= is_dash(step.code);
+    at += step.length;
+  }
+  constexpr std::string_view NAME = "password";
+  if (!same_ignoring_ascii_case(word.substr(at, NAME.size()), NAME)) return std::nullopt;
+  name.end = at + NAME.size();
+  if (!name.dashed && name.end < word.size() && !is_separator(word[name.end])) return std::nullopt;
+  return name;
+}
+
 // An option-like word the reading does not know may be a misspelt password
-// option, and the word after it the password.
+// option, and the word after it the password; so may any word that names
+// the password option.
 bool may_precede_secret(std::string_view word) {
+  if (password_name(word)) return true;
   return word.starts_with('-') && word.find('=') == std::string_view::npos && !names_open_option(word);
 }
 
-// Where the value written after "=" in an option-like word begins, when that
-// value may be the password.
+// Where the part of a word that may be the password begins: after the name
+// of the password option (and its "=" or ":"), or after the "=" of an
+// option-like word.
 std::size_t inline_secret_at(std::string_view word) {
+  if (const std::optional<PasswordName> name = password_name(word)) {
+    const bool separator = name->end < word.size() && (word[name->end] == '=' || word[name->end] == ':');
+    return separator ? name->end + 1 : name->end;
+  }
   const std::size_t equals = word.find('=');
   if (!word.starts_with('-') || equals == std::string_view::npos || names_open_option(word.substr(0, equals)))
     return NOT_SECRET;
@@ -317,9 +376,12 @@ std::size_t inline_secret_at(std::string_view word) {
 }
 
 // Only the password takes any word as its value: another option does not
-// take a known option's name, nor the password written "--password=…".
+// take a known option's name, nor a word written as the password option
+// with more after its name ("--password=…").
 bool takes_as_value(const OptionRule& rule, std::string_view word) {
-  return is_password_rule(rule) || (!rule_of(word) && !same_ignoring_ascii_case(word.substr(0, 11), "--password="));
+  if (is_password_rule(rule)) return true;
+  const std::optional<PasswordName> name = password_name(word);
+  return !rule_of(word) && !(name && name->dashed && name->end < word.size());
 }
 
 struct WordRead {
@@ -355,14 +417,18 @@ std::vector<WordRead> read_words(std::span<const std::string> args) {
 
 // A word as a warning shows it: from its secret part on, "…".
 std::string shown_word(std::string_view word, std::size_t secret_from) {
-  if (secret_from == NOT_SECRET) return std::string(word);
+  if (secret_from >= word.size()) return std::string(word);
   return fmt::format("{}…", word.substr(0, secret_from));
 }
 
-std::mutex args_lock;
-std::vector<std::string>& process_args() {
-  static std::vector<std::string> args;
-  return args;
+struct RecordedArgs {
+  std::mutex lock;
+  std::vector<std::string> args;
+  std::optional<std::string> environment_password;
+};
+RecordedArgs& recorded_args() {
+  static RecordedArgs recorded;
+  return recorded;
 }
 
 }  // namespace
@@ -482,31 +548,57 @@ void record_process_args(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const std::vector<WordRead> words = read_words(args);
-  std::vector<std::size_t> password_words;
-  for (std::size_t i = 0; i < words.size(); ++i)
-    if (words[i].is_value && is_password_rule(*words[i].option)) password_words.push_back(i);
-  // A restarting program leaves the password's words empty and hands it over.
-  if (std::optional<std::string> handed = take_handed_password()) {
-    for (std::size_t at : password_words)
-      if (args[at].empty()) args[at] = *handed;
-    wipe_text(handed);
-  }
-  // Every local user can read the system's copy of the command line.
+  // Every local user can read the system's copy of the command line: it is
+  // overwritten first, before anything else is done with the words.
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].secret_from == NOT_SECRET) continue;
     char* word = argv[i + 1];
     const std::size_t length = std::strlen(word);
     if (words[i].secret_from < length) std::memset(word + words[i].secret_from, '*', length - words[i].secret_from);
   }
-  keep_process_arguments(args, std::move(password_words));
-  std::lock_guard lock(args_lock);
-  for (std::string& arg : process_args()) wipe_text(arg);
-  process_args() = std::move(args);
+  std::vector<std::size_t> password_words, hidden_words;
+  bool password_option = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const bool password = words[i].option != nullptr && is_password_rule(*words[i].option);
+    password_option |= password;
+    if (password && words[i].is_value)
+      password_words.push_back(i);
+    else if (words[i].secret_from != NOT_SECRET)
+      hidden_words.push_back(i);
+  }
+  // A restarting program leaves the password's words empty and hands it
+  // over; a user may give it the same way, with no password option at all.
+  std::optional<std::string> from_environment;
+  if (std::optional<std::string> handed = take_handed_password()) {
+    for (std::size_t at : password_words)
+      if (args[at].empty()) args[at] = *handed;
+    if (!password_option) from_environment = std::move(handed);
+    wipe_text(handed);
+  }
+  keep_process_arguments(args, std::move(password_words), std::move(hidden_words), from_environment.value_or(""));
+  RecordedArgs& recorded = recorded_args();
+  std::lock_guard lock(recorded.lock);
+  for (std::string& arg : recorded.args) wipe_text(arg);
+  wipe_text(recorded.environment_password);
+  recorded.args = std::move(args);
+  recorded.environment_password = std::move(from_environment);
 }
 
 std::vector<std::string> collect_args() {
-  std::lock_guard lock(args_lock);
-  return process_args();
+  RecordedArgs& recorded = recorded_args();
+  std::lock_guard lock(recorded.lock);
+  return recorded.args;
+}
+
+std::optional<std::string> environment_password() {
+  RecordedArgs& recorded = recorded_args();
+  std::lock_guard lock(recorded.lock);
+  return recorded.environment_password;
+}
+
+bool screenshot_path_given(std::span<const std::string> args) {
+  const ParsedOptions parsed = parse_options(args);
+  return parsed.options.screenshot && !parsed.options.screenshot->empty();
 }
 
 }  // namespace dm::client

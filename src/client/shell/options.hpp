@@ -74,12 +74,20 @@ std::optional<std::uint64_t> parse_whole_number(std::string_view text, std::uint
 // infinities, no NaN, nothing out of the f32 range.
 std::optional<float> parse_decimal(std::string_view text);
 
-// The process arguments after the program name; main records them once.
-// Recording takes a password handed over by a restarting program into the
-// empty password words, keeps the arguments for a restart, and overwrites
-// in `argv` the password and every part a warning hides, so that the
-// system's copy of the command line no longer shows them.
+// The process arguments after the program name; main records them once,
+// before it does anything else. Recording overwrites in `argv` the password
+// and every part a warning hides (any word that names the password option,
+// in whatever form, and the word after it), so that the system's copy of the
+// command line no longer shows them; keeps the arguments for a restart; and
+// takes the password from the environment variable a restart hands it over
+// in: into the empty password words, or as the password itself when the
+// command line has no password option.
 void record_process_args(int argc, char** argv);
 std::vector<std::string> collect_args();
+// The password given in the environment in place of the command line.
+std::optional<std::string> environment_password();
+
+// Whether the arguments give "--screenshot" a path to write.
+bool screenshot_path_given(std::span<const std::string> args);
 
 }  // namespace dm::client

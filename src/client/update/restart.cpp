@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -43,6 +44,8 @@ struct KeptArguments {
   bool kept = false;
   std::vector<std::string> arguments;
   std::vector<std::size_t> password_words;
+  std::vector<std::size_t> hidden_words;
+  std::string environment_password;
 };
 
 KeptArguments& kept_arguments() {
@@ -79,13 +82,17 @@ std::string RestartError::text() const {
   return std::string(FIXED_TEXTS[static_cast<std::size_t>(kind)]);
 }
 
-void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words) {
+void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
+                            std::vector<std::size_t> hidden_words, std::string environment_password) {
   KeptArguments& kept = kept_arguments();
   std::lock_guard lock(kept.lock);
   wipe_all(kept.arguments);
+  wipe(kept.environment_password);
   kept.kept = true;
   kept.arguments = std::move(arguments);
   kept.password_words = std::move(password_words);
+  kept.hidden_words = std::move(hidden_words);
+  kept.environment_password = std::move(environment_password);
 }
 
 std::optional<std::vector<std::string>> process_arguments() {
@@ -162,8 +169,14 @@ std::expected<void, RestartError> start_program(const std::filesystem::path& pat
 #endif
 }
 
-std::expected<void, RestartError> restart_program(const std::filesystem::path& path) {
-  std::vector<std::size_t> password_words;
+RestartCommand::~RestartCommand() {
+  wipe_all(arguments);
+  wipe(password);
+}
+
+std::expected<RestartCommand, RestartError> restart_command() {
+  RestartCommand command;
+  std::vector<std::size_t> password_words, hidden_words;
   std::optional<std::vector<std::string>> arguments;
   {
     KeptArguments& kept = kept_arguments();
@@ -171,23 +184,33 @@ std::expected<void, RestartError> restart_program(const std::filesystem::path& p
     if (kept.kept) {
       arguments = kept.arguments;
       password_words = kept.password_words;
+      hidden_words = kept.hidden_words;
+      command.password = kept.environment_password;
     }
   }
   if (!arguments) arguments = system_arguments();
   if (!arguments) return std::unexpected(RestartError{RestartError::Kind::ArgumentsUnknown, 0});
   // Every password word is emptied; the last one is the password the option
   // reading took, and the new process fills it into each empty word.
-  std::string password;
   for (std::size_t at : password_words) {
     if (at >= arguments->size()) continue;
-    wipe(password);
-    password = (*arguments)[at];
+    wipe(command.password);
+    command.password = (*arguments)[at];
     wipe((*arguments)[at]);
   }
-  auto started = start_program(path, *arguments, password);
+  for (std::size_t at : hidden_words)
+    if (at < arguments->size()) wipe((*arguments)[at]);
+  command.arguments.reserve(arguments->size());
+  for (std::size_t i = 0; i < arguments->size(); ++i)
+    if (std::ranges::find(hidden_words, i) == hidden_words.end()) command.arguments.push_back((*arguments)[i]);
   wipe_all(*arguments);
-  wipe(password);
-  return started;
+  return command;
+}
+
+std::expected<void, RestartError> restart_program(const std::filesystem::path& path) {
+  auto command = restart_command();
+  if (!command) return std::unexpected(command.error());
+  return start_program(path, command->arguments, command->password);
 }
 
 }  // namespace dm::client

@@ -30,10 +30,13 @@ struct RestartError {
   friend bool operator==(const RestartError&, const RestartError&) = default;
 };
 
-// Keeps the arguments the program was given (after its name) for a restart,
-// before the program entry overwrites the password in the system's copy of
-// them. `password_words` are the positions of the password's values.
-void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words);
+// Keeps the arguments the program was given (after its name) for a restart.
+// `password_words` are the positions of the password's values; `hidden_words`
+// those of the other words the program entry masked as possibly secret,
+// which a restart never passes on; `environment_password` the password given
+// in the environment when no word holds it.
+void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
+                            std::vector<std::size_t> hidden_words = {}, std::string environment_password = {});
 
 // The arguments of the running process after the program name: those kept at
 // start, else the system's copy exactly as it handed them; none when the
@@ -54,8 +57,23 @@ std::optional<std::filesystem::path> running_program_path();
                                                              const std::vector<std::string>& arguments,
                                                              std::string_view password = {});
 
-// Starts the program file at `path` with this process's arguments, the
-// password's words emptied and the password handed over beside them.
+// What a restart starts the new program with: this process's arguments
+// without the words masked as possibly secret and with the password's words
+// emptied, and the password handed over beside them (empty when none).
+struct RestartCommand {
+  std::vector<std::string> arguments;
+  std::string password;
+
+  RestartCommand() = default;
+  RestartCommand(const RestartCommand&) = delete;
+  RestartCommand& operator=(const RestartCommand&) = delete;
+  RestartCommand(RestartCommand&&) = default;
+  RestartCommand& operator=(RestartCommand&&) = default;
+  ~RestartCommand();
+};
+[[nodiscard]] std::expected<RestartCommand, RestartError> restart_command();
+
+// Starts the program file at `path` with the restart command.
 [[nodiscard]] std::expected<void, RestartError> restart_program(const std::filesystem::path& path);
 
 }  // namespace dm::client

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -57,9 +58,11 @@ class Program : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the program to its end with the arguments, no display, no sound.
-  Finished run(const std::vector<std::string>& args) {
-    std::string command = "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + std::string(DUNMARSH_PROGRAM) + "'";
+  // Runs the program to its end with the arguments, no display, no sound;
+  // `shell` comes first in the shell's command line.
+  Finished run(const std::vector<std::string>& args, const std::string& shell = "") {
+    std::string command =
+        shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + std::string(DUNMARSH_PROGRAM) + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     return {child.code, child.out, child.err};
@@ -181,6 +184,56 @@ TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {
   EXPECT_TRUE(r.err.starts_with("error: cannot write " + path + ": ")) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(path));
+}
+
+// Under AddressSanitizer the program loads a GPU driver before anything else
+// it needs; a stand-in for that driver copies the command line as every
+// local user can read it then, and ends the run.
+TEST_F(Program, ThePasswordLeavesTheCommandLineBeforeAnythingElseIsDone) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the early driver load is made only under AddressSanitizer";
+#endif
+  const fs::path copy = dir_ / "cmdline";
+  const std::string environment = "DM_COMMAND_LINE_COPY='" + copy.string() + "' LD_LIBRARY_PATH='" +
+                                  fs::absolute(DM_EARLY_DRIVER_DIR).string() + "' ";
+  const Finished r = run({"--name", "ann", "--password", "Hunter2Secret", "\u2014password", "Hunter2Other",
+                          "--screenshot", (dir_ / "x.png").string()},
+                         environment);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string seen = read_file(copy);
+  EXPECT_NE(seen.find(std::string("--name\0ann\0", 10)), std::string::npos) << "the copy was made";
+  EXPECT_EQ(seen.find("Hunter2"), std::string::npos) << seen;
+}
+
+// With a file-size limit smaller than the picture, as with a full disk.
+TEST_F(Program, AScreenshotPastTheFileSizeLimitFailsAndLeavesTheOldFile) {
+  const fs::path path = dir_ / "keep.png";
+  std::ofstream(path) << "the old picture";
+  const Finished r = run({"--screenshot", path.string()}, "ulimit -f 8; ");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.err, "error: cannot write " + path.string() + ": File too large\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(read_file(path), "the old picture");
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename());
+  std::ranges::sort(files);
+  EXPECT_EQ(files, (std::vector<std::string>{"err", "keep.png", "out"})) << "no file is left beside it";
+}
+
+// A headless run with no file to write would never end.
+TEST_F(Program, AScreenshotWithoutItsPathEndsAtOnceWithCodeOne) {
+  const std::string path = (dir_ / "x.png").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--screenshot"}, {"--screenshot", "--frames", "3"}, {"--password", "--screenshot", path}};
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.back());
+    // The limit only keeps a failing run from going on for ever.
+    const Finished r = run(args, "timeout 120 ");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "error: --screenshot is missing its value\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(path));
+  }
 }
 
 TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
+#include "client/update/restart.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
@@ -66,8 +68,9 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
       {{}, "", "", false, std::nullopt, std::nullopt},
       {{"--name", "abcdefghijklm"}, "abcdefghijkl", "", true, std::nullopt, std::nullopt},
       {{"--name", "Ann Lee"}, "AnnLee", "", true, std::nullopt, std::nullopt},
-      // Without a screenshot an update check runs, so no log-in is tried at once.
-      {{"--name", "ann", "--password", "pw"}, "ann", "", true, std::nullopt, std::nullopt},
+      // Without a screenshot an update check runs, so no log-in is tried at
+      // once; the password waits in its field.
+      {{"--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
       {{"--screenshot", "a.png", "--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
       {{"--screenshot", "a.png", "--name", " ", "--password", "pw"}, "", "pw", false,
        "usernames are 1 to 12 letters, digits or underscores", std::nullopt},
@@ -92,6 +95,64 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
       EXPECT_TRUE(login->screen.status_stop && login->screen.status_stop->load());
     }
   }
+}
+
+// The fields' filters and limits stay; a name or password they change is
+// said once, the password never shown.
+TEST(BuildApp, AGivenNameOrPasswordThatTheFormChangesIsWarnedAbout) {
+  const std::string name_changed =
+      "--name is taken as \"AnnLee\": a name keeps only its first 12 letters, digits and underscores";
+  const std::string password_changed =
+      "--password is not taken as given: the password keeps only its first 64 printable characters, and bytes that "
+      "are no UTF-8 are replaced";
+  const std::string long_password(131'071, 'k');
+  struct Case {
+    Args args;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {{"--name", "Ann", "--password", "secret 12 \u00e9"}, {}},
+      {{"--name", "Ann Lee"}, {name_changed}},
+      {{"--name", "AnnLee\u00e9"}, {name_changed}},
+      {{"--name", "abcdefghijklm"},
+       {"--name is taken as \"abcdefghijkl\": a name keeps only its first 12 letters, digits and underscores"}},
+      {{"--name", "Ann", "--password", long_password}, {password_changed}},
+      {{"--password", "Hunter2\xff"}, {password_changed}},
+      {{"--password", "Hunter2\ttab"}, {password_changed}},
+      {{"--name", "Ann Lee", "--password", "Hunter2\x85"}, {name_changed, password_changed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1].substr(0, 20));
+    const std::vector<std::string> warnings = login_filter_warnings(parse_options(c.args).options);
+    EXPECT_EQ(warnings, c.warnings);
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("Hunter2"), std::string::npos) << w;
+  }
+
+  // Printed with the command line's own warnings.
+  testing::internal::CaptureStderr();
+  App app = build_app_from({"--name", "Ann Lee", "--bogus", "--players-online", "0", "--screenshot", "a.png"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "warning: unknown argument --bogus\nwarning: " + name_changed + "\n");
+  EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.name_field.text, "AnnLee") << "the filter stays";
+}
+
+// The password may stay off the command line: given in the environment,
+// it fills the form as "--password" would.
+TEST(BuildApp, APasswordFromTheEnvironmentFillsTheForm) {
+  ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+  std::string words[] = {"dunmarsh", "--players-online", "0", "--screenshot", "a.png"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  record_process_args(static_cast<int>(std::size(words)), argv.data());
+  App app = app_with(collect_args());
+  EXPECT_EQ(app.options.password, "Hunter2Secret");
+  EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.password_field.text, "Hunter2Secret");
+
+  std::string name = "dunmarsh";
+  char* none[] = {name.data(), nullptr};
+  record_process_args(1, none);
+  EXPECT_EQ(app_with(collect_args()).options.password, std::nullopt) << "taken once, at start";
 }
 
 TEST(AppFrame, CloseRequestQuitsBeforeTheModeRuns) {

@@ -79,6 +79,32 @@ TEST(LoginFrame, TheFormTakesKeysOnlyOnceTheCheckHasEnded) {
   }
 }
 
+// A password the command line gave stays in its field while the check runs
+// and after it ends, whatever the ending says.
+TEST(LoginFrame, AGivenPasswordOutlastsTheUpdateCheck) {
+  namespace progress = net::update_progress;
+  const std::vector<net::UpdateProgress> endings = {progress::NoUpdate{},
+                                                    progress::Failed{"Update failed: no answer"}};
+  for (const net::UpdateProgress& ending : endings) {
+    SCOPED_TRACE(ending.index());
+    Options options = parse_options(Args{"--players-online", "3", "--name", "Ann", "--password", "secret12"}).options;
+    auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+    AppMode mode = new_login_screen(options, true);
+    App app{std::move(options), {}, UpdateRun{std::move(receiver), progress::Checking{}, "dunmarsh"}, {},
+            std::nullopt, std::move(mode), 0, false};
+    EXPECT_EQ(run_app_frame(app, frame_at(0)), FrameOutcome{Continue{}});
+    EXPECT_EQ(login_of(app).inputs.password_field.text, "secret12") << "while the check runs";
+    sender.send(ending);
+    EXPECT_EQ(run_app_frame(app, frame_at(0.1)), FrameOutcome{Continue{}});
+    const LoginInputs& inputs = login_of(app).inputs;
+    EXPECT_FALSE(app.update.has_value());
+    EXPECT_FALSE(login_of(app).pending.has_value()) << "the player logs in himself";
+    EXPECT_EQ(inputs.password_field.text, "secret12");
+    EXPECT_EQ(inputs.password_field.caret, 8u);
+    EXPECT_TRUE(inputs.focus);
+  }
+}
+
 TEST(LoginFrame, PlayersOnlineComeFromTheStatusPollOnceTheCheckHasEnded) {
   const auto cert = test::make_test_certificate("localhost");
   test::TempDir dir;

@@ -139,7 +139,7 @@ TEST(ParseOptions, WarningsNeverShowThePassword) {
   const auto password_read = [&](const Options& o) { return o.password == secret; };
   const Case cases[] = {
       {{"--password=" + secret}, {"unknown argument --password=…"}, no_password},
-      {{"--PASSWORD=" + secret, "--pasword=" + secret}, {"unknown argument --PASSWORD=…", "unknown argument --pasword=…"},
+      {{"--PASSWORD=" + secret, "--pasword=" + secret}, {"unknown argument --PASSWORD=…", "unknown argument …"},
        no_password},
       {{"--pasword", secret}, {"unknown argument --pasword", "unknown argument …"}, no_password},
       {{"--Password", secret, "--perf"}, {"unknown argument --Password", "unknown argument …"},
@@ -236,6 +236,70 @@ TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeaves
     EXPECT_EQ(collect_args(), c.recorded) << c.given.back();
     EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr) << "a program this one starts inherits no password";
   }
+}
+
+// Every form a hand may give the password option in: the word hides what
+// follows its name and the word after it, in the warnings, in the system's
+// copy of the command line and on the command line of a restart.
+TEST_F(RecordProcessArgs, EveryFormOfThePasswordOptionHidesThePassword) {
+  const std::string secret = "Hunter2Secret";
+  struct Case {
+    Args given;  // after the program name
+    Warnings warnings;
+    Args restart;  // the arguments a restart passes on
+  };
+  const Case cases[] = {
+      {{"\u2014password", secret}, {"unknown argument \u2014password", "unknown argument …"}, {}},
+      {{"\u2013password", secret, "--perf"}, {"unknown argument \u2013password", "unknown argument …"}, {"--perf"}},
+      {{"password", secret}, {"unknown argument password", "unknown argument …"}, {}},
+      {{"Password:" + secret}, {"unknown argument Password:…"}, {}},
+      {{"--password:" + secret}, {"unknown argument --password:…"}, {}},
+      {{"--password " + secret}, {"unknown argument --password…"}, {}},
+      {{"\"--password " + secret + "\""}, {"unknown argument \"--password…"}, {}},
+      {{"--password=" + secret, "--name", "ann"}, {"unknown argument --password=…"}, {"--name", "ann"}},
+      {{"--password=Other", secret}, {"unknown argument --password=…", "unknown argument …"}, {}},
+      {{"--pasword", secret}, {"unknown argument --pasword", "unknown argument …"}, {"--pasword"}},
+      {{"--name", "--password:" + secret}, {"--name is missing its value", "unknown argument --password:…"}, {"--name"}},
+      {{"--name", "ann", "--password", secret}, {}, {"--name", "ann", "--password", ""}},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.given) shown += a + " ";
+    SCOPED_TRACE(shown);
+    Args given = {"dunmarsh"};
+    given.insert(given.end(), c.given.begin(), c.given.end());
+    ProcessArgv process(given);
+    record_process_args(process.argc(), process.argv.data());
+
+    for (const std::string& word : process.now()) EXPECT_EQ(word.find("Hunter2"), std::string::npos) << word;
+    const ParsedOptions parsed = parse_options(collect_args());
+    EXPECT_EQ(parsed.warnings, c.warnings);
+    const auto restart = restart_command();
+    ASSERT_TRUE(restart.has_value());
+    EXPECT_EQ(restart->arguments, c.restart);
+    for (const std::string& word : restart->arguments) EXPECT_EQ(word.find("Hunter2"), std::string::npos) << word;
+    EXPECT_EQ(restart->password, parsed.options.password.value_or(""));
+  }
+}
+
+TEST_F(RecordProcessArgs, ThePasswordMayComeFromTheEnvironmentAlone) {
+  ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+  ProcessArgv process({"dunmarsh", "--name", "ann"});
+  record_process_args(process.argc(), process.argv.data());
+  EXPECT_EQ(collect_args(), (Args{"--name", "ann"}));
+  EXPECT_EQ(environment_password(), "Hunter2Secret");
+  EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr);
+  const auto restart = restart_command();
+  ASSERT_TRUE(restart.has_value());
+  EXPECT_EQ(restart->arguments, (Args{"--name", "ann"})) << "the password stays off the new command line";
+  EXPECT_EQ(restart->password, "Hunter2Secret");
+
+  // A password option on the command line is the one that counts.
+  ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+  ProcessArgv given({"dunmarsh", "--password", "typed"});
+  record_process_args(given.argc(), given.argv.data());
+  EXPECT_EQ(environment_password(), std::nullopt);
+  EXPECT_EQ(restart_command()->password, "typed");
 }
 
 TEST(ParseValues, FormsOfNumbersSizesAndPoints) {

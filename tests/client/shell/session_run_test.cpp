@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "client/shell/app.hpp"
+#include "client/shell/login_frame.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/shell/session_script.hpp"
 #include "frame_fixture.hpp"
@@ -162,7 +163,9 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     const char* name;
     std::vector<Bytes> sent;
     std::string text;
+    double world_wait_limit = WORLD_WAIT_LIMIT;
   };
+  const std::string world_never_came = std::string(WORLD_NEVER_CAME) + "0.5 s";
   const std::vector<Case> cases = {
       {"refused", {event(4).u(2)}, "Refused: wrong username or password"},
       {"kicked", {event(16).text("spam")}, "Kicked: spam"},
@@ -170,6 +173,10 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
       {"broken sector", {event(2).u(1).hex("ff")}, "the server sent a broken sector: "},
       {"other content", {welcome(), sector_message(), event(1).hex("00 00 00 00 00").hex("00")},
        "the server runs other content"},
+      // No sector of the level can hold the player's tile.
+      {"view outside its level", {welcome(Tile{40, 10, 0})}, std::string(PLAYER_OUTSIDE_LEVEL)},
+      {"no sector after the welcome", {welcome()}, world_never_came, 0.5},
+      {"on a level not shown", {welcome(Tile{10, 10, 1}), sector_message()}, world_never_came, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +184,7 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     for (const Bytes& b : c.sent) frames.push_back(frame(b));
     Served served({step::Receive{2}, step::Send{std::move(frames)}, step::AwaitEnd{}});
     App app = served.app();
+    std::get<LoginMode>(app.mode).screen.world_wait_limit = c.world_wait_limit;
     ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
         << served.server.record().session_fault << where(app);
     EXPECT_TRUE(login_message(app)->starts_with(c.text)) << *login_message(app);

@@ -27,17 +27,18 @@ inline Bytes sector_message() {
   return w.then(bytes);
 }
 // The welcome of player 1/1, "Ann", listed among the players in sight at
-// (10, 10) on a level of 16 x 16 tiles, with an empty pack of 4 slots.
-inline Bytes welcome() {
+// (10, 10), or another tile, of a level 0 of 16 x 16 tiles, with an empty
+// pack of 4 slots.
+inline Bytes welcome(Tile at = Tile{10, 10, 0}) {
   const Wire view = Wire()
                         .u(100)
                         .text("Ann")
-                        .tile(10, 10, 0)
+                        .tile(at.x, at.y, at.level)
                         .hex("00")                  // flag
                         .hex("00 00 00")            // xp, path, focus
                         .hex("00 00 00 00")         // four numbers
                         .u(1)                       // one player:
-                        .u(1).u(1).text("Ann").hex("00").tile(10, 10, 0).hex("00 00 00")
+                        .u(1).u(1).text("Ann").hex("00").tile(at.x, at.y, at.level).hex("00 00 00")
                         .hex("00 00 00 00");        // marks, monsters, walkers, labels
   Wire w = event(0);
   w.u(1).u(1).then(view).hex("00 00 00 10 10").hex("00").u(4).hex("00 00 00 00");

@@ -106,16 +106,32 @@ TEST(StartProgram, AMissingFileIsTheSystemsError) {
 }
 
 // Last: the arguments kept here stay for the rest of the process.
-TEST(RestartProgram, EmptiesThePasswordWordsAndHandsOverTheLastPassword) {
+TEST(RestartProgram, EmptiesThePasswordWordsLeavesOutHiddenWordsAndHandsOverThePassword) {
   TempDir dir;
   const fs::path out = dir.path / "args";
   const fs::path script = argument_writer(dir, out);
-  const std::vector<std::string> given = {"--password", "first", "--name", "ann", "--password", "Hunter2Secret"};
-  keep_process_arguments(given, {1, 5});
-  EXPECT_EQ(process_arguments(), given);
-  ASSERT_TRUE(restart_program(script).has_value());
-  EXPECT_EQ(wait_for_file(out), "[--password]\n[]\n[--name]\n[ann]\n[--password]\n[]\n<Hunter2Secret>\nend\n");
-  EXPECT_EQ(process_arguments(), given) << "a failed start could be tried again";
+  struct Case {
+    std::vector<std::string> given;
+    std::vector<std::size_t> password_words, hidden_words;
+    std::string environment_password;
+    std::string written;
+  };
+  const Case cases[] = {
+      {{"--password", "first", "--name", "ann", "--password", "Hunter2Secret"}, {1, 5}, {}, "",
+       "[--password]\n[]\n[--name]\n[ann]\n[--password]\n[]\n<Hunter2Secret>\nend\n"},
+      {{"--password=Other", "--name", "ann", "--pasword", "Other", "\u2014password", "Other"}, {}, {0, 4, 5, 6}, "",
+       "[--name]\n[ann]\n[--pasword]\n<>\nend\n"},
+      {{"--name", "ann"}, {}, {}, "Hunter2Secret", "[--name]\n[ann]\n<Hunter2Secret>\nend\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    fs::remove(out);
+    keep_process_arguments(c.given, c.password_words, c.hidden_words, c.environment_password);
+    EXPECT_EQ(process_arguments(), c.given);
+    ASSERT_TRUE(restart_program(script).has_value());
+    EXPECT_EQ(wait_for_file(out), c.written);
+    EXPECT_EQ(process_arguments(), c.given) << "a failed start could be tried again";
+  }
 }
 
 }  // namespace

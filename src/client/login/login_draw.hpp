@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 
 namespace dm::client {
 

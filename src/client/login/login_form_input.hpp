@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 
 namespace dm::client {
 

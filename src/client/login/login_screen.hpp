@@ -9,7 +9,7 @@
 
 #include "client/login/login_draw.hpp"
 #include "client/login/login_form_input.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 
 namespace dm::client {
 

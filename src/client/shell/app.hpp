@@ -18,7 +18,7 @@
 #include "client/screen/frame/scripted_actions.hpp"
 #include "client/shell/network_settings.hpp"
 #include "client/shell/options.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 #include "client/update/update_check.hpp"
 #include "server/channel.hpp"
 #include "server/status.hpp"

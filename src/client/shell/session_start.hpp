@@ -3,7 +3,7 @@
 // session state with the command line's first panel settings.
 #include "client/screen/frame/inbox.hpp"
 #include "client/shell/options.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 
 namespace dm::client {
 

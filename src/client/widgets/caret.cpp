@@ -25,12 +25,6 @@ float caret_width_of(std::string_view text, std::size_t from, std::size_t to, co
 
 }  // namespace
 
-std::size_t char_offset(std::string_view text, std::uint64_t index) {
-  std::size_t at = 0;
-  for (std::uint64_t n = 0; n < index && at < text.size(); ++n) next_code_point(text, at);
-  return at;
-}
-
 std::pair<std::size_t, std::size_t> caret_scroll_start(const shapes::Rect& box, const TextStyle& style,
                                                        std::string_view text, std::uint64_t caret) {
   const std::size_t length = text.size();

@@ -8,12 +8,10 @@
 #include <utility>
 
 #include "client/art/text.hpp"
+#include "client/text/line_edit.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
-
-// Byte offset of the caret-th character (the text's length at or past the end).
-std::size_t char_offset(std::string_view text, std::uint64_t index);
 
 // The visible byte range [start, end) of the text in the box.
 std::pair<std::size_t, std::size_t> caret_scroll_start(const shapes::Rect& box, const TextStyle& style,

@@ -9,7 +9,7 @@
 #include "client/art/text.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/session/town_book.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/book_rows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/editor.hpp"

@@ -12,7 +12,7 @@
 #include "client/screen/quests/dialogue_input.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/screen/side/side_clicks.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
 

@@ -31,7 +31,7 @@
 #include "client/screen/frame/world_view.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/session/timed_openings.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "protocol/wire/text_rules.hpp"
 #include "shapes/frame.hpp"
 

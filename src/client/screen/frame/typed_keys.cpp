@@ -8,7 +8,7 @@
 #include "client/screen/menu/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/input/frame_input.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/caret.hpp"
 #include "protocol/wire/text_rules.hpp"
 

@@ -9,7 +9,7 @@
 #include "client/screen/moderation/mute_boxes.hpp"
 #include "client/text/text_entry.hpp"
 #include "client/session/moderation.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
 

@@ -7,7 +7,7 @@
 #include "client/screen/bank/bank_layout.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/session/session_state.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::client {

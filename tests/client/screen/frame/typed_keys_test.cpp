@@ -8,7 +8,7 @@
 
 #include "client/input/frame_input.hpp"
 #include "client/text/text_entry.hpp"
-#include "client/text_input/text_input.hpp"
+#include "client/text/line_edit.hpp"
 
 namespace dm::client {
 namespace {

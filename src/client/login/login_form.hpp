@@ -1,39 +1,15 @@
 #pragma once
-// A line of text the player types into, and the login form: its two fields,
-// the rules a name and a password must pass, and a click on the form.
+// The login form: its two fields, the rules a name and a password must pass,
+// and a click on the form.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "client/text/line_edit.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
-
-using CharFilter = bool (*)(char32_t);
-
-// "_", "0".."9", "A".."Z", "a".."z" (ASCII only).
-bool name_char_ok(char32_t c);
-// Anything but the control characters below 32 and 127..159.
-bool printable_char_ok(char32_t c);
-// '0' to '9'.
-bool digit_char_ok(char32_t c);
-// Printable ASCII, 0x20 to 0x7E.
-bool ascii_char_ok(char32_t c);
-
-struct TextInput {
-  std::string text;  // UTF-8
-  CharFilter filter = printable_char_ok;
-  std::uint64_t caret = 0;  // characters before the caret
-  std::uint64_t limit = 0;  // most characters the text may hold
-  std::uint8_t flag = 0;    // a number field: the program wrote the number, which typing replaces
-};
-
-// Applies one typed key: a character (below 0x110000) or an edit key.
-void edit_text_input(TextInput& field, std::uint32_t key);
-
-// Number of characters (Unicode scalar values) of a UTF-8 text.
-std::uint64_t character_count(std::string_view text);
 
 struct LoginInputs {
   TextInput name_field;

@@ -1,10 +1,8 @@
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 
 #include <algorithm>
 
-#include "base/utf8.hpp"
 #include "client/art/text.hpp"
-#include "client/input/frame_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -16,14 +14,6 @@ using protocol::wipe_text;
 
 namespace {
 
-using base::append_utf8;
-
-// Removes the character at `index`.
-void erase_character(std::string& text, std::uint64_t index) {
-  const std::size_t from = char_offset(text, index);
-  text.erase(from, char_offset(text, index + 1) - from);
-}
-
 // A click into a field's text box: the caret goes where the click points.
 void place_caret(TextInput& field, const shapes::Rect& rect, std::string_view shown, float x) {
   const shapes::Rect box{rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h};
@@ -32,59 +22,6 @@ void place_caret(TextInput& field, const shapes::Rect& rect, std::string_view sh
 }
 
 }  // namespace
-
-bool name_char_ok(char32_t c) {
-  return c == U'_' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
-bool printable_char_ok(char32_t c) { return !(c < 32 || (c >= 127 && c <= 159)); }
-
-bool digit_char_ok(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-bool ascii_char_ok(char32_t c) { return c >= 0x20 && c <= 0x7E; }
-
-std::uint64_t character_count(std::string_view text) {
-  std::uint64_t count = 0;
-  for (std::size_t at = 0; at < text.size(); ++count) next_code_point(text, at);
-  return count;
-}
-
-void edit_text_input(TextInput& field, std::uint32_t key) {
-  const std::uint64_t count = character_count(field.text);
-  field.caret = std::min(field.caret, count);
-  if (key < 0x110000) {
-    const auto c = static_cast<char32_t>(key);
-    // Surrogate halves are no characters: UTF-8 cannot hold them.
-    const bool scalar = c < 0xD800 || c > 0xDFFF;
-    if (!scalar || !printable_char_ok(c) || field.filter == nullptr || !field.filter(c) || count >= field.limit)
-      return;
-    std::string bytes;
-    append_utf8(bytes, c);
-    field.text.insert(char_offset(field.text, field.caret), bytes);
-    field.caret += 1;
-    return;
-  }
-  switch (key) {
-    case KEY_BACKSPACE:
-      if (field.caret > 0) {
-        field.caret -= 1;
-        erase_character(field.text, field.caret);
-      }
-      break;
-    case KEY_DELETE:
-      if (field.caret < count) erase_character(field.text, field.caret);
-      break;
-    case KEY_LEFT:
-      if (field.caret > 0) field.caret -= 1;
-      break;
-    case KEY_RIGHT:
-      if (field.caret < count) field.caret += 1;
-      break;
-    case KEY_HOME: field.caret = 0; break;
-    case KEY_END: field.caret = count; break;
-    default: break;  // submit, cancel, switch and space edit nothing
-  }
-}
 
 LoginInputs& LoginInputs::operator=(LoginInputs&& other) noexcept {
   if (this != &other) {

@@ -1,4 +1,4 @@
-#include "client/text_input/text_input.hpp"
+#include "client/login/login_form.hpp"
 
 #include <gtest/gtest.h>
 

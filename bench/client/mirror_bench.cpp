@@ -3,7 +3,7 @@
 // and forgets the column that leaves it.
 #include <benchmark/benchmark.h>
 
-#include "../../tests/client/mirror/mirror_fixture.hpp"
+#include "../../tests/client/session/mirror/mirror_fixture.hpp"
 #include "base/invariant.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/session/mirror/world_mirror.hpp"

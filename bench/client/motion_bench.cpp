@@ -2,7 +2,7 @@
 // player, every one sampled on its track and made into a figure, then turned.
 #include <benchmark/benchmark.h>
 
-#include "../../tests/client/motion/motion_fixture.hpp"
+#include "../../tests/client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/facing.hpp"
 #include "client/session/motion/roamers.hpp"
 #include "client/session/motion/tracks.hpp"

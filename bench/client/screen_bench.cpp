@@ -6,7 +6,7 @@
 
 #include <tuple>
 
-#include "../../tests/client/motion/motion_fixture.hpp"
+#include "../../tests/client/session/motion/motion_fixture.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "client/screen/world/xp_marks.hpp"

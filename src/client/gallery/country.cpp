@@ -93,6 +93,15 @@ const std::array<WorkerRow, 4> COUNTRY_WORKERS = {{
     {"Surveyor", 47.0f, 37.0f, 0.0f},
 }};
 
+// The Surveyor's paperwork at his feet, three fifths done.
+constexpr WritingMark SURVEYOR_PAPERWORK{47.0f, 37.0f, 0.6f};
+
+// The map never changes: parsed once, not every frame.
+const game::Sketch& country_map() {
+  static const game::Sketch map = country_gallery_map();
+  return map;
+}
+
 char country_glyph(int c, int r) {
   if (c == 79) return r == 41 ? '@' : '.';
   if (c < 22) return '~';
@@ -181,26 +190,29 @@ std::vector<game::Roamer> country_gallery_roamers() {
   return people;
 }
 
+SceneContents country_gallery_scene(float t) {
+  const game::Sketch& map = country_map();
+  static const GalleryTileSet tiles = gallery_tile_set(map.walls);
+  SceneContents contents;
+  contents.decor = map.decor;
+  contents.walls = map.walls;
+  contents.people = country_gallery_roamers();
+  contents.writing_marks = {SURVEYOR_PAPERWORK};
+  contents.map = &map.map;
+  contents.tile_source = &tiles;
+  contents.clock = t;
+  return contents;
+}
+
 void run_country_gallery(float t) {
   clear_gallery_screen();
   const float width = gallery_logical_size().w;
   draw_gallery_title("Country", width);
 
-  // The map never changes: parsed once, not every frame.
-  static const game::Sketch map = country_gallery_map();
-  const game::MapLevel level = gallery_level(map);
+  const game::MapLevel level = gallery_level(country_map());
   // At 16 pixels a tile the whole map fills the viewport.
   const SceneView view = corner_gallery_view({(width - 1280) / 2, 40, 1280, 672}, 16, level);
-  static const GalleryTileSet tiles = gallery_tile_set(map.walls);
-
-  SceneContents contents;
-  contents.decor = map.decor;
-  contents.walls = map.walls;
-  contents.people = country_gallery_roamers();
-  contents.map = &map.map;
-  contents.tile_source = &tiles;
-  contents.clock = t;
-  draw_world_scene(contents, view);
+  draw_world_scene(country_gallery_scene(t), view);
 }
 
 }  // namespace dm::client

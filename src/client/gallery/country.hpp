@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/art/world/scene.hpp"
 #include "game/figures.hpp"
 #include "game/state/sketch.hpp"
 
@@ -16,6 +17,9 @@ std::vector<std::string> country_sketch_rows();
 game::Sketch country_gallery_map();
 // The seven people of the map's list, then the four named workers.
 std::vector<game::Roamer> country_gallery_roamers();
+// What the gallery's world scene draws at time t: the map's pieces, the
+// people and the Surveyor's paperwork.
+SceneContents country_gallery_scene(float t);
 
 void run_country_gallery(float t);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,6 +158,21 @@ TEST(CountryGallery, PeopleStandOnTheirLooksFootprints) {
   EXPECT_EQ(people[3].kind, game::PersonKind::Dressed);
   EXPECT_EQ(people[3].outfit, &game::outfits::dormeur_judge);
   EXPECT_EQ(people[7].kind, game::PersonKind::OtherPlayer);
+}
+
+// The Surveyor stands over his paperwork: the scene's one writing mark lies
+// on his place, three fifths done, and no other effect is drawn.
+TEST(CountryGallery, SceneHoldsTheSurveyorsPaperwork) {
+  const SceneContents scene = country_gallery_scene(2.5f);
+  const auto surveyor = std::find_if(scene.people.begin(), scene.people.end(),
+                                     [](const game::Roamer& p) { return p.name == "Surveyor"; });
+  ASSERT_NE(surveyor, scene.people.end());
+  ASSERT_EQ(scene.writing_marks.size(), 1u);
+  EXPECT_EQ(scene.writing_marks[0].x, surveyor->x);
+  EXPECT_EQ(scene.writing_marks[0].y, surveyor->y);
+  EXPECT_FLOAT_EQ(scene.writing_marks[0].t, 0.6f);
+  EXPECT_TRUE(scene.work_strikes.empty());
+  EXPECT_TRUE(scene.item_flights.empty());
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ using shapes::Rect;
 constexpr std::uint32_t STEP = 0x55FDC781u;
 
 constexpr Colour DEEP_WATER = rgb(29, 74, 128);
-constexpr Colour UNKNOWN_ALT = rgb(23, 21, 19);
 
 bool water_like(GroundKind k) { return k == GroundKind::Water || k == GroundKind::Bridge; }
 
@@ -411,7 +410,7 @@ void draw_terrain_pass(std::uint8_t pass, const TerrainPassContext& ctx, std::sp
         const float x = tile_left(ctx.view, tile.x), y = tile_top(ctx.view, tile.y);
         const bool unknown = ctx.alt_palette != 0 && !game::known_ground(map, tile);
         shapes::fill_rect(x, y, tile_left(ctx.view, std::int64_t{tile.x} + 1) - x,
-                          tile_top(ctx.view, std::int64_t{tile.y} + 1) - y, unknown ? UNKNOWN_ALT : DEEP_WATER);
+                          tile_top(ctx.view, std::int64_t{tile.y} + 1) - y, unknown ? CAVE_BACKGROUND : DEEP_WATER);
       }
       return;
     }

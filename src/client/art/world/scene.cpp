@@ -163,8 +163,7 @@ bool station_in_view(const game::PlacedStation& station, const VisibleTileCorner
 }
 
 shapes::Colour scene_background(std::uint8_t alt_palette) {
-  return alt_palette != 0 ? shapes::Colour{0.0901961f, 0.0823529f, 0.0745098f, 1.0f}
-                          : shapes::Colour{0.04f, 0.05f, 0.07f, 1.0f};
+  return alt_palette != 0 ? CAVE_BACKGROUND : shapes::Colour{0.04f, 0.05f, 0.07f, 1.0f};
 }
 
 void draw_world_scene(const SceneContents& contents, const SceneView& view) {

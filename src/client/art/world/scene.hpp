@@ -16,6 +16,7 @@
 #include "client/art/effects/missiles.hpp"
 #include "client/art/effects/work_strikes.hpp"
 #include "client/art/effects/writing_marks.hpp"
+#include "client/art/pictures.hpp"
 #include "client/art/world/contour.hpp"
 #include "game/content/defs.hpp"
 #include "game/figures.hpp"
@@ -188,6 +189,10 @@ bool wall_in_view(const game::PlacedWall& wall, const VisibleTileCorners& corner
 bool tile_in_view(game::Tile tile, const VisibleTileCorners& corners);
 // Any solid or open cell of the rotated footprint on a visible tile.
 bool station_in_view(const game::PlacedStation& station, const VisibleTileCorners& corners);
+
+// The background under the other palette (caves), from bytes; the terrain
+// paints ground that is not loaded in it too, so the two always meet flush.
+inline constexpr shapes::Colour CAVE_BACKGROUND = rgb(23, 21, 19);
 
 // The background of the view and of everything beyond the level.
 shapes::Colour scene_background(std::uint8_t alt_palette);

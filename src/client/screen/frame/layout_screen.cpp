@@ -332,7 +332,9 @@ std::optional<QuestCompleteLayout> quest_complete_block(const Space& s, const Se
     if (std::holds_alternative<CheckedItemReward>(reward)) ++items;
     else if (std::get<CheckedSkillReward>(reward).amount != 0) xp = true;
   }
-  const std::uint64_t r = items + (xp ? 1 : 0);
+  // The window lists the quest points first, on a row of their own.
+  const bool points = book.checked[quest]->points > 0;
+  const std::uint64_t r = (points ? 1 : 0) + items + (xp ? 1 : 0);
   const float a = line_height(20);
   const float b = line_height(15);
   const float rf = as_float(r);

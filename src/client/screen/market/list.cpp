@@ -42,7 +42,9 @@ std::optional<TransactionPage> transaction_page(const SessionState& state) {
     for (std::uint64_t i = page.first; i < end; ++i) page.rows.push_back(*passing[i]);
   }
   page.more_on_server = state.market_panel.more_transactions;
-  page.older = base::saturating_add(page.first, TRANSACTIONS_PER_PAGE) < page.total ? 1 : page.more_on_server;
+  // Older rows are offered only from those held: a held transaction carries
+  // no key to ask the server for the ones before it.
+  page.older = base::saturating_add(page.first, TRANSACTIONS_PER_PAGE) < page.total ? 1 : 0;
   page.newer = market->page != 0 ? 1 : 0;
   return page;
 }

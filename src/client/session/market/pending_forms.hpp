@@ -1,6 +1,7 @@
 #pragma once
-// The transactions page's asking for older rows, doing nothing until the
-// market's scrolling brings it.
+// The transactions page's asking for older rows. It sends nothing: a held
+// transaction carries no key to ask from, so the page pages through the
+// rows it holds only.
 #include "client/session/session_state.hpp"
 
 namespace dm::client {

@@ -3,6 +3,7 @@
 // pushes what the live frame pushes, every vertex finite.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -81,6 +82,10 @@ TEST_F(Terrain, PassZeroPaintsUnknownGroundInTheBackgroundUnderTheOtherPalette) 
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0].vertices[0].b, 128);
     EXPECT_EQ(meshes[1].vertices[0].b, alt ? 19 : 128);
+    if (alt) {
+      const shapes::ShapeVertex& v = meshes[1].vertices[0];
+      EXPECT_EQ((std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a}), shapes::to_rgba8(scene_background(1)));
+    }
   }
 }
 

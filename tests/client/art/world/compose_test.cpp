@@ -3,6 +3,7 @@
 // renderer into a picture for a person to look at.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,12 @@ TEST_F(WorldScene, ThePaletteChangesTheBackgroundAndTheEdgeMasksTogether) {
     }
   }
   EXPECT_NE(shapes::to_rgba8(scene_background(0)), shapes::to_rgba8(scene_background(1)));
+}
+
+// In caves the masks beyond the level meet the unloaded tiles beside them,
+// which the terrain paints from the same bytes.
+TEST_F(WorldScene, TheCaveBackgroundIsExactBytes) {
+  EXPECT_EQ(shapes::to_rgba8(scene_background(1)), (std::array<std::uint8_t, 4>{23, 21, 19, 255}));
 }
 
 TEST_F(WorldScene, AnEmptyLevelDrawsTheBackgroundAndItsMasksOnly) {

@@ -299,6 +299,21 @@ TEST(WheelPass, OpenListsFollowTheirShrinkingContentWithoutAWheel) {
   EXPECT_EQ(s.state.make_dialog->scroll, 0);
 }
 
+// The wheel over the transactions page turns no page, whatever the server
+// says it holds beyond the held rows; nor does it ask for any.
+TEST(WheelPass, TransactionsPageTurnsNoPage) {
+  HandLaidScreen s(0);
+  s.state.world.emplace();
+  s.state.market_panel.session.emplace();
+  s.state.market_panel.session->tab = 2;
+  s.state.market_panel.more_transactions = 1;
+  for (std::uint64_t i = 0; i < 12; ++i) s.state.market_listings.push_back({nullptr, 1000 - i, 1, 5, 5, 0});
+  s.layout.market = market_block(market_page::Transactions{});
+  for (const float turn : {-3.0f, 3.0f, -3.0f, -3.0f}) s.wheel(turn, {400, 300});
+  EXPECT_EQ(s.state.market_panel.session->page, 0u);
+  EXPECT_TRUE(s.state.market_requests.empty());
+}
+
 TEST(WheelPass, ListsUnderAModalDialogDoNotScroll) {
   HandLaidScreen s(0);
   s.state.bank_panel.emplace();

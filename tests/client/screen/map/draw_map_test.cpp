@@ -5,6 +5,7 @@
 #include "gpu/gpu_support.hpp"
 #include "client/screen/fresh_glyphs.hpp"
 #include "client/art/glyphs.hpp"
+#include "client/art/text.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/map/map_results.hpp"
 #include "client/session/motion/motion_fixture.hpp"
@@ -14,8 +15,11 @@
 #include "game/content/registry.hpp"
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace dm::client {
 namespace {
@@ -222,6 +226,65 @@ TEST(QuestCompleteWindow, DrawnOffscreen) {
   EXPECT_GT(count_pixels(*frame, face, [](const Pixel& p) { return p[0] + p[1] + p[2] < 250; }), 10);
   EXPECT_EQ(reward_xp_text(CheckedSkillReward{static_cast<game::Skill>(0), 250}),
             fmt::format("250 {} XP", game::skill_name(static_cast<game::Skill>(0))));
+}
+
+// Every entry the window lists gets a row of the layout: the quest points
+// first, then each reward, none lost. A row's text shows from its box's left
+// edge to about its width.
+TEST(QuestCompleteWindow, EveryRewardHasItsRowAfterThePoints) {
+  struct Case {
+    const char* name;
+    std::uint32_t points;
+    std::vector<CheckedReward> rewards;
+    std::vector<std::string> rows;
+  };
+  const CheckedReward logs = CheckedItemReward{&game::items::logs, 2};
+  const CheckedReward knife = CheckedItemReward{&game::items::knife, 1};
+  const CheckedReward xp = CheckedSkillReward{game::Skill::Woodcutting, 250};
+  const std::vector<Case> cases{
+      {"a point alone", 1, {}, {"1 Quest point"}},
+      {"a point and an item", 1, {logs}, {"1 Quest point", "2 Logs"}},
+      {"no points, two items", 0, {logs, knife}, {"2 Logs", "1 Knife"}},
+      {"points, an item and XP", 3, {knife, xp}, {"3 Quest points", "1 Knife", reward_xp_text(xp)}},
+  };
+  const auto pale = [](const Pixel& p) { return p[0] > 170 && p[1] > 170 && p[2] > 160; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionState s = new_session_state();
+    s.quest_book.emplace();
+    CheckedQuest quest;
+    quest.name = "Mind the paces";
+    quest.points = c.points;
+    quest.rewards = c.rewards;
+    s.quest_book->checked.push_back(quest);
+    s.quest_banner = 0;
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    update_glyph_atlases(1280, 720);
+    const ScreenLayout layout = lay_out(s);
+    ASSERT_TRUE(layout.quest_complete);
+    const QuestCompleteLayout& q = *layout.quest_complete;
+    ASSERT_EQ(q.rewards.size(), c.rows.size());
+    std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
+      testing_screen::fresh_glyph_atlases();
+      draw_quest_complete_window(s, q, {-10000, -10000});
+    });
+    ASSERT_TRUE(frame);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      SCOPED_TRACE(c.rows[i]);
+      const Rect box = q.rewards[i].text;
+      float left = box.x + box.w, right = box.x;
+      for (float y = std::ceil(box.y); y < box.y + box.h; ++y)
+        for (float x = std::ceil(box.x); x < box.x + box.w; ++x)
+          if (pale(gpu::testing::pixel_at(*frame, x, y))) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      const float width = text_width(c.rows[i], 14, true);
+      EXPECT_LT(left, box.x + 3);
+      EXPECT_NEAR(right - box.x, width, 4);
+    }
+  }
 }
 
 }  // namespace

@@ -73,13 +73,16 @@ TEST_F(TransactionFixture, OrdersFilterShowsExpiredAndCancelledTogether) {
   EXPECT_EQ(second.newer, 1);
 }
 
-TEST_F(TransactionFixture, LastPageTakesOlderFromTheServerFlag) {
+// The server's word that it holds older transactions is passed on, but the
+// last held page offers no older one: there is nothing to ask them by.
+TEST_F(TransactionFixture, LastHeldPageOffersNoOlderEvenWhenTheServerHasMore) {
   for (std::uint8_t more : {0, 1}) {
     state.market_panel.more_transactions = more;
     const TransactionPage last = page(2);
     EXPECT_EQ(last.rows.size(), 5u);
-    EXPECT_EQ(last.older, more);
+    EXPECT_EQ(last.older, 0);
     EXPECT_EQ(last.more_on_server, more);
+    EXPECT_EQ(page(1).older, 1);
   }
 }
 

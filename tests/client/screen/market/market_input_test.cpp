@@ -269,6 +269,22 @@ TEST_F(MarketForms, OwnOrdersAreCancelledAtOnceAndRepricedAfterTheirLock) {
   EXPECT_EQ(sent(), (std::vector<protocol::MarketRequest>{mr::ShowItem{&LOGS}}));
 }
 
+// "Older" pages through the held transactions and stops at the last of
+// them, though the server says it holds more: nothing asks for those.
+TEST_F(MarketForms, OlderStopsAtTheLastHeldPage) {
+  market().tab = 2;
+  state.market_panel.more_transactions = 1;
+  for (std::uint64_t i = 0; i < 12; ++i) state.market_listings.push_back({&LOGS, 1000 - i, 1, 5, 5, 0});
+  for (int i = 0; i < 3; ++i) click(MarketHitTag::Older);
+  EXPECT_EQ(market().page, 1u);
+  EXPECT_TRUE(sent().empty());
+  state.market_listings.clear();
+  market().page = 0;
+  click(MarketHitTag::Older);
+  EXPECT_EQ(market().page, 0u);  // nothing held: no empty page behind it
+  EXPECT_TRUE(sent().empty());
+}
+
 TEST_F(MarketForms, RequestsNeedTheWindowTheMirrorAndPlay) {
   EXPECT_TRUE(queue_market_request(state, mr::Cancel{1}));
   state.world.reset();

@@ -186,6 +186,21 @@ TEST_F(MarketPanel, PagingButtonsFollowThePage) {
   EXPECT_TRUE(bounds_within(mc::BRIGHT, newer));
 }
 
+// The server may hold older transactions, but "Older" lights only for rows
+// the page holds: there is no key to ask the server for more.
+TEST_F(MarketPanel, OlderStaysUnlitPastTheHeldRows) {
+  state.market_panel.more_transactions = 1;
+  const shapes::Rect older{X + 794, Y + 466, 110, 30};
+  draw(testing::transactions_page());
+  EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // nothing held at all
+  for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, 0});
+  draw(testing::transactions_page());
+  EXPECT_TRUE(bounds_within(mc::BRIGHT, older));
+  market().page = 1;
+  draw(testing::transactions_page());
+  EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // the last held page
+}
+
 // The item page's summary line, between the chart switches and the range switches.
 const shapes::Rect SUMMARY{X + 176, Y + 226, 207, 20};
 

@@ -46,10 +46,11 @@ std::string chat_text(std::size_t bytes) {
 // The log's wrapping width on a 1280 x 720 screen.
 float log_width() { return screen_regions(1280, 720, 0).chat_panel.w - 24; }
 
-// A full log of 200 short lines whose newest is a chat line of `bytes`.
+// A full log of 200 chat lines whose newest is `bytes` long; the others fill
+// about a row each, so every row is drawn full whatever the newest line.
 SessionState log_with_newest(std::size_t bytes) {
   SessionState state = new_session_state();
-  for (int i = 0; i < 199; ++i) push_log_line(state.log, LogLine{"You see a cow here.", std::nullopt, 2, 0});
+  for (int i = 0; i < 199; ++i) push_log_line(state.log, LogLine{"Bo: " + chat_text(120), "Bo", 4, 0});
   push_log_line(state.log, LogLine{"Ann: " + chat_text(bytes), "Ann", 4, 0});
   return state;
 }
@@ -62,6 +63,8 @@ void BM_LogPanelFrame(benchmark::State& bench) {
   const ScreenLayout layout;
   const shapes::Point pointer{regions.chat_panel.x + 40, regions.chat_line.y - 30};
   ready_to_draw();
+  // The frame the line arrived in is not counted: the frames after it are.
+  draw_log_panel(state, regions, layout, pointer);
   for (auto _ : bench) {
     shapes::clear_shape_list(shapes::shape_list());
     draw_log_panel(state, regions, layout, pointer);

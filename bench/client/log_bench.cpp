@@ -96,7 +96,8 @@ void BM_WrapOneLongWord(benchmark::State& bench) {
 }
 BENCHMARK(BM_WrapOneLongWord)->RangeMultiplier(4)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Keeps each frame benchmark's real time (the median when repeated).
+// Keeps each benchmark's processor time (the median when repeated), which
+// other work on a shared machine disturbs less than the wall clock.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> frame_time;
@@ -106,7 +107,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const bool plain = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!plain && run.aggregate_name != "median") continue;
-      frame_time[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+      frame_time[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
     }
   }
 };

@@ -27,18 +27,6 @@ const FontSizeTable* table_for(const CompiledFont& font, std::uint16_t size) {
   return nullptr;
 }
 
-// Folded text measured on the fly, without building the folded copy.
-float width_of_folded_walk(std::string_view text, std::uint16_t size, bool bold) {
-  TextPen pen = start_text_pen(size, bold);
-  float kept = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const GlyphStep step = glyph_metrics(pen, folded(next_code_point(text, at)));
-    const float reach = step.pen_before + step.kerning + step.right_edge;
-    if (reach > kept) kept = reach;
-  }
-  return std::max(kept, pen.pen);
-}
-
 float snap(float v) {
   const shapes::ViewScale& view = shapes::access_ui_scale();
   if (const auto* fixed = std::get_if<shapes::Explicit>(&view); fixed && fixed->scale > 0) {
@@ -110,9 +98,30 @@ LineMetrics text_line_metrics(std::uint16_t size, bool bold) {
   return {line->ascent * s, line->descent * s};
 }
 
+// Folded text measured on the fly, without building the folded copy.
 float text_width(std::string_view text, std::uint16_t size, bool bold) {
-  return width_of_folded_walk(text, size, bold);
+  TextMeasure measure = start_text_measure(size, bold);
+  measure.add_text(text);
+  return measure.width();
 }
+
+TextMeasure start_text_measure(std::uint16_t size, bool bold) {
+  TextMeasure measure;
+  measure.pen = start_text_pen(size, bold);
+  return measure;
+}
+
+void TextMeasure::add(char32_t character) {
+  const GlyphStep step = glyph_metrics(pen, folded(character));
+  const float edge = step.pen_before + step.kerning + step.right_edge;
+  if (edge > reach) reach = edge;
+}
+
+void TextMeasure::add_text(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) add(next_code_point(text, at));
+}
+
+float TextMeasure::width() const { return std::max(reach, pen.pen); }
 
 shapes::Rect measure_text_line(float x, float baseline, float width, std::uint16_t size, bool bold) {
   const LineMetrics line = text_line_metrics(size, bold);

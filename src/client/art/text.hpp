@@ -80,6 +80,19 @@ GlyphStep glyph_metrics(TextPen& pen, char32_t character);
 LineMetrics text_line_metrics(std::uint16_t size, bool bold);
 
 float text_width(std::string_view text, std::uint16_t size, bool bold);
+
+// A text measured as it grows: after each character added, `width()` is what
+// text_width gives for all the characters added so far, so a caller growing
+// a line measures each character once instead of the whole line again.
+struct TextMeasure {
+  TextPen pen;
+  float reach = 0;  // the furthest right edge met
+
+  void add(char32_t character);
+  void add_text(std::string_view text);
+  [[nodiscard]] float width() const;
+};
+[[nodiscard]] TextMeasure start_text_measure(std::uint16_t size, bool bold);
 shapes::Rect measure_text_line(float x, float baseline, float width, std::uint16_t size, bool bold);
 TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
                               TextAlign align);

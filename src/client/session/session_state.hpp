@@ -399,6 +399,17 @@ struct InventoryView {
 
 // ---- the log ----
 
+// A log line cut into rows at one width, kept by the log's view so that a
+// line is wrapped once, not every frame: the rows' texts end to end and where
+// each ends. A kept wrapping is no part of the line's value.
+struct LogLineRows {
+  std::optional<float> width;     // none until the view wraps the line
+  std::size_t text_bytes = 0;     // the length of the text that was wrapped
+  std::string joined;
+  std::vector<std::size_t> ends;  // one a row, into `joined`
+  friend bool operator==(const LogLineRows&, const LogLineRows&) { return true; }
+};
+
 // One line of the chat and event log; the kind byte says how it is coloured.
 struct LogLine {
   std::string text;
@@ -407,6 +418,7 @@ struct LogLine {
   std::uint8_t scope = 0;  // the chat scope of kind 4
   std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
   PlayerId player_id;                // the player a request line (kind 7 or 8) is about
+  mutable LogLineRows rows;          // filled by the view as it draws
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
 

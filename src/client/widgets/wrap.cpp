@@ -8,6 +8,10 @@ namespace dm::client {
 std::vector<std::string> wrap_text(std::string_view text, std::uint16_t size, bool bold, float max_width) {
   std::vector<std::string> lines;
   std::string line;
+  // The line measured so far, so that each candidate measures only its new
+  // word: the width of the whole line again would cost its length per word.
+  const TextMeasure fresh = start_text_measure(size, bold);
+  TextMeasure measured = fresh;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t word_start = at;
@@ -25,17 +29,23 @@ std::vector<std::string> wrap_text(std::string_view text, std::uint16_t size, bo
       word_end = at;
     }
     const std::string_view word = text.substr(word_start, word_end - word_start);
+    TextMeasure candidate = measured;
+    if (!line.empty()) candidate.add(U' ');
+    candidate.add_text(word);
     if (line.empty()) {
       line = word;
+      measured = candidate;
       continue;
     }
-    std::string candidate = line + " ";
-    candidate += word;
-    if (text_width(candidate, size, bold) > max_width) {
+    if (candidate.width() > max_width) {
       lines.push_back(std::move(line));
       line = word;
+      measured = fresh;
+      measured.add_text(word);
     } else {
-      line = std::move(candidate);
+      line += ' ';
+      line += word;
+      measured = candidate;
     }
   }
   if (!line.empty()) lines.push_back(std::move(line));

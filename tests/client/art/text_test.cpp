@@ -73,6 +73,32 @@ TEST(TextMeasure, WidthCoversTheAdvancesAndAnyOutlinePastThem) {
   EXPECT_GT(text_width("ab  ", 13, false), text_width("ab", 13, false));
 }
 
+TEST(TextMeasure, AGrowingTextMeasuresAsEachOfItsPrefixes) {
+  // Wrapping grows its lines a character at a time; they must break where a
+  // measure of the whole line would.
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint16_t size;
+    bool bold;
+  };
+  const Case cases[] = {
+      {"words and spaces", "Hello, world  f W", 14, false},
+      {"bold at a size through the parser", "Trade 42 ffi", 17, true},
+      {"folded characters and broken bytes", "a\tb\u20AC\xE2\x80 z\x80\U0001F600.", 14, false},
+      {"latin-1 and extras", "\u00B5\u039C \u0153\u2026\u2014\u2192", 13, false},
+  };
+  for (const Case& c : cases) {
+    TextMeasure grown = start_text_measure(c.size, c.bold);
+    EXPECT_EQ(grown.width(), 0.0f) << c.name;
+    for (std::size_t at = 0; at < c.text.size();) {
+      grown.add(next_code_point(c.text, at));
+      EXPECT_EQ(grown.width(), text_width(std::string_view(c.text).substr(0, at), c.size, c.bold))
+          << c.name << ", " << at << " bytes";
+    }
+  }
+}
+
 TEST(TextMeasure, TabledAndComputedSizesAgree) {
   // Advances scale linearly with the size on both routes; a text ending in a
   // space measures exactly its advances.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/art/text.hpp"
@@ -140,6 +141,56 @@ TEST_F(LogView, LongAndEmptyMessages) {
   const auto both = log_view_lines(box, views({"old", ""}), 0);
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(both[1].lines, (std::vector<std::string>{""}));
+}
+
+// What a view shows: each message's index with its rows.
+std::vector<std::pair<std::size_t, std::vector<std::string>>> shown_rows(const std::vector<LogViewEntry>& entries) {
+  std::vector<std::pair<std::size_t, std::vector<std::string>>> out;
+  for (const LogViewEntry& e : entries) out.emplace_back(e.message, e.lines);
+  return out;
+}
+
+TEST_F(LogView, KeptWrappingShowsWhatAFreshWrappingShows) {
+  // A stale wrapping would show a line at a width it no longer has, or the
+  // rows of a line that has left the log or moved in it.
+  const LogBox wide{0, 224, 4 + 26 + 18 * 6 + 10};  // six rows
+  const LogBox narrow{wide.top, 130, wide.lower_limit};
+  ChatLog log;
+  log.limit = 6;
+  const auto push = [&](std::string text) { push_log_line(log, LogLine{std::move(text), std::nullopt, 4, 0}); };
+  const auto expect_fresh = [&](const LogBox& at, const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<std::string> texts;
+    for (const LogLine& line : log.lines) texts.push_back(line.text);
+    const auto fresh = shown_rows(log_view_lines(at, views(texts), log.scroll));
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_EQ(shown_rows(log_view_lines(at, log)), fresh);
+    EXPECT_EQ(log_line_count(at, log), log_line_count(at, views(texts)));
+  };
+  // Lines of one length in other words (among them a word longer than a
+  // narrow row), and an empty one.
+  push("Ann: one two three four five sixes.");
+  push("Ann: ten sea elf gym hot ice jar ke");
+  push("");
+  push("Bo: unbreakablewordlongerthananyrow");
+  expect_fresh(wide, "the first view");
+  expect_fresh(narrow, "a narrower log");
+  expect_fresh(wide, "the first width again");
+  push("Cy: aaa bbb ccc ddd eee fff ggg hhh");
+  expect_fresh(wide, "a new line");
+  push("Cy: iii jjj kkk lll mmm nnn ooo ppp");
+  push("Di: hello there, how are you today?");
+  push("Di: qqq rrr sss ttt uuu vvv www xxx");
+  expect_fresh(wide, "the full log dropping its oldest lines");
+  expect_fresh(narrow, "the full log, narrower");
+  for (const std::uint64_t scroll : {1u, 2u, 3u, 99u}) {
+    log.scroll = scroll;
+    expect_fresh(narrow, "scrolled back");
+    expect_fresh(wide, "scrolled back, wider");
+  }
+  log.scroll = 2;
+  push("Ed: yyy zzz one two three four five");
+  expect_fresh(wide, "a new line while scrolled back");
 }
 
 TEST(NoticedNames, ByKindSkippingWhatIsNotThere) {

@@ -95,10 +95,7 @@ void scroll_log(SessionState& state, const ScreenUi& ui, const ScreenRegions& re
   }
   const bool dialogue = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
   if (!f.turned || over_panel || dialogue) return;
-  std::vector<std::string_view> texts;
-  texts.reserve(log.lines.size());
-  for (const LogLine& line : log.lines) texts.push_back(line.text);
-  const std::uint64_t total = log_line_count({regions.chat_panel.y, regions.chat_panel.w, regions.chat_line.y}, texts);
+  const std::uint64_t total = log_line_count({regions.chat_panel.y, regions.chat_panel.w, regions.chat_line.y}, log);
   scroll_log_lines(f.wheel, log.wheel_remainder, log.scroll, total);
 }
 

@@ -132,10 +132,7 @@ LogRows log_rows(const SessionState& state, const ScreenRegions& regions) {
   rows.top = l.y + 26;
   const LogBox box{l.y, l.w, regions.chat_line.y};
   rows.rows = visible_log_lines(box);
-  std::vector<std::string_view> texts;
-  texts.reserve(state.log.lines.size());
-  for (const LogLine& line : state.log.lines) texts.push_back(line.text);
-  std::vector<LogViewEntry> entries = log_view_lines(box, texts, state.log.scroll);
+  std::vector<LogViewEntry> entries = log_view_lines(box, state.log);
   std::size_t used = 0;
   for (const LogViewEntry& e : entries) used += e.lines.size();
   std::size_t row = rows.rows - std::min(used, rows.rows);

@@ -12,6 +12,73 @@ namespace {
 
 float wrap_width(const LogBox& box) { return box.width - 24; }
 
+// A line's kept rows, wrapped again only when the width or the text is new
+// to them.
+const LogLineRows& kept_rows(const LogLine& line, float width) {
+  LogLineRows& rows = line.rows;
+  if (rows.width == width && rows.text_bytes == line.text.size()) return rows;
+  rows.joined.clear();
+  rows.ends.clear();
+  for (const std::string& row : wrap_log_message(line.text, width)) {
+    rows.joined += row;
+    rows.ends.push_back(rows.joined.size());
+  }
+  rows.width = width;
+  rows.text_bytes = line.text.size();
+  return rows;
+}
+
+struct KeptRows {
+  const LogLineRows* rows = nullptr;
+  std::size_t size() const { return rows->ends.size(); }
+  std::string_view operator[](std::size_t k) const {
+    const std::size_t start = k == 0 ? 0 : rows->ends[k - 1];
+    return std::string_view(rows->joined).substr(start, rows->ends[k] - start);
+  }
+};
+
+// `rows_of(i)` gives message i's rows (oldest first), as a list of texts.
+template <class RowsOf>
+std::uint64_t count_walk(const LogBox& box, std::size_t messages, const RowsOf& rows_of) {
+  const std::size_t visible = visible_log_lines(box);
+  std::size_t sum = 0, walked = 0;
+  while (walked < messages && sum < visible) {
+    sum += rows_of(walked).size();
+    ++walked;
+  }
+  return messages - walked;
+}
+
+template <class RowsOf>
+std::vector<LogViewEntry> view_walk(const LogBox& box, std::size_t messages, std::uint64_t scroll,
+                                    const RowsOf& rows_of) {
+  const std::size_t visible = visible_log_lines(box);
+  const auto skip = static_cast<std::size_t>(std::min(scroll, count_walk(box, messages, rows_of)));
+  std::vector<LogViewEntry> entries;
+  std::size_t collected = 0;
+  for (std::size_t i = messages - skip; i > 0 && collected < visible; --i) {
+    const auto rows = rows_of(i - 1);
+    // Only its last rows fit at the bottom of its space.
+    const std::size_t shown = std::min(rows.size(), visible - collected);
+    LogViewEntry entry;
+    entry.message = i - 1;
+    entry.lines.reserve(shown);
+    for (std::size_t k = rows.size() - shown; k < rows.size(); ++k) entry.lines.emplace_back(rows[k]);
+    collected += shown;
+    entries.push_back(std::move(entry));
+  }
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
+
+auto fresh_rows(std::span<const std::string_view> messages, float width) {
+  return [messages, width](std::size_t i) { return wrap_log_message(messages[i], width); };
+}
+
+auto kept_rows_of(const ChatLog& log, float width) {
+  return [&log, width](std::size_t i) { return KeptRows{&kept_rows(log.lines[i], width)}; };
+}
+
 }  // namespace
 
 std::size_t visible_log_lines(const LogBox& box) {
@@ -25,32 +92,21 @@ std::vector<std::string> wrap_log_message(std::string_view text, float width) {
   return lines;
 }
 
+std::uint64_t log_line_count(const LogBox& box, const ChatLog& log) {
+  return count_walk(box, log.lines.size(), kept_rows_of(log, wrap_width(box)));
+}
+
 std::uint64_t log_line_count(const LogBox& box, std::span<const std::string_view> messages) {
-  const std::size_t visible = visible_log_lines(box);
-  std::size_t sum = 0, walked = 0;
-  while (walked < messages.size() && sum < visible) {
-    sum += wrap_log_message(messages[walked], wrap_width(box)).size();
-    ++walked;
-  }
-  return messages.size() - walked;
+  return count_walk(box, messages.size(), fresh_rows(messages, wrap_width(box)));
+}
+
+std::vector<LogViewEntry> log_view_lines(const LogBox& box, const ChatLog& log) {
+  return view_walk(box, log.lines.size(), log.scroll, kept_rows_of(log, wrap_width(box)));
 }
 
 std::vector<LogViewEntry> log_view_lines(const LogBox& box, std::span<const std::string_view> messages,
                                          std::uint64_t scroll) {
-  const std::size_t visible = visible_log_lines(box);
-  const auto skip = static_cast<std::size_t>(std::min(scroll, log_line_count(box, messages)));
-  std::vector<LogViewEntry> entries;
-  std::size_t collected = 0;
-  for (std::size_t i = messages.size() - skip; i > 0 && collected < visible; --i) {
-    std::vector<std::string> lines = wrap_log_message(messages[i - 1], wrap_width(box));
-    const std::size_t room = visible - collected;
-    // Only its last lines fit at the bottom of its space.
-    if (lines.size() > room) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(room));
-    collected += lines.size();
-    entries.push_back({std::move(lines), i - 1});
-  }
-  std::reverse(entries.begin(), entries.end());
-  return entries;
+  return view_walk(box, messages.size(), scroll, fresh_rows(messages, wrap_width(box)));
 }
 
 }  // namespace dm::client

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/session/session_state.hpp"
+
 namespace dm::client {
 
 struct LogBox {
@@ -19,9 +21,6 @@ struct LogBox {
 // Lines of 18 that fit between the box's head and its lower limit.
 std::size_t visible_log_lines(const LogBox& box);
 
-// The largest useful scroll offset in messages (oldest first).
-std::uint64_t log_line_count(const LogBox& box, std::span<const std::string_view> messages);
-
 // At least one line, empty for an empty text.
 std::vector<std::string> wrap_log_message(std::string_view text, float width);
 
@@ -30,7 +29,15 @@ struct LogViewEntry {
   std::size_t message = 0;         // its index, oldest first
 };
 
-// Oldest shown first; the newest `scroll` messages are out of view.
+// The largest useful scroll offset in messages (oldest first). The log's own
+// lines keep their wrapping across frames and wrap again only at a new
+// width; plain texts are wrapped afresh.
+std::uint64_t log_line_count(const LogBox& box, const ChatLog& log);
+std::uint64_t log_line_count(const LogBox& box, std::span<const std::string_view> messages);
+
+// Oldest shown first; the newest `scroll` messages (the log's own scroll) are
+// out of view.
+std::vector<LogViewEntry> log_view_lines(const LogBox& box, const ChatLog& log);
 std::vector<LogViewEntry> log_view_lines(const LogBox& box, std::span<const std::string_view> messages,
                                          std::uint64_t scroll);
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "client/art/glyphs.hpp"
-#include "client/panels/log/bars.hpp"
-#include "client/session/screen_regions.hpp"
+#include "client/screen/log/bars.hpp"
+#include "client/screen/frame/screen_regions.hpp"
 #include "client/widgets/wrapped.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"

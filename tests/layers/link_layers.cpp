@@ -19,7 +19,8 @@ constexpr std::string_view PANELS[] = {"bank", "market", "amount", "menu", "trad
                                        "world"};
 
 // All that the session model may reach inside the tree.
-constexpr std::string_view SESSION_MAY_REACH[] = {"base", "game", "protocol", "client/text", "client/session"};
+// The frame's input record and key codes are plain values the text helpers edit with.
+constexpr std::string_view SESSION_MAY_REACH[] = {"base", "game", "protocol", "client/input", "client/text", "client/session"};
 
 // Lowest first. Folders of one rank may link each other; a folder takes the
 // rank of its longest entry, and one without any entry is not ranked.

@@ -5,6 +5,7 @@
 
 #include "client/screen/bank/bank_layout.hpp"
 #include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/bank/bank_fixture.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -14,7 +15,7 @@ using Tag = BankHit::Tag;
 using game::ItemStack;
 namespace items = game::items;
 
-const PanelFrame FRAME{{0, 0, 1280, 720}, {100, 50, 600, 470}, {656, 58, 28, 28}, {100, 50, 600, 44}};
+using testing_bank::FRAME;
 
 BankTabs three_tabs() {
   return {{{&items::knife, 1}, {&items::arrow_shafts, 40}},
@@ -22,14 +23,7 @@ BankTabs three_tabs() {
           {{&items::iron_arrows, 5}, {&items::sinew, 2}}};
 }
 
-SessionState bank_open(BankTabs tabs) {
-  SessionState state = new_session_state();
-  state.bank_panel.emplace();
-  InventoryView view;
-  view.bank = std::move(tabs);
-  state.inventory_view.view = std::move(view);
-  return state;
-}
+using testing_bank::bank_open;
 
 TEST(BankView, BlocksByTabSearchAndSelection) {
   const BankTabs tabs = three_tabs();

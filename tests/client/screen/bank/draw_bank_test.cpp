@@ -9,6 +9,7 @@
 #include "client/screen/side/equipment_placeholders.hpp"
 #include "client/widgets/colour_bounds.hpp"
 #include "client/widgets/palette.hpp"
+#include "client/screen/bank/bank_fixture.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 #include "shapes/clip.hpp"
@@ -20,16 +21,9 @@ using Tag = BankHit::Tag;
 using testing::bounds_in;
 namespace items = game::items;
 
-const PanelFrame FRAME{{0, 0, 1280, 720}, {100, 50, 600, 470}, {656, 58, 28, 28}, {100, 50, 600, 44}};
+using testing_bank::FRAME;
 
-SessionState bank_open(BankTabs tabs) {
-  SessionState state = new_session_state();
-  state.bank_panel.emplace();
-  InventoryView view;
-  view.bank = std::move(tabs);
-  state.inventory_view.view = std::move(view);
-  return state;
-}
+using testing_bank::bank_open;
 
 BankLayout laid_out(const SessionState& state) {
   return layout_bank(FRAME, *bank_tab_contents(state), state.loot_chest.size(), 0);

@@ -13,7 +13,7 @@ namespace {
 using Kind = DropTarget::Kind;
 namespace da = drop_action;
 
-const game::ItemDef* item(std::string_view key) {
+const game::ItemDef* known_item(std::string_view key) {
   const game::ItemDef* def = game::item_by_key(key);
   EXPECT_NE(def, nullptr) << key;
   return def;
@@ -30,7 +30,7 @@ DropTarget bank_hit(BankHit hit, bool accepts, std::uint64_t tab) { return DropT
 TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   SessionState state = new_session_state();
   ScreenUi ui;
-  ui.pack_press = ItemPress{item("logs"), 0, {}, PressState::Dragging};
+  ui.pack_press = ItemPress{known_item("logs"), 0, {}, PressState::Dragging};
   switch_tab_under_drag(state, ui, tab_button(2), 10.0);
   switch_tab_under_drag(state, ui, tab_button(2), 10.3);
   EXPECT_EQ(state.side_tab, 0);
@@ -65,9 +65,9 @@ struct DropCase {
 };
 
 TEST(ReleaseDrag, WhatEachDropDoes) {
-  const game::ItemDef* sword = item("iron_sword");
-  const game::ItemDef* logs = item("logs");
-  const game::ItemDef* helm = item("iron_full_helm");
+  const game::ItemDef* sword = known_item("iron_sword");
+  const game::ItemDef* logs = known_item("logs");
+  const game::ItemDef* helm = known_item("iron_full_helm");
   ASSERT_NE(sword->equip, nullptr);
   const auto weapon = static_cast<std::uint8_t>(game::EquipPart::Weapon);
   const auto head = static_cast<std::uint8_t>(game::EquipPart::Head);
@@ -131,7 +131,7 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
 }
 
 TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
-  const game::ItemDef* coins = item("coins");
+  const game::ItemDef* coins = known_item("coins");
   ASSERT_GT(coins->max_stack, 1u);
   const BankTabs tabs = {{{coins, 500}}};
   for (const auto& [choice, expected] : std::vector<std::pair<std::uint8_t, DropAction>>{

@@ -21,10 +21,10 @@ using shapes::Point;
 using shapes::Rect;
 using testing_menu::playing;
 
-const Rect SCREEN{0, 0, 1280, 720};
+const Rect CLICK_SCREEN{0, 0, 1280, 720};
 
 ScreenLayout lay_out(const SessionState& state) {
-  return layout_screen(state, screen_regions(SCREEN.w, SCREEN.h, 0), PanelPlaces{}, SCREEN);
+  return layout_screen(state, screen_regions(CLICK_SCREEN.w, CLICK_SCREEN.h, 0), PanelPlaces{}, CLICK_SCREEN);
 }
 
 Point centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }

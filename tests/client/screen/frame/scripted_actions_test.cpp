@@ -104,7 +104,6 @@ struct StepCase {
   std::function<void(const Outcome&, const SessionState&)> check;
 };
 
-const game::ItemDef* item(std::string_view key) { return game::item_by_key(key); }
 
 template <class Action>
 bool queued(const SessionState& s) {
@@ -117,7 +116,7 @@ void pickaxe_quest(SessionState& s, std::optional<protocol::QuestState> progress
   CheckedQuest quest;
   quest.key = "tools";
   quest.giver = testing_mirror::npc("toolsmith");
-  quest.keeps = {{testing_mirror::npc("toolsmith"), item("bronze_pickaxe")}};
+  quest.keeps = {{testing_mirror::npc("toolsmith"), game::item_by_key("bronze_pickaxe")}};
   s.quest_book = QuestBook{};
   s.quest_book->checked.push_back(std::move(quest));
   if (progress) s.quest_book->progress.push_back(protocol::QuestEntry{.quest = 0, .state = *progress});
@@ -128,9 +127,9 @@ void open_market(SessionState& s) { s.market_panel.session = MarketSession{}; }
 // A market open on the knife's page, its live quote loaded.
 void knife_page(SessionState& s) {
   open_market(s);
-  fill_market_price(s, item("knife"), SELL_SIDE, 1);
+  fill_market_price(s, game::item_by_key("knife"), SELL_SIDE, 1);
   s.quote = MarketQuote{};
-  s.quote->item = item("knife");
+  s.quote->item = game::item_by_key("knife");
 }
 
 void open_dialogue_of(SessionState& s, std::vector<game::DialoguePage> pages, DialogueFollowUp end = {}) {
@@ -192,10 +191,10 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          EXPECT_TRUE(r.progress.done.open_make);
          EXPECT_TRUE(asks(r.out, act::UseStation{41}));
        }},
-      {"--make-bar selects its row and scrolls to the top", [](ScriptedActions& a) { a.make_bar = item("knife"); },
+      {"--make-bar selects its row and scrolls to the top", [](ScriptedActions& a) { a.make_bar = game::item_by_key("knife"); },
        [](SessionState& s) {
          s.make_dialog = MakeDialog{};
-         s.make_dialog->tiles = {item("shrimp"), item("knife")};
+         s.make_dialog->tiles = {game::item_by_key("shrimp"), game::item_by_key("knife")};
          s.make_dialog->scroll = 30.0f;
        },
        [](const Outcome&, const SessionState& s) {
@@ -204,7 +203,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          EXPECT_EQ(s.make_dialog->scroll, 0.0f);
        }},
       {"--wear keeps waiting for an item it cannot find while wearing the others",
-       [](ScriptedActions& a) { a.wear = {item("shrimp"), item("trout"), item("knife")}; }, none,
+       [](ScriptedActions& a) { a.wear = {game::item_by_key("shrimp"), game::item_by_key("trout"), game::item_by_key("knife")}; }, none,
        [](const Outcome& r, const SessionState&) {
          EXPECT_EQ(r.progress.worn_items, (std::vector<std::uint64_t>{0, 2}));
          EXPECT_EQ(r.progress.worn, 2u);
@@ -324,7 +323,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
       {"--gather with the tool in the pack goes to the node", [](ScriptedActions& a) { a.gather = "copper"; },
        [](SessionState& s) {
          pickaxe_quest(s);
-         s.world->pack[7] = game::ItemStack{item("bronze_pickaxe"), 1};
+         s.world->pack[7] = game::ItemStack{game::item_by_key("bronze_pickaxe"), 1};
        },
        [](const Outcome& r, const SessionState&) {
          EXPECT_TRUE(asks(r.out, act::Gather{game::pack_tile(Tile{11, 10, 0})}));
@@ -336,7 +335,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        }},
       {"--make of a recipe made anywhere asks for as many as possible",
        [](ScriptedActions& a) { a.make = game::recipe_by_key("cut_shafts_logs"); },
-       [](SessionState& s) { s.world->pack[6] = game::ItemStack{item("logs"), 1}; },
+       [](SessionState& s) { s.world->pack[6] = game::ItemStack{game::item_by_key("logs"), 1}; },
        [](const Outcome& r, const SessionState&) {
          EXPECT_TRUE(r.progress.make_done);
          ASSERT_TRUE(r.progress.make_try);
@@ -346,8 +345,8 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
       {"--make at a station uses the nearest one and the dialog's quantity",
        [](ScriptedActions& a) { a.make = game::recipe_by_key("smelt_bronze_bar"); },
        [](SessionState& s) {
-         s.world->pack[6] = game::ItemStack{item("copper_ore"), 1};
-         s.world->pack[7] = game::ItemStack{item("tin_ore"), 1};
+         s.world->pack[6] = game::ItemStack{game::item_by_key("copper_ore"), 1};
+         s.world->pack[7] = game::ItemStack{game::item_by_key("tin_ore"), 1};
          s.make_quantity_choice = 1;
        },
        [](const Outcome& r, const SessionState&) {
@@ -360,22 +359,22 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          EXPECT_FALSE(r.progress.make_try || r.progress.make_done);
        }},
       {"--market-item with none held opens a buy of one",
-       [](ScriptedActions& a) { a.market_item = item("copper_ore"); },
+       [](ScriptedActions& a) { a.market_item = game::item_by_key("copper_ore"); },
        open_market,
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.market_item);
          const MarketSession& m = *s.market_panel.session;
-         EXPECT_EQ(m.shown, item("copper_ore"));
+         EXPECT_EQ(m.shown, game::item_by_key("copper_ore"));
          ASSERT_TRUE(m.form);
          EXPECT_EQ(m.form->side, BUY_SIDE);
          EXPECT_EQ(m.form->quantity.text, "1");
        }},
       {"--market-item with some in the bank sells what the pack holds",
-       [](ScriptedActions& a) { a.market_item = item("knife"); },
+       [](ScriptedActions& a) { a.market_item = game::item_by_key("knife"); },
        [](SessionState& s) {
          open_market(s);
-         s.bank = BankTabs{{game::ItemStack{item("knife"), 4}}};
-         s.world->pack[7] = game::ItemStack{item("knife"), 1};
+         s.bank = BankTabs{{game::ItemStack{game::item_by_key("knife"), 4}}};
+         s.world->pack[7] = game::ItemStack{game::item_by_key("knife"), 1};
        },
        [](const Outcome&, const SessionState& s) {
          const MarketSession& m = *s.market_panel.session;
@@ -383,7 +382,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          EXPECT_EQ(m.form->side, SELL_SIDE);
          EXPECT_EQ(m.form->quantity.text, "2");
        }},
-      {"--market-item waits for the market", [](ScriptedActions& a) { a.market_item = item("knife"); }, none,
+      {"--market-item waits for the market", [](ScriptedActions& a) { a.market_item = game::item_by_key("knife"); }, none,
        [](const Outcome& r, const SessionState&) { EXPECT_FALSE(r.progress.done.market_item); }},
       {"--modify opens the price prompt of the own order and types into it",
        [](ScriptedActions& a) {
@@ -392,8 +391,8 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](SessionState& s) {
          open_market(s);
-         s.my_orders = {protocol::MyOrder{.id = 70, .item = item("knife"), .price = 30, .quantity = 2},
-                        protocol::MyOrder{.id = 77, .item = item("shrimp"), .price = 12, .quantity = 5}};
+         s.my_orders = {protocol::MyOrder{.id = 70, .item = game::item_by_key("knife"), .price = 30, .quantity = 2},
+                        protocol::MyOrder{.id = 77, .item = game::item_by_key("shrimp"), .price = 12, .quantity = 5}};
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.modify);
@@ -404,7 +403,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
       {"--modify waits for that many own orders", [](ScriptedActions& a) { a.modify = 1; },
        [](SessionState& s) {
          open_market(s);
-         s.my_orders = {protocol::MyOrder{.id = 70, .item = item("knife"), .price = 30, .quantity = 2}};
+         s.my_orders = {protocol::MyOrder{.id = 70, .item = game::item_by_key("knife"), .price = 30, .quantity = 2}};
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_FALSE(r.progress.done.modify);
@@ -414,7 +413,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.market_slot);
          const MarketSession& m = *s.market_panel.session;
-         EXPECT_EQ(m.shown, item("knife"));
+         EXPECT_EQ(m.shown, game::item_by_key("knife"));
          ASSERT_TRUE(m.form);
          EXPECT_EQ(m.form->side, SELL_SIDE);
        }},
@@ -459,12 +458,12 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        [](const Outcome& r, const SessionState&) { EXPECT_TRUE(r.out.empty()); }},
       {"--sell sells the offered piles once the offer is made",
        [](ScriptedActions& a) {
-         a.offer = {item("shrimp")};
+         a.offer = {game::item_by_key("shrimp")};
          a.sell = true;
        },
        [](SessionState& s) {
-         s.world->pack[6] = game::ItemStack{item("anthracite"), 3};
-         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{item("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
+         s.world->pack[6] = game::ItemStack{game::item_by_key("anthracite"), 3};
+         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{game::item_by_key("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
          s.sell_window = game::Offer{};
        },
        [](const Outcome& r, const SessionState& s) {
@@ -473,8 +472,8 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        }},
       {"--sell waits for --offer", [](ScriptedActions& a) { a.sell = true; },
        [](SessionState& s) {
-         s.world->pack[6] = game::ItemStack{item("anthracite"), 3};
-         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{item("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
+         s.world->pack[6] = game::ItemStack{game::item_by_key("anthracite"), 3};
+         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{game::item_by_key("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_FALSE(r.progress.done.sell);
@@ -583,7 +582,7 @@ TEST(ScriptedActions, RetriesWaitTheirInterval) {
 
 TEST(ScriptedActions, MakeWaitsItsTimeAndItsTicks) {
   SessionState s = fixture();
-  s.world->pack[6] = game::ItemStack{item("logs"), 1};
+  s.world->pack[6] = game::ItemStack{game::item_by_key("logs"), 1};
   ScriptedActions a;
   a.make = game::recipe_by_key("cut_shafts_logs");
   ScriptProgress progress;

@@ -1,7 +1,9 @@
 // One frame of the world view at 1280 x 720, 48 pixels a tile, over mixed
 // ground with a hundred pieces of flat decor: warm from the caches (goal
 // under 1 ms), the first frame that records every chunk and piece (under
-// 20 ms), and drawn live without a cache key (under 8 ms).
+// 20 ms), and drawn live without a cache key (under 8 ms). As the program
+// draws it: the list may refer to the cached meshes, and each frame includes
+// the renderer's upload that resolves those references into one buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "client/art/world/sample_scene.hpp"
 #include "client/art/world/scene.hpp"
 #include "shapes/frame.hpp"
+#include "common/upload_copy.hpp"
 #include "shapes/list.hpp"
 
 namespace {
@@ -29,10 +32,24 @@ struct Frame {
     view.offset_y = -12;
   }
 
+  dm::bench::UploadBuffer upload;
+
   void draw() {
-    dm::shapes::clear_shape_list(dm::shapes::shape_list());
+    dm::shapes::ShapeList& list = dm::shapes::shape_list();
+    dm::shapes::clear_shape_list(list);
+    list.allow_references = true;
     draw_world_scene(contents, view);
-    benchmark::DoNotOptimize(dm::shapes::shape_list());
+    dm::bench::upload_into(list, upload);
+  }
+
+  // The frame's size as the renderer receives it, and how much of it the
+  // list refers to rather than holds.
+  static void count(benchmark::State& state) {
+    const dm::shapes::ShapeList& list = dm::shapes::shape_list();
+    const dm::shapes::ResolvedCounts counts = dm::shapes::resolved_counts(list);
+    state.counters["vertices"] = static_cast<double>(counts.vertices);
+    state.counters["indices"] = static_cast<double>(counts.indices);
+    state.counters["referred_vertices"] = static_cast<double>(counts.vertices - list.vertices.size());
   }
 };
 
@@ -44,6 +61,7 @@ void BM_WarmCachedFrame(benchmark::State& state) {
     f.contents.clock += 1.0f / 60;
     f.draw();
   }
+  f.count(state);
 }
 BENCHMARK(BM_WarmCachedFrame)->Unit(benchmark::kMicrosecond);
 

@@ -120,6 +120,24 @@ void put_index_run(I* __restrict out, I base, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<I>(base + k);
 }
 
+// The first `count` of FAN_ORDER from `base`; four at a time into a list's
+// u32 indices (the compiler keeps this loop scalar).
+template <class I>
+[[gnu::always_inline]] inline void put_fan_indices(I* __restrict out, I base, unsigned count) {
+  const std::uint32_t* order = FAN_ORDER.data();
+  unsigned k = 0;
+#if defined(__SSE2__)
+  if constexpr (sizeof(I) == 4) {
+    const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+    for (; k + 4 <= count; k += 4) {
+      const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, o));
+    }
+  }
+#endif
+  for (; k < count; ++k) out[k] = static_cast<I>(base + order[k]);
+}
+
 // The rim of a fan: vertex k is (cx + rx * t[k].x, cy + ry * t[k].y) with
 // t[k] as its texture coordinates.
 inline void put_rim(ShapeVertex* __restrict v, float cx, float cy, float rx, float ry, const Point* __restrict t,
@@ -148,8 +166,7 @@ void put_table_fan(ShapeVertex* __restrict v, I* __restrict out, I base, float c
   v[0] = vertex(cx, cy, 0, 0, rgba);
   put_rim(v + 1, cx, cy, radius, radius, t, sides, rgba);
   v[1 + sides] = v[1];
-  const std::uint32_t* order = FAN_ORDER.data();
-  for (unsigned k = 0; k < 3 * sides; ++k) out[k] = static_cast<I>(base + order[k]);
+  put_fan_indices(out, base, 3 * sides);
 }
 
 // sides + 2 vertices, 3 x sides indices.

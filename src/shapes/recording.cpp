@@ -17,6 +17,7 @@ struct RecordingSlots {
   bool textured_quad_seen = false;
   std::optional<RecordSink> sink;
   std::vector<ShapeVertex> moved;  // a piece's vertices under the transform, for the sink
+  ~RecordingSlots() { recording_detail::made_recording_slot = nullptr; }
 };
 
 RecordingSlots& slots() { return PerThread<RecordingSlots>::get(); }
@@ -115,7 +116,11 @@ void replay_meshes(std::span<const ShapeMesh> meshes, float x, float y, float k)
 
 }  // namespace
 
-ShapeRecording& recording_slot() { return slots().recording; }
+ShapeRecording& recording_detail::make_recording_slot() {
+  ShapeRecording& slot = slots().recording;
+  made_recording_slot = &slot;
+  return slot;
+}
 std::optional<RecordTransform>& record_transform_slot() { return slots().transform; }
 bool& textured_quad_seen() { return slots().textured_quad_seen; }
 

@@ -7,10 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 
 #include "client/art/world/sample_scene.hpp"
 #include "client/art/world/scene.hpp"
 #include "shapes/frame.hpp"
+#include "common/figures.hpp"
 #include "common/upload_copy.hpp"
 #include "shapes/list.hpp"
 
@@ -85,3 +88,20 @@ void BM_LiveFrame(benchmark::State& state) {
 BENCHMARK(BM_LiveFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  dm::bench::FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  // Each frame against the goal the program holds it to.
+  for (const auto& [name, goal_ms] : {std::pair{"BM_WarmCachedFrame", 1.0}, std::pair{"BM_FirstCachedFrame", 20.0},
+                                      std::pair{"BM_LiveFrame", 8.0}}) {
+    const auto f = reporter.find(name);
+    if (!f) continue;
+    std::printf("%s: %.2f ms a frame, goal under %.0f ms: %s\n", name, f->cpu_seconds * 1e3, goal_ms,
+                f->cpu_seconds * 1e3 < goal_ms ? "met" : "not met");
+  }
+  return 0;
+}

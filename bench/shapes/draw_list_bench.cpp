@@ -3,7 +3,8 @@
 // make plain triangles), each with its own default tessellation: ImGui's
 // circles take its automatic segment counts. Both draw the same picture
 // correctly; the figure is the time a frame, with the heap allocations a
-// frame counted on both sides. The last line is ImGui's time over ours.
+// frame counted on both sides. Each side runs alone, then both side by side
+// a frame each in turn; the last line is ImGui's time over ours side by side.
 //
 // ImGui has no concave fill, so its L shapes come triangulated beforehand
 // (as its user would write them, one mesh through PrimReserve); the convex
@@ -14,11 +15,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,59 +188,114 @@ void set_counters(benchmark::State& state, std::size_t vertices, std::size_t ind
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void BM_OurShapeList(benchmark::State& state) {
-  const Frame frame = make_frame();
-  for (int i = 0; i < 3; ++i) {
-    draw_ours(frame);
-    recycle_shape_list(take_shape_list());
+// Each side's warm frame: set up once, drawn three times before any is timed.
+class OurSide {
+ public:
+  explicit OurSide(const Frame& frame) : frame_(frame) {
+    for (int i = 0; i < 3; ++i) draw();
   }
-  std::size_t vertices = 0, indices = 0;
-  const std::size_t before = dm::bench::allocations_so_far();
-  for (auto _ : state) {
+  void draw() {
     clear_shape_list(shape_list());
-    draw_ours(frame);
+    draw_ours(frame_);
     ShapeList list = take_shape_list();
     vertices = list.vertices.size();
     indices = list.indices.size();
     benchmark::DoNotOptimize(list.vertices.data());
     recycle_shape_list(std::move(list));
   }
-  set_counters(state, vertices, indices, dm::bench::allocations_so_far() - before);
-}
-BENCHMARK(BM_OurShapeList)->Unit(benchmark::kMicrosecond);
+  static std::size_t allocations() { return dm::bench::allocations_so_far(); }
 
-void BM_ImGuiDrawList(benchmark::State& state) {
+  std::size_t vertices = 0, indices = 0;
+
+ private:
+  const Frame& frame_;
+};
+
+class ImGuiSide {
+ public:
+  explicit ImGuiSide(const Frame& frame) : frame_(frame), polygons_(imgui_polygons(frame)), list_(&shared_) {
+    shared_.ClipRectFullscreen = {0, 0, 1280, 720};
+    // What ImGui's NewFrame sets from the default style.
+    shared_.SetCircleTessellationMaxError(ImGuiStyle().CircleTessellationMaxError);
+    // No anti-aliasing fringes; split commands past 65,536 vertices as our list splits batches.
+    shared_.InitialFlags = ImDrawListFlags_AllowVtxOffset;
+    for (int i = 0; i < 3; ++i) draw();
+  }
+  void draw() {
+    list_._ResetForNewFrame();
+    list_.PushClipRectFullScreen();
+    list_.PushTextureID(nullptr);
+    draw_imgui(list_, frame_, polygons_);
+    vertices = static_cast<std::size_t>(list_.VtxBuffer.Size);
+    indices = static_cast<std::size_t>(list_.IdxBuffer.Size);
+    benchmark::DoNotOptimize(list_.VtxBuffer.Data);
+  }
+  static std::size_t allocations() { return imgui_allocations + dm::bench::allocations_so_far(); }
+
+  std::size_t vertices = 0, indices = 0;
+
+ private:
+  const Frame& frame_;
+  std::vector<ImGuiPolygon> polygons_;
+  ImDrawListSharedData shared_;
+  ImDrawList list_;
+};
+
+template <class Side>
+void one_side(benchmark::State& state) {
   ImGui::SetAllocatorFunctions(counting_alloc, counting_free);
   const Frame frame = make_frame();
-  const std::vector<ImGuiPolygon> polygons = imgui_polygons(frame);
-  ImDrawListSharedData shared;
-  shared.ClipRectFullscreen = {0, 0, 1280, 720};
-  // What ImGui's NewFrame sets from the default style.
-  shared.SetCircleTessellationMaxError(ImGuiStyle().CircleTessellationMaxError);
-  // No anti-aliasing fringes; split commands past 65,536 vertices as our list splits batches.
-  shared.InitialFlags = ImDrawListFlags_AllowVtxOffset;
-  ImDrawList list(&shared);
-  const auto begin = [&] {
-    list._ResetForNewFrame();
-    list.PushClipRectFullScreen();
-    list.PushTextureID(nullptr);
-  };
-  for (int i = 0; i < 3; ++i) {
-    begin();
-    draw_imgui(list, frame, polygons);
-  }
-  std::size_t vertices = 0, indices = 0;
-  const std::size_t before = imgui_allocations + dm::bench::allocations_so_far();
-  for (auto _ : state) {
-    begin();
-    draw_imgui(list, frame, polygons);
-    vertices = static_cast<std::size_t>(list.VtxBuffer.Size);
-    indices = static_cast<std::size_t>(list.IdxBuffer.Size);
-    benchmark::DoNotOptimize(list.VtxBuffer.Data);
-  }
-  set_counters(state, vertices, indices, imgui_allocations + dm::bench::allocations_so_far() - before);
+  Side side(frame);
+  const std::size_t before = Side::allocations();
+  for (auto _ : state) side.draw();
+  set_counters(state, side.vertices, side.indices, Side::allocations() - before);
 }
+
+void BM_OurShapeList(benchmark::State& state) { one_side<OurSide>(state); }
+void BM_ImGuiDrawList(benchmark::State& state) { one_side<ImGuiSide>(state); }
+BENCHMARK(BM_OurShapeList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImGuiDrawList)->Unit(benchmark::kMicrosecond);
+
+// Both sides a frame each in turn, each frame's processor time read on its
+// own, so both meet the same load on a shared machine; the figures are the
+// median frame of each side. The iteration's time is the pair's.
+double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double median(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_SideBySide(benchmark::State& state) {
+  ImGui::SetAllocatorFunctions(counting_alloc, counting_free);
+  const Frame frame = make_frame();
+  OurSide ours(frame);
+  ImGuiSide imgui(frame);
+  std::vector<double> our_frames, imgui_frames;
+  our_frames.reserve(1 << 16);
+  imgui_frames.reserve(1 << 16);
+  bool ours_first = true;
+  for (auto _ : state) {
+    // Either side first in turn, so neither always follows the other.
+    for (int k = 0; k < 2; ++k) {
+      const bool our_turn = (k == 0) == ours_first;
+      const double start = processor_seconds();
+      if (our_turn) {
+        ours.draw();
+      } else {
+        imgui.draw();
+      }
+      const double took = processor_seconds() - start;
+      if (our_frames.size() < our_frames.capacity()) (our_turn ? our_frames : imgui_frames).push_back(took);
+    }
+    ours_first = !ours_first;
+  }
+  const double our_median = median(our_frames), imgui_median = median(imgui_frames);
+  state.counters["ours_us"] = our_median * 1e6;
+  state.counters["imgui_us"] = imgui_median * 1e6;
+  state.counters["ratio"] = our_median > 0 ? imgui_median / our_median : 0.0;
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -249,12 +307,18 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   auto ours = reporter.find("BM_OurShapeList");
   auto imgui = reporter.find("BM_ImGuiDrawList");
-  if (!ours || !imgui) return 0;
-  for (auto [name, f] : {std::pair{"shape list", &*ours}, std::pair{"ImDrawList", &*imgui}}) {
-    std::printf("%s: %.1f us a frame, %.1f allocations a frame (%.0f vertices, %.0f indices)\n", name,
-                f->cpu_seconds * 1e6, f->counters["allocs_per_frame"], f->counters["frame_vertices"],
-                f->counters["frame_indices"]);
+  if (ours && imgui) {
+    for (auto [name, f] : {std::pair{"shape list", &*ours}, std::pair{"ImDrawList", &*imgui}}) {
+      std::printf("%s alone: %.1f us a frame, %.1f allocations a frame (%.0f vertices, %.0f indices)\n", name,
+                  f->cpu_seconds * 1e6, f->counters["allocs_per_frame"], f->counters["frame_vertices"],
+                  f->counters["frame_indices"]);
+    }
+    std::printf("alone, ImDrawList time / shape list time: %.2f\n", imgui->cpu_seconds / ours->cpu_seconds);
   }
-  std::printf("ratio (ImDrawList time / shape list time a frame): %.2f\n", imgui->cpu_seconds / ours->cpu_seconds);
+  auto pair = reporter.find("BM_SideBySide");
+  if (!pair) return 0;
+  std::printf("side by side: shape list %.1f us a frame, ImDrawList %.1f us a frame\n", pair->counters["ours_us"],
+              pair->counters["imgui_us"]);
+  std::printf("ratio (ImDrawList time / shape list time a frame, side by side): %.2f\n", pair->counters["ratio"]);
   return 0;
 }

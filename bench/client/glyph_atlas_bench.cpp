@@ -254,15 +254,17 @@ int main(int argc, char** argv) {
   dm::bench::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // Processor time throughout: the new processes report theirs as the
+  // iteration time, the runs in this process have their own.
   const auto ms = [&](const char* name) -> std::optional<double> {
     const auto f = reporter.find(name);
     if (!f) return std::nullopt;
-    return f->real_seconds * 1e3;
+    return (std::string_view(name).ends_with("StartUp") ? f->real_seconds : f->cpu_seconds) * 1e3;
   };
   const auto fresh = ms("BM_AtlasesFresh"), warm = ms("BM_AtlasesWarm"), loop = ms("BM_FreeTypeLoop");
   if (fresh && warm && loop) {
-    std::printf("one process: both atlases %.2f ms fresh, %.2f ms warm; FreeType loop %.2f ms\n", *fresh, *warm,
-                *loop);
+    std::printf("one process: both atlases %.2f ms fresh, %.2f ms warm; FreeType loop %.2f ms (processor time)\n",
+                *fresh, *warm, *loop);
     std::printf("one process: fresh build / FreeType loop %.2f, warm build / FreeType loop %.2f\n", *fresh / *loop,
                 *warm / *loop);
   }

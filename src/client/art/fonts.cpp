@@ -237,7 +237,8 @@ CompiledFont parse_compiled_font(std::span<const std::uint8_t> bytes) {
     }
     measured.clear();
     for (const auto& [c, glyph] : others) {
-      const auto seen = std::find_if(measured.begin(), measured.end(), [g = glyph](const auto& m) { return m.first == g; });
+      const auto seen =
+          std::find_if(measured.begin(), measured.end(), [g = glyph](const auto& m) { return m.first == g; });
       if (seen != measured.end()) {
         table.codes[c] = seen->second;
         continue;

@@ -1,14 +1,20 @@
 // One frame of the world view at 1280 x 720, 48 pixels a tile, over mixed
 // ground with a hundred pieces of flat decor: warm from the caches (goal
 // under 1 ms), the first frame that records every chunk and piece (under
-// 20 ms), and drawn live without a cache key (under 8 ms).
+// 20 ms), and drawn live without a cache key (under 8 ms). As the program
+// draws it: the list may refer to the cached meshes, and each frame includes
+// the renderer's upload that resolves those references into one buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 
 #include "client/art/world/sample_scene.hpp"
 #include "client/art/world/scene.hpp"
 #include "shapes/frame.hpp"
+#include "common/figures.hpp"
+#include "common/upload_copy.hpp"
 #include "shapes/list.hpp"
 
 namespace {
@@ -29,10 +35,24 @@ struct Frame {
     view.offset_y = -12;
   }
 
+  dm::bench::UploadBuffer upload;
+
   void draw() {
-    dm::shapes::clear_shape_list(dm::shapes::shape_list());
+    dm::shapes::ShapeList& list = dm::shapes::shape_list();
+    dm::shapes::clear_shape_list(list);
+    list.allow_references = true;
     draw_world_scene(contents, view);
-    benchmark::DoNotOptimize(dm::shapes::shape_list());
+    dm::bench::upload_into(list, upload);
+  }
+
+  // The frame's size as the renderer receives it, and how much of it the
+  // list refers to rather than holds.
+  static void count(benchmark::State& state) {
+    const dm::shapes::ShapeList& list = dm::shapes::shape_list();
+    const dm::shapes::ResolvedCounts counts = dm::shapes::resolved_counts(list);
+    state.counters["vertices"] = static_cast<double>(counts.vertices);
+    state.counters["indices"] = static_cast<double>(counts.indices);
+    state.counters["referred_vertices"] = static_cast<double>(counts.vertices - list.vertices.size());
   }
 };
 
@@ -44,6 +64,7 @@ void BM_WarmCachedFrame(benchmark::State& state) {
     f.contents.clock += 1.0f / 60;
     f.draw();
   }
+  f.count(state);
 }
 BENCHMARK(BM_WarmCachedFrame)->Unit(benchmark::kMicrosecond);
 
@@ -67,3 +88,20 @@ void BM_LiveFrame(benchmark::State& state) {
 BENCHMARK(BM_LiveFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  dm::bench::FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  // Each frame against the goal the program holds it to.
+  for (const auto& [name, goal_ms] : {std::pair{"BM_WarmCachedFrame", 1.0}, std::pair{"BM_FirstCachedFrame", 20.0},
+                                      std::pair{"BM_LiveFrame", 8.0}}) {
+    const auto f = reporter.find(name);
+    if (!f) continue;
+    std::printf("%s: %.2f ms a frame, goal under %.0f ms: %s\n", name, f->cpu_seconds * 1e3, goal_ms,
+                f->cpu_seconds * 1e3 < goal_ms ? "met" : "not met");
+  }
+  return 0;
+}

@@ -10,11 +10,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/figures.hpp"
 #include "gpu/png.hpp"
 
 namespace {
@@ -170,42 +170,27 @@ void BM_Libpng(benchmark::State& state) {
 BENCHMARK(BM_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time and size so the ratio can be printed last.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  struct Figure {
-    double seconds = 0;
-    double bytes = 0;
-  };
-  std::map<std::string, Figure> figures;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      auto bytes = run.counters.find("bytes_written");
-      figures[run.benchmark_name()] = {run.GetAdjustedCPUTime(),
-                                       bytes == run.counters.end() ? 0.0 : double(bytes->second)};
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
+  dm::bench::FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::string line = "ratio ours/libpng:";
   for (const char* name : {"0", "1"}) {
-    const auto ours = recorder.figures.find(std::string("BM_Ours/") + name);
-    const auto theirs = recorder.figures.find(std::string("BM_Libpng/") + name);
-    if (ours == recorder.figures.end() || theirs == recorder.figures.end()) continue;
+    auto ours = reporter.find(std::string("BM_Ours/") + name);
+    auto theirs = reporter.find(std::string("BM_Libpng/") + name);
+    if (!ours || !theirs) continue;
+    const char* frame = name[0] == '0' ? "screen" : "noise";
+    const double mb = double(WIDTH) * HEIGHT * 4 / 1e6;
+    std::printf("%s frame: ours %.2f ms (%.0f MB/s, %.0f bytes), libpng %.2f ms (%.0f MB/s, %.0f bytes)\n", frame,
+                ours->cpu_seconds * 1e3, mb / ours->cpu_seconds, ours->counters["bytes_written"],
+                theirs->cpu_seconds * 1e3, mb / theirs->cpu_seconds, theirs->counters["bytes_written"]);
     char part[160];
-    std::snprintf(part, sizeof part, " %s speed %.2fx size %.4fx;", name[0] == '0' ? "screen" : "noise",
-                  theirs->second.seconds / ours->second.seconds, ours->second.bytes / theirs->second.bytes);
+    std::snprintf(part, sizeof part, " %s speed %.2fx size %.4fx;", frame, theirs->cpu_seconds / ours->cpu_seconds,
+                  ours->counters["bytes_written"] / theirs->counters["bytes_written"]);
     line += part;
   }
   std::puts(line.c_str());

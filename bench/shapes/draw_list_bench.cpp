@@ -1,24 +1,34 @@
 // One frame of 10,000 mixed shapes and 200 filled polygons drawn into our
 // shape list and into Dear ImGui's ImDrawList (anti-aliasing off, so both
-// make plain triangles). Prints vertices/s and indices/s of both and, as the
-// last line, our vertices/s over ImGui's.
+// make plain triangles), each with its own default tessellation: ImGui's
+// circles take its automatic segment counts. Both draw the same picture
+// correctly; the figure is the time a frame, with the heap allocations a
+// frame counted on both sides. Each side runs alone, then both side by side
+// a frame each in turn; the last line is ImGui's time over ours side by side.
 //
-// ImGui has no concave fill, so it gets every polygon through its convex
-// fill: the same vertex and index counts a triangulation gives, without the
-// ear clipping our side does.
+// ImGui has no concave fill, so its L shapes come triangulated beforehand
+// (as its user would write them, one mesh through PrimReserve); the convex
+// polygons go through its convex fill. Our side triangulates every polygon
+// each frame.
 #include <benchmark/benchmark.h>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/art/geometry.hpp"
+#include "common/counting_new.hpp"
+#include "common/figures.hpp"
 #include "shapes/list.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
@@ -104,7 +114,39 @@ ImU32 imgui_colour(const Colour& c) {
   return IM_COL32(b[0], b[1], b[2], b[3]);
 }
 
-void draw_imgui(ImDrawList& list, const Frame& frame, const std::vector<std::vector<ImVec2>>& polygons) {
+// A polygon as ImGui is given it: convex ones as their corners, concave ones
+// as a mesh of their triangles.
+struct ImGuiPolygon {
+  std::vector<ImVec2> points;
+  std::vector<ImDrawIdx> triangles;  // empty for a convex polygon
+};
+
+std::vector<ImGuiPolygon> imgui_polygons(const Frame& frame) {
+  std::vector<ImGuiPolygon> out;
+  for (const std::vector<Point>& p : frame.polygons) {
+    ImGuiPolygon& polygon = out.emplace_back();
+    for (Point q : p) polygon.points.push_back({q.x, q.y});
+    const auto triangles = dm::client::triangulate_polygon(p);
+    // A fan from the first corner is right only when the polygon is convex.
+    const bool convex = [&] {
+      float turn = 0;
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        const Point a = p[i], b = p[(i + 1) % p.size()], c = p[(i + 2) % p.size()];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (turn != 0 && cross * turn < 0) return false;
+        if (cross != 0) turn = cross;
+      }
+      return true;
+    }();
+    if (convex) continue;
+    for (const auto& t : triangles) {
+      for (std::size_t k : t) polygon.triangles.push_back(static_cast<ImDrawIdx>(k));
+    }
+  }
+  return out;
+}
+
+void draw_imgui(ImDrawList& list, const Frame& frame, const std::vector<ImGuiPolygon>& polygons) {
   std::array<ImU32, PALETTE.size()> colours{};
   for (std::size_t i = 0; i < PALETTE.size(); ++i) colours[i] = imgui_colour(PALETTE[i]);
   for (const Shape& s : frame.shapes) {
@@ -112,107 +154,171 @@ void draw_imgui(ImDrawList& list, const Frame& frame, const std::vector<std::vec
     switch (s.kind) {
       case Kind::FilledRect: list.AddRectFilled({s.a, s.b}, {s.a + s.c, s.b + s.d}, c); break;
       case Kind::OutlinedRect: list.AddRect({s.a, s.b}, {s.a + s.c, s.b + s.d}, c, 0.0f, 0, s.e); break;
-      case Kind::Circle: list.AddCircleFilled({s.a, s.b}, s.c, c, circle_sides(s.c)); break;
+      case Kind::Circle: list.AddCircleFilled({s.a, s.b}, s.c, c); break;
       case Kind::Line: list.AddLine({s.a, s.b}, {s.c, s.d}, c, s.e); break;
       case Kind::Triangle: list.AddTriangleFilled({s.a, s.b}, {s.c, s.d}, {s.e, s.f}, c); break;
     }
   }
-  for (const std::vector<ImVec2>& polygon : polygons) {
-    list.AddConvexPolyFilled(polygon.data(), static_cast<int>(polygon.size()), colours[1]);
+  const ImVec2 uv = list._Data->TexUvWhitePixel;
+  for (const ImGuiPolygon& polygon : polygons) {
+    const int n = static_cast<int>(polygon.points.size());
+    if (polygon.triangles.empty()) {
+      list.AddConvexPolyFilled(polygon.points.data(), n, colours[1]);
+      continue;
+    }
+    list.PrimReserve(static_cast<int>(polygon.triangles.size()), n);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (ImDrawIdx k : polygon.triangles) list.PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
+    for (const ImVec2& p : polygon.points) list.PrimWriteVtx(p, uv, colours[1]);
   }
 }
 
-void set_counters(benchmark::State& state, std::size_t vertices, std::size_t indices) {
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(vertices) * frames, benchmark::Counter::kIsRate);
-  state.counters["indices/s"] = benchmark::Counter(static_cast<double>(indices) * frames, benchmark::Counter::kIsRate);
+// ImGui allocates through its own allocator functions, not operator new.
+std::size_t imgui_allocations = 0;
+
+void* counting_alloc(std::size_t size, void*) {
+  ++imgui_allocations;
+  return std::malloc(size);
+}
+void counting_free(void* p, void*) { std::free(p); }
+
+void set_counters(benchmark::State& state, std::size_t vertices, std::size_t indices, std::size_t allocations) {
   state.counters["frame_vertices"] = static_cast<double>(vertices);
   state.counters["frame_indices"] = static_cast<double>(indices);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void BM_OurShapeList(benchmark::State& state) {
-  const Frame frame = make_frame();
-  for (int i = 0; i < 3; ++i) {
-    draw_ours(frame);
-    recycle_shape_list(take_shape_list());
+// Each side's warm frame: set up once, drawn three times before any is timed.
+class OurSide {
+ public:
+  explicit OurSide(const Frame& frame) : frame_(frame) {
+    for (int i = 0; i < 3; ++i) draw();
   }
-  std::size_t vertices = 0, indices = 0;
-  for (auto _ : state) {
+  void draw() {
     clear_shape_list(shape_list());
-    draw_ours(frame);
+    draw_ours(frame_);
     ShapeList list = take_shape_list();
     vertices = list.vertices.size();
     indices = list.indices.size();
     benchmark::DoNotOptimize(list.vertices.data());
     recycle_shape_list(std::move(list));
   }
-  set_counters(state, vertices, indices);
-}
-BENCHMARK(BM_OurShapeList)->Unit(benchmark::kMicrosecond);
+  static std::size_t allocations() { return dm::bench::allocations_so_far(); }
 
-void BM_ImGuiDrawList(benchmark::State& state) {
-  const Frame frame = make_frame();
-  std::vector<std::vector<ImVec2>> polygons;
-  for (const std::vector<Point>& p : frame.polygons) {
-    std::vector<ImVec2>& out = polygons.emplace_back();
-    for (Point q : p) out.push_back({q.x, q.y});
-  }
-  ImDrawListSharedData shared;
-  shared.ClipRectFullscreen = {0, 0, 1280, 720};
-  // No anti-aliasing fringes; split commands past 65,536 vertices as our list splits batches.
-  shared.InitialFlags = ImDrawListFlags_AllowVtxOffset;
-  ImDrawList list(&shared);
-  const auto begin = [&] {
-    list._ResetForNewFrame();
-    list.PushClipRectFullScreen();
-    list.PushTextureID(nullptr);
-  };
-  for (int i = 0; i < 3; ++i) {
-    begin();
-    draw_imgui(list, frame, polygons);
-  }
   std::size_t vertices = 0, indices = 0;
-  for (auto _ : state) {
-    begin();
-    draw_imgui(list, frame, polygons);
-    vertices = static_cast<std::size_t>(list.VtxBuffer.Size);
-    indices = static_cast<std::size_t>(list.IdxBuffer.Size);
-    benchmark::DoNotOptimize(list.VtxBuffer.Data);
+
+ private:
+  const Frame& frame_;
+};
+
+class ImGuiSide {
+ public:
+  explicit ImGuiSide(const Frame& frame) : frame_(frame), polygons_(imgui_polygons(frame)), list_(&shared_) {
+    shared_.ClipRectFullscreen = {0, 0, 1280, 720};
+    // What ImGui's NewFrame sets from the default style.
+    shared_.SetCircleTessellationMaxError(ImGuiStyle().CircleTessellationMaxError);
+    // No anti-aliasing fringes; split commands past 65,536 vertices as our list splits batches.
+    shared_.InitialFlags = ImDrawListFlags_AllowVtxOffset;
+    for (int i = 0; i < 3; ++i) draw();
   }
-  set_counters(state, vertices, indices);
+  void draw() {
+    list_._ResetForNewFrame();
+    list_.PushClipRectFullScreen();
+    list_.PushTextureID(nullptr);
+    draw_imgui(list_, frame_, polygons_);
+    vertices = static_cast<std::size_t>(list_.VtxBuffer.Size);
+    indices = static_cast<std::size_t>(list_.IdxBuffer.Size);
+    benchmark::DoNotOptimize(list_.VtxBuffer.Data);
+  }
+  static std::size_t allocations() { return imgui_allocations + dm::bench::allocations_so_far(); }
+
+  std::size_t vertices = 0, indices = 0;
+
+ private:
+  const Frame& frame_;
+  std::vector<ImGuiPolygon> polygons_;
+  ImDrawListSharedData shared_;
+  ImDrawList list_;
+};
+
+template <class Side>
+void one_side(benchmark::State& state) {
+  ImGui::SetAllocatorFunctions(counting_alloc, counting_free);
+  const Frame frame = make_frame();
+  Side side(frame);
+  const std::size_t before = Side::allocations();
+  for (auto _ : state) side.draw();
+  set_counters(state, side.vertices, side.indices, Side::allocations() - before);
 }
+
+void BM_OurShapeList(benchmark::State& state) { one_side<OurSide>(state); }
+void BM_ImGuiDrawList(benchmark::State& state) { one_side<ImGuiSide>(state); }
+BENCHMARK(BM_OurShapeList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImGuiDrawList)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's figures (the median when repeated) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::map<std::string, double>> figures;
+// Both sides a frame each in turn, each frame's processor time read on its
+// own, so both meet the same load on a shared machine; the figures are the
+// median frame of each side. The iteration's time is the pair's.
+double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool plain = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!plain && run.aggregate_name != "median") continue;
-      for (const auto& [name, counter] : run.counters) figures[run.run_name.function_name][name] = counter.value;
+double median(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_SideBySide(benchmark::State& state) {
+  ImGui::SetAllocatorFunctions(counting_alloc, counting_free);
+  const Frame frame = make_frame();
+  OurSide ours(frame);
+  ImGuiSide imgui(frame);
+  std::vector<double> our_frames, imgui_frames;
+  our_frames.reserve(1 << 16);
+  imgui_frames.reserve(1 << 16);
+  bool ours_first = true;
+  for (auto _ : state) {
+    // Either side first in turn, so neither always follows the other.
+    for (int k = 0; k < 2; ++k) {
+      const bool our_turn = (k == 0) == ours_first;
+      const double start = processor_seconds();
+      if (our_turn) {
+        ours.draw();
+      } else {
+        imgui.draw();
+      }
+      const double took = processor_seconds() - start;
+      if (our_frames.size() < our_frames.capacity()) (our_turn ? our_frames : imgui_frames).push_back(took);
     }
+    ours_first = !ours_first;
   }
-};
+  const double our_median = median(our_frames), imgui_median = median(imgui_frames);
+  state.counters["ours_us"] = our_median * 1e6;
+  state.counters["imgui_us"] = imgui_median * 1e6;
+  state.counters["ratio"] = our_median > 0 ? imgui_median / our_median : 0.0;
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  dm::bench::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto& ours = reporter.figures["BM_OurShapeList"];
-  auto& imgui = reporter.figures["BM_ImGuiDrawList"];
-  if (ours.empty() || imgui.empty()) return 0;
-  std::printf("shape list: %.1f M vertices/s, %.1f M indices/s (%.0f vertices, %.0f indices a frame)\n",
-              ours["vertices/s"] / 1e6, ours["indices/s"] / 1e6, ours["frame_vertices"], ours["frame_indices"]);
-  std::printf("ImDrawList: %.1f M vertices/s, %.1f M indices/s (%.0f vertices, %.0f indices a frame)\n",
-              imgui["vertices/s"] / 1e6, imgui["indices/s"] / 1e6, imgui["frame_vertices"], imgui["frame_indices"]);
-  std::printf("ratio (shape list / ImDrawList vertices/s): %.2f\n", ours["vertices/s"] / imgui["vertices/s"]);
+  auto ours = reporter.find("BM_OurShapeList");
+  auto imgui = reporter.find("BM_ImGuiDrawList");
+  if (ours && imgui) {
+    for (auto [name, f] : {std::pair{"shape list", &*ours}, std::pair{"ImDrawList", &*imgui}}) {
+      std::printf("%s alone: %.1f us a frame, %.1f allocations a frame (%.0f vertices, %.0f indices)\n", name,
+                  f->cpu_seconds * 1e6, f->counters["allocs_per_frame"], f->counters["frame_vertices"],
+                  f->counters["frame_indices"]);
+    }
+    std::printf("alone, ImDrawList time / shape list time: %.2f\n", imgui->cpu_seconds / ours->cpu_seconds);
+  }
+  auto pair = reporter.find("BM_SideBySide");
+  if (!pair) return 0;
+  std::printf("side by side: shape list %.1f us a frame, ImDrawList %.1f us a frame\n", pair->counters["ours_us"],
+              pair->counters["imgui_us"]);
+  std::printf("ratio (ImDrawList time / shape list time a frame, side by side): %.2f\n", pair->counters["ratio"]);
   return 0;
 }

@@ -6,7 +6,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/invariant.hpp"
 #include "shapes/list.hpp"
@@ -56,7 +61,19 @@ inline std::array<std::uint8_t, 4> cached_rgba8(const Colour& colour) {
                                           std::bit_cast<std::uint32_t>(colour.b), std::bit_cast<std::uint32_t>(colour.a)};
   if (bits != cache.bits) [[unlikely]] {
     cache.bits = bits;
+#if defined(__SSE2__)
+    static_assert(sizeof(Colour) == 4 * sizeof(float));
+    // to_rgba8's rule in four lanes: NaN and below zero give 0 (max keeps
+    // its second operand for NaN), 255 and above 255, the rest truncated.
+    const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(&colour.r), _mm_set1_ps(255.0f));
+    const __m128 held = _mm_min_ps(_mm_max_ps(scaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i words = _mm_cvttps_epi32(held);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), _mm_setzero_si128());
+    const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    std::memcpy(cache.bytes.data(), &packed, sizeof packed);
+#else
     cache.bytes = to_rgba8(colour);
+#endif
   }
   return cache.bytes;
 }

@@ -80,7 +80,10 @@ struct ListSlots {
 // look-up goes through PerThread again and stops there.
 constinit thread_local ListSlots* made_list_slots = nullptr;
 
-ListSlots::~ListSlots() { made_list_slots = nullptr; }
+ListSlots::~ListSlots() {
+  made_list_slots = nullptr;
+  list_detail::made_current_list = nullptr;
+}
 
 ListSlots& list_slots() {
   if (ListSlots* made = made_list_slots) [[likely]] return *made;
@@ -172,8 +175,11 @@ DrawBatch batch_in_list_state(const ShapeList& list, std::uint32_t first, std::u
 
 }  // namespace
 
-ShapeList& shape_list() { return list_slots().current; }
-ShapeList& layer_list() { return list_slots().current; }
+ShapeList& list_detail::make_current_list() {
+  ShapeList& list = list_slots().current;
+  list_detail::made_current_list = &list;
+  return list;
+}
 
 void push_mesh(std::span<const ShapeVertex> vertices, std::span<const std::uint16_t> indices) {
   if (indices.empty()) return;

@@ -301,10 +301,21 @@ struct ShapeList {
   BlendMode blend = BlendMode::StraightAlpha;
 };
 
+namespace list_detail {
+// The thread's current list once made, so that nearly every look-up (one
+// for each drawing operation) is one inline load. Cleared as the list is
+// destroyed: a later look-up goes through make_current_list and stops there.
+inline constinit thread_local ShapeList* made_current_list = nullptr;
+ShapeList& make_current_list();
+}  // namespace list_detail
+
 // The thread's current list, created on first use. `layer_list` is the same
 // list, named so where code sets the list's state or targets itself.
-ShapeList& shape_list();
-ShapeList& layer_list();
+inline ShapeList& shape_list() {
+  if (ShapeList* made = list_detail::made_current_list) [[likely]] return *made;
+  return list_detail::make_current_list();
+}
+inline ShapeList& layer_list() { return shape_list(); }
 
 // Draws a mesh, or records it while a recording is active. A mesh without
 // indices is ignored.

@@ -150,7 +150,10 @@ void builder_append(MeshBuilder& b, std::span<const ShapeVertex> vertices, std::
   keep_in_u16(b, vertices.size());
   const std::size_t base = b.vertices.size();
   b.vertices.insert(b.vertices.end(), vertices.begin(), vertices.end());
-  for (std::uint16_t i : indices) b.indices.push_back(u16(base + i));
+  const std::size_t at = b.indices.size();
+  b.indices.resize(at + indices.size());
+  std::uint16_t* out = b.indices.data() + at;
+  for (std::size_t k = 0; k < indices.size(); ++k) out[k] = u16(base + indices[k]);
 }
 
 void return_builder_buffers(MeshBuilder& b) {

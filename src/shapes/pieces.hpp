@@ -34,8 +34,27 @@ inline ShapeVertex vertex(float x, float y, float u, float v, Rgba c) { return {
 
 inline std::uint16_t base_of(const ShapeMesh& mesh) { return static_cast<std::uint16_t>(mesh.vertices.size()); }
 
+// out[k] = base + order[k] for a piece's fixed index order; four at a time
+// into a list's u32 indices.
+template <class I, std::size_t N>
+[[gnu::always_inline]] inline void put_ordered_indices(I* __restrict out, I base, const std::uint32_t (&order)[N]) {
+#if defined(__SSE2__)
+  constexpr std::size_t vectored = sizeof(I) == 4 ? N / 4 * 4 : 0;
+  if constexpr (vectored > 0) {
+    const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+    for (std::size_t k = 0; k < vectored; k += 4) {
+      const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, o));
+    }
+  }
+#else
+  constexpr std::size_t vectored = 0;
+#endif
+  for (std::size_t k = vectored; k < N; ++k) out[k] = static_cast<I>(base + order[k]);
+}
+
 template <class I>
-void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
+[[gnu::always_inline]] inline void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
   v[0] = vertex(a.x, a.y, 0, 0, rgba);
   v[1] = vertex(b.x, b.y, 0, 0, rgba);
   v[2] = vertex(c.x, c.y, 0, 0, rgba);
@@ -45,13 +64,13 @@ void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba 
 }
 
 template <class I>
-void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
+[[gnu::always_inline]] inline void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
   v[0] = vertex(r.x, r.y, 0, 0, rgba);
   v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
   v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
   v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
-  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
+  static constexpr std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  put_ordered_indices(i, base, order);
 }
 
 // The quad of a line, or false when the segment is too short for its width.
@@ -68,13 +87,13 @@ inline bool line_quad(Point p1, Point p2, float width, LineQuad& out) {
 }
 
 template <class I>
-void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
+[[gnu::always_inline]] inline void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
   v[0] = vertex(p1.x + q.nx, p1.y + q.ny, 0, 0, rgba);
   v[1] = vertex(p1.x - q.nx, p1.y - q.ny, 0, 0, rgba);
   v[2] = vertex(p2.x + q.nx, p2.y + q.ny, 0, 0, rgba);
   v[3] = vertex(p2.x - q.nx, p2.y - q.ny, 0, 0, rgba);
-  static constexpr std::uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-  for (int k = 0; k < 6; ++k) i[k] = index_at(base, order[k]);
+  static constexpr std::uint32_t order[6] = {0, 1, 2, 2, 1, 3};
+  put_ordered_indices(i, base, order);
 }
 
 // A fan's index order past its first vertex, for up to 255 sides: triangle
@@ -100,7 +119,7 @@ inline __m128 rgba_lanes(Rgba rgba) {
 // Two vertices as three 16-byte stores instead of four stores a vertex:
 // positions (x0, y0, x1, y1), texture coordinates (u0, v0, u1, v1), the
 // colour from rgba_lanes; z is zero.
-inline void put_vertex_pair(ShapeVertex* v, __m128 xy, __m128 uv, __m128 colour) {
+[[gnu::always_inline]] inline void put_vertex_pair(ShapeVertex* v, __m128 xy, __m128 uv, __m128 colour) {
   static_assert(sizeof(ShapeVertex) == 24 && offsetof(ShapeVertex, u) == 12 && offsetof(ShapeVertex, r) == 20);
   const __m128 zero = _mm_setzero_ps();
   const __m128 first = _mm_movelh_ps(xy, _mm_unpacklo_ps(zero, uv));  // x0 y0 0 u0
@@ -120,9 +139,27 @@ void put_index_run(I* __restrict out, I base, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<I>(base + k);
 }
 
+// The first `count` of FAN_ORDER from `base`; four at a time into a list's
+// u32 indices (the compiler keeps this loop scalar).
+template <class I>
+[[gnu::always_inline]] inline void put_fan_indices(I* __restrict out, I base, unsigned count) {
+  const std::uint32_t* order = FAN_ORDER.data();
+  unsigned k = 0;
+#if defined(__SSE2__)
+  if constexpr (sizeof(I) == 4) {
+    const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+    for (; k + 4 <= count; k += 4) {
+      const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, o));
+    }
+  }
+#endif
+  for (; k < count; ++k) out[k] = static_cast<I>(base + order[k]);
+}
+
 // The rim of a fan: vertex k is (cx + rx * t[k].x, cy + ry * t[k].y) with
 // t[k] as its texture coordinates.
-inline void put_rim(ShapeVertex* __restrict v, float cx, float cy, float rx, float ry, const Point* __restrict t,
+[[gnu::always_inline]] inline void put_rim(ShapeVertex* __restrict v, float cx, float cy, float rx, float ry, const Point* __restrict t,
                     unsigned count, Rgba rgba) {
   unsigned i = 0;
 #if defined(__SSE2__)
@@ -143,13 +180,12 @@ inline void put_rim(ShapeVertex* __restrict v, float cx, float cy, float rx, flo
 // The fan of a regular polygon from a unit circle table: the centre, the
 // rim and the rim's first point again, so the rim closes exactly.
 template <class I>
-void put_table_fan(ShapeVertex* __restrict v, I* __restrict out, I base, float cx, float cy, float radius,
+[[gnu::always_inline]] inline void put_table_fan(ShapeVertex* __restrict v, I* __restrict out, I base, float cx, float cy, float radius,
                    const Point* __restrict t, unsigned sides, Rgba rgba) {
   v[0] = vertex(cx, cy, 0, 0, rgba);
   put_rim(v + 1, cx, cy, radius, radius, t, sides, rgba);
   v[1 + sides] = v[1];
-  const std::uint32_t* order = FAN_ORDER.data();
-  for (unsigned k = 0; k < 3 * sides; ++k) out[k] = static_cast<I>(base + order[k]);
+  put_fan_indices(out, base, 3 * sides);
 }
 
 // sides + 2 vertices, 3 x sides indices.

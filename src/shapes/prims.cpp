@@ -257,7 +257,14 @@ void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, 
 }
 
 void fill_circle(float cx, float cy, float radius, const Colour& colour) {
-  fill_regular_polygon(cx, cy, circle_sides(radius), radius, colour);
+  // Every circle's side count has a shared table: straight to its fan, as
+  // fill_regular_polygon would draw it.
+  const std::uint8_t sides = circle_sides(radius);
+  const Point* table = unit_circle_table(sides)->points.data();
+  const Rgba rgba(colour);
+  emit(std::size_t{sides} + 2, std::size_t{3} * sides, [&](ShapeVertex* v, auto* i, auto base) {
+    put_table_fan(v, i, base, cx, cy, radius, table, sides, rgba);
+  });
 }
 
 void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, const Colour& colour) {

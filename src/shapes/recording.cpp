@@ -1,9 +1,11 @@
 #include "shapes/recording.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "shapes/per_thread.hpp"
@@ -17,43 +19,29 @@ struct RecordingSlots {
   bool textured_quad_seen = false;
   std::optional<RecordSink> sink;
   std::vector<ShapeVertex> moved;  // a piece's vertices under the transform, for the sink
+  ~RecordingSlots() { recording_detail::made_recording_slot = nullptr; }
 };
 
 RecordingSlots& slots() { return PerThread<RecordingSlots>::get(); }
 
-// Walks the vertices (or indices) of a run of meshes as one sequence.
-template <class Item, class Member>
-class Flat {
- public:
-  Flat(std::span<const ShapeMesh> meshes, Member member) : meshes_(meshes), member_(member) { skip_empty(); }
-  bool done() const { return mesh_ == meshes_.size(); }
-  const Item& item() const { return (meshes_[mesh_].*member_)[pos_]; }
-  void next() {
-    ++pos_;
-    skip_empty();
+// Whether the vertices (or indices) of two runs of meshes, each run taken as
+// one sequence, are the same item for item; compared a stretch at a time,
+// where neither side crosses into its next mesh.
+template <class Member, class SameStretch>
+bool sequences_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b, Member member,
+                     const SameStretch& same) {
+  std::size_t mesh_a = 0, at_a = 0, mesh_b = 0, at_b = 0;
+  for (;;) {
+    for (; mesh_a < a.size() && at_a >= (a[mesh_a].*member).size(); ++mesh_a) at_a = 0;
+    for (; mesh_b < b.size() && at_b >= (b[mesh_b].*member).size(); ++mesh_b) at_b = 0;
+    if (mesh_a == a.size() || mesh_b == b.size()) return mesh_a == a.size() && mesh_b == b.size();
+    const auto& items_a = a[mesh_a].*member;
+    const auto& items_b = b[mesh_b].*member;
+    const std::size_t n = std::min(items_a.size() - at_a, items_b.size() - at_b);
+    if (!same(items_a.data() + at_a, items_b.data() + at_b, n)) return false;
+    at_a += n;
+    at_b += n;
   }
-
- private:
-  void skip_empty() {
-    while (mesh_ < meshes_.size() && pos_ >= (meshes_[mesh_].*member_).size()) {
-      ++mesh_;
-      pos_ = 0;
-    }
-  }
-  std::span<const ShapeMesh> meshes_;
-  Member member_;
-  std::size_t mesh_ = 0;
-  std::size_t pos_ = 0;
-};
-
-template <class Item, class Member, class Same>
-bool sequences_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b, Member member, Same same) {
-  Flat<Item, Member> fa(a, member);
-  Flat<Item, Member> fb(b, member);
-  for (; !fa.done() && !fb.done(); fa.next(), fb.next()) {
-    if (!same(fa.item(), fb.item())) return false;
-  }
-  return fa.done() && fb.done();
 }
 
 bool same_vertex_key(const ShapeVertex& a, const ShapeVertex& b) {
@@ -115,7 +103,11 @@ void replay_meshes(std::span<const ShapeMesh> meshes, float x, float y, float k)
 
 }  // namespace
 
-ShapeRecording& recording_slot() { return slots().recording; }
+ShapeRecording& recording_detail::make_recording_slot() {
+  ShapeRecording& slot = slots().recording;
+  made_recording_slot = &slot;
+  return slot;
+}
 std::optional<RecordTransform>& record_transform_slot() { return slots().transform; }
 bool& textured_quad_seen() { return slots().textured_quad_seen; }
 
@@ -193,9 +185,17 @@ void draw_pooled_meshes_at(const MeshOwner& owner, std::span<const ShapeVertex> 
 bool meshes_equal(std::span<const ShapeMesh> a, std::span<const ShapeMesh> b) {
   using VertexMember = std::vector<ShapeVertex> ShapeMesh::*;
   using IndexMember = std::vector<std::uint16_t> ShapeMesh::*;
-  return sequences_equal<ShapeVertex>(a, b, VertexMember{&ShapeMesh::vertices}, same_vertex_key) &&
-         sequences_equal<std::uint16_t>(a, b, IndexMember{&ShapeMesh::indices},
-                                        [](std::uint16_t p, std::uint16_t q) { return p == q; });
+  return sequences_equal(a, b, VertexMember{&ShapeMesh::vertices},
+                         [](const ShapeVertex* p, const ShapeVertex* q, std::size_t n) {
+                           for (std::size_t k = 0; k < n; ++k) {
+                             if (!same_vertex_key(p[k], q[k])) return false;
+                           }
+                           return true;
+                         }) &&
+         sequences_equal(a, b, IndexMember{&ShapeMesh::indices},
+                         [](const std::uint16_t* p, const std::uint16_t* q, std::size_t n) {
+                           return std::memcmp(p, q, n * sizeof(std::uint16_t)) == 0;
+                         });
 }
 
 }  // namespace dm::shapes

@@ -20,7 +20,17 @@ struct RecordTransform {
 // Present while a recording is active; holds the meshes captured so far.
 using ShapeRecording = std::optional<std::vector<ShapeMesh>>;
 
-ShapeRecording& recording_slot();
+namespace recording_detail {
+// The thread's slot once made, so the look-up every drawing operation makes
+// is one inline load; cleared as the slot is destroyed.
+inline constinit thread_local ShapeRecording* made_recording_slot = nullptr;
+ShapeRecording& make_recording_slot();
+}  // namespace recording_detail
+
+inline ShapeRecording& recording_slot() {
+  if (ShapeRecording* made = recording_detail::made_recording_slot) [[likely]] return *made;
+  return recording_detail::make_recording_slot();
+}
 std::optional<RecordTransform>& record_transform_slot();
 // Set when something that cannot be recorded (a textured quad) was skipped.
 bool& textured_quad_seen();

@@ -1,7 +1,13 @@
 #include "shapes/references.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dm::shapes {
 namespace {
@@ -28,10 +34,31 @@ void copy_vertices(ShapeVertex* out, const ShapeVertex* from, std::size_t n) {
 }
 
 // The loops every resolved index goes through; each returns the largest
-// index it wrote, or `largest` when that is larger.
+// index it wrote, or `largest` when that is larger. Eight or four at a time
+// (the compiler keeps these loops scalar), with the same sums and maximum.
 std::uint32_t widen_indices(std::uint32_t* __restrict out, const std::uint16_t* __restrict from, std::size_t n,
                             std::uint32_t base, std::uint32_t largest) {
-  for (std::size_t k = 0; k < n; ++k) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // No sum wraps here, so the largest is base plus the largest index read;
+  // u16 lanes compare as signed once their top bit is flipped.
+  if (n >= 8 && base <= UINT32_MAX - 0xFFFFu) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+    __m128i most = flip;  // zero, flipped
+    for (; k + 8 <= n; k += 8) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+      most = _mm_max_epi16(most, _mm_xor_si128(x, flip));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, _mm_unpacklo_epi16(x, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_add_epi32(first, _mm_unpackhi_epi16(x, zero)));
+    }
+    alignas(16) std::array<std::uint16_t, 8> lanes;
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), _mm_xor_si128(most, flip));
+    largest = std::max(largest, base + *std::max_element(lanes.begin(), lanes.end()));
+  }
+#endif
+  for (; k < n; ++k) {
     const std::uint32_t i = base + from[k];
     out[k] = i;
     largest = std::max(largest, i);
@@ -41,7 +68,26 @@ std::uint32_t widen_indices(std::uint32_t* __restrict out, const std::uint16_t* 
 
 std::uint32_t shift_indices(std::uint32_t* __restrict out, const std::uint32_t* __restrict from, std::size_t n,
                             std::uint32_t shift, std::uint32_t largest) {
-  for (std::size_t k = 0; k < n; ++k) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  if (n >= 4) {
+    // Unsigned lanes compare as signed once their top bit is flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i by = _mm_set1_epi32(static_cast<int>(shift));
+    __m128i most = flip;  // zero, flipped
+    for (; k + 4 <= n; k += 4) {
+      const __m128i i = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)), by);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), i);
+      const __m128i flipped = _mm_xor_si128(i, flip);
+      const __m128i greater = _mm_cmpgt_epi32(flipped, most);
+      most = _mm_or_si128(_mm_and_si128(greater, flipped), _mm_andnot_si128(greater, most));
+    }
+    alignas(16) std::array<std::uint32_t, 4> lanes;
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), _mm_xor_si128(most, flip));
+    largest = std::max(largest, *std::max_element(lanes.begin(), lanes.end()));
+  }
+#endif
+  for (; k < n; ++k) {
     const std::uint32_t i = from[k] + shift;
     out[k] = i;
     largest = std::max(largest, i);

@@ -369,6 +369,19 @@ void draw_rect_outline(float x, float y, float w, float h, float width, const Co
   const auto c = cached_rgba8(colour);
   const float inset = width * 0.5f;
   emit(8, 24, [&](ShapeVertex* v, auto* i, auto base) {
+#if defined(__SSE2__)
+    const float right = x + w, bottom = y + h;
+    const float inner_left = x + inset, inner_top = y + inset;
+    const float inner_right = x + w - inset, inner_bottom = y + h - inset;
+    std::uint32_t bits;
+    std::memcpy(&bits, c.data(), sizeof bits);
+    const __m128 lanes = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(bits)));
+    const __m128 zero = _mm_setzero_ps();
+    pieces::put_vertex_pair(v, _mm_setr_ps(x, y, right, y), _mm_setr_ps(0, 1, 1, 0), lanes);
+    pieces::put_vertex_pair(v + 2, _mm_setr_ps(right, bottom, x, bottom), _mm_setr_ps(1, 1, 0, 0), lanes);
+    pieces::put_vertex_pair(v + 4, _mm_setr_ps(inner_left, inner_top, inner_right, inner_top), zero, lanes);
+    pieces::put_vertex_pair(v + 6, _mm_setr_ps(inner_right, inner_bottom, inner_left, inner_bottom), zero, lanes);
+#else
     v[0] = {x, y, 0, 0, 1, c[0], c[1], c[2], c[3]};
     v[1] = {x + w, y, 0, 1, 0, c[0], c[1], c[2], c[3]};
     v[2] = {x + w, y + h, 0, 1, 1, c[0], c[1], c[2], c[3]};
@@ -377,9 +390,10 @@ void draw_rect_outline(float x, float y, float w, float h, float width, const Co
     v[5] = plain_vertex(x + w - inset, y + inset, c);
     v[6] = plain_vertex(x + w - inset, y + h - inset, c);
     v[7] = plain_vertex(x + inset, y + h - inset, c);
-    static constexpr std::uint16_t order[24] = {0, 1, 4, 1, 4, 5, 1, 5, 6, 1, 2, 6,
+#endif
+    static constexpr std::uint32_t order[24] = {0, 1, 4, 1, 4, 5, 1, 5, 6, 1, 2, 6,
                                                 3, 7, 2, 2, 7, 6, 0, 4, 3, 3, 4, 7};
-    for (unsigned k = 0; k < 24; ++k) i[k] = index_at(base, order[k]);
+    pieces::put_ordered_indices(i, base, order);
   });
 }
 

@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "base/invariant.hpp"
+#include "client/art/glyphs.hpp"
 
 namespace dm::client {
 
@@ -26,6 +28,7 @@ class FontFace {
   FT_Face face = nullptr;
   std::mutex lock;
   FT_F26Dot6 current_size = -1;
+  std::optional<GlyphPictures> table_pictures;  // until the first atlas build takes them
 
   ~FontFace() {
     if (face) FT_Done_Face(face);
@@ -141,11 +144,24 @@ GlyphBox CompiledFont::glyph_box(std::uint16_t glyph, float px) const {
   GlyphBox box;
   // Below one pixel a glyph has no picture (only text of size 0 asks).
   if (px >= 1.0f && face_->load_outline(glyph, px)) box = outline_box(face_->face->glyph->outline);
-  FT_Fixed units = 0;
-  if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_SCALE, &units) == 0) {
-    box.advance = static_cast<float>(units) * (px / static_cast<float>(face_->face->units_per_EM));
-  }
+  box.advance = advance_locked(glyph, px);
   return box;
+}
+
+float CompiledFont::advance(std::uint16_t glyph, float px) const {
+  std::lock_guard guard(face_->lock);
+  return advance_locked(glyph, px);
+}
+
+float CompiledFont::advance_locked(std::uint16_t glyph, float px) const {
+  FT_Fixed units = 0;
+  if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_SCALE, &units) != 0) return 0;
+  return static_cast<float>(units) * (px / static_cast<float>(face_->face->units_per_EM));
+}
+
+std::optional<GlyphPictures> CompiledFont::take_table_pictures() const {
+  std::lock_guard guard(face_->lock);
+  return std::exchange(face_->table_pictures, std::nullopt);
 }
 
 void CompiledFont::rasterise(std::uint16_t glyph, float px, const GlyphBox& box,
@@ -185,18 +201,56 @@ CompiledFont parse_compiled_font(std::span<const std::uint8_t> bytes) {
   CompiledFont font(std::move(face));
   const float upem = font.units_per_em();
   const std::optional<LineMetrics> line = font.horizontal_line_metrics();
+  const std::span<const char32_t, GLYPH_CHARSET_SIZE> charset = glyph_charset();
+  std::array<std::uint16_t, GLYPH_CHARSET_SIZE> glyphs{};
+  for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) glyphs[i] = font.glyph_index(charset[i]);
+  // The characters of the tables outside the repertoire (control codes):
+  // most share a glyph, measured once a size.
+  std::vector<std::pair<char32_t, std::uint16_t>> others;
+  for (char32_t c = 0; c < 256; ++c) {
+    if (!glyph_charset_index(c)) others.emplace_back(c, font.glyph_index(c));
+  }
+  GlyphPictures pictures;
+  pictures.boxes.reserve(GLYPH_ENTRIES);
+  pictures.starts.reserve(GLYPH_ENTRIES);
+  // As the atlas build reserves: an em square for each picture, so the bytes
+  // are not moved as they grow.
+  std::size_t room = 0;
+  for (std::uint16_t size : FONT_SIZES) room += GLYPH_CHARSET_SIZE * std::size_t{size} * size;
+  pictures.coverage.reserve(room);
+  std::vector<std::pair<std::uint16_t, AdvanceEdge>> measured;
   for (std::uint16_t size : FONT_SIZES) {
     const float px = static_cast<float>(size);
     const float s = px / upem;
     FontSizeTable table;
-    for (char32_t c = 0; c < 256; ++c) table.codes[c] = advance_edge(font.glyph_box(font.glyph_index(c), px));
-    for (std::size_t i = 0; i < EXTRA_CHARACTERS.size(); ++i) {
-      table.extras[i] = advance_edge(font.glyph_box(font.glyph_index(EXTRA_CHARACTERS[i]), px));
+    for (std::size_t i = 0; i < GLYPH_CHARSET_SIZE; ++i) {
+      pictures.starts.push_back(pictures.coverage.size());
+      GlyphBox box = font.glyph_picture(glyphs[i], px, pictures.coverage);
+      pictures.boxes.push_back(box);
+      box.advance = font.advance(glyphs[i], px);
+      const char32_t c = charset[i];
+      if (c < 256) {
+        table.codes[c] = advance_edge(box);
+      } else {
+        table.extras[*extra_character_index(c)] = advance_edge(box);
+      }
+    }
+    measured.clear();
+    for (const auto& [c, glyph] : others) {
+      const auto seen =
+          std::find_if(measured.begin(), measured.end(), [g = glyph](const auto& m) { return m.first == g; });
+      if (seen != measured.end()) {
+        table.codes[c] = seen->second;
+        continue;
+      }
+      table.codes[c] = advance_edge(font.glyph_box(glyph, px));
+      measured.emplace_back(glyph, table.codes[c]);
     }
     if (line) table.line = {line->ascent * s, line->descent * s};
     table.size = size;
     font.sizes.push_back(table);
   }
+  font.face_->table_pictures = std::move(pictures);
   return font;
 }
 

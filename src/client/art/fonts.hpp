@@ -45,6 +45,14 @@ struct GlyphBox {
   std::int32_t height = 0;
 };
 
+// Pictures of a run of glyphs, each glyph_picture's box and, from `starts`,
+// its bytes in `coverage`.
+struct GlyphPictures {
+  std::vector<GlyphBox> boxes;
+  std::vector<std::size_t> starts;
+  std::vector<std::uint8_t> coverage;
+};
+
 struct FontSizeTable {
   std::array<AdvanceEdge, 256> codes{};  // U+0000..U+00FF
   std::array<AdvanceEdge, 15> extras{};  // EXTRA_CHARACTERS, in order
@@ -80,10 +88,20 @@ class CompiledFont {
   // glyph_box's bitmap box (its advance left 0) and, appended to `coverage`,
   // the bytes rasterise makes for it, from one outline load.
   GlyphBox glyph_picture(std::uint16_t glyph, float px, std::vector<std::uint8_t>& coverage) const;
+  // The advance glyph_box reports.
+  float advance(std::uint16_t glyph, float px) const;
+  // The glyph atlas's pictures at glyph scale 1 (every character of
+  // glyph_charset at every size, size-major), made with the metric tables
+  // from the same outline loads, so the first atlas build at start-up loads
+  // no outline again. The first call takes them; later calls get nothing.
+  std::optional<GlyphPictures> take_table_pictures() const;
 
   std::vector<FontSizeTable> sizes;
 
  private:
+  friend CompiledFont parse_compiled_font(std::span<const std::uint8_t> bytes);
+  float advance_locked(std::uint16_t glyph, float px) const;
+
   std::unique_ptr<FontFace> face_;
 };
 

@@ -170,8 +170,22 @@ GlyphAtlas build_glyph_atlas(bool bold, float glyph_scale) {
   const CompiledFont& font = compiled_font(bold);
   float g = glyph_scale;
   // The pictures are made with the boxes; only a scale that does not fit
-  // (a small device limit) costs them twice.
-  Measured measured = measure_entries(font, g, true);
+  // (a small device limit) costs them twice. At scale 1 the first build
+  // takes the pictures the font's tables were measured with.
+  Measured measured;
+  std::optional<GlyphPictures> made = g == 1.0f ? font.take_table_pictures() : std::nullopt;
+  if (made) {
+    measured.entries.reserve(GLYPH_ENTRIES);
+    for (std::size_t e = 0; e < made->boxes.size(); ++e) {
+      GlyphBox box = made->boxes[e];
+      box.width = std::max(box.width, 0);
+      box.height = std::max(box.height, 0);
+      measured.entries.push_back({box, made->starts[e]});
+    }
+    measured.coverage = std::move(made->coverage);
+  } else {
+    measured = measure_entries(font, g, true);
+  }
   std::optional<GlyphPacking> packing = pack_entries(measured.entries, g);
   while (!packing) {
     if (!(g > 1.0f)) base::stop_program("the glyphs at a scale of 1 fit in a texture");

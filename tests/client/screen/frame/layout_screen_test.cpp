@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/screen/frame/pointer_fixture.hpp"
 #include "client/screen/frame/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 using shapes::Rect;
 
-const Rect SCREEN{0, 0, 1280, 720};  // world view (0, 32, 1000, 528)
+using testing_pointer::SCREEN;  // 1280 x 720: world view (0, 32, 1000, 528)
 
 ScreenLayout lay_out(const SessionState& state, const PanelPlaces& places = {}, const Rect& screen = SCREEN) {
   return layout_screen(state, screen_regions(screen.w, screen.h, 0), places, screen);

@@ -42,6 +42,14 @@ inline protocol::InboxItem item(protocol::ServerEvent update) {
   return protocol::InboxItem{protocol::InboxItem::Update{std::make_unique<protocol::ServerEvent>(std::move(update))}};
 }
 
+// A session in play with an empty world.
+inline SessionState playing() {
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  return state;
+}
+
 inline SessionState played_session(std::uint64_t tick = 100) {
   SessionState s = new_session_state();
   apply_link_update(s, welcome(tick));

@@ -33,7 +33,7 @@ struct Fixture {
   ScreenLayout layout() const { return layout_screen(state, regions(), ui.places, SCREEN); }
 };
 
-Fixture playing() {
+Fixture playing_screen() {
   Fixture f;
   f.state.phase = session_phase::Playing{};
   f.state.world.emplace();
@@ -289,7 +289,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
        }},
   };
   for (const Sequence& q : sequences) {
-    Fixture f = playing();
+    Fixture f = playing_screen();
     q.setup(f);
     const Seen before = seen(f, 0);
     std::size_t messages = 0;
@@ -344,7 +344,7 @@ BehindState behind_state(const Fixture& f) {
 }
 
 Touched press_once(const std::function<void(Fixture&)>& open_screen, float x, float y) {
-  Fixture f = playing();
+  Fixture f = playing_screen();
   f.state.chat_input.text = "hello there";
   f.state.chat_input.caret = 3;
   open_screen(f);
@@ -423,7 +423,7 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
 // Without any wheel, a frame still holds the open lists to their content
 // and returns the log to its newest line once the pointer leaves it.
 TEST(HandlePanelInput, ListsAreKeptWithinTheirLimitsEveryFrame) {
-  Fixture f = playing();
+  Fixture f = playing_screen();
   f.state.bank_panel.emplace();
   f.state.bank_panel->scroll = 300;  // two piles fill far less than the grid
   for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0, 0, {}, {}});

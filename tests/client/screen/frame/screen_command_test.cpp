@@ -1,4 +1,5 @@
 #include "client/screen/frame/screen_command.hpp"
+#include "client/screen/frame/frame_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 using Kind = ScreenCommandKind;
 namespace act = protocol::client_action;
 
-SessionState playing() {
-  SessionState state = new_session_state();
-  state.phase = session_phase::Playing{};
-  state.world.emplace();
-  return state;
-}
+using testing_frame::playing;
 
 ScreenCommand named(Kind kind, std::string_view name) {
   ScreenCommand c{kind};

@@ -9,6 +9,7 @@
 #include "client/input/frame_input.hpp"
 #include "client/text/text_entry.hpp"
 #include "client/text/line_edit.hpp"
+#include "client/screen/frame/frame_fixture.hpp"
 
 namespace dm::client {
 namespace {
@@ -26,12 +27,7 @@ std::vector<std::uint32_t> keys(std::initializer_list<std::variant<const char*, 
   return out;
 }
 
-SessionState playing() {
-  SessionState state = new_session_state();
-  state.phase = session_phase::Playing{};
-  state.world.emplace();
-  return state;
-}
+using testing_frame::playing;
 
 struct ChatCase {
   const char* name;

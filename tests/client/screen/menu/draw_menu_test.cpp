@@ -14,11 +14,11 @@ namespace {
 using shapes::testing::vertices_in;
 using testing::bounds_in;
 
-class ContextMenu : public testing::WidgetTest {};
+class ContextMenuDrawing : public testing::WidgetTest {};
 
 const shapes::Colour HOVER = palette::with_alpha(palette::GOLD, 0.18f);
 
-TEST_F(ContextMenu, HoveredRowKeepsToTheInnerMargins) {
+TEST_F(ContextMenuDrawing, HoveredRowKeepsToTheInnerMargins) {
   const shapes::Rect box{100, 100, 200, 24 + 22 * 3 + 4};
   struct Case {
     std::string name;
@@ -38,7 +38,7 @@ TEST_F(ContextMenu, HoveredRowKeepsToTheInnerMargins) {
   for (const Case& c : cases) EXPECT_EQ(hovered_menu_row(box, 3, c.x, c.y), c.row) << c.name;
 }
 
-TEST_F(ContextMenu, DrawsRowsInPiecesAndTheHoverBar) {
+TEST_F(ContextMenuDrawing, DrawsRowsInPiecesAndTheHoverBar) {
   const shapes::Rect box{100, 100, 200, 94};
   const std::vector<std::vector<MenuPiece>> rows{
       {{"Attack", 8}, {" ", 8}, {"Rat", 2}},
@@ -58,7 +58,7 @@ TEST_F(ContextMenu, DrawsRowsInPiecesAndTheHoverBar) {
   EXPECT_TRUE(bounds_in(palette::RULE));
 }
 
-TEST_F(ContextMenu, EntryBoxesFollowOneAnother) {
+TEST_F(ContextMenuDrawing, EntryBoxesFollowOneAnother) {
   const std::vector<MenuPiece> pieces{{"Use", 8}, {" ", 8}, {"Knife", 1}, {" \u2192 ", 8}, {"Logs", 3}};
   const std::vector<shapes::Rect> boxes = menu_entry_boxes(pieces, false, 10, 500, 40);
   ASSERT_EQ(boxes.size(), pieces.size());

@@ -6,18 +6,19 @@
 
 #include "client/art/text.hpp"
 #include "client/widgets/palette.hpp"
+#include "base/numeric.hpp"
 
 namespace dm::client {
 namespace {
 
-constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
+using base::U64_MAX;
 constexpr std::int64_t CAP = std::numeric_limits<std::int64_t>::max();
 
 TEST(MarketFormat, UtcDatesOfDayNumbers) {
   const std::pair<std::uint64_t, const char*> cases[] = {
       {0, "Jan 1"},        {59, "Mar 1"},         {19'723, "Jan 1"},  // 2024-01-01
       {19'782, "Feb 29"},  {20'000, "Oct 4"},     {2'932'895, "Dec 30"},
-      {2'932'896, "Dec 31"}, {MAX, "Dec 31"},
+      {2'932'896, "Dec 31"}, {U64_MAX, "Dec 31"},
   };
   for (const auto& [day, text] : cases) EXPECT_EQ(utc_day_text(day), text) << day;
 }
@@ -44,7 +45,7 @@ TEST(MarketFormat, HistoryLabelsOfOneDay) {
   EXPECT_EQ(lines[3].text, "1,200 traded");
   EXPECT_EQ(history_chart_labels({0, 0, 0, 0, 5})[1].text, "Average 5.0 coins");  // no trades divides by 1
   EXPECT_EQ(history_chart_labels({0, 2, 0, 0, 250'001})[1].text, "Average 125,000 coins");
-  EXPECT_EQ(history_chart_labels({MAX, 1, MAX, MAX, MAX})[1].text, "Average 18,446,744,073,709,551,615 coins");
+  EXPECT_EQ(history_chart_labels({U64_MAX, 1, U64_MAX, U64_MAX, U64_MAX})[1].text, "Average 18,446,744,073,709,551,615 coins");
 }
 
 TEST(MarketFormat, AveragePriceText) {
@@ -73,8 +74,8 @@ TEST(MarketFormat, WeeklyPriceChange) {
       // Both bounds of the previous week stop at 0: day 0 is in both weeks.
       {"early days", {{0, 2, 0, 0, 20}, {3, 2, 0, 0, 40}}, 3, 50},
       // Products past 128 bits are taken in doubles; either way the magnitude is capped.
-      {"huge weeks", {{10, MAX, 0, 0, MAX}, {10, MAX, 0, 0, MAX}, {3, 1, 0, 0, MAX}}, 10, -CAP},
-      {"huge rise", {{10, 1, 0, 0, MAX}, {3, 1, 0, 0, 0}}, 10, CAP},
+      {"huge weeks", {{10, U64_MAX, 0, 0, U64_MAX}, {10, U64_MAX, 0, 0, U64_MAX}, {3, 1, 0, 0, U64_MAX}}, 10, -CAP},
+      {"huge rise", {{10, 1, 0, 0, U64_MAX}, {3, 1, 0, 0, 0}}, 10, CAP},
   };
   for (const Case& c : cases) EXPECT_EQ(weekly_price_change(c.days, c.today), c.want) << c.name;
 }

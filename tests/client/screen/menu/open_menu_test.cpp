@@ -156,7 +156,7 @@ TEST(PackGrid, CellsOnTheirPitchAndOnlyOnThePackTab) {
                                          {sx + 12, sy + 26, 0},
                                          {sx + 11.5f, sy + 26, std::nullopt},
                                          {sx + 200, sy + 220, 15}}) {
-    SCOPED_TRACE(testing::Message() << c.x - sx << ", " << c.y - sy);
+    SCOPED_TRACE(::testing::Message() << c.x - sx << ", " << c.y - sy);
     EXPECT_EQ(pack_slot_rects(regions, c.x, c.y, 28), c.slot);
   }
   EXPECT_EQ(pack_slot_rects(regions, sx + 200, sy + 220, 15), std::nullopt);  // past the slots

@@ -12,15 +12,15 @@
 namespace dm::client {
 namespace {
 
-const game::ItemDef& item(std::string_view key) {
+const game::ItemDef& item_named(std::string_view key) {
   const game::ItemDef* def = game::item_by_key(key);
   EXPECT_NE(def, nullptr) << key;
   return *def;
 }
 
 TEST(StackListText, OneTwoAndMany) {
-  const game::ItemDef& logs = item("logs");
-  const game::ItemDef& ore = item("copper_ore");
+  const game::ItemDef& logs = item_named("logs");
+  const game::ItemDef& ore = item_named("copper_ore");
   const std::vector<game::ItemStack> none;
   const std::vector<game::ItemStack> one = {{&logs, 2}};
   const std::vector<game::ItemStack> two = {{&logs, 1}, {&ore, 3}};
@@ -33,7 +33,7 @@ TEST(StackListText, OneTwoAndMany) {
 
 TEST(StackListText, TwoStacksTooWideForTheLineTakeTheShortForm) {
   // Long enough that the joined text passes 160 px at size 11.
-  const game::ItemDef& logs = item("logs");
+  const game::ItemDef& logs = item_named("logs");
   const std::vector<game::ItemStack> two = {{&logs, 123456789012345}, {&logs, 987654321098765}};
   EXPECT_EQ(stack_list_text(two), fmt::format("{} \u00d7{} + 1 more", logs.name, 987654321098765ULL));
 }
@@ -91,7 +91,7 @@ TEST(SkillSheet, CountsAndMapSections) {
   EXPECT_EQ(map.icon.kind, 3);
   ASSERT_EQ(map.rows.size(), 20u);
   EXPECT_EQ(map.rows[0].name, "Commissions");
-  EXPECT_EQ(map.rows[0].icon.item, &item("landlords_commission"));
+  EXPECT_EQ(map.rows[0].icon.item, &item_named("landlords_commission"));
   EXPECT_EQ(map.rows.back().name, "A master's hand");
 }
 

@@ -318,7 +318,7 @@ struct TownFrame {
   std::vector<shapes::ShapeVertex> vertices;
   std::vector<std::uint32_t> indices;
   double now = 0, display_tick = 0;
-  std::size_t vertices_drawn = 0;
+  std::size_t vertices_drawn = 0, vertices_referred = 0;  // in all, and of stored meshes
 
   TownFrame() {
     begin();
@@ -359,6 +359,7 @@ struct TownFrame {
     benchmark::DoNotOptimize(shapes::gather_list(list, vertices.data(), indices.data()));
     benchmark::ClobberMemory();
     vertices_drawn = counts.vertices;
+    vertices_referred = list.referenced_vertices;
     shapes::recycle_shape_list(std::move(list));
   }
   // Back to the same moment between the two ticks, so that every frame finds
@@ -390,6 +391,7 @@ void BM_BusyTownFrame(benchmark::State& bench) {
   }
   bench.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   bench.counters["vertices"] = static_cast<double>(f.vertices_drawn);
+  bench.counters["referred"] = static_cast<double>(f.vertices_referred);
 }
 BENCHMARK(BM_BusyTownFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,26 @@
 // A game frame over a full mirror (3 x 3 generated sectors with every kind of
 // thing in them, 200 players, 300 monsters): the whole frame, and the session
 // model's share of it alone (everything but laying out and drawing the
-// screen); and a whole log-in against the scripted server on loopback: from
-// starting the session to Playing with the world around the player loaded.
+// screen); a warm frame of a busy town, whole and stage by stage; and a whole
+// log-in against the scripted server on loopback: from starting the session
+// to Playing with the world around the player loaded.
+//
+// Speed goal: a warm frame of the busy town (the input, the session model,
+// the layout, the world scene, the panels and the list handed to the
+// renderer, up to its upload) in at most 3 ms on one core, with 0 heap
+// allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/mirror/levels.hpp"
@@ -16,7 +29,20 @@
 #include "client/session/updates/world_update.hpp"
 #include "client/shell/session_script.hpp"
 #include "client/session/updates/world_fixture.hpp"
+#include "client/art/glyphs.hpp"
+#include "client/gallery/town.hpp"
+#include "client/screen/market/market.hpp"
+#include "client/screen/side/views.hpp"
+#include "client/screen/world/world_overlays.hpp"
+#include "client/session/mirror/mirror_tiles.hpp"
 #include "common/counting_new.hpp"
+#include "game/content/catalog.hpp"
+#include "game/content/tables.hpp"
+#include "gpu/null_backend.hpp"
+#include "gpu/plan.hpp"
+#include "shapes/clip.hpp"
+#include "shapes/references.hpp"
+#include "shapes/textures.hpp"
 #include "server/client.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
@@ -148,6 +174,348 @@ void BM_GameFrameSessionModel(benchmark::State& bench) {
   bench.counters["model_allocs"] = mean(static_cast<double>(allocations));
 }
 BENCHMARK(BM_GameFrameSessionModel)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// ---- the busy town ----
+
+constexpr Tile TOWN_OWN{33, 15, 0};
+constexpr std::uint32_t TOWN_PEOPLE = 50;
+constexpr std::uint32_t TOWN_CREATURES = 30;
+constexpr std::uint32_t TOWN_FIGHTS = 15;  // the first creatures, each at a person's side
+constexpr std::uint32_t FIRST_CREATURE = 2000;
+
+// The town gallery's map as sector (0, 0): its ground (grass past its
+// edge), decor, walls, passages and stall keepers.
+game::Sector town_sector() {
+  const game::Sketch map = town_gallery_map();
+  game::Sector s = testing_mirror::empty_sector(SectorKey{0, 0, 0});
+  const game::Area* area = map.map.area(0);
+  if (area == nullptr) throw std::runtime_error("the town has no ground");
+  for (std::uint16_t y = 0; y < area->level.height && y < 64; ++y)
+    for (std::uint16_t x = 0; x < area->level.width && x < 64; ++x)
+      s.ground[y * 64u + x] = map.map.ground_at(Tile{x, y, 0});
+  s.nodes = map.nodes;
+  s.people = map.people;
+  s.stations = map.stations;
+  s.decor = map.decor;
+  s.walls = map.walls;
+  s.passages = map.passages;
+  return s;
+}
+
+game::PlayerId town_person(std::uint32_t i) { return game::PlayerId{i + 2, 1}; }
+
+// Where the town's people and creatures stand at tick 1000 and 1001: every
+// odd person and every loose creature a tile further east at 1001, so that a
+// frame between the two ticks finds them walking; each fighting creature
+// stands south of an even, standing person.
+Tile town_person_tile(std::uint32_t i, std::uint64_t tick) {
+  const auto step = static_cast<std::uint16_t>(tick > 1000 && i % 2 == 1 ? 1 : 0);
+  return Tile{static_cast<std::uint16_t>(24 + i % 10 * 2 + step), static_cast<std::uint16_t>(9 + i / 10 * 2), 0};
+}
+Tile town_creature_tile(std::uint32_t j, std::uint64_t tick) {
+  if (j < TOWN_FIGHTS) {
+    const Tile p = town_person_tile(2 * j, tick);
+    return Tile{p.x, static_cast<std::uint16_t>(p.y + 1), 0};
+  }
+  const auto step = static_cast<std::uint16_t>(tick > 1000 ? 1 : 0);
+  return Tile{static_cast<std::uint16_t>(24 + (j - TOWN_FIGHTS) * 2 % 20 + step),
+              static_cast<std::uint16_t>(19 + (j - TOWN_FIGHTS) / 10), 0};
+}
+
+WorldHeader town_header(std::uint64_t tick) {
+  WorldHeader h = header_at(tick, TOWN_OWN);
+  const std::span<const game::ItemDef* const> gear = game::gear_by_skill(game::Skill::Melee);
+  for (std::uint32_t i = 0; i < TOWN_PEOPLE; ++i) {
+    HeaderPlayer p = player(town_person(i), town_person_tile(i, tick));
+    p.name = "Towner" + std::to_string(i);
+    // Half of them in some of the melee gear.
+    for (std::size_t k = i; i % 2 == 0 && k < gear.size(); k += 5)
+      if (gear[k]->equip != nullptr) p.worn.worn[static_cast<std::size_t>(gear[k]->equip->part)] = gear[k];
+    if (i < 2 * TOWN_FIGHTS && i % 2 == 0) p.health = static_cast<std::uint8_t>(120 + i);
+    h.players.push_back(std::move(p));
+  }
+  for (std::uint32_t j = 0; j < TOWN_CREATURES; ++j)
+    h.monsters.push_back(monster(FIRST_CREATURE + j, j % 3 == 0 ? SERPENT : COW, town_creature_tile(j, tick), 6));
+  return h;
+}
+
+// A blow each way between every fighting creature and its person.
+std::vector<game::WorldEvent> town_blows() {
+  std::vector<game::WorldEvent> blows;
+  for (std::uint32_t j = 0; j < TOWN_FIGHTS; ++j) {
+    const game::Fighter person = town_person(2 * j), creature = FIRST_CREATURE + j;
+    blows.push_back(game::world_event::Hit{person, creature, 1 + j % 3});
+    blows.push_back(game::world_event::Hit{creature, person, j % 2});
+  }
+  return blows;
+}
+
+// Of every material, a pile: the pack's and the ground's items.
+std::vector<const game::ItemDef*> town_items() {
+  std::vector<const game::ItemDef*> items;
+  for (const game::ItemDef* item : game::material_items()) items.push_back(item);
+  for (const game::ItemDef* item : game::gear_by_skill(game::Skill::Ranged)) items.push_back(item);
+  return items;
+}
+
+// The town through the updates the session applies: two ticks of the 50
+// people and 30 creatures, with blows in both; 40 piles on the ground, a
+// full pack, the market window open at the broker's and the pack shown in
+// the side panel. The display clock stands half-way between the two ticks.
+SessionState busy_town_session() {
+  SessionState s = grass_session();
+  forget_sector(*s.world, SectorKey{0, 0, 0});
+  if (!apply_sector(*s.world, town_sector())) throw std::runtime_error("the town sector is refused");
+  const std::vector<const game::ItemDef*> items = town_items();
+  s.world->pack.assign(28, std::nullopt);
+  for (std::size_t k = 0; k < s.world->pack.size(); ++k)
+    s.world->pack[k] = game::ItemStack{items[k % items.size()], 1 + k % 4};
+  for (std::uint64_t tick : {1000, 1001}) {
+    apply_motion_clock(s, tick);
+    apply_world_update(s, town_header(tick), town_blows());
+    s.now += NOMINAL_TICK;
+  }
+  for (std::uint32_t i = 0; i < 40; ++i) {
+    GroundItem g;
+    g.tile = Tile{static_cast<std::uint16_t>(25 + i % 10 * 2), static_cast<std::uint16_t>(10 + i / 10 * 2), 0};
+    g.item = items[(i * 7) % items.size()];
+    g.id = 5000 + i;
+    g.count = 1 + i % 3;
+    s.world->ground_items.push_back(g);
+  }
+  s.world->header.ground_pile_count = 40;
+  const auto broker = std::find_if(s.world->npcs.begin(), s.world->npcs.end(),
+                                   [](const NpcEntry& n) { return n.npc == &game::npcs::broker; });
+  if (broker == s.world->npcs.end()) throw std::runtime_error("the town has no broker");
+  s.bank = BankTabs{{{&game::items::coins, 12'345}, {&game::items::logs, 40}}};
+  s.market_panel.session.emplace();
+  s.market_panel.session->broker = broker->id;
+  s.side_tab = 0;
+  s.now = s.last_tick_time + 0.58 * s.smoothed_tick_interval;
+  s.display_tick = 1000.5;
+  return s;
+}
+
+constexpr float TOWN_W = 1280, TOWN_H = 720;
+
+// The busy town with everything a frame of the program has around it: the
+// frame context, the list as the program's frame begins it, and the
+// renderer's part short of a device (the texture requests, the pass plan
+// and the resolving upload into memory standing for the mapped buffers).
+struct TownFrame {
+  SessionState s = busy_town_session();
+  std::pair<net::Sender<protocol::InboxItem>, SessionInbox> inbox = net::make_channel<protocol::InboxItem>();
+  std::pair<SessionRequests, net::Receiver<protocol::ClientMessage>> requests =
+      net::make_channel<protocol::ClientMessage>();
+  ScreenUi ui;
+  AttackPointer attack;
+  bool said = false, right = false, drag = false;
+  const FrameOptions options;
+  // Over the world view, left of the market window.
+  const PointerInput pointer{150, 300};
+  std::unique_ptr<gpu::Renderer> renderer = gpu::create_null_renderer(1280, 720);
+  gpu::PlanResult planned;
+  std::vector<shapes::ShapeVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  double now = 0, display_tick = 0;
+  std::size_t vertices_drawn = 0, vertices_referred = 0;  // in all, and of stored meshes
+
+  TownFrame() {
+    begin();
+    now = s.now;
+    display_tick = s.display_tick;
+    for (int i = 0; i < 5; ++i) {
+      begin();
+      run_game_frame(inbox.second, requests.first, s, ui, options, script(), {}, pointer, 1.0f / 60);
+      hand_over();
+      rewind();
+    }
+  }
+  FrameScript script() { return FrameScript{attack, said, right, drag}; }
+
+  // The frame context and the list, as the program's frame sets them.
+  void begin() {
+    shapes::set_screen_size(TOWN_W, TOWN_H);
+    shapes::set_frame_clock(12.5, shapes::Point{pointer.x, pointer.y});
+    shapes::set_view_scale(shapes::Explicit{TOWN_W, TOWN_H, 1});
+    update_glyph_atlases(TOWN_W, TOWN_H);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    list.allow_references = true;
+    shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, TOWN_W, TOWN_H});
+    shapes::set_clip_rect(shapes::ClipRect{});
+  }
+  // The list taken as the renderer takes it, planned and its references
+  // resolved into the upload, then given back.
+  void hand_over() {
+    shapes::ShapeList list = shapes::take_shape_list();
+    gpu::RenderBackend& backend = renderer->backend();
+    backend.upload_textures(shapes::take_texture_requests());
+    const gpu::PlanFrame frame = backend.plan_frame(1280, 720);
+    gpu::plan_passes(list, backend.texture_facts(), frame, planned);
+    const shapes::ResolvedCounts counts = shapes::resolved_counts(list);
+    if (vertices.size() < counts.vertices) vertices.resize(counts.vertices);
+    if (indices.size() < counts.indices) indices.resize(counts.indices);
+    benchmark::DoNotOptimize(shapes::gather_list(list, vertices.data(), indices.data()));
+    benchmark::ClobberMemory();
+    vertices_drawn = counts.vertices;
+    vertices_referred = list.referenced_vertices;
+    shapes::recycle_shape_list(std::move(list));
+  }
+  // Back to the same moment between the two ticks, so that every frame finds
+  // the walkers mid-step and the blows showing.
+  void rewind() {
+    s.now = now;
+    s.display_tick = display_tick;
+  }
+};
+
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_BusyTownFrame(benchmark::State& bench) {
+  TownFrame f;
+  std::size_t allocations = 0;
+  for (auto _ : bench) {
+    const std::size_t before = dm::bench::allocations_so_far();
+    f.begin();
+    run_game_frame(f.inbox.second, f.requests.first, f.s, f.ui, f.options, f.script(), {}, f.pointer, 1.0f / 60);
+    f.hand_over();
+    allocations += dm::bench::allocations_so_far() - before;
+    bench.PauseTiming();
+    f.rewind();
+    bench.ResumeTiming();
+  }
+  bench.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  bench.counters["vertices"] = static_cast<double>(f.vertices_drawn);
+  bench.counters["referred"] = static_cast<double>(f.vertices_referred);
+}
+BENCHMARK(BM_BusyTownFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame stage by stage: the time is the frame's processor time on
+// its own thread; the counters give each stage's mean processor time and
+// allocations a frame. The drawing's two shares are measured apart in the
+// benchmarks after this one.
+void BM_BusyTownFrameStages(benchmark::State& bench) {
+  TownFrame f;
+  constexpr std::size_t STAGES = 6;
+  constexpr std::array<const char*, STAGES> NAMES = {"begin", "model", "layout", "input", "draw", "hand"};
+  std::array<double, STAGES> seconds{};
+  std::array<std::size_t, STAGES> allocations{};
+  for (auto _ : bench) {
+    std::array<double, STAGES + 1> t{};
+    std::array<std::size_t, STAGES + 1> a{};
+    const auto mark = [&](std::size_t k) {
+      t[k] = thread_seconds();
+      a[k] = dm::bench::allocations_so_far();
+    };
+    mark(0);
+    f.begin();
+    mark(1);
+    const FrameGeometry g =
+        advance_game_frame(f.inbox.second, f.requests.first, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
+    mark(2);
+    const ScreenLayout layout = layout_screen(f.s, g.regions, f.ui.places, g.screen);
+    mark(3);
+    const std::optional<game::Tile> tile =
+        handle_game_frame_input(f.requests.first, f.s, f.ui, f.options, f.script(), g, layout, f.pointer);
+    mark(4);
+    draw_game_frame(f.s, f.ui, f.options, g, tile);
+    mark(5);
+    f.hand_over();
+    mark(6);
+    bench.SetIterationTime(t[STAGES] - t[0]);
+    for (std::size_t k = 0; k < STAGES; ++k) {
+      seconds[k] += t[k + 1] - t[k];
+      allocations[k] += a[k + 1] - a[k];
+    }
+    f.rewind();
+  }
+  const auto mean = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+  std::size_t all = 0;
+  for (std::size_t k = 0; k < STAGES; ++k) {
+    bench.counters[std::string(NAMES[k]) + "_us"] = mean(seconds[k] * 1e6);
+    bench.counters[std::string(NAMES[k]) + "_allocs"] = mean(static_cast<double>(allocations[k]));
+    all += allocations[k];
+  }
+  bench.counters["allocs"] = mean(static_cast<double>(all));
+}
+BENCHMARK(BM_BusyTownFrameStages)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The drawing's shares over the town's frame: the world scene with its
+// overlays, and the two panels open, each into a fresh list as the frame
+// begins it.
+template <class Draw>
+void run_town_share(benchmark::State& bench, Draw draw) {
+  TownFrame f;
+  std::size_t allocations = 0;
+  for (auto _ : bench) {
+    f.begin();
+    const std::size_t before = dm::bench::allocations_so_far();
+    draw(f);
+    allocations += dm::bench::allocations_so_far() - before;
+    benchmark::DoNotOptimize(shapes::shape_list().vertices.data());
+  }
+  bench.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  bench.counters["vertices"] = static_cast<double>(shapes::shape_list().vertices.size());
+}
+
+FrameGeometry town_geometry(TownFrame& f) {
+  FrameGeometry g =
+      advance_game_frame(f.inbox.second, f.requests.first, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
+  f.rewind();
+  return g;
+}
+
+void BM_BusyTownWorldScene(benchmark::State& bench) {
+  std::optional<FrameGeometry> g;
+  run_town_share(bench, [&](TownFrame& f) {
+    if (!g) g = town_geometry(f);
+    draw_world_overlays(f.s, g->scene, 12.5f);
+  });
+  // What the scene holds, to see that the town is as busy as it claims.
+  TownFrame f;
+  const FrameGeometry g2 = town_geometry(f);
+  const MirrorTileSource tiles(*f.s.world);
+  const WorldScene scene = world_scene(f.s, g2.scene, tiles, 12.5f);
+  const SceneContents& c = scene.contents;
+  bench.counters["people"] = static_cast<double>(c.people.size());
+  bench.counters["creatures"] = static_cast<double>(c.lists.creatures.size());
+  bench.counters["hits"] = static_cast<double>(c.lists.hit_numbers.size());
+  bench.counters["bars"] = static_cast<double>(c.lists.health_bars.size());
+  bench.counters["items"] = static_cast<double>(c.ground_items.size());
+  bench.counters["decor"] = static_cast<double>(c.decor.size());
+}
+BENCHMARK(BM_BusyTownWorldScene)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyTownSidePanel(benchmark::State& bench) {
+  std::optional<FrameGeometry> g;
+  run_town_share(bench, [&](TownFrame& f) {
+    if (!g) g = town_geometry(f);
+    SidePanelLook look;
+    look.tooltips = true;
+    look.pointer = shapes::Point{f.pointer.x, f.pointer.y};
+    draw_side_panel(g->regions, f.s, look);
+  });
+}
+BENCHMARK(BM_BusyTownSidePanel)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyTownMarket(benchmark::State& bench) {
+  std::optional<FrameGeometry> g;
+  std::optional<ScreenLayout> layout;
+  run_town_share(bench, [&](TownFrame& f) {
+    if (!g) {
+      g = town_geometry(f);
+      layout = layout_screen(f.s, g->regions, f.ui.places, g->screen);
+      if (!layout->market) throw std::runtime_error("the market window is not open");
+    }
+    draw_market(layout->market->frame, layout->market->page, f.s, g->wall_clock, f.pointer.x, f.pointer.y);
+  });
+}
+BENCHMARK(BM_BusyTownMarket)->Unit(benchmark::kMicrosecond);
 
 void BM_ConnectToPlaying(benchmark::State& bench) {
   test::ServerScript script;

@@ -12,7 +12,6 @@ namespace {
 using Kind = ScreenCommandKind;
 namespace act = protocol::client_action;
 
-using testing_frame::playing;
 
 ScreenCommand named(Kind kind, std::string_view name) {
   ScreenCommand c{kind};
@@ -33,7 +32,7 @@ std::optional<protocol::ClientAction> act_of(const std::optional<protocol::Clien
 }
 
 TEST(ScreenCommand, RunToggleNeedsPlayingAndTheWorld) {
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   EXPECT_EQ(act_of(apply_screen_command(state, {Kind::ToggleRunning})), protocol::ClientAction(act::SetRunning{true}));
   state.world->header.running = 1;
   EXPECT_EQ(act_of(apply_screen_command(state, {Kind::ToggleRunning})), protocol::ClientAction(act::SetRunning{false}));
@@ -44,7 +43,7 @@ TEST(ScreenCommand, RunToggleNeedsPlayingAndTheWorld) {
 TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
   // Only the trade window: it is closed (by the window clicks), nothing is
   // sent and nothing logged.
-  SessionState trading = playing();
+  SessionState trading = testing_frame::playing();
   trading.trade_window.emplace();
   EXPECT_FALSE(apply_screen_command(trading, {Kind::StopActing}).has_value());
   EXPECT_TRUE(trading.log.lines.empty());
@@ -63,7 +62,7 @@ TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
        }},
   };
   for (const auto& [name, setup] : busy) {
-    SessionState state = playing();
+    SessionState state = testing_frame::playing();
     setup(state);
     state.fights.fighting = 1;  // cleared by the stop whatever stopped
     state.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
@@ -77,7 +76,7 @@ TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
   }
 
   // A fight flag for a monster no longer listed, and idleness, do nothing.
-  SessionState idle = playing();
+  SessionState idle = testing_frame::playing();
   idle.fights.fighting = 1;
   idle.fights.fought_monster = 4;
   idle.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
@@ -87,7 +86,7 @@ TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
 }
 
 TEST(ScreenCommand, TabsScopeAndQuestList) {
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   EXPECT_FALSE(apply_screen_command(state, {Kind::ToggleChatScope}).has_value());
   EXPECT_EQ(state.chat_scope, 1);
 
@@ -135,7 +134,7 @@ TEST(ScreenCommand, TabsScopeAndQuestList) {
 }
 
 TEST(ScreenCommand, SkillSheetSections) {
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   quiet(state, {Kind::OpenSkillSheet, 8});
   ASSERT_TRUE(state.skill_sheet.has_value());
   ASSERT_GE(state.skill_sheet->tabs.size(), 2u);
@@ -161,7 +160,7 @@ TEST(ScreenCommand, SkillSheetSections) {
 }
 
 TEST(ScreenCommand, FriendsAndConversations) {
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   state.friends = {{FriendState::Online, *player_name("Ayla")}, {FriendState::Pending, *player_name("Bo")}};
   auto& requests = state.conversations.requests;
 
@@ -216,7 +215,7 @@ TEST(ScreenCommand, FriendsAndConversations) {
 }
 
 TEST(ScreenCommand, ANameLongerThanANameCanBeDoesNothing) {
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   state.friends = {{FriendState::Online, *player_name("Ayla")}};
   for (const Kind kind : {Kind::MessageFriend, Kind::ConfirmRemoveFriend, Kind::CancelRemoveFriend,
                           Kind::OpenConversationWith, Kind::AddFriendByName}) {

@@ -27,7 +27,6 @@ std::vector<std::uint32_t> keys(std::initializer_list<std::variant<const char*, 
   return out;
 }
 
-using testing_frame::playing;
 
 struct ChatCase {
   const char* name;
@@ -56,7 +55,7 @@ TEST(ChatEntry, KeySequences) {
       {"control characters are not typed", "", keys({"a", 7u, 0x85u, "b"}), std::nullopt, "ab", 0},
   };
   for (const ChatCase& c : cases) {
-    SessionState state = playing();
+    SessionState state = testing_frame::playing();
     state.chat_input.text = c.before;
     state.chat_input.caret = count_characters(c.before);
     const auto said = chat_entry(state, c.keys);
@@ -93,7 +92,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
        }},
   };
   for (const auto& [name, setup] : blockers) {
-    SessionState state = playing();
+    SessionState state = testing_frame::playing();
     setup(state);
     EXPECT_FALSE(chat_entry(state, keys({"hi", KEY_SWITCH, KEY_SUBMIT})).has_value()) << name;
     EXPECT_EQ(state.chat_input.text, "") << name;
@@ -101,7 +100,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
   }
   // A prompt whose window has closed no longer holds the keyboard, nor does a
   // conversation line in a folded panel.
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   state.amount_prompt.kind = 0;
   state.conversations.message_focus = 1;
   state.conversations.panel_open = 1;
@@ -111,7 +110,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
 }
 
 TEST(ConversationEntry, WhispersAndFriendRequests) {
-  SessionState state = playing();
+  SessionState state = testing_frame::playing();
   Conversations& c = state.conversations;
   c.open.emplace_back();
   c.shown = player_name("Ayla");

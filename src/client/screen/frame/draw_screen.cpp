@@ -23,7 +23,7 @@
 #include "client/screen/amount/picker.hpp"
 #include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
-#include "client/screen/frame/screen_colours.hpp"
+#include "client/widgets/screen_colours.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/screen/frame/stacking.hpp"
@@ -239,7 +239,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::TownBook, pointer.x, pointer.y);
-    draw_town_book(state, layout, seen.x, seen.y);
+    draw_town_book(state, layout.town_book, seen.x, seen.y);
   }
   if (layout.market) {
     const shapes::Point seen = market_pointer(layout, pointer);

@@ -15,7 +15,7 @@
 #include "client/art/atlas/memo.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
-#include "client/screen/frame/screen_colours.hpp"
+#include "client/widgets/screen_colours.hpp"
 #include "client/widgets/panel.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"

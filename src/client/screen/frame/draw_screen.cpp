@@ -247,7 +247,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   }
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::MuteDialog, pointer.x, pointer.y);
-    draw_mute_dialog(state, layout, seen.x, seen.y);
+    draw_mute_dialog(state, layout.mute, seen.x, seen.y);
   }
   if (layout.amount_picker) {
     const AmountPickerLayout& picker = *layout.amount_picker;
@@ -258,7 +258,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   }
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
-    draw_unmute_dialog(state, layout, seen.x, seen.y);
+    draw_unmute_dialog(state, layout.unmute, seen.x, seen.y);
   }
   draw_pointer_pass(state, inputs, layout);
 }

@@ -9,6 +9,7 @@
 
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/market/market_layout.hpp"
+#include "client/screen/moderation/moderation_layout.hpp"
 #include "client/screen/bank/bank_layout.hpp"
 #include "client/screen/book/book_layout.hpp"
 #include "client/screen/grave/grave.hpp"
@@ -31,30 +32,6 @@ struct AmountPickerLayout {
   shapes::Rect picture;
   shapes::Rect number_field;
   shapes::Rect confirm;
-};
-
-struct MuteDialogLayout {
-  PanelFrame frame;
-  shapes::Rect duration_label;
-  std::array<shapes::Rect, 8> durations;  // the seven fixed ones, then the typed one
-  shapes::Rect weeks_field;
-  shapes::Rect weeks_unit;
-  shapes::Rect reason_label;
-  shapes::Rect reason_note;
-  shapes::Rect reason_field;
-  shapes::Rect mute;
-  shapes::Rect cancel;
-};
-
-struct UnmuteDialogLayout {
-  PanelFrame frame;
-  shapes::Rect name_line;
-  shapes::Rect until_line;
-  shapes::Rect reason_label;
-  shapes::Rect reason_note;
-  shapes::Rect reason_field;
-  shapes::Rect unmute;
-  shapes::Rect cancel;
 };
 
 struct MarketLayout {

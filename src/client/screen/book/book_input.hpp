@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/book/book_layout.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/book_rows.hpp"
 

@@ -196,10 +196,10 @@ void draw_write_page(const SessionState& state, const TownBook& book, const Town
 
 }  // namespace
 
-void draw_town_book(const SessionState& state, const ScreenLayout& layout, float pointer_x, float pointer_y) {
-  if (!state.town_book.book || !layout.town_book) return;
+void draw_town_book(const SessionState& state, const std::optional<TownBookLayout>& block, float pointer_x, float pointer_y) {
+  if (!state.town_book.book || !block) return;
   const TownBook& book = *state.town_book.book;
-  const TownBookLayout& b = *layout.town_book;
+  const TownBookLayout& b = *block;
   const shapes::Rect& panel = b.frame.rect;
   const float limit = draw_panel_frame(b.frame, palette::GOLD, true, panel.y + 92, pointer_x, pointer_y);
   draw_text_in_box(measure_text_line(panel.x + 16, panel.y + 28, std::max(limit - (panel.x + 16), 0.0f), 16, true),

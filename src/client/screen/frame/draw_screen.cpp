@@ -23,7 +23,7 @@
 #include "client/screen/amount/picker.hpp"
 #include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
-#include "client/screen/frame/screen_colours.hpp"
+#include "client/widgets/screen_colours.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/screen/frame/stacking.hpp"
@@ -239,7 +239,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::TownBook, pointer.x, pointer.y);
-    draw_town_book(state, layout, seen.x, seen.y);
+    draw_town_book(state, layout.town_book, seen.x, seen.y);
   }
   if (layout.market) {
     const shapes::Point seen = market_pointer(layout, pointer);
@@ -247,7 +247,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   }
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::MuteDialog, pointer.x, pointer.y);
-    draw_mute_dialog(state, layout, seen.x, seen.y);
+    draw_mute_dialog(state, layout.mute, seen.x, seen.y);
   }
   if (layout.amount_picker) {
     const AmountPickerLayout& picker = *layout.amount_picker;
@@ -258,7 +258,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   }
   {
     const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
-    draw_unmute_dialog(state, layout, seen.x, seen.y);
+    draw_unmute_dialog(state, layout.unmute, seen.x, seen.y);
   }
   draw_pointer_pass(state, inputs, layout);
 }

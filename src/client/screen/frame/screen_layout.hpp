@@ -9,8 +9,11 @@
 
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/market/market_layout.hpp"
+#include "client/screen/moderation/moderation_layout.hpp"
 #include "client/screen/bank/bank_layout.hpp"
+#include "client/screen/book/book_layout.hpp"
 #include "client/screen/grave/grave.hpp"
+#include "client/screen/landlord/landlord_layout.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "shapes/list.hpp"
@@ -29,30 +32,6 @@ struct AmountPickerLayout {
   shapes::Rect picture;
   shapes::Rect number_field;
   shapes::Rect confirm;
-};
-
-struct MuteDialogLayout {
-  PanelFrame frame;
-  shapes::Rect duration_label;
-  std::array<shapes::Rect, 8> durations;  // the seven fixed ones, then the typed one
-  shapes::Rect weeks_field;
-  shapes::Rect weeks_unit;
-  shapes::Rect reason_label;
-  shapes::Rect reason_note;
-  shapes::Rect reason_field;
-  shapes::Rect mute;
-  shapes::Rect cancel;
-};
-
-struct UnmuteDialogLayout {
-  PanelFrame frame;
-  shapes::Rect name_line;
-  shapes::Rect until_line;
-  shapes::Rect reason_label;
-  shapes::Rect reason_note;
-  shapes::Rect reason_field;
-  shapes::Rect unmute;
-  shapes::Rect cancel;
 };
 
 struct MarketLayout {
@@ -88,23 +67,6 @@ struct ConversationsLayout {
   bool collapsed = false;
 };
 
-struct TownBookLayout {
-  PanelFrame frame;
-  shapes::Rect suggestions_tab;
-  shapes::Rect write_tab;
-  shapes::Rect list;
-  shapes::Rect list_scroll_bar;
-  shapes::Rect editor_heading;
-  shapes::Rect editor_note;
-  shapes::Rect editor;
-  shapes::Rect signing;
-  shapes::Rect send;
-  shapes::Rect cancel;
-  shapes::Rect lower_heading;
-  shapes::Rect lower_list;
-  float divider_y = 0;
-};
-
 // What the world map is asked to draw: where, around which tile, how close.
 struct MapViewPlace {
   shapes::Rect rect;
@@ -122,15 +84,6 @@ struct MapLayout {
   shapes::Rect resize_grip;
   MapViewPlace view;
   std::uint8_t map_level = 1;
-};
-
-struct LandlordSheetLayout {
-  std::vector<shapes::Point> marks;
-  PanelFrame frame;
-  shapes::Rect title;
-  shapes::Rect content;
-  shapes::Rect first_line;
-  shapes::Rect second_line;
 };
 
 // One block a panel kind; a block is present exactly while its panel is open.

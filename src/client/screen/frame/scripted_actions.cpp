@@ -19,7 +19,6 @@
 #include "client/screen/menu/session_orders.hpp"
 #include "client/screen/menu/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/grave/grave.hpp"
 #include "client/screen/make/make_check.hpp"
 #include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/trade/windows_layout.hpp"

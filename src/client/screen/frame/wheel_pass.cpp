@@ -10,7 +10,7 @@
 #include "client/screen/frame/known_bounds.hpp"
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/book/book_input.hpp"
-#include "client/screen/grave/grave.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
 #include "client/screen/frame/wheel.hpp"

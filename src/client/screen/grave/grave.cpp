@@ -1,15 +1,8 @@
 #include "client/screen/grave/grave.hpp"
 
-#include <array>
-#include <string_view>
-
-#include <fmt/format.h>
-
-#include "client/text/amount.hpp"
-#include "client/session/requirements.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/widgets/button.hpp"
-#include "game/content/catalog.hpp"
-#include "game/content/registry.hpp"
+#include "client/widgets/item_tooltip.hpp"
 
 namespace dm::client {
 namespace {
@@ -58,44 +51,6 @@ void grave_tooltip(const GraveLayout& layout, const SessionState& state, float x
   if (lines.empty()) return;
   draw_tooltip(lines, x, y);
   drop_tooltip(lines);
-}
-
-SkillXp player_skill_xp(const SessionState& state) {
-  if (!state.world) return SkillXp{};
-  return skill_experience(state.world->header);
-}
-
-std::vector<TooltipLine> item_tooltip_lines(const game::ItemDef& item, std::uint64_t count) {
-  if (&item == &game::items::coins) return {{"Coins", colour::WHITE}, {coins_text(count), colour::GOLD}};
-  if (count >= 2) return {{fmt::format("{} \u00d7 {}", item.name, format_thousands(count)), colour::WHITE}};
-  return {{std::string(item.name), colour::WHITE}};
-}
-
-std::vector<TooltipLine> requirement_lines(const game::EquipDef* equip, const SkillXp& xp) {
-  std::vector<TooltipLine> lines;
-  if (equip == nullptr) return lines;
-  for (const game::Requirement& need : equip->requires_) {
-    const auto skill = static_cast<std::size_t>(need.skill);
-    const std::uint32_t have = skill < xp.size() ? xp[skill] : 0;
-    if (game::skill_level_for_xp(have) < need.level)
-      lines.push_back({requirement_text(game::Refusal::needs_level(need.skill, need.level, game::skill_level_for_xp(have))), colour::WARNING});
-  }
-  return lines;
-}
-
-std::vector<TooltipLine> bank_item_tooltip(const game::ItemDef& item, std::uint64_t count,
-                                           std::uint8_t quantity_choice, const SkillXp& xp) {
-  static constexpr std::array<std::string_view, 5> QUANTITY{"1", "5", "10", "X", "all"};
-  std::vector<TooltipLine> lines{{std::string(item.name), colour::WHITE}};
-  for (TooltipLine& line : requirement_lines(item.equip, xp)) lines.push_back(std::move(line));
-  if (&item == &game::items::coins)
-    lines.push_back({fmt::format("{} in the bank", coins_text(count)), colour::GOLD});
-  else
-    lines.push_back({fmt::format("{} in the bank", format_thousands(count)), colour::GREY});
-  // A choice the buttons do not offer reads as the first.
-  const std::string_view amount = quantity_choice < QUANTITY.size() ? QUANTITY[quantity_choice] : QUANTITY[0];
-  lines.push_back({fmt::format("Click: withdraw {} \u00b7 Right-click: more", amount), colour::DIM});
-  return lines;
 }
 
 }  // namespace dm::client

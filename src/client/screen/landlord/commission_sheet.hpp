@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/landlord/landlord_layout.hpp"
 #include "client/session/session_state.hpp"
 #include "game/state/map.hpp"
 #include "shapes/list.hpp"

@@ -20,7 +20,7 @@
 #include "client/screen/map/map_search.hpp"
 #include "client/screen/market/rows.hpp"
 #include "client/screen/quests/quest_card.hpp"
-#include "client/screen/frame/screen_colours.hpp"
+#include "client/widgets/screen_colours.hpp"
 #include "client/art/skills/skill_icons.hpp"
 #include "client/screen/conversations/conversation.hpp"
 #include "client/screen/conversations/conversations.hpp"

@@ -27,7 +27,7 @@ namespace mc = market_colours;
 
 namespace {
 
-constexpr std::uint64_t TILES_PER_ROW = 7;
+constexpr std::uint64_t TILE_COLUMNS = 7;
 constexpr std::uint8_t ALL_ITEMS = 14;
 
 void draw_title(const PanelFrame& frame, const SessionState& state, const MarketSession& market, float title_end) {
@@ -119,8 +119,8 @@ bool draw_browse_page(const PanelFrame& frame, const MarketPageLayout& page, con
   shapes::set_clip_rect({1, view});
   const float offset = market_scroll_offset(page);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const shapes::Rect tile{X + 16 + 128 * static_cast<float>(i % TILES_PER_ROW),
-                            Y + 156 + 108 * static_cast<float>(i / TILES_PER_ROW) - offset, 120, 100};
+    const shapes::Rect tile{X + 16 + 128 * static_cast<float>(i % TILE_COLUMNS),
+                            Y + 156 + 108 * static_cast<float>(i / TILE_COLUMNS) - offset, 120, 100};
     if (tile.y + tile.h < view.y) continue;
     if (tile.y > view.y + view.h) break;
     const bool hovered = pointer.hit == MarketHit{MarketHitTag::BrowseTile, i, 0};
@@ -186,7 +186,7 @@ void draw_market(const PanelFrame& frame, const MarketPageLayout& page, const Se
         using P = std::decay_t<decltype(p)>;
         if constexpr (std::is_same_v<P, market_page::Browse>) {
           if (!draw_browse_page(frame, page, *market, pointer)) return;
-          const std::uint64_t rows = p.tiles / TILES_PER_ROW + (p.tiles % TILES_PER_ROW != 0 ? 1 : 0);
+          const std::uint64_t rows = p.tiles / TILE_COLUMNS + (p.tiles % TILE_COLUMNS != 0 ? 1 : 0);
           draw_scroll_bar(frame, page, Y + 156, 344, std::max(0.0, 108.0 * static_cast<double>(rows) - 8));
         } else if constexpr (std::is_same_v<P, market_page::Item>) {
           draw_market_item_page(frame, page, state, now, pointer);

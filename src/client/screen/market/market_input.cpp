@@ -46,7 +46,7 @@ void unfocus(MarketSession& market, std::uint8_t form_focus) {
   if (market.form) market.form->focus = form_focus;
 }
 
-std::uint64_t pack_total(const SessionState& state, const game::ItemDef* item) {
+std::uint64_t pack_total_of(const SessionState& state, const game::ItemDef* item) {
   const std::optional<InventoryView> view = current_view_copy(state);
   std::uint64_t total = 0;
   if (!view) return total;
@@ -164,7 +164,7 @@ void open_item_page(SessionState& state, const game::ItemDef* item) {
   if (bank_count(state, item) == 0) {
     fill_market_price(state, item, BUY_SIDE, 1);
   } else {
-    fill_market_price(state, item, SELL_SIDE, std::max<std::uint64_t>(pack_total(state, item), 1));
+    fill_market_price(state, item, SELL_SIDE, std::max<std::uint64_t>(pack_total_of(state, item), 1));
   }
 }
 

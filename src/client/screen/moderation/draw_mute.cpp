@@ -81,10 +81,10 @@ void draw_weeks_field(const Moderation& m, const MuteDialogLayout& b) {
 
 }  // namespace
 
-void draw_mute_dialog(const SessionState& state, const ScreenLayout& layout, float px, float py) {
+void draw_mute_dialog(const SessionState& state, const std::optional<MuteDialogLayout>& block, float px, float py) {
   const Moderation& m = state.moderation;
-  if (!m.mute_dialog_open || !layout.mute) return;
-  const MuteDialogLayout& b = *layout.mute;
+  if (!m.mute_dialog_open || !block) return;
+  const MuteDialogLayout& b = *block;
   const float limit = draw_panel_frame(b.frame, palette::GOLD, true, b.frame.rect.y + 46, px, py);
   const std::string name = held_name_text(m.mute_target);
   draw_title(b.frame, limit, "Mute", name, false);
@@ -110,12 +110,12 @@ void draw_mute_dialog(const SessionState& state, const ScreenLayout& layout, flo
   draw_flat_button(b.cancel, "Cancel", true, px, py, 14);
 }
 
-void draw_unmute_dialog(const SessionState& state, const ScreenLayout& layout, float px, float py) {
+void draw_unmute_dialog(const SessionState& state, const std::optional<UnmuteDialogLayout>& block, float px, float py) {
   const Moderation& m = state.moderation;
-  if (!m.unmute_field || !layout.unmute) return;
+  if (!m.unmute_field || !block) return;
   const protocol::MuteEntry* entry = find_muted(m, m.unmute_target);
   if (entry == nullptr) return;
-  const UnmuteDialogLayout& b = *layout.unmute;
+  const UnmuteDialogLayout& b = *block;
   const float limit = draw_panel_frame(b.frame, palette::GOLD, true, b.frame.rect.y + 46, px, py);
   draw_title(b.frame, limit, "Unmute", held_name_text(m.unmute_target), true);
   const std::string until = entry->hours ? fmt::format("Muted until {}", protocol::format_utc_time(*entry->hours))

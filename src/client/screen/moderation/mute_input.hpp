@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/moderation/moderation_layout.hpp"
 #include "client/screen/moderation/mute_layout.hpp"
 #include "client/session/session_state.hpp"
 

@@ -29,7 +29,7 @@ using namespace quest_colours;
 constexpr shapes::Colour PANEL = bytes(11, 12, 15);
 constexpr shapes::Colour BODY = bytes(27, 30, 35);
 constexpr shapes::Colour TOP_LINE = bytes(44, 49, 58);
-constexpr shapes::Colour ROW_HOVER = bytes(38, 42, 49);
+constexpr shapes::Colour QUEST_ROW_HOVER = bytes(38, 42, 49);
 constexpr shapes::Colour MENU_FILL{0.07f, 0.075f, 0.09f, 0.96f};
 
 constexpr std::array<std::string_view, 4> MODE_NAMES{"Alphabetic", "Difficulty", "Length", "Region"};
@@ -312,7 +312,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
     }
     if (row.quest >= book->definitions.size()) continue;
     if (!settings.menu_open && point_in_rect(r, px, py) && point_in_rect(list, px, py)) {
-      shapes::fill_rounded_rect(r, 6, ROW_HOVER);
+      shapes::fill_rounded_rect(r, 6, QUEST_ROW_HOVER);
       hovered = &row;
     }
     const shapes::Point c{r.x + 15, r.y + r.h / 2};

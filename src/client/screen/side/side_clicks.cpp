@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/grave/grave.hpp"
 #include "client/screen/log/bars.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"

@@ -15,7 +15,7 @@
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/side/equipment.hpp"
 #include "client/screen/side/equipment_placeholders.hpp"
-#include "client/screen/grave/grave.hpp"
+#include "client/widgets/item_tooltip.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
 #include "client/screen/side/pack_hints.hpp"

@@ -23,7 +23,7 @@ using palette::bytes;
 constexpr shapes::Colour TRADE_ACCENT = bytes(212, 140, 255);
 constexpr shapes::Colour PARTNER_NAME = bytes(239, 208, 247);
 constexpr shapes::Colour WARNING = bytes(255, 140, 102);
-constexpr shapes::Colour GREEN = bytes(134, 197, 106);
+constexpr shapes::Colour TRADE_GREEN = bytes(134, 197, 106);
 constexpr float ACCEPT_DELAY = 1.2f;
 
 bool trade_step_pending(const ItemActions& queues) {
@@ -39,7 +39,7 @@ std::optional<TradeNotice> trade_notice(std::uint8_t notice, std::string_view pa
   switch (notice) {
     case 0: return TradeNotice{fmt::format("{} doesn't have enough inventory space.", partner), WARNING};
     case 1: return TradeNotice{"You don't have enough inventory space.", WARNING};
-    case 2: return TradeNotice{fmt::format("{} has accepted.", partner), GREEN};
+    case 2: return TradeNotice{fmt::format("{} has accepted.", partner), TRADE_GREEN};
     case 3: return TradeNotice{fmt::format("{}'s offer changed.", partner), WARNING};
     case 4: return TradeNotice{fmt::format("Waiting for {}\u2026", partner), palette::PALE_TEXT};
     default: return std::nullopt;
@@ -63,14 +63,14 @@ void draw_accepted_badge(const shapes::Rect& b, bool with_tick) {
   shapes::fill_rounded_rect(b, 9, palette::FIELD_RIM);
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, 8, palette::PANEL_BODY);
   if (!with_tick) {
-    draw_text_in_box(text_box(b.x, b.y + b.h / 2 + 5, b.w, 15, true), "Accepted", {GREEN, 15, 1}, TextAlign::Centre);
+    draw_text_in_box(text_box(b.x, b.y + b.h / 2 + 5, b.w, 15, true), "Accepted", {TRADE_GREEN, 15, 1}, TextAlign::Centre);
     return;
   }
   const float tw = std::min(text_width("Accepted", 15, true), b.w - 36);
   const float px = b.x + (b.w - tw - 16) / 2, py = b.y + b.h / 2 - 5;
   const std::array<shapes::Point, 3> tick{{{px, py + 4}, {px + 3.5f, py + 7.5f}, {px + 10, py}}};
-  shapes::stroke_polyline(tick, 2.4f, GREEN);
-  draw_text_in_box(text_box(px + 16, py + 10, tw, 15, true), "Accepted", {GREEN, 15, 1}, TextAlign::Left);
+  shapes::stroke_polyline(tick, 2.4f, TRADE_GREEN);
+  draw_text_in_box(text_box(px + 16, py + 10, tw, 15, true), "Accepted", {TRADE_GREEN, 15, 1}, TextAlign::Left);
 }
 
 void draw_waiting_accept(const shapes::Rect& b, float delay) {

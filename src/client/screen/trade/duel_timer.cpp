@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
-#include "client/screen/grave/grave.hpp"
+#include "client/widgets/item_tooltip.hpp"
 
 namespace dm::client {
 namespace {

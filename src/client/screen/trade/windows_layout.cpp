@@ -11,7 +11,7 @@
 #include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/grave/grave.hpp"
+#include "client/widgets/item_tooltip.hpp"
 #include "client/widgets/button.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"

@@ -140,6 +140,11 @@ SkillXp skill_experience(const WorldHeader& header) {
   return xp;
 }
 
+SkillXp player_skill_xp(const SessionState& state) {
+  if (!state.world) return SkillXp{};
+  return skill_experience(state.world->header);
+}
+
 InventoryView clone_inventory_view(const InventoryView& view) { return view; }
 
 game::Belongings new_inventory_view(const InventoryView& view, const SkillXp& xp) {

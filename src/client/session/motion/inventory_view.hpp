@@ -15,6 +15,9 @@ namespace dm::client {
 // The header's XP by skill, each summed and held at 1,000,000,000.
 [[nodiscard]] SkillXp skill_experience(const WorldHeader& header);
 
+// The player's XP per skill: the world's sums, all 0 without a world.
+[[nodiscard]] SkillXp player_skill_xp(const SessionState& state);
+
 // Whether that slot holds a pile of the item.
 [[nodiscard]] bool holds(const game::Inventory& slots, std::uint64_t slot, const game::ItemDef* item);
 

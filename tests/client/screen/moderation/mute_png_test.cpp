@@ -38,8 +38,8 @@ std::optional<gpu::CapturedFrame> draw_dialogs(const SessionState& s) {
   return gpu::testing::render_shapes_on(*Pictures::renderer, 1280, 720, [&] {
     update_glyph_atlases(1280, 720);
     const ScreenLayout layout = layout_of(s);
-    draw_mute_dialog(s, layout, -1, -1);
-    draw_unmute_dialog(s, layout, -1, -1);
+    draw_mute_dialog(s, layout.mute, -1, -1);
+    draw_unmute_dialog(s, layout.unmute, -1, -1);
   });
 }
 

@@ -13,7 +13,7 @@
 #include "client/screen/frame/pointer_input.hpp"
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/screen/menu/order_targets.hpp"
 #include "client/screen/menu/open_menu.hpp"
 #include "client/session/motion/facing.hpp"

@@ -15,7 +15,7 @@
 #include "client/screen/menu/open_menu.hpp"
 #include "client/screen/menu/option_label.hpp"
 #include "client/screen/menu/options.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/bank/draw_bank.hpp"

@@ -17,7 +17,7 @@
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/menu/act.hpp"
 #include "client/screen/menu/session_orders.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/grave/grave.hpp"
 #include "client/screen/make/make_check.hpp"

@@ -22,7 +22,7 @@
 #include "client/screen/make/make_dialogs.hpp"
 #include "client/screen/menu/open_menu.hpp"
 #include "client/screen/menu/options.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/screen/side/pack_grid.hpp"

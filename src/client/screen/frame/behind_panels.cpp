@@ -12,6 +12,7 @@
 #include "client/screen/quests/dialogue_input.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/screen/side/side_clicks.hpp"
+#include "client/screen/frame/side_panel.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"

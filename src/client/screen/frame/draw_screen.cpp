@@ -16,6 +16,7 @@
 #include "client/screen/frame/drag_targets.hpp"
 #include "client/screen/log/bars.hpp"
 #include "client/screen/side/views.hpp"
+#include "client/screen/frame/side_panel.hpp"
 #include "client/screen/side/friends_view.hpp"
 #include "client/screen/book/draw_book.hpp"
 #include "client/screen/market/market.hpp"

@@ -32,6 +32,7 @@
 #include "client/screen/amount/picker.hpp"
 #include "client/screen/frame/wheel_pass.hpp"
 #include "client/screen/side/side_clicks.hpp"
+#include "client/screen/frame/side_panel.hpp"
 #include "client/text_input/text_input.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "client/screen/map/corner_switch.hpp"
-#include "client/screen/menu/act.hpp"
+#include "client/screen/frame/act.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/frame/drag_targets.hpp"
 #include "client/screen/side/equipment.hpp"

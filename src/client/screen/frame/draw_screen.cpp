@@ -10,7 +10,7 @@
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/frame/open_menu.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/screen/bank/draw_bank.hpp"
 #include "client/screen/frame/drag_targets.hpp"

@@ -12,7 +12,7 @@
 #include "client/art/text.hpp"
 #include "client/screen/map/map_search_field.hpp"
 #include "client/screen/menu/entry_layout.hpp"
-#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/frame/open_menu.hpp"
 #include "client/screen/menu/option_label.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/world_queries.hpp"

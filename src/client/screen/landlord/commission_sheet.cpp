@@ -24,7 +24,6 @@ namespace dm::client {
 namespace {
 
 using screen_colours::GOLD;
-using screen_colours::GREY;
 using screen_colours::PALE;
 using screen_colours::PARCHMENT;
 using screen_colours::SHEET_INK;
@@ -147,7 +146,7 @@ void draw_landlord_sheet(const SessionState& state, const LandlordSheetLayout& s
   }
 
   draw_text_in_box(sheet.first_line, lines.first, TextStyle{PALE, 15, 1}, TextAlign::Left);
-  draw_text_in_box(sheet.second_line, lines.second, TextStyle{GREY, 14, 0}, TextAlign::Left);
+  draw_text_in_box(sheet.second_line, lines.second, TextStyle{screen_colours::GREY, 14, 0}, TextAlign::Left);
   draw_marks(sheet, c != nullptr ? c->second : std::uint8_t{0});
 }
 

@@ -1,4 +1,4 @@
-#include "client/screen/menu/session_orders.hpp"
+#include "client/screen/frame/session_orders.hpp"
 
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/session/motion/world_queries.hpp"

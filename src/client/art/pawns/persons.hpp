@@ -9,21 +9,14 @@
 
 #include "game/content/defs.hpp"
 #include "game/figures.hpp"
+#include "game/special_figures.hpp"
 
 namespace dm::client {
 
-enum class FigureKind : std::uint8_t { Dormeur = 0, SleepingJudge = 1, RockGoat = 2, Gardien = 3, MineTalker = 4 };
-
-struct SpecialFigure {
-  const game::OutfitDef* outfit = nullptr;
-  FigureKind kind = FigureKind::Dormeur;
-  std::uint8_t variant = 0;
-};
-
-const std::array<SpecialFigure, 12>& special_figures();
-
-// The first row for the outfit, compared by address.
-std::optional<SpecialFigure> special_figure_of(const game::OutfitDef& outfit);
+using game::FigureKind;
+using game::special_figure_of;
+using game::special_figures;
+using game::SpecialFigure;
 
 // The facing's octant as a special figure shows it: the sideways turn
 // (0.7 to screen right .. -0.7 to screen left) and the mirror sign.

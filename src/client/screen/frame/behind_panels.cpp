@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "client/screen/map/corner_switch.hpp"
-#include "client/screen/menu/act.hpp"
+#include "client/screen/frame/act.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/frame/drag_targets.hpp"
 #include "client/screen/side/equipment.hpp"
@@ -12,6 +12,7 @@
 #include "client/screen/quests/dialogue_input.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/screen/side/side_clicks.hpp"
+#include "client/screen/frame/side_panel.hpp"
 #include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"

@@ -19,10 +19,11 @@
 #include "client/screen/map/map_search_field.hpp"
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
-#include "client/screen/menu/act.hpp"
-#include "client/screen/menu/worn_click.hpp"
+#include "client/screen/frame/act.hpp"
+#include "client/screen/frame/worn_click.hpp"
+#include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/asks.hpp"
-#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/frame/open_menu.hpp"
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/bank/bank_contents.hpp"
@@ -32,6 +33,7 @@
 #include "client/screen/amount/picker.hpp"
 #include "client/screen/frame/wheel_pass.hpp"
 #include "client/screen/side/side_clicks.hpp"
+#include "client/screen/frame/side_panel.hpp"
 #include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
@@ -41,9 +43,6 @@ namespace {
 
 using Messages = std::vector<protocol::ClientMessage>;
 
-constexpr float MENU_ROWS_TOP = 24.0f;
-constexpr float MENU_ROW_HEIGHT = 22.0f;
-constexpr float MENU_ROW_INSET = 4.0f;
 constexpr float DRAG_SLACK = 4.0f;
 constexpr PanelSize MAP_SMALLEST{360.0f, 260.0f};
 constexpr PanelSize CONVERSATIONS_SMALLEST{300.0f, 220.0f};
@@ -72,10 +71,11 @@ bool on_title_bar(const PanelFrame& frame, shapes::Point p) {
 // ---- the context menu ----
 
 void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p, Messages& out) {
-  if (p.x < menu.x + MENU_ROW_INSET || p.x > menu.x + menu.width - MENU_ROW_INSET) return;
-  const float offset = p.y - (menu.y + MENU_ROWS_TOP);
+  const shapes::Rect first = menu_row_box({menu.x, menu.y, menu.width, menu.height}, 0);
+  if (p.x < first.x || p.x > first.x + first.w) return;
+  const float offset = p.y - first.y;
   if (!(offset >= 0.0f)) return;
-  const auto row = static_cast<std::size_t>(offset / MENU_ROW_HEIGHT);
+  const auto row = static_cast<std::size_t>(offset / first.h);
   if (row >= menu.rows.size()) return;
   push_request(out, act_on_option(state, menu.rows[row].option));
 }

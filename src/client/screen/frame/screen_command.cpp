@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/screen/trade/window_clicks.hpp"
-#include "client/screen/menu/worn_click.hpp"
+#include "client/screen/frame/worn_click.hpp"
 #include "client/screen/menu/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/conversations.hpp"

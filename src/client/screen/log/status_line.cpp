@@ -5,15 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "client/session/duel_banner.hpp"
 #include "client/session/quest_book.hpp"
 
 namespace dm::client {
 
 namespace {
-
-// The largest float below 1: "Duel!" ends once this much of its span passed.
-constexpr float BELOW_ONE = 0.99999994f;
-constexpr double DUEL_SHOWN_TICKS = 2.5;
 
 const NpcEntry* npc_by_id(const WorldMirror& world, std::uint64_t id) {
   for (const NpcEntry& n : world.npcs)
@@ -140,23 +137,6 @@ StatusText status_text(const SessionState& state) {
   }
   if (world && target.kind == 2) return said(station_status(*world, target.entity, walking));
   return said(walking ? walk_status(state, world) : "Idle");
-}
-
-std::optional<DuelBanner> duel_banner(const SessionState& state) {
-  if (!state.duel_window || !state.duel_window->timer) return std::nullopt;
-  const double start = static_cast<double>(state.duel_window->start_tick);
-  const double s = (start - state.display_tick) * state.nominal_tick_interval;
-  if (!std::isfinite(s)) return std::nullopt;
-  if (s > 0) {
-    const double d = std::clamp(std::ceil(s), 1.0, 5.0);
-    const double f = 1.0 - std::clamp(s - d + 1.0, 0.0, 1.0);
-    const double alpha = f > 0.82 ? std::clamp((1.0 - f) / 0.18, 0.0, 1.0) : 1.0;
-    return DuelBanner{std::string(1, static_cast<char>('0' + static_cast<int>(d))), static_cast<float>(alpha)};
-  }
-  const double e = (state.display_tick - start) / DUEL_SHOWN_TICKS;
-  if (!(e < BELOW_ONE)) return std::nullopt;
-  const double alpha = e > 0.75 ? std::clamp((1.0 - e) * 4.0, 0.0, 1.0) : 1.0;
-  return DuelBanner{"Duel!", static_cast<float>(alpha)};
 }
 
 std::string_view activity_word(std::string_view verb) {

@@ -1,6 +1,5 @@
 #pragma once
-// What the status line says of the player, and the duel's countdown banner
-// that the status line and the world overlays share.
+// What the status line says of the player.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,15 +8,6 @@
 #include "game/monsters.hpp"
 
 namespace dm::client {
-
-struct DuelBanner {
-  std::string text;  // "1" to "5", or "Duel!"
-  float alpha = 1.0f;
-  friend bool operator==(const DuelBanner&, const DuelBanner&) = default;
-};
-
-// The countdown digit before a started duel, then "Duel!" for 2.5 ticks.
-[[nodiscard]] std::optional<DuelBanner> duel_banner(const SessionState& state);
 
 // "Reading", "Listening to", "Searching", else "Talking to".
 [[nodiscard]] std::string_view activity_word(std::string_view verb);

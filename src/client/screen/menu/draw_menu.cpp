@@ -12,6 +12,10 @@ namespace dm::client {
 
 namespace {
 
+constexpr float MENU_ROWS_TOP = 24.0f;
+constexpr float MENU_ROW_HEIGHT = 22.0f;
+constexpr float MENU_ROW_INSET = 4.0f;
+
 constexpr shapes::Colour MENU_BODY{0.07f, 0.075f, 0.09f, 0.96f};
 
 constexpr std::array<shapes::Colour, 8> CLASS_COLOURS{{
@@ -60,11 +64,18 @@ std::vector<shapes::Rect> menu_entry_boxes(std::span<const MenuPiece> pieces, bo
   return boxes;
 }
 
+shapes::Rect menu_row_box(const shapes::Rect& box, std::size_t row) {
+  return {box.x + MENU_ROW_INSET, box.y + MENU_ROWS_TOP + MENU_ROW_HEIGHT * static_cast<float>(row),
+          box.w - 2 * MENU_ROW_INSET, MENU_ROW_HEIGHT};
+}
+
+float menu_box_height(std::size_t rows) { return MENU_ROW_HEIGHT * static_cast<float>(rows) + MENU_ROWS_TOP + 6.0f; }
+
 std::optional<std::size_t> hovered_menu_row(const shapes::Rect& box, std::size_t rows, float x, float y) {
-  if (x < box.x + 4 || x > box.x + box.w - 4) return std::nullopt;
+  if (x < box.x + MENU_ROW_INSET || x > box.x + box.w - MENU_ROW_INSET) return std::nullopt;
   for (std::size_t i = 0; i < rows; ++i) {
-    const float top = box.y + 24 + 22.0f * static_cast<float>(i);
-    if (top <= y && y <= top + 22) return i;
+    const shapes::Rect row = menu_row_box(box, i);
+    if (row.y <= y && y <= row.y + row.h) return i;
   }
   return std::nullopt;
 }
@@ -79,11 +90,11 @@ void draw_context_menu(const shapes::Rect& box, std::span<const std::vector<Menu
   shapes::fill_rect(x + 6, y + 21, w - 12, 1, palette::RULE);
   const std::optional<std::size_t> hovered = hovered_menu_row(box, rows.size(), pointer_x, pointer_y);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const float row = 22.0f * static_cast<float>(i);
+    const shapes::Rect row = menu_row_box(box, i);
     if (hovered == i)
-      shapes::fill_rounded_rect({x + 4, y + 25 + row, w - 8, 20}, 4, palette::with_alpha(palette::GOLD, 0.18f));
+      shapes::fill_rounded_rect({row.x, row.y + 1, row.w, row.h - 2}, 4, palette::with_alpha(palette::GOLD, 0.18f));
     const std::span<const MenuPiece> pieces = until_end(rows[i]);
-    const std::vector<shapes::Rect> boxes = menu_entry_boxes(pieces, false, x + 10, x + w - 10, y + 40 + row);
+    const std::vector<shapes::Rect> boxes = menu_entry_boxes(pieces, false, x + 10, x + w - 10, row.y + 16);
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       const TextLayout laid = layout_text_in_box(boxes[k], pieces[k].text, 14, false, TextAlign::Left);
       draw_text_at(laid.text.view(), laid.pen_x, laid.baseline, 14, false, menu_piece_colour(pieces[k].colour_class));

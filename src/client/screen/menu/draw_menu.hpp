@@ -28,6 +28,11 @@ shapes::Colour menu_piece_colour(std::uint8_t colour_class);
 std::vector<shapes::Rect> menu_entry_boxes(std::span<const MenuPiece> pieces, bool bold, float left, float right,
                                            float baseline);
 
+// The menu's rows: 22 tall, the first 24 below the box's top, 4 in from
+// either side; the box is 30 taller than its rows.
+shapes::Rect menu_row_box(const shapes::Rect& box, std::size_t row);
+float menu_box_height(std::size_t rows);
+
 // The row under the pointer, if any: only between the box's inner 4-unit
 // margins, the upper row on a shared border.
 std::optional<std::size_t> hovered_menu_row(const shapes::Rect& box, std::size_t rows, float x, float y);

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {

@@ -5,7 +5,7 @@
 
 #include "client/screen/menu/option_label.hpp"
 #include "client/session/first_quest.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "game/content/catalog.hpp"
 #include "game/engine/goals.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// Left presses on the side panel's views and on the log's lines, turned
+// Left presses on the skills and friends tabs and on the log's lines, turned
 // into screen commands; a press on a worn slot of the equipment view.
 #include <cstdint>
 #include <optional>
@@ -12,11 +12,11 @@
 
 namespace dm::client {
 
-// The side panel's command under the pointer; an earlier command (the side
-// bar's) passes unchanged.
-[[nodiscard]] std::optional<ScreenCommand> side_panel_command(std::optional<ScreenCommand> earlier,
-                                                              const SessionState& state, const ScreenRegions& regions,
-                                                              shapes::Point pointer);
+// The skills tab's and the friends tab's commands at a point in the panel.
+[[nodiscard]] std::optional<ScreenCommand> skills_command(const SessionState& state, const shapes::Rect& p,
+                                                          shapes::Point at);
+[[nodiscard]] std::optional<ScreenCommand> friends_command(const SessionState& state, const shapes::Rect& p,
+                                                           shapes::Point at);
 
 // A log line with a player under the pointer; an earlier command passes.
 [[nodiscard]] std::optional<ScreenCommand> log_line_command(std::optional<ScreenCommand> earlier,
@@ -26,15 +26,5 @@ namespace dm::client {
 // The press on worn slot `slot`: pressed, on its item; none (state None)
 // for an empty slot.
 [[nodiscard]] ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot);
-
-// The quest list's row under the pointer: a group header or a quest.
-struct QuestRowHit {
-  bool header = false;
-  std::uint64_t group = 0;   // a header's group key
-  std::uint16_t quest = 0;   // a quest row's quest
-  friend bool operator==(const QuestRowHit&, const QuestRowHit&) = default;
-};
-[[nodiscard]] std::optional<QuestRowHit> quest_row_at(const SessionState& state, const ScreenRegions& regions,
-                                                      shapes::Point pointer);
 
 }  // namespace dm::client

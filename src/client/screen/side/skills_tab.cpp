@@ -36,7 +36,7 @@ constexpr shapes::Colour BRIGHT = bytes(235, 231, 220);
 constexpr shapes::Colour GREY = bytes(154, 160, 166);
 constexpr shapes::Colour DIM = bytes(108, 114, 122);
 constexpr shapes::Colour GOLD = bytes(242, 201, 76);
-constexpr shapes::Colour GREEN = bytes(90, 160, 74);
+constexpr shapes::Colour SKILL_GREEN = bytes(90, 160, 74);
 constexpr shapes::Colour ALERT = bytes(255, 140, 102);
 constexpr shapes::Colour LOCK_VEIL{0.03f, 0.04f, 0.055f, 0.58f};
 constexpr shapes::Colour LOCKED_PILL{0.598f, 0.355f, 0.282f, 1.0f};
@@ -187,7 +187,7 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
       hovered_row = &row;
   }
   const float yd = rows.divider_y;
-  shapes::fill_rect(p.x + 12, yd + 10.5f, p.w - 24, 1.5f, palette::with_alpha(GREEN, 0.7f));
+  shapes::fill_rect(p.x + 12, yd + 10.5f, p.w - 24, 1.5f, palette::with_alpha(SKILL_GREEN, 0.7f));
   const std::string label =
       rows.some_locked ? fmt::format("You are level {}", progress.level) : std::string("Everything unlocked");
   const float lw = text_width(label, 11, true);
@@ -318,7 +318,7 @@ void draw_skill_bar(const shapes::Rect& r, float f) {
   shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, 3.5f, WELL);
   shapes::fill_rect(r.x + 4.5f, r.y + 1, r.w - 9, 2, palette::SHADOW_STRIP);
   const float fill = (f > 0 ? std::min(f, 1.0f) : 0.0f) * r.w;  // NaN fills nothing
-  if (fill > 0) shapes::fill_rounded_rect({r.x, r.y, fill, r.h}, 4.5f, GREEN);
+  if (fill > 0) shapes::fill_rounded_rect({r.x, r.y, fill, r.h}, 4.5f, SKILL_GREEN);
   if (fill > 4) shapes::fill_rounded_rect({r.x + 2, r.y + 1, fill - 4, 3}, 1.5f, {0.525f, 0.773f, 0.416f, 0.7f});
 }
 

@@ -16,8 +16,6 @@
 #include "client/screen/side/equipment.hpp"
 #include "client/screen/side/equipment_placeholders.hpp"
 #include "client/widgets/item_tooltip.hpp"
-#include "client/screen/quests/quest_list.hpp"
-#include "client/screen/quests/quest_sheet.hpp"
 #include "client/screen/side/pack_hints.hpp"
 #include "client/screen/side/skills_tab.hpp"
 #include "client/screen/side/friends_view.hpp"
@@ -244,27 +242,6 @@ void draw_equipment_view(const Rect& p, const SessionState& state, const SidePan
     std::vector<TooltipLine> lines{{std::string(remembered->name), palette::LIGHT_TEXT}};
     for (TooltipLine& line : requirement_lines(remembered->equip, player_skill_xp(state))) lines.push_back(std::move(line));
     draw_tooltip(lines, look.pointer.x, look.pointer.y);
-  }
-}
-
-void draw_side_panel(const ScreenRegions& regions, const SessionState& state, const SidePanelLook& look) {
-  const Rect& p = regions.side_panel;
-  switch (regions.side_tab) {
-    case 0: draw_inventory_view(p, state, look); break;
-    case 1: draw_equipment_view(p, state, look); break;
-    case 2:
-      draw_skills_sheet(p, state.world ? &*state.world : nullptr, state.skill_sheet ? &*state.skill_sheet : nullptr,
-                        look.pointer.x, look.pointer.y, look.tooltips);
-      break;
-    case 3: {
-      const QuestListSettings settings = quest_list_settings(state.quest_search);
-      const float sheet_scroll = shown_quest_sheet_scroll(state, p);
-      draw_quest_list(p, state.quest_book ? &*state.quest_book : nullptr, player_skill_xp(state), settings,
-                      state.open_quest_sheet.has_value(), state.open_quest_sheet.value_or(0), sheet_scroll,
-                      look.pointer.x, look.pointer.y);
-      break;
-    }
-    default: draw_friends_view(p, state, look.pointer.x, look.pointer.y); break;
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The side panel by its shown tab: the pack with what the open windows make
-// of each pile, the worn items with the combat numbers they give, the skills
-// sheet, the quest list and the friends list. Draws only.
+// The side panel's own tabs: the pack with what the open windows make of
+// each pile and the worn items with the combat numbers they give. Draws only.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -46,8 +45,5 @@ struct StatValue {
 
 void draw_inventory_view(const shapes::Rect& panel, const SessionState& state, const SidePanelLook& look);
 void draw_equipment_view(const shapes::Rect& panel, const SessionState& state, const SidePanelLook& look);
-
-// The view of the shown tab, in the regions' side panel.
-void draw_side_panel(const ScreenRegions& regions, const SessionState& state, const SidePanelLook& look);
 
 }  // namespace dm::client

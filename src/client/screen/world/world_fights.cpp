@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <variant>
 
-#include "client/screen/menu/world_queries.hpp"
 #include "client/session/motion/fights.hpp"
 #include "client/session/motion/tracks.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "game/monster_art.hpp"
 
 namespace dm::client {

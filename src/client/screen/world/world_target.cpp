@@ -4,7 +4,7 @@
 #include <cmath>
 #include <variant>
 
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/fights.hpp"
 #include "client/session/closers.hpp"
 #include "game/state/shape.hpp"

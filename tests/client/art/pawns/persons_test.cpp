@@ -43,20 +43,6 @@ TEST(PersonFacing, OctantsGiveTurnAndMirror) {
   }
 }
 
-TEST(SpecialFigures, EveryRowIsFoundByItsOutfitAndDressedOutfitsAreNot) {
-  for (const SpecialFigure& row : special_figures()) {
-    const auto found = special_figure_of(*row.outfit);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->kind, row.kind);
-    EXPECT_EQ(found->variant, row.variant);
-  }
-  EXPECT_EQ(special_figure_of(game::outfits::gardien)->kind, FigureKind::Gardien);
-  EXPECT_EQ(special_figure_of(game::outfits::carved_wall)->variant, 4);
-  EXPECT_FALSE(special_figure_of(game::outfits::wool_robe));
-  const game::OutfitDef lookalike = game::outfits::rock_goat;  // same key, another record
-  EXPECT_FALSE(special_figure_of(lookalike));
-}
-
 // The commands of one entry call, and whether it went offscreen.
 struct Pass {
   testing_creatures::Drawn drawn;

@@ -10,7 +10,7 @@
 namespace dm::client {
 namespace {
 
-const game::ItemDef* item(std::string_view key) {
+const game::ItemDef* item_def(std::string_view key) {
   const game::ItemDef* def = game::item_by_key(key);
   EXPECT_NE(def, nullptr) << key;
   return def;
@@ -37,8 +37,8 @@ SessionState trading(std::uint64_t offered, const game::ItemDef* bow, const game
 }
 
 TEST(PackHints, TradeOffersMarkTheirPilesAndTooltips) {
-  const game::ItemDef* bow = item("shortbow");
-  const game::ItemDef* bound = item("landlords_commission");
+  const game::ItemDef* bow = item_def("shortbow");
+  const game::ItemDef* bound = item_def("landlords_commission");
   ASSERT_TRUE(bound->bound);
   game::Inventory pack(4);
   pack[1] = game::ItemStack{bow, 3};
@@ -60,7 +60,7 @@ TEST(PackHints, TradeOffersMarkTheirPilesAndTooltips) {
 TEST(PackHints, CoinsOfferedShowThousands) {
   SessionState state = new_session_state();
   state.current_trade_offer.emplace();
-  const auto lines = texts(pack_window_lines(state, *item("coins"), 20000, 12500));
+  const auto lines = texts(pack_window_lines(state, *item_def("coins"), 20000, 12500));
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("12,500"), std::string::npos) << lines[0];
 }
@@ -71,7 +71,7 @@ TEST(PackHints, DepositWordOnlyWithTheBankAlone) {
   state.bank_panel.emplace();
   state.bank_click_amount = 2;
   EXPECT_EQ(deposit_word(state), std::optional<std::string_view>("10"));
-  EXPECT_EQ(texts(pack_window_lines(state, *item("logs"), 1, 0)),
+  EXPECT_EQ(texts(pack_window_lines(state, *item_def("logs"), 1, 0)),
             (std::vector<std::string>{"Click: deposit 10 \u00b7 Right-click: more"}));
   state.current_trade_offer.emplace();
   EXPECT_FALSE(deposit_word(state).has_value());

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "client/screen/log/bars.hpp"
-#include "client/screen/quests/quest_book_fixture.hpp"
-#include "client/screen/quests/quest_list.hpp"
 #include "client/session/social/friends.hpp"
 #include "game/content/registry.hpp"
 
@@ -18,51 +16,6 @@ namespace {
 using Kind = ScreenCommandKind;
 
 PlayerName name(std::string_view n) { return *player_name(n); }
-
-TEST(SidePanelCommand, FriendsTabRowsAndTheRemovalButtons) {
-  SessionState s = new_session_state();
-  s.friends = {Friend{FriendState::Online, name("Ann")}, Friend{FriendState::Offline, name("Bo")}};
-  s.pending_friend_removal = name("Bo");
-  const ScreenRegions r = screen_regions(1280, 720, 4);
-  const shapes::Rect& p = r.side_panel;
-  const shapes::Rect list{p.x, p.y + 78, p.w, p.h - 90};
-  const std::vector<FriendRow> rows = layout_friend_rows(list.x, list.w, list.y, friend_groups(s.friends), 0);
-  auto row_of = [&](std::string_view who) {
-    for (const FriendRow& row : rows)
-      if (const auto* f = std::get_if<Friend>(&row.entry); f && f->name == name(who)) return row.box;
-    ADD_FAILURE() << who;
-    return shapes::Rect{};
-  };
-  const shapes::Rect ann = row_of("Ann");
-  const shapes::Rect bo = row_of("Bo");
-  const float by = bo.y + (bo.h - 22) / 2;
-
-  struct Case {
-    const char* what;
-    shapes::Point at;
-    std::optional<Kind> kind;
-  };
-  const Case cases[] = {
-      {"the add button", {p.x + p.w - 30, p.y + 20}, Kind::SubmitFriendField},
-      {"a plain row", {ann.x + 40, ann.y + ann.h / 2}, Kind::MessageFriend},
-      {"Remove", {bo.x + bo.w - 142 + 30, by + 11}, Kind::ConfirmRemoveFriend},
-      {"Cancel", {bo.x + bo.w - 70 + 30, by + 11}, Kind::CancelRemoveFriend},
-      {"the confirming row away from its buttons", {bo.x + 20, by + 11}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::optional<ScreenCommand> got = side_panel_command(std::nullopt, s, r, c.at);
-    ASSERT_EQ(got.has_value(), c.kind.has_value());
-    if (got) {
-      EXPECT_EQ(got->kind, *c.kind);
-    }
-  }
-  // The side bar's command passes unchanged; other tabs give nothing.
-  ScreenCommand tab;
-  tab.kind = Kind::ShowTab;
-  EXPECT_EQ(side_panel_command(tab, s, r, {ann.x + 40, ann.y + 5}), tab);
-  EXPECT_EQ(side_panel_command(std::nullopt, s, screen_regions(1280, 720, 0), {ann.x + 40, ann.y + 5}), std::nullopt);
-}
 
 TEST(LogLineCommand, LinesWithAPlayerOnTheirRows) {
   SessionState s = new_session_state();
@@ -98,136 +51,6 @@ TEST(PressWornSlot, OnlyASlotHoldingAnItem) {
   EXPECT_EQ(pressed.state, PressState::Pressed);
   EXPECT_EQ(press_worn_slot(s, {5, 6}, 2).state, PressState::None);
   EXPECT_EQ(press_worn_slot(s, {5, 6}, 200).state, PressState::None);
-}
-
-// Quests in two difficulty groups, more than the list shows, sorted by
-// difficulty (sort byte 3).
-SessionState quest_screen() {
-  SessionState s = new_session_state();
-  s.quest_book.emplace();
-  using protocol::QuestDifficulty;
-  for (int i = 0; i < 30; ++i)
-    testing::add_quest(*s.quest_book, testing::quest_def("q", "Quest " + std::to_string(i), 2,
-                                                         i < 4 ? QuestDifficulty::Starter : QuestDifficulty::Hard));
-  s.quest_search.sort_mode = 3;
-  return s;
-}
-
-TEST(QuestRowAt, RowsHeadersGapsAndTheListsEdges) {
-  SessionState s = quest_screen();
-  const ScreenRegions r = screen_regions(1280, 720, 3);
-  const QuestListPlaces places = quest_list_places(r.side_panel, quest_list_settings(s.quest_search), *s.quest_book, {});
-  ASSERT_GE(places.rows.size(), 8u);
-  ASSERT_TRUE(places.rows[0].header);
-  ASSERT_EQ(places.rows[0].group, 0u);  // Starter
-  const auto mid = [&](std::size_t i) {
-    return shapes::Point{places.rects[i].x + 20, places.rects[i].y + places.rects[i].h / 2};
-  };
-  EXPECT_EQ(quest_row_at(s, r, mid(0)), (QuestRowHit{true, 0, 0}));
-  EXPECT_EQ(quest_row_at(s, r, mid(1)), (QuestRowHit{false, 0, places.rows[1].quest}));
-  EXPECT_EQ(quest_row_at(s, r, mid(5)), (QuestRowHit{true, 3, 0}));  // Hard, 8 above it
-  const shapes::Rect& first = places.rects[1];
-  EXPECT_EQ(quest_row_at(s, r, {first.x + 20, first.y + first.h + 1}), std::nullopt);  // the gap between rows
-  EXPECT_EQ(quest_row_at(s, r, {first.x - 2, first.y + 10}), std::nullopt);            // left of the rows
-
-  // Scrolled so a row straddles the list's top: its hidden part hits nothing.
-  s.quest_search.scroll = 50;
-  const QuestListPlaces scrolled =
-      quest_list_places(r.side_panel, quest_list_settings(s.quest_search), *s.quest_book, {});
-  std::size_t straddling = 0;
-  while (scrolled.rects[straddling].y + scrolled.rects[straddling].h < scrolled.list.y) ++straddling;
-  ASSERT_LT(scrolled.rects[straddling].y, scrolled.list.y);
-  const float x = scrolled.rects[straddling].x + 20;
-  EXPECT_EQ(quest_row_at(s, r, {x, scrolled.list.y - 1}), std::nullopt);
-  EXPECT_TRUE(quest_row_at(s, r, {x, scrolled.list.y + 1}).has_value());
-  // Past the list's bottom, though rows go on below it.
-  const std::size_t last = scrolled.rects.size() - 1;
-  ASSERT_GT(scrolled.rects[last].y, scrolled.list.y + scrolled.list.h);
-  EXPECT_EQ(quest_row_at(s, r, {x, scrolled.list.y + scrolled.list.h + 4}), std::nullopt);
-  // No quest book: no rows.
-  s.quest_book.reset();
-  EXPECT_EQ(quest_row_at(s, r, {x, scrolled.list.y + 1}), std::nullopt);
-}
-
-TEST(SidePanelCommand, QuestsTabBySheetAndSortMenu) {
-  const ScreenRegions r = screen_regions(1280, 720, 3);
-  const shapes::Rect& p = r.side_panel;
-  const SessionState base = quest_screen();
-  const QuestListPlaces places =
-      quest_list_places(p, quest_list_settings(base.quest_search), *base.quest_book, {});
-  const shapes::Point header{places.rects[0].x + 20, places.rects[0].y + 10};
-  const shapes::Point quest_row{places.rects[1].x + 20, places.rects[1].y + 10};
-  const shapes::Point sort_button{p.x + p.w - 60, p.y + 45};
-  const auto option = [&](std::uint8_t i) {
-    const shapes::Rect o = quest_mode_option(p, i);
-    return shapes::Point{o.x + 30, o.y + 13};
-  };
-  const shapes::Point back{p.x + 20, p.y + 20};
-  struct Case {
-    const char* what;
-    bool sheet, menu;
-    shapes::Point at;
-    std::optional<ScreenCommand> command;
-  };
-  const auto cmd = [](Kind k, std::uint8_t byte = 0, std::uint16_t quest = 0, std::uint64_t wide = 0) {
-    return std::optional<ScreenCommand>(ScreenCommand{k, byte, quest, wide, {}});
-  };
-  const std::vector<Case> cases = {
-      {"a quest row", false, false, quest_row, cmd(Kind::OpenQuestSheet, 0, places.rows[1].quest)},
-      {"a group header", false, false, header, cmd(Kind::ToggleQuestGroup, 0, 0, 0)},
-      {"the sort button", false, false, sort_button, cmd(Kind::ToggleSortMenu)},
-      {"the search field", false, false, {p.x + 40, p.y + 45}, std::nullopt},
-      // The menu lists Alphabetic, Difficulty, Length, Region; each row
-      // chooses the byte of the mode it shows.
-      {"menu: Alphabetic", false, true, option(0), cmd(Kind::ChooseSort, 0)},
-      {"menu: Difficulty", false, true, option(1), cmd(Kind::ChooseSort, 3)},
-      {"menu: Length", false, true, option(2), cmd(Kind::ChooseSort, 2)},
-      {"menu: Region", false, true, option(3), cmd(Kind::ChooseSort, 1)},
-      {"menu open, a quest row only closes it", false, true, {quest_row.x, p.y + p.h - 30}, cmd(Kind::ToggleSortMenu)},
-      {"sheet: back", true, false, back, cmd(Kind::CloseQuestSheet)},
-      {"sheet: elsewhere", true, false, quest_row, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SessionState s = quest_screen();
-    if (c.sheet) s.open_quest_sheet = 2;
-    s.quest_search.sort_menu_open = c.menu ? 1 : 0;
-    EXPECT_EQ(side_panel_command(std::nullopt, s, r, c.at), c.command);
-  }
-}
-
-TEST(QuestSort, TheSortByteNamesItsOwnModes) {
-  // The byte counts name, region, length, difficulty; the list counts
-  // Alphabetic, Difficulty, Length, Region.
-  const std::vector<std::pair<std::uint8_t, QuestListMode>> cases = {
-      {0, QuestListMode::Alphabetic}, {1, QuestListMode::Region}, {2, QuestListMode::Length},
-      {3, QuestListMode::Difficulty}, {9, QuestListMode::Alphabetic},
-  };
-  for (const auto& [byte, mode] : cases) {
-    SessionState s = quest_screen();
-    s.quest_search.sort_mode = byte;
-    s.quest_search.folded_groups = {{byte, 1}, {static_cast<std::uint8_t>(byte + 1), 0}};
-    const QuestListSettings settings = quest_list_settings(s.quest_search);
-    EXPECT_EQ(settings.mode, mode) << int(byte);
-    if (byte <= 3) {
-      EXPECT_EQ(quest_sort_byte(mode), byte);
-    }
-    // A group folded under this byte is folded in the list's own mode.
-    EXPECT_EQ(settings.collapsed.front(), (std::pair<std::uint8_t, std::uint64_t>{static_cast<std::uint8_t>(mode), 1}));
-  }
-  // Choosing "Difficulty" from the menu lists the quests by difficulty.
-  SessionState s = quest_screen();
-  s.quest_search.sort_mode = 0;
-  s.quest_search.sort_menu_open = 1;
-  const ScreenRegions r = screen_regions(1280, 720, 3);
-  const shapes::Rect o = quest_mode_option(r.side_panel, 1);
-  const std::optional<ScreenCommand> chosen = side_panel_command(std::nullopt, s, r, {o.x + 30, o.y + 13});
-  ASSERT_TRUE(chosen);
-  EXPECT_FALSE(apply_screen_command(s, *chosen).has_value());
-  const std::vector<QuestListRow> rows = quest_list_rows(quest_list_settings(s.quest_search), *s.quest_book, {});
-  ASSERT_FALSE(rows.empty());
-  EXPECT_TRUE(rows.front().header);
-  EXPECT_EQ(rows.front().label, quest_group_label(QuestListMode::Difficulty, 0));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "client/screen/menu/worn_click.hpp"
+#include "client/screen/frame/worn_click.hpp"
 
-#include "client/screen/menu/act.hpp"
+#include "client/screen/frame/act.hpp"
 #include "client/session/motion/inventory_view.hpp"
 
 namespace dm::client {

@@ -1,13 +1,13 @@
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "client/art/pawns/persons.hpp"
 #include "client/session/motion/fights.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "game/engine/body.hpp"
 #include "game/engine/goals.hpp"
+#include "game/special_figures.hpp"
 #include "game/state/shape.hpp"
 
 namespace dm::client {
@@ -242,7 +242,7 @@ std::vector<const NpcEntry*> npcs_drawn_at(const SessionState& state, Tile tile)
     }
     HitBox box;
     if (npc.look != nullptr) {
-      if (auto figure = special_figure_of(*npc.look); figure && figure->kind == FigureKind::Dormeur)
+      if (auto figure = game::special_figure_of(*npc.look); figure && figure->kind == game::FigureKind::Dormeur)
         box = HitBox{-0.9f, -2.1f, 1.8f, 2.55f};
     }
     if (npc.level != tile.level || !drawn_position_covers((*p)[0], (*p)[1], box, tile)) continue;

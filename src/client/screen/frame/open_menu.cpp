@@ -1,4 +1,4 @@
-#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/frame/open_menu.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "client/screen/moderation/mute_boxes.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/menu/option_label.hpp"
+#include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
@@ -248,7 +249,7 @@ std::optional<ContextMenu> place_context_menu(std::vector<MenuEntry> rows, const
   for (const MenuEntry& row : rows) widest = std::max(widest, row_width(row.label));
   ContextMenu menu;
   menu.width = std::max(140.0f, 20.0f + widest);
-  menu.height = 22.0f * static_cast<float>(rows.size()) + 30.0f;
+  menu.height = menu_box_height(rows.size());
   menu.x = std::round(clamp_low_first(x - menu.width / 2, area.x, area.x + area.w - menu.width));
   menu.y = std::round(clamp_low_first(y - 8, area.y, area.y + area.h - menu.height));
   menu.rows = std::move(rows);

@@ -1,7 +1,7 @@
-#include "client/screen/menu/session_orders.hpp"
+#include "client/screen/frame/session_orders.hpp"
 
 #include "client/screen/trade/window_clicks.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/orders.hpp"

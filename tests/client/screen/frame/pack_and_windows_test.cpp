@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/screen/trade/offers.hpp"
-#include "client/screen/menu/act.hpp"
+#include "client/screen/frame/act.hpp"
 #include "client/screen/menu/menu_fixture.hpp"
 #include "client/session/mirror/sketches.hpp"
 #include "client/session/quest_book.hpp"

@@ -1,14 +1,26 @@
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 
 #include <gtest/gtest.h>
 
-#include "client/screen/menu/menu_fixture.hpp"
+#include <stdexcept>
+
+#include "client/session/mirror/mirror_fixture.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/tracks.hpp"
+#include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
 
-using namespace testing_menu;
+// A playing session over one sector of grass, the player standing at (10, 10).
+SessionState playing(const game::Sector& sector = testing_mirror::empty_sector(SectorKey{0, 0, 0})) {
+  SessionState s = testing_motion::session_with_world();
+  s.phase = session_phase::Playing{};
+  if (!apply_sector(*s.world, sector)) throw std::runtime_error("the test sector is refused");
+  testing_motion::add_player(s, testing_motion::OWN, Tile{10, 10, 0}, "Me");
+  s.world->header.own_name = "Me";
+  return s;
+}
 
 TEST(DrawnPositionCovers, TakesTheRoundedTileOrAThirdOfTheSquare) {
   const HitBox dormeur{-0.9f, -2.1f, 1.8f, 2.55f};

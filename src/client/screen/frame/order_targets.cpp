@@ -1,10 +1,10 @@
-#include "client/screen/menu/order_targets.hpp"
+#include "client/screen/frame/order_targets.hpp"
 
 #include <algorithm>
 
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/session/market/quotes.hpp"
-#include "client/screen/menu/session_orders.hpp"
+#include "client/screen/frame/session_orders.hpp"
 #include "client/screen/make/make_dialogs.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/closers.hpp"

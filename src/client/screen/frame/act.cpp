@@ -1,4 +1,4 @@
-#include "client/screen/menu/act.hpp"
+#include "client/screen/frame/act.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,13 +16,13 @@
 #include "client/screen/trade/offers.hpp"
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
-#include "client/screen/menu/order_targets.hpp"
-#include "client/screen/menu/session_orders.hpp"
+#include "client/screen/frame/order_targets.hpp"
+#include "client/screen/frame/session_orders.hpp"
 #include "client/screen/menu/asks.hpp"
 #include "client/screen/make/make_dialogs.hpp"
-#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/frame/open_menu.hpp"
 #include "client/screen/menu/options.hpp"
-#include "client/screen/menu/world_queries.hpp"
+#include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/screen/side/pack_grid.hpp"

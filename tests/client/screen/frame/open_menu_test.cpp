@@ -1,4 +1,4 @@
-#include "client/screen/menu/open_menu.hpp"
+#include "client/screen/frame/open_menu.hpp"
 
 #include <gtest/gtest.h>
 

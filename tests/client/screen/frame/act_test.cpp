@@ -1,4 +1,4 @@
-#include "client/screen/menu/act.hpp"
+#include "client/screen/frame/act.hpp"
 
 #include <utility>
 

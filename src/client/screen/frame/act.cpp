@@ -140,7 +140,7 @@ bool carries(const Reply& sent, const protocol::ClientAction& order) {
 }
 
 // The bank tab a deposit or a wear from the bank goes by: 0 while searching.
-std::uint64_t bank_tab(const SessionState& s) {
+std::uint64_t open_bank_tab(const SessionState& s) {
   if (!s.bank_panel) return 0;
   return s.bank_panel->search.text.empty() ? s.bank_panel->tab : 0;
 }
@@ -371,7 +371,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           if (s.open_grave) use_pack_item(s, ia::Take{protocol::take_choice::TakeOne{o.index, o.item}});
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::WearFromBank>) {
-          if (s.bank_panel && o.item) move_bank_pile(s, ia::BankMove{bm::WearFromBank{o.item, bank_tab(s)}});
+          if (s.bank_panel && o.item) move_bank_pile(s, ia::BankMove{bm::WearFromBank{o.item, open_bank_tab(s)}});
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::Deposit>) {
           deposit_from_slot(s, o.part, std::nullopt);
@@ -397,7 +397,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           fill_amount_from_bank(s, o.item, WITHDRAW_PROMPT, 0);
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::DepositN>) {
-          if (s.bank_panel) move_bank_pile(s, ia::BankMove{bm::Deposit{o.slot, o.item, o.amount, bank_tab(s)}});
+          if (s.bank_panel) move_bank_pile(s, ia::BankMove{bm::Deposit{o.slot, o.item, o.amount, open_bank_tab(s)}});
           return std::nullopt;
         } else if constexpr (std::is_same_v<O, mo::DepositX>) {
           if (s.bank_panel) ask_for_amount(s, DEPOSIT_PROMPT, o.item, pack_total(s, o.item));

@@ -8,7 +8,7 @@ namespace dm::client {
 
 namespace {
 
-using Kind = DropTarget::Kind;
+using DropKind = DropTarget::Kind;
 using game::ItemDef;
 
 bool active(const ItemPress& p) { return p.state != PressState::None; }
@@ -18,7 +18,7 @@ bool wears_in(const ItemDef* item, std::uint8_t slot) {
   return item && item->equip && static_cast<std::uint8_t>(item->equip->part) == slot;
 }
 
-bool on_tab(const DropTarget& t, std::uint8_t tab) { return t.kind == Kind::SideBarTab && t.slot == tab; }
+bool on_tab(const DropTarget& t, std::uint8_t tab) { return t.kind == DropKind::SideBarTab && t.slot == tab; }
 
 // 1, 5, 10 or all by the bank's quantity choice; none for X (choice 3).
 std::optional<std::uint64_t> chosen_count(std::uint8_t choice) {
@@ -33,11 +33,11 @@ std::optional<std::uint64_t> chosen_count(std::uint8_t choice) {
 
 std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, const game::Inventory& pack) {
   if (p.state == PressState::Pressed) {
-    if (t.kind == Kind::PackSlot && t.pack_slot == p.slot) return drop_action::SlotClick{p.slot};
+    if (t.kind == DropKind::PackSlot && t.pack_slot == p.slot) return drop_action::SlotClick{p.slot};
     return std::nullopt;
   }
-  if (t.kind == Kind::PackSlot && t.pack_slot != p.slot) return drop_action::MovePackPile{p.slot, t.pack_slot};
-  if ((t.kind == Kind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
+  if (t.kind == DropKind::PackSlot && t.pack_slot != p.slot) return drop_action::MovePackPile{p.slot, t.pack_slot};
+  if ((t.kind == DropKind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
     return drop_action::Option{menu_option::Wear{p.item, p.slot}};
   if (t.accepts && p.slot < pack.size() && pack[p.slot])
     return drop_action::DepositPile{pack[p.slot]->item, pack[p.slot]->count, t.tab};
@@ -61,13 +61,13 @@ std::optional<DropAction> bank_drop(const ItemPress& p, const DropTarget& t, std
     return drop_action::Option{menu_option::WithdrawX{p.item}};
   }
   const bool outside = t.bank_hit.tag == BankHit::Tag::Outside;
-  if (outside && t.kind == Kind::PackSlot) {
+  if (outside && t.kind == DropKind::PackSlot) {
     if (p.item->max_stack <= 1) return drop_action::WithdrawInto{p.item, 1, t.pack_slot};
     if (const auto count = chosen_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
     return drop_action::PromptWithdrawInto{p.item, t.pack_slot};
   }
   const std::uint64_t wear_tab = bank->searching ? 0 : bank->shown_tab;
-  if (outside && ((t.kind == Kind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item->equip)))
+  if (outside && ((t.kind == DropKind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item->equip)))
     return drop_action::WearFromBank{p.item, wear_tab};
   if (on_pile && bank->pile_under != p.item) {
     if (const auto place = place_of(*bank->tabs, bank->pile_under))
@@ -88,10 +88,10 @@ std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, con
   const auto slot = static_cast<std::uint8_t>(p.slot);
   const bool still_worn = worn.worn[slot] == p.item && p.item != nullptr;
   if (p.state == PressState::Pressed) {
-    if (t.kind == Kind::EquipmentSlot && t.slot == slot) return drop_action::WornClick{slot};
+    if (t.kind == DropKind::EquipmentSlot && t.slot == slot) return drop_action::WornClick{slot};
     return std::nullopt;
   }
-  if (t.kind == Kind::PackSlot) {
+  if (t.kind == DropKind::PackSlot) {
     if (still_worn) return drop_action::TakeOff{slot, t.pack_slot};
     return std::nullopt;
   }
@@ -111,7 +111,7 @@ bool any_dragging(const ScreenUi& ui) {
 
 void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& target, double now) {
   SideTabHover& hover = ui.side_tab_hover;
-  if (!any_dragging(ui) || target.kind != Kind::SideBarTab || target.slot == state.side_tab || target.slot >= 5) {
+  if (!any_dragging(ui) || target.kind != DropKind::SideBarTab || target.slot == state.side_tab || target.slot >= 5) {
     hover = SideTabHover{};
     return;
   }

@@ -19,7 +19,7 @@ namespace {
 
 namespace act = protocol::client_action;
 
-enum Kind : std::uint64_t { STATION = 0, PERSON = 1, BANK = 2, MARKET = 3, GRAVE = 4 };
+enum TargetKind : std::uint64_t { STATION = 0, PERSON = 1, BANK = 2, MARKET = 3, GRAVE = 4 };
 
 const NpcEntry* npc_of(const WorldMirror& m, std::uint64_t id) {
   for (const NpcEntry& n : m.npcs)

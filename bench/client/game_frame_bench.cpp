@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/screen/frame/side_panel.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"

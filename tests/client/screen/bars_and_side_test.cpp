@@ -12,7 +12,7 @@
 #include "client/screen/log/status_line.hpp"
 #include "client/screen/frame/draw_screen.hpp"
 #include "client/screen/side/views.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 

@@ -7,7 +7,7 @@
 #include "client/screen/map/map_layout.hpp"
 #include "client/screen/moderation/mute_layout.hpp"
 #include "client/screen/amount/picker.hpp"
-#include "client/screen/frame/stacking.hpp"
+#include "client/widgets/stacking.hpp"
 #include "client/screen/world/xp_marks.hpp"
 
 namespace dm::client {

@@ -14,7 +14,7 @@
 #include "client/session/motion/item_moves.hpp"
 #include "client/screen/trade/offers.hpp"
 #include "client/screen/market/market_input.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/text/text_entry.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"

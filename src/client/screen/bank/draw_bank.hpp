@@ -49,7 +49,4 @@ struct LootBadge {
 };
 LootBadge loot_badge(std::uint64_t piles);
 
-// A leather satchel in a square of the size.
-void draw_button_glyph(float x, float y, float size);
-
 }  // namespace dm::client

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/screen/menu/menu_option.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/client_message.hpp"
 

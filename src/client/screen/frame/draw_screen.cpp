@@ -27,7 +27,7 @@
 #include "client/widgets/screen_colours.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
-#include "client/screen/frame/stacking.hpp"
+#include "client/widgets/stacking.hpp"
 #include "client/screen/trade/windows.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/widgets/button.hpp"

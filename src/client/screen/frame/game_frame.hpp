@@ -14,7 +14,7 @@
 #include "client/screen/frame/screen_ui.hpp"
 #include "client/screen/frame/inbox.hpp"
 #include "client/screen/frame/world_view.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 

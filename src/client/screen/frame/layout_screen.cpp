@@ -11,7 +11,7 @@
 #include "client/art/text.hpp"
 #include "client/screen/frame/known_bounds.hpp"
 #include "client/screen/market/market_layout.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/session/motion/tracks.hpp"

@@ -6,7 +6,7 @@
 
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 

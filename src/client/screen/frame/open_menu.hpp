@@ -12,7 +12,7 @@
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/menu/context_menu.hpp"
 #include "client/screen/menu/menu_option.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"

@@ -27,7 +27,7 @@
 #include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/screen/side/pack_grid.hpp"
-#include "client/screen/frame/stacking.hpp"
+#include "client/widgets/stacking.hpp"
 #include "client/screen/world/xp_marks.hpp"
 #include "client/session/requirements.hpp"
 #include "client/session/first_quest.hpp"

@@ -12,7 +12,7 @@
 #include "client/screen/frame/screen_ui.hpp"
 #include "client/session/quest_records.hpp"
 #include "client/screen/frame/game_frame.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 #include "protocol/messages/client_message.hpp"

@@ -3,7 +3,7 @@
 // field and the quests tab's search field each take the keyboard when the
 // press lands on them, with the caret placed from the press, and let it go
 // on any other press.
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 

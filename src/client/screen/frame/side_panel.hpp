@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "client/screen/frame/screen_command.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/screen/side/views.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"

@@ -4,7 +4,7 @@
 // kept within its present limit, wheel or not.
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 
 namespace dm::client {

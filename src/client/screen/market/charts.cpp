@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 
 namespace dm::client {
 

@@ -14,7 +14,7 @@
 #include "client/screen/market/charts.hpp"
 #include "client/screen/market/format.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/screen/market/colours.hpp"
 #include "client/screen/market/list.hpp"
 #include "client/screen/market/sections.hpp"

@@ -5,9 +5,9 @@
 
 #include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/screen/market/colours.hpp"
-#include "client/screen/market/rows.hpp"
+#include "client/widgets/market_rows.hpp"
 #include "client/screen/market/sections.hpp"
 #include "client/widgets/button.hpp"
 #include "shapes/clip.hpp"

@@ -8,7 +8,7 @@
 #include "client/art/items/item_art.hpp"
 #include "client/screen/market/colours.hpp"
 #include "client/screen/market/list.hpp"
-#include "client/screen/market/rows.hpp"
+#include "client/widgets/market_rows.hpp"
 #include "client/screen/market/sections.hpp"
 #include "client/screen/market/when.hpp"
 #include "client/widgets/button.hpp"

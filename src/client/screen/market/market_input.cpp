@@ -11,7 +11,7 @@
 #include "client/text/amount.hpp"
 #include "client/screen/frame/typed_keys.hpp"
 #include "client/screen/amount/amount_prompt.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/screen/market/list.hpp"

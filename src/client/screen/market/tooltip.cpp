@@ -7,7 +7,7 @@
 #include "client/art/depth/depth.hpp"
 #include "client/screen/market/charts.hpp"
 #include "client/screen/market/format.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/screen/market/colours.hpp"
 #include "client/screen/market/market.hpp"
 #include "client/screen/market/sections.hpp"

@@ -14,7 +14,7 @@
 #include "client/art/monsters/bodies.hpp"
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/text.hpp"
-#include "client/screen/quests/quest_card.hpp"
+#include "client/widgets/quest_card.hpp"
 #include "client/screen/quests/quest_colours.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/button.hpp"

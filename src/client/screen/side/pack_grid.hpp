@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "client/screen/frame/screen_ui.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "client/screen/frame/screen_command.hpp"
 #include "shapes/list.hpp"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "client/screen/frame/drop_highlight.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/drop_highlight.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "game/state/inventory.hpp"
 #include "shapes/list.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/screen/frame/stacking.hpp"
+#include "client/widgets/stacking.hpp"
 
 namespace dm::client {
 

@@ -8,7 +8,7 @@
 
 #include "client/input/frame_input.hpp"
 #include "client/screen/market/market_input.hpp"
-#include "client/screen/market/market_items.hpp"
+#include "client/session/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {

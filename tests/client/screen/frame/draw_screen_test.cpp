@@ -5,7 +5,7 @@
 #include "gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/screen/frame/layout_screen.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "screen_inputs.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/screen/frame/pointer_fixture.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 

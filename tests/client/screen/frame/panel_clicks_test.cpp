@@ -10,7 +10,7 @@
 #include "client/screen/map/map_search_field.hpp"
 #include "client/screen/menu/menu_fixture.hpp"
 #include "client/screen/map/map_layout.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 

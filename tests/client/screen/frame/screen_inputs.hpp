@@ -2,7 +2,7 @@
 // The inputs of one game screen frame at 1280 by 720 over the first side
 // tab, with the pointer where a test puts it.
 #include "client/screen/frame/draw_screen.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 
 namespace dm::client::testing_screen {
 

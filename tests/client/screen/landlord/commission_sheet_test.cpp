@@ -8,7 +8,7 @@
 #include "client/text/amount.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/mirror/sketches.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/screen/fresh_glyphs.hpp"
 #include "game/content/catalog.hpp"
 #include "shapes/frame.hpp"

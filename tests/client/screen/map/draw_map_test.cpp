@@ -9,7 +9,7 @@
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/map/map_results.hpp"
 #include "client/session/motion/motion_fixture.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "shapes/frame.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"

@@ -8,7 +8,7 @@
 
 #include "client/screen/market/market_layout.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/screen/market/list.hpp"
 #include "client/screen/market/market.hpp"
 #include "client/session/session_state.hpp"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/screen/amount/amount_prompt.hpp"
-#include "client/screen/market/market_items.hpp"
+#include "client/session/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {

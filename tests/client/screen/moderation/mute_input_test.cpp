@@ -8,7 +8,7 @@
 #include "client/input/frame_input.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/moderation.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/session/social.hpp"
 
 namespace dm::client {

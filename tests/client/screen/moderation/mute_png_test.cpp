@@ -8,7 +8,7 @@
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/screen/moderation/draw_mute.hpp"
 #include "client/session/moderation.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/frame.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
-#include "client/screen/quests/quest_card.hpp"
+#include "client/widgets/quest_card.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
 #include "client/art/items/item_art.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screen/quests/quest_card.hpp"
+#include "client/widgets/quest_card.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
 #include "game/content/catalog.hpp"

@@ -8,7 +8,7 @@
 #include "client/session/mirror/activity.hpp"
 #include "client/screen/world/world_fixture.hpp"
 #include "client/screen/world/world_overlays.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/screen/fresh_glyphs.hpp"
 
 namespace dm::client {

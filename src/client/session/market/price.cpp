@@ -1,4 +1,4 @@
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 
 #include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "client/screen/market/market_items.hpp"
+#include "client/session/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"

@@ -1,4 +1,4 @@
-#include "client/screen/quests/quest_card.hpp"
+#include "client/widgets/quest_card.hpp"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/art/text.hpp"
-#include "client/screen/market/price.hpp"
+#include "client/session/market/price.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 

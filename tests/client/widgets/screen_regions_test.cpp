@@ -1,4 +1,4 @@
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/screen/market/rows.hpp"
+#include "client/widgets/market_rows.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,6 @@ namespace dm::client {
 
 namespace {
 
-constexpr shapes::Colour PLACEHOLDER = palette::DIM_TEXT;     // (108, 114, 122)
 constexpr shapes::Colour QUIET = palette::PALE_TEXT;          // (154, 160, 166)
 constexpr shapes::Colour INVALID = palette::STOP;             // (255, 140, 102)
 constexpr shapes::Colour CHANGE = palette::bytes(255, 154, 118);
@@ -100,7 +99,7 @@ float draw_item_count(bool show, std::uint64_t amount, float x, float baseline, 
   if (show) {
     text = format_compact_amount(amount).text;
   } else {
-    drawn.colour = PLACEHOLDER;
+    drawn.colour = palette::DIM_TEXT;
   }
   return draw_text_in_box(measure_text_line(x + 13, baseline, right - (x + 13), style.size, style.bold != 0), text,
                           drawn, TextAlign::Left);
@@ -109,7 +108,7 @@ float draw_item_count(bool show, std::uint64_t amount, float x, float baseline, 
 void draw_search_field(const shapes::Rect& field, std::string_view text, std::uint64_t caret,
                        std::string_view placeholder, bool focused) {
   field_look(field, focused, palette::GOLD);
-  const shapes::Colour& mark = focused ? palette::GOLD : PLACEHOLDER;
+  const shapes::Colour& mark = focused ? palette::GOLD : palette::DIM_TEXT;
   const float cx = field.x + 15;
   const float cy = field.y + field.h / 2 - 1.5f;
   shapes::draw_circle_outline(cx, cy, 5.5f, 1.8f, mark);
@@ -123,7 +122,7 @@ void draw_search_field(const shapes::Rect& field, std::string_view text, std::ui
   const std::uint64_t at = caret_characters(text, caret);
   const auto [start, end] = caret_scroll_start(box, style, text, at);
   if (text.empty()) {
-    draw_text_in_box(box, placeholder, TextStyle{PLACEHOLDER, 14, 0}, TextAlign::Left);
+    draw_text_in_box(box, placeholder, TextStyle{palette::DIM_TEXT, 14, 0}, TextAlign::Left);
   } else {
     draw_text_in_box(box, text.substr(start), style, TextAlign::Left);
   }

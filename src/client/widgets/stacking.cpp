@@ -1,4 +1,4 @@
-#include "client/screen/frame/stacking.hpp"
+#include "client/widgets/stacking.hpp"
 
 namespace dm::client {
 

@@ -1,4 +1,4 @@
-#include "client/screen/market/rows.hpp"
+#include "client/widgets/market_rows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "client/art/glyphs.hpp"
 #include "client/screen/log/bars.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/widgets/wrapped.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"

@@ -11,7 +11,7 @@
 #include "client/session/motion/tracks.hpp"
 #include "client/screen/world/xp_marks.hpp"
 #include "client/screen/world/world_overlays.hpp"
-#include "client/screen/frame/screen_regions.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "game/content/catalog.hpp"
 
 namespace {

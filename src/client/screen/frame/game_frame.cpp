@@ -18,6 +18,7 @@
 #include "client/screen/frame/open_menu.hpp"
 #include "client/session/motion/facing.hpp"
 #include "client/screen/book/book_input.hpp"
+#include "client/screen/book/suggestion_lines.hpp"
 #include "client/screen/frame/draw_screen.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/screen/world/xp_marks.hpp"
@@ -30,6 +31,7 @@
 #include "client/screen/frame/sketch_requests.hpp"
 #include "client/screen/frame/world_view.hpp"
 #include "client/session/market/quotes.hpp"
+#include "client/session/updates/link_answers.hpp"
 #include "client/session/timed_openings.hpp"
 #include "client/text/line_edit.hpp"
 #include "protocol/wire/text_rules.hpp"
@@ -195,6 +197,7 @@ FrameGeometry advance_game_frame(SessionInbox& inbox, FrameRequests& asked, Sess
                                  const PointerInput& pointer, float frame_time) {
   // 1. Everything the session thread sent, in order.
   install_arrival_opener(&open_order_target);
+  install_suggestion_wrap(&wrap_suggestion);
   std::vector<protocol::InboxItem> items = drain_session_inbox(inbox);
   for (protocol::InboxItem& item : items) apply_inbox_item(state, std::move(item));
   discard_inbox_items(items);

@@ -6,6 +6,8 @@
 #include "client/screen/frame/key_routing.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
+#include "client/art/text.hpp"
+#include "client/session/town_book.hpp"
 #include "shapes/frame.hpp"
 
 namespace dm::client {
@@ -208,6 +210,33 @@ TEST(GameFrame, TheScriptedSayLeavesBeforeTheQueuedRequests) {
   std::vector<std::size_t> kinds;
   for (const protocol::ClientMessage& m : request_receiver.drain()) kinds.push_back(m.index());
   EXPECT_EQ(kinds, (std::vector<std::size_t>{3, 5, 10}));
+}
+
+TEST(GameFrame, TownBookSuggestionsArriveCutIntoLinesThatFitThePanel) {
+  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  SessionState s = played_session();
+  open_town_book(s);
+  const std::string text =
+      "Put a second well by the smithy, so that the queue at the first one in the square grows shorter in the "
+      "mornings, and a trough beside it for the carters' horses.";
+  inbox_sender.send(item(protocol::TownBook{
+      protocol::BookPages{{protocol::SuggestionPage{1, text, "Ann", false, {0, 0}, std::nullopt}}, false}}));
+  AttackPointer attack;
+  ScreenUi ui;
+  bool said = false, right = false, drag = false;
+  run_game_frame(inbox, requests, s, ui, FrameOptions{}, FrameScript{attack, said, right, drag}, {}, PointerInput{},
+                 0.016f);
+  ASSERT_TRUE(s.town_book.book);
+  ASSERT_EQ(s.town_book.book->suggestion_lines.size(), 1u);
+  const std::vector<std::string>& lines = s.town_book.book->suggestion_lines[0];
+  EXPECT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(text_width(line.substr(0, line.find_last_not_of(' ') + 1), 13, false), 530.0f) << line;
+    joined += line;
+  }
+  EXPECT_EQ(joined, text);
 }
 
 }  // namespace

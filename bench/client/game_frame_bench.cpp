@@ -142,8 +142,9 @@ void BM_GameFrameSessionModel(benchmark::State& bench) {
     const std::size_t before = dm::bench::allocations_so_far();
     const auto w0 = Wall::now();
     const std::clock_t t0 = std::clock();
+    FrameRequests asked;
     const FrameGeometry g =
-        advance_game_frame(f.inbox.second, f.requests.first, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
+        advance_game_frame(f.inbox.second, asked, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
     const std::clock_t t1 = std::clock();
     const auto w1 = Wall::now();
     const std::size_t between = dm::bench::allocations_so_far();
@@ -151,8 +152,8 @@ void BM_GameFrameSessionModel(benchmark::State& bench) {
     const std::size_t again = dm::bench::allocations_so_far();
     const auto w2 = Wall::now();
     const std::clock_t t2 = std::clock();
-    const std::optional<game::Tile> tile =
-        handle_game_frame_input(f.requests.first, f.s, f.ui, f.options, f.script(), g, layout, f.pointer);
+    const std::optional<game::Tile> tile = handle_game_frame_input(f.requests.first, std::move(asked), f.s, f.ui,
+                                                                   f.options, f.script(), g, layout, f.pointer);
     const std::clock_t t3 = std::clock();
     const auto w3 = Wall::now();
     allocations += (between - before) + (dm::bench::allocations_so_far() - again);
@@ -416,13 +417,14 @@ void BM_BusyTownFrameStages(benchmark::State& bench) {
     mark(0);
     f.begin();
     mark(1);
+    FrameRequests asked;
     const FrameGeometry g =
-        advance_game_frame(f.inbox.second, f.requests.first, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
+        advance_game_frame(f.inbox.second, asked, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
     mark(2);
     const ScreenLayout layout = layout_screen(f.s, g.regions, f.ui.places, g.screen);
     mark(3);
-    const std::optional<game::Tile> tile =
-        handle_game_frame_input(f.requests.first, f.s, f.ui, f.options, f.script(), g, layout, f.pointer);
+    const std::optional<game::Tile> tile = handle_game_frame_input(f.requests.first, std::move(asked), f.s, f.ui,
+                                                                   f.options, f.script(), g, layout, f.pointer);
     mark(4);
     draw_game_frame(f.s, f.ui, f.options, g, tile);
     mark(5);
@@ -465,8 +467,9 @@ void run_town_share(benchmark::State& bench, Draw draw) {
 }
 
 FrameGeometry town_geometry(TownFrame& f) {
+  FrameRequests asked;
   FrameGeometry g =
-      advance_game_frame(f.inbox.second, f.requests.first, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
+      advance_game_frame(f.inbox.second, asked, f.s, f.options, f.script(), {}, f.pointer, 1.0f / 60);
   f.rewind();
   return g;
 }

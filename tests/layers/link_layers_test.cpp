@@ -161,10 +161,9 @@ TEST(LinkRules, RefuseEachForbiddenLinkByName) {
   for (const ForbiddenLink& c : cases) EXPECT_EQ(texts_of(c.lines), c.texts) << c.what;
 }
 
-// Rules the tree does not keep until the session model and the screen have
-// moved into their folders: their violations are listed, not failed. Empty
-// this once they hold.
-const std::set<LinkRule> AWAITING_THE_MOVE = {LinkRule::SessionLinksAbove, LinkRule::LinksHigherLayer};
+// Rules the tree does not keep yet while code moves into its folders: their
+// violations are listed, not failed. Every rule holds now.
+const std::set<LinkRule> AWAITING_THE_MOVE = {};
 
 // The tree itself, with the targets this build's CMake configured.
 TEST(LinkLayers, SourceTreeKeepsTheLinkRules) {

@@ -18,6 +18,7 @@
 #include "client/screen/frame/open_menu.hpp"
 #include "client/session/motion/facing.hpp"
 #include "client/screen/book/book_input.hpp"
+#include "client/screen/book/suggestion_lines.hpp"
 #include "client/screen/frame/draw_screen.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/screen/world/xp_marks.hpp"
@@ -30,6 +31,7 @@
 #include "client/screen/frame/sketch_requests.hpp"
 #include "client/screen/frame/world_view.hpp"
 #include "client/session/market/quotes.hpp"
+#include "client/session/updates/link_answers.hpp"
 #include "client/session/timed_openings.hpp"
 #include "client/text/line_edit.hpp"
 #include "protocol/wire/text_rules.hpp"
@@ -101,10 +103,6 @@ void aim_scripted_attack(const SessionState& state, const SceneView& scene, std:
   }
 }
 
-void say(SessionRequests& requests, std::uint8_t scope, std::string text) {
-  (void)requests.send(protocol::client_message::Say{scope, std::move(text)});
-}
-
 void dialog_keys(SessionState& state, std::span<const std::uint32_t> keys) {
   for (const std::uint32_t key : keys) {
     if (key == CANCEL) {
@@ -173,7 +171,7 @@ void type_into_text_search(TextEntry& field, std::uint8_t& editing, float& reset
   if (changed) reset = 0.0f;
 }
 
-void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<const std::uint32_t> keys) {
+void route_typed_keys(SessionState& state, FrameRequests& asked, std::span<const std::uint32_t> keys) {
   switch (choose_key_receiver(state)) {
     case KeyReceiver::Dialog: return dialog_keys(state, keys);
     case KeyReceiver::MuteDialog: return type_into_mute_dialog(state, keys);
@@ -189,16 +187,17 @@ void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<
     case KeyReceiver::AmountPrompt: return type_into_amount_prompt(state, keys);
     case KeyReceiver::Conversation: return conversation_entry(state, keys);
     case KeyReceiver::Chat:
-      if (auto line = chat_entry(state, keys)) say(requests, line->scope, std::move(line->text));
+      if (auto line = chat_entry(state, keys)) asked.said.push_back(std::move(*line));
       return;
   }
 }
 
-FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state,
+FrameGeometry advance_game_frame(SessionInbox& inbox, FrameRequests& asked, SessionState& state,
                                  const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
                                  const PointerInput& pointer, float frame_time) {
   // 1. Everything the session thread sent, in order.
   install_arrival_opener(&open_order_target);
+  install_suggestion_wrap(&wrap_suggestion);
   std::vector<protocol::InboxItem> items = drain_session_inbox(inbox);
   for (protocol::InboxItem& item : items) apply_inbox_item(state, std::move(item));
   discard_inbox_items(items);
@@ -208,12 +207,12 @@ FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests,
     open_mute_dialog(state.moderation);
 
   // 3, 4. Typed keys, then the scripted say once playing.
-  route_typed_keys(state, requests, keys);
+  route_typed_keys(state, asked, keys);
   if (options.say) {
     if (std::optional<std::string> text = protocol::check_short_text(*options.say)) {
       if (!script.said && is_playing(state)) {
         script.said = true;
-        say(requests, 0, std::move(*text));
+        asked.said.push_back(protocol::client_message::Say{0, std::move(*text)});
       }
     }
   }
@@ -244,7 +243,8 @@ FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests,
   return g;
 }
 
-std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, SessionState& state, ScreenUi& ui,
+std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, FrameRequests asked,
+                                                  SessionState& state, ScreenUi& ui,
                                                   const FrameOptions& options, FrameScript script,
                                                   const FrameGeometry& g, const ScreenLayout& layout,
                                                   const PointerInput& pointer) {
@@ -266,9 +266,11 @@ std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, Ses
 
   // 17-20. The scripted actions, the context menu left behind, the scripted
   // right-click and drag, and the panels' input.
-  std::vector<protocol::ClientMessage> frame_requests;
+  std::vector<protocol::ClientMessage>& built = asked.built;
   if (script.progress != nullptr && script.actions != nullptr)
-    frame_requests = run_scripted_actions(*script.progress, state, *script.actions, regions, ui, screen, pointer.time);
+    for (protocol::ClientMessage& m :
+         run_scripted_actions(*script.progress, state, *script.actions, regions, ui, screen, pointer.time))
+      built.push_back(std::move(m));
   if (ui.context_menu) {
     const ContextMenu& m = *ui.context_menu;
     if (distance_outside(shapes::Rect{m.x, m.y, m.width, m.height}, at) > MENU_SLACK) ui.context_menu.reset();
@@ -288,10 +290,10 @@ std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, Ses
   }
   for (protocol::ClientMessage& m : handle_panel_input(state, ui, regions, screen, layout, tile, g.wall_clock,
                                                        frame_pointer))
-    frame_requests.push_back(std::move(m));
+    built.push_back(std::move(m));
 
-  // 21. The queues and the frame's own requests.
-  post_frame_requests(state, requests, std::move(frame_requests));
+  // 21. What was said, the queues and the frame's own requests.
+  post_frame_requests(state, requests, std::move(asked));
   return tile;
 }
 
@@ -307,11 +309,12 @@ void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& opti
 void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state, ScreenUi& ui,
                     const FrameOptions& options, FrameScript script, std::span<const std::uint32_t> keys,
                     const PointerInput& pointer, float frame_time) {
-  const FrameGeometry g = advance_game_frame(inbox, requests, state, options, script, keys, pointer, frame_time);
+  FrameRequests asked;
+  const FrameGeometry g = advance_game_frame(inbox, asked, state, options, script, keys, pointer, frame_time);
   // 14. The layout, once a frame.
   const ScreenLayout layout = layout_screen(state, g.regions, ui.places, g.screen);
   const std::optional<game::Tile> tile =
-      handle_game_frame_input(requests, state, ui, options, script, g, layout, pointer);
+      handle_game_frame_input(requests, std::move(asked), state, ui, options, script, g, layout, pointer);
   draw_game_frame(state, ui, options, g, tile);
 }
 

@@ -13,6 +13,7 @@
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
 #include "client/screen/frame/inbox.hpp"
+#include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/world_view.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
@@ -73,16 +74,18 @@ struct FrameGeometry {
 
 // The inbox, the typed keys and the scripted say, the clocks, the fight
 // pause, the countdowns, the orders come due, the figures turned, and the
-// frame's geometry and pointer.
-[[nodiscard]] FrameGeometry advance_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState& state,
+// frame's geometry and pointer. What is said goes onto the frame's requests.
+[[nodiscard]] FrameGeometry advance_game_frame(SessionInbox& inbox, FrameRequests& asked, SessionState& state,
                                                const FrameOptions& options, FrameScript script,
                                                std::span<const std::uint32_t> keys, const PointerInput& pointer,
                                                float frame_time);
 
 // Over the frame's layout: the sketch cells, the tile under the pointer, the
-// scripted and the panels' input, and the frame's requests posted in their
-// order. Gives the tile under the pointer.
-std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, SessionState& state, ScreenUi& ui,
+// scripted and the panels' input, and the frame's requests (`asked`, with
+// what this input builds) posted in their order. Gives the tile under the
+// pointer.
+std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, FrameRequests asked,
+                                                  SessionState& state, ScreenUi& ui,
                                                   const FrameOptions& options, FrameScript script,
                                                   const FrameGeometry& geometry, const ScreenLayout& layout,
                                                   const PointerInput& pointer);
@@ -102,8 +105,8 @@ void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& opti
 [[nodiscard]] float distance_outside(const shapes::Rect& r, shapes::Point p);
 
 // The frame's typed keys handed to the one receiver that has the keyboard;
-// a finished chat line is said at once.
-void route_typed_keys(SessionState& state, SessionRequests& requests, std::span<const std::uint32_t> keys);
+// a finished chat line goes onto the frame's says.
+void route_typed_keys(SessionState& state, FrameRequests& asked, std::span<const std::uint32_t> keys);
 
 // A search field's keys: submit ends editing, cancel empties it and ends
 // editing, each dropping the keys after it; `reset` (its list's scroll) goes

@@ -18,8 +18,8 @@ void post_queue(SessionRequests& requests, Queue& queue) {
 
 }  // namespace
 
-void post_frame_requests(SessionState& state, SessionRequests& requests,
-                         std::vector<protocol::ClientMessage> frame_requests) {
+void post_frame_requests(SessionState& state, SessionRequests& requests, FrameRequests frame) {
+  for (cm::Say& say : frame.said) (void)requests.send(std::move(say));
   post_queue<cm::DoItem>(requests, state.item_actions.to_send);
   post_queue<cm::Market>(requests, state.market_requests);
   post_queue<cm::Social>(requests, state.conversations.requests);
@@ -32,7 +32,7 @@ void post_frame_requests(SessionState& state, SessionRequests& requests,
     state.sheet_wanted = 0;
     (void)requests.send(cm::AskSheet{});
   }
-  for (protocol::ClientMessage& message : frame_requests) (void)requests.send(std::move(message));
+  for (protocol::ClientMessage& message : frame.built) (void)requests.send(std::move(message));
 }
 
 }  // namespace dm::client

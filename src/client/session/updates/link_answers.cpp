@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -19,7 +18,6 @@
 #include "client/session/order_form.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
-#include "client/widgets/editor.hpp"
 #include "game/state/inventory.hpp"
 
 namespace dm::client {
@@ -143,13 +141,11 @@ void report_quest_counts(ChatLog& log, const QuestBook& book, const p::QuestEntr
   }
 }
 
-std::vector<std::string> wrap_suggestion(std::string_view text, float size, float width) {
-  std::vector<std::string> out;
-  const std::u32string chars = collect_chars(text);
-  for (const auto& [start, end] : wrap_editor_text(text, static_cast<std::uint16_t>(size), width))
-    out.push_back(chars_to_string(std::span<const char32_t>(chars).subspan(start, end - start)));
-  return out;
-}
+// No book is open before a screen has run; should one be, its suggestions
+// stay whole lines rather than be lost.
+std::vector<std::string> one_line(std::string_view text, float, float) { return {std::string(text)}; }
+
+thread_local SuggestionWrap suggestion_wrap = &one_line;
 
 }  // namespace
 
@@ -226,8 +222,10 @@ void apply_quest_states(SessionState& state, std::vector<p::QuestEntry> entries)
     state.quest_asks.push_back(*state.open_quest_sheet);
 }
 
+void install_suggestion_wrap(SuggestionWrap wrap) { suggestion_wrap = wrap != nullptr ? wrap : &one_line; }
+
 void apply_town_book_answer(SessionState& state, const p::BookNews& news) {
-  apply_town_book_news(state, news, wrap_suggestion);
+  apply_town_book_news(state, news, suggestion_wrap);
 }
 
 void apply_commission_news(SessionState& state, p::CommissionNews news) { apply_sheet_news(state, std::move(news)); }

@@ -4,6 +4,8 @@
 // grave and the ground, quest states, the Town Book, the Landlord's sheet and
 // the duel window.
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/session/session_state.hpp"
@@ -23,6 +25,12 @@ void apply_grave(SessionState& state, std::optional<protocol::GraveContents> con
 void apply_ground(SessionState& state, const std::vector<protocol::GroundItem>& items);
 // Counter and step notices of the quests under way, then the new list.
 void apply_quest_states(SessionState& state, std::vector<protocol::QuestEntry> entries);
+// How the Town Book's panel cuts a suggestion into lines at a text size and
+// width. The session measures no text: the screens above it install their
+// panel's wrap for their thread.
+using SuggestionWrap = std::vector<std::string> (*)(std::string_view text, float size, float width);
+void install_suggestion_wrap(SuggestionWrap wrap);
+// The suggestions it brings are wrapped by the installed wrap.
 void apply_town_book_answer(SessionState& state, const protocol::BookNews& news);
 void apply_commission_news(SessionState& state, protocol::CommissionNews news);
 // The duel being arranged replaces the window's record; none closes it.

@@ -6,6 +6,9 @@
 #include "client/screen/frame/key_routing.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
+#include "client/art/text.hpp"
+#include "client/session/town_book.hpp"
+#include "shapes/frame.hpp"
 
 namespace dm::client {
 namespace {
@@ -89,7 +92,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
   std::vector<protocol::ClientMessage> frame;
   frame.push_back(cm::TextRequest{"world"});
   frame.push_back(cm::NumberRequest{7});
-  post_frame_requests(s, sender, std::move(frame));
+  post_frame_requests(s, sender, FrameRequests{{}, std::move(frame)});
 
   std::vector<std::size_t> kinds;
   for (const protocol::ClientMessage& m : receiver.drain()) kinds.push_back(m.index());
@@ -106,6 +109,54 @@ TEST(FrameRequests, ARequestAfterTheSessionThreadWentIsDropped) {
   { auto gone = std::move(channel.second); }
   post_frame_requests(s, channel.first, {});
   EXPECT_TRUE(s.quest_asks.empty());
+}
+
+TEST(FrameRequests, WhatWasSaidLeavesBeforeTheQueuesAndWhatTheFrameBuiltAfterThem) {
+  using Messages = std::vector<protocol::ClientMessage>;
+  const protocol::ClientMessage click = cm::Act{protocol::client_action::SetRunning{true}, std::nullopt};
+  struct Case {
+    const char* name;
+    std::vector<cm::Say> said;
+    std::vector<std::uint16_t> quest_asks;
+    Messages built;
+    Messages sent;
+  };
+  const Case cases[] = {
+      {"a say, a queued ask and a click", {cm::Say{0, "hi"}}, {2}, {click},
+       {cm::Say{0, "hi"}, cm::AskQuest{2}, click}},
+      {"the chat line's say, then the scripted one", {cm::Say{1, "chat"}, cm::Say{0, "script"}}, {3}, {click},
+       {cm::Say{1, "chat"}, cm::Say{0, "script"}, cm::AskQuest{3}, click}},
+      {"a say and a click, nothing queued", {cm::Say{0, "hi"}}, {}, {click}, {cm::Say{0, "hi"}, click}},
+      {"nothing said", {}, {4}, {click}, {cm::AskQuest{4}, click}},
+  };
+  for (const Case& c : cases) {
+    SessionState s = played_session();
+    s.quest_asks = c.quest_asks;
+    auto [sender, receiver] = net::make_channel<protocol::ClientMessage>();
+    post_frame_requests(s, sender, FrameRequests{c.said, c.built});
+    EXPECT_EQ(receiver.drain(), c.sent) << c.name;
+  }
+}
+
+TEST(GameFrame, TheTypedSayTheScriptedSayTheQueuesAndAClickLeaveInThatOrder) {
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  SessionState s = played_session();
+  s.quest_asks.push_back(2);
+  const auto run = screen_regions(1280, 720, s.side_tab).run_button;
+  const PointerInput press{run.x + run.w / 2, run.y + run.h / 2, 0.0, 0.0f, false, true, true, false};
+  const std::vector<std::uint32_t> keys = {'h', 'i', 0x110006};
+  AttackPointer attack;
+  ScreenUi ui;
+  bool said = false, right = false, drag = false;
+  FrameOptions options;
+  options.say = "yo";
+  run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, keys, press, 0.016f);
+  EXPECT_EQ(request_receiver.drain(),
+            (std::vector<protocol::ClientMessage>{cm::Say{0, "hi"}, cm::Say{0, "yo"}, cm::AskQuest{2},
+                                                  cm::Act{protocol::client_action::SetRunning{true}, std::nullopt}}));
 }
 
 TEST(ContextMenu, IsKeptWithinSixteenPixelsOutsideItsBox) {
@@ -159,6 +210,33 @@ TEST(GameFrame, TheScriptedSayLeavesBeforeTheQueuedRequests) {
   std::vector<std::size_t> kinds;
   for (const protocol::ClientMessage& m : request_receiver.drain()) kinds.push_back(m.index());
   EXPECT_EQ(kinds, (std::vector<std::size_t>{3, 5, 10}));
+}
+
+TEST(GameFrame, TownBookSuggestionsArriveCutIntoLinesThatFitThePanel) {
+  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  SessionState s = played_session();
+  open_town_book(s);
+  const std::string text =
+      "Put a second well by the smithy, so that the queue at the first one in the square grows shorter in the "
+      "mornings, and a trough beside it for the carters' horses.";
+  inbox_sender.send(item(protocol::TownBook{
+      protocol::BookPages{{protocol::SuggestionPage{1, text, "Ann", false, {0, 0}, std::nullopt}}, false}}));
+  AttackPointer attack;
+  ScreenUi ui;
+  bool said = false, right = false, drag = false;
+  run_game_frame(inbox, requests, s, ui, FrameOptions{}, FrameScript{attack, said, right, drag}, {}, PointerInput{},
+                 0.016f);
+  ASSERT_TRUE(s.town_book.book);
+  ASSERT_EQ(s.town_book.book->suggestion_lines.size(), 1u);
+  const std::vector<std::string>& lines = s.town_book.book->suggestion_lines[0];
+  EXPECT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(text_width(line.substr(0, line.find_last_not_of(' ') + 1), 13, false), 530.0f) << line;
+    joined += line;
+  }
+  EXPECT_EQ(joined, text);
 }
 
 }  // namespace

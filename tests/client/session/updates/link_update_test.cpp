@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "client/session/mirror/mirror_fixture.hpp"
+#include "client/session/town_book.hpp"
+#include "client/session/updates/link_answers.hpp"
 #include "game/content/registry.hpp"
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"
@@ -565,6 +567,33 @@ TEST(LinkUpdateAnswers, ALiveQuoteFillsTheFormWaitingForIt) {
     ASSERT_TRUE(s.quote);
     EXPECT_EQ(s.quote->item, knife());
   }
+}
+
+// A wrap that tells itself apart from the whole line: the text in halves.
+std::vector<std::string> halves(std::string_view text, float, float) {
+  return {std::string(text.substr(0, text.size() / 2)), std::string(text.substr(text.size() / 2))};
+}
+
+TEST(LinkUpdateAnswers, TownBookSuggestionsAreCutByTheWrapTheScreenInstalled) {
+  struct Case {
+    const char* name;
+    SuggestionWrap wrap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"the installed wrap", &halves, {"a fe", "rry!"}},
+      {"none installed: the suggestion stays one line", nullptr, {"a ferry!"}},
+  };
+  for (const Case& c : cases) {
+    install_suggestion_wrap(c.wrap);
+    SessionState s = played_session();
+    open_town_book(s);
+    apply_link_update(s, protocol::TownBook{protocol::BookPages{
+                             {protocol::SuggestionPage{1, "a ferry!", "Ann", false, {0, 0}, std::nullopt}}, false}});
+    ASSERT_TRUE(s.town_book.book);
+    EXPECT_EQ(s.town_book.book->suggestion_lines, std::vector<std::vector<std::string>>{c.lines}) << c.name;
+  }
+  install_suggestion_wrap(nullptr);
 }
 
 }  // namespace

@@ -61,11 +61,6 @@ bool nothing_held(const ScreenUi& ui) {
          ui.map_pan.state == MapPanState::None;
 }
 
-bool on_title_bar(const PanelFrame& f, float x, float y) {
-  return point_in_rect(f.area, x, y) && point_in_rect(f.rect, x, y) && point_in_rect(f.title_bar, x, y) &&
-         !point_in_rect(f.close, x, y);
-}
-
 bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
   return item != nullptr && item->equip != nullptr && static_cast<std::uint64_t>(item->equip->part) == part;
 }
@@ -167,7 +162,7 @@ CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> op
                                bool map_switch_hover, bool tile_usable) {
   CursorShape shape = CursorShape::Default;
   bool moving = ui.title_drag.kind.has_value() || ui.map_pan.state != MapPanState::None;
-  for (const OpenPanel& panel : open) moving = moving || on_title_bar(panel.frame, pointer.x, pointer.y);
+  for (const OpenPanel& panel : open) moving = moving || grabs_title_bar(panel.frame, pointer.x, pointer.y);
   if (moving) shape = CursorShape::Move;
   if (nothing_held(ui) && (map_switch_hover || tile_usable)) shape = CursorShape::Pointer;
   return shape;

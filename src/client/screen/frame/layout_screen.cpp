@@ -64,12 +64,7 @@ shapes::Point place_panel(const Space& s, PanelKind kind, float w, float h, shap
 }
 
 PanelFrame frame_at(const Space& s, shapes::Point p, float w, float h, float title_height) {
-  PanelFrame f;
-  f.area = s.screen;
-  f.rect = {p.x, p.y, w, h};
-  f.close = {p.x + w - 38, p.y + 10, 26, 26};
-  f.title_bar = {p.x, p.y, mx(f.close.x - 4 - p.x, 0), title_height};
-  return f;
+  return panel_frame_at(s.screen, {p.x, p.y, w, h}, title_height);
 }
 
 shapes::Point centred(const shapes::Rect& v, float half_w, float half_h) {

@@ -64,10 +64,6 @@ struct StartResize { PanelKind kind; PanelSize size; };
 using ClickOutcome = std::variant<click_outcome::Done, click_outcome::NotConsumed, click_outcome::StartTitleDrag,
                                   click_outcome::PressBankPile, click_outcome::StartResize>;
 
-bool on_title_bar(const PanelFrame& frame, shapes::Point p) {
-  return point_in_rect(frame.title_bar, p.x, p.y) && !point_in_rect(frame.close, p.x, p.y);
-}
-
 // ---- the context menu ----
 
 void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p, Messages& out) {
@@ -141,7 +137,7 @@ ClickOutcome from_panel_press(const PanelPress& press) { return click_outcome::D
 
 ClickOutcome click_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, const OpenPanel& panel,
                          shapes::Point p, std::uint64_t now, double time) {
-  if (on_title_bar(panel.frame, p)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
+  if (grabs_title_bar(panel.frame, p.x, p.y)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
   switch (panel.kind) {
     case PanelKind::SellWindow: {
       const SellHit hit = hit_sell_window(*layout.sell, p.x, p.y);
@@ -192,7 +188,7 @@ const OpenPanel* top_panel(const std::vector<OpenPanel>& open, shapes::Point p) 
     if (panel.kind == PanelKind::AmountPicker || panel.kind == PanelKind::MuteDialog ||
         panel.kind == PanelKind::UnmuteDialog)
       continue;
-    if (point_in_rect(panel.frame.area, p.x, p.y) && point_in_rect(panel.frame.rect, p.x, p.y)) return &panel;
+    if (over_panel(panel.frame, p.x, p.y)) return &panel;
   }
   return nullptr;
 }

@@ -148,9 +148,7 @@ namespace {
 // Whether the panel tooltips have the pointer; the first that does draws.
 bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, std::span<const OpenPanel> open,
                         shapes::Point p, std::uint64_t wall_clock) {
-  if (layout.amount_picker && over_panel(layout.amount_picker->frame, p.x, p.y)) return true;
-  if (layout.mute && over_panel(layout.mute->frame, p.x, p.y)) return true;
-  if (layout.unmute && over_panel(layout.unmute->frame, p.x, p.y)) return true;
+  if (modal_dialog_has_pointer(layout, p.x, p.y)) return true;
   if (layout.trade && hit_trade_window(*layout.trade, p.x, p.y).tag != TradeHit::Tag::Outside) {
     trade_tooltip(*layout.trade, state, p.x, p.y);
     return true;

@@ -55,13 +55,10 @@ void push_request(Messages& out, std::optional<protocol::ClientMessage> message)
 // ---- the context menu ----
 
 void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p, Messages& out) {
-  const shapes::Rect first = menu_row_box({menu.x, menu.y, menu.width, menu.height}, 0);
-  if (p.x < first.x || p.x > first.x + first.w) return;
-  const float offset = p.y - first.y;
-  if (!(offset >= 0.0f)) return;
-  const auto row = static_cast<std::size_t>(offset / first.h);
-  if (row >= menu.rows.size()) return;
-  push_request(out, act_on_option(state, menu.rows[row].option));
+  // The row the menu shows highlighted is the row a press picks.
+  const std::optional<std::size_t> row =
+      hovered_menu_row({menu.x, menu.y, menu.width, menu.height}, menu.rows.size(), p.x, p.y);
+  if (row) push_request(out, act_on_option(state, menu.rows[*row].option));
 }
 
 // ---- the panels ----

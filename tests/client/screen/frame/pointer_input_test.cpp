@@ -198,6 +198,14 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
          for (const LogLine& line : f.state.log.lines) s.log.push_back(line.text);
          EXPECT_EQ(s.log.size(), 1u);
        }},
+      {"a press on the border of two menu rows carries out the upper, the row shown lit",
+       [](Fixture& f) { f.ui.context_menu = examine_menu(); },
+       {{Button::Press, fixed(450, 300 + 24 + 22)}},
+       [](const Fixture& f, Seen& s) {
+         s.log.clear();
+         for (const LogLine& line : f.state.log.lines) s.log.push_back(line.text);
+         EXPECT_EQ(s.log.size(), 1u);
+       }},
       {"the bank dragged by its title stops with its whole box on screen",
        open_bank,
        {{Button::Press, bank_title(40)}, {Button::Hold, fixed(W + 300, H + 300)}, {Button::Move, fixed(W + 400, H + 400)}},

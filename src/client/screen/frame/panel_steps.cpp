@@ -8,6 +8,9 @@
 #include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/screen/frame/stacking.hpp"
+#include "client/screen/grave/grave.hpp"
+#include "client/screen/make/cards.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/map/map_layout.hpp"
@@ -23,6 +26,7 @@
 #include "client/screen/trade/windows.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/screen/frame/open_menu.hpp"
+#include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
 
 namespace dm::client {
@@ -238,5 +242,62 @@ void landlord_sheet(const PanelDrawing& d) {
 }
 
 }  // namespace draw_step
+
+namespace tooltip_step {
+
+bool modal_dialog(const PanelTooltip& t) { return over_panel(t.frame, t.p.x, t.p.y); }
+
+bool trade_window(const PanelTooltip& t) {
+  if (hit_trade_window(*t.layout.trade, t.p.x, t.p.y).tag == TradeHit::Tag::Outside) return false;
+  trade_tooltip(*t.layout.trade, t.state, t.p.x, t.p.y);
+  return true;
+}
+
+bool duel_window(const PanelTooltip& t) {
+  if (hit_duel_window(*t.layout.duel, t.p.x, t.p.y).tag == DuelHit::Tag::Outside) return false;
+  duel_tooltip(*t.layout.duel, t.state, t.p.x, t.p.y);
+  return true;
+}
+
+bool make_dialog(const PanelTooltip& t) {
+  if (!over_panel(t.frame, t.p.x, t.p.y)) return false;
+  const SessionState& state = t.state;
+  if (const std::optional<InventoryView> view = current_view_copy(state))
+    make_tooltip(*t.layout.make, state.make_dialog ? &*state.make_dialog : nullptr, state.make_quantity_choice,
+                 skill_experience(state.world->header), *view, t.p.x, t.p.y);
+  return true;
+}
+
+bool sell_window(const PanelTooltip& t) {
+  if (hit_sell_window(*t.layout.sell, t.p.x, t.p.y).tag == SellHit::Tag::Outside) return false;
+  sell_tooltip(*t.layout.sell, t.state, t.p.x, t.p.y);
+  return true;
+}
+
+bool bank(const PanelTooltip& t) {
+  if (hit_bank(*t.layout.bank, t.p.x, t.p.y).tag == BankHit::Tag::Outside) return false;
+  bank_tooltip(*t.layout.bank, t.state, nullptr, t.p.x, t.p.y);
+  return true;
+}
+
+bool grave(const PanelTooltip& t) {
+  if (hit_grave(*t.layout.grave, t.p.x, t.p.y).tag == GraveHit::Tag::Outside) return false;
+  grave_tooltip(*t.layout.grave, t.state, t.p.x, t.p.y);
+  return true;
+}
+
+bool market(const PanelTooltip& t) {
+  if (!over_panel(t.frame, t.p.x, t.p.y)) return false;
+  market_tooltip(t.layout.market->frame, t.layout.market->page, t.state, t.wall_clock, t.p.x, t.p.y);
+  return true;
+}
+
+bool map(const PanelTooltip& t) {
+  // A panel in front of the map hides its legend.
+  const MapLayout& map = *t.layout.map;
+  return map_legend_tooltip(map.frame, map_panel_boxes(map), t.state.map_layers, t.seen.x, t.seen.y) != MapHit::Outside;
+}
+
+}  // namespace tooltip_step
 
 }  // namespace dm::client

@@ -66,6 +66,16 @@ struct WheelFrame {
   bool covered = false;
 };
 
+// What the pointer pass asks an open panel's tooltip about.
+struct PanelTooltip {
+  const SessionState& state;
+  const ScreenLayout& layout;
+  const PanelFrame& frame;
+  shapes::Point p;
+  shapes::Point seen;  // the pointer as this panel sees it: far off where a panel in front has it
+  std::uint64_t wall_clock;
+};
+
 // The wheel over an open panel; `in_front` when that panel is the front one
 // under the pointer and no menu covers it.
 struct PanelWheel {
@@ -142,6 +152,20 @@ void town_book(const PanelDrawing& d);
 void map(const PanelDrawing& d);
 void landlord_sheet(const PanelDrawing& d);
 }  // namespace draw_step
+
+// The tooltip steps: each draws its panel's tooltip when the panel reports
+// the pointer on it, and says whether it did.
+namespace tooltip_step {
+bool modal_dialog(const PanelTooltip& t);  // nothing drawn, and nothing behind it either
+bool trade_window(const PanelTooltip& t);
+bool duel_window(const PanelTooltip& t);
+bool make_dialog(const PanelTooltip& t);
+bool sell_window(const PanelTooltip& t);
+bool bank(const PanelTooltip& t);
+bool grave(const PanelTooltip& t);
+bool market(const PanelTooltip& t);
+bool map(const PanelTooltip& t);
+}  // namespace tooltip_step
 
 // The wheel steps of the panels with something to scroll or zoom; each
 // keeps its own offsets within their limits every frame, wheel or not.

@@ -2,8 +2,9 @@
 // The panels the game screen knows, one row a kind, indexed by the kind:
 // whether the panel is open and where, and the step each pass takes for it.
 // The passes walk the open panels through these rows, the pointer's front
-// first (STACKING_ORDER) and the drawing in DRAW_ORDER; a new panel is its
-// own folder, one row here and its place in the two orders.
+// first (STACKING_ORDER), the drawing in DRAW_ORDER and the tooltips in
+// TOOLTIP_ORDER; a new panel is its own folder, one row here and its place
+// in those orders.
 #include <array>
 #include <optional>
 #include <span>
@@ -31,7 +32,8 @@ struct PanelRow {
   bool modal = false;
   ClickOutcome (*press)(const PanelPressAt& at) = nullptr;
   void (*draw)(const PanelDrawing& d) = nullptr;
-  void (*wheel)(const PanelWheel& w) = nullptr;  // none for a panel the wheel leaves alone
+  bool (*tooltip)(const PanelTooltip& t) = nullptr;  // none for a panel with no tooltip of its own
+  void (*wheel)(const PanelWheel& w) = nullptr;       // none for a panel the wheel leaves alone
   // The panel's text fields let the keyboard go when a press misses them;
   // none for a panel without such fields. Runs whether the panel is open or not.
   void (*let_go)(SessionState& state, const ScreenLayout& layout, shapes::Point p) = nullptr;
@@ -45,6 +47,14 @@ inline constexpr std::array<PanelKind, PANEL_KIND_COUNT> DRAW_ORDER{
     PanelKind::SellWindow, PanelKind::TradeWindow,   PanelKind::DuelWindow,    PanelKind::Bank,
     PanelKind::Grave,      PanelKind::QuestComplete, PanelKind::TownBook,      PanelKind::Market,
     PanelKind::MuteDialog, PanelKind::AmountPicker,  PanelKind::UnmuteDialog,
+};
+
+// The panels the pointer pass asks in turn for a tooltip; the first that
+// reports the pointer on it decides.
+inline constexpr std::array<PanelKind, 11> TOOLTIP_ORDER{
+    PanelKind::AmountPicker, PanelKind::MuteDialog, PanelKind::UnmuteDialog, PanelKind::TradeWindow,
+    PanelKind::DuelWindow,   PanelKind::MakeDialog, PanelKind::SellWindow,   PanelKind::Bank,
+    PanelKind::Grave,        PanelKind::Market,     PanelKind::Map,
 };
 
 // The kind's row.

@@ -9,10 +9,6 @@
 
 namespace dm::client {
 
-bool over_panel(const PanelFrame& frame, float x, float y) {
-  return point_in_rect(frame.area, x, y) && point_in_rect(frame.rect, x, y);
-}
-
 float draw_panel_frame(const PanelFrame& frame, const shapes::Colour& rim, bool with_rule, float rule_y,
                        float pointer_x, float pointer_y) {
   const shapes::Rect& r = frame.rect;

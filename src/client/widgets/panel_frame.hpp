@@ -15,8 +15,21 @@ struct PanelFrame {
   friend bool operator==(const PanelFrame&, const PanelFrame&) = default;
 };
 
-// Whether the point is over the panel: inside both its area and its box.
+// The frame of a panel whose box is `box`: the close button 26 square, 10 in
+// from the box's top and 12 from its right; the title bar across the top,
+// `title_height` tall, ending 4 short of the close button.
+PanelFrame panel_frame_at(const shapes::Rect& area, const shapes::Rect& box, float title_height);
+
+// The openings every panel's hit test asks about first, in this order:
+// over the panel at all (inside both its area and its box), then its close
+// button, then its title bar.
 bool over_panel(const PanelFrame& frame, float x, float y);
+bool on_close_button(const PanelFrame& frame, float x, float y);
+bool on_title_bar(const PanelFrame& frame, float x, float y);
+
+// Over the panel, on its title bar and clear of its close button: where a
+// press starts dragging the panel.
+bool grabs_title_bar(const PanelFrame& frame, float x, float y);
 
 enum class PanelKind : std::uint8_t {
   MakeDialog = 0,

@@ -31,8 +31,8 @@ PickerHit hit_amount_picker(const PanelFrame& frame, const shapes::Rect& number_
                             float x, float y) {
   using Kind = PickerHit::Kind;
   if (!over_panel(frame, x, y)) return {Kind::Outside};
-  if (point_in_rect(frame.close, x, y)) return {Kind::Close};
-  if (point_in_rect(frame.title_bar, x, y)) return {Kind::TitleBar};
+  if (on_close_button(frame, x, y)) return {Kind::Close};
+  if (on_title_bar(frame, x, y)) return {Kind::TitleBar};
   if (point_in_rect(confirm, x, y)) return {Kind::Confirm};
   if (point_in_rect(number_field, x, y)) return {Kind::NumberField};
   constexpr std::array<std::int8_t, 4> STEPS{-10, -1, 1, 10};

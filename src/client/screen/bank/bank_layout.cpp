@@ -102,8 +102,8 @@ BankHit hit_bank_grid(const BankLayout& layout, shapes::Point p) {
 BankHit hit_bank(const BankLayout& layout, float x, float y) {
   const PanelFrame& f = layout.frame;
   if (!over_panel(f, x, y)) return {};
-  if (point_in_rect(f.close, x, y)) return {Tag::Close};
-  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (on_close_button(f, x, y)) return {Tag::Close};
+  if (on_title_bar(f, x, y)) return {Tag::TitleBar};
   for (std::uint64_t t = 0; t < layout.tabs.size(); ++t)
     if (point_in_rect(layout.tabs[t], x, y)) return {Tag::Tab, t};
   if (point_in_rect(layout.new_tab, x, y)) return {Tag::NewTab};

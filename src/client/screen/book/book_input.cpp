@@ -214,11 +214,11 @@ void place_book_caret(SessionState& state, const shapes::Rect& editor, float x, 
 void handle_book_input(SessionState& state, const TownBookLayout& block, float x, float y) {
   if (!state.town_book.book) return;
   if (!over_panel(block.frame, x, y)) return;
-  if (point_in_rect(block.frame.close, x, y)) {
+  if (on_close_button(block.frame, x, y)) {
     flush_book_draft(state.town_book);
     return;
   }
-  if (point_in_rect(block.frame.title_bar, x, y)) return;
+  if (on_title_bar(block.frame, x, y)) return;
   if (point_in_rect(block.suggestions_tab, x, y)) return show_book_page(state, 0);
   if (point_in_rect(block.write_tab, x, y)) return show_book_page(state, 1);
   if (state.town_book.write_page != 0) press_write_page(state, block, x, y);

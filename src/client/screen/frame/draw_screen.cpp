@@ -23,6 +23,7 @@
 #include "client/screen/moderation/draw_mute.hpp"
 #include "client/screen/amount/picker.hpp"
 #include "client/screen/landlord/commission_sheet.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/screen_colours.hpp"
 #include "client/screen/map/draw_map.hpp"
@@ -59,11 +60,6 @@ bool nothing_held(const ScreenUi& ui) {
   return !ui.context_menu && ui.pack_press.state != PressState::Dragging && ui.bank_press.state != PressState::Dragging &&
          ui.worn_press.state != PressState::Dragging && !ui.title_drag.kind && !ui.resize.kind &&
          ui.map_pan.state == MapPanState::None;
-}
-
-bool on_title_bar(const PanelFrame& f, float x, float y) {
-  return point_in_rect(f.area, x, y) && point_in_rect(f.rect, x, y) && point_in_rect(f.title_bar, x, y) &&
-         !point_in_rect(f.close, x, y);
 }
 
 bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
@@ -167,7 +163,7 @@ CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> op
                                bool map_switch_hover, bool tile_usable) {
   CursorShape shape = CursorShape::Default;
   bool moving = ui.title_drag.kind.has_value() || ui.map_pan.state != MapPanState::None;
-  for (const OpenPanel& panel : open) moving = moving || on_title_bar(panel.frame, pointer.x, pointer.y);
+  for (const OpenPanel& panel : open) moving = moving || grabs_title_bar(panel.frame, pointer.x, pointer.y);
   if (moving) shape = CursorShape::Move;
   if (nothing_held(ui) && (map_switch_hover || tile_usable)) shape = CursorShape::Pointer;
   return shape;
@@ -220,46 +216,13 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
   (void)draw_side_bar(bar, pointer.x, pointer.y);
 
-  const auto seen_by = [&](PanelKind kind) {
-    const shapes::Point p = pointer_for_panel(open, kind, pointer.x, pointer.y);
-    return p;
-  };
-  if (layout.map) draw_map_panel(state, *layout.map, seen_by(PanelKind::Map));
-  if (layout.conversations) draw_conversations_panel(state, *layout.conversations, seen_by(PanelKind::Conversations));
-  if (layout.landlord_sheet) draw_landlord_sheet(state, *layout.landlord_sheet, seen_by(PanelKind::LandlordSheet));
-  if (layout.make) draw_make_dialog(*layout.make, state, pointer);
-  if (layout.sell) draw_sell_window(*layout.sell, state, pointer);
-  if (layout.trade) draw_trade_window(*layout.trade, state, pointer);
-  if (layout.duel) draw_duel_window(*layout.duel, state, pointer);
-  if (layout.bank) {
-    // An open modal dialog over the bank keeps its piles from lighting up.
-    const shapes::Point seen = modal_dialog_has_pointer(layout, pointer.x, pointer.y) ? FAR_POINTER : pointer;
-    draw_bank(*layout.bank, state, bank_drag_info(ui, drop, side.any_drag), seen.x, seen.y);
-  }
-  if (layout.grave) draw_grave_window(state, *layout.grave, seen_by(PanelKind::Grave));
-  if (layout.quest_complete) draw_quest_complete_window(state, *layout.quest_complete, seen_by(PanelKind::QuestComplete));
-  {
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::TownBook, pointer.x, pointer.y);
-    draw_town_book(state, layout.town_book, seen.x, seen.y);
-  }
-  if (layout.market) {
-    const shapes::Point seen = market_pointer(layout, pointer);
-    draw_market(layout.market->frame, layout.market->page, state, inputs.wall_clock, seen.x, seen.y);
-  }
-  {
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::MuteDialog, pointer.x, pointer.y);
-    draw_mute_dialog(state, layout.mute, seen.x, seen.y);
-  }
-  if (layout.amount_picker) {
-    const AmountPickerLayout& picker = *layout.amount_picker;
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::AmountPicker, pointer.x, pointer.y);
-    const PickerPlaces places{picker.frame, picker.picture, picker.number_field, picker.confirm,
-                              picker.price ? std::optional(picker.price->cost_box) : std::nullopt};
-    draw_amount_picker(places, state, seen.x, seen.y);
-  }
-  {
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::UnmuteDialog, pointer.x, pointer.y);
-    draw_unmute_dialog(state, layout.unmute, seen.x, seen.y);
+  PanelDrawing drawing{state, layout, open, pointer, pointer, inputs.wall_clock,
+                       bank_drag_info(ui, drop, side.any_drag)};
+  for (const PanelKind kind : DRAW_ORDER) {
+    const PanelRow& row = panel_row(kind);
+    if (row.frame(layout) == nullptr) continue;
+    drawing.seen = pointer_for_panel(open, kind, pointer.x, pointer.y);
+    row.draw(drawing);
   }
   draw_pointer_pass(state, inputs, layout);
 }

@@ -53,10 +53,6 @@ bool within(shapes::Point p, float cx, float cy, float radius) {
   return dx * dx + dy * dy <= radius * radius;
 }
 
-bool inside(const shapes::Rect& r, shapes::Point p) {
-  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
-}
-
 // The logical screen and the explicit scale, when one is set.
 struct LogicalScreen {
   float width = 0.0f;
@@ -140,7 +136,7 @@ bool over_heads_up_display(const SessionState& state, const ScreenRegions& regio
   if (hit_xp_marks({}, paces_done, v.x, v.y, v.w, p.x, p.y) != 14) return true;
   if (paces_done && within(p, v.x + v.w - 29.0f, v.y + 29.0f, 17.0f)) return true;
   for (const OpenPanel& panel : open_panel_frames(layout))
-    if (inside(panel.frame.area, p) && inside(panel.frame.rect, p)) return true;
+    if (over_panel(panel.frame, p.x, p.y)) return true;
   return false;
 }
 

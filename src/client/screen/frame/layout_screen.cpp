@@ -10,6 +10,7 @@
 
 #include "client/art/text.hpp"
 #include "client/screen/frame/known_bounds.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/market/market_layout.hpp"
 #include "client/session/market/price.hpp"
 #include "client/session/motion/inventory_view.hpp"
@@ -39,12 +40,7 @@ float line_height(std::uint16_t size) {
 
 std::size_t kind_index(PanelKind kind) { return static_cast<std::size_t>(kind); }
 
-// The frame's inputs every block is placed in.
-struct Space {
-  const PanelPlaces& places;
-  shapes::Rect world;
-  shapes::Rect screen;
-};
+using Space = PanelSpace;
 
 shapes::Point keep_on_screen(const Space& s, shapes::Point p, float w, float h) {
   return {mx(s.screen.x, mn(p.x, s.screen.x + s.screen.w - w)), mx(s.screen.y, mn(p.y, s.screen.y + s.screen.h - h))};
@@ -64,12 +60,7 @@ shapes::Point place_panel(const Space& s, PanelKind kind, float w, float h, shap
 }
 
 PanelFrame frame_at(const Space& s, shapes::Point p, float w, float h, float title_height) {
-  PanelFrame f;
-  f.area = s.screen;
-  f.rect = {p.x, p.y, w, h};
-  f.close = {p.x + w - 38, p.y + 10, 26, 26};
-  f.title_bar = {p.x, p.y, mx(f.close.x - 4 - p.x, 0), title_height};
-  return f;
+  return panel_frame_at(s.screen, {p.x, p.y, w, h}, title_height);
 }
 
 shapes::Point centred(const shapes::Rect& v, float half_w, float half_h) {
@@ -472,27 +463,77 @@ LandlordSheetLayout sheet_block(const Space& s, std::uint8_t marks) {
 
 }  // namespace
 
+namespace layout_step {
+
+void make_dialog(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.make_dialog) layout.make = make_block(s, *state.make_dialog);
+}
+
+void sell_window(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.npc_trade_panel) layout.sell = sell_block(s, *state.npc_trade_panel);
+}
+
+void amount_picker(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (amount_prompt_live(state)) layout.amount_picker = amount_block(s, state);
+}
+
+void mute_dialog(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.moderation.mute_dialog_open) layout.mute = mute_block(s);
+}
+
+void unmute_dialog(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.moderation.unmute_field) layout.unmute = unmute_block(s);
+}
+
+void trade_window(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  layout.trade = trade_block(s, state);
+}
+
+void duel_window(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.duel_window && !state.duel_window->timer) layout.duel = duel_block(s);
+}
+
+void bank(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (std::optional<BankContents> contents = bank_tab_contents(state)) layout.bank = bank_block(s, state, *contents);
+}
+
+void market(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.market_panel.session) layout.market = market_block(s, state, *state.market_panel.session);
+}
+
+void grave(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (std::optional<std::vector<game::ItemStack>> piles = grave_items(state)) layout.grave = grave_block(s, piles->size());
+}
+
+void quest_complete(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  layout.quest_complete = quest_complete_block(s, state);
+}
+
+void conversations(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.conversations.panel_open != 0 && !state.conversations.open.empty())
+    layout.conversations = conversations_block(s, state.conversations);
+}
+
+void town_book(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.town_book.book) layout.town_book = town_book_block(s);
+}
+
+void map(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.map_open != 0) layout.map = map_block(s, state);
+}
+
+void landlord_sheet(const Space& s, const SessionState& state, ScreenLayout& layout) {
+  if (state.sheet_open != 0 && state.sheet_sketches)
+    layout.landlord_sheet = sheet_block(s, state.commission ? state.commission->first : 0);
+}
+
+}  // namespace layout_step
+
 ScreenLayout layout_screen(const SessionState& state, const ScreenRegions& regions, const PanelPlaces& places,
                            const shapes::Rect& screen) {
   const Space s{places, regions.world_view, screen};
   ScreenLayout layout;
-  if (state.make_dialog) layout.make = make_block(s, *state.make_dialog);
-  if (state.npc_trade_panel) layout.sell = sell_block(s, *state.npc_trade_panel);
-  if (amount_prompt_live(state)) layout.amount_picker = amount_block(s, state);
-  if (state.moderation.mute_dialog_open) layout.mute = mute_block(s);
-  if (state.moderation.unmute_field) layout.unmute = unmute_block(s);
-  layout.trade = trade_block(s, state);
-  if (state.duel_window && !state.duel_window->timer) layout.duel = duel_block(s);
-  if (std::optional<BankContents> contents = bank_tab_contents(state)) layout.bank = bank_block(s, state, *contents);
-  if (state.market_panel.session) layout.market = market_block(s, state, *state.market_panel.session);
-  if (std::optional<std::vector<game::ItemStack>> piles = grave_items(state)) layout.grave = grave_block(s, piles->size());
-  layout.quest_complete = quest_complete_block(s, state);
-  if (state.conversations.panel_open != 0 && !state.conversations.open.empty())
-    layout.conversations = conversations_block(s, state.conversations);
-  if (state.town_book.book) layout.town_book = town_book_block(s);
-  if (state.map_open != 0) layout.map = map_block(s, state);
-  if (state.sheet_open != 0 && state.sheet_sketches)
-    layout.landlord_sheet = sheet_block(s, state.commission ? state.commission->first : 0);
+  for (const PanelRow& row : panel_rows()) row.lay_out(s, state, layout);
   return layout;
 }
 

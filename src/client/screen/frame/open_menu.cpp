@@ -5,6 +5,7 @@
 
 #include "client/art/text.hpp"
 #include "client/screen/moderation/mute_boxes.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/menu/option_label.hpp"
 #include "client/screen/menu/draw_menu.hpp"
@@ -113,15 +114,9 @@ float clamp_low_first(float v, float lo, float hi) { return std::max(lo, std::mi
 }  // namespace
 
 bool modal_dialog_has_pointer(const ScreenLayout& layout, float x, float y) {
-  if (const auto& p = layout.amount_picker;
-      p && hit_amount_picker(p->frame, p->number_field, p->confirm, x, y).kind != PickerHit::Kind::Outside)
-    return true;
-  if (const auto& m = layout.mute) {
-    if (hit_mute_dialog(m->frame, mute_dialog_boxes(*m), x, y).kind != MuteDialogHit::Kind::Outside) return true;
-  }
-  if (const auto& u = layout.unmute;
-      u && hit_unmute_dialog(u->frame, u->reason_field, u->unmute, u->cancel, x, y) != UnmuteDialogHit::Outside)
-    return true;
+  for (const PanelRow& row : panel_rows())
+    if (const PanelFrame* frame = row.frame(layout); row.modal && frame != nullptr && over_panel(*frame, x, y))
+      return true;
   return false;
 }
 

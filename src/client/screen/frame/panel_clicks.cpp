@@ -125,7 +125,7 @@ PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const ScreenLayout
 ConversationsHit hit_conversations(const ConversationsLayout& layout, float x, float y) {
   using Tag = ConversationsHitTag;
   if (!over_panel(layout.frame, x, y)) return {Tag::Outside, 0};
-  if (point_in_rect(layout.frame.close, x, y)) return {Tag::Close, 0};
+  if (on_close_button(layout.frame, x, y)) return {Tag::Close, 0};
   if (point_in_rect(layout.collapse, x, y)) return {Tag::Collapse, 0};
   if (layout.collapsed) return {Tag::Inside, 0};
   if (point_in_rect(layout.resize_grip, x, y)) return {Tag::Grip, 0};
@@ -279,8 +279,8 @@ PanelPress click_grave(SessionState& state, const ScreenLayout& layout, float x,
 
 QuestCompleteHit hit_quest_complete(const QuestCompleteLayout& layout, float x, float y) {
   if (!over_panel(layout.frame, x, y)) return QuestCompleteHit::Outside;
-  if (point_in_rect(layout.frame.close, x, y) || point_in_rect(layout.close_button, x, y)) return QuestCompleteHit::Close;
-  if (point_in_rect(layout.frame.title_bar, x, y)) return QuestCompleteHit::TitleBar;
+  if (on_close_button(layout.frame, x, y) || point_in_rect(layout.close_button, x, y)) return QuestCompleteHit::Close;
+  if (on_title_bar(layout.frame, x, y)) return QuestCompleteHit::TitleBar;
   return QuestCompleteHit::Inside;
 }
 
@@ -298,7 +298,7 @@ PanelPress click_quest_complete(SessionState& state, const ScreenLayout& layout,
 }
 
 bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float y) {
-  return over_panel(layout.frame, x, y) && point_in_rect(layout.frame.close, x, y);
+  return over_panel(layout.frame, x, y) && on_close_button(layout.frame, x, y);
 }
 
 PanelPress click_landlord_sheet(SessionState& state, const ScreenLayout& layout, float x, float y) {

@@ -14,6 +14,7 @@
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/moderation/mute_boxes.hpp"
 #include "client/screen/frame/panel_clicks.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/behind_panels.hpp"
 #include "client/screen/frame/side_fields.hpp"
 #include "client/screen/map/map_search_field.hpp"
@@ -44,8 +45,6 @@ namespace {
 using Messages = std::vector<protocol::ClientMessage>;
 
 constexpr float DRAG_SLACK = 4.0f;
-constexpr PanelSize MAP_SMALLEST{360.0f, 260.0f};
-constexpr PanelSize CONVERSATIONS_SMALLEST{300.0f, 220.0f};
 constexpr float MAP_PAN_MARGIN = 24.0f;  // tiles beyond the level's known bounds
 constexpr std::uint64_t AMOUNT_FIELD_LIMIT = 16;
 
@@ -53,169 +52,40 @@ void push_request(Messages& out, std::optional<protocol::ClientMessage> message)
   if (message) out.push_back(std::move(*message));
 }
 
-// What a left press on a panel amounts to.
-namespace click_outcome {
-struct Done { std::optional<protocol::ClientMessage> request; };
-struct NotConsumed {};
-struct StartTitleDrag { PanelKind kind; PanelFrame frame; };
-struct PressBankPile { const game::ItemDef* item; };
-struct StartResize { PanelKind kind; PanelSize size; };
-}  // namespace click_outcome
-using ClickOutcome = std::variant<click_outcome::Done, click_outcome::NotConsumed, click_outcome::StartTitleDrag,
-                                  click_outcome::PressBankPile, click_outcome::StartResize>;
-
-bool on_title_bar(const PanelFrame& frame, shapes::Point p) {
-  return point_in_rect(frame.title_bar, p.x, p.y) && !point_in_rect(frame.close, p.x, p.y);
-}
-
 // ---- the context menu ----
 
 void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p, Messages& out) {
-  const shapes::Rect first = menu_row_box({menu.x, menu.y, menu.width, menu.height}, 0);
-  if (p.x < first.x || p.x > first.x + first.w) return;
-  const float offset = p.y - first.y;
-  if (!(offset >= 0.0f)) return;
-  const auto row = static_cast<std::size_t>(offset / first.h);
-  if (row >= menu.rows.size()) return;
-  push_request(out, act_on_option(state, menu.rows[row].option));
-}
-
-// ---- the modal dialogs ----
-
-ClickOutcome click_mute_dialog(SessionState& state, const MuteDialogLayout& dialog, shapes::Point p) {
-  const MuteDialogBoxes boxes = mute_dialog_boxes(dialog);
-  using K = MuteDialogHit::Kind;
-  switch (hit_mute_dialog(dialog.frame, boxes, p.x, p.y).kind) {
-    case K::TitleBar: return click_outcome::StartTitleDrag{PanelKind::MuteDialog, dialog.frame};
-    default: press_mute_dialog(state.moderation, dialog, p.x, p.y); break;
-  }
-  return click_outcome::Done{};
-}
-
-ClickOutcome click_unmute_dialog(SessionState& state, const UnmuteDialogLayout& dialog, shapes::Point p) {
-  using H = UnmuteDialogHit;
-  switch (hit_unmute_dialog(dialog.frame, dialog.reason_field, dialog.unmute, dialog.cancel, p.x, p.y)) {
-    case H::TitleBar: return click_outcome::StartTitleDrag{PanelKind::UnmuteDialog, dialog.frame};
-    default: press_unmute_dialog(state.moderation, dialog, p.x, p.y); break;
-  }
-  return click_outcome::Done{};
-}
-
-ClickOutcome click_amount_picker(SessionState& state, const AmountPickerLayout& picker, shapes::Point p) {
-  const PickerHit hit = hit_amount_picker(picker.frame, picker.number_field, picker.confirm, p.x, p.y);
-  if (hit.kind == PickerHit::Kind::TitleBar) return click_outcome::StartTitleDrag{PanelKind::AmountPicker, picker.frame};
-  if (hit.kind == PickerHit::Kind::NumberField) place_amount_caret(state, picker.number_field, p.x);
-  else handle_amount_picker_input(state, hit);
-  return click_outcome::Done{};
+  // The row the menu shows highlighted is the row a press picks.
+  const std::optional<std::size_t> row =
+      hovered_menu_row({menu.x, menu.y, menu.width, menu.height}, menu.rows.size(), p.x, p.y);
+  if (row) push_request(out, act_on_option(state, menu.rows[*row].option));
 }
 
 // ---- the panels ----
 
-ClickOutcome click_bank(SessionState& state, const BankLayout& bank, shapes::Point p) {
-  using T = BankHit::Tag;
-  const BankHit hit = hit_bank(bank, p.x, p.y);
-  switch (hit.tag) {
-    case T::Outside: return click_outcome::NotConsumed{};
-    case T::TitleBar: return click_outcome::StartTitleDrag{PanelKind::Bank, bank.frame};
-    case T::Search: {
-      if (!state.bank_panel) return click_outcome::Done{};
-      TextEntry& search = state.bank_panel->search;
-      const shapes::Rect box{bank.search.x + 30, bank.search.y, bank.search.w - 40, bank.search.h};
-      search.caret = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, p.x);
-      state.bank_panel->search_focus = 1;
-      return click_outcome::Done{};
-    }
-    case T::Pile: {
-      const std::optional<BankContents> contents = bank_tab_contents(state);
-      if (!contents || hit.index >= contents->blocks.size() || hit.position >= contents->blocks[hit.index].size())
-        return click_outcome::Done{};
-      return click_outcome::PressBankPile{contents->blocks[hit.index][hit.position].item};
-    }
-    case T::NewTab: return click_outcome::Done{};
-    default: click_bank_panel(state, hit); return click_outcome::Done{};
-  }
-}
-
-// A press on a panel's frame stays with that panel, taken or not.
-ClickOutcome from_panel_press(const PanelPress& press) { return click_outcome::Done{press.act}; }
-
-ClickOutcome click_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, const OpenPanel& panel,
-                         shapes::Point p, std::uint64_t now, double time) {
-  if (on_title_bar(panel.frame, p)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
-  switch (panel.kind) {
-    case PanelKind::SellWindow: {
-      const SellHit hit = hit_sell_window(*layout.sell, p.x, p.y);
-      if (hit.tag == SellHit::Tag::Outside) return click_outcome::NotConsumed{};
-      click_sell_window(state, hit, hit.index);
-      return click_outcome::Done{};
-    }
-    case PanelKind::TradeWindow: {
-      const TradeHit hit = hit_trade_window(*layout.trade, p.x, p.y);
-      if (hit.tag == TradeHit::Tag::Outside) return click_outcome::NotConsumed{};
-      click_trade_window(state, hit, hit.index);
-      return click_outcome::Done{};
-    }
-    case PanelKind::DuelWindow: {
-      const DuelHit hit = hit_duel_window(*layout.duel, p.x, p.y);
-      if (hit.tag == DuelHit::Tag::Outside) return click_outcome::NotConsumed{};
-      click_duel_window(state, hit);
-      return click_outcome::Done{};
-    }
-    case PanelKind::Bank: return click_bank(state, *layout.bank, p);
-    case PanelKind::Conversations: return from_panel_press(click_conversations(state, ui, layout, p.x, p.y));
-    case PanelKind::Map: return from_panel_press(click_map_panel(state, ui, layout, p.x, p.y, time));
-    case PanelKind::MakeDialog: return from_panel_press(click_make_dialog(state, layout, p.x, p.y));
-    case PanelKind::Grave: return from_panel_press(click_grave(state, layout, p.x, p.y));
-    case PanelKind::QuestComplete: return from_panel_press(click_quest_complete(state, layout, p.x, p.y));
-    case PanelKind::LandlordSheet: return from_panel_press(click_landlord_sheet(state, layout, p.x, p.y));
-    case PanelKind::Market: {
-      if (!layout.market) return click_outcome::Done{};
-      const MarketHit hit = hit_market(layout.market->frame, layout.market->page, p.x, p.y);
-      const bool text_field = hit.tag == MarketHitTag::Search || hit.tag == MarketHitTag::QuantityField ||
-                              hit.tag == MarketHitTag::PriceField;
-      if (text_field) place_market_caret(state, layout, hit, p.x);
-      else handle_market_form_input(state, hit, now);
-      return click_outcome::Done{};
-    }
-    case PanelKind::TownBook:
-      if (layout.town_book) handle_book_input(state, *layout.town_book, p.x, p.y);
-      return click_outcome::Done{};
-    default:
-      // The other panels' own handlers take every press on them.
-      return click_outcome::Done{};
-  }
-}
-
-// The first open panel under the pointer, the modal dialogs aside.
-const OpenPanel* top_panel(const std::vector<OpenPanel>& open, shapes::Point p) {
+// An open modal dialog takes the press wherever it lands, the first in the
+// stacking order; else the front panel under the pointer does.
+ClickOutcome press_panels(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, shapes::Point p,
+                          std::uint64_t now, double time) {
+  const std::vector<OpenPanel> open = open_panel_frames(layout);
   for (const OpenPanel& panel : open) {
-    if (panel.kind == PanelKind::AmountPicker || panel.kind == PanelKind::MuteDialog ||
-        panel.kind == PanelKind::UnmuteDialog)
-      continue;
-    if (point_in_rect(panel.frame.area, p.x, p.y) && point_in_rect(panel.frame.rect, p.x, p.y)) return &panel;
+    const PanelRow& row = panel_row(panel.kind);
+    if (row.modal) return row.press({state, ui, layout, panel, p, now, time});
   }
-  return nullptr;
+  for (const OpenPanel& panel : open) {
+    if (!over_panel(panel.frame, p.x, p.y)) continue;
+    if (grabs_title_bar(panel.frame, p.x, p.y)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
+    return panel_row(panel.kind).press({state, ui, layout, panel, p, now, time});
+  }
+  return click_outcome::NotConsumed{};
 }
 
 // ---- the left press ----
 
 // Fields the press does not land on let the keyboard go.
 void unfocus_missed_fields(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
-  if (state.bank_panel) {
-    const bool on_search = layout.bank && hit_bank(*layout.bank, p.x, p.y).tag == BankHit::Tag::Search;
-    if (!on_search) state.bank_panel->search_focus = 0;
-  }
-  if (state.market_panel.session && layout.market) {
-    MarketSession& market = *state.market_panel.session;
-    const auto hit = static_cast<std::uint8_t>(hit_market(layout.market->frame, layout.market->page, p.x, p.y).tag);
-    if (market.form && (hit < 9 || hit > 16)) market.form->focus = 2;
-    if (hit != 3) market.search_focus = 0;
-  }
-  if (layout.conversations && !point_in_rect(layout.conversations->frame.rect, p.x, p.y))
-    state.conversations.message_focus = 0;
-  const bool on_map_search =
-      layout.map && hit_map(layout.map->frame, map_panel_boxes(*layout.map), p.x, p.y) == MapHit::Search;
-  if (!on_map_search) state.map_sketches.search_focus = 0;
+  for (const PanelRow& row : panel_rows())
+    if (row.let_go != nullptr) row.let_go(state, layout, p);
 }
 
 void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcome, const ScreenRegions& regions,
@@ -248,17 +118,7 @@ void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
     pick_menu_row(state, menu, p, out);
     return;
   }
-  ClickOutcome outcome = click_outcome::NotConsumed{};
-  if (layout.mute) {
-    outcome = click_mute_dialog(state, *layout.mute, p);
-  } else if (layout.unmute) {
-    outcome = click_unmute_dialog(state, *layout.unmute, p);
-  } else if (layout.amount_picker) {
-    outcome = click_amount_picker(state, *layout.amount_picker, p);
-  } else if (const std::vector<OpenPanel> open = open_panel_frames(layout); const OpenPanel* panel = top_panel(open, p)) {
-    outcome = click_panel(state, ui, layout, *panel, p, now, time);
-  }
-  apply_outcome(state, ui, outcome, regions, tile, p, out);
+  apply_outcome(state, ui, press_panels(state, ui, layout, p, now, time), regions, tile, p, out);
 }
 
 // ---- the gestures ----
@@ -269,8 +129,7 @@ shapes::Point dragged_position(const TitleDrag& drag, const shapes::Rect& screen
   return {std::max(screen.x, std::min(hi_x, p.x - drag.grab.x)), std::max(screen.y, std::min(hi_y, p.y - drag.grab.y))};
 }
 
-PanelSize resized(const PanelResize& resize, const shapes::Rect& screen, shapes::Point p) {
-  const PanelSize least = resize.kind == PanelKind::Map ? MAP_SMALLEST : CONVERSATIONS_SMALLEST;
+PanelSize resized(const PanelResize& resize, PanelSize least, const shapes::Rect& screen, shapes::Point p) {
   const float most_w = std::max(screen.w, least.w);
   const float most_h = std::max(screen.h, least.h);
   return {std::clamp(resize.size.w + (p.x - resize.press.x), least.w, most_w),
@@ -284,9 +143,8 @@ void carry_gestures(ScreenUi& ui, const shapes::Rect& screen, const PointerInput
     if (!pointer.left_held) ui.title_drag.kind.reset();
   }
   if (ui.resize.kind) {
-    const PanelSize size = resized(ui.resize, screen, p);
-    if (*ui.resize.kind == PanelKind::Map) ui.places.map_size = size;
-    if (*ui.resize.kind == PanelKind::Conversations) ui.places.conversations_size = size;
+    const PanelResizing& resizing = panel_row(*ui.resize.kind).resizing;
+    if (resizing.size != nullptr) ui.places.*resizing.size = resized(ui.resize, resizing.smallest, screen, p);
     if (!pointer.left_held) ui.resize.kind.reset();
   }
   if (ui.map_pan.state != MapPanState::None) {

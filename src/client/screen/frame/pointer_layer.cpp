@@ -13,6 +13,7 @@
 #include "client/screen/map/map_search_field.hpp"
 #include "client/screen/menu/entry_layout.hpp"
 #include "client/screen/frame/open_menu.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/menu/option_label.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/world_queries.hpp"
@@ -148,45 +149,12 @@ namespace {
 // Whether the panel tooltips have the pointer; the first that does draws.
 bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, std::span<const OpenPanel> open,
                         shapes::Point p, std::uint64_t wall_clock) {
-  if (layout.amount_picker && over_panel(layout.amount_picker->frame, p.x, p.y)) return true;
-  if (layout.mute && over_panel(layout.mute->frame, p.x, p.y)) return true;
-  if (layout.unmute && over_panel(layout.unmute->frame, p.x, p.y)) return true;
-  if (layout.trade && hit_trade_window(*layout.trade, p.x, p.y).tag != TradeHit::Tag::Outside) {
-    trade_tooltip(*layout.trade, state, p.x, p.y);
-    return true;
-  }
-  if (layout.duel && hit_duel_window(*layout.duel, p.x, p.y).tag != DuelHit::Tag::Outside) {
-    duel_tooltip(*layout.duel, state, p.x, p.y);
-    return true;
-  }
-  if (layout.make && over_panel(layout.make->frame, p.x, p.y)) {
-    if (const std::optional<InventoryView> view = current_view_copy(state))
-      make_tooltip(*layout.make, state.make_dialog ? &*state.make_dialog : nullptr, state.make_quantity_choice,
-                   skill_experience(state.world->header), *view, p.x, p.y);
-    return true;
-  }
-  if (layout.sell && hit_sell_window(*layout.sell, p.x, p.y).tag != SellHit::Tag::Outside) {
-    sell_tooltip(*layout.sell, state, p.x, p.y);
-    return true;
-  }
-  if (layout.bank && hit_bank(*layout.bank, p.x, p.y).tag != BankHit::Tag::Outside) {
-    bank_tooltip(*layout.bank, state, nullptr, p.x, p.y);
-    return true;
-  }
-  if (layout.grave && hit_grave(*layout.grave, p.x, p.y).tag != GraveHit::Tag::Outside) {
-    grave_tooltip(*layout.grave, state, p.x, p.y);
-    return true;
-  }
-  if (layout.market && over_panel(layout.market->frame, p.x, p.y)) {
-    market_tooltip(layout.market->frame, layout.market->page, state, wall_clock, p.x, p.y);
-    return true;
-  }
-  if (layout.map) {
-    // A panel in front of the map hides its legend.
-    const shapes::Point seen = pointer_for_panel(open, PanelKind::Map, p.x, p.y);
-    if (map_legend_tooltip(layout.map->frame, map_panel_boxes(*layout.map), state.map_layers, seen.x, seen.y) !=
-        MapHit::Outside)
-      return true;
+  for (const PanelKind kind : TOOLTIP_ORDER) {
+    const PanelRow& row = panel_row(kind);
+    const PanelFrame* frame = row.frame(layout);
+    if (frame == nullptr) continue;
+    const shapes::Point seen = pointer_for_panel(open, kind, p.x, p.y);
+    if (row.tooltip({state, layout, *frame, p, seen, wall_clock})) return true;
   }
   return over_any_panel(open, p.x, p.y);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/screen/frame/panel_clicks.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/known_bounds.hpp"
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/book/book_input.hpp"
@@ -52,20 +53,13 @@ std::optional<PanelKind> front_panel_at(std::span<const OpenPanel> open, float x
   return std::nullopt;
 }
 
-// The pointer is over the open amount picker, mute dialog or unmute dialog.
+// The pointer is over the box of an open modal dialog.
 bool over_modal_dialog(const ScreenLayout& layout, float x, float y) {
-  return (layout.amount_picker && inside(layout.amount_picker->frame.rect, x, y)) ||
-         (layout.mute && inside(layout.mute->frame.rect, x, y)) ||
-         (layout.unmute && inside(layout.unmute->frame.rect, x, y));
+  for (const PanelRow& row : panel_rows())
+    if (const PanelFrame* frame = row.frame(layout); row.modal && frame != nullptr && inside(frame->rect, x, y))
+      return true;
+  return false;
 }
-
-// One frame's facts every section reads.
-struct WheelFrame {
-  float x = 0, y = 0;
-  float wheel = 0;  // 0 when the wheel did not move (or gave no number)
-  bool turned = false;
-  bool covered = false;
-};
 
 // A list scrolled against the wheel's sense: turning the wheel towards the
 // player moves further down the list.
@@ -213,6 +207,32 @@ void scroll_conversation(Conversations& talks, const ConversationsLayout& block,
 
 }  // namespace
 
+namespace wheel_step {
+
+void map(const PanelWheel& w) {
+  if (w.f.turned && w.in_front) zoom_map(w.state, w.ui, w.layout, w.f);
+}
+
+void bank(const PanelWheel& w) {
+  if (w.state.bank_panel) scroll_bank(*w.state.bank_panel, *w.layout.bank, w.f);
+}
+
+void market(const PanelWheel& w) { scroll_market(w.state, *w.layout.market, w.f); }
+
+void town_book(const PanelWheel& w) {
+  TownBookState& window = w.state.town_book;
+  if (w.f.turned && window.book && !w.f.covered)
+    scroll_town_book(*window.book, window.write_page != 0, *w.layout.town_book, w.f);
+}
+
+void make_dialog(const PanelWheel& w) {
+  if (w.state.make_dialog) scroll_make_list(*w.state.make_dialog, *w.layout.make, w.f);
+}
+
+void conversations(const PanelWheel& w) { scroll_conversation(w.state.conversations, *w.layout.conversations, w.f); }
+
+}  // namespace wheel_step
+
 void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& regions, const ScreenLayout& layout,
                   const PointerInput& pointer) {
   WheelFrame f;
@@ -232,20 +252,20 @@ void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& region
                             regions.world_view.w, regions.world_view.h);
   }
 
-  // 2. The map panel's zoom about the pointer.
-  if (f.turned && layout.map && !over_menu && front == PanelKind::Map) zoom_map(state, ui, layout, f);
+  // 2. The open panels: the map's zoom about the pointer, the windows'
+  // lists kept within their content every frame, the open conversation's
+  // messages. Each moves only its own panel's offsets and none reads the
+  // log's or the side panel's, so they go together, front first.
+  for (const PanelKind kind : STACKING_ORDER) {
+    const PanelRow& row = panel_row(kind);
+    if (row.wheel != nullptr && row.frame(layout) != nullptr)
+      row.wheel({state, ui, layout, f, !over_menu && front == kind});
+  }
 
   // 3. The log: whole lines back from the newest.
   scroll_log(state, ui, regions, f, front.has_value());
 
-  // 4. to 7. The windows' lists, kept within their content every frame.
-  if (layout.bank && state.bank_panel) scroll_bank(*state.bank_panel, *layout.bank, f);
-  if (layout.market) scroll_market(state, *layout.market, f);
-  if (f.turned && layout.town_book && state.town_book.book && !f.covered)
-    scroll_town_book(*state.town_book.book, state.town_book.write_page != 0, *layout.town_book, f);
-  if (layout.make && state.make_dialog) scroll_make_list(*state.make_dialog, *layout.make, f);
-
-  // 8. The side panel's lists.
+  // 4. The side panel's lists.
   const shapes::Rect& side = regions.side_panel;
   switch (regions.side_tab) {
     case 2:
@@ -255,9 +275,6 @@ void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& region
     case 4: scroll_friends(state, side, f); break;
     default: break;
   }
-
-  // 9. The open conversation's messages.
-  if (layout.conversations) scroll_conversation(state.conversations, *layout.conversations, f);
 }
 
 }  // namespace dm::client

@@ -20,8 +20,8 @@ shapes::Rect grave_cell(const GraveLayout& layout, std::uint64_t i) {
 GraveHit hit_grave(const GraveLayout& layout, float x, float y) {
   const PanelFrame& f = layout.frame;
   if (!over_panel(f, x, y)) return {};
-  if (point_in_rect(f.close, x, y)) return {GraveTag::Close};
-  if (point_in_rect(f.title_bar, x, y)) return {GraveTag::TitleBar};
+  if (on_close_button(f, x, y)) return {GraveTag::Close};
+  if (on_title_bar(f, x, y)) return {GraveTag::TitleBar};
   if (point_in_rect(layout.take_all, x, y)) return {GraveTag::TakeAll};
   for (std::uint64_t i = 0; i < layout.cells; ++i)
     if (point_in_rect(grave_cell(layout, i), x, y)) return {GraveTag::Item, i};

@@ -48,9 +48,9 @@ std::optional<shapes::Rect> make_card_rect(const MakeLayout& layout, std::uint64
 
 MakeHit hit_make_dialog(const MakeLayout& layout, float px, float py) {
   const shapes::Rect& b = layout.frame.rect;
-  if (!point_in_rect(layout.frame.area, px, py) || !point_in_rect(b, px, py)) return {MakeHitTag::Outside};
-  if (point_in_rect(layout.frame.close, px, py)) return {MakeHitTag::Close};
-  if (point_in_rect(layout.frame.title_bar, px, py)) return {MakeHitTag::TitleBar};
+  if (!over_panel(layout.frame, px, py)) return {MakeHitTag::Outside};
+  if (on_close_button(layout.frame, px, py)) return {MakeHitTag::Close};
+  if (on_title_bar(layout.frame, px, py)) return {MakeHitTag::TitleBar};
   if (layout.has_button && point_in_rect(layout.button, px, py)) return {MakeHitTag::Button};
   for (std::uint8_t k = 0; k < 4; ++k)
     if (point_in_rect(make_quantity_button(b, k), px, py)) return {MakeHitTag::Quantity, k};

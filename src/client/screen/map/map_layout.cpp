@@ -23,8 +23,8 @@ shapes::Rect map_layer_button(const shapes::Rect& top_bar, std::uint8_t k) {
 
 MapHit hit_map(const PanelFrame& frame, const MapPanelBoxes& boxes, float x, float y) {
   if (!over_panel(frame, x, y)) return MapHit::Outside;
-  if (point_in_rect(frame.close, x, y)) return MapHit::Close;
-  if (point_in_rect(frame.title_bar, x, y)) return MapHit::TitleBar;
+  if (on_close_button(frame, x, y)) return MapHit::Close;
+  if (on_title_bar(frame, x, y)) return MapHit::TitleBar;
   if (boxes.top_bar) {
     const std::uint8_t count = map_layer_button_count(boxes.detail);
     for (std::uint8_t k = 0; k < count; ++k)

@@ -105,9 +105,9 @@ float market_scroll_offset(const MarketPageLayout& page) {
 }
 
 MarketHit hit_market(const PanelFrame& frame, const MarketPageLayout& page, float px, float py) {
-  if (!point_in_rect(frame.area, px, py) || !point_in_rect(frame.rect, px, py)) return hit(MarketHitTag::Outside);
-  if (point_in_rect(frame.close, px, py)) return hit(MarketHitTag::Close);
-  if (point_in_rect(frame.title_bar, px, py)) return hit(MarketHitTag::TitleBar);
+  if (!over_panel(frame, px, py)) return hit(MarketHitTag::Outside);
+  if (on_close_button(frame, px, py)) return hit(MarketHitTag::Close);
+  if (on_title_bar(frame, px, py)) return hit(MarketHitTag::TitleBar);
   const float x = frame.rect.x;
   const float y = frame.rect.y;
   float tab_x = x + 16;

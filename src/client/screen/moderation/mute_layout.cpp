@@ -35,8 +35,8 @@ MuteHours typed_weeks_hours(std::string_view text) {
 MuteDialogHit hit_mute_dialog(const PanelFrame& frame, const MuteDialogBoxes& boxes, float x, float y) {
   using Kind = MuteDialogHit::Kind;
   if (!over_panel(frame, x, y)) return {Kind::Outside};
-  if (point_in_rect(frame.close, x, y)) return {Kind::Close};
-  if (point_in_rect(frame.title_bar, x, y)) return {Kind::TitleBar};
+  if (on_close_button(frame, x, y)) return {Kind::Close};
+  if (on_title_bar(frame, x, y)) return {Kind::TitleBar};
   if (point_in_rect(boxes.confirm, x, y)) return {Kind::Confirm};
   if (point_in_rect(boxes.cancel, x, y)) return {Kind::Cancel};
   if (point_in_rect(boxes.reason, x, y)) return {Kind::Reason};
@@ -49,8 +49,8 @@ MuteDialogHit hit_mute_dialog(const PanelFrame& frame, const MuteDialogBoxes& bo
 UnmuteDialogHit hit_unmute_dialog(const PanelFrame& frame, const shapes::Rect& reason, const shapes::Rect& unmute,
                                   const shapes::Rect& cancel, float x, float y) {
   if (!over_panel(frame, x, y)) return UnmuteDialogHit::Outside;
-  if (point_in_rect(frame.close, x, y)) return UnmuteDialogHit::Close;
-  if (point_in_rect(frame.title_bar, x, y)) return UnmuteDialogHit::TitleBar;
+  if (on_close_button(frame, x, y)) return UnmuteDialogHit::Close;
+  if (on_title_bar(frame, x, y)) return UnmuteDialogHit::TitleBar;
   if (point_in_rect(unmute, x, y)) return UnmuteDialogHit::Unmute;
   if (point_in_rect(cancel, x, y)) return UnmuteDialogHit::Cancel;
   if (point_in_rect(reason, x, y)) return UnmuteDialogHit::Reason;

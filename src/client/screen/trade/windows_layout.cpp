@@ -80,8 +80,8 @@ TradeHit hit_trade_window(const TradeLayout& layout, float x, float y) {
   using Tag = TradeHit::Tag;
   const PanelFrame& f = layout.frame;
   if (!over_panel(f, x, y)) return {};
-  if (point_in_rect(f.close, x, y)) return {Tag::Close};
-  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (on_close_button(f, x, y)) return {Tag::Close};
+  if (on_title_bar(f, x, y)) return {Tag::TitleBar};
   if (point_in_rect(layout.accept, x, y)) return {Tag::Accept};
   if (point_in_rect(layout.decline, x, y)) return {Tag::Decline};
   for (std::uint64_t i = 0; i < layout.my_cells; ++i)
@@ -95,8 +95,8 @@ SellHit hit_sell_window(const SellLayout& layout, float x, float y) {
   using Tag = SellHit::Tag;
   const PanelFrame& f = layout.frame;
   if (!over_panel(f, x, y)) return {};
-  if (point_in_rect(f.close, x, y)) return {Tag::Close};
-  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (on_close_button(f, x, y)) return {Tag::Close};
+  if (on_title_bar(f, x, y)) return {Tag::TitleBar};
   if (point_in_rect(layout.sell, x, y)) return {Tag::Sell};
   if (point_in_rect(layout.clear, x, y)) return {Tag::Clear};
   const shapes::Rect& inner = f.rect;
@@ -112,8 +112,8 @@ DuelHit hit_duel_window(const DuelLayout& layout, float x, float y) {
   using Tag = DuelHit::Tag;
   const PanelFrame& f = layout.frame;
   if (!over_panel(f, x, y)) return {};
-  if (point_in_rect(f.close, x, y)) return {Tag::Close};
-  if (point_in_rect(f.title_bar, x, y)) return {Tag::TitleBar};
+  if (on_close_button(f, x, y)) return {Tag::Close};
+  if (on_title_bar(f, x, y)) return {Tag::TitleBar};
   if (point_in_rect(layout.accept, x, y)) return {Tag::Accept};
   if (point_in_rect(layout.decline, x, y)) return {Tag::Decline};
   // The toggle answers for its label too.

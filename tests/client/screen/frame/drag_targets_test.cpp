@@ -10,7 +10,7 @@ namespace dm::client {
 namespace {
 
 namespace items = game::items;
-using Kind = DropTarget::Kind;
+using DropKind = DropTarget::Kind;
 
 const PanelFrame BANK_FRAME{{0, 0, 1280, 720}, {100, 50, 600, 470}, {656, 58, 28, 28}, {100, 50, 600, 44}};
 
@@ -58,7 +58,7 @@ TEST(DropTargets, WhatAPileWouldLandOn) {
 
   // The new-tab button of a bank with three tabs makes tab 3.
   DropTarget t = drop_target_at(state, side_bar(0), open, &bank, bank.new_tab.x, bank.new_tab.y);
-  EXPECT_EQ(t.kind, Kind::Bank);
+  EXPECT_EQ(t.kind, DropKind::Bank);
   EXPECT_TRUE(t.accepts);
   EXPECT_EQ(t.tab, 3u);
   EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::NewTab);
@@ -79,7 +79,7 @@ TEST(DropTargets, WhatAPileWouldLandOn) {
                                 shapes::Point{bank.search.x, bank.search.y},
                                 shapes::Point{bank_quantity_button(bank, 2).x, bank_quantity_button(bank, 2).y}}) {
     t = drop_target_at(state, side_bar(0), open, &bank, p.x, p.y);
-    EXPECT_EQ(t.kind, Kind::Bank);
+    EXPECT_EQ(t.kind, DropKind::Bank);
     EXPECT_FALSE(t.accepts);
   }
 
@@ -88,25 +88,25 @@ TEST(DropTargets, WhatAPileWouldLandOn) {
   closed.bank_panel.reset();
   const PanelFrame trade{{0, 0, 1280, 720}, {300, 100, 500, 400}, {}, {}};
   t = drop_target_at(closed, side_bar(0), std::vector<OpenPanel>{{PanelKind::TradeWindow, trade}}, nullptr, 400, 300);
-  EXPECT_EQ(t.kind, Kind::Bank);
+  EXPECT_EQ(t.kind, DropKind::Bank);
   EXPECT_FALSE(t.accepts);
   EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::Outside);
 
   // The side bar: a pack slot, a worn slot, a tab button, a command area.
   t = drop_target_at(closed, side_bar(0), {}, nullptr, 1012 + 60 + 56, 146 + 60);
-  EXPECT_EQ(t.kind, Kind::PackSlot);
+  EXPECT_EQ(t.kind, DropKind::PackSlot);
   EXPECT_EQ(t.pack_slot, 5u);
   t = drop_target_at(closed, side_bar(0), {}, nullptr, 1012 + 57, 146);
-  EXPECT_EQ(t.kind, Kind::Bank);  // the gap between pack slots
+  EXPECT_EQ(t.kind, DropKind::Bank);  // the gap between pack slots
   const shapes::Rect head = layout_equipment(1000, 120, 270).slots[2];
   t = drop_target_at(closed, side_bar(1), {}, nullptr, head.x + 1, head.y + 1);
-  EXPECT_EQ(t.kind, Kind::EquipmentSlot);
+  EXPECT_EQ(t.kind, DropKind::EquipmentSlot);
   EXPECT_EQ(t.slot, 2);
   t = drop_target_at(closed, side_bar(1), {}, nullptr, 1062, 70);
-  EXPECT_EQ(t.kind, Kind::SideBarTab);
+  EXPECT_EQ(t.kind, DropKind::SideBarTab);
   EXPECT_EQ(t.slot, 1);
   t = drop_target_at(state, side_bar(0), {}, &bank, 1100, 640);
-  EXPECT_EQ(t.kind, Kind::Bank);
+  EXPECT_EQ(t.kind, DropKind::Bank);
   EXPECT_EQ(t.slot, 5);
   EXPECT_FALSE(t.accepts);
 }

@@ -10,7 +10,7 @@
 namespace dm::client {
 namespace {
 
-using Kind = DropTarget::Kind;
+using DropKind = DropTarget::Kind;
 namespace da = drop_action;
 
 const game::ItemDef* known_item(std::string_view key) {
@@ -19,13 +19,13 @@ const game::ItemDef* known_item(std::string_view key) {
   return def;
 }
 
-DropTarget pack_slot(std::uint64_t slot) { return DropTarget{false, 0, Kind::PackSlot, 5, slot, {}}; }
-DropTarget worn_slot(std::uint8_t slot) { return DropTarget{false, 0, Kind::EquipmentSlot, slot, 0, {}}; }
-DropTarget tab_button(std::uint8_t tab) { return DropTarget{false, 0, Kind::SideBarTab, tab, 0, {}}; }
-DropTarget bank_grid(std::uint64_t tab) {
-  return DropTarget{true, tab, Kind::Bank, 5, 0, BankHit{BankHit::Tag::Inside}};
+DropTarget pack_slot_target(std::uint64_t slot) { return DropTarget{false, 0, DropKind::PackSlot, 5, slot, {}}; }
+DropTarget worn_slot_target(std::uint8_t slot) { return DropTarget{false, 0, DropKind::EquipmentSlot, slot, 0, {}}; }
+DropTarget tab_button(std::uint8_t tab) { return DropTarget{false, 0, DropKind::SideBarTab, tab, 0, {}}; }
+DropTarget bank_grid_target(std::uint64_t tab) {
+  return DropTarget{true, tab, DropKind::Bank, 5, 0, BankHit{BankHit::Tag::Inside}};
 }
-DropTarget bank_hit(BankHit hit, bool accepts, std::uint64_t tab) { return DropTarget{accepts, tab, Kind::Bank, 5, 0, hit}; }
+DropTarget bank_hit(BankHit hit, bool accepts, std::uint64_t tab) { return DropTarget{accepts, tab, DropKind::Bank, 5, 0, hit}; }
 
 TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   SessionState state = new_session_state();
@@ -40,7 +40,7 @@ TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
 
   // Leaving the button earlier starts the wait again.
   switch_tab_under_drag(state, ui, tab_button(3), 11.0);
-  switch_tab_under_drag(state, ui, pack_slot(4), 11.2);
+  switch_tab_under_drag(state, ui, pack_slot_target(4), 11.2);
   switch_tab_under_drag(state, ui, tab_button(3), 11.3);
   switch_tab_under_drag(state, ui, tab_button(3), 11.5);
   EXPECT_EQ(state.side_tab, 2);
@@ -73,35 +73,35 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
   const auto head = static_cast<std::uint8_t>(game::EquipPart::Head);
   const BankHit pile{BankHit::Tag::Pile};
   const std::vector<DropCase> cases = {
-      {"pack click on its own slot", 'p', PressState::Pressed, pack_slot(2), 0, nullptr, da::SlotClick{2}},
-      {"pack drag back onto its own slot", 'p', PressState::Dragging, pack_slot(2), 0, nullptr, std::nullopt},
-      {"pack onto another slot", 'p', PressState::Dragging, pack_slot(5), 0, nullptr, da::MovePackPile{2, 5}},
-      {"sword onto the head slot", 'p', PressState::Dragging, worn_slot(head), 0, nullptr, std::nullopt},
-      {"sword onto the weapon slot", 'p', PressState::Dragging, worn_slot(weapon), 0, nullptr,
+      {"pack click on its own slot", 'p', PressState::Pressed, pack_slot_target(2), 0, nullptr, da::SlotClick{2}},
+      {"pack drag back onto its own slot", 'p', PressState::Dragging, pack_slot_target(2), 0, nullptr, std::nullopt},
+      {"pack onto another slot", 'p', PressState::Dragging, pack_slot_target(5), 0, nullptr, da::MovePackPile{2, 5}},
+      {"sword onto the head slot", 'p', PressState::Dragging, worn_slot_target(head), 0, nullptr, std::nullopt},
+      {"sword onto the weapon slot", 'p', PressState::Dragging, worn_slot_target(weapon), 0, nullptr,
        da::Option{menu_option::Wear{sword, 2}}},
       {"sword onto the equipment tab", 'p', PressState::Dragging, tab_button(1), 0, nullptr,
        da::Option{menu_option::Wear{sword, 2}}},
-      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid(3), 0, nullptr, da::DepositPile{sword, 1, 3}},
+      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid_target(3), 0, nullptr, da::DepositPile{sword, 1, 3}},
       {"bank click withdraws by the choice", 'b', PressState::Pressed, bank_hit(pile, true, 0), 2, logs,
        da::Option{menu_option::Withdraw{logs, 10}}},
       {"bank click with X asks", 'b', PressState::Pressed, bank_hit(pile, true, 0), 3, logs,
        da::Option{menu_option::WithdrawX{logs}}},
       {"bank click with all", 'b', PressState::Pressed, bank_hit(pile, true, 0), 4, logs,
        da::Option{menu_option::Withdraw{logs, ALL_OF_IT}}},
-      {"logs, one to a stack, into a slot take one whatever the choice", 'b', PressState::Dragging, pack_slot(6), 3,
+      {"logs, one to a stack, into a slot take one whatever the choice", 'b', PressState::Dragging, pack_slot_target(6), 3,
        nullptr, da::WithdrawInto{logs, 1, 6}},
-      {"bank pile onto a worn slot", 'b', PressState::Dragging, worn_slot(head), 0, nullptr, std::nullopt},
+      {"bank pile onto a worn slot", 'b', PressState::Dragging, worn_slot_target(head), 0, nullptr, std::nullopt},
       {"bank pile onto another pile", 'b', PressState::Dragging, bank_hit(pile, true, 0), 0, helm,
        da::MoveInBank{logs, 1, 0}},
       {"bank pile onto the new-tab button", 'b', PressState::Dragging,
        bank_hit(BankHit{BankHit::Tag::NewTab}, true, 2), 0, nullptr, da::MoveInBank{logs, 2, 0}},
       {"bank pile onto a tab", 'b', PressState::Dragging, bank_hit(BankHit{BankHit::Tag::Tab, 0}, true, 0), 0,
        nullptr, da::MoveInBank{logs, 0, 1}},
-      {"worn click on its slot", 'w', PressState::Pressed, worn_slot(weapon), 0, nullptr, da::WornClick{weapon}},
-      {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot(4), 0, nullptr, da::TakeOff{weapon, 4}},
+      {"worn click on its slot", 'w', PressState::Pressed, worn_slot_target(weapon), 0, nullptr, da::WornClick{weapon}},
+      {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot_target(4), 0, nullptr, da::TakeOff{weapon, 4}},
       {"worn onto the inventory tab", 'w', PressState::Dragging, tab_button(0), 0, nullptr,
        da::TakeOff{weapon, std::nullopt}},
-      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid(1), 0, nullptr, da::DepositWorn{weapon, 1}},
+      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid_target(1), 0, nullptr, da::DepositWorn{weapon, 1}},
       {"worn onto the skills tab", 'w', PressState::Dragging, tab_button(2), 0, nullptr, std::nullopt},
   };
   const BankTabs tabs = {{{logs, 40}}, {{helm, 1}}};
@@ -142,14 +142,14 @@ TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
     state.bank_click_amount = choice;
     ScreenUi ui;
     ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
-    const auto actions = release_drag(ui, state, pack_slot(6), game::Inventory(8), {}, BankShown{&tabs, 0, false, 1});
+    const auto actions = release_drag(ui, state, pack_slot_target(6), game::Inventory(8), {}, BankShown{&tabs, 0, false, 1});
     ASSERT_EQ(actions.size(), 1u) << int(choice);
     EXPECT_EQ(actions[0], expected) << int(choice);
   }
   // Without the bank's shown contents the bank pile's drop does nothing.
   ScreenUi ui;
   ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
-  EXPECT_TRUE(release_drag(ui, new_session_state(), pack_slot(6), game::Inventory(8), {}, std::nullopt).empty());
+  EXPECT_TRUE(release_drag(ui, new_session_state(), pack_slot_target(6), game::Inventory(8), {}, std::nullopt).empty());
 }
 
 }  // namespace

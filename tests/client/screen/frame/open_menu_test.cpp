@@ -21,7 +21,7 @@ namespace et = examine_target;
 namespace items = game::items;
 using shapes::Rect;
 
-const Rect SCREEN{0, 0, 1280, 720};
+const Rect MENU_SCREEN{0, 0, 1280, 720};
 
 std::vector<MenuOption> options_of(const std::optional<ContextMenu>& menu) {
   std::vector<MenuOption> out;
@@ -30,7 +30,7 @@ std::vector<MenuOption> options_of(const std::optional<ContextMenu>& menu) {
   return out;
 }
 
-shapes::Point centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+shapes::Point rect_centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 TEST(OpenContextMenu, CoinsInTheGraveWindowAreTakenOrExaminedByTheirCount) {
   SessionState s = testing_menu::playing();
@@ -39,20 +39,20 @@ TEST(OpenContextMenu, CoinsInTheGraveWindowAreTakenOrExaminedByTheirCount) {
   view.grave = {{&items::knife, 1}, {&items::coins, 250}};
   s.inventory_view.view = view;
   const ScreenRegions regions = screen_regions(1280, 720, 0);
-  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   ASSERT_TRUE(layout.grave);
-  const shapes::Point at = centre(grave_cell(*layout.grave, 1));
-  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, at.x, at.y)),
+  const shapes::Point at = rect_centre(grave_cell(*layout.grave, 1));
+  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, at.x, at.y)),
             (std::vector<MenuOption>{mo::Take{&items::coins, 1}, mo::Examine{et::Coins{250}}, mo::Cancel{}}));
-  const shapes::Point knife = centre(grave_cell(*layout.grave, 0));
-  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, knife.x, knife.y)),
+  const shapes::Point knife = rect_centre(grave_cell(*layout.grave, 0));
+  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, knife.x, knife.y)),
             (std::vector<MenuOption>{mo::Take{&items::knife, 0}, mo::Examine{et::Item{&items::knife}}, mo::Cancel{}}));
   // The panel's body away from its items opens nothing, even with a world tile behind it.
   const Rect body = layout.grave->frame.rect;
-  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, testing_menu::HERE, body.x + 6, body.y + body.h - 6));
+  EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, testing_menu::HERE, body.x + 6, body.y + body.h - 6));
   // Not playing: nothing at all.
   s.phase = session_phase::Connecting{};
-  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, at.x, at.y));
+  EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, at.x, at.y));
 }
 
 TEST(OpenContextMenu, AModalDialogUnderThePointerOpensNothing) {
@@ -62,11 +62,11 @@ TEST(OpenContextMenu, AModalDialogUnderThePointerOpensNothing) {
   const Tile pile{12, 10, 0};
   testing_menu::add_ground(s, 1, items::knife, pile);
   const ScreenRegions regions = screen_regions(1280, 720, 0);
-  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   ASSERT_TRUE(layout.amount_picker);
-  const shapes::Point on = centre(layout.amount_picker->frame.rect);
-  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, pile, on.x, on.y));
-  const std::vector<MenuOption> outside = options_of(open_context_menu(s, regions, layout, SCREEN, pile, 5, 300));
+  const shapes::Point on = rect_centre(layout.amount_picker->frame.rect);
+  EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, pile, on.x, on.y));
+  const std::vector<MenuOption> outside = options_of(open_context_menu(s, regions, layout, MENU_SCREEN, pile, 5, 300));
   ASSERT_FALSE(outside.empty());
   EXPECT_EQ(outside.front(), MenuOption{mo::TakeGround{1}});
 }
@@ -78,11 +78,11 @@ TEST(OpenContextMenu, APackSlotWhileAnItemIsHeld) {
   s.inventory_view.view = view;
   s.selected_pack_slot = {0, &items::knife};
   const ScreenRegions regions = screen_regions(1280, 720, 0);
-  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const shapes::Point corner{regions.side_panel.x, regions.side_panel.y};
   const auto at = [&](std::uint64_t slot) {
-    const shapes::Point c = centre(pack_cell(corner, slot));
-    return options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, c.x, c.y));
+    const shapes::Point c = rect_centre(pack_cell(corner, slot));
+    return options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, c.x, c.y));
   };
   EXPECT_EQ(at(0), (std::vector<MenuOption>{mo::Cancel{}}));
   EXPECT_EQ(at(2), (std::vector<MenuOption>{mo::UseOn{3, 2, &items::iron_axe, &items::knife, 0}, mo::Cancel{}}));
@@ -101,19 +101,19 @@ TEST(OpenContextMenu, ALogLineNamingAPlayerOffersWhatItAsks) {
   push_log_line(s.log, request);
   push_log_line(s.log, LogLine{"Nothing interesting happens.", std::nullopt, 6});
   const ScreenRegions regions = screen_regions(1280, 720, 0);
-  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const LogRows rows = log_rows(s, regions);
   ASSERT_EQ(rows.shown.size(), 2u);
   const auto row_y = [&](std::size_t i) { return rows.top + 18 * static_cast<float>(rows.shown[i].first_row) + 9; };
   const float x = regions.chat_panel.x + 30;
-  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, row_y(0))),
+  EXPECT_EQ(options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, row_y(0))),
             (std::vector<MenuOption>{mo::TradeWith{testing_menu::BOB}, mo::Cancel{}}));
   // A line that names nobody, and the log's empty rows above the lines, offer nothing.
-  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, row_y(1)));
-  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, rows.top + 2));
+  EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, row_y(1)));
+  EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, rows.top + 2));
   // An open quest dialogue takes the log's place.
   open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, 0, 0, 9);
-  EXPECT_FALSE(open_context_menu(s, regions, layout, SCREEN, std::nullopt, x, row_y(0)));
+  EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, row_y(0)));
 }
 
 TEST(OpenContextMenu, AFriendsRowOffersMessagingUnlessStillPending) {
@@ -122,14 +122,14 @@ TEST(OpenContextMenu, AFriendsRowOffersMessagingUnlessStillPending) {
   const PlayerName cid = *player_name("Cid");
   s.friends = {Friend{FriendState::Pending, cid}, Friend{FriendState::Online, ann}};
   const ScreenRegions regions = screen_regions(1280, 720, 4);
-  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, SCREEN);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const Rect& side = regions.side_panel;
   // Online first: its header, Ann; then the pending group's header, Cid.
   const std::vector<FriendRow> rows = layout_friend_rows(side.x, side.w, side.y + 78, friend_groups(s.friends), 0);
   ASSERT_EQ(rows.size(), 4u);
   const auto at = [&](const FriendRow& row) {
-    const shapes::Point c = centre(row.box);
-    return options_of(open_context_menu(s, regions, layout, SCREEN, std::nullopt, c.x, c.y));
+    const shapes::Point c = rect_centre(row.box);
+    return options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, c.x, c.y));
   };
   EXPECT_EQ(at(rows[1]), (std::vector<MenuOption>{mo::Message{ann}, mo::RemoveFriend{ann}, mo::Cancel{}}));
   EXPECT_EQ(at(rows[3]), (std::vector<MenuOption>{mo::RemoveFriend{cid}, mo::Cancel{}}));
@@ -176,22 +176,22 @@ TEST(PlaceContextMenu, SizedByItsRowsAndKeptInsideTheArea) {
     Rect box;
   };
   for (const Case& c : std::vector<Case>{
-           {"centred on x, 8 above y", SCREEN, 400, 300, {330, 292, 140, 96}},
-           {"at the right edge: pushed left", SCREEN, 1270, 300, {1140, 292, 140, 96}},
-           {"near the bottom: pushed up", SCREEN, 400, 700, {330, 624, 140, 96}},
+           {"centred on x, 8 above y", MENU_SCREEN, 400, 300, {330, 292, 140, 96}},
+           {"at the right edge: pushed left", MENU_SCREEN, 1270, 300, {1140, 292, 140, 96}},
+           {"near the bottom: pushed up", MENU_SCREEN, 400, 700, {330, 624, 140, 96}},
            {"at the top left corner", {100, 50, 1000, 500}, 90, 40, {100, 50, 140, 96}},
            {"larger than its area: at the left and top edges", {10, 20, 100, 60}, 400, 300, {10, 20, 140, 96}},
-           {"halves round away from zero", SCREEN, 400.5f, 300.5f, {331, 293, 140, 96}},
+           {"halves round away from zero", MENU_SCREEN, 400.5f, 300.5f, {331, 293, 140, 96}},
        }) {
     SCOPED_TRACE(c.what);
     const std::optional<ContextMenu> menu = place_context_menu(cancels(3), c.area, c.x, c.y);
     ASSERT_TRUE(menu);
     EXPECT_EQ((Rect{menu->x, menu->y, menu->width, menu->height}), c.box);
   }
-  EXPECT_FALSE(place_context_menu({}, SCREEN, 400, 300));
+  EXPECT_FALSE(place_context_menu({}, MENU_SCREEN, 400, 300));
   // A row wider than 120 widens the box to 20 more than it.
   OptionLabel wide{.name = std::string(60, 'W'), .name_class = ColourClass::Item, .verb = "Use"};
-  const std::optional<ContextMenu> menu = place_context_menu({MenuEntry{mo::Cancel{}, wide}}, SCREEN, 640, 300);
+  const std::optional<ContextMenu> menu = place_context_menu({MenuEntry{mo::Cancel{}, wide}}, MENU_SCREEN, 640, 300);
   ASSERT_TRUE(menu);
   EXPECT_GT(menu->width, 140.0f);
   EXPECT_EQ(menu->height, 52.0f);

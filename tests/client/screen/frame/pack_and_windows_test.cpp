@@ -27,7 +27,7 @@ constexpr std::uint8_t HEAD = static_cast<std::uint8_t>(game::EquipPart::Head);
 enum class Window { None, Bank, BankSearching, Trade, Sell, Market };
 
 SessionState with_window(Window window) {
-  SessionState s = playing();
+  SessionState s = testing_menu::playing();
   s.world->pack = {game::ItemStack{&items::knife, 1},        game::ItemStack{&items::logs, 20},
                    game::ItemStack{&items::survey_sheet, 1}, game::ItemStack{&items::coins, 250},
                    std::nullopt,                              game::ItemStack{&items::logs, 5},

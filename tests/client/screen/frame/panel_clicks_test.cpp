@@ -19,17 +19,16 @@ namespace {
 
 using shapes::Point;
 using shapes::Rect;
-using testing_menu::playing;
 
 const Rect CLICK_SCREEN{0, 0, 1280, 720};
 
-ScreenLayout lay_out(const SessionState& state) {
+ScreenLayout clicks_layout(const SessionState& state) {
   return layout_screen(state, screen_regions(CLICK_SCREEN.w, CLICK_SCREEN.h, 0), PanelPlaces{}, CLICK_SCREEN);
 }
 
-Point centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+Point middle_of(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-std::uint32_t xp_for(std::uint8_t level) {
+std::uint32_t level_xp(std::uint8_t level) {
   std::uint32_t xp = 0;
   while (game::skill_level_for_xp(xp) < level) xp += 25;
   return xp;
@@ -37,9 +36,9 @@ std::uint32_t xp_for(std::uint8_t level) {
 
 // The map open on a playing world at that map level, two search results
 // known for the typed "ore".
-SessionState map_session(std::uint8_t level) {
-  SessionState s = playing();
-  s.world->header.skills.push_back({static_cast<game::Skill>(12), xp_for(level)});
+SessionState map_clicks_session(std::uint8_t level) {
+  SessionState s = testing_menu::playing();
+  s.world->header.skills.push_back({static_cast<game::Skill>(12), level_xp(level)});
   s.map_open = 1;
   s.map_sketches.search_field.text = "ore";
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{1, 0, 3}, {0, 1, 2}};
@@ -57,8 +56,8 @@ struct MapOutcome {
 };
 
 TEST(ClickMapPanel, EachPartOfThePanel) {
-  const SessionState base = map_session(70);
-  const ScreenLayout layout = lay_out(base);
+  const SessionState base = map_clicks_session(70);
+  const ScreenLayout layout = clicks_layout(base);
   ASSERT_TRUE(layout.map && layout.map->layer_row);
   const MapLayout& map = *layout.map;
   const Rect search = *map_search_rect(map);
@@ -69,12 +68,12 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
     MapOutcome outcome;
   };
   const std::vector<Case> cases{
-      {"layer 0", centre(map_layer_button(*map.layer_row, 0)), {.layers = 1}},
-      {"layer 6", centre(map_layer_button(*map.layer_row, 6)), {.layers = 64}},
-      {"close", centre(map.frame.close), {.map_open = 0}},
-      {"grip", centre(map.resize_grip), {.resized = PanelKind::Map}},
-      {"map", centre(map.map_view), {.pan = MapPanState::Unbounded}},
-      {"search", centre(search), {.search_focus = 1}},
+      {"layer 0", middle_of(map_layer_button(*map.layer_row, 0)), {.layers = 1}},
+      {"layer 6", middle_of(map_layer_button(*map.layer_row, 6)), {.layers = 64}},
+      {"close", middle_of(map.frame.close), {.map_open = 0}},
+      {"grip", middle_of(map.resize_grip), {.resized = PanelKind::Map}},
+      {"map", middle_of(map.map_view), {.pan = MapPanState::Unbounded}},
+      {"search", middle_of(search), {.search_focus = 1}},
       {"first result", {results.x + 20, results.y + 4 + 12}, {.chosen = "Furnace"}},
       {"second result", {results.x + 20, results.y + 4 + 36}, {.chosen = "Banker"}},
       {"result box rim", {results.x + 20, results.y + 2}, {}},
@@ -82,7 +81,7 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
       {"outside", {map.frame.rect.x + map.frame.rect.w + 5, map.frame.rect.y + 5}, {.consumed = false}},
   };
   for (const Case& c : cases) {
-    SessionState s = map_session(70);
+    SessionState s = map_clicks_session(70);
     ScreenUi ui;
     const PanelPress press = click_map_panel(s, ui, layout, c.at.x, c.at.y, 12.5);
     EXPECT_EQ(press.consumed, c.outcome.consumed) << c.what;
@@ -104,10 +103,10 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
 }
 
 TEST(ClickMapPanel, APressedLayerButtonFlipsBackAndForth) {
-  SessionState s = map_session(70);
-  const ScreenLayout layout = lay_out(s);
+  SessionState s = map_clicks_session(70);
+  const ScreenLayout layout = clicks_layout(s);
   ScreenUi ui;
-  const Point p = centre(map_layer_button(*layout.map->layer_row, 2));
+  const Point p = middle_of(map_layer_button(*layout.map->layer_row, 2));
   (void)click_map_panel(s, ui, layout, p.x, p.y, 0);
   EXPECT_EQ(s.map_layers, 4);
   (void)click_map_panel(s, ui, layout, p.x, p.y, 0);
@@ -115,11 +114,11 @@ TEST(ClickMapPanel, APressedLayerButtonFlipsBackAndForth) {
 }
 
 TEST(ClickMapPanel, AButtonThePanelDoesNotOfferIsThePanelItself) {
-  SessionState s = map_session(30);  // three buttons
-  const ScreenLayout layout = lay_out(s);
+  SessionState s = map_clicks_session(30);  // three buttons
+  const ScreenLayout layout = clicks_layout(s);
   ASSERT_TRUE(layout.map->layer_row);
   ScreenUi ui;
-  const Point p = centre(map_layer_button(*layout.map->layer_row, 3));
+  const Point p = middle_of(map_layer_button(*layout.map->layer_row, 3));
   const PanelPress press = click_map_panel(s, ui, layout, p.x, p.y, 0);
   EXPECT_TRUE(press.consumed);
   EXPECT_EQ(s.map_layers, 0);
@@ -127,9 +126,9 @@ TEST(ClickMapPanel, AButtonThePanelDoesNotOfferIsThePanelItself) {
 }
 
 TEST(ClickMapPanel, TheNothingNoticedRowChangesNothing) {
-  SessionState s = map_session(70);
+  SessionState s = map_clicks_session(70);
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{0, 200, 1}};  // no such person
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   const Rect results = map_results_box(s, *layout.map)->box;
   EXPECT_EQ(results.h, 32.0f);
   ScreenUi ui;
@@ -140,15 +139,15 @@ TEST(ClickMapPanel, TheNothingNoticedRowChangesNothing) {
 }
 
 TEST(ClickMapPanel, AMapPressPansWithinTheKnownBoundsWhenSomeAreKnown) {
-  SessionState s = map_session(70);
+  SessionState s = map_clicks_session(70);
   SketchSummary summary;
   summary.sector = SectorKey{0, 1, 2};
   summary.cell_bytes[5] = 1;          // cell (1, 1): tiles (80, 144) to (96, 160)
   summary.cell_flags = 1u << 15;      // cell (3, 3): tiles (112, 176) to (128, 192)
   s.map_sketches.summaries[summary.sector] = summary;
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   ScreenUi ui;
-  const Point p = centre(layout.map->map_view);
+  const Point p = middle_of(layout.map->map_view);
   (void)click_map_panel(s, ui, layout, p.x, p.y, 0);
   EXPECT_EQ(ui.map_pan.state, MapPanState::Bounded);
   EXPECT_EQ(ui.map_pan.bounds, (Rect{80, 144, 48, 48}));
@@ -159,14 +158,14 @@ TEST(ClickMapPanel, AMapPressPansWithinTheKnownBoundsWhenSomeAreKnown) {
 
 // ---- conversations ----
 
-PlayerName name(std::string_view text) { return *player_name(text); }
+PlayerName player_called(std::string_view text) { return *player_name(text); }
 
 SessionState talking() {
   SessionState s = new_session_state();
   Conversations& t = s.conversations;
-  t.open.push_back(Conversation{name("Ann"), {}, 0, 0});
-  t.open.push_back(Conversation{name("Bob"), {}, 3, 0});
-  t.shown = name("Ann");
+  t.open.push_back(Conversation{player_called("Ann"), {}, 0, 0});
+  t.open.push_back(Conversation{player_called("Bob"), {}, 3, 0});
+  t.shown = player_called("Ann");
   t.panel_open = 1;
   t.message.text = "hi";
   t.message.caret = 2;
@@ -185,7 +184,7 @@ struct TalkOutcome {
 
 TEST(ClickConversations, EachPartOfThePanel) {
   const SessionState base = talking();
-  const ScreenLayout layout = lay_out(base);
+  const ScreenLayout layout = clicks_layout(base);
   ASSERT_TRUE(layout.conversations);
   const ConversationsLayout& b = *layout.conversations;
   struct Case {
@@ -194,14 +193,14 @@ TEST(ClickConversations, EachPartOfThePanel) {
     TalkOutcome outcome;
   };
   const std::vector<Case> cases{
-      {"close", centre(b.frame.close), {.panel_open = 0}},
-      {"collapse", centre(b.collapse), {.folded = 1}},
+      {"close", middle_of(b.frame.close), {.panel_open = 0}},
+      {"collapse", middle_of(b.collapse), {.folded = 1}},
       {"second tab", {b.tabs[1].x + 10, b.tabs[1].y + 13}, {.focus = 1, .shown = "Bob"}},
-      {"first tab's cross", centre(b.tab_closes[0]), {.shown = "Bob", .count = 1}},
-      {"editor", centre(b.input), {.focus = 1}},
-      {"messages", centre(b.messages), {.focus = 1}},
+      {"first tab's cross", middle_of(b.tab_closes[0]), {.shown = "Bob", .count = 1}},
+      {"editor", middle_of(b.input), {.focus = 1}},
+      {"messages", middle_of(b.messages), {.focus = 1}},
       {"below the messages", {b.messages.x + 20, b.messages.y + b.messages.h - 2}, {.focus = 1}},
-      {"grip", centre(b.resize_grip), {.resized = PanelKind::Conversations}},
+      {"grip", middle_of(b.resize_grip), {.resized = PanelKind::Conversations}},
       {"outside", {b.frame.rect.x + b.frame.rect.w + 4, b.frame.rect.y + 4}, {.consumed = false}},
   };
   for (const Case& c : cases) {
@@ -223,23 +222,23 @@ TEST(ClickConversations, EachPartOfThePanel) {
 
 TEST(ClickConversations, ExpandingMarksTheOpenConversationReadCollapsingDropsTheFocus) {
   SessionState s = talking();
-  s.conversations.shown = name("Bob");
+  s.conversations.shown = player_called("Bob");
   s.conversations.panel_folded = 1;
   ScreenUi ui;
-  ScreenLayout layout = lay_out(s);
+  ScreenLayout layout = clicks_layout(s);
   ASSERT_TRUE(layout.conversations->collapsed);
   // Collapsed, everything below the header is the panel itself.
   const Point below{layout.conversations->frame.rect.x + 40, layout.conversations->frame.rect.y + 44};
   (void)click_conversations(s, ui, layout, below.x, below.y);
   EXPECT_EQ(s.conversations.message_focus, 0);
-  Point p = centre(layout.conversations->collapse);
+  Point p = middle_of(layout.conversations->collapse);
   (void)click_conversations(s, ui, layout, p.x, p.y);
   EXPECT_EQ(s.conversations.panel_folded, 0);
   EXPECT_EQ(s.conversations.open[1].unread, 0);
 
   s.conversations.message_focus = 1;
-  layout = lay_out(s);
-  p = centre(layout.conversations->collapse);
+  layout = clicks_layout(s);
+  p = middle_of(layout.conversations->collapse);
   (void)click_conversations(s, ui, layout, p.x, p.y);
   EXPECT_EQ(s.conversations.panel_folded, 1);
   EXPECT_EQ(s.conversations.message_focus, 0);
@@ -249,7 +248,7 @@ TEST(ClickConversations, AnEditorPressPutsTheCaretAtTheNearestCharacter) {
   SessionState s = talking();
   s.conversations.message.text = "hello world";
   s.conversations.message.caret = 0;
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   const ConversationsLayout& b = *layout.conversations;
   struct Case {
     float dx;  // from the text's left edge
@@ -267,7 +266,7 @@ TEST(ClickConversations, AnEditorPressPutsTheCaretAtTheNearestCharacter) {
 // ---- the make dialog, the grave, quest complete, the sheet ----
 
 SessionState making(std::uint8_t choice) {
-  SessionState s = playing();
+  SessionState s = testing_menu::playing();
   s.world->pack.assign(28, std::nullopt);  // room for the shafts made
   s.world->pack[0] = game::ItemStack{&game::items::knife, 1};
   s.world->pack[1] = game::ItemStack{&game::items::logs, 1};
@@ -286,7 +285,7 @@ TEST(ClickMakeDialog, ARecipeCardSendsTheMakeWithTheChosenCount) {
   };
   for (const Case& c : std::vector<Case>{{0, 1}, {1, 5}, {2, 10}, {3, std::nullopt}}) {
     SessionState s = making(c.choice);
-    const ScreenLayout layout = lay_out(s);
+    const ScreenLayout layout = clicks_layout(s);
     ASSERT_TRUE(layout.make);
     const std::optional<Rect> card = make_card_rect(*layout.make, 0);
     ASSERT_TRUE(card);
@@ -303,7 +302,7 @@ TEST(ClickMakeDialog, ARecipeCardSendsTheMakeWithTheChosenCount) {
 TEST(ClickMakeDialog, ACardThePackCannotMakeSendsNothing) {
   SessionState s = making(0);
   s.world->pack[0].reset();  // no knife
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   const Rect card = *make_card_rect(*layout.make, 0);
   const PanelPress press = click_make_dialog(s, layout, card.x + 20, card.y + 20);
   EXPECT_TRUE(press.consumed);
@@ -312,18 +311,18 @@ TEST(ClickMakeDialog, ACardThePackCannotMakeSendsNothing) {
 
 TEST(ClickMakeDialog, TheCloseBoxClosesAndAPressOutsideIsNotTaken) {
   SessionState s = making(0);
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   const PanelFrame& f = layout.make->frame;
   EXPECT_FALSE(click_make_dialog(s, layout, f.rect.x - 5, f.rect.y - 5).consumed);
   EXPECT_TRUE(s.make_dialog);
-  EXPECT_TRUE(click_make_dialog(s, layout, centre(f.close).x, centre(f.close).y).consumed);
+  EXPECT_TRUE(click_make_dialog(s, layout, middle_of(f.close).x, middle_of(f.close).y).consumed);
   EXPECT_FALSE(s.make_dialog);
 }
 
 TEST(ClickGrave, CloseAndOutside) {
-  SessionState s = playing();
+  SessionState s = testing_menu::playing();
   s.open_grave = 4;
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   ASSERT_TRUE(layout.grave);
   const PanelFrame& f = layout.grave->frame;
   EXPECT_FALSE(click_grave(s, layout, f.rect.x - 5, f.rect.y).consumed);
@@ -332,7 +331,7 @@ TEST(ClickGrave, CloseAndOutside) {
   const Rect cell = grave_cell(*layout.grave, 0);
   EXPECT_TRUE(click_grave(s, layout, cell.x + 5, cell.y + 5).consumed);
   EXPECT_TRUE(s.item_actions.to_send.empty());
-  EXPECT_TRUE(click_grave(s, layout, centre(f.close).x, centre(f.close).y).consumed);
+  EXPECT_TRUE(click_grave(s, layout, middle_of(f.close).x, middle_of(f.close).y).consumed);
   EXPECT_FALSE(s.open_grave);
 }
 
@@ -343,22 +342,22 @@ TEST(ClickQuestCompleteAndSheet, OnlyTheirCloseButtonsClose) {
   s.quest_banner = 0;
   s.sheet_open = 1;
   s.sheet_sketches = new_map_sketches();
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = clicks_layout(s);
   ASSERT_TRUE(layout.quest_complete && layout.landlord_sheet);
   const QuestCompleteLayout& q = *layout.quest_complete;
-  EXPECT_EQ(hit_quest_complete(q, centre(q.close_button).x, centre(q.close_button).y), QuestCompleteHit::Close);
-  EXPECT_EQ(hit_quest_complete(q, centre(q.picture).x, centre(q.picture).y), QuestCompleteHit::Inside);
+  EXPECT_EQ(hit_quest_complete(q, middle_of(q.close_button).x, middle_of(q.close_button).y), QuestCompleteHit::Close);
+  EXPECT_EQ(hit_quest_complete(q, middle_of(q.picture).x, middle_of(q.picture).y), QuestCompleteHit::Inside);
   EXPECT_EQ(hit_quest_complete(q, q.frame.rect.x - 3, q.frame.rect.y), QuestCompleteHit::Outside);
-  EXPECT_TRUE(click_quest_complete(s, layout, centre(q.picture).x, centre(q.picture).y).consumed);
+  EXPECT_TRUE(click_quest_complete(s, layout, middle_of(q.picture).x, middle_of(q.picture).y).consumed);
   EXPECT_TRUE(s.quest_banner);
-  EXPECT_TRUE(click_quest_complete(s, layout, centre(q.close_button).x, centre(q.close_button).y).consumed);
+  EXPECT_TRUE(click_quest_complete(s, layout, middle_of(q.close_button).x, middle_of(q.close_button).y).consumed);
   EXPECT_FALSE(s.quest_banner);
 
   const LandlordSheetLayout& l = *layout.landlord_sheet;
   EXPECT_FALSE(click_landlord_sheet(s, layout, l.frame.rect.x - 3, l.frame.rect.y).consumed);
-  EXPECT_TRUE(click_landlord_sheet(s, layout, centre(l.content).x, centre(l.content).y).consumed);
+  EXPECT_TRUE(click_landlord_sheet(s, layout, middle_of(l.content).x, middle_of(l.content).y).consumed);
   EXPECT_EQ(s.sheet_open, 1);
-  EXPECT_TRUE(click_landlord_sheet(s, layout, centre(l.frame.close).x, centre(l.frame.close).y).consumed);
+  EXPECT_TRUE(click_landlord_sheet(s, layout, middle_of(l.frame.close).x, middle_of(l.frame.close).y).consumed);
   EXPECT_EQ(s.sheet_open, 0);
 }
 

@@ -127,6 +127,7 @@ struct Seen {
   bool mute = false;
   std::optional<shapes::Point> bank_at;
   std::optional<PanelSize> map_size;
+  std::optional<PanelSize> conversations_size;
   PressState pack = PressState::None;
   std::uint8_t map_open = 0;
   std::vector<protocol::RoundOrder> rounds;
@@ -144,6 +145,8 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
      << s.messages;
   if (s.bank_at) os << " bank at " << s.bank_at->x << "," << s.bank_at->y;
   if (s.map_size) os << " map size " << s.map_size->w << "x" << s.map_size->h;
+  if (s.conversations_size)
+    os << " conversations size " << s.conversations_size->w << "x" << s.conversations_size->h;
   for (const std::string& line : s.log) os << " log '" << line << "'";
   if (s.held) os << " held " << *s.held;
   os << " queued " << s.queued.size();
@@ -157,6 +160,7 @@ Seen seen(const Fixture& f, std::size_t messages) {
   s.mute = f.state.moderation.mute_dialog_open;
   s.bank_at = f.ui.places.positions[static_cast<std::size_t>(PanelKind::Bank)];
   s.map_size = f.ui.places.map_size;
+  s.conversations_size = f.ui.places.conversations_size;
   s.pack = f.ui.pack_press.state;
   s.map_open = f.state.map_open;
   s.rounds = f.state.map_sketches.map_requests;
@@ -189,6 +193,14 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
       {"a press on a menu row carries out its option and closes the menu",
        [](Fixture& f) { f.ui.context_menu = examine_menu(); },
        {{Button::Press, fixed(450, 300 + 24 + 5)}},
+       [](const Fixture& f, Seen& s) {
+         s.log.clear();
+         for (const LogLine& line : f.state.log.lines) s.log.push_back(line.text);
+         EXPECT_EQ(s.log.size(), 1u);
+       }},
+      {"a press on the border of two menu rows carries out the upper, the row shown lit",
+       [](Fixture& f) { f.ui.context_menu = examine_menu(); },
+       {{Button::Press, fixed(450, 300 + 24 + 22)}},
        [](const Fixture& f, Seen& s) {
          s.log.clear();
          for (const LogLine& line : f.state.log.lines) s.log.push_back(line.text);
@@ -287,6 +299,15 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
          s.map_open = 1;
          s.map_size = PanelSize{360, 260};
        }},
+      {"the conversations are never resized below their own least size, kept apart from the map's",
+       [](Fixture& f) {
+         f.state.conversations.panel_open = 1;
+         f.state.conversations.open.emplace_back();
+       },
+       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.conversations->resize_grip; })},
+        {Button::Hold, fixed(0, 0)},
+        {Button::Move, fixed(0, 0)}},
+       [](const Fixture&, Seen& s) { s.conversations_size = PanelSize{300, 220}; }},
   };
   for (const Sequence& q : sequences) {
     Fixture f = playing_screen();

@@ -10,6 +10,7 @@
 #include "base/numeric.hpp"
 #include "client/text/amount.hpp"
 #include "client/art/text.hpp"
+#include "client/screen/market/when.hpp"
 #include "client/widgets/palette.hpp"
 
 namespace dm::client {
@@ -18,8 +19,6 @@ namespace {
 
 using u128 = unsigned __int128;
 constexpr std::uint64_t LAST_DAY = 2'932'896;  // 9999-12-31
-constexpr std::array<const char*, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Below 100 with one decimal, truncated; from 100 on the whole coins.
 std::string average_figure(double average) {

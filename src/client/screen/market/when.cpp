@@ -11,8 +11,6 @@ namespace dm::client {
 namespace {
 
 constexpr std::uint64_t LAST_SECOND = 253'402'300'799;  // 9999-12-31 23:59:59 UTC
-constexpr std::array<const char*, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // A civil date to days since 1970-01-01 (proleptic Gregorian), so that the
 // day before a date is found across month and year ends.

@@ -2,10 +2,15 @@
 // Transaction times in the player's own time zone: "Today 14:05",
 // "Yesterday 23:59" or "Mar 5 09:12", with English month names whatever the
 // locale.
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace dm::client {
+
+// The months as the market's date texts write them.
+inline constexpr std::array<const char*, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // A moment as the local calendar has it.
 struct LocalMoment {

@@ -37,17 +37,17 @@ struct GpuError {
 // GpuError, or the end of a "gpu: ..." line.
 struct DeviceFailure {
   enum class Kind : std::uint8_t {
-    Vulkan,                  // a Vulkan call failed; the detail is its result's text
-    Egl,                     // an EGL call failed; the detail names it and its error
-    ShaderNotCompiled,       // the OpenGL shader did not compile; the detail is its log
-    ShaderNotLinked,         // the OpenGL shader did not link
-    NoPixelRoom,             // a texture found no memory for its pixels
-    TextureNotDrawable,      // a texture's framebuffer is incomplete
-    FrameTargetNotDrawable,  // the OpenGL frame target's framebuffer is incomplete
+    Vulkan,                    // a Vulkan call failed; the detail is its result's text
+    Egl,                       // an EGL call failed; the detail names it and its error
+    ShaderNotCompiled,         // the OpenGL shader did not compile; the detail is its log
+    ShaderNotLinked,           // the OpenGL shader did not link
+    NoPixelRoom,               // a texture found no memory for its pixels
+    TextureNotDrawable,        // a texture's framebuffer is incomplete
+    FrameTargetNotDrawable,    // the OpenGL frame target's framebuffer is incomplete
     SampledTargetNotDrawable,  // the OpenGL multisampled target's framebuffer is incomplete
-    NoDescriptorSet,         // no pool had a descriptor set left
-    NoCommandBuffer,         // no command buffer for a texture upload
-    NoMemoryKind,            // no memory type has the flags needed
+    NoDescriptorSet,           // no pool had a descriptor set left
+    NoCommandBuffer,           // no command buffer for a texture upload
+    NoMemoryKind,              // no memory type has the flags needed
   };
   Kind kind = Kind::Vulkan;
   std::string detail;  // for Vulkan, Egl and ShaderNotCompiled

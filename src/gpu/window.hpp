@@ -71,7 +71,7 @@ class Window {
 // A window that did not open.
 struct WindowError {
   enum class Kind : std::uint8_t {
-    NoVideo,   // the window layer's video did not start
+    NoVideo,    // the window layer's video did not start
     NotOpened,  // neither a Vulkan nor an OpenGL window opened
   };
   Kind kind = Kind::NotOpened;

@@ -45,10 +45,10 @@ struct LinkError {
   // An ask that failed short of the transport: one fixed text each.
   struct Text {
     enum class Kind : std::uint8_t {
-      TimedOut,       // the ask's time ran out
-      AnswerEnded,    // the answer's stream ended before its frame
-      StatusCut,      // the status answer is too long or cut off
-      NoStatus,       // the status stream ended with no frame
+      TimedOut,     // the ask's time ran out
+      AnswerEnded,  // the answer's stream ended before its frame
+      StatusCut,    // the status answer is too long or cut off
+      NoStatus,     // the status stream ended with no frame
     };
     Kind kind;
   };

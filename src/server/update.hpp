@@ -51,10 +51,10 @@ struct UpdateLimits {
 // Why an install failed.
 struct InstallError {
   enum class Kind : std::uint8_t {
-    System,       // a file step failed; the detail is the system's description
-    Stopped,      // an injected fault ended the swap after a step
-    NameIsNew,    // the program's own name ends in ".new", which the swap writes
-    NameIsOld,    // the program's own name ends in ".old", which the swap removes
+    System,     // a file step failed; the detail is the system's description
+    Stopped,    // an injected fault ended the swap after a step
+    NameIsNew,  // the program's own name ends in ".new", which the swap writes
+    NameIsOld,  // the program's own name ends in ".old", which the swap removes
   };
   Kind kind = Kind::System;
   std::string detail;  // for System

@@ -70,12 +70,14 @@ struct FileFailure {
   std::string reason;
 };
 
+FileFailure system_failure(int error) { return FileFailure{ScreenshotError::Kind::System, std::strerror(error)}; }
+
 // Every byte of `bytes` to `fd`; the error is the system's reason.
 [[nodiscard]] std::expected<void, FileFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(n < 0 ? errno : EIO)});
+    if (n <= 0) return std::unexpected(system_failure(n < 0 ? errno : EIO));
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
   return {};
@@ -92,7 +94,7 @@ struct FileFailure {
     name = fmt::format("{}.{}.{}-{}.tmp", folder, base, ::getpid(), counter.fetch_add(1));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
-    if (errno != EEXIST || attempt == 100) return std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(errno)});
+    if (errno != EEXIST || attempt == 100) return std::unexpected(system_failure(errno));
   }
 }
 
@@ -114,9 +116,9 @@ void fail_writes_past_the_size_limit() {
 template <class Fill>
 [[nodiscard]] std::expected<void, FileFailure> write_into(const std::string& path, Fill fill) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(errno)});
+  if (fd < 0) return std::unexpected(system_failure(errno));
   std::expected<void, FileFailure> done = fill(fd);
-  if (::close(fd) != 0 && done) done = std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(errno)});
+  if (::close(fd) != 0 && done) done = std::unexpected(system_failure(errno));
   return done;
 }
 
@@ -144,9 +146,9 @@ template <class Fill>
   // A file put in place of an old one keeps the old one's permissions.
   if (exists) ::fchmod(fd, old.st_mode & 07777);
   std::expected<void, FileFailure> done = fill(fd);
-  if (done && ::fsync(fd) != 0) done = std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(errno)});
-  if (::close(fd) != 0 && done) done = std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(errno)});
-  if (done && ::rename(name.c_str(), target.c_str()) != 0) done = std::unexpected(FileFailure{ScreenshotError::Kind::System, std::strerror(errno)});
+  if (done && ::fsync(fd) != 0) done = std::unexpected(system_failure(errno));
+  if (::close(fd) != 0 && done) done = std::unexpected(system_failure(errno));
+  if (done && ::rename(name.c_str(), target.c_str()) != 0) done = std::unexpected(system_failure(errno));
   if (!done) ::unlink(name.c_str());
   return done;
 }
@@ -252,7 +254,9 @@ std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const st
         z.next_out = buffer.data();
         z.avail_out = static_cast<uInt>(buffer.size());
         status = deflate(&z, flush);
-        if (status == Z_STREAM_ERROR) return std::unexpected(PngError{PngError::Kind::CompressorFailed, width, height, 0});
+        if (status == Z_STREAM_ERROR) {
+          return std::unexpected(PngError{PngError::Kind::CompressorFailed, width, height, 0});
+        }
         file.insert(file.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
       } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     } while (fed < line.size());
@@ -300,7 +304,9 @@ std::expected<void, ScreenshotError> save_screenshot(std::string_view path, Capt
     if (!png) return std::unexpected(FileFailure{ScreenshotError::Kind::Image, text(png.error())});
     return write_all(fd, *png);
   });
-  if (!written) return std::unexpected(ScreenshotError{written.error().kind, std::string(path), std::move(written.error().reason)});
+  if (!written) {
+    return std::unexpected(ScreenshotError{written.error().kind, std::string(path), std::move(written.error().reason)});
+  }
   return {};
 }
 

@@ -30,7 +30,9 @@ UpdateProgress failure(std::string_view detail) { return update_progress::Failed
 
 std::string system_text(int error) { return std::generic_category().message(error); }
 
-LinkError update_link_error(const quic::Waited& w) { return w ? *w : LinkError{LinkError::Text{LinkError::Text::Kind::TimedOut}}; }
+LinkError update_link_error(const quic::Waited& w) {
+  return w ? *w : LinkError{LinkError::Text{LinkError::Text::Kind::TimedOut}};
+}
 
 }  // namespace
 
@@ -224,7 +226,8 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
   // A program itself named x.new or x.old would be overwritten or deleted
   // by the swap meant to keep it.
   if (n == program || o == program) {
-    return std::unexpected(InstallError{n == program ? InstallError::Kind::NameIsNew : InstallError::Kind::NameIsOld, {}});
+    const auto kind = n == program ? InstallError::Kind::NameIsNew : InstallError::Kind::NameIsOld;
+    return std::unexpected(InstallError{kind, {}});
   }
   std::error_code ec;
   const auto status = std::filesystem::status(program, ec);

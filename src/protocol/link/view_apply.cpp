@@ -285,7 +285,9 @@ std::expected<std::vector<game::Tile>, LinkFailure> check_view_step(game::Tile s
 }
 
 std::expected<ViewStep, LinkFailure> apply_view_delta(const View& view, ViewDelta delta) {
-  const auto fail = [](std::string_view text) { return std::unexpected(LinkFailure{LinkFailure::Kind::ViewRefused, std::string(text)}); };
+  const auto fail = [](std::string_view text) {
+    return std::unexpected(LinkFailure{LinkFailure::Kind::ViewRefused, std::string(text)});
+  };
 
   // The fighters are listed before the new entries move out of the delta.
   std::vector<game::Fighter> fighters;

@@ -48,7 +48,7 @@ std::unique_ptr<gpu::Renderer> renderer() {
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   auto made = gpu::start_gpu_headless(WIDTH, HEIGHT);
   if (!made) {
-    std::fprintf(stderr, "no renderer: %s\n", made.error().text().c_str());
+    std::fprintf(stderr, "no renderer: %s\n", gpu::text(made.error()).c_str());
     return nullptr;
   }
   return std::move(*made);

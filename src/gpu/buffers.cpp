@@ -37,7 +37,7 @@ std::expected<MappedBuffer, DeviceFailure> create_mapped_buffer(const DeviceCont
   info.usage = usage;
   info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
   if (VkResult r = vkCreateBuffer(device.device, &info, nullptr, &out.buffer); r != VK_SUCCESS) {
-    return std::unexpected(DeviceFailure{vk_text(r)});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(r)});
   }
   VkMemoryRequirements needs;
   vkGetBufferMemoryRequirements(device.device, out.buffer, &needs);
@@ -53,7 +53,7 @@ std::expected<MappedBuffer, DeviceFailure> create_mapped_buffer(const DeviceCont
   if (r == VK_SUCCESS) r = vkMapMemory(device.device, out.memory, 0, VK_WHOLE_SIZE, 0, &mapped);
   if (r != VK_SUCCESS) {
     release_mapped_buffer(device, out);
-    return std::unexpected(DeviceFailure{vk_text(r)});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(r)});
   }
   out.mapped = static_cast<std::byte*>(mapped);
   return out;
@@ -105,7 +105,7 @@ std::expected<DeviceImage, DeviceFailure> create_device_image(const DeviceContex
   info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
   info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
   if (VkResult r = vkCreateImage(device.device, &info, nullptr, &out.image); r != VK_SUCCESS) {
-    return std::unexpected(DeviceFailure{vk_text(r)});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(r)});
   }
   VkMemoryRequirements needs;
   vkGetImageMemoryRequirements(device.device, out.image, &needs);
@@ -128,7 +128,7 @@ std::expected<DeviceImage, DeviceFailure> create_device_image(const DeviceContex
   }
   if (r != VK_SUCCESS) {
     release_device_image(device, out);
-    return std::unexpected(DeviceFailure{vk_text(r)});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(r)});
   }
   return out;
 }

@@ -37,7 +37,7 @@ struct VulkanStart {
   std::vector<const char*> extensions;
   if (window) {
     auto needed = window->vulkan_extensions();
-    if (!needed) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, needed.error().text()});
+    if (!needed) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, text(needed.error())});
     extensions = *needed;
   }
   VkApplicationInfo app{};
@@ -189,7 +189,7 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
   if (auto ok = create_instance(d, window.get()); !ok) return std::unexpected(ok.error());
   if (window) {
     auto surface = window->create_surface(d.instance);
-    if (!surface) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, surface.error().text()});
+    if (!surface) return std::unexpected(GpuError{GpuError::Kind::SurfaceFailed, text(surface.error())});
     start.surface = std::make_unique<WindowSurface>();
     start.surface->window = window;
     start.surface->instance = d.instance;
@@ -267,12 +267,6 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
 
 }  // namespace
 
-std::string GpuError::text() const {
-  std::string out;
-  describe_gpu_error(*this, out);
-  return out;
-}
-
 namespace {
 
 // Each kind's prefix, in the order of the kinds.
@@ -287,10 +281,30 @@ static_assert(static_cast<std::size_t>(GpuError::Kind::ReadbackFailed) + 1 == Gp
 
 }  // namespace
 
-void describe_gpu_error(const GpuError& error, std::string& out) {
+std::string text(const GpuError& error) {
+  std::string out;
   const auto kind = static_cast<std::size_t>(error.kind);
   if (kind < GPU_ERROR_PREFIXES.size()) out += GPU_ERROR_PREFIXES[kind];
   out += error.cause;
+  return out;
+}
+
+std::string text(const DeviceFailure& failure) {
+  using Kind = DeviceFailure::Kind;
+  switch (failure.kind) {
+    case Kind::Vulkan:
+    case Kind::Egl: return failure.detail;
+    case Kind::ShaderNotCompiled: return fmt::format("the shader did not compile: {}", failure.detail);
+    case Kind::ShaderNotLinked: return "the shader did not link";
+    case Kind::NoPixelRoom: return "no room for its pixels";
+    case Kind::TextureNotDrawable: return "it cannot be drawn into";
+    case Kind::FrameTargetNotDrawable: return "OpenGL: the frame's target cannot be drawn into";
+    case Kind::SampledTargetNotDrawable: return "OpenGL: the multisampled target cannot be drawn into";
+    case Kind::NoDescriptorSet: return "no descriptor set could be allocated";
+    case Kind::NoCommandBuffer: return "no command buffer";
+    case Kind::NoMemoryKind: return "no memory of the kind needed";
+  }
+  return failure.detail;
 }
 
 std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std::uint32_t height,
@@ -358,7 +372,7 @@ std::expected<std::uint32_t, DeviceFailure> DeviceContext::memory_type(std::uint
   for (std::uint32_t i = 0; i < memory.memoryTypeCount; ++i) {
     if ((type_bits & (1u << i)) && (memory.memoryTypes[i].propertyFlags & flags) == flags) return i;
   }
-  return std::unexpected(DeviceFailure{"no memory of the kind needed"});
+  return std::unexpected(DeviceFailure{DeviceFailure::Kind::NoMemoryKind, {}});
 }
 
 void WindowSurface::release_swapchain() {
@@ -522,7 +536,7 @@ void start_gpu(std::shared_ptr<Window> window, std::uint32_t width, std::uint32_
   if (renderer) {
     pending->store(PendingGpu::Ready{std::move(*renderer)});
   } else {
-    pending->store(PendingGpu::Failed{renderer.error().text()});
+    pending->store(PendingGpu::Failed{text(renderer.error())});
   }
 }
 

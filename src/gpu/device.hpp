@@ -19,22 +19,41 @@
 namespace dm::gpu {
 
 struct GpuError {
-  enum class Kind : std::uint8_t { NoAdapter = 0, SurfaceFailed = 1, DeviceRefused = 2, ReadbackFailed = 3 };
+  enum class Kind : std::uint8_t {
+    NoAdapter = 0,       // no back end found a card or display to draw with
+    SurfaceFailed = 1,   // the window could not be drawn on
+    DeviceRefused = 2,   // the card refused a device, or a piece the frame needs
+    ReadbackFailed = 3,  // a captured frame could not be read back
+  };
   static constexpr std::size_t KIND_COUNT = 4;
   Kind kind = Kind::NoAdapter;
   std::string cause;  // the GPU layer's wording
-  [[nodiscard]] std::string text() const;
 };
+
+// The kind's prefix, then the cause.
+[[nodiscard]] std::string text(const GpuError& error);
 
 // One failed step of the GPU layer in its own words: the cause of a
 // GpuError, or the end of a "gpu: ..." line.
 struct DeviceFailure {
-  std::string cause;
-  [[nodiscard]] const std::string& text() const { return cause; }
+  enum class Kind : std::uint8_t {
+    Vulkan,                    // a Vulkan call failed; the detail is its result's text
+    Egl,                       // an EGL call failed; the detail names it and its error
+    ShaderNotCompiled,         // the OpenGL shader did not compile; the detail is its log
+    ShaderNotLinked,           // the OpenGL shader did not link
+    NoPixelRoom,               // a texture found no memory for its pixels
+    TextureNotDrawable,        // a texture's framebuffer is incomplete
+    FrameTargetNotDrawable,    // the OpenGL frame target's framebuffer is incomplete
+    SampledTargetNotDrawable,  // the OpenGL multisampled target's framebuffer is incomplete
+    NoDescriptorSet,           // no pool had a descriptor set left
+    NoCommandBuffer,           // no command buffer for a texture upload
+    NoMemoryKind,              // no memory type has the flags needed
+  };
+  Kind kind = Kind::Vulkan;
+  std::string detail;  // for Vulkan, Egl and ShaderNotCompiled
 };
 
-// Appends the display text of `error`.
-void describe_gpu_error(const GpuError& error, std::string& out);
+[[nodiscard]] std::string text(const DeviceFailure& failure);
 
 // A start's refusal of a window or frame with a side above the card's largest
 // texture side; nothing when it fits.
@@ -181,13 +200,13 @@ void start_gpu(std::shared_ptr<Window> window, std::uint32_t width, std::uint32_
 template <>
 struct fmt::formatter<dm::gpu::DeviceFailure> : fmt::formatter<std::string_view> {
   auto format(const dm::gpu::DeviceFailure& failure, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(failure.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::gpu::text(failure), ctx);
   }
 };
 
 template <>
 struct fmt::formatter<dm::gpu::GpuError> : fmt::formatter<std::string_view> {
   auto format(const dm::gpu::GpuError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::gpu::text(error), ctx);
   }
 };

@@ -118,7 +118,7 @@ void release_screen(GlBackend& b) {
     std::array<char, 1024> log{};
     glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
     glDeleteShader(shader);
-    return std::unexpected(DeviceFailure{fmt::format("the shader did not compile: {}", log.data())});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::ShaderNotCompiled, log.data()});
   }
   return shader;
 }
@@ -139,7 +139,7 @@ void release_screen(GlBackend& b) {
   glDeleteShader(*frag);
   GLint ok = GL_FALSE;
   glGetProgramiv(b.program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) return std::unexpected(DeviceFailure{"the shader did not link"});
+  if (ok != GL_TRUE) return std::unexpected(DeviceFailure{DeviceFailure::Kind::ShaderNotLinked, {}});
   b.transform = glGetUniformLocation(b.program, "transform");
   glUseProgram(b.program);
   glUniform1i(glGetUniformLocation(b.program, "picture"), 0);
@@ -233,7 +233,7 @@ GlTexture new_texture(std::uint32_t width, std::uint32_t height, const std::uint
   }
   glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
   glDeleteBuffers(1, &buffer);
-  if (!t) return std::unexpected(DeviceFailure{"no room for its pixels"});
+  if (!t) return std::unexpected(DeviceFailure{DeviceFailure::Kind::NoPixelRoom, {}});
   return *t;
 }
 
@@ -265,7 +265,7 @@ class GlTextures final : public TextureDevice {
     t.is_target = true;
     if (!framebuffer_on(t.texture, t.framebuffer)) {
       release_texture(t);
-      return std::unexpected(DeviceFailure{"it cannot be drawn into"});
+      return std::unexpected(DeviceFailure{DeviceFailure::Kind::TextureNotDrawable, {}});
     }
     return insert(q.id, t);
   }
@@ -320,7 +320,7 @@ void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<con
   b.screen_texture = screen.texture;
   if (!framebuffer_on(b.screen_texture, b.screen_framebuffer)) {
     release_screen(b);
-    return std::unexpected(DeviceFailure{"OpenGL: the frame's target cannot be drawn into"});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::FrameTargetNotDrawable, {}});
   }
   if (b.sample_count > 1) {
     glGenRenderbuffers(1, &b.multisample_buffer);
@@ -332,7 +332,7 @@ void write_buffer(GLenum kind, GLuint buffer, std::uint64_t& size, std::span<con
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.multisample_buffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       release_screen(b);
-      return std::unexpected(DeviceFailure{"OpenGL: the multisampled target cannot be drawn into"});
+      return std::unexpected(DeviceFailure{DeviceFailure::Kind::SampledTargetNotDrawable, {}});
     }
   }
   b.screen_width = width;
@@ -519,7 +519,7 @@ GlBackend::~GlBackend() {
 }
 
 std::expected<void, DeviceFailure> GlBackend::begin_frame() {
-  if (!make_current()) return std::unexpected(DeviceFailure{egl_failure("eglMakeCurrent")});
+  if (!make_current()) return std::unexpected(DeviceFailure{DeviceFailure::Kind::Egl, egl_failure("eglMakeCurrent")});
   return {};
 }
 
@@ -536,7 +536,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
     // A window opened for Vulkan takes no GL context: it is opened again.
     if (!window->opened_for_opengl()) {
       if (auto reopened = window->reopen_for_opengl(); !reopened) {
-        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, reopened.error().text()));
+        return std::unexpected(gl_error(GpuError::Kind::SurfaceFailed, text(reopened.error())));
       }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -568,7 +568,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> start_gl(const std::shared_pt
   // Four samples where offered, as on Vulkan; asking for one would give four.
   b.sample_count = max_samples >= 4 ? 4 : 1;
   if (auto built = build_program(b); !built) {
-    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, built.error().text()));
+    return std::unexpected(gl_error(GpuError::Kind::DeviceRefused, text(built.error())));
   }
   b.max_side = max;
   std::vector<shapes::TextureRequest> white;
@@ -620,7 +620,7 @@ std::expected<Drawn, GpuError> GlBackend::render(const shapes::ShapeList& list, 
     write_buffer(GL_ARRAY_BUFFER, b.vertices, b.vertex_size, std::as_bytes(std::span(list.vertices)));
     write_buffer(GL_ELEMENT_ARRAY_BUFFER, b.indices, b.index_size, std::as_bytes(std::span(list.indices)));
   }
-  if (auto screen = ensure_screen(b, width, height); !screen) return not_drawn(capture, screen.error().text());
+  if (auto screen = ensure_screen(b, width, height); !screen) return not_drawn(capture, text(screen.error()));
 
   draw_passes(b, list, planned, checked);
   if (capture) return Drawn::Readable;

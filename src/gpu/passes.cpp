@@ -351,7 +351,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
   }
 
   auto uniform = create_mapped_buffer(d, UNIFORM_START, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-  if (!uniform) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, uniform.error().text()});
+  if (!uniform) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, text(uniform.error())});
   r.uniforms.buffer = *uniform;
   {
     VkDescriptorPoolSize size{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1};
@@ -379,7 +379,7 @@ std::expected<std::unique_ptr<Renderer>, GpuError> create_renderer(SharedDevice 
   r.indices.usage = VK_BUFFER_USAGE_INDEX_BUFFER_BIT;
   for (GrowableBuffer* b : {&r.vertices, &r.indices}) {
     auto made = create_mapped_buffer(d, MIN_BUFFER_SIZE, b->usage);
-    if (!made) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, made.error().text()});
+    if (!made) return std::unexpected(GpuError{GpuError::Kind::DeviceRefused, text(made.error())});
     b->buffer = *made;
   }
   AdapterFacts adapter{d.adapter_name, d.max_texture_side()};
@@ -489,7 +489,7 @@ std::expected<void, DeviceFailure> VulkanBackend::begin_frame() {
   // the GPU has finished with the last frame.
   const VkResult e =
       vkWaitForFences(device->device, 1, &frame_done, VK_TRUE, std::numeric_limits<std::uint64_t>::max());
-  if (e != VK_SUCCESS) return std::unexpected(DeviceFailure{vk_text(e)});
+  if (e != VK_SUCCESS) return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(e)});
   return {};
 }
 
@@ -521,14 +521,14 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
     grown = write_growable_buffer(r.vertices, d, std::as_bytes(std::span(list.vertices)));
     if (grown) grown = write_growable_buffer(r.indices, d, std::as_bytes(std::span(list.indices)));
   }
-  if (!grown) return not_drawn(capture, grown.error().text());
+  if (!grown) return not_drawn(capture, text(grown.error()));
 
   for (const PipelineKey& key : planned.keys) pipeline_for(r, key);
 
   const std::vector<std::uint8_t>& matrices = planned.matrix_bytes;
   if (matrices.size() > r.uniforms.buffer.size) {
     auto bigger = create_mapped_buffer(d, grown_size(matrices.size()), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    if (!bigger) return not_drawn(capture, bigger.error().text());
+    if (!bigger) return not_drawn(capture, text(bigger.error()));
     release_mapped_buffer(d, r.uniforms.buffer);
     r.uniforms.buffer = *bigger;
     write_matrix_set(r);
@@ -539,7 +539,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
     if (r.multisample) release_device_image(d, r.multisample->image);
     r.multisample.reset();
     auto made = create_device_image(d, width, height, r.format, r.sample_count, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
-    if (!made) return not_drawn(capture, made.error().text());
+    if (!made) return not_drawn(capture, text(made.error()));
     r.multisample = MultisampleTarget{*made, width, height};
   }
 
@@ -551,7 +551,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
       if (r.capture) release_capture_target(d, *r.capture);
       r.capture.reset();
       auto made = create_capture_target(d, width, height, r.format);
-      if (!made) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, made.error().text()});
+      if (!made) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, text(made.error())});
       r.capture = *made;
     }
     screen = {r.capture->texture.image, r.capture->texture.view, width, height};

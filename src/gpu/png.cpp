@@ -66,15 +66,18 @@ void put_chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<
 
 // A failed step of writing a file: the system's reason, or the PNG's.
 struct FileFailure {
+  ScreenshotError::Kind kind = ScreenshotError::Kind::System;
   std::string reason;
 };
+
+FileFailure system_failure(int error) { return FileFailure{ScreenshotError::Kind::System, std::strerror(error)}; }
 
 // Every byte of `bytes` to `fd`; the error is the system's reason.
 [[nodiscard]] std::expected<void, FileFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::unexpected(FileFailure{std::strerror(n < 0 ? errno : EIO)});
+    if (n <= 0) return std::unexpected(system_failure(n < 0 ? errno : EIO));
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
   return {};
@@ -91,7 +94,7 @@ struct FileFailure {
     name = fmt::format("{}.{}.{}-{}.tmp", folder, base, ::getpid(), counter.fetch_add(1));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
-    if (errno != EEXIST || attempt == 100) return std::unexpected(FileFailure{std::strerror(errno)});
+    if (errno != EEXIST || attempt == 100) return std::unexpected(system_failure(errno));
   }
 }
 
@@ -113,9 +116,9 @@ void fail_writes_past_the_size_limit() {
 template <class Fill>
 [[nodiscard]] std::expected<void, FileFailure> write_into(const std::string& path, Fill fill) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(FileFailure{std::strerror(errno)});
+  if (fd < 0) return std::unexpected(system_failure(errno));
   std::expected<void, FileFailure> done = fill(fd);
-  if (::close(fd) != 0 && done) done = std::unexpected(FileFailure{std::strerror(errno)});
+  if (::close(fd) != 0 && done) done = std::unexpected(system_failure(errno));
   return done;
 }
 
@@ -143,9 +146,9 @@ template <class Fill>
   // A file put in place of an old one keeps the old one's permissions.
   if (exists) ::fchmod(fd, old.st_mode & 07777);
   std::expected<void, FileFailure> done = fill(fd);
-  if (done && ::fsync(fd) != 0) done = std::unexpected(FileFailure{std::strerror(errno)});
-  if (::close(fd) != 0 && done) done = std::unexpected(FileFailure{std::strerror(errno)});
-  if (done && ::rename(name.c_str(), target.c_str()) != 0) done = std::unexpected(FileFailure{std::strerror(errno)});
+  if (done && ::fsync(fd) != 0) done = std::unexpected(system_failure(errno));
+  if (::close(fd) != 0 && done) done = std::unexpected(system_failure(errno));
+  if (done && ::rename(name.c_str(), target.c_str()) != 0) done = std::unexpected(system_failure(errno));
   if (!done) ::unlink(name.c_str());
   return done;
 }
@@ -196,19 +199,20 @@ std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::
 std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                                               std::uint32_t height) {
   if (width == 0 || height == 0) {
-    return std::unexpected(PngError{fmt::format("an image of {} x {} pixels has no pixels", width, height)});
+    return std::unexpected(PngError{PngError::Kind::NoPixels, width, height, 0});
   }
   if (width > MAX_CHUNK || height > MAX_CHUNK) {
-    return std::unexpected(PngError{"an image side is larger than PNG allows"});
+    return std::unexpected(PngError{PngError::Kind::SideTooLarge, width, height, 0});
   }
   const std::uint64_t expected = std::uint64_t{width} * height * BYTES_PER_PIXEL;
   if (rgba.size() != expected) {
-    return std::unexpected(PngError{
-        fmt::format("{} bytes given for {} x {} pixels, which take {}", rgba.size(), width, height, expected)});
+    return std::unexpected(PngError{PngError::Kind::WrongByteCount, width, height, rgba.size()});
   }
 
   z_stream z{};
-  if (deflateInit(&z, 6) != Z_OK) return std::unexpected(PngError{"the compressor did not start"});
+  if (deflateInit(&z, 6) != Z_OK) {
+    return std::unexpected(PngError{PngError::Kind::CompressorNotStarted, width, height, 0});
+  }
   const auto end_stream = [](z_stream* s) { deflateEnd(s); };
   std::unique_ptr<z_stream, decltype(end_stream)> guard(&z, end_stream);
 
@@ -250,7 +254,9 @@ std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const st
         z.next_out = buffer.data();
         z.avail_out = static_cast<uInt>(buffer.size());
         status = deflate(&z, flush);
-        if (status == Z_STREAM_ERROR) return std::unexpected(PngError{"the compressor failed"});
+        if (status == Z_STREAM_ERROR) {
+          return std::unexpected(PngError{PngError::Kind::CompressorFailed, width, height, 0});
+        }
         file.insert(file.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
       } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     } while (fed < line.size());
@@ -274,17 +280,33 @@ std::expected<std::vector<std::uint8_t>, PngError> encode_png(std::span<const st
   return file;
 }
 
-std::string ScreenshotError::text() const { return fmt::format("cannot write {}: {}", path, reason); }
+std::string text(const PngError& error) {
+  using Kind = PngError::Kind;
+  switch (error.kind) {
+    case Kind::NoPixels: return fmt::format("an image of {} x {} pixels has no pixels", error.width, error.height);
+    case Kind::SideTooLarge: return "an image side is larger than PNG allows";
+    case Kind::WrongByteCount:
+      return fmt::format("{} bytes given for {} x {} pixels, which take {}", error.given, error.width, error.height,
+                         std::uint64_t{error.width} * error.height * BYTES_PER_PIXEL);
+    case Kind::CompressorNotStarted: return "the compressor did not start";
+    case Kind::CompressorFailed: return "the compressor failed";
+  }
+  return {};
+}
+
+std::string text(const ScreenshotError& error) { return fmt::format("cannot write {}: {}", error.path, error.reason); }
 
 std::expected<void, ScreenshotError> save_screenshot(std::string_view path, CapturedFrame& frame) {
   for (std::size_t i = 3; i < frame.pixels.size(); i += BYTES_PER_PIXEL) frame.pixels[i] = 255;
   fail_writes_past_the_size_limit();
   auto written = write_beside(std::string(path), [&](int fd) -> std::expected<void, FileFailure> {
     const auto png = encode_png(frame.pixels, frame.width, frame.height);
-    if (!png) return std::unexpected(FileFailure{png.error().text()});
+    if (!png) return std::unexpected(FileFailure{ScreenshotError::Kind::Image, text(png.error())});
     return write_all(fd, *png);
   });
-  if (!written) return std::unexpected(ScreenshotError{std::string(path), std::move(written.error().reason)});
+  if (!written) {
+    return std::unexpected(ScreenshotError{written.error().kind, std::string(path), std::move(written.error().reason)});
+  }
   return {};
 }
 

@@ -14,18 +14,36 @@
 
 namespace dm::gpu {
 
-// Why an image has no PNG: a short text.
+// Why an image has no PNG.
 struct PngError {
-  std::string reason;
-  [[nodiscard]] const std::string& text() const { return reason; }
+  enum class Kind : std::uint8_t {
+    NoPixels,              // a side of zero
+    SideTooLarge,          // a side above what a PNG chunk holds
+    WrongByteCount,        // `given` bytes, not width x height x 4
+    CompressorNotStarted,  // zlib did not start
+    CompressorFailed,      // zlib failed on the way
+  };
+  Kind kind = Kind::NoPixels;
+  std::uint32_t width = 0, height = 0;  // for NoPixels and WrongByteCount
+  std::uint64_t given = 0;              // for WrongByteCount
 };
 
-// A screenshot that was not written: "cannot write {path}: {reason}".
+// A short text; the sizes where the kind names them.
+[[nodiscard]] std::string text(const PngError& error);
+
+// A screenshot that was not written.
 struct ScreenshotError {
+  enum class Kind : std::uint8_t {
+    System,  // the file could not be written; the reason is the system's
+    Image,   // the frame had no PNG; the reason is the PNG's text
+  };
+  Kind kind = Kind::System;
   std::string path;
-  std::string reason;  // the system's reason, or the PNG's
-  [[nodiscard]] std::string text() const;
+  std::string reason;
 };
+
+// "cannot write {path}: {reason}".
+[[nodiscard]] std::string text(const ScreenshotError& error);
 
 // The whole PNG file of an RGBA8 image (rows from the top): signature, IHDR,
 // IDAT, IEND and nothing else. Refuses a zero side or a byte count other than
@@ -48,6 +66,6 @@ std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::
 template <>
 struct fmt::formatter<dm::gpu::ScreenshotError> : fmt::formatter<std::string_view> {
   auto format(const dm::gpu::ScreenshotError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::gpu::text(error), ctx);
   }
 };

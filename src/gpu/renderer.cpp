@@ -12,7 +12,7 @@ Renderer::~Renderer() = default;
 
 std::expected<void, ResizeError> resize_renderer(Renderer& r, std::uint32_t width, std::uint32_t height) {
   if (auto refused = oversized_frame(true, width, height, r.max_texture_side())) {
-    return std::unexpected(ResizeError{refused->cause});
+    return std::unexpected(ResizeError{ResizeError::Kind::LargerThanCard, std::move(refused->cause)});
   }
   r.width_ = width;
   r.height_ = height;
@@ -24,7 +24,7 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
                          bool capture) {
   RenderBackend& backend = *r.backend_;
   if (auto ready = backend.begin_frame(); !ready) {
-    if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, std::move(ready.error().cause)});
+    if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, text(ready.error())});
     return std::optional<CapturedFrame>{};
   }
   backend.upload_textures(std::move(requests));

@@ -24,11 +24,16 @@ struct AdapterFacts {
   std::uint32_t max_texture_side = 0;
 };
 
-// A new frame size refused: the start's text for a window larger than the card draws.
+// A new frame size refused.
 struct ResizeError {
-  std::string cause;
-  [[nodiscard]] const std::string& text() const { return cause; }
+  enum class Kind : std::uint8_t {
+    LargerThanCard,  // a side above the card's largest texture side; the detail is the start's text for it
+  };
+  Kind kind = Kind::LargerThanCard;
+  std::string detail;
 };
+
+[[nodiscard]] inline const std::string& text(const ResizeError& error) { return error.detail; }
 
 class Renderer {
  public:
@@ -74,6 +79,6 @@ using FrameResult = std::expected<std::optional<CapturedFrame>, GpuError>;
 template <>
 struct fmt::formatter<dm::gpu::ResizeError> : fmt::formatter<std::string_view> {
   auto format(const dm::gpu::ResizeError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::gpu::text(error), ctx);
   }
 };

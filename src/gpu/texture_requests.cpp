@@ -19,7 +19,7 @@ void record(TextureFactsTable& facts, shapes::TextureId id, const std::expected<
   if (made) {
     facts[id] = *made;
   } else {
-    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", id, made.error().text());
+    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", id, text(made.error()));
   }
 }
 

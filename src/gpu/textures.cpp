@@ -26,7 +26,7 @@ constexpr std::uint32_t SETS_PER_POOL = 256;
   info.pPoolSizes = sizes.data();
   VkDescriptorPool pool = VK_NULL_HANDLE;
   if (VkResult r = vkCreateDescriptorPool(device.device, &info, nullptr, &pool); r != VK_SUCCESS) {
-    return std::unexpected(DeviceFailure{vk_text(r)});
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(r)});
   }
   return pool;
 }
@@ -45,13 +45,13 @@ constexpr std::uint32_t SETS_PER_POOL = 256;
       const VkResult r = vkAllocateDescriptorSets(context.device.device, &info, &set);
       if (r == VK_SUCCESS) return std::pair{set, store.pools.back()};
       if (r != VK_ERROR_OUT_OF_POOL_MEMORY && r != VK_ERROR_FRAGMENTED_POOL)
-        return std::unexpected(DeviceFailure{vk_text(r)});
+        return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(r)});
     }
     auto pool = new_pool(context.device);
     if (!pool) return std::unexpected(pool.error());
     store.pools.push_back(*pool);
   }
-  return std::unexpected(DeviceFailure{"no descriptor set could be allocated"});
+  return std::unexpected(DeviceFailure{DeviceFailure::Kind::NoDescriptorSet, {}});
 }
 
 // One command buffer for a whole batch of requests, submitted once.
@@ -186,7 +186,7 @@ class VulkanTextures final : public TextureDevice {
     }
     if (!written) {
       release_gpu_texture(store_, context_.device, *texture);
-      return std::unexpected(DeviceFailure{"no room for its pixels"});
+      return std::unexpected(DeviceFailure{DeviceFailure::Kind::NoPixelRoom, {}});
     }
     return insert(request.id, *texture);
   }
@@ -199,7 +199,7 @@ class VulkanTextures final : public TextureDevice {
     texture->is_target = true;
     if (!uploads_.zero(*texture)) {
       release_gpu_texture(store_, context_.device, *texture);
-      return std::unexpected(DeviceFailure{"no command buffer"});
+      return std::unexpected(DeviceFailure{DeviceFailure::Kind::NoCommandBuffer, {}});
     }
     return insert(request.id, *texture);
   }

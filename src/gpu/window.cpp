@@ -84,7 +84,7 @@ std::expected<void, WindowSystemError> Window::reopen_for_opengl() {
   SDL_GetWindowSize(window_, &w, &h);
   SDL_Window* fresh = create_sdl_window(settings_, static_cast<std::uint32_t>(std::max(w, 1)),
                                         static_cast<std::uint32_t>(std::max(h, 1)), SDL_WINDOW_OPENGL);
-  if (!fresh) return std::unexpected(WindowSystemError{SDL_GetError()});
+  if (!fresh) return std::unexpected(WindowSystemError{WindowSystemError::Kind::NotReopened, SDL_GetError()});
   icons_ = set_icons(fresh, icons_);
   // Closing a Vulkan window also lets go of SDL's hold on the Vulkan library.
   SDL_DestroyWindow(window_);
@@ -101,10 +101,10 @@ std::pair<std::uint32_t, std::uint32_t> Window::inner_size() const {
 std::expected<std::vector<const char*>, WindowSystemError> Window::vulkan_extensions() const {
   unsigned count = 0;
   if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr))
-    return std::unexpected(WindowSystemError{SDL_GetError()});
+    return std::unexpected(WindowSystemError{WindowSystemError::Kind::NoExtensionList, SDL_GetError()});
   std::vector<const char*> names(count);
   if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, names.data())) {
-    return std::unexpected(WindowSystemError{SDL_GetError()});
+    return std::unexpected(WindowSystemError{WindowSystemError::Kind::NoExtensionList, SDL_GetError()});
   }
   names.resize(count);
   return names;
@@ -112,7 +112,9 @@ std::expected<std::vector<const char*>, WindowSystemError> Window::vulkan_extens
 
 std::expected<VkSurfaceKHR, WindowSystemError> Window::create_surface(VkInstance instance) const {
   VkSurfaceKHR surface = VK_NULL_HANDLE;
-  if (!SDL_Vulkan_CreateSurface(window_, instance, &surface)) return std::unexpected(WindowSystemError{SDL_GetError()});
+  if (!SDL_Vulkan_CreateSurface(window_, instance, &surface)) {
+    return std::unexpected(WindowSystemError{WindowSystemError::Kind::NoSurface, SDL_GetError()});
+  }
   return surface;
 }
 
@@ -135,14 +137,14 @@ std::vector<unsigned long> net_wm_icon_value(const std::vector<std::vector<std::
   return out;
 }
 
-std::string WindowError::text() const { return fmt::format("cannot open the window: {}", reason); }
+std::string text(const WindowError& error) { return fmt::format("cannot open the window: {}", error.reason); }
 
 std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSettings& settings) {
   std::vector<WindowIcon> icons{{WINDOW_ICON, icon::rasterise_icon(WINDOW_ICON)},
                                 {TASKBAR_ICON, icon::rasterise_icon(TASKBAR_ICON)}};
 
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return std::unexpected(WindowError{SDL_GetError()});
+    return std::unexpected(WindowError{WindowError::Kind::NoVideo, SDL_GetError()});
   }
   SDL_Window* sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_VULKAN);
   if (!sdl) {
@@ -151,7 +153,7 @@ std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSett
     const std::string refused = SDL_GetError();
     SDL_Vulkan_UnloadLibrary();
     sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_OPENGL);
-    if (!sdl) return std::unexpected(WindowError{refused});
+    if (!sdl) return std::unexpected(WindowError{WindowError::Kind::NotOpened, refused});
   }
   std::vector<WindowIcon> accepted = set_icons(sdl, std::move(icons));
   return std::make_shared<Window>(sdl, settings, std::move(accepted));

@@ -28,11 +28,19 @@ struct WindowIcon {
   std::vector<std::uint8_t> rgba;
 };
 
-// A refusal of the window layer, in its words.
+// A refusal of the window layer.
 struct WindowSystemError {
-  std::string reason;
-  [[nodiscard]] const std::string& text() const { return reason; }
+  enum class Kind : std::uint8_t {
+    NotReopened,      // the window could not be opened again for OpenGL
+    NoExtensionList,  // the window layer did not list the Vulkan extensions it needs
+    NoSurface,        // the window layer made no Vulkan surface
+  };
+  Kind kind = Kind::NotReopened;
+  std::string reason;  // the window layer's text
 };
+
+// The window layer's text alone.
+[[nodiscard]] inline const std::string& text(const WindowSystemError& error) { return error.reason; }
 
 class Window {
  public:
@@ -60,11 +68,18 @@ class Window {
   std::vector<WindowIcon> icons_;
 };
 
-// A window that did not open: "cannot open the window: {reason}".
+// A window that did not open.
 struct WindowError {
+  enum class Kind : std::uint8_t {
+    NoVideo,    // the window layer's video did not start
+    NotOpened,  // neither a Vulkan nor an OpenGL window opened
+  };
+  Kind kind = Kind::NotOpened;
   std::string reason;  // the window layer's text
-  [[nodiscard]] std::string text() const;
 };
+
+// "cannot open the window: {reason}".
+[[nodiscard]] std::string text(const WindowError& error);
 
 // Opens the window with the 32- and 64-pixel icons.
 [[nodiscard]] std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSettings& settings);

@@ -16,11 +16,11 @@ namespace {
 using udp = asio::ip::udp;
 
 SetupError cert_read_error(const std::filesystem::path& path, const std::string& why) {
-  return SetupError{fmt::format("can't read the server's certificate {}: {}", path.string(), why)};
+  return SetupError{SetupError::Kind::CertificateUnread, path.string(), why};
 }
 
 SetupError address_error(const std::string& text, std::string_view why) {
-  return SetupError{fmt::format("unknown server address {}: {}", text, why)};
+  return SetupError{SetupError::Kind::AddressUnknown, text, std::string(why)};
 }
 
 // A decimal port 0..65535 with at most one leading '+'.
@@ -58,6 +58,12 @@ std::optional<udp::endpoint> parse_literal(const std::string& text) {
 }
 
 }  // namespace
+
+std::string text(const SetupError& error) {
+  if (error.kind == SetupError::Kind::AddressUnknown)
+    return fmt::format("unknown server address {}: {}", error.subject, error.why);
+  return fmt::format("can't read the server's certificate {}: {}", error.subject, error.why);
+}
 
 std::expected<std::vector<std::uint8_t>, SetupError> load_server_certificate(
     const std::optional<std::filesystem::path>& path) {

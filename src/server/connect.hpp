@@ -18,12 +18,19 @@ namespace dm::net {
 // Certificate files longer than this are refused rather than read whole.
 inline constexpr std::uintmax_t MAX_CERTIFICATE_FILE = 1024 * 1024;
 
-// Why the certificate could not be read or the address not be resolved:
-// the whole text.
+// Why the certificate could not be read or the address not be resolved.
 struct SetupError {
-  std::string message;
+  enum class Kind : std::uint8_t {
+    CertificateUnread,  // the certificate file could not be read whole; `subject` is its path
+    AddressUnknown,     // the server address did not resolve; `subject` is the address as given
+  };
+  Kind kind = Kind::CertificateUnread;
+  std::string subject;
+  std::string why;  // the system's text, or what is wrong
 };
-[[nodiscard]] inline const std::string& text(const SetupError& error) { return error.message; }
+
+// "can't read the server's certificate {}: {}" or "unknown server address {}: {}".
+[[nodiscard]] std::string text(const SetupError& error);
 
 // The file's bytes, or a copy of the compiled-in certificate without a path.
 // Fails with "can't read the server's certificate {}: {}".

@@ -2,6 +2,8 @@
 // The error of every server connection, with the texts the player sees.
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -28,24 +30,34 @@ struct LinkError {
   struct ConnectionLost {
     std::string detail;
   };
+  // The QUIC layer refused bytes to send.
   struct Send {
     std::string detail;
   };
+  // The QUIC layer refused received bytes.
   struct Receive {
     std::string detail;
   };
+  // A stream's frames broke the frame layer's rules.
   struct Frame {
     protocol::FrameError error;
   };
+  // An ask that failed short of the transport: one fixed text each.
   struct Text {
-    std::string text;
+    enum class Kind : std::uint8_t {
+      TimedOut,     // the ask's time ran out
+      AnswerEnded,  // the answer's stream ended before its frame
+      StatusCut,    // the status answer is too long or cut off
+      NoStatus,     // the status stream ended with no frame
+    };
+    Kind kind;
   };
   std::variant<Io, Tls, Connect, ConnectionLost, Send, Receive, Frame, Text> value;
 };
 
 // The error's text: "TLS: {}", "can't connect: {}", "connection lost: {}",
-// "can't send: {}", "can't receive: {}", the frame error's own text, or the
-// system's or fixed text alone.
+// "can't send: {}", "can't receive: {}", the frame error's own text, the
+// system's text alone, or the fixed text of a Text kind.
 [[nodiscard]] std::string text(const LinkError& error);
 
 }  // namespace dm::net

@@ -13,7 +13,7 @@ std::expected<std::uint32_t, LinkError> decode_status_answer(std::span<const std
   protocol::append_to_frame_buffer(buffer, answer);
   auto frame = protocol::next_frame(buffer);
   if (!frame) return std::unexpected(LinkError{LinkError::Frame{frame.error()}});
-  if (!*frame) return std::unexpected(LinkError{LinkError::Text{"the server sent no status"}});
+  if (!*frame) return std::unexpected(LinkError{LinkError::Text{LinkError::Text::Kind::NoStatus}});
   protocol::Reader reader(**frame);
   auto count = reader.read_u32();
   if (!count) return std::unexpected(LinkError{LinkError::Frame{protocol::malformed_message(count.error())}});

@@ -8,7 +8,7 @@ namespace dm::net {
 
 namespace {
 
-LinkError text_error(std::string text) { return LinkError{LinkError::Text{std::move(text)}}; }
+LinkError cut_answer() { return LinkError{LinkError::Text{LinkError::Text::Kind::StatusCut}}; }
 
 }  // namespace
 
@@ -28,12 +28,12 @@ asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Con
     auto got = co_await quic::read_some(connection, *in, chunk, deadline);
     if (!got) {
       if (!got.error()) co_return std::unexpected(got.error());
-      co_return Result(std::unexpected(quic::Waited{text_error("the status answer is too long or cut")}));
+      co_return Result(std::unexpected(quic::Waited{cut_answer()}));
     }
     if (got->end) break;
     answer.insert(answer.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got->size));
     if (answer.size() > MAX_STATUS_ANSWER)
-      co_return Result(std::unexpected(quic::Waited{text_error("the status answer is too long or cut")}));
+      co_return Result(std::unexpected(quic::Waited{cut_answer()}));
   }
   auto count = decode_status_answer(answer);
   if (!count) co_return Result(std::unexpected(quic::Waited{count.error()}));
@@ -50,7 +50,7 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
     if (!connection) {
       auto certificate = load_server_certificate(server.certificate);
       auto address = certificate ? resolve_server_address(server.address)
-                                 : std::expected<asio::ip::udp::endpoint, SetupError>(std::unexpected(SetupError{}));
+                                 : std::expected<asio::ip::udp::endpoint, SetupError>(std::unexpected(certificate.error()));
       if (certificate && address) {
         auto made = co_await connect_server(std::move(*certificate), *address, server.server_name,
                                             quic::Clock::now() + limits.connect);

@@ -48,12 +48,20 @@ struct UpdateLimits {
 [[nodiscard]] std::filesystem::path new_program_path(const std::filesystem::path& program);
 [[nodiscard]] std::filesystem::path old_program_path(const std::filesystem::path& program);
 
-// Why an install failed: the system's description, or the fixed text of a
-// program whose own name the swap would reuse.
+// Why an install failed.
 struct InstallError {
-  std::string message;
+  enum class Kind : std::uint8_t {
+    System,     // a file step failed; the detail is the system's description
+    Stopped,    // an injected fault ended the swap after a step
+    NameIsNew,  // the program's own name ends in ".new", which the swap writes
+    NameIsOld,  // the program's own name ends in ".old", which the swap removes
+  };
+  Kind kind = Kind::System;
+  std::string detail;  // for System
 };
-[[nodiscard]] inline const std::string& text(const InstallError& error) { return error.message; }
+
+// The system's description, or the kind's fixed text.
+[[nodiscard]] std::string text(const InstallError& error);
 
 // The steps by which the "new" file takes the program's place, in order.
 enum class SwapStep : std::uint8_t { OldRemoved, OldLinked, OldMoved, NewMoved, FolderFlushed };

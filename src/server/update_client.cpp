@@ -30,7 +30,9 @@ UpdateProgress failure(std::string_view detail) { return update_progress::Failed
 
 std::string system_text(int error) { return std::generic_category().message(error); }
 
-LinkError update_link_error(const quic::Waited& w) { return w ? *w : LinkError{LinkError::Text{"timed out"}}; }
+LinkError update_link_error(const quic::Waited& w) {
+  return w ? *w : LinkError{LinkError::Text{LinkError::Text::Kind::TimedOut}};
+}
 
 }  // namespace
 
@@ -64,7 +66,7 @@ asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> a
     }
     auto got = co_await quic::read_some(c, link.stream, link.read_buffer, deadline);
     if (!got) co_return Result(std::unexpected(update_link_error(got.error())));
-    if (got->end) co_return Result(std::unexpected(LinkError{LinkError::Text{"the answer ended early"}}));
+    if (got->end) co_return Result(std::unexpected(LinkError{LinkError::Text{LinkError::Text::Kind::AnswerEnded}}));
     protocol::append_to_frame_buffer(buffer, {link.read_buffer.data(), got->size});
   }
 }
@@ -166,15 +168,25 @@ void flush_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::string text(const InstallError& error) {
+  switch (error.kind) {
+    case InstallError::Kind::System: return error.detail;
+    case InstallError::Kind::Stopped: return "stopped after a step";
+    case InstallError::Kind::NameIsNew: return "the program's own name ends in \".new\"";
+    case InstallError::Kind::NameIsOld: return "the program's own name ends in \".old\"";
+  }
+  return error.detail;
+}
+
 std::expected<void, InstallError> swap_in_program(const std::filesystem::path& program, const SwapFaults& faults) {
   const auto n = new_program_path(program);
   const auto o = old_program_path(program);
   const auto stopped = [&](SwapStep step) { return faults.go_on && !faults.go_on(step); };
-  const auto stop = [] { return std::unexpected(InstallError{"stopped after a step"}); };
+  const auto stop = [] { return std::unexpected(InstallError{InstallError::Kind::Stopped, {}}); };
   std::error_code ec;
   if (std::filesystem::exists(o, ec)) {
     std::filesystem::remove(o, ec);
-    if (ec) return std::unexpected(InstallError{ec.message()});
+    if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   }
   if (stopped(SwapStep::OldRemoved)) return stop();
   // The old name is linked to the program and the new file then renamed over
@@ -189,7 +201,7 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
   } else {
     // Without hard links the program has to be moved aside first.
     std::filesystem::rename(program, o, ec);
-    if (ec) return std::unexpected(InstallError{ec.message()});
+    if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
     if (stopped(SwapStep::OldMoved)) return stop();
   }
   std::filesystem::rename(n, program, ec);
@@ -199,7 +211,7 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
       std::filesystem::remove(o, ignored);
     else
       std::filesystem::rename(o, program, ignored);
-    return std::unexpected(InstallError{ec.message()});
+    return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   }
   if (stopped(SwapStep::NewMoved)) return stop();
   flush_folder(program.parent_path());
@@ -214,13 +226,14 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
   // A program itself named x.new or x.old would be overwritten or deleted
   // by the swap meant to keep it.
   if (n == program || o == program) {
-    return std::unexpected(InstallError{fmt::format("the program's own name ends in \".{}\"", n == program ? "new" : "old")});
+    const auto kind = n == program ? InstallError::Kind::NameIsNew : InstallError::Kind::NameIsOld;
+    return std::unexpected(InstallError{kind, {}});
   }
   std::error_code ec;
   const auto status = std::filesystem::status(program, ec);
-  if (ec) return std::unexpected(InstallError{ec.message()});
+  if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   if (auto written = write_new_program(n, status.permissions(), bytes); !written)
-    return std::unexpected(InstallError{std::move(written.error())});
+    return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
   return swap_in_program(program);
 }
 

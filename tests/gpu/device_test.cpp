@@ -11,6 +11,41 @@
 namespace dm::gpu {
 namespace {
 
+TEST(GpuError, EachKindPrefixesItsCause) {
+  const std::pair<GpuError, std::string_view> cases[] = {
+      {{GpuError::Kind::NoAdapter, "Vulkan: no adapter"}, "no graphics card found: Vulkan: no adapter"},
+      {{GpuError::Kind::SurfaceFailed, "x"}, "cannot draw on the window: x"},
+      {{GpuError::Kind::DeviceRefused, "the shader: VK_ERROR_DEVICE_LOST"},
+       "the graphics card refused a device: the shader: VK_ERROR_DEVICE_LOST"},
+      {{GpuError::Kind::ReadbackFailed, ""}, "cannot read the frame back: "},
+  };
+  for (const auto& [error, want] : cases) {
+    EXPECT_EQ(text(error), want);
+    EXPECT_EQ(fmt::format("{}", error), want);
+  }
+}
+
+TEST(DeviceFailure, EachKindHasItsLine) {
+  using Kind = DeviceFailure::Kind;
+  const std::pair<DeviceFailure, std::string_view> cases[] = {
+      {{Kind::Vulkan, "VK_ERROR_OUT_OF_DEVICE_MEMORY"}, "VK_ERROR_OUT_OF_DEVICE_MEMORY"},
+      {{Kind::Egl, "eglMakeCurrent failed (0x3002)"}, "eglMakeCurrent failed (0x3002)"},
+      {{Kind::ShaderNotCompiled, "0:1: syntax error"}, "the shader did not compile: 0:1: syntax error"},
+      {{Kind::ShaderNotLinked, {}}, "the shader did not link"},
+      {{Kind::NoPixelRoom, {}}, "no room for its pixels"},
+      {{Kind::TextureNotDrawable, {}}, "it cannot be drawn into"},
+      {{Kind::FrameTargetNotDrawable, {}}, "OpenGL: the frame's target cannot be drawn into"},
+      {{Kind::SampledTargetNotDrawable, {}}, "OpenGL: the multisampled target cannot be drawn into"},
+      {{Kind::NoDescriptorSet, {}}, "no descriptor set could be allocated"},
+      {{Kind::NoCommandBuffer, {}}, "no command buffer"},
+      {{Kind::NoMemoryKind, {}}, "no memory of the kind needed"},
+  };
+  for (const auto& [failure, want] : cases) {
+    EXPECT_EQ(text(failure), want);
+    EXPECT_EQ(fmt::format("{}", failure), want);
+  }
+}
+
 TEST(GpuStart, Dx12SettingFailsAtOnceWithItsErrorAndTheHint) {
   testing::use_lavapipe();
   setenv("DUNMARSH_GPU_BACKEND", "dx12", 1);
@@ -18,7 +53,7 @@ TEST(GpuStart, Dx12SettingFailsAtOnceWithItsErrorAndTheHint) {
   unsetenv("DUNMARSH_GPU_BACKEND");
   ASSERT_FALSE(renderer);
   EXPECT_EQ(renderer.error().kind, GpuError::Kind::NoAdapter);
-  EXPECT_EQ(renderer.error().text(), "no graphics card found: Direct3D 12 is not available on this platform");
+  EXPECT_EQ(gpu::text(renderer.error()), "no graphics card found: Direct3D 12 is not available on this platform");
   EXPECT_EQ(fmt::format("error: {}", renderer.error()),
             "error: no graphics card found: Direct3D 12 is not available on this platform");
   EXPECT_EQ(gpu_hint_line(), "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)");
@@ -33,7 +68,7 @@ TEST(GpuStart, SettingsThatNameNoWorkingBackEndFail) {
     setenv("DUNMARSH_GPU_BACKEND", setting, 1);
     auto renderer = start_gpu_headless(64, 64);
     ASSERT_FALSE(renderer) << setting;
-    EXPECT_EQ(renderer.error().text(), text);
+    EXPECT_EQ(gpu::text(renderer.error()), text);
   }
   unsetenv("DUNMARSH_GPU_BACKEND");
 }
@@ -42,7 +77,7 @@ TEST(GpuStart, DefaultAttemptsReachVulkanAfterDx12) {
   testing::use_lavapipe();
   unsetenv("DUNMARSH_GPU_BACKEND");
   auto renderer = start_gpu_headless(64, 64);
-  ASSERT_TRUE(renderer) << renderer.error().text();
+  ASSERT_TRUE(renderer) << gpu::text(renderer.error());
   // The device's largest side is the adapter's own.
   const VulkanBackend& v = testing::vk(**renderer);
   EXPECT_EQ(v.textures.max_side, v.device->properties.limits.maxImageDimension2D);
@@ -55,7 +90,7 @@ TEST(GpuStart, AnyPowerPreferenceFallsBackToTheDeviceThereIs) {
   for (const char* power : {"low", "high", "none"}) {
     setenv("DUNMARSH_GPU_POWER", power, 1);
     auto renderer = start_gpu_headless(16, 16);
-    EXPECT_TRUE(renderer) << power << ": " << renderer.error().text();
+    EXPECT_TRUE(renderer) << power << ": " << gpu::text(renderer.error());
   }
   unsetenv("DUNMARSH_GPU_POWER");
   unsetenv("DUNMARSH_GPU_BACKEND");
@@ -67,8 +102,8 @@ TEST(GpuStart, FrameLargerThanTheLargestTextureIsRefused) {
   auto renderer = start_gpu_headless(100000, 10);
   unsetenv("DUNMARSH_GPU_BACKEND");
   ASSERT_FALSE(renderer);
-  EXPECT_NE(renderer.error().text().find("100000 x 10 pixels is larger than"), std::string::npos)
-      << renderer.error().text();
+  EXPECT_NE(gpu::text(renderer.error()).find("100000 x 10 pixels is larger than"), std::string::npos)
+      << gpu::text(renderer.error());
 }
 
 TEST(GpuStart, VulkanWithoutDriversFailsAloneAndFallsBackToOpenGlByDefault) {
@@ -82,15 +117,15 @@ TEST(GpuStart, VulkanWithoutDriversFailsAloneAndFallsBackToOpenGlByDefault) {
   testing::use_lavapipe();
   ASSERT_FALSE(vulkan_only);
   EXPECT_EQ(vulkan_only.error().kind, GpuError::Kind::NoAdapter);
-  EXPECT_TRUE(vulkan_only.error().text().starts_with("no graphics card found: Vulkan: ")) << vulkan_only.error().text();
-  ASSERT_TRUE(all) << all.error().text();
+  EXPECT_TRUE(gpu::text(vulkan_only.error()).starts_with("no graphics card found: Vulkan: ")) << gpu::text(vulkan_only.error());
+  ASSERT_TRUE(all) << gpu::text(all.error());
   ASSERT_EQ((*all)->backend_label(), "Gl");
   EXPECT_GT((*all)->max_texture_side(), 0u);
   EXPECT_FALSE((*all)->adapter_name().empty());
   shapes::ShapeList list;
   list.commands.push_back(shapes::DrawCommand::of_clear(shapes::ClearTarget{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1}));
   auto frame = render_frame(**all, list, {}, true);
-  ASSERT_TRUE(frame && frame->has_value()) << (frame ? "nothing captured" : frame.error().text());
+  ASSERT_TRUE(frame && frame->has_value()) << (frame ? "nothing captured" : gpu::text(frame.error()));
   EXPECT_EQ((*frame)->width, 64u);
   EXPECT_EQ(std::vector<std::uint8_t>((*frame)->pixels.begin(), (*frame)->pixels.begin() + 4),
             (std::vector<std::uint8_t>{200, 100, 50, 255}));

@@ -1,5 +1,6 @@
 #include "gpu/passes.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "gpu_support.hpp"
@@ -18,7 +19,7 @@ Rgba pixel_at(const CapturedFrame& f, std::uint32_t x, std::uint32_t y) {
 CapturedFrame capture(Renderer& r, const shapes::ShapeList& list, std::vector<shapes::TextureRequest> requests = {}) {
   auto frame = render_frame(r, list, std::move(requests), true);
   if (!frame) {
-    ADD_FAILURE() << frame.error().text();
+    ADD_FAILURE() << gpu::text(frame.error());
     return {};
   }
   if (!frame->has_value()) {
@@ -102,7 +103,11 @@ TEST(RenderFrame, CaptureTargetReusedUntilTheSizeChanges) {
   const std::uint32_t max = r->max_texture_side();
   const auto refused = resize_renderer(*r, max + 1, 24);
   ASSERT_FALSE(refused);
-  EXPECT_NE(refused.error().text().find("larger than"), std::string::npos);
+  EXPECT_NE(gpu::text(refused.error()).find("larger than"), std::string::npos);
+  EXPECT_EQ(refused.error().kind, ResizeError::Kind::LargerThanCard);
+  EXPECT_EQ(gpu::text(refused.error()),
+            fmt::format("the window of {} x 24 pixels is larger than the graphics card's largest texture side of {}",
+                        max + 1, max));
   EXPECT_EQ(r->width(), 40u);
 }
 

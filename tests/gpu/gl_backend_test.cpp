@@ -130,7 +130,7 @@ std::vector<CapturedFrame> run(const char* backend) {
     EXPECT_TRUE(resize_renderer(*r, step.width, step.height));
     auto frame = render_frame(*r, step.list(), step.requests(), true);
     if (!frame || !frame->has_value()) {
-      ADD_FAILURE() << backend << ": " << (frame ? "nothing captured" : frame.error().text());
+      ADD_FAILURE() << backend << ": " << (frame ? "nothing captured" : gpu::text(frame.error()));
       return {};
     }
     frames.push_back(std::move(**frame));
@@ -195,7 +195,7 @@ TEST(GlStartChild, PrintsTheFailureOfEverySetting) {
     if (renderer) {
       std::printf("started\n");
     } else {
-      std::printf("error: %s\n%s\n", renderer.error().text().c_str(), std::string(gpu_hint_line()).c_str());
+      std::printf("error: %s\n%s\n", gpu::text(renderer.error()).c_str(), std::string(gpu_hint_line()).c_str());
     }
   }
   std::fflush(stdout);

@@ -52,7 +52,7 @@ inline std::unique_ptr<Renderer> headless_renderer(std::uint32_t width, std::uin
   auto renderer = start_gpu_headless(width, height);
   unsetenv("DUNMARSH_GPU_BACKEND");
   if (!renderer) {
-    ADD_FAILURE() << "no headless renderer: " << renderer.error().text();
+    ADD_FAILURE() << "no headless renderer: " << gpu::text(renderer.error());
     return nullptr;
   }
   return std::move(*renderer);

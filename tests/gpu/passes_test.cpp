@@ -77,7 +77,7 @@ TEST(RenderFrame, FixtureSceneHasExactColoursInFlatAreas) {
   testing::add_quad(list, 10, 60, 60, 90, {255, 255, 255, 255}, 9, shapes::BlendMode::Premultiplied);
 
   auto frame = render_frame(*renderer, list, std::move(requests), true);
-  ASSERT_TRUE(frame) << frame.error().text();
+  ASSERT_TRUE(frame) << gpu::text(frame.error());
   ASSERT_TRUE(frame->has_value());
   ASSERT_EQ(renderer->planned().plan.size(), 3u);
   EXPECT_EQ(renderer->planned().plan[2].clear, 0u);  // the screen resumed, keeping what it held

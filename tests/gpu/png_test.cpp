@@ -24,6 +24,32 @@
 namespace dm::gpu {
 namespace {
 
+TEST(PngError, EachKindHasItsLine) {
+  using Kind = PngError::Kind;
+  const std::pair<PngError, std::string_view> cases[] = {
+      {{Kind::NoPixels, 0, 7, 0}, "an image of 0 x 7 pixels has no pixels"},
+      {{Kind::SideTooLarge, 1, 3'000'000'000u, 0}, "an image side is larger than PNG allows"},
+      {{Kind::WrongByteCount, 3, 2, 23}, "23 bytes given for 3 x 2 pixels, which take 24"},
+      {{Kind::WrongByteCount, 65'536, 65'536, 0}, "0 bytes given for 65536 x 65536 pixels, which take 17179869184"},
+      {{Kind::CompressorNotStarted, 1, 1, 0}, "the compressor did not start"},
+      {{Kind::CompressorFailed, 1, 1, 0}, "the compressor failed"},
+  };
+  for (const auto& [error, want] : cases) EXPECT_EQ(text(error), want);
+}
+
+TEST(ScreenshotError, NamesThePathAndTheReasonOfEitherKind) {
+  const std::pair<ScreenshotError, std::string_view> cases[] = {
+      {{ScreenshotError::Kind::System, "out/a.png", "No space left on device"},
+       "cannot write out/a.png: No space left on device"},
+      {{ScreenshotError::Kind::Image, "b.png", "an image of 0 x 0 pixels has no pixels"},
+       "cannot write b.png: an image of 0 x 0 pixels has no pixels"},
+  };
+  for (const auto& [error, want] : cases) {
+    EXPECT_EQ(text(error), want);
+    EXPECT_EQ(fmt::format("{}", error), want);
+  }
+}
+
 struct Decoded {
   std::uint32_t width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
@@ -279,13 +305,15 @@ TEST(Png, RefusedImagesAndUnwritablePathsAreErrorsThatPrintNothing) {
     std::string path;
     CapturedFrame frame;
     std::string reason_start;
+    ScreenshotError::Kind kind;
   };
   const auto good = scratch("refused.png");
   const auto missing = scratch("no-such-folder") / "x.png";
   const Case cases[] = {
-      {"missing folder", missing.string(), {{1, 2, 3, 4}, 1, 1}, std::strerror(ENOENT)},
-      {"zero width", good.string(), {{}, 0, 3}, "an image of 0 x 3"},
-      {"short pixels", good.string(), {{1, 2, 3, 4, 5, 6, 7}, 2, 1}, "7 bytes given for 2 x 1"},
+      {"missing folder", missing.string(), {{1, 2, 3, 4}, 1, 1}, std::strerror(ENOENT), ScreenshotError::Kind::System},
+      {"zero width", good.string(), {{}, 0, 3}, "an image of 0 x 3", ScreenshotError::Kind::Image},
+      {"short pixels", good.string(), {{1, 2, 3, 4, 5, 6, 7}, 2, 1}, "7 bytes given for 2 x 1",
+       ScreenshotError::Kind::Image},
   };
   for (const Case& c : cases) {
     CapturedFrame frame = c.frame;
@@ -295,7 +323,8 @@ TEST(Png, RefusedImagesAndUnwritablePathsAreErrorsThatPrintNothing) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
     ASSERT_FALSE(saved) << c.name;
-    const std::string text = saved.error().text();
+    EXPECT_EQ(saved.error().kind, c.kind) << c.name;
+    const std::string text = gpu::text(saved.error());
     EXPECT_EQ(text.rfind("cannot write " + c.path + ": " + c.reason_start, 0), 0u) << c.name << ": " << text;
     EXPECT_EQ(fmt::format("{}", saved.error()), text);
   }
@@ -336,7 +365,7 @@ TEST(Png, AFailedWriteKeepsTheOldFileByteForByte) {
     const rlimit limit{8192, 8192};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const auto saved = save_screenshot(path.string(), frame);
-    const std::string text = saved ? "" : saved.error().text();
+    const std::string text = saved ? "" : gpu::text(saved.error());
     if (::write(err[1], text.data(), text.size()) < 0) ::_exit(2);
     ::_exit(saved ? 0 : 1);
   }

@@ -191,7 +191,7 @@ TEST(TextureRequests, BothBackEndsRefuseAndKeepTheSameTable) {
     ::testing::internal::CaptureStderr();
     auto frame = render_frame(*r, shapes::ShapeList{}, std::move(requests), true);
     const std::string lines = ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(frame) << backend << ": " << frame.error().text();
+    ASSERT_TRUE(frame) << backend << ": " << gpu::text(frame.error());
     EXPECT_EQ(lines, fmt::format("gpu: texture 1 of {} x 1 refused (at most {} a side)\n"
                                  "gpu: texture 2 of 2 x 2 refused (at most {} a side)\n"
                                  "gpu: texture 4 of 0 x 0 refused (at most {} a side)\n"

@@ -32,6 +32,22 @@ extern char** environ;
 namespace dm::gpu {
 namespace {
 
+TEST(WindowErrors, EachKindHasItsLine) {
+  const std::pair<WindowSystemError, std::string_view> refusals[] = {
+      {{WindowSystemError::Kind::NotReopened, "Could not create GLX context"}, "Could not create GLX context"},
+      {{WindowSystemError::Kind::NoExtensionList, "No Vulkan support"}, "No Vulkan support"},
+      {{WindowSystemError::Kind::NoSurface, "vkCreateXlibSurfaceKHR failed"}, "vkCreateXlibSurfaceKHR failed"},
+  };
+  for (const auto& [error, want] : refusals) EXPECT_EQ(text(error), want);
+  const std::pair<WindowError, std::string_view> windows[] = {
+      {{WindowError::Kind::NoVideo, "No available video device"},
+       "cannot open the window: No available video device"},
+      {{WindowError::Kind::NotOpened, "Couldn't find matching GLX visual"},
+       "cannot open the window: Couldn't find matching GLX visual"},
+  };
+  for (const auto& [error, want] : windows) EXPECT_EQ(text(error), want);
+}
+
 bool on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
   if (!path) return false;
@@ -263,7 +279,7 @@ TEST_F(WindowTest, PresentsFramesAndSurvivesResizesAndBadSurfaces) {
   };
   auto present = [&](const shapes::ShapeList& list) {
     auto result = render_frame(r, list, {}, false);
-    ASSERT_TRUE(result) << result.error().text();
+    ASSERT_TRUE(result) << gpu::text(result.error());
     EXPECT_FALSE(result->has_value());
   };
 
@@ -442,7 +458,7 @@ TEST(OpenWindow, FailureIsAnErrorWithTheWindowLayersReason) {
   SDL_Quit();
   ASSERT_FALSE(window);
   EXPECT_EQ(err, "");
-  const std::string text = window.error().text();
+  const std::string text = gpu::text(window.error());
   EXPECT_TRUE(text.starts_with("cannot open the window: ")) << text;
   EXPECT_GT(text.size(), std::string_view("cannot open the window: ").size()) << text;
 }

@@ -9,6 +9,39 @@
 namespace dm::net {
 namespace {
 
+TEST(SetupError, EachKindHasItsLine) {
+  const std::pair<SetupError, std::string_view> cases[] = {
+      {{SetupError::Kind::CertificateUnread, "/etc/x.der", "No such file or directory"},
+       "can't read the server's certificate /etc/x.der: No such file or directory"},
+      {{SetupError::Kind::AddressUnknown, "example:port", "expected name:port"},
+       "unknown server address example:port: expected name:port"},
+  };
+  for (const auto& [error, want] : cases) EXPECT_EQ(text(error), want);
+}
+
+TEST(LinkError, EachKindHasItsLine) {
+  using Text = LinkError::Text;
+  const std::pair<LinkError, std::string> cases[] = {
+      {{LinkError::Io{std::make_error_code(std::errc::address_in_use)}},
+       std::make_error_code(std::errc::address_in_use).message()},
+      {{LinkError::Tls{"bad certificate"}}, "TLS: bad certificate"},
+      {{LinkError::Connect{"invalid server name: x"}}, "can't connect: invalid server name: x"},
+      {{LinkError::ConnectionLost{"idle timeout"}}, "connection lost: idle timeout"},
+      {{LinkError::Send{"stream closed"}}, "can't send: stream closed"},
+      {{LinkError::Receive{"stream reset"}}, "can't receive: stream reset"},
+      {{LinkError::Frame{protocol::FrameError{protocol::FrameError::Oversized{70'000}}}},
+       "frame of 70000 bytes is too large"},
+      {{Text{Text::Kind::TimedOut}}, "timed out"},
+      {{Text{Text::Kind::AnswerEnded}}, "the answer ended early"},
+      {{Text{Text::Kind::StatusCut}}, "the status answer is too long or cut"},
+      {{Text{Text::Kind::NoStatus}}, "the server sent no status"},
+  };
+  for (const auto& [error, want] : cases) {
+    EXPECT_EQ(text(error), want);
+    EXPECT_EQ(fmt::format("{}", error), want);
+  }
+}
+
 TEST(ResolveServerAddress, LiteralsNeedNoLookupAndPortsFollowTheRules) {
   struct Case {
     std::string text;

@@ -14,6 +14,16 @@ namespace dm::net {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(InstallError, EachKindHasItsLine) {
+  const std::pair<InstallError, std::string_view> cases[] = {
+      {{InstallError::Kind::System, "Permission denied"}, "Permission denied"},
+      {{InstallError::Kind::Stopped, {}}, "stopped after a step"},
+      {{InstallError::Kind::NameIsNew, {}}, "the program's own name ends in \".new\""},
+      {{InstallError::Kind::NameIsOld, {}}, "the program's own name ends in \".old\""},
+  };
+  for (const auto& [error, want] : cases) EXPECT_EQ(text(error), want);
+}
 using namespace update_progress;
 
 constexpr std::uint64_t RUNNING = 20261201202706;

@@ -32,7 +32,7 @@ gpu::FrameResult draw_frame(gpu::Renderer& renderer, bool capture) {
 
 std::optional<int> finish_frame(gpu::FrameResult& result, const Capture* capture) {
   if (!result) {
-    print_error(result.error().text());
+    print_error(gpu::text(result.error()));
     return 1;
   }
   if (!capture) return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<int> finish_frame(gpu::FrameResult& result, const Capture* capture
     return 1;
   }
   if (auto saved = gpu::save_screenshot(capture->path, **result); !saved) {
-    print_error(saved.error().text());
+    print_error(gpu::text(saved.error()));
     return 1;
   }
   std::fputs(fmt::format("screenshot saved to {}\n", capture->path).c_str(), stdout);

@@ -39,7 +39,7 @@ int run_headless() {
   shapes::set_screen_size(static_cast<float>(w), static_cast<float>(h));
 
   auto started = gpu::start_gpu_headless(w, h);
-  if (!started) return report_gpu_start_failure(started.error().text());
+  if (!started) return report_gpu_start_failure(gpu::text(started.error()));
   std::unique_ptr<gpu::Renderer> renderer = std::move(*started);
   texture_size_limit.store(clamp_texture_side(renderer->max_texture_side()), std::memory_order_release);
 

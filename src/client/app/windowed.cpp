@@ -90,7 +90,7 @@ void on_resume(Shell& shell, EventLoop& loop) {
                                placement.resizable, placement.perf};
   auto opened = gpu::open_window(settings);
   if (!opened) {
-    print_error(opened.error().text());
+    print_error(gpu::text(opened.error()));
     stop(shell, loop, 1);
     return;
   }

@@ -70,13 +70,13 @@ static_assert(std::size(DEVICE_TEXTS) == static_cast<std::size_t>(AudioDeviceErr
 
 }  // namespace
 
-std::string SoundError::text() const {
-  return fmt::format(fmt::runtime(SOUND_TEXTS[static_cast<std::size_t>(kind)]), code);
+std::string text(const SoundError& error) {
+  return fmt::format(fmt::runtime(SOUND_TEXTS[static_cast<std::size_t>(error.kind)]), error.code);
 }
 
-std::string AudioDeviceError::text() const {
-  if (kind == Kind::Layer) return layer_text;
-  return std::string(DEVICE_TEXTS[static_cast<std::size_t>(kind)]);
+std::string text(const AudioDeviceError& error) {
+  if (error.kind == AudioDeviceError::Kind::Layer) return error.layer_text;
+  return std::string(DEVICE_TEXTS[static_cast<std::size_t>(error.kind)]);
 }
 
 namespace {

@@ -24,24 +24,37 @@ std::span<const std::uint8_t> effect_sound_file();
 // Why a sound did not decode; `code` is the decoder's own number where it
 // gave one.
 struct SoundError {
-  enum class Kind : std::uint8_t { NotVorbis, NoFormat, Damaged, Unsteady, Silent };
+  enum class Kind : std::uint8_t {
+    NotVorbis,  // the decoder did not take the file as OGG Vorbis
+    NoFormat,   // the stream gave no channel count or rate it can play
+    Damaged,    // reading the samples failed part way
+    Unsteady,   // the format changed inside the stream, or it never ended
+    Silent,     // the stream held no samples
+  };
   Kind kind = Kind::NotVorbis;
   long code = 0;
 
-  [[nodiscard]] std::string text() const;
   friend bool operator==(const SoundError&, const SoundError&) = default;
 };
+
+// The kind's text, with the decoder's number where the kind shows it.
+[[nodiscard]] std::string text(const SoundError& error);
 
 // Why the output device did not open: the audio layer's own complaint, or no
 // device listed at all.
 struct AudioDeviceError {
-  enum class Kind : std::uint8_t { Layer, NoDevice };
+  enum class Kind : std::uint8_t {
+    Layer,     // the audio layer refused; its text is the error's
+    NoDevice,  // no output device listed
+  };
   Kind kind = Kind::Layer;
   std::string layer_text;  // for Layer
 
-  [[nodiscard]] std::string text() const;
   friend bool operator==(const AudioDeviceError&, const AudioDeviceError&) = default;
 };
+
+// The layer's text, or the fixed one.
+[[nodiscard]] std::string text(const AudioDeviceError& error);
 
 // The whole sound, decoded; the decoder's complaint otherwise.
 [[nodiscard]] std::expected<std::shared_ptr<const SoundSource>, SoundError> decode_sound(
@@ -98,7 +111,7 @@ std::size_t play_effects(AudioOutputState& audio, std::size_t queued,
 template <>
 struct fmt::formatter<dm::client::SoundError> : fmt::formatter<std::string_view> {
   auto format(const dm::client::SoundError& e, fmt::format_context& ctx) const -> fmt::format_context::iterator {
-    return fmt::formatter<std::string_view>::format(e.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::client::text(e), ctx);
   }
 };
 
@@ -106,6 +119,6 @@ template <>
 struct fmt::formatter<dm::client::AudioDeviceError> : fmt::formatter<std::string_view> {
   auto format(const dm::client::AudioDeviceError& e, fmt::format_context& ctx) const
       -> fmt::format_context::iterator {
-    return fmt::formatter<std::string_view>::format(e.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::client::text(e), ctx);
   }
 };

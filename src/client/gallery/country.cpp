@@ -18,13 +18,7 @@ namespace o = game::outfits;
 namespace w = game::walls;
 using base::PI;
 
-struct DecorRow {
-  const game::DecorDef* def;
-  std::uint16_t x, y;
-  std::uint8_t rotation = 0;
-};
-
-const std::array<DecorRow, 104> COUNTRY_DECOR = {{
+const std::array<GalleryDecorRow, 104> COUNTRY_DECOR = {{
     // The harbour.
     {&d::sea_ship, 1, 6}, {&d::cog, 1, 12}, {&d::fishing_boat, 1, 18}, {&d::fishing_boat, 7, 18, 1},
     {&d::rowboat, 11, 18}, {&d::rowboat, 1, 24}, {&d::rowboat, 6, 24, 1}, {&d::warehouse, 24, 6},
@@ -140,14 +134,8 @@ std::vector<std::string> country_sketch_rows() {
 }
 
 game::Sketch country_gallery_map() {
-  const std::vector<std::string> rows = country_sketch_rows();
-  const std::vector<std::string_view> views(rows.begin(), rows.end());
-  game::Sketch map = gallery_map(views, "the gallery's country is a map");
+  game::Sketch map = gallery_decor_map(country_sketch_rows(), "the gallery's country is a map", COUNTRY_DECOR);
 
-  map.decor.clear();
-  for (const DecorRow& r : COUNTRY_DECOR) map.decor.push_back({r.def, at(r.x, r.y), r.rotation});
-
-  map.walls.clear();
   for (int x = 50; x <= 62; ++x) {
     map.walls.push_back({&w::fence_wall, at(x, 30), 0});
     map.walls.push_back({x == 55 || x == 56 ? &w::fence_doorway : &w::fence_wall, at(x, 37), 0});
@@ -169,38 +157,22 @@ std::vector<game::Roamer> country_gallery_roamers() {
   people.reserve(COUNTRY_NPCS.size() + COUNTRY_WORKERS.size());
   for (const NpcRow& r : COUNTRY_NPCS) {
     const game::FigurePoint centre = footprint_centre(r.look->body);
-    game::Roamer p;
-    p.kind = game::PersonKind::Dressed;
+    game::Roamer p = gallery_person(r.npc->name, game::PersonKind::Dressed, static_cast<float>(r.x) + centre.x,
+                                    static_cast<float>(r.y) + centre.y, COMPASS_SIDES[r.facing].facing);
     p.outfit = r.look;
-    p.name = r.npc->name;
-    p.x = static_cast<float>(r.x) + centre.x;
-    p.y = static_cast<float>(r.y) + centre.y;
-    p.facing = COMPASS_SIDES[r.facing].facing;
     people.push_back(std::move(p));
   }
-  for (const WorkerRow& r : COUNTRY_WORKERS) {
-    game::Roamer p;
-    p.kind = game::PersonKind::OtherPlayer;
-    p.name = r.name;
-    p.x = r.x;
-    p.y = r.y;
-    p.facing = r.facing;
-    people.push_back(std::move(p));
-  }
+  for (const WorkerRow& r : COUNTRY_WORKERS)
+    people.push_back(gallery_person(r.name, game::PersonKind::OtherPlayer, r.x, r.y, r.facing));
   return people;
 }
 
 SceneContents country_gallery_scene(float t) {
   const game::Sketch& map = country_map();
   static const GalleryTileSet tiles = gallery_tile_set(map.walls);
-  SceneContents contents;
-  contents.decor = map.decor;
-  contents.walls = map.walls;
+  SceneContents contents = gallery_map_scene(map, tiles, t);
   contents.people = country_gallery_roamers();
   contents.writing_marks = {SURVEYOR_PAPERWORK};
-  contents.map = &map.map;
-  contents.tile_source = &tiles;
-  contents.clock = t;
   return contents;
 }
 

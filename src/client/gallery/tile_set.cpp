@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -42,6 +43,26 @@ game::Sketch gallery_map(std::span<const std::string_view> rows, std::string_vie
   auto parsed = game::parse_sketch(text);
   if (!parsed) base::stop_program(fmt::format("{}: {}", claim, parsed.error()));
   return std::move(*parsed);
+}
+
+game::Sketch gallery_decor_map(std::span<const std::string> rows, std::string_view claim,
+                               std::span<const GalleryDecorRow> decor) {
+  const std::vector<std::string_view> views(rows.begin(), rows.end());
+  game::Sketch map = gallery_map(views, claim);
+  map.decor.clear();
+  for (const GalleryDecorRow& r : decor) map.decor.push_back({r.def, game::Tile{r.x, r.y, 0}, r.rotation});
+  map.walls.clear();
+  return map;
+}
+
+SceneContents gallery_map_scene(const game::Sketch& map, const GalleryTileSet& tiles, float t) {
+  SceneContents contents;
+  contents.decor = map.decor;
+  contents.walls = map.walls;
+  contents.map = &map.map;
+  contents.tile_source = &tiles;
+  contents.clock = t;
+  return contents;
 }
 
 }  // namespace dm::client

@@ -16,13 +16,7 @@ namespace d = game::decor;
 namespace o = game::outfits;
 using base::PI;
 
-struct DecorRow {
-  const game::DecorDef* def;
-  std::uint16_t x, y;
-  std::uint8_t rotation = 0;
-};
-
-const std::array<DecorRow, 80> TOWN_DECOR = {{
+const std::array<GalleryDecorRow, 80> TOWN_DECOR = {{
     // The square.
     {&d::town_square, 1, 3}, {&d::fountain, 10, 12}, {&d::bench, 8, 9}, {&d::bench, 14, 19, 2},
     {&d::bench, 6, 13, 1}, {&d::brazier, 8, 17}, {&d::torch_post, 16, 9}, {&d::planter, 5, 10},
@@ -107,14 +101,8 @@ std::vector<std::string> town_sketch_rows() {
 }
 
 game::Sketch town_gallery_map() {
-  const std::vector<std::string> rows = town_sketch_rows();
-  const std::vector<std::string_view> views(rows.begin(), rows.end());
-  game::Sketch map = gallery_map(views, "the gallery's town is a map");
+  game::Sketch map = gallery_decor_map(town_sketch_rows(), "the gallery's town is a map", TOWN_DECOR);
 
-  map.decor.clear();
-  for (const DecorRow& r : TOWN_DECOR) map.decor.push_back({r.def, at(r.x, r.y), r.rotation});
-
-  map.walls.clear();
   for (std::uint16_t k = 0; k < TOWN_WALLS.size(); ++k) {
     const game::WallDef* w = TOWN_WALLS[k];
     for (std::uint16_t i = 0; i < 3; ++i) {
@@ -148,13 +136,8 @@ std::vector<game::Roamer> town_gallery_roamers() {
   std::vector<game::Roamer> people;
   people.reserve(TOWN_PEOPLE.size());
   for (const PersonRow& r : TOWN_PEOPLE) {
-    game::Roamer p;
-    p.kind = r.kind;
+    game::Roamer p = gallery_person(r.name, r.kind, r.x, r.y, r.facing);
     p.outfit = r.look;
-    p.name = r.name;
-    p.x = r.x;
-    p.y = r.y;
-    p.facing = r.facing;
     people.push_back(std::move(p));
   }
   return people;
@@ -172,9 +155,7 @@ void run_town_gallery(float t) {
   const SceneView view = corner_gallery_view({(w - 1040) / 2, 40, 1040, 640}, 20, level);
 
   static const GalleryTileSet tiles = gallery_tile_set(map.walls);
-  SceneContents contents;
-  contents.decor = map.decor;
-  contents.walls = map.walls;
+  SceneContents contents = gallery_map_scene(map, tiles, t);
   for (const game::PlacedPassage& p : map.passages)
     contents.passages.push_back({p.passage, p.tile, p.rotation, p.flag});
   contents.people = town_gallery_roamers();
@@ -194,9 +175,6 @@ void run_town_gallery(float t) {
     contents.targets.push_back(std::move(ring));
     break;
   }
-  contents.map = &map.map;
-  contents.tile_source = &tiles;
-  contents.clock = t;
   draw_world_scene(contents, view);
 }
 

@@ -77,9 +77,9 @@ std::optional<std::vector<std::string>> system_arguments() {
 
 }  // namespace
 
-std::string RestartError::text() const {
-  if (kind == Kind::System) return std::system_category().message(code);
-  return std::string(FIXED_TEXTS[static_cast<std::size_t>(kind)]);
+std::string text(const RestartError& error) {
+  if (error.kind == RestartError::Kind::System) return std::system_category().message(error.code);
+  return std::string(FIXED_TEXTS[static_cast<std::size_t>(error.kind)]);
 }
 
 void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,

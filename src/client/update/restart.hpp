@@ -21,14 +21,19 @@ inline constexpr char PASSWORD_VARIABLE[] = "DUNMARSH_PASSWORD";
 
 // Why a program could not be started.
 struct RestartError {
-  enum class Kind : std::uint8_t { System, ArgumentsUnknown, NotBuilt };
+  enum class Kind : std::uint8_t {
+    System,            // the system refused to start it; `code` says why
+    ArgumentsUnknown,  // the system does not tell this process's arguments
+    NotBuilt,          // this platform's build has no way to start a program
+  };
   Kind kind = Kind::System;
   int code = 0;  // the system's error number, for System
 
-  // The system's own text for System.
-  [[nodiscard]] std::string text() const;
   friend bool operator==(const RestartError&, const RestartError&) = default;
 };
+
+// The system's own text for System, else the kind's fixed text.
+[[nodiscard]] std::string text(const RestartError& error);
 
 // Keeps the arguments the program was given (after its name) for a restart.
 // `password_words` are the positions of the password's values; `hidden_words`
@@ -81,6 +86,6 @@ struct RestartCommand {
 template <>
 struct fmt::formatter<dm::client::RestartError> : fmt::formatter<std::string_view> {
   auto format(const dm::client::RestartError& e, fmt::format_context& ctx) const -> fmt::format_context::iterator {
-    return fmt::formatter<std::string_view>::format(e.text(), ctx);
+    return fmt::formatter<std::string_view>::format(dm::client::text(e), ctx);
   }
 };

@@ -186,7 +186,9 @@ struct SketchErrorText {
 
 }  // namespace
 
+std::string dm::game::text(const SketchError& error) { return std::visit(SketchErrorText{}, error.value); }
+
 auto fmt::formatter<dm::game::SketchError>::format(const dm::game::SketchError& e, fmt::format_context& ctx) const
     -> fmt::format_context::iterator {
-  return fmt::formatter<std::string_view>::format(std::visit(SketchErrorText{}, e.value), ctx);
+  return fmt::formatter<std::string_view>::format(dm::game::text(e), ctx);
 }

@@ -29,24 +29,30 @@ struct Sketch {
   std::vector<PlacedPassage> passages;
 };
 
+// Why a sketch did not parse; each alternative is one kind.
 struct SketchError {
+  // No rows at all.
   struct Empty {
     friend bool operator==(const Empty&, const Empty&) = default;
   };
+  // More rows or columns than a map holds.
   struct TooLarge {
     friend bool operator==(const TooLarge&, const TooLarge&) = default;
   };
+  // A row whose length is not the first row's.
   struct RaggedRow {
     std::uint16_t row = 0;
     std::uint64_t expected = 0;
     std::uint64_t found = 0;
     friend bool operator==(const RaggedRow&, const RaggedRow&) = default;
   };
+  // A character that stands for no tile, node, person or station.
   struct UnknownGlyph {
     char32_t glyph = 0;
     Tile at;
     friend bool operator==(const UnknownGlyph&, const UnknownGlyph&) = default;
   };
+  // No spawn place marked.
   struct NoSpawn {
     friend bool operator==(const NoSpawn&, const NoSpawn&) = default;
   };
@@ -55,6 +61,9 @@ struct SketchError {
 
   friend bool operator==(const SketchError&, const SketchError&) = default;
 };
+
+// The debug form: the kind's name with its fields.
+[[nodiscard]] std::string text(const SketchError& error);
 
 [[nodiscard]] std::expected<Sketch, SketchError> parse_sketch(std::string_view text);
 
@@ -69,7 +78,7 @@ void sort_sketch_stations(std::vector<PlacedStation>& stations);
 
 }  // namespace dm::game
 
-// The debug form: the variant's name with its fields.
+// Prints the error's text.
 template <>
 struct fmt::formatter<dm::game::SketchError> : fmt::formatter<std::string_view> {
   auto format(const dm::game::SketchError& e, fmt::format_context& ctx) const -> fmt::format_context::iterator;

@@ -16,17 +16,18 @@ namespace {
 
 using Failure = std::unexpected<LinkFailure>;
 
-Failure fail(std::string detail) { return Failure(LinkFailure{std::move(detail)}); }
+Failure fail(LinkFailure::Kind kind, std::string detail = {}) { return Failure(LinkFailure{kind, std::move(detail)}); }
 
-Failure missing(std::string_view copy) {
-  return fail(fmt::format("a delta of the {} before the {} itself", copy, copy));
-}
+// A list edit's refusal.
+Failure fail(std::string_view rule) { return fail(LinkFailure::Kind::EditRefused, std::string(rule)); }
+
+Failure missing(std::string_view copy) { return fail(LinkFailure::Kind::DeltaBeforeCopy, std::string(copy)); }
 
 std::expected<ServerEvent, LinkFailure> apply_pack_delta(const LinkCopies& copies, PackDelta& delta) {
   if (!copies.pack) return missing("pack");
   ItemSlots slots = *copies.pack;
   for (auto& change : delta.changes) {
-    if (change.slot >= slots.size()) return fail("a slot past the end of the pack");
+    if (change.slot >= slots.size()) return fail(LinkFailure::Kind::SlotPastPack);
     slots[static_cast<std::size_t>(change.slot)] = change.content;
   }
   return ServerEvent{PackSlots{std::move(slots)}};
@@ -65,11 +66,11 @@ std::expected<ServerEvent, LinkFailure> apply_bank_delta(const LinkCopies& copie
           stack.count = set.count;
           return stack;
         });
-    if (!tab) return fail(std::string(tab.error()));
+    if (!tab) return fail(tab.error());
     tabs.push_back(std::move(*tab));
   }
   auto checked = recheck_bank(tabs);
-  if (!checked) return fail(std::string(text(checked.error())));
+  if (!checked) return fail(LinkFailure::Kind::BankRefused, std::string(text(checked.error())));
   return ServerEvent{BankTabs{std::move(*checked)}};
 }
 
@@ -98,7 +99,7 @@ std::expected<ServerEvent, LinkFailure> apply_quote_updates(const LinkCopies& co
     const Quote& old = found->second;
     const std::uint64_t base = old.base + change.add_base;
     auto history = apply_list_edits(static_cast<std::int64_t>(base), old.history, std::move(change.history_edits));
-    if (!history) return fail(std::string(history.error()));
+    if (!history) return fail(history.error());
     Quote quote{change.item, old.sell_price, old.buy_price, base, std::move(*history)};
     if (change.prices) {
       quote.sell_price = change.prices->sell_price;
@@ -114,11 +115,11 @@ std::expected<ServerEvent, LinkFailure> apply_book_delta_message(const LinkCopie
   const MarketBook& old = *copies.book;
   const std::int64_t base = old.history.empty() ? 0 : static_cast<std::int64_t>(old.history.back().day);
   auto sell = apply_book_delta(std::move(delta.sell_side), old.sell_lines);
-  if (!sell) return fail(std::string(sell.error()));
+  if (!sell) return fail(sell.error());
   auto buy = apply_book_delta(std::move(delta.buy_side), old.buy_lines);
-  if (!buy) return fail(std::string(buy.error()));
+  if (!buy) return fail(buy.error());
   auto history = apply_list_edits(base, old.history, std::move(delta.history_edits));
-  if (!history) return fail(std::string(history.error()));
+  if (!history) return fail(history.error());
   MarketBook book{old.item,
                   std::move(*sell),
                   std::move(*buy),
@@ -143,11 +144,11 @@ std::expected<MyOrder, std::string_view> change_order(MyOrder order, OrderChange
 }
 
 std::expected<ServerEvent, LinkFailure> apply_my_orders_delta(const LinkCopies& copies, MyOrdersDelta& delta) {
-  if (!copies.my_orders) return fail("a delta of my orders before my orders");
+  if (!copies.my_orders) return fail(LinkFailure::Kind::OrdersBeforeCopy);
   auto orders = apply_edits<MyOrder, MyOrder, OrderChange>(
       std::span(*copies.my_orders), std::move(delta.edits),
       [](MyOrder&& order) -> std::expected<MyOrder, std::string_view> { return order; }, change_order);
-  if (!orders) return fail(std::string(orders.error()));
+  if (!orders) return fail(orders.error());
   return ServerEvent{MarketAnswer{market_answer::MyOrders{std::move(*orders)}}};
 }
 
@@ -183,11 +184,26 @@ std::expected<ServerEvent, LinkFailure> apply_ground_delta(const LinkCopies& cop
   };
   auto items = apply_edits<GroundItem, GroundEntry, GroundChange>(std::span(*copies.ground), std::move(delta.edits),
                                                                   make_item, change_item);
-  if (!items) return fail(std::string(items.error()));
+  if (!items) return fail(items.error());
   return ServerEvent{GroundItems{std::move(*items)}};
 }
 
 }  // namespace
+
+std::string text(const LinkFailure& failure) {
+  using Kind = LinkFailure::Kind;
+  switch (failure.kind) {
+    case Kind::DeltaBeforeCopy:
+      return fmt::format("a delta of the {} before the {} itself", failure.detail, failure.detail);
+    case Kind::OrdersBeforeCopy: return "a delta of my orders before my orders";
+    case Kind::SlotPastPack: return "a slot past the end of the pack";
+    case Kind::PieceWithinPieces: return "a piece within pieces";
+    case Kind::EditRefused:
+    case Kind::BankRefused:
+    case Kind::ViewRefused: return failure.detail;
+  }
+  return failure.detail;
+}
 
 std::expected<ServerEvent, LinkFailure> apply_to_link(const LinkCopies& copies, ServerMessage message) {
   switch (message.index()) {
@@ -204,7 +220,7 @@ std::expected<ServerEvent, LinkFailure> apply_to_link(const LinkCopies& copies, 
     case 3:
       return apply_bank_delta(copies, std::get<BankDelta>(message));
     case 4:
-      return fail("a piece within pieces");
+      return fail(LinkFailure::Kind::PieceWithinPieces);
     case 5:
       return apply_quote_updates(copies, std::get<QuoteUpdates>(message));
     case 6:

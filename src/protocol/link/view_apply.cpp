@@ -280,12 +280,14 @@ Checked<ViewPlayer> changed_player(ViewPlayer p, PlayerChange&& c) {
 std::expected<std::vector<game::Tile>, LinkFailure> check_view_step(game::Tile start,
                                                                     std::span<const game::Direction> steps) {
   auto path = steps_from(start, steps, {});
-  if (!path) return std::unexpected(LinkFailure{std::string(path.error())});
+  if (!path) return std::unexpected(LinkFailure{LinkFailure::Kind::ViewRefused, std::string(path.error())});
   return std::move(*path);
 }
 
 std::expected<ViewStep, LinkFailure> apply_view_delta(const View& view, ViewDelta delta) {
-  const auto fail = [](std::string_view text) { return std::unexpected(LinkFailure{std::string(text)}); };
+  const auto fail = [](std::string_view text) {
+    return std::unexpected(LinkFailure{LinkFailure::Kind::ViewRefused, std::string(text)});
+  };
 
   // The fighters are listed before the new entries move out of the delta.
   std::vector<game::Fighter> fighters;

@@ -34,11 +34,11 @@ struct ReleaseAnnouncement {
 };
 
 enum class ReleaseVerdict : std::uint8_t {
-  NotNewer = 0,
-  WrongSize = 1,
-  Damaged = 2,
-  Unsigned = 3,
-  Accepted = 4,
+  NotNewer = 0,   // the release is not newer than this program
+  WrongSize = 1,  // the bytes are not the size the release names
+  Damaged = 2,    // the bytes do not hash to the release's digest
+  Unsigned = 3,   // the signature is not the release key's
+  Accepted = 4,   // no refusal
 };
 
 // The refusal's text; empty for Accepted.

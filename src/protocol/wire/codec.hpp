@@ -30,22 +30,22 @@ namespace dm::protocol {
 
 // The failure of an encoding or decoding; each kind has one fixed text.
 enum class CodecError : std::uint8_t {
-  NeverSupported = 0,
-  NotYetSupported = 1,
-  OutputFull = 2,
-  LengthUnknown = 3,
-  EndOfInput = 4,
-  BadVarint = 5,
-  BadBool = 6,
-  BadCharacter = 7,
-  BadUtf8 = 8,
-  BadOption = 9,
-  VariantIndexTooLarge = 10,
-  BadlyEncoded = 11,
-  BadCheckSum = 12,
-  EncodingRefused = 13,
-  DecodingRefused = 14,
-  TextCollectionFailed = 15,
+  NeverSupported = 0,         // a value kind the encoding never carries
+  NotYetSupported = 1,        // a value kind the encoding does not carry yet
+  OutputFull = 2,             // no room left in a fixed output
+  LengthUnknown = 3,          // a list written without its count
+  EndOfInput = 4,             // the bytes ended inside a value
+  BadVarint = 5,              // a varint longer than its integer
+  BadBool = 6,                // a bool byte other than 0 or 1
+  BadCharacter = 7,           // a character past the code points
+  BadUtf8 = 8,                // a text that is not UTF-8
+  BadOption = 9,              // an optional marker other than 0 or 1
+  VariantIndexTooLarge = 10,  // a variant index past u32
+  BadlyEncoded = 11,          // bytes no encoder writes
+  BadCheckSum = 12,           // a checksum that does not match
+  EncodingRefused = 13,       // a value a writer refuses
+  DecodingRefused = 14,       // a read value that breaks its message's rules
+  TextCollectionFailed = 15,  // a text could not be gathered while writing
 };
 
 inline constexpr std::size_t CODEC_ERROR_KINDS = 16;

@@ -14,14 +14,12 @@ constexpr std::array<std::string_view, 12> MONTH_NAMES = {
     "July",    "August",   "September", "October", "November", "December",
 };
 
-struct CivilDate {
-  std::uint64_t year;
-  unsigned month;  // 1..12
-  unsigned day;    // 1..31
-};
+std::string plural(std::uint32_t n, std::string_view unit) {
+  return fmt::format("{} {}{}", n, unit, n == 1 ? "" : "s");
+}
 
-// Proleptic Gregorian date of a day count from 1970-01-01, in unsigned
-// integers only, so no server value can overflow or fail.
+}  // namespace
+
 CivilDate civil_from_days(std::uint64_t days) {
   const std::uint64_t z = days + 719'468;
   const std::uint64_t era = z / 146'097;
@@ -34,12 +32,6 @@ CivilDate civil_from_days(std::uint64_t days) {
   const std::uint64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
   return {year, month, day};
 }
-
-std::string plural(std::uint32_t n, std::string_view unit) {
-  return fmt::format("{} {}{}", n, unit, n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 std::string format_utc_time(std::uint64_t seconds) {
   const std::uint64_t days = seconds / 86'400;

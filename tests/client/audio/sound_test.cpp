@@ -16,10 +16,10 @@ double seconds(const SoundSource& s) { return static_cast<double>(s.frames()) / 
 
 TEST(CompiledSounds, DecodeToALongTrackAndAShortEffect) {
   auto music = decode_sound(music_sound_file());
-  ASSERT_TRUE(music.has_value()) << music.error().text();
+  ASSERT_TRUE(music.has_value()) << client::text(music.error());
   EXPECT_GE(seconds(**music), 60.0);
   auto effect = decode_sound(effect_sound_file());
-  ASSERT_TRUE(effect.has_value()) << effect.error().text();
+  ASSERT_TRUE(effect.has_value()) << client::text(effect.error());
   EXPECT_GT(seconds(**effect), 0.05);
   EXPECT_LT(seconds(**effect), 2.0);
   float peak = 0;
@@ -44,10 +44,21 @@ TEST(SoundErrors, KeepTheirTexts) {
       {{SoundError::Kind::Unsteady, 0}, "a stream whose format changes or that never ends"},
       {{SoundError::Kind::Silent, 0}, "a stream without sound"},
   };
-  for (const auto& [error, text] : sounds) EXPECT_EQ(fmt::format("{}", error), text);
+  for (const auto& [error, want] : sounds) {
+    EXPECT_EQ(text(error), want);
+    EXPECT_EQ(fmt::format("{}", error), want);
+  }
   EXPECT_EQ(fmt::format("{}", AudioDeviceError{AudioDeviceError::Kind::NoDevice, {}}), "no output device found");
   EXPECT_EQ(fmt::format("{}", AudioDeviceError{AudioDeviceError::Kind::Layer, "Audio target 'x' not available"}),
             "Audio target 'x' not available");
+}
+
+TEST(AudioDeviceError, EachKindHasItsLine) {
+  const std::pair<AudioDeviceError, std::string_view> cases[] = {
+      {{AudioDeviceError::Kind::Layer, "Audio target 'x' not available"}, "Audio target 'x' not available"},
+      {{AudioDeviceError::Kind::NoDevice, {}}, "no output device found"},
+  };
+  for (const auto& [error, want] : cases) EXPECT_EQ(text(error), want);
 }
 
 // Each case runs in its own process, so the driver setting holds for the test.

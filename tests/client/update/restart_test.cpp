@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,19 @@ namespace dm::client {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(RestartError, EachKindHasItsLine) {
+  const std::pair<RestartError, std::string_view> cases[] = {
+      {{RestartError::Kind::System, ENOENT}, "No such file or directory"},
+      {{RestartError::Kind::System, EACCES}, "Permission denied"},
+      {{RestartError::Kind::ArgumentsUnknown, 0}, "the program's arguments are unknown"},
+      {{RestartError::Kind::NotBuilt, 0}, "starting a program is not built for this system"},
+  };
+  for (const auto& [error, want] : cases) {
+    EXPECT_EQ(text(error), want);
+    EXPECT_EQ(fmt::format("{}", error), want);
+  }
+}
 
 // A throw-away directory for one test.
 struct TempDir {
@@ -102,7 +116,7 @@ TEST(StartProgram, AMissingFileIsTheSystemsError) {
   TempDir dir;
   const auto started = start_program(dir.path / "absent", {"--name", "x"});
   ASSERT_FALSE(started.has_value());
-  EXPECT_EQ(started.error().text(), "No such file or directory");
+  EXPECT_EQ(client::text(started.error()), "No such file or directory");
 }
 
 // Last: the arguments kept here stay for the rest of the process.

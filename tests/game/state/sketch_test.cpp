@@ -54,6 +54,21 @@ TEST(ParseSketch, ErrorDebugForms) {
   EXPECT_EQ(fmt::format("{}", E{E::NoSpawn{}}), "NoSpawn");
 }
 
+TEST(SketchError, EachKindHasItsLine) {
+  const std::pair<E, std::string_view> cases[] = {
+      {E{E::Empty{}}, "Empty"},
+      {E{E::TooLarge{}}, "TooLarge"},
+      {E{E::RaggedRow{65535, 0, 18446744073709551615u}},
+       "RaggedRow { row: 65535, expected: 0, found: 18446744073709551615 }"},
+      {E{E::UnknownGlyph{U'?', {0, 65535, 0}}}, "UnknownGlyph { glyph: '?', at: Tile { x: 0, y: 65535, level: Level(0) } }"},
+      {E{E::NoSpawn{}}, "NoSpawn"},
+  };
+  for (const auto& [error, want] : cases) {
+    EXPECT_EQ(text(error), want);
+    EXPECT_EQ(fmt::format("{}", error), want);
+  }
+}
+
 TEST(ParseSketch, TrimsBlankLinesAndIndentation) {
   auto sketch = parse_sketch("\r\n    .@.\r\n\n\t  ~T~  \n\n  #+-\n");
   ASSERT_TRUE(sketch.has_value()) << fmt::format("{}", sketch.error());

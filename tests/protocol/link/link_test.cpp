@@ -13,6 +13,20 @@
 namespace dm::protocol {
 namespace {
 
+TEST(LinkFailure, EachKindHasItsLine) {
+  using Kind = LinkFailure::Kind;
+  const std::pair<LinkFailure, std::string_view> cases[] = {
+      {{Kind::DeltaBeforeCopy, "ground"}, "a delta of the ground before the ground itself"},
+      {{Kind::OrdersBeforeCopy, {}}, "a delta of my orders before my orders"},
+      {{Kind::SlotPastPack, {}}, "a slot past the end of the pack"},
+      {{Kind::PieceWithinPieces, {}}, "a piece within pieces"},
+      {{Kind::EditRefused, "an edit past the end of its list"}, "an edit past the end of its list"},
+      {{Kind::BankRefused, "a bank tab past the last"}, "a bank tab past the last"},
+      {{Kind::ViewRefused, "a tile past the coordinates"}, "a tile past the coordinates"},
+  };
+  for (const auto& [failure, want] : cases) EXPECT_EQ(text(failure), want);
+}
+
 using testing::event;
 using testing::Wire;
 

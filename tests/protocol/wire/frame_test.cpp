@@ -10,6 +10,17 @@
 namespace dm::protocol {
 namespace {
 
+TEST(FrameError, EachKindHasItsLine) {
+  const std::pair<FrameError, std::string_view> cases[] = {
+      {{FrameError::Oversized{65'537}}, "frame of 65537 bytes is too large"},
+      {{FrameError::Oversized{18'446'744'073'709'551'615u}}, "frame of 18446744073709551615 bytes is too large"},
+      {{FrameError::Malformed{"a frame length takes more than 3 bytes"}},
+       "malformed message: a frame length takes more than 3 bytes"},
+      {malformed_message(CodecError::EndOfInput), "malformed message: Hit the end of buffer, expected more data"},
+  };
+  for (const auto& [error, want] : cases) EXPECT_EQ(text(error), want);
+}
+
 using B = std::vector<std::uint8_t>;
 
 FrameError oversized(std::uint64_t n) { return FrameError{FrameError::Oversized{n}}; }

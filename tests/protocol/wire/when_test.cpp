@@ -8,6 +8,27 @@
 namespace dm::protocol {
 namespace {
 
+TEST(When, DayCountsGiveTheirCivilDates) {
+  struct Case {
+    std::uint64_t days;
+    CivilDate date;
+  };
+  const std::vector<Case> cases = {
+      {0, {1970, 1, 1}},
+      {58, {1970, 2, 28}},
+      {59, {1970, 3, 1}},                 // 1970 is no leap year
+      {789, {1972, 2, 29}},               // a leap day of an ordinary leap year
+      {11'016, {2000, 2, 29}},            // 2000 is a leap year though a hundredth
+      {11'017, {2000, 3, 1}},             // the first day of a 400-year cycle
+      {47'540, {2100, 2, 28}},
+      {47'541, {2100, 3, 1}},             // 2100 is no leap year
+      {146'097, {2370, 1, 1}},            // 400 years on
+      {2'932'896, {9999, 12, 31}},        // the market's last day
+      {std::numeric_limits<std::uint64_t>::max() / 86'400, {584'554'051'223, 11, 9}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(civil_from_days(c.days), c.date) << c.days;
+}
+
 TEST(When, UtcTimeFollowsTheCivilCalendar) {
   const std::vector<std::pair<std::uint64_t, std::string>> cases = {
       {0, "1 January 1970, 00:00 UTC"},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/angles.hpp"
 #include "client/art/decor/classify.hpp"
 #include "client/art/draw/flames.hpp"
 #include "shapes/prims.hpp"
@@ -15,7 +16,7 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = 3.14159265358979f;
+using base::PI;
 constexpr Colour DIM{0.0235294f, 0.0313725f, 0.0705882f, 0.24f};
 constexpr Colour VIGNETTE_IN{0.0235294f, 0.0313725f, 0.0705882f, 0.0f};
 constexpr Colour VIGNETTE_OUT{0.0235294f, 0.0313725f, 0.0705882f, 0.5f};

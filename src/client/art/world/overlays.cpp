@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/angles.hpp"
 #include "client/text/amount.hpp"
 #include "client/art/hash.hpp"
 #include "client/art/pictures.hpp"
@@ -24,8 +25,8 @@ namespace {
 using shapes::Colour;
 using shapes::Point;
 
-constexpr float PI = 3.14159265358979f;
-constexpr float TWO_PI = 6.28318530717959f;
+using base::PI;
+using base::TWO_PI;
 
 constexpr Colour BADGE_RIM = rgb(11, 12, 15);
 constexpr Colour GOLD = rgb(242, 201, 76);

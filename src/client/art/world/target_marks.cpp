@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/angles.hpp"
 #include "base/numeric.hpp"
 #include "client/art/creature_kinds.hpp"
 #include "client/art/pictures.hpp"
@@ -18,8 +19,8 @@ namespace {
 
 using shapes::Point;
 
-constexpr float PI = 3.14159265358979f;
-constexpr float TWO_PI = 6.28318530717959f;
+using base::PI;
+using base::TWO_PI;
 constexpr shapes::Colour GROUND_FILL{0.949020f, 0.788235f, 0.298039f, 0.16f};
 constexpr shapes::Colour LINE_SHADOW{0.0901961f, 0.0823529f, 0.0588235f, 0.45f};
 constexpr shapes::Colour LINE_GOLD{0.949020f, 0.788235f, 0.298039f, 1.0f};

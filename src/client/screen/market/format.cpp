@@ -12,6 +12,7 @@
 #include "client/art/text.hpp"
 #include "client/screen/market/when.hpp"
 #include "client/widgets/palette.hpp"
+#include "protocol/wire/when.hpp"
 
 namespace dm::client {
 
@@ -47,16 +48,8 @@ double as_double(u128 v) { return static_cast<double>(v); }
 }  // namespace
 
 std::string utc_day_text(std::uint64_t day) {
-  // Days to a civil date (proleptic Gregorian), in whole numbers.
-  const std::uint64_t z = std::min(day, LAST_DAY) + 719'468;
-  const std::uint64_t era = z / 146'097;
-  const std::uint64_t doe = z - era * 146'097;
-  const std::uint64_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365;
-  const std::uint64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::uint64_t mp = (5 * doy + 2) / 153;
-  const std::uint64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const std::uint64_t month = mp < 10 ? mp + 3 : mp - 9;
-  return fmt::format("{} {}", MONTHS[month - 1], d);
+  const protocol::CivilDate date = protocol::civil_from_days(std::min(day, LAST_DAY));
+  return fmt::format("{} {}", MONTHS[date.month - 1], date.day);
 }
 
 std::vector<TooltipLine> depth_hit_lines(const DepthHit& hit) {

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "protocol/wire/when.hpp"
+
 namespace dm::client {
 
 namespace {
@@ -26,15 +28,9 @@ std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
 LocalMoment utc_moment(std::uint64_t seconds) {
   const std::uint64_t days = seconds / 86'400;
   const std::uint64_t in_day = seconds % 86'400;
-  const std::uint64_t z = days + 719'468;
-  const std::uint64_t era = z / 146'097;
-  const std::uint64_t doe = z - era * 146'097;
-  const std::uint64_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365;
-  const std::uint64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::uint64_t mp = (5 * doy + 2) / 153;
-  const std::uint64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const std::uint64_t month = mp < 10 ? mp + 3 : mp - 9;
-  return LocalMoment{static_cast<std::int64_t>(days), static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(d),
+  const protocol::CivilDate date = protocol::civil_from_days(days);
+  return LocalMoment{static_cast<std::int64_t>(days), static_cast<std::uint8_t>(date.month),
+                     static_cast<std::uint8_t>(date.day),
                      static_cast<std::uint8_t>(in_day / 3'600), static_cast<std::uint8_t>(in_day / 60 % 60)};
 }
 

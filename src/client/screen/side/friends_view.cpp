@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/angles.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
@@ -32,7 +33,7 @@ using shapes::Rect;
 
 constexpr shapes::Colour FRIEND_ROW_HOVER = bytes(38, 42, 49);
 constexpr shapes::Colour INK = bytes(23, 21, 15);
-constexpr float PI = 3.14159265358979f;
+using base::PI;
 
 void rounded(const Rect& r, float radius, const shapes::Colour& c) { shapes::fill_rounded_rect(r, radius, c); }
 

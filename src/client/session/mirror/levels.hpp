@@ -13,7 +13,11 @@ namespace dm::client {
 // Why a mirror could not be built: the level is refused, a monster of the
 // header names a kind past the welcome's list, or a node state has no node.
 struct BuildMirrorError {
-  enum class Kind : std::uint8_t { LevelRefused = 1, MonsterKindPastList = 2, MissingNode = 3 } kind;
+  enum class Kind : std::uint8_t {
+    LevelRefused = 1,         // the world has no room for the wanted level
+    MonsterKindPastList = 2,  // a header monster names a kind past the welcome's list
+    MissingNode = 3,          // a node state stands where no node is
+  } kind;
   Tile tile{};  // MissingNode only
   friend bool operator==(const BuildMirrorError&, const BuildMirrorError&) = default;
 };

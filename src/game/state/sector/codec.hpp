@@ -88,32 +88,32 @@ struct Sector {
 };
 
 enum class SectorErrorKind : std::uint8_t {
-  EndsEarly,
-  NotASector,
-  UnknownVersion,
-  PastTheEdge,
-  NumberTooLong,
-  UnknownCategory,
-  UnknownKey,
-  WrongCategory,
-  UnusedEntry,
-  GroundNotASector,
-  UnknownSection,
-  UnknownLevel,
-  SectionTwice,
-  PastLastTile,
-  TwoOnOneTile,
-  OffItsGround,
-  BytesPastEnd,
-  NameRefused,
-  LevelsMalformed,
-  BadPassage,
-  BadZoneMask,
-  BadZones,
-  ShapePastSector,
-  RotationPastThree,
-  TooManyPieces,
-  NotCanonical,
+  EndsEarly,          // the bytes end inside the sector
+  NotASector,         // the opening is not a sector's
+  UnknownVersion,     // a format version this client lacks; `byte` is it
+  PastTheEdge,        // the sector lies past the world's edge
+  NumberTooLong,      // a varint longer than its integer
+  UnknownCategory,    // a palette category past the known; `byte` is it
+  UnknownKey,         // a palette key no content has; `name` is it
+  WrongCategory,      // a palette entry used as another category
+  UnusedEntry,        // a palette entry nothing uses
+  GroundNotASector,   // the ground runs do not cover the sector exactly
+  UnknownSection,     // a section tag past the known; `byte` is it
+  UnknownLevel,       // a level the world lacks; `byte` is it
+  SectionTwice,       // a section given twice; `byte` is its tag
+  PastLastTile,       // a thing placed past the sector's last tile
+  TwoOnOneTile,       // two things on one tile
+  OffItsGround,       // a thing on ground it may not stand on
+  BytesPastEnd,       // bytes after the last section
+  NameRefused,        // a name the text rules refuse
+  LevelsMalformed,    // levels out of order, twice, or malformed
+  BadPassage,         // a passage off its ground or onto itself
+  BadZoneMask,        // a zone mask that is not runs of the sector
+  BadZones,           // zones out of order, twice, or too many
+  ShapePastSector,    // a footprint past the sector
+  RotationPastThree,  // a rotation past three quarters
+  TooManyPieces,      // more decor or walls than a sector holds
+  NotCanonical,       // bytes that writing the sector does not give back
 };
 
 inline constexpr std::size_t SECTOR_ERROR_KINDS = 26;

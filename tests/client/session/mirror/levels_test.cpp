@@ -8,6 +8,15 @@ namespace dm::client {
 namespace {
 
 using namespace testing_mirror;
+
+TEST(BuildMirrorError, EveryKindSaysTheServerRunsOtherContent) {
+  const BuildMirrorError cases[] = {
+      {BuildMirrorError::Kind::LevelRefused, {}},
+      {BuildMirrorError::Kind::MonsterKindPastList, {}},
+      {BuildMirrorError::Kind::MissingNode, Tile{3, 4, 0}},
+  };
+  for (const BuildMirrorError& error : cases) EXPECT_EQ(text(error), "the server runs other content");
+}
 using game::MapLevel;
 
 TEST(BuildWorldMirror, TakesOnlyLevelsTheWorldHasRoomFor) {

@@ -448,11 +448,12 @@ struct HeldUpdates {
 // Lets go of the held list of an active hold.
 void drop_held_updates(HeldUpdates& held);
 
-// What an order walks to and opens on arrival: kind 0 a station (third: the
-// item used on it), 1 a person to trade with (third: the pack slot of the
-// item used on them, fourth: that item), 2 a banker, 3 a broker, 4 a grave.
+// What an order walks to and opens on arrival: a station (third: the item
+// used on it), a person to trade with (third: the pack slot of the item used
+// on them, fourth: that item), a banker, a broker, a grave.
+enum class ArrivalKind : std::uint64_t { Station = 0, Person = 1, Bank = 2, Market = 3, Grave = 4 };
 struct ArrivalTarget {
-  std::uint64_t kind = 0;
+  ArrivalKind kind = ArrivalKind::Station;
   std::uint64_t id = 0;
   std::uint64_t third = 0;
   std::uint64_t fourth = 0;
@@ -463,7 +464,7 @@ inline constexpr std::uint64_t NO_ARRIVAL_ITEM = ~std::uint64_t{0};
 struct PendingOrderArrival {
   enum class State : std::uint8_t { None, Waiting, Arrived } state = State::None;
   std::uint64_t arrival_tick = 0;
-  std::uint8_t target_kind = 0;  // UseStation, TradeNpc, BankAt, MarketAt, OpenGrave
+  ArrivalKind target_kind = ArrivalKind::Station;
   std::uint64_t target_id = 0;
   std::array<std::uint64_t, 2> words{};
 };

@@ -142,7 +142,7 @@ void talk_to_npc(SessionState& state, const e::TalkToNpc& event, std::uint64_t t
   state.facing_hints.insert_or_assign(event.player, towards(px, py, cx, cy));
 }
 
-void order_arrived(SessionState& state, std::uint8_t target_kind, std::uint64_t target, std::uint64_t tick) {
+void order_arrived(SessionState& state, ArrivalKind target_kind, std::uint64_t target, std::uint64_t tick) {
   PendingOrderArrival& pending = state.pending_order_arrival;
   if (pending.state == PendingOrderArrival::State::None) return;
   if (pending.target_kind != target_kind || pending.target_id != target) return;
@@ -243,11 +243,11 @@ void apply_talk_events(SessionState& state, std::span<const game::WorldEvent> ev
         base::overloaded{
           [&](const e::NpcAnswers& ev) { npc_answers(state, ev, tick); },
           [&](const e::TalkToNpc& ev) { talk_to_npc(state, ev, tick); },
-          [&](const e::StationReached& ev) { order_arrived(state, 0, ev.station, tick); },
-          [&](const e::ReadyToTrade& ev) { order_arrived(state, 1, ev.person, tick); },
-          [&](const e::AtBank& ev) { order_arrived(state, 2, ev.person, tick); },
-          [&](const e::AtMarket& ev) { order_arrived(state, 3, ev.person, tick); },
-          [&](const e::AtGrave& ev) { order_arrived(state, 4, ev.grave, tick); },
+          [&](const e::StationReached& ev) { order_arrived(state, ArrivalKind::Station, ev.station, tick); },
+          [&](const e::ReadyToTrade& ev) { order_arrived(state, ArrivalKind::Person, ev.person, tick); },
+          [&](const e::AtBank& ev) { order_arrived(state, ArrivalKind::Bank, ev.person, tick); },
+          [&](const e::AtMarket& ev) { order_arrived(state, ArrivalKind::Market, ev.person, tick); },
+          [&](const e::AtGrave& ev) { order_arrived(state, ArrivalKind::Grave, ev.grave, tick); },
           [&](const e::NpcTalksOfQuest& ev) { npc_talks_of_quest(state, ev); },
           [&](const e::NpcTellsOfWorld& ev) { npc_tells_of_world(state, ev); },
           [&](const e::QuestDone& ev) { quest_done(state, ev); },

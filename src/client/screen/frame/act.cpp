@@ -212,7 +212,8 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
         log_line(s, std::string(NOTHING_HAPPENS), 6);
         return std::nullopt;
       }
-      return act_toward_target(s, ArrivalTarget{0, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
+      return act_toward_target(
+          s, ArrivalTarget{ArrivalKind::Station, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
     }
     case 1: {
       const std::optional<NodeAt> node = node_by_id(m, o.target);
@@ -229,12 +230,14 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       if (npc == m.npcs.end() || npc->npc == nullptr) return std::nullopt;
       const game::NpcDef& def = *npc->npc;
       if (o.used_item && game::npc_price(def, *o.used_item))
-        return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, arrival_item(o.used_item)});
+        return act_toward_target(
+            s, ArrivalTarget{ArrivalKind::Person, o.target, o.used_slot, arrival_item(o.used_item)});
       if (!def.buys.empty()) {
         log_line(s, fmt::format("{}: {}", def.name, def.lines.no_use), 5);
         return std::nullopt;
       }
-      if (!def.closed.empty()) return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, NO_ARRIVAL_ITEM});
+      if (!def.closed.empty())
+        return act_toward_target(s, ArrivalTarget{ArrivalKind::Person, o.target, o.used_slot, NO_ARRIVAL_ITEM});
       log_line(s, std::string(NOTHING_HAPPENS), 6);
       return std::nullopt;
     }
@@ -316,23 +319,23 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         },
         [&](const mo::TradeNpc& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{1, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Person, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         },
         [&](const mo::BankAt& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{2, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Bank, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         },
         [&](const mo::MarketAt& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{3, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Market, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         },
         [&](const mo::OpenGrave& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{4, o.grave, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Grave, o.grave, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         },
         [&](const mo::UseStation& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{0, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Station, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
         },
         [&](const mo::TradeWith& o) -> Reply {
           clear_held();

@@ -32,13 +32,13 @@ constexpr float DUEL_STAGE_CHANGED = 1.2f;  // seconds before Accept answers aga
 // The action that a waiting order stands for, by its target kind.
 std::optional<p::ClientAction> pending_action(const PendingOrderArrival& p) {
   switch (p.target_kind) {
-    case 0: return p::client_action::UseStation{p.target_id};
-    case 1: return p::client_action::TradeNpc{p.target_id};
-    case 2: return p::client_action::BankAt{p.target_id};
-    case 3: return p::client_action::MarketAt{p.target_id};
-    case 4: return p::client_action::OpenGrave{p.target_id};
-    default: return std::nullopt;
+    case ArrivalKind::Station: return p::client_action::UseStation{p.target_id};
+    case ArrivalKind::Person: return p::client_action::TradeNpc{p.target_id};
+    case ArrivalKind::Bank: return p::client_action::BankAt{p.target_id};
+    case ArrivalKind::Market: return p::client_action::MarketAt{p.target_id};
+    case ArrivalKind::Grave: return p::client_action::OpenGrave{p.target_id};
   }
+  return std::nullopt;
 }
 
 std::vector<game::HistoryDay> history_days(const std::vector<p::PriceDay>& days) {

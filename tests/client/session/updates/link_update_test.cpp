@@ -357,7 +357,7 @@ const AnswerCase ANSWER_CASES[] = {
     {"a refused order lets go of the arrival waiting for it",
      [](SessionState& s) {
        s.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
-       s.pending_order_arrival.target_kind = 2;
+       s.pending_order_arrival.target_kind = ArrivalKind::Bank;
        s.pending_order_arrival.target_id = 5;
      },
      [] {
@@ -368,7 +368,7 @@ const AnswerCase ANSWER_CASES[] = {
     {"a refused order for another target keeps the arrival",
      [](SessionState& s) {
        s.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
-       s.pending_order_arrival.target_kind = 2;
+       s.pending_order_arrival.target_kind = ArrivalKind::Bank;
        s.pending_order_arrival.target_id = 5;
      },
      [] {

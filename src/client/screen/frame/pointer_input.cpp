@@ -208,9 +208,10 @@ void unfocus_missed_fields(SessionState& state, const ScreenLayout& layout, shap
   }
   if (state.market_panel.session && layout.market) {
     MarketSession& market = *state.market_panel.session;
-    const auto hit = static_cast<std::uint8_t>(hit_market(layout.market->frame, layout.market->page, p.x, p.y).tag);
-    if (market.form && (hit < 9 || hit > 16)) market.form->focus = 2;
-    if (hit != 3) market.search_focus = 0;
+    const MarketHitTag hit = hit_market(layout.market->frame, layout.market->page, p.x, p.y).tag;
+    const bool on_form = hit >= MarketHitTag::Side && hit <= MarketHitTag::Confirm;  // the order form's tags
+    if (market.form && !on_form) market.form->focus = 2;
+    if (hit != MarketHitTag::Search) market.search_focus = 0;
   }
   if (layout.conversations && !point_in_rect(layout.conversations->frame.rect, p.x, p.y))
     state.conversations.message_focus = 0;

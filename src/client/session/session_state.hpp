@@ -323,7 +323,7 @@ struct MarketListing {
   std::uint64_t count = 0;
   std::uint64_t price = 0;  // each
   std::int64_t coins = 0;   // the change of the player's coins
-  std::uint8_t kind = 0;    // 0 sold, 1 bought, 2 fee, 3 expired, 4 cancelled
+  protocol::TransactionKind kind = protocol::TransactionKind::Sold;
   friend bool operator==(const MarketListing&, const MarketListing&) = default;
 };
 

@@ -54,7 +54,7 @@ void draw_transaction_row(float X0, float y, const MarketListing& t, const Local
     market_text(X0 + 262, b, 140, t.item->name, 13, false, mc::BRIGHT);
   }
   market_text(X0 + 410, b, 72, format_thousands(t.count), 13, false, mc::BRIGHT);
-  draw_item_count(t.kind != 2, t.price, X0 + 490, b, X0 + 582, TextStyle{mc::BRIGHT, 13, 0});
+  draw_item_count(t.kind != protocol::TransactionKind::Fee, t.price, X0 + 490, b, X0 + 582, TextStyle{mc::BRIGHT, 13, 0});
   if (t.coins == 0) {
     market_text(X0 + 590, b, 102, "\u2014", 13, false, mc::FAINT);
   } else if (t.coins > 0) {
@@ -63,7 +63,7 @@ void draw_transaction_row(float X0, float y, const MarketListing& t, const Local
     market_text(X0 + 590, b, 102, fmt::format("\u2212{}", format_thousands(magnitude(t.coins))), 13, true,
                 mc::SELL);
   }
-  if (t.kind == 0) {
+  if (t.kind == protocol::TransactionKind::Sold) {
     const u128 value = u128{t.count} * t.price;
     const u128 coins = magnitude(t.coins);
     if (value > coins) {

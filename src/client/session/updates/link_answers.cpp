@@ -56,7 +56,7 @@ std::vector<game::BookOrder> book_orders(const std::vector<p::BookLine>& lines) 
 }
 
 MarketListing listing_of(const p::Transaction& t) {
-  return MarketListing{t.item, t.time, t.count, t.price, t.coins, static_cast<std::uint8_t>(t.kind)};
+  return MarketListing{t.item, t.time, t.count, t.price, t.coins, t.kind};
 }
 
 void apply_quotes(SessionState& state, std::vector<p::Quote> quotes) {

@@ -162,8 +162,9 @@ class MarketPagesTest : public MarketTest {
     market().tab = 2;
     state.market_listings.clear();
     for (std::uint64_t i = 0; i < 25; ++i) {
-      const std::uint8_t kind = static_cast<std::uint8_t>(i % 5);
-      const std::int64_t coins = kind == 0 ? 480 : kind == 1 ? -500 : kind == 2 ? -12 : 0;
+      using K = protocol::TransactionKind;
+      const auto kind = static_cast<K>(i % 5);
+      const std::int64_t coins = kind == K::Sold ? 480 : kind == K::Bought ? -500 : kind == K::Fee ? -12 : 0;
       state.market_listings.push_back({&game::items::logs, NOW - 40'000 * i, 5, 100, coins, kind});
     }
     market().page = page_number;

@@ -112,7 +112,7 @@ struct SkillSheet {
   std::uint64_t selected_tab = 0;  // past the end: an empty tab
   float scroll = 0.0f;
   float wheel_remainder = 0.0f;
-  std::uint8_t level_into_view = 0;  // 1: bring the player's level row into view once
+  bool level_into_view = false;  // 1: bring the player's level row into view once
 };
 // One pile offered to a buying person.
 struct NpcTradeRow {
@@ -639,7 +639,7 @@ struct TradePartner {
 
 struct MarketPanel {
   std::optional<MarketSession> session;  // present while the panel is open
-  std::uint8_t more_transactions = 0;    // the server holds older ones not yet sent
+  bool more_transactions = false;    // the server holds older ones not yet sent
 };
 
 // Kind 7 means no mark.
@@ -700,7 +700,7 @@ struct SessionState {
   std::optional<MapSketches> sheet_sketches;
   std::optional<protocol::CommissionInfo> commission;
   std::uint8_t sheet_open = 0;
-  std::uint8_t sheet_wanted = 0;  // the sheet ask: sent once as AskSheet, then cleared
+  bool sheet_wanted = false;  // the sheet ask: sent once as AskSheet, then cleared
   Moderation moderation;
   AmountPrompt amount_prompt;
   std::vector<game::Sector> waiting_sectors;

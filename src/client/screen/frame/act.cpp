@@ -174,7 +174,7 @@ void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* ite
 void read_sheet(SessionState& s) {
   if (!s.commission) return;
   s.sheet_open = 1;
-  if (sheet_out_of_date(s)) s.sheet_wanted = 1;
+  if (sheet_out_of_date(s)) s.sheet_wanted = true;
 }
 
 // The question's yes tears the sheet up; its no only closes it.

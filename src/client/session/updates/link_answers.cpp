@@ -107,7 +107,7 @@ void apply_sheet_news(SessionState& state, p::CommissionNews news) {
     state.sheet_open = 0;
     return;
   }
-  if (state.sheet_open == 1 && sheet_out_of_date(state)) state.sheet_wanted = 1;
+  if (state.sheet_open == 1 && sheet_out_of_date(state)) state.sheet_wanted = true;
 }
 
 std::string_view counted_name(const StepLine& line) {

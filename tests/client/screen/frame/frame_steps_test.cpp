@@ -84,7 +84,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
   s.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{3});
   s.map_sketches.map_requests.push_back(protocol::round_order::RoundsOn{});
   s.quest_asks.push_back(4);
-  s.sheet_wanted = 1;
+  s.sheet_wanted = true;
   auto [sender, receiver] = net::make_channel<protocol::ClientMessage>();
   std::vector<protocol::ClientMessage> frame;
   frame.push_back(cm::TextRequest{"world"});

@@ -217,14 +217,14 @@ TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
   const MapSketches one = run(keys({"a"}));
   EXPECT_FALSE(one.search_results.has_value());
   EXPECT_EQ(one.search_choice, 0u);
-  EXPECT_EQ(one.search_refresh, 1);
+  EXPECT_TRUE(one.search_refresh);
   const MapSketches two = run(keys({"ab"}));
   EXPECT_TRUE(two.search_results.has_value());
-  EXPECT_EQ(two.search_refresh, 1);
+  EXPECT_TRUE(two.search_refresh);
   const MapSketches same = run(keys({KEY_SWITCH, KEY_SUBMIT}));
   EXPECT_TRUE(same.search_results.has_value());
   EXPECT_EQ(same.search_choice, 3u);
-  EXPECT_EQ(same.search_refresh, 0);
+  EXPECT_FALSE(same.search_refresh);
   EXPECT_EQ(same.search_focus, 0);
 }
 

@@ -189,7 +189,7 @@ TEST_F(MarketPanel, PagingButtonsFollowThePage) {
 // The server may hold older transactions, but "Older" lights only for rows
 // the page holds: there is no key to ask the server for more.
 TEST_F(MarketPanel, OlderStaysUnlitPastTheHeldRows) {
-  state.market_panel.more_transactions = 1;
+  state.market_panel.more_transactions = true;
   const shapes::Rect older{X + 794, Y + 466, 110, 30};
   draw(testing::transactions_page());
   EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // nothing held at all

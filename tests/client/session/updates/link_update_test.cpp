@@ -413,7 +413,7 @@ const AnswerCase ANSWER_CASES[] = {
        ASSERT_EQ(s.market_listings.size(), 1u);
        EXPECT_EQ(s.market_listings[0].count, 2u);
        EXPECT_EQ(s.more_of_my_orders, 1);
-       EXPECT_EQ(s.market_panel.more_transactions, 1);
+       EXPECT_TRUE(s.market_panel.more_transactions);
      }},
     {"a page asked for with a cursor is appended",
      [](SessionState& s) {
@@ -481,7 +481,7 @@ const AnswerCase ANSWER_CASES[] = {
      },
      [](const SessionState& s) {
        EXPECT_TRUE(s.commission);
-       EXPECT_EQ(s.sheet_wanted, 1);
+       EXPECT_TRUE(s.sheet_wanted);
      }},
     {"a commission at the sheet's own place asks for nothing",
      [](SessionState& s) {
@@ -495,7 +495,7 @@ const AnswerCase ANSWER_CASES[] = {
        info.named_place = protocol::NamedPlace{Tile{5, 5, 0}, "the mill"};
        return protocol::ServerEvent{protocol::CommissionUpdate{protocol::CommissionState{info}}};
      },
-     [](const SessionState& s) { EXPECT_EQ(s.sheet_wanted, 0); }},
+     [](const SessionState& s) { EXPECT_FALSE(s.sheet_wanted); }},
     {"new Town Book suggestions are announced", no_setup,
      [] { return protocol::ServerEvent{protocol::TownBook{protocol::NewSuggestions{}}}; },
      [](const SessionState& s) {

@@ -352,7 +352,8 @@ struct MarketTextField {
   std::uint8_t filled = 0;  // the program wrote the number, not the player
 };
 
-// The order form of the item page.
+// The order form of the item page, and which of its fields has the keyboard.
+enum class FormFocus : std::uint8_t { Quantity = 0, Price = 1, Neither = 2 };
 struct MarketForm {
   MarketTextField quantity;
   MarketTextField price;
@@ -360,7 +361,7 @@ struct MarketForm {
   std::uint32_t duration = 1;  // days: 1, 3, 7, 30 or 90
   std::uint8_t side = 0;       // non-zero buys
   std::uint8_t placed = 0;     // sent, and not changed since
-  std::uint8_t focus = 0;      // 0 quantity, 1 price, 2 none
+  FormFocus focus = FormFocus::Quantity;
   // The price came from the kept history, or none was known: the first live
   // quote replaces it while the field still holds the program's number.
   std::uint8_t awaits_quote = 0;

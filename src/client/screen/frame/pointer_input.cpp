@@ -210,7 +210,7 @@ void unfocus_missed_fields(SessionState& state, const ScreenLayout& layout, shap
     MarketSession& market = *state.market_panel.session;
     const MarketHitTag hit = hit_market(layout.market->frame, layout.market->page, p.x, p.y).tag;
     const bool on_form = hit >= MarketHitTag::Side && hit <= MarketHitTag::Confirm;  // the order form's tags
-    if (market.form && !on_form) market.form->focus = 2;
+    if (market.form && !on_form) market.form->focus = FormFocus::Neither;
     if (hit != MarketHitTag::Search) market.search_focus = 0;
   }
   if (layout.conversations && !point_in_rect(layout.conversations->frame.rect, p.x, p.y))

@@ -94,7 +94,7 @@ class MarketTest : public WidgetTest {
     f.price.text = std::move(price);
     f.side = side;
     f.duration = 7;
-    f.focus = 2;
+    f.focus = FormFocus::Neither;
     market().form = std::move(f);
     market().shown = &game::items::logs;
   }
@@ -145,7 +145,7 @@ class MarketPagesTest : public MarketTest {
     state.quote->wanted_orders = 3;
     state.quote->for_sale_orders = 3;
     open_form("10", "104");
-    market().form->focus = 0;
+    market().form->focus = FormFocus::Quantity;
     const auto breakdown = order_form_cost_lines(state, current_bank_view(state));
     return page_of(market_page::Item{breakdown ? breakdown->lines.size() : 3, chart_mode});
   }

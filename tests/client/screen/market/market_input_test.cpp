@@ -70,12 +70,12 @@ TEST_F(MarketForms, QuantityStepsStayBetweenOneAndTheCap) {
     holding({}, {{&COINS, c.coins}});
     buy_form(c.quantity, c.price);
     form().placed = 1;
-    form().focus = 1;
+    form().focus = FormFocus::Price;
     market().search_focus = 1;
     click(MarketHitTag::QuantityStep, 0, c.step);
     EXPECT_EQ(form().quantity.text, c.want) << c.name;
     EXPECT_EQ(form().placed, 0) << c.name;
-    EXPECT_EQ(form().focus, 0) << c.name;
+    EXPECT_EQ(form().focus, FormFocus::Quantity) << c.name;
     EXPECT_EQ(market().search_focus, 0) << c.name;
   }
 }

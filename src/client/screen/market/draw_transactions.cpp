@@ -30,14 +30,15 @@ struct KindLook {
   shapes::Colour colour;
 };
 
-KindLook kind_look(std::uint8_t kind) {
+KindLook kind_look(protocol::TransactionKind kind) {
   switch (kind) {
-    case 0: return {"Sold", mc::BUY};
-    case 1: return {"Bought", mc::SELL};
-    case 2: return {"Fee", mc::SELL};
-    case 3: return {"Expired", mc::DIM};
-    default: return {"Cancelled", mc::DIM};
+    case protocol::TransactionKind::Sold: return {"Sold", mc::BUY};
+    case protocol::TransactionKind::Bought: return {"Bought", mc::SELL};
+    case protocol::TransactionKind::Fee: return {"Fee", mc::SELL};
+    case protocol::TransactionKind::Expired: return {"Expired", mc::DIM};
+    case protocol::TransactionKind::Cancelled: break;
   }
+  return {"Cancelled", mc::DIM};
 }
 
 std::uint64_t magnitude(std::int64_t v) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "game/content/registry.hpp"
 #include "game/world_event.hpp"
 
@@ -208,16 +209,14 @@ void write_named_player(std::string& out, std::string_view variant, std::string_
 void write_trade_stage(std::string& out, const TradeStage& stage) {
   using namespace trade_stage;
   std::visit(
-      [&](const auto& s) {
-        using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, Requested>) write_named_player(out, "Requested", "by", s.by);
-        if constexpr (std::is_same_v<S, Sent>) write_named_player(out, "Sent", "to", s.to);
-        if constexpr (std::is_same_v<S, Opened>) write_named_player(out, "Opened", "with", s.with);
-        if constexpr (std::is_same_v<S, Done>) write_named_player(out, "Done", "with", s.with);
-        if constexpr (std::is_same_v<S, Declined>) write_named_player(out, "Declined", "by", s.by);
-        if constexpr (std::is_same_v<S, PartnerLeft>)
-          write_named_player(out, "PartnerLeft", "who", s.who);
-        if constexpr (std::is_same_v<S, NoRoom>) write_named_player(out, "NoRoom", "who", s.who);
+      base::overloaded{
+        [&](const Requested& s) { write_named_player(out, "Requested", "by", s.by); },
+        [&](const Sent& s) { write_named_player(out, "Sent", "to", s.to); },
+        [&](const Opened& s) { write_named_player(out, "Opened", "with", s.with); },
+        [&](const Done& s) { write_named_player(out, "Done", "with", s.with); },
+        [&](const Declined& s) { write_named_player(out, "Declined", "by", s.by); },
+        [&](const PartnerLeft& s) { write_named_player(out, "PartnerLeft", "who", s.who); },
+        [&](const NoRoom& s) { write_named_player(out, "NoRoom", "who", s.who); },
       },
       stage);
 }
@@ -232,19 +231,20 @@ void write_player_and_risk(std::string& out, std::string_view variant, std::stri
 void write_duel_stage(std::string& out, const DuelStage& stage) {
   using namespace duel_stage;
   std::visit(
-      [&](const auto& s) {
-        using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, Requested>) write_named_player(out, "Requested", "by", s.by);
-        if constexpr (std::is_same_v<S, Sent>) write_named_player(out, "Sent", "to", s.to);
-        if constexpr (std::is_same_v<S, Opened>) write_named_player(out, "Opened", "with", s.with);
-        if constexpr (std::is_same_v<S, Started>)
+      base::overloaded{
+        [&](const Requested& s) { write_named_player(out, "Requested", "by", s.by); },
+        [&](const Sent& s) { write_named_player(out, "Sent", "to", s.to); },
+        [&](const Opened& s) { write_named_player(out, "Opened", "with", s.with); },
+        [&](const Started& s) {
           fmt::format_to(sink(out), "Started {{ fight_at: {}, at_risk: {} }}", s.fight_at,
                          s.at_risk);
-        if constexpr (std::is_same_v<S, Won>) write_player_and_risk(out, "Won", "over", s.over, s.at_risk);
-        if constexpr (std::is_same_v<S, Lost>) write_player_and_risk(out, "Lost", "to", s.to, s.at_risk);
-        if constexpr (std::is_same_v<S, Ended>)
+        },
+        [&](const Won& s) { write_player_and_risk(out, "Won", "over", s.over, s.at_risk); },
+        [&](const Lost& s) { write_player_and_risk(out, "Lost", "to", s.to, s.at_risk); },
+        [&](const Ended& s) {
           fmt::format_to(sink(out), "Ended({})",
                          name_in(DUEL_END_NAMES, static_cast<std::uint8_t>(s.end)));
+        },
       },
       stage);
 }
@@ -253,101 +253,140 @@ void write_duel_stage(std::string& out, const DuelStage& stage) {
 void describe_event(const WorldEvent& event, std::string& out) {
   using namespace world_event;
   std::visit(
-      [&](const auto& e) {
-        using E = std::decay_t<decltype(e)>;
-        if constexpr (std::is_same_v<E, ItemsLost>) {
+      base::overloaded{
+        [&](const ItemsLost& e) {
           fmt::format_to(sink(out), "-{} {}", e.count, item_name(e.item));
-        } else if constexpr (std::is_same_v<E, ItemsGained>) {
+        },
+        [&](const ItemsGained& e) {
           fmt::format_to(sink(out), "+{} {}", e.count, item_name(e.item));
-        } else if constexpr (std::is_same_v<E, XpGained>) {
+        },
+        [&](const XpGained& e) {
           fmt::format_to(sink(out), "+{} {} XP", e.amount, skill_name(e.skill));
-        } else if constexpr (std::is_same_v<E, LevelUp>) {
+        },
+        [&](const LevelUp& e) {
           fmt::format_to(sink(out), "{} level {}!", skill_name(e.skill), e.level);
-        } else if constexpr (std::is_same_v<E, MakeFailed>) {
+        },
+        [&](const MakeFailed& e) {
           if (e.recipe && e.recipe->failure) out += e.recipe->failure->says;
-        } else if constexpr (std::is_same_v<E, ResourceDepleted>) {
+        },
+        [&](const ResourceDepleted&) {
           out += "resource depleted";
-        } else if constexpr (std::is_same_v<E, ResourceRespawned>) {
+        },
+        [&](const ResourceRespawned&) {
           out += "resource respawned";
-        } else if constexpr (std::is_same_v<E, NpcAnswers>) {
+        },
+        [&](const NpcAnswers& e) {
           fmt::format_to(sink(out), "an NPC answers ({})",
                          name_in(NPC_ANSWER_NAMES, static_cast<std::uint8_t>(e.answer)));
-        } else if constexpr (std::is_same_v<E, TalkToNpc>) {
+        },
+        [&](const TalkToNpc&) {
           out += "someone talks to an NPC";
-        } else if constexpr (std::is_same_v<E, StationReached>) {
+        },
+        [&](const StationReached&) {
           out += "reached a station";
-        } else if constexpr (std::is_same_v<E, ReadyToTrade>) {
+        },
+        [&](const ReadyToTrade&) {
           out += "ready to trade";
-        } else if constexpr (std::is_same_v<E, AtBank>) {
+        },
+        [&](const AtBank&) {
           out += "at the bank";
-        } else if constexpr (std::is_same_v<E, AtMarket>) {
+        },
+        [&](const AtMarket&) {
           out += "at the market";
-        } else if constexpr (std::is_same_v<E, TradeNews>) {
+        },
+        [&](const TradeNews& e) {
           out += "trade: ";
           write_trade_stage(out, e.stage);
-        } else if constexpr (std::is_same_v<E, Hit>) {
+        },
+        [&](const Hit& e) {
           if (e.damage == 0) {
             out += "a blow missed";
           } else {
             fmt::format_to(sink(out), "a blow of {}", e.damage);
           }
-        } else if constexpr (std::is_same_v<E, Shot>) {
+        },
+        [&](const Shot&) {
           out += "a shot";
-        } else if constexpr (std::is_same_v<E, MonsterFell>) {
+        },
+        [&](const MonsterFell&) {
           out += "a monster fell";
-        } else if constexpr (std::is_same_v<E, YouDied>) {
+        },
+        [&](const YouDied&) {
           out += "Oh dear, you are dead!";
-        } else if constexpr (std::is_same_v<E, PlayerFell>) {
+        },
+        [&](const PlayerFell&) {
           out += "someone fell";
-        } else if constexpr (std::is_same_v<E, Ate>) {
+        },
+        [&](const Ate& e) {
           fmt::format_to(sink(out), "You eat the {}.", item_name(e.item));
-        } else if constexpr (std::is_same_v<E, AtGrave>) {
+        },
+        [&](const AtGrave&) {
           out += "at the grave";
-        } else if constexpr (std::is_same_v<E, Climbed>) {
+        },
+        [&](const Climbed&) {
           out += "climbed";
-        } else if constexpr (std::is_same_v<E, NpcTalksOfQuest>) {
+        },
+        [&](const NpcTalksOfQuest& e) {
           fmt::format_to(sink(out), "an NPC talks of a quest ({})",
                          name_in(QUEST_TALK_NAMES, static_cast<std::uint8_t>(e.talk)));
-        } else if constexpr (std::is_same_v<E, NpcTellsOfWorld>) {
+        },
+        [&](const NpcTellsOfWorld&) {
           out += "an NPC tells of the world";
-        } else if constexpr (std::is_same_v<E, QuestStarted>) {
+        },
+        [&](const QuestStarted&) {
           out += "quest started";
-        } else if constexpr (std::is_same_v<E, QuestStep>) {
+        },
+        [&](const QuestStep& e) {
           fmt::format_to(sink(out), "quest at step {}", e.step);
-        } else if constexpr (std::is_same_v<E, QuestDone>) {
+        },
+        [&](const QuestDone&) {
           out += "quest done";
-        } else if constexpr (std::is_same_v<E, Stopped>) {
+        },
+        [&](const Stopped& e) {
           out += "stopped: ";
           describe_refusal(e.refusal, out);
-        } else if constexpr (std::is_same_v<E, DuelNews>) {
+        },
+        [&](const DuelNews& e) {
           out += "duel: ";
           write_duel_stage(out, e.stage);
-        } else if constexpr (std::is_same_v<E, Yielded>) {
+        },
+        [&](const Yielded&) {
           out += "yielded";
-        } else if constexpr (std::is_same_v<E, Broke>) {
+        },
+        [&](const Broke& e) {
           fmt::format_to(sink(out), "You break the {}.", item_name(e.item));
-        } else if constexpr (std::is_same_v<E, BearingTaken>) {
+        },
+        [&](const BearingTaken&) {
           out += "You take a bearing and start counting your paces.";
-        } else if constexpr (std::is_same_v<E, PacesCounted>) {
+        },
+        [&](const PacesCounted& e) {
           fmt::format_to(sink(out), "{} paces, counted true.", e.paces);
-        } else if constexpr (std::is_same_v<E, PacesLost>) {
+        },
+        [&](const PacesLost&) {
           out += "You have lost count of your paces.";
-        } else if constexpr (std::is_same_v<E, LandSketched>) {
+        },
+        [&](const LandSketched&) {
           out += "You sketch the land around from up here.";
-        } else if constexpr (std::is_same_v<E, CommissionTalk>) {
+        },
+        [&](const CommissionTalk&) {
           out += "the Landlord speaks of a commission";
-        } else if constexpr (std::is_same_v<E, CommissionGiven>) {
+        },
+        [&](const CommissionGiven&) {
           out += "The Landlord hands you a commission: read it to see where to go.";
-        } else if constexpr (std::is_same_v<E, SheetSketched>) {
+        },
+        [&](const SheetSketched& e) {
           fmt::format_to(sink(out), "You sketch it on the Landlord's sheet ({} of {}).", e.done,
                          e.total);
-        } else if constexpr (std::is_same_v<E, SheetCopied>) {
+        },
+        [&](const SheetCopied&) {
           out += "The Landlord copies your sheet into the book of the land.";
-        } else if constexpr (std::is_same_v<E, CommissionTornUp>) {
+        },
+        [&](const CommissionTornUp&) {
           out += "You tear up the Landlord's commission.";
-        } else if constexpr (std::is_same_v<E, PlayerLevelledUp>) {
+        },
+        [&](const PlayerLevelledUp&) {
           out += "someone levelled up";
-        }
+        },
       },
       event);
 }

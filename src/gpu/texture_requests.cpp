@@ -1,10 +1,11 @@
 #include "gpu/texture_requests.hpp"
 
 #include <cstdio>
-#include <type_traits>
 #include <variant>
 
 #include <fmt/format.h>
+
+#include "base/overloaded.hpp"
 
 namespace dm::gpu {
 namespace {
@@ -29,9 +30,8 @@ void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, st
                                 TextureFactsTable& facts, TextureDevice& device) {
   for (auto& request : requests) {
     std::visit(
-        [&](const auto& q) {
-          using Q = std::decay_t<decltype(q)>;
-          if constexpr (std::is_same_v<Q, shapes::CreateTexture>) {
+        base::overloaded{
+          [&](const shapes::CreateTexture& q) {
             // 64 bits: a side near the u32 limit must not wrap the count.
             const std::uint64_t expected = std::uint64_t{q.width} * q.height * 4;
             if (!side_fits(q.width, max_side) || !side_fits(q.height, max_side) ||
@@ -46,13 +46,15 @@ void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, st
               return;
             }
             record(facts, q.id, device.create_texture(q));
-          } else if constexpr (std::is_same_v<Q, shapes::CreateTarget>) {
+          },
+          [&](const shapes::CreateTarget& q) {
             if (!side_fits(q.size, max_side)) {
               refuse(q.id, q.size, q.size, max_side);
               return;
             }
             record(facts, q.id, device.create_target(q));
-          } else if constexpr (std::is_same_v<Q, shapes::UpdateTexture>) {
+          },
+          [&](const shapes::UpdateTexture& q) {
             const auto found = facts.find(q.id);
             if (found == facts.end() || found->second.is_target) return;
             if (q.pixels.size() != std::uint64_t{found->second.width} * found->second.height * 4) {
@@ -60,11 +62,12 @@ void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, st
               return;
             }
             if (!device.update_texture(q)) fmt::print(stderr, "gpu: texture {} could not be updated\n", q.id);
-          } else {
+          },
+          [&](const shapes::FreeTexture& q) {
             if (!facts.contains(q.id)) return;
             device.free_texture(q.id);
             facts.erase(q.id);
-          }
+          },
         },
         request);
     // The pixel bytes go as soon as their request is done.

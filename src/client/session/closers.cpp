@@ -1,8 +1,8 @@
 #include "client/session/closers.hpp"
 
-#include <type_traits>
 #include <variant>
 
+#include "base/overloaded.hpp"
 #include "client/session/town_book.hpp"
 
 namespace dm::client {
@@ -16,43 +16,52 @@ TargetMarkState mark_of(const SessionState& state, const protocol::ClientAction&
   namespace ca = protocol::client_action;
   const WorldMirror& mirror = *state.world;
   return std::visit(
-      [&](const auto& a) -> TargetMarkState {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, ca::WalkTo>) {
+      base::overloaded{
+        [&](const ca::WalkTo& a) -> TargetMarkState {
           if (a.tile == mirror.header.own_tile) return {};
           return {0, a.tile, 0};
-        } else if constexpr (std::is_same_v<A, ca::Gather>) {
+        },
+        [&](const ca::Gather& a) -> TargetMarkState {
           return {1, Tile{}, a.node};
-        } else if constexpr (std::is_same_v<A, ca::UseItemOn>) {
+        },
+        [&](const ca::UseItemOn& a) -> TargetMarkState {
           return {1, Tile{}, a.target};
-        } else if constexpr (std::is_same_v<A, ca::TalkTo> || std::is_same_v<A, ca::TradeNpc> ||
-                             std::is_same_v<A, ca::BankAt> || std::is_same_v<A, ca::MarketAt>) {
+        },
+        [&](const base::one_of<ca::TalkTo, ca::TradeNpc, ca::BankAt, ca::MarketAt> auto& a) -> TargetMarkState {
           return {3, Tile{}, a.person};
-        } else if constexpr (std::is_same_v<A, ca::MakeRecipe>) {
+        },
+        [&](const ca::MakeRecipe& a) -> TargetMarkState {
           if (!a.station) return {};
           return {2, Tile{}, *a.station};
-        } else if constexpr (std::is_same_v<A, ca::UseStation>) {
+        },
+        [&](const ca::UseStation& a) -> TargetMarkState {
           return {2, Tile{}, a.station};
-        } else if constexpr (std::is_same_v<A, ca::TradeWith> || std::is_same_v<A, ca::Follow> ||
-                             std::is_same_v<A, ca::AttackPlayer>) {
+        },
+        [&](const base::one_of<ca::TradeWith, ca::Follow, ca::AttackPlayer> auto& a) -> TargetMarkState {
           return {6, Tile{}, player_word(a.player)};
-        } else if constexpr (std::is_same_v<A, ca::AttackMonster>) {
+        },
+        [&](const ca::AttackMonster& a) -> TargetMarkState {
           return {5, Tile{}, a.creature};
-        } else if constexpr (std::is_same_v<A, ca::Pass>) {
+        },
+        [&](const ca::Pass& a) -> TargetMarkState {
           return {4, Tile{}, a.passage};
-        } else if constexpr (std::is_same_v<A, ca::Survey>) {
+        },
+        [&](const ca::Survey& a) -> TargetMarkState {
           return {0, a.tile, 0};
-        } else if constexpr (std::is_same_v<A, ca::TakeGround>) {
+        },
+        [&](const ca::TakeGround& a) -> TargetMarkState {
           for (const GroundItem& ground : mirror.ground_items)
             if (ground.id == a.ground_item) return {0, ground.tile, 0};
           return {};
-        } else if constexpr (std::is_same_v<A, ca::OpenGrave>) {
+        },
+        [&](const ca::OpenGrave& a) -> TargetMarkState {
           for (const GraveMark& grave : mirror.header.graves)
             if (grave.id == a.grave) return {0, grave.tile, 0};
           return {};
-        } else {
+        },
+        [&](const base::one_of<ca::Stop, ca::SetRunning> auto&) -> TargetMarkState {
           return {};  // Stop and SetRunning mark nothing
-        }
+        },
       },
       action);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/session/quest_book.hpp"
 
@@ -66,14 +67,13 @@ const protocol::QuestDef* quest_def(const QuestBook* book, std::uint16_t quest) 
 
 PlayerId trade_player(const game::TradeStage& stage) {
   return std::visit(
-      [](const auto& s) {
-        using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, game::trade_stage::Requested>) return s.by;
-        else if constexpr (std::is_same_v<S, game::trade_stage::Sent>) return s.to;
-        else if constexpr (std::is_same_v<S, game::trade_stage::Opened>) return s.with;
-        else if constexpr (std::is_same_v<S, game::trade_stage::Done>) return s.with;
-        else if constexpr (std::is_same_v<S, game::trade_stage::Declined>) return s.by;
-        else return s.who;
+      base::overloaded{
+        [](const game::trade_stage::Requested& s) { return s.by; },
+        [](const game::trade_stage::Sent& s) { return s.to; },
+        [](const game::trade_stage::Opened& s) { return s.with; },
+        [](const game::trade_stage::Done& s) { return s.with; },
+        [](const game::trade_stage::Declined& s) { return s.by; },
+        [](const base::one_of<game::trade_stage::PartnerLeft, game::trade_stage::NoRoom> auto& s) { return s.who; },
       },
       stage);
 }
@@ -208,50 +208,65 @@ void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol
   const WorldMirror& mirror = names.mirror;
   const std::string why = game::text(refusal);
   const std::string line = std::visit(
-      [&](const auto& act) -> std::string {
-        using A = std::decay_t<decltype(act)>;
-        if constexpr (std::is_same_v<A, a::Gather>) {
+      base::overloaded{
+        [&](const a::Gather& act) -> std::string {
           return fmt::format("Can't gather {}: {}", node_name_or(names.nodes, act.node, "Resource"), why);
-        } else if constexpr (std::is_same_v<A, a::UseItemOn>) {
+        },
+        [&](const a::UseItemOn& act) -> std::string {
           return fmt::format("Can't gather {}: {}", node_name_or(names.nodes, act.target, "Resource"), why);
-        } else if constexpr (std::is_same_v<A, a::TalkTo>) {
+        },
+        [&](const a::TalkTo& act) -> std::string {
           return fmt::format("Can't talk to {}: {}", npc_name_or(mirror, act.person, "them"), why);
-        } else if constexpr (std::is_same_v<A, a::TakeGround>) {
+        },
+        [&](const a::TakeGround& act) -> std::string {
           return fmt::format("Can't take {}: {}", item_name_or(names.ground_items, act.ground_item, "that"), why);
-        } else if constexpr (std::is_same_v<A, a::MakeRecipe>) {
+        },
+        [&](const a::MakeRecipe& act) -> std::string {
           // Every recipe makes something; its first output names it.
           const auto outputs = act.recipe->action.outputs;
           return fmt::format("Can't make {}: {}", outputs.empty() ? std::string_view() : outputs[0].item->name, why);
-        } else if constexpr (std::is_same_v<A, a::UseStation>) {
+        },
+        [&](const a::UseStation& act) -> std::string {
           return fmt::format("Can't reach {}: {}", station_name_or(mirror, act.station, "that"), why);
-        } else if constexpr (std::is_same_v<A, a::TradeNpc>) {
+        },
+        [&](const a::TradeNpc& act) -> std::string {
           return fmt::format("Can't trade with {}: {}", npc_name_or(mirror, act.person, "them"), why);
-        } else if constexpr (std::is_same_v<A, a::BankAt>) {
+        },
+        [&](const a::BankAt& act) -> std::string {
           if (refusal == game::Refusal(game::RefusalKind::DoesNotDoThat))
             return fmt::format("{} {}.", npc_name_or(mirror, act.person, "them"), why);
           return fmt::format("Can't use the bank: {}", why);
-        } else if constexpr (std::is_same_v<A, a::MarketAt>) {
+        },
+        [&](const a::MarketAt& act) -> std::string {
           return fmt::format("Can't use the market of {}: {}", npc_name_or(mirror, act.person, "them"), why);
-        } else if constexpr (std::is_same_v<A, a::TradeWith>) {
+        },
+        [&](const a::TradeWith& act) -> std::string {
           return player_gone_text(mirror_player_name(names.players, act.player), refusal);
-        } else if constexpr (std::is_same_v<A, a::AttackMonster>) {
+        },
+        [&](const a::AttackMonster&) -> std::string {
           if (refusal.kind == game::RefusalKind::NoAmmunition || refusal.kind == game::RefusalKind::WrongAmmunition)
             return refusal_sentence(refusal);
           return fmt::format("Can't attack that: {}", why);
-        } else if constexpr (std::is_same_v<A, a::OpenGrave>) {
+        },
+        [&](const a::OpenGrave&) -> std::string {
           return fmt::format("Can't open the grave: {}", why);
-        } else if constexpr (std::is_same_v<A, a::Pass>) {
+        },
+        [&](const a::Pass&) -> std::string {
           return fmt::format("Can't go there: {}", why);
-        } else if constexpr (std::is_same_v<A, a::Follow>) {
+        },
+        [&](const a::Follow& act) -> std::string {
           const auto name = mirror_player_name(names.players, act.player);
           return name ? fmt::format("Can't follow {}: {}", *name, why) : fmt::format("Can't follow them: {}", why);
-        } else if constexpr (std::is_same_v<A, a::AttackPlayer>) {
+        },
+        [&](const a::AttackPlayer&) -> std::string {
           return fmt::format("Can't attack them: {}", why);
-        } else if constexpr (std::is_same_v<A, a::Survey>) {
+        },
+        [&](const a::Survey&) -> std::string {
           return fmt::format("Can't survey there: {}", why);
-        } else {
+        },
+        [&](const base::one_of<a::WalkTo, a::Stop, a::SetRunning> auto&) -> std::string {
           return fmt::format("Can't do that: {}", why);  // walking, stopping, running
-        }
+        },
       },
       action);
   log_line(log, line, REFUSAL_LINE);

@@ -1,8 +1,9 @@
 #include "client/session/orders.hpp"
 
-#include <type_traits>
 #include <utility>
 #include <variant>
+
+#include "base/overloaded.hpp"
 
 namespace dm::client {
 
@@ -13,41 +14,51 @@ game::OrderTarget order_target_of(const protocol::ClientAction& order) {
   namespace act = protocol::client_action;
   namespace target = game::order_target;
   return std::visit(
-      [](const auto& a) -> game::OrderTarget {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, act::WalkTo>) {
+      base::overloaded{
+        [](const act::WalkTo& a) -> game::OrderTarget {
           return target::WalkTo{a.tile};
-        } else if constexpr (std::is_same_v<A, act::Gather>) {
+        },
+        [](const act::Gather& a) -> game::OrderTarget {
           return target::Node{a.node};
-        } else if constexpr (std::is_same_v<A, act::UseItemOn>) {
+        },
+        [](const act::UseItemOn& a) -> game::OrderTarget {
           return target::Node{a.target};
-        } else if constexpr (std::is_same_v<A, act::TalkTo> || std::is_same_v<A, act::TradeNpc> ||
-                             std::is_same_v<A, act::BankAt> || std::is_same_v<A, act::MarketAt>) {
+        },
+        [](const base::one_of<act::TalkTo, act::TradeNpc, act::BankAt, act::MarketAt> auto& a) -> game::OrderTarget {
           return target::Person{a.person};
-        } else if constexpr (std::is_same_v<A, act::TakeGround>) {
+        },
+        [](const act::TakeGround& a) -> game::OrderTarget {
           return target::GroundItem{a.ground_item};
-        } else if constexpr (std::is_same_v<A, act::MakeRecipe>) {
+        },
+        [](const act::MakeRecipe& a) -> game::OrderTarget {
           // Made by hand unless a station is named.
           if (a.station) return target::Station{*a.station};
           return target::NoWalk{};
-        } else if constexpr (std::is_same_v<A, act::UseStation>) {
+        },
+        [](const act::UseStation& a) -> game::OrderTarget {
           return target::Station{a.station};
-        } else if constexpr (std::is_same_v<A, act::TradeWith> || std::is_same_v<A, act::Follow>) {
+        },
+        [](const base::one_of<act::TradeWith, act::Follow> auto& a) -> game::OrderTarget {
           return target::Player{a.player};
-        } else if constexpr (std::is_same_v<A, act::Stop> || std::is_same_v<A, act::SetRunning>) {
+        },
+        [](const base::one_of<act::Stop, act::SetRunning> auto&) -> game::OrderTarget {
           return target::NoWalk{};
-        } else if constexpr (std::is_same_v<A, act::AttackMonster>) {
+        },
+        [](const act::AttackMonster& a) -> game::OrderTarget {
           return target::AttackMonster{a.creature};
-        } else if constexpr (std::is_same_v<A, act::OpenGrave>) {
+        },
+        [](const act::OpenGrave& a) -> game::OrderTarget {
           return target::Grave{a.grave};
-        } else if constexpr (std::is_same_v<A, act::Pass>) {
+        },
+        [](const act::Pass& a) -> game::OrderTarget {
           return target::Passage{a.passage};
-        } else if constexpr (std::is_same_v<A, act::AttackPlayer>) {
+        },
+        [](const act::AttackPlayer& a) -> game::OrderTarget {
           return target::AttackPlayer{a.player};
-        } else {
-          static_assert(std::is_same_v<A, act::Survey>, "every order names its target");
+        },
+        [](const act::Survey& a) -> game::OrderTarget {
           return target::Survey{a.tile};
-        }
+        },
       },
       order);
 }

@@ -112,7 +112,7 @@ struct SkillSheet {
   std::uint64_t selected_tab = 0;  // past the end: an empty tab
   float scroll = 0.0f;
   float wheel_remainder = 0.0f;
-  std::uint8_t level_into_view = 0;  // 1: bring the player's level row into view once
+  bool level_into_view = false;  // 1: bring the player's level row into view once
 };
 // One pile offered to a buying person.
 struct NpcTradeRow {
@@ -323,7 +323,7 @@ struct MarketListing {
   std::uint64_t count = 0;
   std::uint64_t price = 0;  // each
   std::int64_t coins = 0;   // the change of the player's coins
-  std::uint8_t kind = 0;    // 0 sold, 1 bought, 2 fee, 3 expired, 4 cancelled
+  protocol::TransactionKind kind = protocol::TransactionKind::Sold;
   friend bool operator==(const MarketListing&, const MarketListing&) = default;
 };
 
@@ -352,7 +352,8 @@ struct MarketTextField {
   std::uint8_t filled = 0;  // the program wrote the number, not the player
 };
 
-// The order form of the item page.
+// The order form of the item page, and which of its fields has the keyboard.
+enum class FormFocus : std::uint8_t { Quantity = 0, Price = 1, Neither = 2 };
 struct MarketForm {
   MarketTextField quantity;
   MarketTextField price;
@@ -360,7 +361,7 @@ struct MarketForm {
   std::uint32_t duration = 1;  // days: 1, 3, 7, 30 or 90
   std::uint8_t side = 0;       // non-zero buys
   std::uint8_t placed = 0;     // sent, and not changed since
-  std::uint8_t focus = 0;      // 0 quantity, 1 price, 2 none
+  FormFocus focus = FormFocus::Quantity;
   // The price came from the kept history, or none was known: the first live
   // quote replaces it while the field still holds the program's number.
   std::uint8_t awaits_quote = 0;
@@ -448,11 +449,12 @@ struct HeldUpdates {
 // Lets go of the held list of an active hold.
 void drop_held_updates(HeldUpdates& held);
 
-// What an order walks to and opens on arrival: kind 0 a station (third: the
-// item used on it), 1 a person to trade with (third: the pack slot of the
-// item used on them, fourth: that item), 2 a banker, 3 a broker, 4 a grave.
+// What an order walks to and opens on arrival: a station (third: the item
+// used on it), a person to trade with (third: the pack slot of the item used
+// on them, fourth: that item), a banker, a broker, a grave.
+enum class ArrivalKind : std::uint64_t { Station = 0, Person = 1, Bank = 2, Market = 3, Grave = 4 };
 struct ArrivalTarget {
-  std::uint64_t kind = 0;
+  ArrivalKind kind = ArrivalKind::Station;
   std::uint64_t id = 0;
   std::uint64_t third = 0;
   std::uint64_t fourth = 0;
@@ -463,7 +465,7 @@ inline constexpr std::uint64_t NO_ARRIVAL_ITEM = ~std::uint64_t{0};
 struct PendingOrderArrival {
   enum class State : std::uint8_t { None, Waiting, Arrived } state = State::None;
   std::uint64_t arrival_tick = 0;
-  std::uint8_t target_kind = 0;  // UseStation, TradeNpc, BankAt, MarketAt, OpenGrave
+  ArrivalKind target_kind = ArrivalKind::Station;
   std::uint64_t target_id = 0;
   std::array<std::uint64_t, 2> words{};
 };
@@ -638,7 +640,7 @@ struct TradePartner {
 
 struct MarketPanel {
   std::optional<MarketSession> session;  // present while the panel is open
-  std::uint8_t more_transactions = 0;    // the server holds older ones not yet sent
+  bool more_transactions = false;    // the server holds older ones not yet sent
 };
 
 // Kind 7 means no mark.
@@ -699,7 +701,7 @@ struct SessionState {
   std::optional<MapSketches> sheet_sketches;
   std::optional<protocol::CommissionInfo> commission;
   std::uint8_t sheet_open = 0;
-  std::uint8_t sheet_wanted = 0;  // the sheet ask: sent once as AskSheet, then cleared
+  bool sheet_wanted = false;  // the sheet ask: sent once as AskSheet, then cleared
   Moderation moderation;
   AmountPrompt amount_prompt;
   std::vector<game::Sector> waiting_sectors;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "base/siphash.hpp"
 #include "client/session/moderation.hpp"
 #include "client/session/conversations.hpp"
@@ -122,30 +123,35 @@ void log_friend_request(ChatLog& log, const PlayerName& player) {
 
 void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
   std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, protocol::FriendList>) {
+      base::overloaded{
+        [&](const protocol::FriendList& n) {
           set_friends(state.friends, n.friends);
-        } else if constexpr (std::is_same_v<N, protocol::FriendAdded>) {
+        },
+        [&](const protocol::FriendAdded& n) {
           (void)set_friend_status(state.friends, n.entry.name, static_cast<std::uint8_t>(n.entry.presence));
           log_line(state.log, fmt::format("{} is now on your friends list.", n.entry.name), 2);
-        } else if constexpr (std::is_same_v<N, protocol::FriendRefused>) {
+        },
+        [&](const protocol::FriendRefused& n) {
           log_line(state.log, friend_refusal_text(n.name, n.reason), 3);
-        } else if constexpr (std::is_same_v<N, protocol::FriendPresence>) {
+        },
+        [&](const protocol::FriendPresence& n) {
           const auto now = static_cast<std::uint8_t>(n.entry.presence);
           const std::uint8_t old = set_friend_status(state.friends, n.entry.name, now);
           if (now == 0 && old == 1) log_line(state.log, fmt::format("{} has logged in.", n.entry.name), 2);
           else if (now == 1 && old == 0) log_line(state.log, fmt::format("{} has logged out.", n.entry.name), 2);
-        } else if constexpr (std::is_same_v<N, protocol::AddedBy>) {
+        },
+        [&](const protocol::AddedBy& n) {
           if (const auto name = player_name(n.name)) log_friend_request(state.log, *name);
-        } else if constexpr (std::is_same_v<N, protocol::Whispered>) {
+        },
+        [&](const protocol::Whispered& n) {
           const auto partner = player_name(n.partner);
           if (!partner) return;
           const bool own = !name_matches(*partner, n.speaker);
           const bool on_screen = add_conversation_message(
               state.conversations, *partner, conversation_message::Said{n.text, static_cast<std::uint8_t>(own)});
           if (!on_screen && !own) log_whisper(state.log, *partner, n.speaker, n.text);
-        } else {
+        },
+        [&](const protocol::WhisperFailed& n) {
           const auto to = player_name(n.to);
           if (!to) return;
           const std::string text = n.reason == protocol::WhisperFailure::NotAFriend
@@ -153,7 +159,7 @@ void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
                                        : fmt::format("{} is offline.", name_bytes(*to));
           if (!add_conversation_message(state.conversations, *to, conversation_message::Notice{text}))
             log_line(state.log, text, 3);
-        }
+        },
       },
       notice);
 }
@@ -186,25 +192,30 @@ std::string describe_penalty_span(const protocol::MuteResult& change) {
 
 void apply_moderation(SessionState& state, const protocol::ModerationNews& news) {
   std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, protocol::ModeratorStatus>) {
+      base::overloaded{
+        [&](const protocol::ModeratorStatus& n) {
           const std::uint8_t old = set_moderator(state.moderation, n.is_moderator);
           if (old == 1 && !n.is_moderator) log_line(state.log, "You are no longer a Player Moderator.", 10);
           else if (old == 0 && n.is_moderator)
             log_line(state.log, "You are now a Player Moderator: right-click a player to mute them.", 10);
-        } else if constexpr (std::is_same_v<N, protocol::ModerationBoard>) {
+        },
+        [&](const protocol::ModerationBoard& n) {
           set_muted_list(state.moderation, n);
-        } else if constexpr (std::is_same_v<N, protocol::YouAreMuted>) {
+        },
+        [&](const protocol::YouAreMuted& n) {
           log_line(state.log, fmt::format("You have been muted for {}: {}", protocol::format_penalty_span(n.hours), n.reason),
                    3);
-        } else if constexpr (std::is_same_v<N, protocol::MuteReminder>) {
+        },
+        [&](const protocol::MuteReminder& n) {
           log_line(state.log, describe_mute(n), 3);
-        } else if constexpr (std::is_same_v<N, protocol::Unmuted>) {
+        },
+        [&](const protocol::Unmuted&) {
           log_line(state.log, "You can talk again.", 2);
-        } else if constexpr (std::is_same_v<N, protocol::MuteDone>) {
+        },
+        [&](const protocol::MuteDone& n) {
           log_line(state.log, describe_penalty_span(n.result), 2);
-        } else {
+        },
+        [&](const protocol::MuteRefused& n) {
           static constexpr std::string_view REFUSALS[] = {
               "You are not a Player Moderator.",
               "You can't mute a Player Moderator.",
@@ -215,7 +226,7 @@ void apply_moderation(SessionState& state, const protocol::ModerationNews& news)
           };
           static_assert(std::size(REFUSALS) == static_cast<std::size_t>(protocol::MuteRefusal::BadReason) + 1);
           log_line(state.log, std::string(REFUSALS[static_cast<std::size_t>(n.reason)]), 3);
-        }
+        },
       },
       news);
 }
@@ -255,20 +266,21 @@ void insert_suggestion(TownBook& book, std::size_t position, Suggestion suggesti
 
 void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews& news, const TextWrap& wrap) {
   std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, protocol::BookLines>) {
+      base::overloaded{
+        [&](const protocol::BookLines& n) {
           base::HashSet<std::uint32_t> held = ids_of(book.own, &OwnSuggestion::id);
           for (const protocol::SuggestionLine& line : n.lines) {
             if (held.insert(line.number).second) book.own.push_back(to_own_suggestion(line));
           }
-        } else if constexpr (std::is_same_v<N, protocol::BookPages>) {
+        },
+        [&](const protocol::BookPages& n) {
           base::HashSet<std::uint32_t> held = ids_of(book.suggestions, &Suggestion::id);
           for (const protocol::SuggestionPage& page : n.pages) {
             if (held.insert(page.number).second)
               insert_suggestion(book, book.suggestions.size(), to_suggestion(page), wrap);
           }
-        } else if constexpr (std::is_same_v<N, protocol::NumberedPlayers>) {
+        },
+        [&](const protocol::NumberedPlayers& n) {
           const auto suggestions = first_by_id(book.suggestions, &Suggestion::id);
           const auto own = first_by_id(book.own, &OwnSuggestion::id);
           for (const protocol::NumberedPlayer& counts : n.players) {
@@ -277,12 +289,15 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
             if (const auto o = own.find(counts.number); o != own.end() && book.own[o->second].state == 2)
               book.own[o->second].votes = votes;
           }
-        } else if constexpr (std::is_same_v<N, protocol::PageChanged>) {
+        },
+        [&](const protocol::PageChanged& n) {
           remove_suggestion(book, n.page.number);
           insert_suggestion(book, 0, to_suggestion(n.page), wrap);
-        } else if constexpr (std::is_same_v<N, protocol::PageRemoved>) {
+        },
+        [&](const protocol::PageRemoved& n) {
           remove_suggestion(book, n.number);
-        } else if constexpr (std::is_same_v<N, protocol::LineChanged>) {
+        },
+        [&](const protocol::LineChanged& n) {
           OwnSuggestion own = to_own_suggestion(n.line);
           if (book.pending == BOOK_PENDING_CHANGE && book.pending_id == own.id) {
             book.pending = BOOK_PENDING_NONE;
@@ -295,12 +310,14 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
           const auto found = std::ranges::find(book.own, own.id, &OwnSuggestion::id);
           if (found != book.own.end()) *found = std::move(own);
           else book.own.insert(book.own.begin(), std::move(own));
-        } else if constexpr (std::is_same_v<N, protocol::LineRemoved>) {
+        },
+        [&](const protocol::LineRemoved& n) {
           std::erase_if(book.own, [&](const OwnSuggestion& o) { return o.id == n.number; });
           if (book.pending == BOOK_PENDING_CHANGE && book.pending_id == n.number) book.pending = BOOK_PENDING_NONE;
           if (book.changing == n.number) book.changing.reset();
           if (book.marked == n.number) book.marked.reset();
-        } else if constexpr (std::is_same_v<N, protocol::LineAdded>) {
+        },
+        [&](const protocol::LineAdded& n) {
           OwnSuggestion own = to_own_suggestion(n.line);
           if (book.pending == BOOK_PENDING_NEW) {
             book.pending = BOOK_PENDING_NONE;
@@ -309,9 +326,11 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
           std::erase_if(book.own, [&](const OwnSuggestion& o) { return o.id == own.id; });
           book.own.insert(book.own.begin(), std::move(own));
           book.added = 1;
-        } else if constexpr (std::is_same_v<N, protocol::BookRefused>) {
+        },
+        [&](const protocol::BookRefused&) {
           book.pending = BOOK_PENDING_NONE;
-        }
+        },
+        [](const protocol::NewSuggestions&) {},  // only logged, above the book
       },
       news);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "client/session/quest_book.hpp"
 
 namespace dm::client {
@@ -141,7 +142,7 @@ void talk_to_npc(SessionState& state, const e::TalkToNpc& event, std::uint64_t t
   state.facing_hints.insert_or_assign(event.player, towards(px, py, cx, cy));
 }
 
-void order_arrived(SessionState& state, std::uint8_t target_kind, std::uint64_t target, std::uint64_t tick) {
+void order_arrived(SessionState& state, ArrivalKind target_kind, std::uint64_t target, std::uint64_t tick) {
   PendingOrderArrival& pending = state.pending_order_arrival;
   if (pending.state == PendingOrderArrival::State::None) return;
   if (pending.target_kind != target_kind || pending.target_id != target) return;
@@ -239,19 +240,26 @@ void commission_talk(SessionState& state, const e::CommissionTalk& event) {
 void apply_talk_events(SessionState& state, std::span<const game::WorldEvent> events, std::uint64_t tick) {
   for (const game::WorldEvent& event : events) {
     std::visit(
-        [&](const auto& ev) {
-          using E = std::decay_t<decltype(ev)>;
-          if constexpr (std::is_same_v<E, e::NpcAnswers>) npc_answers(state, ev, tick);
-          else if constexpr (std::is_same_v<E, e::TalkToNpc>) talk_to_npc(state, ev, tick);
-          else if constexpr (std::is_same_v<E, e::StationReached>) order_arrived(state, 0, ev.station, tick);
-          else if constexpr (std::is_same_v<E, e::ReadyToTrade>) order_arrived(state, 1, ev.person, tick);
-          else if constexpr (std::is_same_v<E, e::AtBank>) order_arrived(state, 2, ev.person, tick);
-          else if constexpr (std::is_same_v<E, e::AtMarket>) order_arrived(state, 3, ev.person, tick);
-          else if constexpr (std::is_same_v<E, e::AtGrave>) order_arrived(state, 4, ev.grave, tick);
-          else if constexpr (std::is_same_v<E, e::NpcTalksOfQuest>) npc_talks_of_quest(state, ev);
-          else if constexpr (std::is_same_v<E, e::NpcTellsOfWorld>) npc_tells_of_world(state, ev);
-          else if constexpr (std::is_same_v<E, e::QuestDone>) quest_done(state, ev);
-          else if constexpr (std::is_same_v<E, e::CommissionTalk>) commission_talk(state, ev);
+        base::overloaded{
+          [&](const e::NpcAnswers& ev) { npc_answers(state, ev, tick); },
+          [&](const e::TalkToNpc& ev) { talk_to_npc(state, ev, tick); },
+          [&](const e::StationReached& ev) { order_arrived(state, ArrivalKind::Station, ev.station, tick); },
+          [&](const e::ReadyToTrade& ev) { order_arrived(state, ArrivalKind::Person, ev.person, tick); },
+          [&](const e::AtBank& ev) { order_arrived(state, ArrivalKind::Bank, ev.person, tick); },
+          [&](const e::AtMarket& ev) { order_arrived(state, ArrivalKind::Market, ev.person, tick); },
+          [&](const e::AtGrave& ev) { order_arrived(state, ArrivalKind::Grave, ev.grave, tick); },
+          [&](const e::NpcTalksOfQuest& ev) { npc_talks_of_quest(state, ev); },
+          [&](const e::NpcTellsOfWorld& ev) { npc_tells_of_world(state, ev); },
+          [&](const e::QuestDone& ev) { quest_done(state, ev); },
+          [&](const e::CommissionTalk& ev) { commission_talk(state, ev); },
+          // Nothing said or opened by these.
+          [](const base::one_of<e::ItemsLost, e::ItemsGained, e::XpGained, e::LevelUp, e::MakeFailed,
+                                e::ResourceDepleted, e::ResourceRespawned, e::TradeNews, e::Hit, e::Shot,
+                                e::MonsterFell, e::YouDied, e::PlayerFell, e::Ate, e::Climbed, e::QuestStarted,
+                                e::QuestStep, e::Stopped, e::DuelNews, e::Yielded, e::Broke, e::BearingTaken,
+                                e::PacesCounted, e::PacesLost, e::LandSketched, e::CommissionGiven,
+                                e::SheetSketched, e::SheetCopied, e::CommissionTornUp,
+                                e::PlayerLevelledUp> auto&) {},
         },
         event);
   }

@@ -23,9 +23,7 @@ void npc_answers(SessionState& state, const game::world_event::NpcAnswers& event
 void talk_to_npc(SessionState& state, const game::world_event::TalkToNpc& event, std::uint64_t tick);
 
 // The pending order has arrived when the event names its saved target.
-// `target_kind` is 0 a station, 1 a person's trade, 2 the bank, 3 the
-// market, 4 a grave.
-void order_arrived(SessionState& state, std::uint8_t target_kind, std::uint64_t target, std::uint64_t tick);
+void order_arrived(SessionState& state, ArrivalKind target_kind, std::uint64_t target, std::uint64_t tick);
 
 void npc_talks_of_quest(SessionState& state, const game::world_event::NpcTalksOfQuest& event);
 void npc_tells_of_world(SessionState& state, const game::world_event::NpcTellsOfWorld& event);

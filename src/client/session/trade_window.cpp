@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/overloaded.hpp"
 #include "client/session/closers.hpp"
 
 namespace dm::client {
@@ -128,17 +129,20 @@ void apply_trade_events(SessionState& state, std::span<const game::WorldEvent> e
     if (news == nullptr) continue;
     const WorldMirror& mirror = *state.world;
     std::visit(
-        [&](const auto& stage) {
-          using S = std::decay_t<decltype(stage)>;
-          if constexpr (std::is_same_v<S, ts::Opened>) {
+        base::overloaded{
+          [&](const ts::Opened& stage) {
             trade_started(state, mirror, stage.with);
-          } else if constexpr (std::is_same_v<S, ts::Done>) {
+          },
+          [&](const ts::Done& stage) {
             trade_done(state, mirror, stage.with);
-          } else if constexpr (std::is_same_v<S, ts::Declined> || std::is_same_v<S, ts::PartnerLeft>) {
+          },
+          [&](const base::one_of<ts::Declined, ts::PartnerLeft> auto&) {
             release_trade_window(state);
-          } else if constexpr (std::is_same_v<S, ts::NoRoom>) {
+          },
+          [&](const ts::NoRoom& stage) {
             if (state.trade_window) state.trade_window->state = stage.who == mirror.own_player ? 1 : 0;
-          }
+          },
+          [](const base::one_of<ts::Requested, ts::Sent> auto&) {},
         },
         news->stage);
   }

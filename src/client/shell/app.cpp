@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "base/utf8.hpp"
 #include "client/art/fonts.hpp"
 #include "client/art/glyphs.hpp"
@@ -43,14 +44,14 @@ void type_text(TextInput& field, std::string_view text) {
 // One frame of the gallery the mode names.
 void run_gallery_frame(const AppMode& mode, float t) {
   std::visit(
-      [t](const auto& m) {
-        using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, GalleryMode>) run_gallery_screen(t);
-        if constexpr (std::is_same_v<M, GalleryTownMode>) run_town_gallery(t);
-        if constexpr (std::is_same_v<M, GalleryCountryMode>) run_country_gallery(t);
-        if constexpr (std::is_same_v<M, GalleryBodiesMode>) run_bodies_gallery(t);
-        if constexpr (std::is_same_v<M, GalleryFaunaMode>) run_fauna_gallery(t);
-        if constexpr (std::is_same_v<M, GalleryWardrobeMode>) run_wardrobe_gallery(t);
+      base::overloaded{
+        [t](const GalleryMode&) { run_gallery_screen(t); },
+        [t](const GalleryTownMode&) { run_town_gallery(t); },
+        [t](const GalleryCountryMode&) { run_country_gallery(t); },
+        [t](const GalleryBodiesMode&) { run_bodies_gallery(t); },
+        [t](const GalleryFaunaMode&) { run_fauna_gallery(t); },
+        [t](const GalleryWardrobeMode&) { run_wardrobe_gallery(t); },
+        [](const base::one_of<LoginMode, GameMode> auto&) {},
       },
       mode);
 }

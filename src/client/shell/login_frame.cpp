@@ -3,12 +3,12 @@
 #include <memory>
 #include <system_error>
 #include <thread>
-#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "base/invariant.hpp"
+#include "base/overloaded.hpp"
 #include "client/login/login_form_input.hpp"
 #include "client/login/login_screen.hpp"
 #include "client/session/mirror/levels.hpp"
@@ -131,18 +131,20 @@ LoginDisplay update_display(const std::optional<UpdateRun>& update) {
   LoginDisplay display;
   if (!update) return display;
   std::visit(
-      [&display](const auto& value) {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, progress::Checking>) {
+      base::overloaded{
+        [&display](const progress::Checking&) {
           display.state = LoginDisplay::State::Checking;
-        } else if constexpr (std::is_same_v<T, progress::Downloading>) {
+        },
+        [&display](const progress::Downloading& value) {
           display.state = LoginDisplay::State::Downloading;
           display.version = value.version;
           display.received = value.received;
           display.total = value.total;
-        } else if constexpr (std::is_same_v<T, progress::Installing>) {
+        },
+        [&display](const progress::Installing&) {
           display.state = LoginDisplay::State::Installing;
-        }
+        },
+        [](const base::one_of<progress::Installed, progress::NoUpdate, progress::Failed> auto&) {},
       },
       update->latest);
   return display;

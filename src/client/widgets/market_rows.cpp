@@ -74,9 +74,9 @@ void draw_coin_row(const shapes::Rect& box, const CostBreakdown& breakdown, cons
     if (line.amount == 0) {
       value = fmt::format("{} coins", format_thousands(0));
       colour = QUIET;
-    } else if (line.kind == 2) {
+    } else if (line.kind == CostLineKind::Added) {
       value = fmt::format("+{}", coins_text(line.amount));
-    } else if (line.kind == 1) {
+    } else if (line.kind == CostLineKind::Subtracted) {
       value = fmt::format("\u2212{}", coins_text(line.amount));
     } else {
       value = coins_text(line.amount);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/numeric.hpp"
+#include "base/overloaded.hpp"
 #include "game/state/shape.hpp"
 
 namespace dm::game {
@@ -77,29 +78,33 @@ bool rect_contains(const goal::Beside& r, Tile t) {
 
 bool goal_reached(const PathGoal& goal, const PathContext& context, Tile t) {
   return std::visit(
-      [&](const auto& g) -> bool {
-        using G = std::decay_t<decltype(g)>;
-        if constexpr (std::is_same_v<G, goal::GoalTile>) {
+      base::overloaded{
+        [&](const goal::GoalTile& g) -> bool {
           return t == g.tile;
-        } else if constexpr (std::is_same_v<G, goal::NextTo>) {
+        },
+        [&](const goal::NextTo& g) -> bool {
           const Direction d = direction_between(t, g.tile);
           return d < 8 && context.sides && side_open(*context.sides, t, d);
-        } else if constexpr (std::is_same_v<G, goal::Beside>) {
+        },
+        [&](const goal::Beside& g) -> bool {
           if (rect_contains(g, t) || !context.sides) return false;
           for (Direction d = 0; d < 8; ++d) {
             std::optional<Tile> n = step_from(t, d);
             if (n && rect_contains(g, *n) && side_open(*context.sides, t, d)) return true;
           }
           return false;
-        } else if constexpr (std::is_same_v<G, goal::WithinReach>) {
+        },
+        [&](const goal::WithinReach& g) -> bool {
           return step_between_open(context, t, g.tile);
-        } else if constexpr (std::is_same_v<G, goal::InLine>) {
+        },
+        [&](const goal::InLine& g) -> bool {
           if (t.level != g.tile.level) return false;
           const std::uint16_t c = chebyshev(t, g.tile);
           return static_cast<std::uint16_t>(c - 1) < g.range && line_is_clear(context, t, g.tile);
-        } else {
+        },
+        [&](const goal::NearBody& g) -> bool {
           return near_body_reached(g, context, t);
-        }
+        },
       },
       goal);
 }
@@ -107,25 +112,28 @@ bool goal_reached(const PathGoal& goal, const PathContext& context, Tile t) {
 std::vector<Tile> collect_goal_tiles(const PathGoal& goal) {
   std::vector<Tile> out;
   std::visit(
-      [&](const auto& g) {
-        using G = std::decay_t<decltype(g)>;
-        if constexpr (std::is_same_v<G, goal::GoalTile>) {
+      base::overloaded{
+        [&](const goal::GoalTile& g) {
           out.push_back(g.tile);
-        } else if constexpr (std::is_same_v<G, goal::NextTo>) {
+        },
+        [&](const goal::NextTo& g) {
           push_neighbours(out, g.tile);
-        } else if constexpr (std::is_same_v<G, goal::Beside>) {
+        },
+        [&](const goal::Beside& g) {
           for (int j = -1; j <= g.height; ++j) {
             for (int i = -1; i <= g.width; ++i) {
               if (i != -1 && j != -1 && i != g.width && j != g.height) continue;
               if (std::optional<Tile> c = offset(g.corner, i, j)) out.push_back(*c);
             }
           }
-        } else if constexpr (std::is_same_v<G, goal::WithinReach>) {
+        },
+        [&](const goal::WithinReach& g) {
           push_neighbours(out, g.tile);
           for (const auto& [dx, dy] : TWO_AWAY) {
             if (std::optional<Tile> c = offset(g.tile, dx, dy)) out.push_back(*c);
           }
-        } else if constexpr (std::is_same_v<G, goal::InLine>) {
+        },
+        [&](const goal::InLine& g) {
           const int r = g.range;
           out.reserve(static_cast<std::size_t>((2 * r + 1) * (2 * r + 1)));
           for (int dy = -r; dy <= r; ++dy) {
@@ -133,7 +141,8 @@ std::vector<Tile> collect_goal_tiles(const PathGoal& goal) {
               if (std::optional<Tile> c = offset(g.tile, dx, dy)) out.push_back(*c);
             }
           }
-        } else {
+        },
+        [&](const goal::NearBody& g) {
           const std::uint16_t b = slack(g);
           auto [lo, hi] = footprint_bounds(g.footprint);
           const std::uint16_t x0 = saturating_sub(lo.x, b), y0 = saturating_sub(lo.y, b);
@@ -144,7 +153,7 @@ std::vector<Tile> collect_goal_tiles(const PathGoal& goal) {
               if (!footprint_contains(g.footprint, c)) out.push_back(c);
             }
           }
-        }
+        },
       },
       goal);
   return out;
@@ -152,13 +161,13 @@ std::vector<Tile> collect_goal_tiles(const PathGoal& goal) {
 
 Tile goal_centre(const PathGoal& goal) {
   return std::visit(
-      [&](const auto& g) -> Tile {
-        using G = std::decay_t<decltype(g)>;
-        if constexpr (std::is_same_v<G, goal::Beside>) {
+      base::overloaded{
+        [&](const goal::Beside& g) -> Tile {
           return Tile{static_cast<std::uint16_t>(g.corner.x + std::max(g.width - 1, 0) / 2),
                       static_cast<std::uint16_t>(g.corner.y + std::max(g.height - 1, 0) / 2),
                       g.corner.level};
-        } else if constexpr (std::is_same_v<G, goal::NearBody>) {
+        },
+        [&](const goal::NearBody& g) -> Tile {
           auto [lo, hi] = footprint_bounds(g.footprint);
           const Tile c{static_cast<std::uint16_t>(lo.x + (hi.x - lo.x) / 2),
                        static_cast<std::uint16_t>(lo.y + (hi.y - lo.y) / 2), lo.level};
@@ -174,33 +183,38 @@ Tile goal_centre(const PathGoal& goal) {
             }
           }
           return best.value_or(c);
-        } else {
+        },
+        [&](const base::one_of<goal::GoalTile, goal::NextTo, goal::WithinReach, goal::InLine> auto& g) -> Tile {
           return g.tile;
-        }
+        },
       },
       goal);
 }
 
 std::uint16_t goal_distance(const PathGoal& goal, Tile t) {
   return std::visit(
-      [&](const auto& g) -> std::uint16_t {
-        using G = std::decay_t<decltype(g)>;
-        if constexpr (std::is_same_v<G, goal::GoalTile>) {
+      base::overloaded{
+        [&](const goal::GoalTile& g) -> std::uint16_t {
           return t.level != g.tile.level ? 65535 : chebyshev(t, g.tile);
-        } else if constexpr (std::is_same_v<G, goal::NextTo>) {
+        },
+        [&](const goal::NextTo& g) -> std::uint16_t {
           return t.level != g.tile.level ? 65534 : saturating_sub<std::uint16_t>(chebyshev(t, g.tile), 1);
-        } else if constexpr (std::is_same_v<G, goal::Beside>) {
+        },
+        [&](const goal::Beside& g) -> std::uint16_t {
           if (t.level != g.corner.level) return 65535;
           auto outside = [](int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); };
           const int ox = outside(t.x, g.corner.x, g.corner.x + std::max(g.width - 1, 0));
           const int oy = outside(t.y, g.corner.y, g.corner.y + std::max(g.height - 1, 0));
           return saturating_sub<std::uint16_t>(static_cast<std::uint16_t>(std::min(std::max(ox, oy), 65535)), 1);
-        } else if constexpr (std::is_same_v<G, goal::WithinReach>) {
+        },
+        [&](const goal::WithinReach& g) -> std::uint16_t {
           return t.level != g.tile.level ? 65533 : saturating_sub<std::uint16_t>(chebyshev(t, g.tile), 2);
-        } else if constexpr (std::is_same_v<G, goal::InLine>) {
+        },
+        [&](const goal::InLine& g) -> std::uint16_t {
           if (t.level != g.tile.level) return static_cast<std::uint16_t>(65535 - g.range);
           return saturating_sub<std::uint16_t>(chebyshev(t, g.tile), g.range);
-        } else {
+        },
+        [&](const goal::NearBody& g) -> std::uint16_t {
           const std::uint16_t b = slack(g);
           if (t.level != g.footprint.level) return static_cast<std::uint16_t>(65535 - b);
           std::optional<std::uint16_t> least;
@@ -211,7 +225,7 @@ std::uint16_t goal_distance(const PathGoal& goal, Tile t) {
           }
           if (!least) return static_cast<std::uint16_t>(65535 - b);
           return saturating_sub(*least, b);
-        }
+        },
       },
       goal);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/invariant.hpp"
+#include "base/overloaded.hpp"
 #include "game/state/shape.hpp"
 
 namespace dm::game {
@@ -37,33 +38,38 @@ std::optional<std::optional<PathGoal>> order_goal(const WorldView& world, const 
   using Result = std::optional<std::optional<PathGoal>>;
   using namespace order_target;
   return std::visit(
-      [&](const auto& t) -> Result {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, WalkTo>) {
+      base::overloaded{
+        [&](const WalkTo& t) -> Result {
           return std::optional<PathGoal>(goal::GoalTile{t.tile});
-        } else if constexpr (std::is_same_v<T, Node>) {
+        },
+        [&](const Node& t) -> Result {
           const ThingPlace* node = find_by_id(world.nodes, t.id);
           if (!node) return std::nullopt;
           return std::optional<PathGoal>(goal::NextTo{node->tile});
-        } else if constexpr (std::is_same_v<T, Person>) {
+        },
+        [&](const Person& t) -> Result {
           const PersonPlace* person = find_by_id(world.people, t.id);
           if (!person) return std::nullopt;
           if (!person->shape) return std::optional<PathGoal>(goal::WithinReach{person->tile});
           return std::optional<PathGoal>(goal_for_shape(person->tile, *person->shape, person->rotation));
-        } else if constexpr (std::is_same_v<T, GroundItem>) {
+        },
+        [&](const GroundItem& t) -> Result {
           const ThingPlace* item = find_by_id(world.ground_items, t.id);
           if (!item) return std::nullopt;
           return std::optional<PathGoal>(goal::GoalTile{item->tile});
-        } else if constexpr (std::is_same_v<T, Station>) {
+        },
+        [&](const Station& t) -> Result {
           const StationPlace* station = find_by_id(world.stations, t.id);
           if (!station) return std::nullopt;
           if (!station->def) return std::optional<PathGoal>(goal::NextTo{station->tile});
           return std::optional<PathGoal>(goal_for_sized(station->tile, station->def->shape, station->rotation));
-        } else if constexpr (std::is_same_v<T, Player>) {
+        },
+        [&](const Player& t) -> Result {
           const PlayerPlace* player = find_by_id(world.players, t.id);
           if (!player) return std::nullopt;
           return std::optional<PathGoal>(goal::NextTo{player->tile});
-        } else if constexpr (std::is_same_v<T, AttackMonster>) {
+        },
+        [&](const AttackMonster& t) -> Result {
           const CreaturePlace* creature = find_by_id(world.creatures, t.id);
           // A creature naming a definition the welcome did not hold is as good as gone.
           if (!creature || creature->monster >= world.monsters.size()) return std::nullopt;
@@ -77,26 +83,31 @@ std::optional<std::optional<PathGoal>> order_goal(const WorldView& world, const 
           near.range = range < 2 ? 0 : range;
           near.footprint = body_footprint(*monster.body, creature->body);
           return std::optional<PathGoal>(near);
-        } else if constexpr (std::is_same_v<T, Grave>) {
+        },
+        [&](const Grave& t) -> Result {
           const ThingPlace* grave = find_by_id(world.graves, t.id);
           if (!grave) return std::nullopt;
           return std::optional<PathGoal>(goal::NextTo{grave->tile});
-        } else if constexpr (std::is_same_v<T, Passage>) {
+        },
+        [&](const Passage& t) -> Result {
           const ThingPlace* passage = find_by_id(world.passages, t.id);
           if (!passage) return std::nullopt;
           return std::optional<PathGoal>(goal::NextTo{passage->tile});
-        } else if constexpr (std::is_same_v<T, AttackPlayer>) {
+        },
+        [&](const AttackPlayer& t) -> Result {
           const PlayerPlace* player = find_by_id(world.players, t.id);
           if (!player) return std::nullopt;
           return std::optional<PathGoal>(attack_goal(player->tile, weapon_range(world)));
-        } else if constexpr (std::is_same_v<T, Survey>) {
+        },
+        [&](const Survey& t) -> Result {
           std::optional<DecorEntry> decor =
               world.lookups ? world.lookups->sector_entry_at_tile(t.tile) : std::nullopt;
           if (!decor || !decor->def) return std::optional<PathGoal>(goal::NextTo{t.tile});
           return std::optional<PathGoal>(goal_for_sized(t.tile, decor->def->shape, decor->rotation));
-        } else {
+        },
+        [&](const NoWalk&) -> Result {
           return std::optional<PathGoal>();
-        }
+        },
       },
       target);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.hpp"
+#include "base/overloaded.hpp"
 #include "game/world_view.hpp"
 
 namespace dm::game {
@@ -213,18 +214,17 @@ RuleResult deposit_worn_item(Belongings& view, const bank_move::DepositWornItem&
 
 RuleResult move_bank_items(Belongings& view, const BankMove& move) {
   return std::visit(
-      [&](const auto& m) -> RuleResult {
-        using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, bank_move::Deposit>) return deposit(view, m);
-        if constexpr (std::is_same_v<M, bank_move::DepositPack>) return deposit_pack(view, m);
-        if constexpr (std::is_same_v<M, bank_move::Withdraw>) return withdraw(view, m);
-        if constexpr (std::is_same_v<M, bank_move::MoveInBank>) return move_in_bank(view, m);
-        if constexpr (std::is_same_v<M, bank_move::DepositWorn>) {
+      base::overloaded{
+        [&](const bank_move::Deposit& m) -> RuleResult { return deposit(view, m); },
+        [&](const bank_move::DepositPack& m) -> RuleResult { return deposit_pack(view, m); },
+        [&](const bank_move::Withdraw& m) -> RuleResult { return withdraw(view, m); },
+        [&](const bank_move::MoveInBank& m) -> RuleResult { return move_in_bank(view, m); },
+        [&](const bank_move::DepositWorn& m) -> RuleResult {
           for (std::size_t slot = 0; slot < EQUIP_PART_COUNT; ++slot) deposit_worn_slot(view, slot, m.tab);
           return {};
-        }
-        if constexpr (std::is_same_v<M, bank_move::WearFromBank>) return wear_from_bank(view, m);
-        if constexpr (std::is_same_v<M, bank_move::DepositWornItem>) return deposit_worn_item(view, m);
+        },
+        [&](const bank_move::WearFromBank& m) -> RuleResult { return wear_from_bank(view, m); },
+        [&](const bank_move::DepositWornItem& m) -> RuleResult { return deposit_worn_item(view, m); },
       },
       move);
 }

@@ -236,7 +236,7 @@ TEST(TalkToNpc, APersonOfSeveralTilesFacesFromItsCentreAndDoesNotTurn) {
 }
 
 TEST(OrderArrived, OnlyTheSavedTargetArrives) {
-  const auto waiting_for = [](std::uint8_t kind, std::uint64_t id) {
+  const auto waiting_for = [](ArrivalKind kind, std::uint64_t id) {
     SessionState state = session_with_world();
     state.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
     state.pending_order_arrival.target_kind = kind;
@@ -245,15 +245,19 @@ TEST(OrderArrived, OnlyTheSavedTargetArrives) {
   };
   struct Case {
     game::WorldEvent event;
-    std::uint8_t kind;
+    ArrivalKind kind;
     std::uint64_t id;
     bool arrives;
   };
   const std::vector<Case> cases = {
-      {ev::StationReached{FURNACE}, 0, FURNACE, true}, {ev::ReadyToTrade{BANKER}, 1, BANKER, true},
-      {ev::AtBank{BANKER}, 2, BANKER, true},           {ev::AtMarket{BANKER}, 3, BANKER, true},
-      {ev::AtGrave{7}, 4, 7, true},                    {ev::AtBank{BANKER}, 3, BANKER, false},
-      {ev::AtBank{TOOLSMITH}, 2, BANKER, false},       {ev::StationReached{BANKER}, 1, BANKER, false},
+      {ev::StationReached{FURNACE}, ArrivalKind::Station, FURNACE, true},
+      {ev::ReadyToTrade{BANKER}, ArrivalKind::Person, BANKER, true},
+      {ev::AtBank{BANKER}, ArrivalKind::Bank, BANKER, true},
+      {ev::AtMarket{BANKER}, ArrivalKind::Market, BANKER, true},
+      {ev::AtGrave{7}, ArrivalKind::Grave, 7, true},
+      {ev::AtBank{BANKER}, ArrivalKind::Market, BANKER, false},
+      {ev::AtBank{TOOLSMITH}, ArrivalKind::Bank, BANKER, false},
+      {ev::StationReached{BANKER}, ArrivalKind::Person, BANKER, false},
   };
   for (const Case& c : cases) {
     SessionState state = waiting_for(c.kind, c.id);
@@ -264,9 +268,9 @@ TEST(OrderArrived, OnlyTheSavedTargetArrives) {
     EXPECT_EQ(state.pending_order_arrival.arrival_tick, c.arrives ? 77u : 0u);
   }
   SessionState none = session_with_world();
-  none.pending_order_arrival.target_kind = 2;
+  none.pending_order_arrival.target_kind = ArrivalKind::Bank;
   none.pending_order_arrival.target_id = BANKER;
-  order_arrived(none, 2, BANKER, 77);
+  order_arrived(none, ArrivalKind::Bank, BANKER, 77);
   EXPECT_EQ(none.pending_order_arrival.state, PendingOrderArrival::State::None);
 }
 

@@ -20,7 +20,7 @@ class MarketRows : public testing::WidgetTest {};
 
 TEST_F(MarketRows, ZeroCoinLinesAreQuietWhateverTheirKind) {
   CostBreakdown b;
-  b.lines = {{"Price change", 0, 1}, {"Broker fee 1%", 0, 2}};
+  b.lines = {{"Price change", 0, CostLineKind::Subtracted}, {"Broker fee 1%", 0, CostLineKind::Added}};
   b.final_label = "You pay";
   fresh();
   draw_coin_row({100, 100, 386, 88}, b, FINAL);
@@ -28,7 +28,7 @@ TEST_F(MarketRows, ZeroCoinLinesAreQuietWhateverTheirKind) {
   EXPECT_TRUE(bounds_in(QUIET));
   EXPECT_TRUE(bounds_in(FINAL));  // the final row, in the caller's colour
 
-  b.lines = {{"Broker fee 1%", 10, 2}};
+  b.lines = {{"Broker fee 1%", 10, CostLineKind::Added}};
   fresh();
   draw_coin_row({100, 100, 386, 68}, b, FINAL);
   const auto change = bounds_in(CHANGE);

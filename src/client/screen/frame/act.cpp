@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
+#include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/screen/bank/worn_deposit.hpp"
@@ -80,26 +80,31 @@ bool slot_holds(const game::Inventory& pack, std::uint64_t slot, const game::Ite
 // the item it was made for.
 bool still_holds(const SessionState& s, const MenuOption& option) {
   return std::visit(
-      [&](const auto& o) -> bool {
-        using O = std::decay_t<decltype(o)>;
-        if constexpr (std::is_same_v<O, mo::UseItem> || std::is_same_v<O, mo::Drop> || std::is_same_v<O, mo::Read> ||
-                      std::is_same_v<O, mo::Destroy> || std::is_same_v<O, mo::Wear> || std::is_same_v<O, mo::Offer> ||
-                      std::is_same_v<O, mo::OfferX> || std::is_same_v<O, mo::DepositN> ||
-                      std::is_same_v<O, mo::DepositX> || std::is_same_v<O, mo::Eat> || std::is_same_v<O, mo::Break>) {
+      base::overloaded{
+        [&](const base::one_of<mo::UseItem, mo::Drop, mo::Read, mo::Destroy, mo::Wear, mo::Offer, mo::OfferX,
+                               mo::DepositN, mo::DepositX, mo::Eat, mo::Break> auto& o) {
           return slot_holds(shown_pack(s), o.slot, o.item);
-        } else if constexpr (std::is_same_v<O, mo::UseOn>) {
+        },
+        [&](const mo::UseOn& o) {
           const game::Inventory pack = shown_pack(s);
           return slot_holds(pack, o.used_slot, o.used_item) &&
                  (o.target_kind != 3 || slot_holds(pack, o.target, o.target_item));
-        } else if constexpr (std::is_same_v<O, mo::RemoveWorn> || std::is_same_v<O, mo::Deposit>) {
+        },
+        [&](const base::one_of<mo::RemoveWorn, mo::Deposit> auto& o) {
           const std::optional<InventoryView> view = current_view_copy(s);
           return o.item != nullptr && view && o.part < view->worn.worn.size() && view->worn.worn[o.part] == o.item;
-        } else if constexpr (std::is_same_v<O, mo::Take>) {
+        },
+        [&](const mo::Take& o) {
           const std::optional<InventoryView> view = current_view_copy(s);
           return view && o.index < view->grave.size() && view->grave[o.index].item == o.item;
-        } else {
-          return true;
-        }
+        },
+        // These hold nothing that can go away under the menu.
+        [](const base::one_of<mo::Gather, mo::TalkTo, mo::Pass, mo::TradeNpc, mo::BankAt, mo::MarketAt,
+                              mo::TradeWith, mo::Follow, mo::Challenge, mo::AttackPlayer, mo::AddFriend,
+                              mo::RemoveFriend, mo::Message, mo::Mute, mo::Unmute, mo::TakeGround, mo::WalkHere,
+                              mo::UseStation, mo::WearFromBank, mo::RemoveOffer, mo::RemoveOfferX, mo::Withdraw,
+                              mo::WithdrawX, mo::AttackMonster, mo::OpenGrave, mo::Survey, mo::Examine,
+                              mo::Cancel> auto&) { return true; },
       },
       option);
 }
@@ -107,16 +112,16 @@ bool still_holds(const SessionState& s, const MenuOption& option) {
 // The options that lead away from a trade or a duel close their windows.
 bool leads_away(const MenuOption& o) {
   return std::visit(
-      [](const auto& v) {
-        using O = std::decay_t<decltype(v)>;
-        return std::is_same_v<O, mo::Gather> || std::is_same_v<O, mo::TalkTo> || std::is_same_v<O, mo::Pass> ||
-               std::is_same_v<O, mo::TradeNpc> || std::is_same_v<O, mo::BankAt> || std::is_same_v<O, mo::MarketAt> ||
-               std::is_same_v<O, mo::TradeWith> || std::is_same_v<O, mo::Follow> ||
-               std::is_same_v<O, mo::AttackPlayer> || std::is_same_v<O, mo::TakeGround> ||
-               std::is_same_v<O, mo::WalkHere> || std::is_same_v<O, mo::UseStation> || std::is_same_v<O, mo::UseOn> ||
-               std::is_same_v<O, mo::Drop> || std::is_same_v<O, mo::Destroy> ||
-               std::is_same_v<O, mo::AttackMonster> || std::is_same_v<O, mo::OpenGrave> ||
-               std::is_same_v<O, mo::Survey>;
+      base::overloaded{
+        [](const base::one_of<mo::Gather, mo::TalkTo, mo::Pass, mo::TradeNpc, mo::BankAt, mo::MarketAt,
+                              mo::TradeWith, mo::Follow, mo::AttackPlayer, mo::TakeGround, mo::WalkHere,
+                              mo::UseStation, mo::UseOn, mo::Drop, mo::Destroy, mo::AttackMonster, mo::OpenGrave,
+                              mo::Survey> auto&) { return true; },
+        [](const base::one_of<mo::Challenge, mo::AddFriend, mo::RemoveFriend, mo::Message, mo::Mute, mo::Unmute,
+                              mo::UseItem, mo::Read, mo::Wear, mo::RemoveWorn, mo::WearFromBank, mo::Deposit,
+                              mo::Offer, mo::OfferX, mo::RemoveOffer, mo::RemoveOfferX, mo::Withdraw, mo::WithdrawX,
+                              mo::DepositN, mo::DepositX, mo::Eat, mo::Break, mo::Take, mo::Examine,
+                              mo::Cancel> auto&) { return false; },
       },
       o);
 }
@@ -169,7 +174,7 @@ void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* ite
 void read_sheet(SessionState& s) {
   if (!s.commission) return;
   s.sheet_open = 1;
-  if (sheet_out_of_date(s)) s.sheet_wanted = 1;
+  if (sheet_out_of_date(s)) s.sheet_wanted = true;
 }
 
 // The question's yes tears the sheet up; its no only closes it.
@@ -207,7 +212,8 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
         log_line(s, std::string(NOTHING_HAPPENS), 6);
         return std::nullopt;
       }
-      return act_toward_target(s, ArrivalTarget{0, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
+      return act_toward_target(
+          s, ArrivalTarget{ArrivalKind::Station, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
     }
     case 1: {
       const std::optional<NodeAt> node = node_by_id(m, o.target);
@@ -224,12 +230,14 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       if (npc == m.npcs.end() || npc->npc == nullptr) return std::nullopt;
       const game::NpcDef& def = *npc->npc;
       if (o.used_item && game::npc_price(def, *o.used_item))
-        return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, arrival_item(o.used_item)});
+        return act_toward_target(
+            s, ArrivalTarget{ArrivalKind::Person, o.target, o.used_slot, arrival_item(o.used_item)});
       if (!def.buys.empty()) {
         log_line(s, fmt::format("{}: {}", def.name, def.lines.no_use), 5);
         return std::nullopt;
       }
-      if (!def.closed.empty()) return act_toward_target(s, ArrivalTarget{1, o.target, o.used_slot, NO_ARRIVAL_ITEM});
+      if (!def.closed.empty())
+        return act_toward_target(s, ArrivalTarget{ArrivalKind::Person, o.target, o.used_slot, NO_ARRIVAL_ITEM});
       log_line(s, std::string(NOTHING_HAPPENS), 6);
       return std::nullopt;
     }
@@ -250,22 +258,25 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
 
 std::string examine_text(const WorldMirror* mirror, const ExamineTarget& target) {
   return std::visit(
-      [&](const auto& t) -> std::string {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, et::Coins>) {
+      base::overloaded{
+        [&](const et::Coins& t) -> std::string {
           return fmt::format("{}.", coins_text(t.count));
-        } else if constexpr (std::is_same_v<T, et::Monster>) {
+        },
+        [&](const et::Monster& t) -> std::string {
           if (mirror && t.kind < mirror->monster_kinds.size() && mirror->monster_kinds[t.kind].name == t.name)
             return mirror->monster_kinds[t.kind].examine;
           return std::string(NOTHING_HAPPENS);
-        } else if constexpr (std::is_same_v<T, et::Grave>) {
+        },
+        [&](const et::Grave& t) -> std::string {
           if (mirror)
             for (const GraveMark& g : mirror->header.graves)
               if (g.id == t.id) return fmt::format("Here lies {}.", g.owner);
           return "Here lies someone.";
-        } else {
+        },
+        [&](const base::one_of<et::Node, et::Person, et::Station, et::Decor, et::Passage, et::Item> auto& t)
+            -> std::string {
           return t.def ? std::string(t.def->examine) : std::string(NOTHING_HAPPENS);
-        }
+        },
       },
       target);
 }
@@ -279,142 +290,186 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
   const bool ready = is_playing_in_world(s);
   auto clear_held = [&] { s.selected_pack_slot.reset(); };
   return std::visit(
-      [&](const auto& o) -> Reply {
-        using O = std::decay_t<decltype(o)>;
-        if constexpr (std::is_same_v<O, mo::Gather>) {
+      base::overloaded{
+        [&](const mo::Gather& o) -> Reply {
           if (!ready || !node_by_id(*s.world, o.node)) return std::nullopt;
           return walk_order(s, act::Gather{o.node});
-        } else if constexpr (std::is_same_v<O, mo::TalkTo>) {
+        },
+        [&](const mo::TalkTo& o) -> Reply {
           if (!ready || !listed(s.world->npcs, o.npc)) return std::nullopt;
           return walk_order(s, act::TalkTo{o.npc});
-        } else if constexpr (std::is_same_v<O, mo::Pass>) {
+        },
+        [&](const mo::Pass& o) -> Reply {
           if (!ready || !listed(s.world->passages, o.passage)) return std::nullopt;
           return walk_order(s, act::Pass{o.passage});
-        } else if constexpr (std::is_same_v<O, mo::TakeGround>) {
+        },
+        [&](const mo::TakeGround& o) -> Reply {
           if (!ready || !listed(s.world->ground_items, o.ground_item)) return std::nullopt;
           return walk_order(s, act::TakeGround{o.ground_item});
-        } else if constexpr (std::is_same_v<O, mo::WalkHere>) {
+        },
+        [&](const mo::WalkHere& o) -> Reply {
           return walk_order(s, act::WalkTo{o.tile});
-        } else if constexpr (std::is_same_v<O, mo::Survey>) {
+        },
+        [&](const mo::Survey& o) -> Reply {
           return walk_order(s, act::Survey{o.tile});
-        } else if constexpr (std::is_same_v<O, mo::AttackPlayer>) {
+        },
+        [&](const mo::AttackPlayer& o) -> Reply {
           clear_held();
           return walk_order(s, act::AttackPlayer{o.player});
-        } else if constexpr (std::is_same_v<O, mo::TradeNpc>) {
+        },
+        [&](const mo::TradeNpc& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{1, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
-        } else if constexpr (std::is_same_v<O, mo::BankAt>) {
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Person, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        },
+        [&](const mo::BankAt& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{2, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
-        } else if constexpr (std::is_same_v<O, mo::MarketAt>) {
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Bank, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        },
+        [&](const mo::MarketAt& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{3, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
-        } else if constexpr (std::is_same_v<O, mo::OpenGrave>) {
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Market, o.npc, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        },
+        [&](const mo::OpenGrave& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{4, o.grave, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
-        } else if constexpr (std::is_same_v<O, mo::UseStation>) {
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Grave, o.grave, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        },
+        [&](const mo::UseStation& o) -> Reply {
           clear_held();
-          return act_toward_target(s, ArrivalTarget{0, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
-        } else if constexpr (std::is_same_v<O, mo::TradeWith>) {
+          return act_toward_target(s, ArrivalTarget{ArrivalKind::Station, o.station, NO_ARRIVAL_ITEM, NO_ARRIVAL_ITEM});
+        },
+        [&](const mo::TradeWith& o) -> Reply {
           clear_held();
           return act_trade_with(s, o.player);
-        } else if constexpr (std::is_same_v<O, mo::Follow>) {
+        },
+        [&](const mo::Follow& o) -> Reply {
           clear_held();
           return act_follow(s, o.player);
-        } else if constexpr (std::is_same_v<O, mo::AttackMonster>) {
+        },
+        [&](const mo::AttackMonster& o) -> Reply {
           clear_held();
           return act_attack_monster(s, o.monster);
-        } else if constexpr (std::is_same_v<O, mo::Challenge>) {
+        },
+        [&](const mo::Challenge& o) -> Reply {
           challenge_player(s, o.player);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::RemoveFriend>) {
+        },
+        [&](const mo::RemoveFriend& o) -> Reply {
           s.pending_friend_removal = o.name;  // the friends tab asks to confirm it
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::AddFriend>) {
+        },
+        [&](const mo::AddFriend& o) -> Reply {
           queue_add_friend(s, player_name_text(o.name));
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Message>) {
+        },
+        [&](const mo::Message& o) -> Reply {
           open_conversation(s, o.name);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::UseItem>) {
+        },
+        [&](const mo::UseItem& o) -> Reply {
           if (ready) s.selected_pack_slot = std::pair<std::uint64_t, const game::ItemDef*>{o.slot, o.item};
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::UseOn>) {
+        },
+        [&](const mo::UseOn& o) -> Reply {
           if (!ready) return std::nullopt;
           clear_held();
           return use_on(s, o);
-        } else if constexpr (std::is_same_v<O, mo::Drop>) {
+        },
+        [&](const mo::Drop& o) -> Reply {
           s.npc_trade_panel.reset();
           s.sell_window.reset();
           end_prompt_without_window(s);
           use_pack_item(s, ia::DropItem{o.slot, o.item});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Read>) {
+        },
+        [&](const mo::Read&) -> Reply {
           read_sheet(s);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Destroy>) {
+        },
+        [&](const mo::Destroy& o) -> Reply {
           confirm_tear_up(s, o);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Wear>) {
+        },
+        [&](const mo::Wear& o) -> Reply {
           use_pack_item(s, ia::Wear{o.slot, o.item});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::RemoveWorn>) {
+        },
+        [&](const mo::RemoveWorn& o) -> Reply {
           use_pack_item(s, ia::RemoveWorn{o.part, o.item, std::nullopt});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Eat>) {
+        },
+        [&](const mo::Eat& o) -> Reply {
           use_pack_item(s, ia::Eat{o.slot, o.item});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Break>) {
+        },
+        [&](const mo::Break& o) -> Reply {
           use_pack_item(s, ia::Break{o.slot, o.item});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Take>) {
+        },
+        [&](const mo::Take& o) -> Reply {
           if (s.open_grave) use_pack_item(s, ia::Take{protocol::take_choice::TakeOne{o.index, o.item}});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::WearFromBank>) {
+        },
+        [&](const mo::WearFromBank& o) -> Reply {
           if (s.bank_panel && o.item) move_bank_pile(s, ia::BankMove{bm::WearFromBank{o.item, open_bank_tab(s)}});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Deposit>) {
+        },
+        [&](const mo::Deposit& o) -> Reply {
           deposit_from_slot(s, o.part, std::nullopt);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Offer>) {
+        },
+        [&](const mo::Offer& o) -> Reply {
           if (const std::optional<std::uint64_t> n = choice_count(o.choice)) offer_to_window(s, o.item, *n);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::OfferX>) {
+        },
+        [&](const mo::OfferX& o) -> Reply {
           if (trading_or_selling(s))
             ask_for_amount(s, OFFER_PROMPT, o.item,
                            base::saturating_sub(pack_total(s, o.item), offered_count(s, o.item)));
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::RemoveOffer>) {
+        },
+        [&](const mo::RemoveOffer& o) -> Reply {
           if (const std::optional<std::uint64_t> n = choice_count(o.choice)) take_from_window(s, o.item, *n);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::RemoveOfferX>) {
+        },
+        [&](const mo::RemoveOfferX& o) -> Reply {
           if (trading_or_selling(s)) ask_for_amount(s, REMOVE_OFFER_PROMPT, o.item, offered_count(s, o.item));
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Withdraw>) {
+        },
+        [&](const mo::Withdraw& o) -> Reply {
           if (o.item) move_bank_pile(s, ia::BankMove{bm::Withdraw{o.item, o.amount, std::nullopt}});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::WithdrawX>) {
+        },
+        [&](const mo::WithdrawX& o) -> Reply {
           fill_amount_from_bank(s, o.item, WITHDRAW_PROMPT, 0);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::DepositN>) {
+        },
+        [&](const mo::DepositN& o) -> Reply {
           if (s.bank_panel) move_bank_pile(s, ia::BankMove{bm::Deposit{o.slot, o.item, o.amount, open_bank_tab(s)}});
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::DepositX>) {
+        },
+        [&](const mo::DepositX& o) -> Reply {
           if (s.bank_panel) ask_for_amount(s, DEPOSIT_PROMPT, o.item, pack_total(s, o.item));
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Examine>) {
+        },
+        [&](const mo::Examine& o) -> Reply {
           log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), 6);
           return std::nullopt;
-        } else if constexpr (std::is_same_v<O, mo::Mute> || std::is_same_v<O, mo::Unmute>) {
+        },
+        [&](const mo::Mute& o) -> Reply {
           // The frame opens the dialog from the request.
-          s.moderation.request = std::is_same_v<O, mo::Mute> ? MUTE_REQUEST : UNMUTE_REQUEST;
+          s.moderation.request = MUTE_REQUEST;
           s.moderation.request_name = o.name;
           return std::nullopt;
-        } else {
-          static_assert(std::is_same_v<O, mo::Cancel>, "every option is carried out above");
+        },
+        [&](const mo::Unmute& o) -> Reply {
+          s.moderation.request = UNMUTE_REQUEST;
+          s.moderation.request_name = o.name;
+          return std::nullopt;
+        },
+        [&](const mo::Cancel&) -> Reply {
           clear_held();
           return std::nullopt;
-        }
+        },
       },
       option);
 }

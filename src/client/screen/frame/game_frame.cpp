@@ -252,7 +252,7 @@ std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, Fra
   frame_pointer.y = at.y;
 
   // 15, 16. The sketch cells the map panel shows, the tile under the pointer.
-  if (layout.map && state.map_sketches.sketching != 0) {
+  if (layout.map && state.map_sketches.sketching) {
     const MapViewPlace& view = layout.map->view;
     queue_sketch_cells(state.map_sketches,
                        SketchView{view.rect.w, view.rect.h, view.centre.x, view.centre.y, view.zoom, view.level});

@@ -5,12 +5,10 @@
 namespace dm::client {
 namespace {
 
-constexpr std::uint8_t FORM_UNFOCUSED = 2;
-
 bool market_takes_typing(const SessionState& state) {
   const std::optional<MarketSession>& market = state.market_panel.session;
   if (!market) return false;
-  return market->search_focus != 0 || (market->form && market->form->focus != FORM_UNFOCUSED);
+  return market->search_focus != 0 || (market->form && market->form->focus != FormFocus::Neither);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ namespace {
 
 namespace act = protocol::client_action;
 
-enum TargetKind : std::uint64_t { STATION = 0, PERSON = 1, BANK = 2, MARKET = 3, GRAVE = 4 };
-
 const NpcEntry* npc_of(const WorldMirror& m, std::uint64_t id) {
   for (const NpcEntry& n : m.npcs)
     if (n.id == id) return &n;
@@ -43,18 +41,18 @@ const game::ItemDef* item_of(std::uint64_t word) {
 
 protocol::ClientAction action_of(const ArrivalTarget& goal) {
   switch (goal.kind) {
-    case STATION: return act::UseStation{goal.id};
-    case PERSON: return act::TradeNpc{goal.id};
-    case BANK: return act::BankAt{goal.id};
-    case MARKET: return act::MarketAt{goal.id};
+    case ArrivalKind::Station: return act::UseStation{goal.id};
+    case ArrivalKind::Person: return act::TradeNpc{goal.id};
+    case ArrivalKind::Bank: return act::BankAt{goal.id};
+    case ArrivalKind::Market: return act::MarketAt{goal.id};
     default: return act::OpenGrave{goal.id};
   }
 }
 
 game::OrderTarget target_of(const ArrivalTarget& goal) {
   switch (goal.kind) {
-    case STATION: return game::order_target::Station{goal.id};
-    case GRAVE: return game::order_target::Grave{goal.id};
+    case ArrivalKind::Station: return game::order_target::Station{goal.id};
+    case ArrivalKind::Grave: return game::order_target::Grave{goal.id};
     default: return game::order_target::Person{goal.id};
   }
 }
@@ -63,7 +61,7 @@ void keep_pending(SessionState& state, const ArrivalTarget& goal) {
   PendingOrderArrival& p = state.pending_order_arrival;
   p = PendingOrderArrival{};
   p.state = PendingOrderArrival::State::Waiting;
-  p.target_kind = static_cast<std::uint8_t>(goal.kind);
+  p.target_kind = goal.kind;
   p.target_id = goal.id;
   p.words = {goal.third, goal.fourth};
 }
@@ -86,12 +84,12 @@ std::optional<protocol::ClientMessage> act_toward_target(SessionState& state, co
   if (!is_playing_in_world(state)) return std::nullopt;
   const WorldMirror& m = *state.world;
   const NpcEntry* npc = nullptr;
-  if (goal.kind == PERSON || goal.kind == BANK || goal.kind == MARKET) {
+  if (goal.kind == ArrivalKind::Person || goal.kind == ArrivalKind::Bank || goal.kind == ArrivalKind::Market) {
     npc = npc_of(m, goal.id);
     if (npc == nullptr) return std::nullopt;
-  } else if (goal.kind == STATION) {
+  } else if (goal.kind == ArrivalKind::Station) {
     if (station_of(m, goal.id) == nullptr) return std::nullopt;
-  } else if (goal.kind == GRAVE) {
+  } else if (goal.kind == ArrivalKind::Grave) {
     const auto& graves = m.header.graves;
     if (std::none_of(graves.begin(), graves.end(), [&](const GraveMark& g) { return g.id == goal.id; }))
       return std::nullopt;
@@ -104,20 +102,20 @@ std::optional<protocol::ClientMessage> act_toward_target(SessionState& state, co
   bool open_at_once = false;
   if (m.header.pending_steps.empty() && goal_reached_here(state, *path_goal)) {
     switch (goal.kind) {
-      case STATION:
+      case ArrivalKind::Station:
         state.pending_order_arrival = PendingOrderArrival{};
         open_order_target(state, goal);
         return std::nullopt;
-      case PERSON:
-      case BANK:
+      case ArrivalKind::Person:
+      case ArrivalKind::Bank:
         // A bank whose contents are not known yet is asked for first.
-        if (goal.kind == BANK && !state.bank) {
+        if (goal.kind == ArrivalKind::Bank && !state.bank) {
           open_at_once = true;
           break;
         }
         open_order_target(state, goal);
         return std::nullopt;
-      case MARKET:
+      case ArrivalKind::Market:
         open_at_once = true;
         break;
       default:
@@ -134,8 +132,8 @@ std::optional<protocol::ClientMessage> act_toward_target(SessionState& state, co
   if (!sent) return std::nullopt;
   const auto* act_message = std::get_if<protocol::client_message::Act>(&*sent);
   if (act_message != nullptr && act_message->action == order) {
-    if (goal.kind == MARKET) wanted_quote_items(state);
-    if (!open_at_once || goal.kind == BANK || goal.kind == GRAVE)
+    if (goal.kind == ArrivalKind::Market) wanted_quote_items(state);
+    if (!open_at_once || goal.kind == ArrivalKind::Bank || goal.kind == ArrivalKind::Grave)
       keep_pending(state, goal);
     else
       open_order_target(state, goal);
@@ -147,7 +145,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
   if (!state.world) return;
   const WorldMirror& m = *state.world;
   switch (goal.kind) {
-    case STATION: {
+    case ArrivalKind::Station: {
       if (!is_playing_in_world(state)) return;
       const StationEntry* station = station_of(m, goal.id);
       if (station == nullptr || station->station == nullptr) return;
@@ -164,7 +162,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       state.make_dialog = std::move(*dialog);
       return;
     }
-    case PERSON: {
+    case ArrivalKind::Person: {
       if (!is_playing_in_world(state)) return;
       const NpcEntry* npc = npc_of(m, goal.id);
       if (npc == nullptr || npc->npc == nullptr) return;
@@ -190,15 +188,15 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, 0, 0, goal.id);
       return;
     }
-    case BANK:
-    case MARKET: {
+    case ArrivalKind::Bank:
+    case ArrivalKind::Market: {
       if (!is_playing_in_world(state)) return;
       const NpcEntry* npc = npc_of(m, goal.id);
       if (npc == nullptr || npc->npc == nullptr) return;
-      if (!serves(*npc->npc, goal.kind == BANK ? game::NpcService::Bank : game::NpcService::Market)) return;
+      if (!serves(*npc->npc, goal.kind == ArrivalKind::Bank ? game::NpcService::Bank : game::NpcService::Market)) return;
       close_trade_window(state);
       close_for_a_panel(state);
-      if (goal.kind == BANK) {
+      if (goal.kind == ArrivalKind::Bank) {
         state.bank_panel = BankPanel{};
       } else {
         MarketSession market;
@@ -208,7 +206,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       }
       return;
     }
-    case GRAVE:
+    case ArrivalKind::Grave:
       if (!m.grave || m.grave->id != goal.id) return;
       close_open_dialog(state);
       state.open_grave = goal.id;

@@ -167,9 +167,10 @@ void bank(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
 void market(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
   if (!state.market_panel.session || !layout.market) return;
   MarketSession& market = *state.market_panel.session;
-  const auto hit = static_cast<std::uint8_t>(hit_market(layout.market->frame, layout.market->page, p.x, p.y).tag);
-  if (market.form && (hit < 9 || hit > 16)) market.form->focus = 2;
-  if (hit != 3) market.search_focus = 0;
+  const MarketHitTag hit = hit_market(layout.market->frame, layout.market->page, p.x, p.y).tag;
+  const bool on_form = hit >= MarketHitTag::Side && hit <= MarketHitTag::Confirm;  // the order form's tags
+  if (market.form && !on_form) market.form->focus = FormFocus::Neither;
+  if (hit != MarketHitTag::Search) market.search_focus = 0;
 }
 
 void conversations(SessionState& state, const ScreenLayout& layout, shapes::Point p) {

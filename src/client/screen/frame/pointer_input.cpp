@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/screen/bank/worn_deposit.hpp"
@@ -91,19 +92,22 @@ void unfocus_missed_fields(SessionState& state, const ScreenLayout& layout, shap
 void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcome, const ScreenRegions& regions,
                    std::optional<game::Tile> tile, shapes::Point p, Messages& out) {
   std::visit(
-      [&](const auto& o) {
-        using O = std::decay_t<decltype(o)>;
-        if constexpr (std::is_same_v<O, click_outcome::Done>) {
+      base::overloaded{
+        [&](const click_outcome::Done& o) {
           push_request(out, o.request);
-        } else if constexpr (std::is_same_v<O, click_outcome::NotConsumed>) {
+        },
+        [&](const click_outcome::NotConsumed&) {
           click_behind_panels(state, ui, regions, tile, p, out);
-        } else if constexpr (std::is_same_v<O, click_outcome::StartTitleDrag>) {
+        },
+        [&](const click_outcome::StartTitleDrag& o) {
           ui.title_drag = TitleDrag{{p.x - o.frame.rect.x, p.y - o.frame.rect.y}, {o.frame.rect.w, o.frame.rect.h}, o.kind};
-        } else if constexpr (std::is_same_v<O, click_outcome::PressBankPile>) {
+        },
+        [&](const click_outcome::PressBankPile& o) {
           ui.bank_press = ItemPress{o.item, 0, p, PressState::Pressed};
-        } else {
+        },
+        [&](const click_outcome::StartResize& o) {
           ui.resize = PanelResize{p, o.size, o.kind};
-        }
+        },
       },
       outcome);
 }
@@ -211,32 +215,41 @@ namespace bm = game::bank_move;
 void carry_out_drop(SessionState& state, const DropAction& action, std::uint64_t pack_slot,
                     const game::Equipment& worn, Messages& out) {
   std::visit(
-      [&](const auto& a) {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, drop_action::SlotClick>) {
+      base::overloaded{
+        [&](const drop_action::SlotClick& a) {
           push_request(out, act_on_slot_click(state, a.slot));
-        } else if constexpr (std::is_same_v<A, drop_action::Option>) {
+        },
+        [&](const drop_action::Option& a) {
           push_request(out, act_on_option(state, a.option));
-        } else if constexpr (std::is_same_v<A, drop_action::MovePackPile>) {
+        },
+        [&](const drop_action::MovePackPile& a) {
           use_pack_item(state, ia::MoveSlot{a.from, a.to});
-        } else if constexpr (std::is_same_v<A, drop_action::DepositPile>) {
+        },
+        [&](const drop_action::DepositPile& a) {
           move_bank_pile(state, ia::BankMove{bm::Deposit{pack_slot, a.item, a.count, a.tab}});
-        } else if constexpr (std::is_same_v<A, drop_action::WithdrawInto>) {
+        },
+        [&](const drop_action::WithdrawInto& a) {
           move_bank_pile(state, ia::BankMove{bm::Withdraw{a.item, a.count, a.slot}});
-        } else if constexpr (std::is_same_v<A, drop_action::PromptWithdrawInto>) {
+        },
+        [&](const drop_action::PromptWithdrawInto& a) {
           fill_amount_from_bank(state, a.item, 1, a.slot);
-        } else if constexpr (std::is_same_v<A, drop_action::WearFromBank>) {
+        },
+        [&](const drop_action::WearFromBank& a) {
           move_bank_pile(state, ia::BankMove{bm::WearFromBank{a.item, a.tab}});
-        } else if constexpr (std::is_same_v<A, drop_action::MoveInBank>) {
+        },
+        [&](const drop_action::MoveInBank& a) {
           move_bank_pile(state, ia::BankMove{bm::MoveInBank{a.item, a.tab, a.position}});
-        } else if constexpr (std::is_same_v<A, drop_action::WornClick>) {
+        },
+        [&](const drop_action::WornClick& a) {
           push_request(out, click_pack_slot(state, a.slot));
-        } else if constexpr (std::is_same_v<A, drop_action::TakeOff>) {
+        },
+        [&](const drop_action::TakeOff& a) {
           if (a.slot < worn.worn.size() && worn.worn[a.slot] != nullptr)
             use_pack_item(state, ia::RemoveWorn{a.slot, worn.worn[a.slot], a.into});
-        } else {
+        },
+        [&](const drop_action::DepositWorn& a) {
           deposit_from_slot(state, a.slot, a.tab);
-        }
+        },
       },
       action);
 }

@@ -28,8 +28,8 @@ void post_frame_requests(SessionState& state, SessionRequests& requests, FrameRe
   if (state.town_book.book) post_queue<cm::BookEdit>(requests, state.town_book.book->actions);
   for (protocol::RoundOrder& order : take_map_requests(state)) (void)requests.send(cm::RoundSwitch{std::move(order)});
   post_queue<cm::AskQuest>(requests, state.quest_asks);
-  if (state.sheet_wanted != 0) {
-    state.sheet_wanted = 0;
+  if (state.sheet_wanted) {
+    state.sheet_wanted = false;
     (void)requests.send(cm::AskSheet{});
   }
   for (protocol::ClientMessage& message : frame.built) (void)requests.send(std::move(message));

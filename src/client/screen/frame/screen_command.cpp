@@ -121,7 +121,7 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
         state.skill_sheet->selected_tab = command.wide;
         state.skill_sheet->scroll = 0.0f;
         state.skill_sheet->wheel_remainder = 0.0f;
-        state.skill_sheet->level_into_view = 0;
+        state.skill_sheet->level_into_view = false;
       }
       break;
     case Kind::ClickWornSlot: return click_pack_slot(state, command.byte);

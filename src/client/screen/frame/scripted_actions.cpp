@@ -328,7 +328,7 @@ struct Steps {
     if (market == nullptr || market->shown != nullptr || market->tab != 0) return;
     progress.done.search = true;
     market->search_focus = 1;
-    if (market->form) market->form->focus = 2;
+    if (market->form) market->form->focus = FormFocus::Neither;
     type_market_keys(*market, keys);
   }
 

@@ -143,8 +143,8 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
   sketches.map_requests.clear();
 
   if (const std::optional<std::uint8_t> level = effective_cartography_level(state);
-      level && *level >= SEARCH_LEVEL && sketches.search_changed != 0 && sketches.search_pending == 0) {
-    sketches.search_changed = 0;
+      level && *level >= SEARCH_LEVEL && sketches.search_changed && sketches.search_pending == 0) {
+    sketches.search_changed = false;
     const std::string& text = sketches.search_field.text;
     const std::uint64_t trimmed = count_characters(trim_white_space(text));
     if (trimmed >= SEARCH_MIN_CHARACTERS && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT) {

@@ -72,7 +72,7 @@ void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
 }
 
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys) {
-  const bool form_focused = market.form.has_value() && market.form->focus < 2;
+  const bool form_focused = market.form.has_value() && market.form->focus != FormFocus::Neither;
   if (!form_focused) {
     if (market.search_focus == 0) return MarketTyping::KeysOut;
     const std::string before = market.search.text;
@@ -98,14 +98,14 @@ MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::ui
   MarketForm& form = *market.form;
   for (const std::uint32_t key : keys) {
     if (key == KEY_SWITCH) {
-      form.focus = form.focus == 0 ? 1 : 0;
+      form.focus = form.focus == FormFocus::Quantity ? FormFocus::Price : FormFocus::Quantity;
     } else if (key == KEY_SUBMIT) {
       return MarketTyping::SubmitForm;
     } else if (key == KEY_CANCEL) {
-      form.focus = 2;
+      form.focus = FormFocus::Neither;
       return MarketTyping::FormLeft;
     } else {
-      type_into_prefilled(form.focus == 0 ? form.quantity : form.price, key);
+      type_into_prefilled(form.focus == FormFocus::Quantity ? form.quantity : form.price, key);
       if (key < 0x110000 || key == KEY_BACKSPACE || key == KEY_DELETE) form.placed = 0;
     }
   }
@@ -130,7 +130,7 @@ void type_into_search_field(MapSketches& map, std::span<const std::uint32_t> key
   }
   if (map.search_field.text == before) return;
   map.search_choice = 0;
-  map.search_refresh = 1;
+  map.search_refresh = true;
   const std::uint64_t trimmed = count_characters(trim_white_space(map.search_field.text));
   const bool searchable = trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(map.search_field.text) <= SEARCH_LIMIT;
   if (!searchable) map.search_results.reset();
@@ -149,7 +149,8 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
   if (state.bank_panel.has_value() && state.bank_panel->search_focus != 0) return std::nullopt;
   if (state.quest_search.focus != 0 || state.map_sketches.search_focus != 0) return std::nullopt;
   if (const auto& market = state.market_panel.session;
-      market.has_value() && (market->search_focus != 0 || (market->form.has_value() && market->form->focus < 2)))
+      market.has_value() &&
+      (market->search_focus != 0 || (market->form.has_value() && market->form->focus != FormFocus::Neither)))
     return std::nullopt;
   if (conversation_has_keyboard(state)) return std::nullopt;
 

@@ -100,8 +100,8 @@ float skill_sheet_scroll_limit(const SkillSheet& sheet, float rows_height) {
 
 void fit_skill_sheet_scroll(SkillSheet& sheet, float rows_height, std::uint8_t player_level) {
   const float limit = skill_sheet_scroll_limit(sheet, rows_height);
-  if (sheet.level_into_view != 0) {
-    sheet.level_into_view = 0;
+  if (sheet.level_into_view) {
+    sheet.level_into_view = false;
     const auto reached =
         sheet.selected_tab < sheet.tabs.size() ? rows_reached(sheet.tabs[sheet.selected_tab], player_level) : 0;
     const float reach = SHEET_ROW * static_cast<float>(reached);

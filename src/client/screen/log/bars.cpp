@@ -117,9 +117,8 @@ bool chat_line_drawn_focused(const SessionState& state, const ScreenLayout& layo
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return false;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return false;
   if (const std::optional<MarketSession>& market = state.market_panel.session) {
-    constexpr std::uint8_t FORM_UNFOCUSED = 2;
     if (market->search_focus != 0) return false;
-    if (market->shown != nullptr && market->form && market->form->focus != FORM_UNFOCUSED) return false;
+    if (market->shown != nullptr && market->form && market->form->focus != FormFocus::Neither) return false;
   }
   const Conversations& talk = state.conversations;
   if (talk.name_focus != 0) return false;

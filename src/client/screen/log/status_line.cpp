@@ -68,9 +68,10 @@ std::optional<PageSpeaker> page_speaker(const SessionState& state, const WorldMi
 std::string walk_status(const SessionState& state, const WorldMirror* world) {
   const PendingOrderArrival& goal = state.pending_order_arrival;
   if (goal.state == PendingOrderArrival::State::None) return "Walking";
-  if (goal.target_kind >= 1 && goal.target_kind <= 3)
+  if (goal.target_kind == ArrivalKind::Person || goal.target_kind == ArrivalKind::Bank ||
+      goal.target_kind == ArrivalKind::Market)
     return fmt::format("Walking to {}", npc_name(world, goal.target_id));
-  if (goal.target_kind == 4) return "Walking to your grave";
+  if (goal.target_kind == ArrivalKind::Grave) return "Walking to your grave";
   return "Walking";
 }
 

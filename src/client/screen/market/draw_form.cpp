@@ -80,14 +80,14 @@ void draw_market_form(const PanelFrame& frame, const MarketFormLayout& form, con
     draw_outline_button(rect, side == 0 ? "Sell" : "Buy", side == f.side, pointer.x, pointer.y, 14);
   }
   caps_label(form.quantity, form, "Quantity");
-  draw_amount_field(form.quantity, f.quantity, f.focus == 0, std::nullopt);
+  draw_amount_field(form.quantity, f.quantity, f.focus == FormFocus::Quantity, std::nullopt);
   for (const auto& [rect, carried] : form.steps) {
     const std::optional<std::int64_t> step =
         carried.tag == MarketHitTag::QuantityStep ? std::optional<std::int64_t>(carried.step) : std::nullopt;
     draw_flat_button(rect, signed_change_text(step), true, pointer.x, pointer.y, 14);
   }
   caps_label(form.price, form, "Price each");
-  draw_amount_field(form.price, f.price, f.focus == 1, "coins");
+  draw_amount_field(form.price, f.price, f.focus == FormFocus::Price, "coins");
   draw_market_price_button(form.market_price, state, f, pointer);
   if (!form.durations.empty()) caps_label(form.durations.front().second, form, "Duration");
   for (const auto& [days, rect] : form.durations) {

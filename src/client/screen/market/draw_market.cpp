@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/skills/skill_icons.hpp"
@@ -182,20 +183,22 @@ void draw_market(const PanelFrame& frame, const MarketPageLayout& page, const Se
     scratch.push();
   }
   std::visit(
-      [&](const auto& p) {
-        using P = std::decay_t<decltype(p)>;
-        if constexpr (std::is_same_v<P, market_page::Browse>) {
+      base::overloaded{
+        [&](const market_page::Browse& p) {
           if (!draw_browse_page(frame, page, *market, pointer)) return;
           const std::uint64_t rows = p.tiles / TILE_COLUMNS + (p.tiles % TILE_COLUMNS != 0 ? 1 : 0);
           draw_scroll_bar(frame, page, Y + 156, 344, std::max(0.0, 108.0 * static_cast<double>(rows) - 8));
-        } else if constexpr (std::is_same_v<P, market_page::Item>) {
+        },
+        [&](const market_page::Item&) {
           draw_market_item_page(frame, page, state, now, pointer);
-        } else if constexpr (std::is_same_v<P, market_page::Orders>) {
+        },
+        [&](const market_page::Orders& p) {
           draw_market_orders(frame, page, state, now, pointer);
           draw_scroll_bar(frame, page, Y + 174, 326, std::max(0.0, 40.0 * static_cast<double>(p.orders) - 2));
-        } else {
+        },
+        [&](const market_page::Transactions&) {
           draw_market_transactions(frame, page, state, now, pointer);
-        }
+        },
       },
       page.page);
 }

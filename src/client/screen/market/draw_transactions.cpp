@@ -30,14 +30,15 @@ struct KindLook {
   shapes::Colour colour;
 };
 
-KindLook kind_look(std::uint8_t kind) {
+KindLook kind_look(protocol::TransactionKind kind) {
   switch (kind) {
-    case 0: return {"Sold", mc::BUY};
-    case 1: return {"Bought", mc::SELL};
-    case 2: return {"Fee", mc::SELL};
-    case 3: return {"Expired", mc::DIM};
-    default: return {"Cancelled", mc::DIM};
+    case protocol::TransactionKind::Sold: return {"Sold", mc::BUY};
+    case protocol::TransactionKind::Bought: return {"Bought", mc::SELL};
+    case protocol::TransactionKind::Fee: return {"Fee", mc::SELL};
+    case protocol::TransactionKind::Expired: return {"Expired", mc::DIM};
+    case protocol::TransactionKind::Cancelled: break;
   }
+  return {"Cancelled", mc::DIM};
 }
 
 std::uint64_t magnitude(std::int64_t v) {
@@ -54,7 +55,7 @@ void draw_transaction_row(float X0, float y, const MarketListing& t, const Local
     market_text(X0 + 262, b, 140, t.item->name, 13, false, mc::BRIGHT);
   }
   market_text(X0 + 410, b, 72, format_thousands(t.count), 13, false, mc::BRIGHT);
-  draw_item_count(t.kind != 2, t.price, X0 + 490, b, X0 + 582, TextStyle{mc::BRIGHT, 13, 0});
+  draw_item_count(t.kind != protocol::TransactionKind::Fee, t.price, X0 + 490, b, X0 + 582, TextStyle{mc::BRIGHT, 13, 0});
   if (t.coins == 0) {
     market_text(X0 + 590, b, 102, "\u2014", 13, false, mc::FAINT);
   } else if (t.coins > 0) {
@@ -63,7 +64,7 @@ void draw_transaction_row(float X0, float y, const MarketListing& t, const Local
     market_text(X0 + 590, b, 102, fmt::format("\u2212{}", format_thousands(magnitude(t.coins))), 13, true,
                 mc::SELL);
   }
-  if (t.kind == 0) {
+  if (t.kind == protocol::TransactionKind::Sold) {
     const u128 value = u128{t.count} * t.price;
     const u128 coins = magnitude(t.coins);
     if (value > coins) {

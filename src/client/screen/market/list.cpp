@@ -14,13 +14,14 @@ namespace dm::client {
 
 namespace {
 
-bool passes_filter(std::uint8_t filter, std::uint8_t kind) {
+bool passes_filter(std::uint8_t filter, protocol::TransactionKind kind) {
+  using K = protocol::TransactionKind;
   switch (filter) {
     case 0: return true;
-    case 1: return kind == 0;
-    case 2: return kind == 1;
-    case 3: return kind == 2;
-    case 4: return kind > 2;
+    case 1: return kind == K::Sold;
+    case 2: return kind == K::Bought;
+    case 3: return kind == K::Fee;
+    case 4: return kind == K::Expired || kind == K::Cancelled;
     default: return false;
   }
 }

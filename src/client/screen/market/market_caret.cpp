@@ -23,14 +23,14 @@ void place_search_caret(MarketSession& market, float x, float y, float pointer_x
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, pointer_x);
   search.caret = std::min(at, count_characters(search.text));
   market.search_focus = 1;
-  if (market.form) market.form->focus = 2;
+  if (market.form) market.form->focus = FormFocus::Neither;
 }
 
 // A first click into a field the program filled only gives it the keyboard,
 // so that typing still replaces the whole number.
-void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, std::uint8_t focus, float pointer_x) {
+void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, FormFocus focus, float pointer_x) {
   MarketForm& form = *market.form;
-  MarketTextField& field = focus == 0 ? form.quantity : form.price;
+  MarketTextField& field = focus == FormFocus::Quantity ? form.quantity : form.price;
   const bool had_focus = form.focus == focus;
   form.focus = focus;
   market.search_focus = 0;
@@ -60,7 +60,7 @@ void place_market_caret(SessionState& state, const ScreenLayout& layout, const M
       if (item_page == nullptr || !market.form) return;
       const MarketFormLayout form = layout_market_form(x, y, item_page->cost_lines);
       const bool quantity = hit.tag == MarketHitTag::QuantityField;
-      place_form_caret(market, quantity ? form.quantity : form.price, quantity ? 0 : 1, pointer_x);
+      place_form_caret(market, quantity ? form.quantity : form.price, quantity ? FormFocus::Quantity : FormFocus::Price, pointer_x);
       return;
     }
     default: return;

@@ -41,7 +41,7 @@ MarketTextField price_field(std::optional<std::uint64_t> price) {
 }
 
 // Leaves the form's fields and the search without the keyboard.
-void unfocus(MarketSession& market, std::uint8_t form_focus) {
+void unfocus(MarketSession& market, FormFocus form_focus) {
   market.search_focus = 0;
   if (market.form) market.form->focus = form_focus;
 }
@@ -90,7 +90,7 @@ void step_quantity(SessionState& state, std::int64_t step) {
   next = std::max<std::uint64_t>(std::min(next, cap), 1);
   set_amount_text(form.quantity, next);
   form.placed = 0;
-  unfocus(market, 0);
+  unfocus(market, FormFocus::Quantity);
 }
 
 void fill_most(SessionState& state) {
@@ -98,7 +98,7 @@ void fill_most(SessionState& state) {
   const std::optional<std::uint64_t> most = max_order_quantity(state);
   if (most && *most > 0) set_amount_text(market.form->quantity, *most);
   market.form->placed = 0;
-  unfocus(market, 0);
+  unfocus(market, FormFocus::Quantity);
 }
 
 void back_to_grid(SessionState& state) {
@@ -173,7 +173,7 @@ void set_market_page(SessionState& state, std::uint8_t page) {
   MarketSession& market = *state.market_panel.session;
   if (page != 0 || market.tab != 0 || market.shown == nullptr) {
     market.tab = page;
-    unfocus(market, 2);
+    unfocus(market, FormFocus::Neither);
     market.scroll = 0.0f;
     market.page = 0;
     if (page == 2 && queue_market_request(state, mr::ShowOrders{std::nullopt}))
@@ -266,7 +266,7 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
       if (!price) return;
       set_amount_text(form.price, *price);
       form.placed = 0;
-      unfocus(market, 1);
+      unfocus(market, FormFocus::Price);
       return;
     }
     case MarketHitTag::Duration:

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/numeric.hpp"
+#include "base/overloaded.hpp"
 #include "client/widgets/button.hpp"
 #include "game/content/tables.hpp"
 
@@ -134,17 +135,19 @@ MarketHit hit_market(const PanelFrame& frame, const MarketPageLayout& page, floa
     }
   }
   return std::visit(
-      [&](const auto& p) -> MarketHit {
-        using P = std::decay_t<decltype(p)>;
-        if constexpr (std::is_same_v<P, market_page::Browse>) {
+      base::overloaded{
+        [&](const market_page::Browse& p) -> MarketHit {
           return hit_market_items(x, y, px, py, page, p.tiles, point_in_rect({x + 16, y + 156, 888, 344}, px, py));
-        } else if constexpr (std::is_same_v<P, market_page::Item>) {
+        },
+        [&](const market_page::Item& p) -> MarketHit {
           return hit_market_form(x, y, px, py, p.cost_lines, p.chart_mode);
-        } else if constexpr (std::is_same_v<P, market_page::Orders>) {
+        },
+        [&](const market_page::Orders& p) -> MarketHit {
           return hit_market_rows(x, y, px, py, page, p.orders, point_in_rect({x + 16, y + 174, 888, 326}, px, py));
-        } else {
+        },
+        [&](const market_page::Transactions&) -> MarketHit {
           return hit_market_buttons(x, y, px, py, chip_filter);
-        }
+        },
       },
       page.page);
 }

@@ -1,10 +1,10 @@
 #include "client/screen/menu/option_label.hpp"
 
 #include <algorithm>
-#include <type_traits>
 
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "client/session/motion/world_queries.hpp"
 #include "game/content/registry.hpp"
 
@@ -119,29 +119,36 @@ OptionLabel player_option_label(const PlayerName& name, std::string_view verb) {
 OptionLabel target_label(std::uint8_t combat, std::string_view verb, const ExamineTarget& target) {
   namespace et = examine_target;
   return std::visit(
-      [&](const auto& t) -> OptionLabel {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, et::Node>) {
+      base::overloaded{
+        [&](const et::Node& t) -> OptionLabel {
           return named(t.def ? text_of(t.def->name) : "Resource", C::Resource, verb);
-        } else if constexpr (std::is_same_v<T, et::Person>) {
+        },
+        [&](const et::Person& t) -> OptionLabel {
           return named(t.def ? text_of(t.def->name) : "Someone", C::Person, verb);
-        } else if constexpr (std::is_same_v<T, et::Station>) {
+        },
+        [&](const et::Station& t) -> OptionLabel {
           return named(t.def ? text_of(t.def->name) : "Station", C::Place, verb);
-        } else if constexpr (std::is_same_v<T, et::Decor>) {
+        },
+        [&](const et::Decor& t) -> OptionLabel {
           return named(t.def ? text_of(t.def->name) : std::string(), C::Place, verb);
-        } else if constexpr (std::is_same_v<T, et::Passage>) {
+        },
+        [&](const et::Passage& t) -> OptionLabel {
           return named(t.def ? text_of(t.def->name) : "Passage", C::Resource, verb);
-        } else if constexpr (std::is_same_v<T, et::Item>) {
+        },
+        [&](const et::Item& t) -> OptionLabel {
           return named(item_name(t.def), C::Item, verb);
-        } else if constexpr (std::is_same_v<T, et::Coins>) {
+        },
+        [&](const et::Coins&) -> OptionLabel {
           return named("Coins", C::Item, verb);
-        } else if constexpr (std::is_same_v<T, et::Monster>) {
+        },
+        [&](const et::Monster& t) -> OptionLabel {
           const int above = int{t.level} - int{combat};
           const ColourClass c = above <= 0 ? C::MonsterEven : above <= 4 ? C::MonsterAbove : C::MonsterFarAbove;
           return named(fmt::format("{} (level-{})", t.name, t.level), c, verb);
-        } else {
+        },
+        [&](const et::Grave&) -> OptionLabel {
           return named("Grave", C::Resource, verb);
-        }
+        },
       },
       target);
 }
@@ -149,59 +156,77 @@ OptionLabel target_label(std::uint8_t combat, std::string_view verb, const Exami
 
 OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
   return std::visit(
-      [&](const auto& o) -> OptionLabel {
-        using T = std::decay_t<decltype(o)>;
-        if constexpr (std::is_same_v<T, mo::Gather>) {
+      base::overloaded{
+        [&](const mo::Gather& o) -> OptionLabel {
           const game::NodeDef* def = nullptr;
           std::string name = node_name(m, o.node, &def);
           return named(std::move(name), C::Resource, def && !def->verb.empty() ? def->verb : "Gather");
-        } else if constexpr (std::is_same_v<T, mo::TalkTo>) {
+        },
+        [&](const mo::TalkTo& o) -> OptionLabel {
           const NpcEntry* npc = find_npc(m, o.npc);
           const bool known = npc && npc->npc;
           return named(known ? text_of(npc->npc->name) : "Someone", C::Person,
                        known && !npc->npc->verb.empty() ? npc->npc->verb : "Talk-to");
-        } else if constexpr (std::is_same_v<T, mo::Pass>) {
+        },
+        [&](const mo::Pass& o) -> OptionLabel {
           const PassageEntry* p = find_passage(m, o.passage);
           if (!p || !p->passage) return named("Passage", C::Resource, "Climb");
           return named(text_of(p->passage->name), C::Resource, p->flag == 0 ? p->passage->down : p->passage->up);
-        } else if constexpr (std::is_same_v<T, mo::TradeNpc>) {
+        },
+        [&](const mo::TradeNpc& o) -> OptionLabel {
           return named(npc_name(m, o.npc), C::Person, "Trade");
-        } else if constexpr (std::is_same_v<T, mo::BankAt>) {
+        },
+        [&](const mo::BankAt& o) -> OptionLabel {
           return named(npc_name(m, o.npc), C::Person, "Bank");
-        } else if constexpr (std::is_same_v<T, mo::MarketAt>) {
+        },
+        [&](const mo::MarketAt& o) -> OptionLabel {
           return named(npc_name(m, o.npc), C::Person, "Market");
-        } else if constexpr (std::is_same_v<T, mo::TradeWith>) {
+        },
+        [&](const mo::TradeWith& o) -> OptionLabel {
           return named(player_name_of(m, o.player), C::Player, "Trade with");
-        } else if constexpr (std::is_same_v<T, mo::Follow>) {
+        },
+        [&](const mo::Follow& o) -> OptionLabel {
           return named(player_name_of(m, o.player), C::Player, "Follow");
-        } else if constexpr (std::is_same_v<T, mo::Challenge>) {
+        },
+        [&](const mo::Challenge& o) -> OptionLabel {
           return named(player_name_of(m, o.player), C::Player, "Challenge");
-        } else if constexpr (std::is_same_v<T, mo::AttackPlayer>) {
+        },
+        [&](const mo::AttackPlayer& o) -> OptionLabel {
           return named(player_name_of(m, o.player), C::Player, "Attack");
-        } else if constexpr (std::is_same_v<T, mo::AddFriend>) {
+        },
+        [&](const mo::AddFriend& o) -> OptionLabel {
           return player_option_label(o.name, "Add friend");
-        } else if constexpr (std::is_same_v<T, mo::RemoveFriend>) {
+        },
+        [&](const mo::RemoveFriend& o) -> OptionLabel {
           return player_option_label(o.name, "Remove");
-        } else if constexpr (std::is_same_v<T, mo::Message>) {
+        },
+        [&](const mo::Message& o) -> OptionLabel {
           return player_option_label(o.name, "Message");
-        } else if constexpr (std::is_same_v<T, mo::Mute>) {
+        },
+        [&](const mo::Mute& o) -> OptionLabel {
           return player_option_label(o.name, "Mute");
-        } else if constexpr (std::is_same_v<T, mo::Unmute>) {
+        },
+        [&](const mo::Unmute& o) -> OptionLabel {
           return player_option_label(o.name, "Unmute");
-        } else if constexpr (std::is_same_v<T, mo::TakeGround>) {
+        },
+        [&](const mo::TakeGround& o) -> OptionLabel {
           for (const GroundItem& g : m.ground_items)
             if (g.id == o.ground_item) return named(item_name(g.item), C::Item, "Take");
           return named("Item", C::Item, "Take");
-        } else if constexpr (std::is_same_v<T, mo::WalkHere>) {
+        },
+        [&](const mo::WalkHere&) -> OptionLabel {
           return OptionLabel{std::nullopt, C::Plain, std::nullopt, C::Plain, "Walk here"};
-        } else if constexpr (std::is_same_v<T, mo::UseStation>) {
+        },
+        [&](const mo::UseStation& o) -> OptionLabel {
           const StationEntry* s = find_station(m, o.station);
           const bool known = s && s->station;
           return named(known ? text_of(s->station->name) : "Station", C::Place,
                        known && !s->station->verb.empty() ? s->station->verb : "Use");
-        } else if constexpr (std::is_same_v<T, mo::UseItem>) {
+        },
+        [&](const mo::UseItem& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Use");
-        } else if constexpr (std::is_same_v<T, mo::UseOn>) {
+        },
+        [&](const mo::UseOn& o) -> OptionLabel {
           OptionLabel label = named(item_name(o.used_item), C::Item, "Use");
           switch (o.target_kind) {
             case 0: {
@@ -226,38 +251,53 @@ OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
               break;
           }
           return label;
-        } else if constexpr (std::is_same_v<T, mo::Drop>) {
+        },
+        [&](const mo::Drop& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Drop");
-        } else if constexpr (std::is_same_v<T, mo::Read>) {
+        },
+        [&](const mo::Read& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Read");
-        } else if constexpr (std::is_same_v<T, mo::Destroy>) {
+        },
+        [&](const mo::Destroy& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Destroy");
-        } else if constexpr (std::is_same_v<T, mo::Wear> || std::is_same_v<T, mo::WearFromBank>) {
+        },
+        [&](const base::one_of<mo::Wear, mo::WearFromBank> auto& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, wear_verb(o.item));
-        } else if constexpr (std::is_same_v<T, mo::RemoveWorn>) {
+        },
+        [&](const mo::RemoveWorn& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Remove");
-        } else if constexpr (std::is_same_v<T, mo::Deposit>) {
+        },
+        [&](const mo::Deposit& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Deposit");
-        } else if constexpr (std::is_same_v<T, mo::Offer>) {
+        },
+        [&](const mo::Offer& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, pick(o.choice, {"Offer 1", "Offer 5", "Offer 10", "Offer All"}));
-        } else if constexpr (std::is_same_v<T, mo::OfferX>) {
+        },
+        [&](const mo::OfferX& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Offer X");
-        } else if constexpr (std::is_same_v<T, mo::RemoveOffer>) {
+        },
+        [&](const mo::RemoveOffer& o) -> OptionLabel {
           return named(item_name(o.item), C::Item,
                        pick(o.choice, {"Remove 1", "Remove 5", "Remove 10", "Remove All"}));
-        } else if constexpr (std::is_same_v<T, mo::RemoveOfferX>) {
+        },
+        [&](const mo::RemoveOfferX& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Remove X");
-        } else if constexpr (std::is_same_v<T, mo::Withdraw>) {
+        },
+        [&](const mo::Withdraw& o) -> OptionLabel {
           return named(item_name(o.item), C::Item,
                        amount_verb(o.amount, {"Withdraw-1", "Withdraw-5", "Withdraw-10", "Withdraw-All", "Withdraw"}));
-        } else if constexpr (std::is_same_v<T, mo::WithdrawX>) {
+        },
+        [&](const mo::WithdrawX& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Withdraw-X");
-        } else if constexpr (std::is_same_v<T, mo::DepositN>) {
+        },
+        [&](const mo::DepositN& o) -> OptionLabel {
           return named(item_name(o.item), C::Item,
                        amount_verb(o.amount, {"Deposit-1", "Deposit-5", "Deposit-10", "Deposit-All", "Deposit"}));
-        } else if constexpr (std::is_same_v<T, mo::DepositX>) {
+        },
+        [&](const mo::DepositX& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Deposit-X");
-        } else if constexpr (std::is_same_v<T, mo::AttackMonster>) {
+        },
+        [&](const mo::AttackMonster& o) -> OptionLabel {
           for (const HeaderMonster& h : m.header.monsters) {
             if (h.id != o.monster) continue;
             if (const game::Monster* def = monster_def(m, h))
@@ -265,24 +305,30 @@ OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
                                   examine_target::Monster{h.kind, def->name, def->level});
           }
           return named("Monster", C::Person, "Attack");
-        } else if constexpr (std::is_same_v<T, mo::Eat>) {
+        },
+        [&](const mo::Eat& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Eat");
-        } else if constexpr (std::is_same_v<T, mo::Break>) {
+        },
+        [&](const mo::Break& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Break");
-        } else if constexpr (std::is_same_v<T, mo::Take>) {
+        },
+        [&](const mo::Take& o) -> OptionLabel {
           return named(item_name(o.item), C::Item, "Take");
-        } else if constexpr (std::is_same_v<T, mo::OpenGrave>) {
+        },
+        [&](const mo::OpenGrave&) -> OptionLabel {
           return named("Grave", C::Resource, "Open");
-        } else if constexpr (std::is_same_v<T, mo::Survey>) {
+        },
+        [&](const mo::Survey& o) -> OptionLabel {
           OptionLabel label{std::nullopt, C::Place, std::nullopt, C::Plain, "Survey"};
           if (auto piece = sector_entry_at_tile(m, o.tile); piece && piece->decor) label.name = text_of(piece->decor->name);
           return label;
-        } else if constexpr (std::is_same_v<T, mo::Examine>) {
+        },
+        [&](const mo::Examine& o) -> OptionLabel {
           return target_label(combat_level(m), "Examine", o.target);
-        } else {
-          static_assert(std::is_same_v<T, mo::Cancel>, "every option has a label");
+        },
+        [&](const mo::Cancel&) -> OptionLabel {
           return OptionLabel{std::nullopt, C::Plain, std::nullopt, C::Plain, "Cancel"};
-        }
+        },
       },
       option);
 }

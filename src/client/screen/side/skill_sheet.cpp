@@ -252,7 +252,7 @@ SkillSheet build_skill_sheet(Skill skill) {
                      [](const SheetRow& a, const SheetRow& b) { return a.level < b.level; });
     sheet.tabs.push_back(std::move(tab));
   }
-  sheet.level_into_view = 1;
+  sheet.level_into_view = true;
   return sheet;
 }
 

@@ -124,8 +124,8 @@ CostBreakdown market_cost_lines(const MarketForm& form, const MarketQuote& book,
   const std::uint64_t fee = fee_of(total, form.duration);
 
   CostBreakdown out;
-  out.lines.push_back({"Total", total, 0});
-  out.lines.push_back({fee_label(form.duration), fee, static_cast<std::uint8_t>(buying ? 2 : 1)});
+  out.lines.push_back({"Total", total, CostLineKind::Plain});
+  out.lines.push_back({fee_label(form.duration), fee, buying ? CostLineKind::Added : CostLineKind::Subtracted});
   std::uint64_t coins_needed = 0;
   if (buying) {
     out.final_label = "You pay";
@@ -134,7 +134,7 @@ CostBreakdown market_cost_lines(const MarketForm& form, const MarketQuote& book,
   } else {
     const std::uint64_t taken = fill_tax(book, fills.filled);
     const std::uint64_t tax = base::saturating_add(taken, rest / 25);
-    out.lines.push_back({tax_label(), tax, 1});
+    out.lines.push_back({tax_label(), tax, CostLineKind::Subtracted});
     out.final_label = "You get";
     out.final_amount = base::saturating_sub(base::saturating_sub(total, fee), tax);
     coins_needed = base::saturating_sub(fee, base::saturating_sub(saturate_u64(fills.value), taken));
@@ -202,8 +202,9 @@ std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const s
     const u128 new_value = changed ? u128{new_price} * resting + fills.value : old_value;
     const bool lower = new_value < old_value;
     out.lines.push_back(
-        {"Price change", saturate_u64(lower ? old_value - new_value : new_value - old_value), lower ? std::uint8_t{1} : std::uint8_t{2}});
-    out.lines.push_back({fee_label(days), fee, 2});
+        {"Price change", saturate_u64(lower ? old_value - new_value : new_value - old_value),
+         lower ? CostLineKind::Subtracted : CostLineKind::Added});
+    out.lines.push_back({fee_label(days), fee, CostLineKind::Added});
     const u128 cost = new_value + fee;
     if (cost >= old_value) {
       out.final_label = "You pay";
@@ -216,9 +217,9 @@ std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const s
   } else {
     const std::uint64_t taken = fill_tax(book, fills.filled);
     if (fills.value != 0) {
-      out.lines.push_back({"Sold now", saturate_u64(fills.value), 0});
-      out.lines.push_back({tax_label(), taken, 1});
-      out.lines.push_back({fee_label(days), fee, 1});
+      out.lines.push_back({"Sold now", saturate_u64(fills.value), CostLineKind::Plain});
+      out.lines.push_back({tax_label(), taken, CostLineKind::Subtracted});
+      out.lines.push_back({fee_label(days), fee, CostLineKind::Subtracted});
       const u128 costs = u128{taken} + fee;
       if (fills.value >= costs) {
         out.final_label = "You get";
@@ -228,7 +229,7 @@ std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const s
         out.final_amount = saturate_u64(costs - fills.value);
       }
     } else {
-      out.lines.push_back({fee_label(days), fee, 0});
+      out.lines.push_back({fee_label(days), fee, CostLineKind::Plain});
       out.final_label = "You pay";
       out.final_amount = fee;
     }

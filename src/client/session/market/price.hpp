@@ -15,11 +15,12 @@
 
 namespace dm::client {
 
-// One line of a breakdown, in coins.
+// One line of a breakdown, in coins, and how its amount is shown.
+enum class CostLineKind : std::uint8_t { Plain = 0, Subtracted = 1, Added = 2 };
 struct CostLine {
   std::string label;
   std::uint64_t amount = 0;
-  std::uint8_t kind = 0;  // 0 plain, 1 subtracted, 2 added
+  CostLineKind kind = CostLineKind::Plain;
   friend bool operator==(const CostLine&, const CostLine&) = default;
 };
 

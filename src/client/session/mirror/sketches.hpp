@@ -98,17 +98,17 @@ struct MapSketches : game::SketchSource {
   std::uint64_t search_choice = 0;  // the chosen match
   std::optional<std::string> chosen_result;  // the name of the result picked from the list
   double chosen_time = 0.0;                  // frame-clock seconds when it was picked
-  std::uint8_t search_refresh = 0;  // the map panel should search again
+  bool search_refresh = false;  // the map panel should search again
   std::uint16_t search_pending = 0;
   std::uint16_t pending_search_id = 0;
   std::uint16_t next_search_id = 0;
-  std::uint8_t search_changed = 0;  // the search text changed since it was last looked at
+  bool search_changed = false;  // the search text changed since it was last looked at
   base::HashMap<SectorKey, SketchSummary> summaries;
   base::HashMap<CellKey, CellSketch> cell_sketches;
   base::HashSet<CellKey> requested_cells;
   base::HashMap<CellKey, std::uint64_t> change_stamps;
   std::uint8_t world_update_seen = 0;
-  std::uint8_t sketching = 0;  // the server was asked to send sketches
+  bool sketching = false;  // the server was asked to send sketches
 
   std::uint64_t cell_stamp(SectorKey sector, std::uint8_t cell) const override;
   std::optional<game::SketchSector> sector_record(SectorKey sector) const override;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
@@ -110,9 +110,8 @@ std::optional<game::Refusal> use_up_one(InventoryView& view, std::uint64_t slot,
 std::optional<game::Refusal> apply_rule(const SessionState& state, InventoryView& view,
                                         const protocol::ItemAction& action, const SkillXp& xp) {
   return std::visit(
-      [&](const auto& a) -> std::optional<game::Refusal> {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, ia::DropItem>) {
+      base::overloaded{
+        [&](const ia::DropItem& a) -> std::optional<game::Refusal> {
           if (!holds(view.slots, a.slot, a.item)) return std::nullopt;
           if (std::find(view.ground_here.begin(), view.ground_here.end(), a.item) == view.ground_here.end()) {
             if (view.ground_pile_count >= GROUND_ITEM_LIMIT) return K::GroundFull;
@@ -120,36 +119,50 @@ std::optional<game::Refusal> apply_rule(const SessionState& state, InventoryView
             ++view.ground_pile_count;
           }
           view.slots[a.slot].reset();
-        } else if constexpr (std::is_same_v<A, ia::MoveSlot>) {
+          return std::nullopt;
+        },
+        [&](const ia::MoveSlot& a) -> std::optional<game::Refusal> {
           if (a.from < view.slots.size() && a.to < view.slots.size()) std::swap(view.slots[a.from], view.slots[a.to]);
-        } else if constexpr (std::is_same_v<A, ia::Sell>) {
+          return std::nullopt;
+        },
+        [&](const ia::Sell& a) -> std::optional<game::Refusal> {
           if (const game::NpcDef* npc = npc_def(*state.world, a.person)) {
             game::Inventory pack = view.slots;
             if (game::sell_to_npc(pack, *npc, a.stacks)) view.slots = std::move(pack);
           }
-        } else if constexpr (std::is_same_v<A, ia::BankMove>) {
+          return std::nullopt;
+        },
+        [&](const ia::BankMove& a) -> std::optional<game::Refusal> {
           game::Belongings b = inventory_view_from(view, xp);
           if (game::move_bank_items(b, a.move)) take_result(view, b);
-        } else if constexpr (std::is_same_v<A, ia::Wear>) {
+          return std::nullopt;
+        },
+        [&](const ia::Wear& a) -> std::optional<game::Refusal> {
           if (a.item == nullptr) return K::NothingInSlot;
           game::Belongings b = new_inventory_view(view, xp);
           if (auto r = game::equip_from_slot(b, a.slot, *a.item); !r) return r.error();
           view.slots = b.pack;
           view.worn = b.equipment;
-        } else if constexpr (std::is_same_v<A, ia::RemoveWorn>) {
+          return std::nullopt;
+        },
+        [&](const ia::RemoveWorn& a) -> std::optional<game::Refusal> {
           if (a.item == nullptr) return K::NothingInSlot;
           game::Belongings b = new_inventory_view(view, xp);
           if (auto r = game::unequip_to_inventory(b, a.equipment_slot, *a.item, a.target_slot); !r) return r.error();
           view.slots = b.pack;
           view.worn = b.equipment;
-        } else if constexpr (std::is_same_v<A, ia::Eat>) {
+          return std::nullopt;
+        },
+        [&](const ia::Eat& a) -> std::optional<game::Refusal> {
           if (a.slot >= view.slots.size() || !view.slots[a.slot]) return K::NothingInSlot;
           if (view.slots[a.slot]->item != a.item) return K::NotThereAnymore;
           if (!a.item->food) return K::NotEdible;
           if (view.ate != 0) return K::StillEating;
           if (auto r = use_up_one(view, a.slot, a.item)) return r;
           view.ate = 1;
-        } else if constexpr (std::is_same_v<A, ia::Take>) {
+          return std::nullopt;
+        },
+        [&](const ia::Take& a) -> std::optional<game::Refusal> {
           const game::ItemDef* item = nullptr;
           std::uint64_t entry = 0;
           if (const auto* one = std::get_if<protocol::take_choice::TakeOne>(&a.choice)) {
@@ -160,15 +173,23 @@ std::optional<game::Refusal> apply_rule(const SessionState& state, InventoryView
           game::Inventory pack = view.slots;
           if (auto r = game::take_into_inventory(item, entry, grave, pack); !r) return r.error();
           view.slots = std::move(pack);
-        } else if constexpr (std::is_same_v<A, ia::Break>) {
+          return std::nullopt;
+        },
+        [&](const ia::Break& a) -> std::optional<game::Refusal> {
           if (a.slot >= view.slots.size() || !view.slots[a.slot]) return K::NothingInSlot;
           if (view.slots[a.slot]->item != a.item) return K::NotThereAnymore;
           if (a.item != &game::items::return_scroll) return K::NotBreakable;
           return use_up_one(view, a.slot, a.item);
-        } else if constexpr (std::is_same_v<A, ia::TearUp>) {
+        },
+        [&](const ia::TearUp& a) -> std::optional<game::Refusal> {
           if (holds(view.slots, a.slot, a.item)) view.slots[a.slot].reset();
-        }
-        return std::nullopt;
+          return std::nullopt;
+        },
+        // No rule of these is tried on the copy.
+        [](const base::one_of<ia::TradeStep, ia::AnswerDialogue, ia::DialogueStep, ia::DuelStep, ia::PickStep,
+                              ia::TakeCommission, ia::ReturnCommission> auto&) -> std::optional<game::Refusal> {
+          return std::nullopt;
+        },
       },
       action);
 }
@@ -281,49 +302,59 @@ void move_bank_pile(SessionState& state, protocol::ItemAction action) {
 std::string refusal_line(const protocol::ItemAction& action, const game::Refusal& r) {
   const std::string why = game::text(r);
   return std::visit(
-      [&](const auto& a) -> std::string {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, ia::DropItem>) {
+      base::overloaded{
+        [&](const ia::DropItem& a) -> std::string {
           return fmt::format("Can't drop {}: {}", name_of(a.item), why);
-        } else if constexpr (std::is_same_v<A, ia::MoveSlot>) {
+        },
+        [&](const ia::MoveSlot&) -> std::string {
           return fmt::format("Can't move that: {}", why);
-        } else if constexpr (std::is_same_v<A, ia::Sell>) {
+        },
+        [&](const ia::Sell&) -> std::string {
           return fmt::format("Can't sell: {}", why);
-        } else if constexpr (std::is_same_v<A, ia::TradeStep> || std::is_same_v<A, ia::AnswerDialogue> ||
-                             std::is_same_v<A, ia::DialogueStep>) {
+        },
+        [&](const base::one_of<ia::TradeStep, ia::AnswerDialogue, ia::DialogueStep> auto&) -> std::string {
           return fmt::format("Can't do that: {}", why);
-        } else if constexpr (std::is_same_v<A, ia::BankMove>) {
+        },
+        [&](const ia::BankMove& a) -> std::string {
           return std::visit(
-              [&](const auto& m) -> std::string {
-                using M = std::decay_t<decltype(m)>;
-                if constexpr (std::is_same_v<M, bm::Deposit> || std::is_same_v<M, bm::DepositWornItem>) {
+              base::overloaded{
+                [&](const base::one_of<bm::Deposit, bm::DepositWornItem> auto& m) -> std::string {
                   return fmt::format("Can't deposit {}: {}", name_of(m.item), why);
-                } else if constexpr (std::is_same_v<M, bm::DepositPack>) {
+                },
+                [&](const bm::DepositPack&) -> std::string {
                   return fmt::format("Can't deposit: {}", why);
-                } else if constexpr (std::is_same_v<M, bm::Withdraw>) {
+                },
+                [&](const bm::Withdraw& m) -> std::string {
                   return fmt::format("Can't withdraw {}: {}", name_of(m.item), why);
-                } else if constexpr (std::is_same_v<M, bm::MoveInBank>) {
+                },
+                [&](const bm::MoveInBank&) -> std::string {
                   return fmt::format("Can't move that: {}", why);
-                } else if constexpr (std::is_same_v<M, bm::DepositWorn>) {
+                },
+                [&](const bm::DepositWorn&) -> std::string {
                   return fmt::format("Can't deposit what you wear: {}", why);
-                } else {
-                  static_assert(std::is_same_v<M, bm::WearFromBank>, "every bank move has a line");
+                },
+                [&](const bm::WearFromBank& m) -> std::string {
                   return wear_line(m.item, r);
-                }
+                },
               },
               a.move);
-        } else if constexpr (std::is_same_v<A, ia::Wear>) {
+        },
+        [&](const ia::Wear& a) -> std::string {
           return wear_line(a.item, r);
-        } else if constexpr (std::is_same_v<A, ia::RemoveWorn>) {
+        },
+        [&](const ia::RemoveWorn& a) -> std::string {
           return fmt::format("Can't remove {}: {}", name_of(a.item), why);
-        } else if constexpr (std::is_same_v<A, ia::Eat>) {
+        },
+        [&](const ia::Eat& a) -> std::string {
           if (r.kind == K::NotEdible) return "You can't eat that.";
           return fmt::format("Can't eat {}: {}", name_of(a.item), why);
-        } else if constexpr (std::is_same_v<A, ia::Take>) {
+        },
+        [&](const ia::Take& a) -> std::string {
           if (const auto* one = std::get_if<protocol::take_choice::TakeOne>(&a.choice))
             return fmt::format("Can't take {}: {}", name_of(one->item), why);
           return fmt::format("Can't take anything: {}", why);
-        } else if constexpr (std::is_same_v<A, ia::DuelStep>) {
+        },
+        [&](const ia::DuelStep& a) -> std::string {
           if (!std::holds_alternative<protocol::duel_step::Challenge>(a.step)) return fmt::format("Can't do that: {}", why);
           switch (r.kind) {
             case K::TooFarAway: return "That player is too far away.";
@@ -331,20 +362,24 @@ std::string refusal_line(const protocol::ItemAction& action, const game::Refusal
             case K::Busy: return "That player is busy right now.";
             default: return fmt::format("Can't challenge them: {}", why);
           }
-        } else if constexpr (std::is_same_v<A, ia::PickStep>) {
+        },
+        [&](const ia::PickStep&) -> std::string {
           return fmt::format("Can't take that: {}", why);
-        } else if constexpr (std::is_same_v<A, ia::Break>) {
+        },
+        [&](const ia::Break& a) -> std::string {
           if (r.kind == K::NotInFight) return "Not in a fight: the salt wants a quiet moment.";
           if (r.kind == K::SaltMissed) return why;
           return fmt::format("Can't break {}: {}", name_of(a.item), why);
-        } else if constexpr (std::is_same_v<A, ia::TakeCommission>) {
+        },
+        [&](const ia::TakeCommission&) -> std::string {
           return fmt::format("Can't take the commission: {}", why);
-        } else if constexpr (std::is_same_v<A, ia::ReturnCommission>) {
+        },
+        [&](const ia::ReturnCommission&) -> std::string {
           return fmt::format("Can't hand the commission back: {}", why);
-        } else {
-          static_assert(std::is_same_v<A, ia::TearUp>, "every item action has a line");
+        },
+        [&](const ia::TearUp& a) -> std::string {
           return fmt::format("Can't tear up {}: {}", name_of(a.item), why);
-        }
+        },
       },
       action);
 }

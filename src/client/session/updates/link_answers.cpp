@@ -30,13 +30,13 @@ constexpr float DUEL_STAGE_CHANGED = 1.2f;  // seconds before Accept answers aga
 // The action that a waiting order stands for, by its target kind.
 std::optional<p::ClientAction> pending_action(const PendingOrderArrival& p) {
   switch (p.target_kind) {
-    case 0: return p::client_action::UseStation{p.target_id};
-    case 1: return p::client_action::TradeNpc{p.target_id};
-    case 2: return p::client_action::BankAt{p.target_id};
-    case 3: return p::client_action::MarketAt{p.target_id};
-    case 4: return p::client_action::OpenGrave{p.target_id};
-    default: return std::nullopt;
+    case ArrivalKind::Station: return p::client_action::UseStation{p.target_id};
+    case ArrivalKind::Person: return p::client_action::TradeNpc{p.target_id};
+    case ArrivalKind::Bank: return p::client_action::BankAt{p.target_id};
+    case ArrivalKind::Market: return p::client_action::MarketAt{p.target_id};
+    case ArrivalKind::Grave: return p::client_action::OpenGrave{p.target_id};
   }
+  return std::nullopt;
 }
 
 std::vector<game::HistoryDay> history_days(const std::vector<p::PriceDay>& days) {
@@ -54,7 +54,7 @@ std::vector<game::BookOrder> book_orders(const std::vector<p::BookLine>& lines) 
 }
 
 MarketListing listing_of(const p::Transaction& t) {
-  return MarketListing{t.item, t.time, t.count, t.price, t.coins, static_cast<std::uint8_t>(t.kind)};
+  return MarketListing{t.item, t.time, t.count, t.price, t.coins, t.kind};
 }
 
 void apply_quotes(SessionState& state, std::vector<p::Quote> quotes) {
@@ -105,7 +105,7 @@ void apply_sheet_news(SessionState& state, p::CommissionNews news) {
     state.sheet_open = 0;
     return;
   }
-  if (state.sheet_open == 1 && sheet_out_of_date(state)) state.sheet_wanted = 1;
+  if (state.sheet_open == 1 && sheet_out_of_date(state)) state.sheet_wanted = true;
 }
 
 std::string_view counted_name(const StepLine& line) {

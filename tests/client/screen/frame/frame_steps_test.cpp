@@ -30,7 +30,7 @@ TEST(KeyRouting, OneReceiverByTheFixedPriority) {
       {"the quest search", [](SessionState& s) { s.quest_search.focus = 1; }, KeyReceiver::QuestSearch},
       {"the bank search", [](SessionState& s) { s.bank_panel.emplace().search_focus = 1; }, KeyReceiver::BankSearch},
       {"a market form with a field focused",
-       [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = 0; }, KeyReceiver::MarketForm},
+       [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = FormFocus::Quantity; }, KeyReceiver::MarketForm},
       {"the Town Book on its list page", [](SessionState& s) { s.town_book.book.emplace(); }, KeyReceiver::MarketForm},
       {"the Town Book on its Write page", [](SessionState& s) { s.town_book.write_page = 1; }, KeyReceiver::BookEditor},
       {"a trade amount prompt without its window", [](SessionState& s) { s.amount_prompt.kind = 2; },
@@ -47,7 +47,7 @@ TEST(KeyRouting, OneReceiverByTheFixedPriority) {
     EXPECT_EQ(choose_key_receiver(s), c.receiver) << c.name;
   }
   SessionState market = new_session_state();
-  market.market_panel.session.emplace().form.emplace().focus = 2;
+  market.market_panel.session.emplace().form.emplace().focus = FormFocus::Neither;
   EXPECT_EQ(choose_key_receiver(market), KeyReceiver::Chat) << "a form without a focused field";
 }
 
@@ -87,7 +87,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
   s.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{3});
   s.map_sketches.map_requests.push_back(protocol::round_order::RoundsOn{});
   s.quest_asks.push_back(4);
-  s.sheet_wanted = 1;
+  s.sheet_wanted = true;
   auto [sender, receiver] = net::make_channel<protocol::ClientMessage>();
   std::vector<protocol::ClientMessage> frame;
   frame.push_back(cm::TextRequest{"world"});

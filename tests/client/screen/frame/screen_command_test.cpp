@@ -143,12 +143,12 @@ TEST(ScreenCommand, SkillSheetSections) {
   section.wide = 0;
   quiet(state, section);  // the shown one keeps its scroll
   EXPECT_EQ(state.skill_sheet->scroll, 96.0f);
-  EXPECT_EQ(state.skill_sheet->level_into_view, 1);
+  EXPECT_TRUE(state.skill_sheet->level_into_view);
   section.wide = 1;
   quiet(state, section);
   EXPECT_EQ(state.skill_sheet->selected_tab, 1u);
   EXPECT_EQ(state.skill_sheet->scroll, 0.0f);
-  EXPECT_EQ(state.skill_sheet->level_into_view, 0);
+  EXPECT_FALSE(state.skill_sheet->level_into_view);
   section.wide = state.skill_sheet->tabs.size();
   quiet(state, section);
   EXPECT_EQ(state.skill_sheet->selected_tab, 1u);

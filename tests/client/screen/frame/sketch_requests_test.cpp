@@ -102,7 +102,7 @@ TEST(MapRequests, ABoundAtlasLiftsCartographyFromSixtyAndASearchNeedsSixtyFive) 
     wear_atlas_with_level(s, c.level);
     EXPECT_EQ(effective_cartography_level(s), c.effective);
     s.map_sketches.search_field.text = "mill";
-    s.map_sketches.search_changed = 1;
+    s.map_sketches.search_changed = true;
     const std::vector<protocol::RoundOrder> out = take_map_requests(s);
     EXPECT_EQ(out.size(), c.sent ? 1u : 0u) << int{c.level};
     if (c.sent) {
@@ -124,10 +124,10 @@ TEST(MapRequests, ASearchTextTooShortOrTooLongEmptiesTheResults) {
     wear_atlas_with_level(s, 70);
     s.map_sketches.search_results.emplace();
     s.map_sketches.search_field.text = c.text;
-    s.map_sketches.search_changed = 1;
+    s.map_sketches.search_changed = true;
     EXPECT_EQ(take_map_requests(s).size(), c.sent ? 1u : 0u) << c.text;
     EXPECT_EQ(s.map_sketches.search_results.has_value(), c.sent) << c.text;
-    EXPECT_EQ(s.map_sketches.search_changed, 0) << c.text;
+    EXPECT_FALSE(s.map_sketches.search_changed) << c.text;
   }
 }
 

@@ -88,7 +88,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
        [](SessionState& s) {
          s.market_panel.session.emplace();
          s.market_panel.session->form.emplace();
-         s.market_panel.session->form->focus = 1;
+         s.market_panel.session->form->focus = FormFocus::Price;
        }},
   };
   for (const auto& [name, setup] : blockers) {
@@ -193,15 +193,15 @@ TEST(TypeIntoTwoFields, SearchAndForm) {
   market.form.emplace();
   MarketForm& form = *market.form;
   form.quantity = {"10", 2, 1};
-  form.focus = 0;
+  form.focus = FormFocus::Quantity;
   form.placed = 1;
   EXPECT_EQ(type_into_two_fields(market, keys({"3", KEY_SWITCH, "7", KEY_SUBMIT, "9"})), MarketTyping::SubmitForm);
   EXPECT_EQ(form.quantity.text, "3");
   EXPECT_EQ(form.price.text, "7");
-  EXPECT_EQ(form.focus, 1);
+  EXPECT_EQ(form.focus, FormFocus::Price);
   EXPECT_EQ(form.placed, 0);
   EXPECT_EQ(type_into_two_fields(market, keys({KEY_CANCEL, "9"})), MarketTyping::FormLeft);
-  EXPECT_EQ(form.focus, 2);
+  EXPECT_EQ(form.focus, FormFocus::Neither);
   EXPECT_EQ(form.price.text, "7");
 }
 
@@ -217,14 +217,14 @@ TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
   const MapSketches one = run(keys({"a"}));
   EXPECT_FALSE(one.search_results.has_value());
   EXPECT_EQ(one.search_choice, 0u);
-  EXPECT_EQ(one.search_refresh, 1);
+  EXPECT_TRUE(one.search_refresh);
   const MapSketches two = run(keys({"ab"}));
   EXPECT_TRUE(two.search_results.has_value());
-  EXPECT_EQ(two.search_refresh, 1);
+  EXPECT_TRUE(two.search_refresh);
   const MapSketches same = run(keys({KEY_SWITCH, KEY_SUBMIT}));
   EXPECT_TRUE(same.search_results.has_value());
   EXPECT_EQ(same.search_choice, 3u);
-  EXPECT_EQ(same.search_refresh, 0);
+  EXPECT_FALSE(same.search_refresh);
   EXPECT_EQ(same.search_focus, 0);
 }
 

@@ -306,8 +306,8 @@ TEST(WheelPass, TransactionsPageTurnsNoPage) {
   s.state.world.emplace();
   s.state.market_panel.session.emplace();
   s.state.market_panel.session->tab = 2;
-  s.state.market_panel.more_transactions = 1;
-  for (std::uint64_t i = 0; i < 12; ++i) s.state.market_listings.push_back({nullptr, 1000 - i, 1, 5, 5, 0});
+  s.state.market_panel.more_transactions = true;
+  for (std::uint64_t i = 0; i < 12; ++i) s.state.market_listings.push_back({nullptr, 1000 - i, 1, 5, 5, protocol::TransactionKind::Sold});
   s.layout.market = market_block(market_page::Transactions{});
   for (const float turn : {-3.0f, 3.0f, -3.0f, -3.0f}) s.wheel(turn, {400, 300});
   EXPECT_EQ(s.state.market_panel.session->page, 0u);

@@ -108,17 +108,17 @@ TEST(ScrollLimits, MakeListSkillSheetAndFriends) {
   SkillSheet sheet;
   sheet.tabs.resize(1);
   for (std::uint8_t level : {1, 5, 10, 20, 30, 40, 50, 60}) sheet.tabs[0].rows.push_back({"", "", {}, level});
-  sheet.level_into_view = 1;
+  sheet.level_into_view = true;
   fit_skill_sheet_scroll(sheet, 200, 25);  // four rows reached need 214 px
   EXPECT_EQ(sheet.scroll, 4 * 48 - 48);
-  EXPECT_EQ(sheet.level_into_view, 0);
-  sheet.level_into_view = 1;
+  EXPECT_FALSE(sheet.level_into_view);
+  sheet.level_into_view = true;
   fit_skill_sheet_scroll(sheet, 200, 60);  // all eight: held at the limit
   EXPECT_EQ(sheet.scroll, 8 * 48 + 22 - 200);
   sheet.scroll = 1000;
   fit_skill_sheet_scroll(sheet, 200, 3);
   EXPECT_EQ(sheet.scroll, 8 * 48 + 22 - 200);
-  sheet.level_into_view = 1;
+  sheet.level_into_view = true;
   fit_skill_sheet_scroll(sheet, 200, 3);
   EXPECT_EQ(sheet.scroll, 0);
 

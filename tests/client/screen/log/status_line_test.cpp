@@ -119,7 +119,7 @@ TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
   const game::NpcDef& smith = game::npcs::toolsmith;
   const game::NpcDef& banker = game::npcs::banker;
   const auto talking = [](const game::NpcDef& npc) { return fmt::format("{} {}", activity_word(npc.verb), npc.name); };
-  const auto walking_to = [](PendingOrderArrival& goal, std::uint8_t kind, std::uint64_t id) {
+  const auto walking_to = [](PendingOrderArrival& goal, ArrivalKind kind, std::uint64_t id) {
     goal.state = PendingOrderArrival::State::Waiting;
     goal.target_kind = kind;
     goal.target_id = id;
@@ -140,18 +140,18 @@ TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
     StatusText expected;
   };
   const std::vector<Case> cases = {
-      {"walking to a person", [&](SessionState& s) { walking_to(s.pending_order_arrival, 1, 7); },
+      {"walking to a person", [&](SessionState& s) { walking_to(s.pending_order_arrival, ArrivalKind::Person, 7); },
        {fmt::format("Walking to {}", smith.name), false}},
-      {"walking to a banker not in view", [&](SessionState& s) { walking_to(s.pending_order_arrival, 2, 99); },
+      {"walking to a banker not in view", [&](SessionState& s) { walking_to(s.pending_order_arrival, ArrivalKind::Bank, 99); },
        {"Walking to Someone", false}},
-      {"walking to a broker", [&](SessionState& s) { walking_to(s.pending_order_arrival, 3, 8); },
+      {"walking to a broker", [&](SessionState& s) { walking_to(s.pending_order_arrival, ArrivalKind::Market, 8); },
        {fmt::format("Walking to {}", banker.name), false}},
-      {"walking to the grave", [&](SessionState& s) { walking_to(s.pending_order_arrival, 4, 1); },
+      {"walking to the grave", [&](SessionState& s) { walking_to(s.pending_order_arrival, ArrivalKind::Grave, 1); },
        {"Walking to your grave", false}},
-      {"walking to a station goal", [&](SessionState& s) { walking_to(s.pending_order_arrival, 0, 7); },
+      {"walking to a station goal", [&](SessionState& s) { walking_to(s.pending_order_arrival, ArrivalKind::Station, 7); },
        {"Walking", false}},
       {"a goal but standing", [&](SessionState& s) {
-         walking_to(s.pending_order_arrival, 1, 7);
+         walking_to(s.pending_order_arrival, ArrivalKind::Person, 7);
          s.world->header.pending_steps.clear();
        },
        {"Idle", false}},

@@ -51,8 +51,8 @@ struct TransactionFixture : ::testing::Test {
     state.market_panel.session.emplace();
     state.market_panel.session->filter = 4;
     for (std::uint64_t i = 0; i < 25; ++i) {
-      state.market_listings.push_back({nullptr, 1000 + i, 0, 0, 0, static_cast<std::uint8_t>(i % 3)});
-      state.market_listings.push_back({nullptr, i, 0, 0, 0, static_cast<std::uint8_t>(3 + i % 2)});
+      state.market_listings.push_back({nullptr, 1000 + i, 0, 0, 0, static_cast<protocol::TransactionKind>(i % 3)});
+      state.market_listings.push_back({nullptr, i, 0, 0, 0, static_cast<protocol::TransactionKind>(3 + i % 2)});
     }
   }
   TransactionPage page(std::uint64_t number) {

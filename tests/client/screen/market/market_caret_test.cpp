@@ -11,7 +11,7 @@ namespace {
 constexpr float LEFT = -1000;  // left of every field: the caret goes to the start
 constexpr float RIGHT = 5000;  // right of every field: to the end
 
-MarketForm form_with(std::uint8_t focus, std::uint8_t quantity_filled) {
+MarketForm form_with(FormFocus focus, std::uint8_t quantity_filled) {
   MarketForm form;
   form.quantity = MarketTextField{"12k", 2, quantity_filled};
   form.price = MarketTextField{"450", 1, 0};
@@ -32,29 +32,30 @@ TEST(PlaceMarketCaret, EachFieldOnItsOwnPageAndAFilledNumberFirstOnlyFocused) {
     const char* name;
     MarketPage page;
     MarketHitTag hit;
-    std::uint8_t focus;            // the form's focus before the click
+    FormFocus focus;               // the form's focus before the click
     std::uint8_t quantity_filled;  // the quantity still holds the program's number
     float x;
     // After the click:
     std::uint8_t search_focus;
     std::uint64_t search_caret;
-    std::uint8_t form_focus;
+    FormFocus form_focus;
     MarketTextField quantity;
     MarketTextField price;
   };
+  using enum FormFocus;
   const Case cases[] = {
-      {"the search field on the browse page", market_page::Browse{}, MarketHitTag::Search, 0, 1, RIGHT, 1, 4, 2,
-       {"12k", 2, 1}, {"450", 1, 0}},
-      {"no search field off the browse page", market_page::Item{}, MarketHitTag::Search, 0, 1, RIGHT, 1, 1, 0,
-       {"12k", 2, 1}, {"450", 1, 0}},
-      {"a first click into a filled number only focuses it", market_page::Item{}, MarketHitTag::QuantityField, 1, 1,
-       LEFT, 0, 1, 0, {"12k", 2, 1}, {"450", 1, 0}},
-      {"a second click places the caret and ends the fill", market_page::Item{}, MarketHitTag::QuantityField, 0, 1,
-       LEFT, 0, 1, 0, {"12k", 0, 0}, {"450", 1, 0}},
-      {"a number of the player's takes the caret at once", market_page::Item{}, MarketHitTag::PriceField, 0, 1, RIGHT,
-       0, 1, 1, {"12k", 2, 1}, {"450", 3, 0}},
-      {"no number fields off the item page", market_page::Orders{}, MarketHitTag::PriceField, 0, 1, RIGHT, 1, 1, 0,
-       {"12k", 2, 1}, {"450", 1, 0}},
+      {"the search field on the browse page", market_page::Browse{}, MarketHitTag::Search, Quantity, 1, RIGHT, 1, 4,
+       Neither, {"12k", 2, 1}, {"450", 1, 0}},
+      {"no search field off the browse page", market_page::Item{}, MarketHitTag::Search, Quantity, 1, RIGHT, 1, 1,
+       Quantity, {"12k", 2, 1}, {"450", 1, 0}},
+      {"a first click into a filled number only focuses it", market_page::Item{}, MarketHitTag::QuantityField, Price,
+       1, LEFT, 0, 1, Quantity, {"12k", 2, 1}, {"450", 1, 0}},
+      {"a second click places the caret and ends the fill", market_page::Item{}, MarketHitTag::QuantityField,
+       Quantity, 1, LEFT, 0, 1, Quantity, {"12k", 0, 0}, {"450", 1, 0}},
+      {"a number of the player's takes the caret at once", market_page::Item{}, MarketHitTag::PriceField, Quantity, 1,
+       RIGHT, 0, 1, Price, {"12k", 2, 1}, {"450", 3, 0}},
+      {"no number fields off the item page", market_page::Orders{}, MarketHitTag::PriceField, Quantity, 1, RIGHT, 1, 1,
+       Quantity, {"12k", 2, 1}, {"450", 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -94,7 +94,7 @@ class MarketTest : public WidgetTest {
     f.price.text = std::move(price);
     f.side = side;
     f.duration = 7;
-    f.focus = 2;
+    f.focus = FormFocus::Neither;
     market().form = std::move(f);
     market().shown = &game::items::logs;
   }
@@ -145,7 +145,7 @@ class MarketPagesTest : public MarketTest {
     state.quote->wanted_orders = 3;
     state.quote->for_sale_orders = 3;
     open_form("10", "104");
-    market().form->focus = 0;
+    market().form->focus = FormFocus::Quantity;
     const auto breakdown = order_form_cost_lines(state, current_bank_view(state));
     return page_of(market_page::Item{breakdown ? breakdown->lines.size() : 3, chart_mode});
   }
@@ -162,8 +162,9 @@ class MarketPagesTest : public MarketTest {
     market().tab = 2;
     state.market_listings.clear();
     for (std::uint64_t i = 0; i < 25; ++i) {
-      const std::uint8_t kind = static_cast<std::uint8_t>(i % 5);
-      const std::int64_t coins = kind == 0 ? 480 : kind == 1 ? -500 : kind == 2 ? -12 : 0;
+      using K = protocol::TransactionKind;
+      const auto kind = static_cast<K>(i % 5);
+      const std::int64_t coins = kind == K::Sold ? 480 : kind == K::Bought ? -500 : kind == K::Fee ? -12 : 0;
       state.market_listings.push_back({&game::items::logs, NOW - 40'000 * i, 5, 100, coins, kind});
     }
     market().page = page_number;

@@ -70,12 +70,12 @@ TEST_F(MarketForms, QuantityStepsStayBetweenOneAndTheCap) {
     holding({}, {{&COINS, c.coins}});
     buy_form(c.quantity, c.price);
     form().placed = 1;
-    form().focus = 1;
+    form().focus = FormFocus::Price;
     market().search_focus = 1;
     click(MarketHitTag::QuantityStep, 0, c.step);
     EXPECT_EQ(form().quantity.text, c.want) << c.name;
     EXPECT_EQ(form().placed, 0) << c.name;
-    EXPECT_EQ(form().focus, 0) << c.name;
+    EXPECT_EQ(form().focus, FormFocus::Quantity) << c.name;
     EXPECT_EQ(market().search_focus, 0) << c.name;
   }
 }
@@ -273,8 +273,8 @@ TEST_F(MarketForms, OwnOrdersAreCancelledAtOnceAndRepricedAfterTheirLock) {
 // them, though the server says it holds more: nothing asks for those.
 TEST_F(MarketForms, OlderStopsAtTheLastHeldPage) {
   market().tab = 2;
-  state.market_panel.more_transactions = 1;
-  for (std::uint64_t i = 0; i < 12; ++i) state.market_listings.push_back({&LOGS, 1000 - i, 1, 5, 5, 0});
+  state.market_panel.more_transactions = true;
+  for (std::uint64_t i = 0; i < 12; ++i) state.market_listings.push_back({&LOGS, 1000 - i, 1, 5, 5, protocol::TransactionKind::Sold});
   for (int i = 0; i < 3; ++i) click(MarketHitTag::Older);
   EXPECT_EQ(market().page, 1u);
   EXPECT_TRUE(sent().empty());

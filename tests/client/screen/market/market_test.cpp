@@ -158,9 +158,9 @@ TEST_F(MarketPanel, ModifyCountsDownAndIsNoButtonMeanwhile) {
 
 TEST_F(MarketPanel, FeeRowsAndTaxes) {
   state.market_listings = {
-      {&game::items::logs, NOW - 60, 4, 25, -3, 2},    // a fee
-      {&game::items::logs, NOW - 120, 4, 25, 100, 0},  // a sale without tax
-      {&game::items::logs, NOW - 180, 4, 25, 96, 0},   // a sale taxed 4
+      {&game::items::logs, NOW - 60, 4, 25, -3, protocol::TransactionKind::Fee},
+      {&game::items::logs, NOW - 120, 4, 25, 100, protocol::TransactionKind::Sold},  // without tax
+      {&game::items::logs, NOW - 180, 4, 25, 96, protocol::TransactionKind::Sold},   // taxed 4
   };
   draw(testing::transactions_page());
   const auto row = [](std::size_t i, float from, float width) {
@@ -175,7 +175,7 @@ TEST_F(MarketPanel, FeeRowsAndTaxes) {
 }
 
 TEST_F(MarketPanel, PagingButtonsFollowThePage) {
-  for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, 0});
+  for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, protocol::TransactionKind::Sold});
   const shapes::Rect older{X + 794, Y + 466, 110, 30}, newer{X + 674, Y + 466, 110, 30};
   draw(testing::transactions_page());
   EXPECT_TRUE(bounds_within(mc::BRIGHT, older));
@@ -189,11 +189,11 @@ TEST_F(MarketPanel, PagingButtonsFollowThePage) {
 // The server may hold older transactions, but "Older" lights only for rows
 // the page holds: there is no key to ask the server for more.
 TEST_F(MarketPanel, OlderStaysUnlitPastTheHeldRows) {
-  state.market_panel.more_transactions = 1;
+  state.market_panel.more_transactions = true;
   const shapes::Rect older{X + 794, Y + 466, 110, 30};
   draw(testing::transactions_page());
   EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // nothing held at all
-  for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, 0});
+  for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, protocol::TransactionKind::Sold});
   draw(testing::transactions_page());
   EXPECT_TRUE(bounds_within(mc::BRIGHT, older));
   market().page = 1;

@@ -44,7 +44,7 @@ TEST(SkillSheet, EverySkillHasSortedNonEmptySections) {
     const std::string name(game::skill_def(skill).name);
     EXPECT_EQ(sheet.skill, static_cast<std::uint8_t>(skill)) << name;
     EXPECT_EQ(sheet.selected_tab, 0u) << name;
-    EXPECT_EQ(sheet.level_into_view, 1) << name;
+    EXPECT_TRUE(sheet.level_into_view) << name;
     for (const SheetTab& tab : sheet.tabs) {
       EXPECT_FALSE(tab.rows.empty()) << name << " " << tab.label;
       EXPECT_TRUE(tab.header == "Item" || tab.header == "Unlock") << name;

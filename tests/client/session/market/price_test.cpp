@@ -65,7 +65,8 @@ TEST(OrderCost, VerdictTakesTheFirstCheckThatApplies) {
 
 TEST(OrderCost, BuyAndSaleAgainstAnEmptyBook) {
   const CostBreakdown buy = market_cost_lines(form("10", "100", 1), {}, rich());
-  EXPECT_EQ(buy.lines, (std::vector<CostLine>{{"Total", 1000, 0}, {"Broker fee 1%", 10, 2}}));
+  EXPECT_EQ(buy.lines, (std::vector<CostLine>{{"Total", 1000, CostLineKind::Plain},
+                                              {"Broker fee 1%", 10, CostLineKind::Added}}));
   EXPECT_EQ(buy.final_label, "You pay");
   EXPECT_EQ(buy.final_amount, 1010u);
   EXPECT_EQ(buy.heading, "Buy 10 Logs");
@@ -74,7 +75,9 @@ TEST(OrderCost, BuyAndSaleAgainstAnEmptyBook) {
   EXPECT_EQ(sale.heading, "Sell 1,000 Logs");
   const CostBreakdown ten = market_cost_lines(form("10", "100", 0), {}, rich());
   EXPECT_EQ(ten.lines,
-            (std::vector<CostLine>{{"Total", 1000, 0}, {"Broker fee 1%", 10, 1}, {"Sales tax 4%", 40, 1}}));
+            (std::vector<CostLine>{{"Total", 1000, CostLineKind::Plain},
+                                   {"Broker fee 1%", 10, CostLineKind::Subtracted},
+                                   {"Sales tax 4%", 40, CostLineKind::Subtracted}}));
   EXPECT_EQ(ten.final_label, "You get");
   EXPECT_EQ(ten.final_amount, 950u);
   // The fee is paid up front: 10 coins are needed, 9 are not enough.
@@ -238,11 +241,12 @@ TEST_F(MarketFixture, PriceChangeOfABuyOrder) {
   pick_price("100");
   const auto same = order_cost_lines(state, bank);
   EXPECT_EQ(same->verdict.tag, tag(game::MarketRefusalKind::SamePrice));
-  EXPECT_EQ(same->lines[0], (CostLine{"Price change", 0, 2}));
+  EXPECT_EQ(same->lines[0], (CostLine{"Price change", 0, CostLineKind::Added}));
 
   pick_price("90");
   const auto lower = order_cost_lines(state, bank);
-  EXPECT_EQ(lower->lines, (std::vector<CostLine>{{"Price change", 100, 1}, {"Broker fee 1%", 9, 2}}));
+  EXPECT_EQ(lower->lines, (std::vector<CostLine>{{"Price change", 100, CostLineKind::Subtracted},
+                                                 {"Broker fee 1%", 9, CostLineKind::Added}}));
   EXPECT_EQ(lower->final_label, "You get");
   EXPECT_EQ(lower->final_amount, 91u);
   EXPECT_EQ(lower->heading, "Set price 90");
@@ -267,7 +271,7 @@ TEST_F(MarketFixture, PriceChangeOfASellOrder) {
   add_order(protocol::OrderSide::Sell, 100, 10);
   pick_price("80");
   const auto resting = order_cost_lines(state, bank);
-  EXPECT_EQ(resting->lines, (std::vector<CostLine>{{"Broker fee 1%", 8, 0}}));
+  EXPECT_EQ(resting->lines, (std::vector<CostLine>{{"Broker fee 1%", 8, CostLineKind::Plain}}));
   EXPECT_EQ(resting->final_label, "You pay");
   EXPECT_EQ(resting->final_amount, 8u);
 
@@ -278,7 +282,9 @@ TEST_F(MarketFixture, PriceChangeOfASellOrder) {
   const auto filling = order_cost_lines(state, bank);
   // 4 sold now at 60; the fee is charged on the 6 left resting at 50.
   EXPECT_EQ(filling->lines,
-            (std::vector<CostLine>{{"Sold now", 240, 0}, {"Sales tax 4%", 9, 1}, {"Broker fee 1%", 3, 1}}));
+            (std::vector<CostLine>{{"Sold now", 240, CostLineKind::Plain},
+                                   {"Sales tax 4%", 9, CostLineKind::Subtracted},
+                                   {"Broker fee 1%", 3, CostLineKind::Subtracted}}));
   EXPECT_EQ(filling->final_label, "You get");
   EXPECT_EQ(filling->final_amount, 228u);
 }

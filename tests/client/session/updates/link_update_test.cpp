@@ -359,7 +359,7 @@ const AnswerCase ANSWER_CASES[] = {
     {"a refused order lets go of the arrival waiting for it",
      [](SessionState& s) {
        s.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
-       s.pending_order_arrival.target_kind = 2;
+       s.pending_order_arrival.target_kind = ArrivalKind::Bank;
        s.pending_order_arrival.target_id = 5;
      },
      [] {
@@ -370,7 +370,7 @@ const AnswerCase ANSWER_CASES[] = {
     {"a refused order for another target keeps the arrival",
      [](SessionState& s) {
        s.pending_order_arrival.state = PendingOrderArrival::State::Waiting;
-       s.pending_order_arrival.target_kind = 2;
+       s.pending_order_arrival.target_kind = ArrivalKind::Bank;
        s.pending_order_arrival.target_id = 5;
      },
      [] {
@@ -415,7 +415,7 @@ const AnswerCase ANSWER_CASES[] = {
        ASSERT_EQ(s.market_listings.size(), 1u);
        EXPECT_EQ(s.market_listings[0].count, 2u);
        EXPECT_EQ(s.more_of_my_orders, 1);
-       EXPECT_EQ(s.market_panel.more_transactions, 1);
+       EXPECT_TRUE(s.market_panel.more_transactions);
      }},
     {"a page asked for with a cursor is appended",
      [](SessionState& s) {
@@ -483,7 +483,7 @@ const AnswerCase ANSWER_CASES[] = {
      },
      [](const SessionState& s) {
        EXPECT_TRUE(s.commission);
-       EXPECT_EQ(s.sheet_wanted, 1);
+       EXPECT_TRUE(s.sheet_wanted);
      }},
     {"a commission at the sheet's own place asks for nothing",
      [](SessionState& s) {
@@ -497,7 +497,7 @@ const AnswerCase ANSWER_CASES[] = {
        info.named_place = protocol::NamedPlace{Tile{5, 5, 0}, "the mill"};
        return protocol::ServerEvent{protocol::CommissionUpdate{protocol::CommissionState{info}}};
      },
-     [](const SessionState& s) { EXPECT_EQ(s.sheet_wanted, 0); }},
+     [](const SessionState& s) { EXPECT_FALSE(s.sheet_wanted); }},
     {"new Town Book suggestions are announced", no_setup,
      [] { return protocol::ServerEvent{protocol::TownBook{protocol::NewSuggestions{}}}; },
      [](const SessionState& s) {

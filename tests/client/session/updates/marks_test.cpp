@@ -180,7 +180,7 @@ TEST(TimedOpenings, OpenWhenTheDrawnWorldArrives) {
   s.pending_trade_opening = PendingTradeOpening{true, 10};
   s.pending_order_arrival.state = PendingOrderArrival::State::Arrived;
   s.pending_order_arrival.arrival_tick = 10;
-  s.pending_order_arrival.target_kind = 1;
+  s.pending_order_arrival.target_kind = ArrivalKind::Person;
   s.pending_order_arrival.target_id = 42;
   s.pending_order_arrival.words = {3, 7};
   advance_orders(s);
@@ -193,7 +193,7 @@ TEST(TimedOpenings, OpenWhenTheDrawnWorldArrives) {
   EXPECT_FALSE(s.pending_trade_opening.due);
   EXPECT_FALSE(s.trade_window.has_value());  // no current offer: closed
   EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None);
-  EXPECT_EQ(opened_targets, (std::vector<ArrivalTarget>{{1, 42, 3, 7}}));
+  EXPECT_EQ(opened_targets, (std::vector<ArrivalTarget>{{ArrivalKind::Person, 42, 3, 7}}));
   advance_orders(s);  // fires once
   EXPECT_EQ(opened_targets.size(), 1u);
   install_arrival_opener(nullptr);

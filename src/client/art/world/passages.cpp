@@ -66,10 +66,10 @@ struct Frame {
   }
   void quad(float u0, float u1, float v0, float v1, const Colour& colour) const {
     const auto q = box(u0, u1, v0, v1);
-    shapes::ShapeMesh mesh;
-    shapes::write_triangle(mesh, q[0], q[1], q[2], colour);
-    shapes::write_triangle(mesh, q[0], q[2], q[3], colour);
-    shapes::push_mesh(mesh);
+    shapes::ScratchMesh mesh;
+    shapes::write_triangle(mesh.mesh(), q[0], q[1], q[2], colour);
+    shapes::write_triangle(mesh.mesh(), q[0], q[2], q[3], colour);
+    mesh.push();
   }
   void outline(float u0, float u1, float v0, float v1, float width) const {
     shapes::stroke_closed_polyline(box(u0, u1, v0, v1), width, OUTLINE);

@@ -303,7 +303,7 @@ MarketLayout market_block(const Space& s, const SessionState& state, const Marke
           lines = cost->lines.size();
         b.page.page = market_page::Item{lines, market.chart_mode};
       } else {
-        b.page.page = market_page::Browse{market_item_list(market).size()};
+        b.page.page = market_page::Browse{kept_market_item_list(market).size()};
       }
       break;
   }

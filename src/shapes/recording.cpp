@@ -96,9 +96,10 @@ void replay(std::size_t count, const MeshAt& mesh, float x, float y, float k, co
 
 using MeshSpans = std::pair<std::span<const ShapeVertex>, std::span<const std::uint16_t>>;
 
-void replay_meshes(std::span<const ShapeMesh> meshes, float x, float y, float k) {
+void replay_meshes(std::span<const ShapeMesh> meshes, float x, float y, float k, const MeshOwner* owner = nullptr) {
   replay(
-      meshes.size(), [meshes](std::size_t i) { return MeshSpans{meshes[i].vertices, meshes[i].indices}; }, x, y, k);
+      meshes.size(), [meshes](std::size_t i) { return MeshSpans{meshes[i].vertices, meshes[i].indices}; }, x, y, k,
+      owner);
 }
 
 }  // namespace
@@ -150,6 +151,10 @@ void record_piece(std::span<const ShapeVertex> vertices, std::span<const std::ui
 }
 
 void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y) { replay_meshes(meshes, x, y, 1.0f); }
+
+void draw_meshes_at(const MeshOwner& owner, std::span<const ShapeMesh> meshes, float x, float y) {
+  replay_meshes(meshes, x, y, 1.0f, &owner);
+}
 
 void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, float k) {
   replay_meshes(meshes, x, y, k);

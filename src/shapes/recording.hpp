@@ -59,6 +59,10 @@ void record_piece(std::span<const ShapeVertex> vertices, std::span<const std::ui
 // Draws stored meshes moved by (x, y): through one appended transform in the
 // list, or folded into the record transform while recording.
 void draw_meshes_at(std::span<const ShapeMesh> meshes, float x, float y);
+// The same, for meshes in storage that `owner` keeps unchanged while it is
+// held: a list that allows references refers to them instead of copying
+// them. A recording still gets copies.
+void draw_meshes_at(const MeshOwner& owner, std::span<const ShapeMesh> meshes, float x, float y);
 // The same, also scaled by `k` about the offset point.
 void draw_meshes_at_scaled(std::span<const ShapeMesh> meshes, float x, float y, float k);
 

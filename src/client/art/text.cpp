@@ -142,17 +142,14 @@ TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, s
   } else if (whole.empty()) {
     shown_width = 0;
   } else {
-    // The longest prefix that, trimmed and followed by "…", still fits.
-    std::vector<std::size_t> ends;  // byte offset after each character
-    for (std::size_t at = 0; at < whole.size();) {
-      next_code_point(whole, at);
-      ends.push_back(at);
-    }
-    std::string chosen;
+    // The longest prefix that, trimmed and followed by "…", still fits:
+    // each prefix measured with the ellipsis after it, as the joined text
+    // would be, and only the chosen one written out.
+    std::string_view chosen;
     float chosen_width = 0;
     bool have = false;
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-      std::string_view prefix = whole.substr(0, k == 0 ? 0 : ends[k - 1]);
+    for (std::size_t end = 0, at = 0;; end = at) {
+      std::string_view prefix = whole.substr(0, end);
       // Drop trailing white space (the space and the no-break space, U+00A0 being C2 A0).
       for (;;) {
         if (prefix.ends_with(' ')) {
@@ -163,16 +160,22 @@ TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, s
           break;
         }
       }
-      std::string candidate(prefix);
-      append_utf8(candidate, ELLIPSIS);
-      const float cw = text_width(candidate, size, bold);
+      TextMeasure measure = start_text_measure(size, bold);
+      measure.add_text(prefix);
+      measure.add(ELLIPSIS);
+      const float cw = measure.width();
       if (cw > limit) break;
-      chosen = std::move(candidate);
+      chosen = prefix;
       chosen_width = cw;
       have = true;
+      if (at >= whole.size()) break;
+      next_code_point(whole, at);
+      if (at >= whole.size()) break;
     }
     if (have) {
-      layout.text = FoldedText(std::move(chosen));
+      std::string shortened(chosen);
+      append_utf8(shortened, ELLIPSIS);
+      layout.text = FoldedText(std::move(shortened));
       shown_width = chosen_width;
     } else {
       shown_width = 0;

@@ -90,7 +90,8 @@ void draw_great_serpent_link(const CreatureLinks& links, std::size_t i, float fa
     for (std::size_t k = 0; k < 4; ++k) widths[k] = v + (w - v) * static_cast<float>(k) / 4.0f;
     for (std::size_t k = 4; k < 9; ++k) widths[k] = w + (e - w) * static_cast<float>(k - 4) / 4.0f;
   }
-  const SpineBand band = fill_spine_band(spine, widths, SCALES);
+  std::array<Point, 9> left, right;
+  const std::size_t sides = fill_spine_band_into(spine, widths, SCALES, left, right);
 
   std::array<Point, 9> stripe;
   std::array<float, 9> stripe_widths;
@@ -102,12 +103,13 @@ void draw_great_serpent_link(const CreatureLinks& links, std::size_t i, float fa
     stripe[k] = {spine[k].x + g * -t.y, spine[k].y + g * t.x};
     stripe_widths[k] = 0.26f * widths[k];
   }
-  (void)fill_spine_band(stripe, stripe_widths, STRIPE);
+  std::array<Point, 9> stripe_left, stripe_right;
+  (void)fill_spine_band_into(stripe, stripe_widths, STRIPE, stripe_left, stripe_right);
 
   // Only the sides are outlined, so consecutive pieces read as one body.
   const float line = std::max(2.4f * u, 1.0f);
-  shapes::stroke_polyline(band.left, line, creature_outline_colour);
-  shapes::stroke_polyline(band.right, line, creature_outline_colour);
+  shapes::stroke_polyline(std::span<const Point>(left).first(sides), line, creature_outline_colour);
+  shapes::stroke_polyline(std::span<const Point>(right).first(sides), line, creature_outline_colour);
 
   const bool stacked = i > 0 && p[i].x == p[i - 1].x && p[i].y == p[i - 1].y;
   if (last) {

@@ -20,22 +20,26 @@ Point unit_or_zero(Point v) {
   return {v.x * inverse, v.y * inverse};
 }
 
-SpineBand fill_spine_band(std::span<const Point> points, std::span<const float> widths, const Colour& colour) {
+std::size_t fill_spine_band_into(std::span<const Point> points, std::span<const float> widths, const Colour& colour,
+                                 std::span<Point, 9> left, std::span<Point, 9> right) {
   const std::size_t count = points.size();
   const std::size_t n = std::min({count, std::size_t{9}, widths.size()});
-  SpineBand band;
-  band.left.reserve(n);
-  band.right.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Point& ahead = points[std::min(i + 1, count - 1)];
     const Point& behind = points[i == 0 ? 0 : i - 1];
     const Point m = unit_or_zero({-(ahead.y - behind.y), ahead.x - behind.x});
     const Point o{m.x * widths[i] / 2.0f, m.y * widths[i] / 2.0f};
-    band.left.push_back({points[i].x + o.x, points[i].y + o.y});
-    band.right.push_back({points[i].x - o.x, points[i].y - o.y});
+    left[i] = {points[i].x + o.x, points[i].y + o.y};
+    right[i] = {points[i].x - o.x, points[i].y - o.y};
   }
-  if (count >= 2) shapes::fill_band(band.left, band.right, colour);
-  return band;
+  if (count >= 2) shapes::fill_band(left.first(n), right.first(n), colour);
+  return n;
+}
+
+SpineBand fill_spine_band(std::span<const Point> points, std::span<const float> widths, const Colour& colour) {
+  std::array<Point, 9> left, right;
+  const std::size_t n = fill_spine_band_into(points, widths, colour, left, right);
+  return {{left.begin(), left.begin() + n}, {right.begin(), right.begin() + n}};
 }
 
 std::array<Point, 24> rotated_ellipse_points(float cx, float cy, float rx, float ry, float angle) {

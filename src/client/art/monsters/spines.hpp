@@ -33,6 +33,11 @@ shapes::Point unit_or_zero(shapes::Point v);
 // The direction at each point still looks at the points beyond.
 SpineBand fill_spine_band(std::span<const shapes::Point> points, std::span<const float> widths,
                           const shapes::Colour& colour);
+// The same into room of nine points a side, kept by the caller, so that a
+// frame's many links make nothing on the heap; returns the points a side.
+std::size_t fill_spine_band_into(std::span<const shapes::Point> points, std::span<const float> widths,
+                                 const shapes::Colour& colour, std::span<shapes::Point, 9> left,
+                                 std::span<shapes::Point, 9> right);
 
 // 24 points of the ellipse about (cx, cy), every 15 degrees, its rx axis
 // turned by `angle` from the screen's x.

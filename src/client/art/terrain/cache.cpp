@@ -75,7 +75,8 @@ ChunkEntry record_chunk(ChunkKey key, const TerrainInputs& in, const SceneView& 
   const std::vector<Tile> tiles = chunk_tiles(key, view.level, view);
   const std::vector<TerrainTile> records = collect_terrain_tiles(map_or_empty(in.map), at_zero, tiles);
   ChunkEntry entry;
-  entry.passes = record_chunk_passes(context_of(in, at_zero, marked, 0.0f), tiles, records);
+  entry.passes = std::make_shared<const std::vector<RecordedPass>>(
+      record_chunk_passes(context_of(in, at_zero, marked, 0.0f), tiles, records));
   for (const Tile& t : tiles)
     if (marked.contains(t)) entry.marked.push_back(t);
   for (const TerrainTile& r : records)
@@ -189,8 +190,10 @@ void draw_terrain(const SceneView& view, std::span<const Tile> visible_tiles, co
       continue;
     }
     for (const ChunkEntry* entry : shown) {
-      for (const RecordedPass& recorded : entry->passes) {
-        if (recorded.pass == pass) shapes::draw_meshes_at(recorded.meshes, view.offset_x, view.offset_y);
+      for (const RecordedPass& recorded : *entry->passes) {
+        if (recorded.pass != pass) continue;
+        const shapes::MeshOwner owner = entry->passes;
+        shapes::draw_meshes_at(owner, recorded.meshes, view.offset_x, view.offset_y);
       }
     }
   }

@@ -4,6 +4,7 @@
 // translation; only the waves and the surf are drawn afresh, over the tile
 // records the chunk keeps for them. Without a key every pass is drawn live.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,7 +32,9 @@ struct RecordedPass {
 };
 
 struct ChunkEntry {
-  std::vector<RecordedPass> passes;      // ascending, only passes that drew something
+  // Ascending, only passes that drew something; shared with the lists that
+  // refer to its meshes, never changed once recorded.
+  std::shared_ptr<const std::vector<RecordedPass>> passes;
   std::vector<TerrainTile> live_tiles;   // what the waves and the surf read
   std::vector<game::Tile> marked;        // marked tiles of the chunk when it was recorded
   float last_used = 0.0f;                // scene seconds

@@ -104,11 +104,13 @@ void draw_hit_numbers(std::span<const HitNumber> numbers, const SceneView& view)
     const Colour inner = miss ? with_alpha(0.423529f, 0.623529f, 0.941176f, alpha)
                               : with_alpha(0.913725f, 0.403922f, 0.372549f, alpha);
     const Colour rim = with_alpha(0.0901961f, 0.0823529f, 0.0588235f, alpha);
-    const std::vector<shapes::Point> splat = blob_points(cx, cy, r, 0.92f * r, 11, number.amount + 5u);
+    std::array<shapes::Point, 11> splat;
+    blob_points_into(splat, cx, cy, r, 0.92f * r, number.amount + 5u);
     shapes::fill_polygon_fan(cx, cy, splat, outer);
     shapes::stroke_closed_polyline(splat, 1.5f * s, rim);
     const float hx = cx - 2.5f * s, hy = cy - 3.0f * s;
-    const std::vector<shapes::Point> shine = blob_points(hx, hy, 0.45f * r, 0.35f * r, 7, 9u);
+    std::array<shapes::Point, 7> shine;
+    blob_points_into(shine, hx, hy, 0.45f * r, 0.35f * r, 9u);
     shapes::fill_polygon_fan(hx, hy, shine, inner);
     draw_outlined_text({laid.x, laid.top, laid.width, laid.line_height}, text, TextStyle{{1.0f, 1.0f, 1.0f, alpha}, n, 1},
                        rim, 1.3f * s);

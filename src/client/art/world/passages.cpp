@@ -66,10 +66,10 @@ struct Frame {
   }
   void quad(float u0, float u1, float v0, float v1, const Colour& colour) const {
     const auto q = box(u0, u1, v0, v1);
-    shapes::ShapeMesh mesh;
-    shapes::write_triangle(mesh, q[0], q[1], q[2], colour);
-    shapes::write_triangle(mesh, q[0], q[2], q[3], colour);
-    shapes::push_mesh(mesh);
+    shapes::ScratchMesh mesh;
+    shapes::write_triangle(mesh.mesh(), q[0], q[1], q[2], colour);
+    shapes::write_triangle(mesh.mesh(), q[0], q[2], q[3], colour);
+    mesh.push();
   }
   void outline(float u0, float u1, float v0, float v1, float width) const {
     shapes::stroke_closed_polyline(box(u0, u1, v0, v1), width, OUTLINE);
@@ -197,11 +197,19 @@ void standing_staircase(const Frame& f, const PassagePlace& place) {
     }
     steps[static_cast<std::size_t>(k)] = st;
   }
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+  const auto before = [](const Step& a, const Step& b) {
     const auto c = std::strong_order(a.y1, b.y1);
     if (c != 0) return c < 0;
     return std::strong_order(a.h, b.h) < 0;
-  });
+  };
+  // A stable insertion sort: std::stable_sort asks the heap for a buffer
+  // even for five steps.
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    const Step moving = steps[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, steps[j - 1]); --j) steps[j] = steps[j - 1];
+    steps[j] = moving;
+  }
   const float width = std::max(1.1f * f.s, 0.7f);
   if (f.r == 0) draw_stair_sides(place, width);
   for (const Step& st : steps) {

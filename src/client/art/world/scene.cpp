@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "base/invariant.hpp"
 #include "base/numeric.hpp"
@@ -95,15 +97,55 @@ bool box_in_view(Tile at, Footprint f, const VisibleTileCorners& c) {
          y <= std::int64_t{c.last.y} + 6;
 }
 
-std::vector<Tile> visible_tiles_of(const VisibleTiles& r) {
-  std::vector<Tile> tiles;
-  if (r.first_col >= r.end_col || r.first_row >= r.end_row) return tiles;
+void visible_tiles_into(const VisibleTiles& r, std::vector<Tile>& tiles) {
+  tiles.clear();
+  if (r.first_col >= r.end_col || r.first_row >= r.end_row) return;
   tiles.reserve(static_cast<std::size_t>(r.end_col - r.first_col) * (r.end_row - r.first_row));
   for (std::uint32_t y = r.first_row; y < r.end_row && y <= 65535; ++y)
     for (std::uint32_t x = r.first_col; x < r.end_col && x <= 65535; ++x)
       tiles.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), r.level});
-  return tiles;
 }
+
+// What a scene's drawing sorts and culls into, kept from frame to frame and
+// emptied, so that a warm frame's scene makes nothing on the heap.
+struct SceneBuffers {
+  std::vector<Tile> visible;
+  std::vector<game::PlacedDecor> decor;
+  std::vector<game::PlacedWall> walls;
+  std::vector<SceneNode> nodes;
+  std::vector<game::PlacedStation> stations;
+  std::vector<SceneGroundItem> items;
+  std::vector<game::Roamer> persons;
+  std::vector<SceneItem> scene_items;
+};
+
+struct SceneBuffersCell {
+  SceneBuffers buffers;
+  bool borrowed = false;
+};
+
+// The thread's buffers while a scene is drawn; a scene drawn inside
+// another's drawing gets buffers of its own.
+class SceneBuffersBorrow {
+ public:
+  SceneBuffersBorrow() : cell_(shapes::PerThread<SceneBuffersCell>::get()) {
+    if (cell_.borrowed) {
+      own_.emplace();
+      return;
+    }
+    cell_.borrowed = true;
+  }
+  ~SceneBuffersBorrow() {
+    if (!own_) cell_.borrowed = false;
+  }
+  SceneBuffersBorrow(const SceneBuffersBorrow&) = delete;
+  SceneBuffersBorrow& operator=(const SceneBuffersBorrow&) = delete;
+  SceneBuffers& buffers() { return own_ ? *own_ : cell_.buffers; }
+
+ private:
+  SceneBuffersCell& cell_;
+  std::optional<SceneBuffers> own_;
+};
 
 void fill_area(float x, float y, float w, float h, const shapes::Colour& colour) {
   shapes::ScratchMesh scratch;
@@ -129,8 +171,9 @@ void mask_level_edges(const SceneView& v, const shapes::Colour& colour) {
 }
 
 template <class T, class Keep>
-std::vector<T> culled(const std::vector<T>& all, const std::optional<VisibleTileCorners>& corners, Keep keep) {
-  std::vector<T> kept;
+const std::vector<T>& culled(const std::vector<T>& all, const std::optional<VisibleTileCorners>& corners, Keep keep,
+                             std::vector<T>& kept) {
+  kept.clear();
   if (!corners) return kept;
   for (const T& one : all)
     if (keep(one, *corners)) kept.push_back(one);
@@ -181,7 +224,10 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
   const shapes::Colour background = scene_background(contents.alt_palette);
   fill_area(view.viewport.x, view.viewport.y, view.viewport.w, view.viewport.h, background);
 
-  const std::vector<Tile> visible = visible_tiles_of(visible_tile_range(view));
+  SceneBuffersBorrow borrow;
+  SceneBuffers& kept = borrow.buffers();
+  visible_tiles_into(visible_tile_range(view), kept.visible);
+  const std::vector<Tile>& visible = kept.visible;
   {
     MarkedTilesBorrow marked;
     marked.tiles().clear();
@@ -193,8 +239,8 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
 
   std::optional<VisibleTileCorners> corners;
   if (!visible.empty()) corners = VisibleTileCorners{visible.front(), visible.back()};
-  const std::vector<game::PlacedDecor> decor = culled(contents.decor, corners, decor_in_view);
-  const std::vector<game::PlacedWall> walls = culled(contents.walls, corners, wall_in_view);
+  const std::vector<game::PlacedDecor>& decor = culled(contents.decor, corners, decor_in_view, kept.decor);
+  const std::vector<game::PlacedWall>& walls = culled(contents.walls, corners, wall_in_view, kept.walls);
 
   for (const game::PlacedDecor& piece : decor) {
     if (piece.decor->layer == game::DecorLayer::Floor) {
@@ -210,18 +256,21 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
   }
   mask_level_edges(view, background);
 
-  const std::vector<SceneNode> nodes =
-      culled(contents.nodes, corners, [](const SceneNode& n, const VisibleTileCorners& c) { return tile_in_view(n.tile, c); });
-  const std::vector<game::PlacedStation> stations = culled(contents.stations, corners, station_in_view);
-  const std::vector<SceneGroundItem> items =
-      culled(contents.ground_items, corners, [](const SceneGroundItem& g, const VisibleTileCorners& c) { return tile_in_view(g.tile, c); });
+  const std::vector<SceneNode>& nodes = culled(
+      contents.nodes, corners, [](const SceneNode& n, const VisibleTileCorners& c) { return tile_in_view(n.tile, c); },
+      kept.nodes);
+  const std::vector<game::PlacedStation>& stations = culled(contents.stations, corners, station_in_view, kept.stations);
+  const std::vector<SceneGroundItem>& items = culled(
+      contents.ground_items, corners,
+      [](const SceneGroundItem& g, const VisibleTileCorners& c) { return tile_in_view(g.tile, c); }, kept.items);
 
   draw_ground_items(items, view);
   draw_path_dots(contents.path_tiles, view);
   draw_highlighted_tiles(contents.lists.highlight_tiles, view);
   draw_target_marks(contents.targets, view, contents.clock);
 
-  std::vector<game::Roamer> persons = contents.people;
+  std::vector<game::Roamer>& persons = kept.persons;
+  persons.assign(contents.people.begin(), contents.people.end());
   for (game::Roamer& person : persons) {
     const game::FigurePoint at = working_position(person);
     person.x = at.x;
@@ -243,7 +292,7 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
   sources.creatures = contents.lists.creatures;
   sources.people = persons;
   sources.targets = contents.targets;
-  std::vector<SceneItem> scene_items;
+  std::vector<SceneItem>& scene_items = kept.scene_items;
   collect_scene_items(sources, view, scene_items);
   sort_scene_items(scene_items);
   draw_scene_items(scene_items, sources, contents, view);

@@ -104,7 +104,8 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
     ui.pack_press = ItemPress{press->item, press->slot, p, PressState::Pressed};
     return;
   }
-  const std::optional<InventoryView> view = current_view_copy(state);
+  std::optional<InventoryView> made;
+  const InventoryView* view = current_view(state, made);
   const std::uint64_t slots = view ? view->slots.size() : 0;
   if (const std::optional<std::uint64_t> slot = pack_slot_rects(regions, p.x, p.y, slots))
     push(act_on_slot_click(state, *slot));

@@ -294,7 +294,7 @@ MarketLayout market_block(const Space& s, const SessionState& state, const Marke
           lines = cost->lines.size();
         b.page.page = market_page::Item{lines, market.chart_mode};
       } else {
-        b.page.page = market_page::Browse{market_item_list(market).size()};
+        b.page.page = market_page::Browse{kept_market_item_list(market).size()};
       }
       break;
   }
@@ -417,7 +417,8 @@ constexpr std::array<AtlasBonus, 3> ATLASES{{
 std::uint8_t map_level(const SessionState& state) {
   if (!state.world) return 1;
   std::uint32_t level = skill_level(state, 12);
-  if (std::optional<InventoryView> view = current_view_copy(state)) {
+  std::optional<InventoryView> made;
+  if (const InventoryView* view = current_view(state, made)) {
     const game::ItemDef* shield = view->worn.worn[1];
     for (const AtlasBonus& atlas : ATLASES)
       if (shield != nullptr && shield->key == atlas.key && level >= atlas.least) level += atlas.bonus;

@@ -154,7 +154,8 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
         open_town_book(state);
         return;
       }
-      const std::optional<InventoryView> view = current_view_copy(state);
+      std::optional<InventoryView> made;
+      const InventoryView* view = current_view(state, made);
       std::optional<MakeDialog> dialog = make_dialog_for_station(*station->station, goal.id, item_of(goal.third),
                                                                  view ? view->slots : game::Inventory{});
       if (!dialog) return;
@@ -170,7 +171,8 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       if (!npc->npc->buys.empty()) {
         game::Offer offer;
         if (const game::ItemDef* item = item_of(goal.fourth)) {
-          const std::optional<InventoryView> view = current_view_copy(state);
+          std::optional<InventoryView> made;
+          const InventoryView* view = current_view(state, made);
           if (view && goal.third < view->slots.size() && view->slots[goal.third] &&
               view->slots[goal.third]->item == item && game::npc_price(*npc->npc, *item))
             (void)game::add_to_offer(offer, view->slots, ~std::uint64_t{0}, *item);

@@ -263,7 +263,8 @@ bool duel_window(const PanelTooltip& t) {
 bool make_dialog(const PanelTooltip& t) {
   if (!over_panel(t.frame, t.p.x, t.p.y)) return false;
   const SessionState& state = t.state;
-  if (const std::optional<InventoryView> view = current_view_copy(state))
+  std::optional<InventoryView> made;
+  if (const InventoryView* view = current_view(state, made))
     make_tooltip(*t.layout.make, state.make_dialog ? &*state.make_dialog : nullptr, state.make_quantity_choice,
                  skill_experience(state.world->header), *view, t.p.x, t.p.y);
   return true;

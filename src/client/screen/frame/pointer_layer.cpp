@@ -77,7 +77,8 @@ const game::RecipeDef* first_recipe_at(const game::StationDef& station) {
 
 std::optional<game::Refusal> own_tool_refusal(const SessionState& state, const game::ActionDef& action) {
   const std::span<const protocol::SkillXp> skills = state.world->header.skills;
-  if (const std::optional<InventoryView> view = current_view_copy(state))
+  std::optional<InventoryView> made;
+  if (const InventoryView* view = current_view(state, made))
     return check_tool(skills, action, view->slots, view->worn.worn);
   return check_tool(skills, action, {}, WornItems{});
 }
@@ -163,7 +164,8 @@ bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, s
 std::vector<MenuOption> use_options(const SessionState& state, const GameScreenInputs& inputs) {
   if (inputs.hovered_tile) return menu_options_at(state, *inputs.hovered_tile);
   const auto& held = state.selected_pack_slot;
-  const std::optional<InventoryView> view = current_view_copy(state);
+  std::optional<InventoryView> made;
+  const InventoryView* view = current_view(state, made);
   if (!held || !view) return {};
   const std::optional<std::uint64_t> slot =
       pack_slot_rects(inputs.regions, inputs.pointer.x, inputs.pointer.y, view->slots.size());
@@ -205,7 +207,8 @@ std::uint64_t bank_count_of(const SessionState& state, const game::ItemDef* item
 }
 
 void draw_dragged_items(const SessionState& state, const ScreenUi& ui, const ScreenLayout& layout, shapes::Point p) {
-  const std::optional<InventoryView> view = current_view_copy(state);
+  std::optional<InventoryView> made;
+  const InventoryView* view = current_view(state, made);
   if (ui.pack_press.state == PressState::Dragging && view && ui.pack_press.slot < view->slots.size())
     if (const auto& stack = view->slots[ui.pack_press.slot]; stack && stack->item)
       draw_item(*stack->item, stack->count, p.x, p.y, 56);

@@ -125,7 +125,8 @@ std::optional<std::uint8_t> effective_cartography_level(const SessionState& stat
     }
   }
   std::uint8_t level = game::skill_level_for_xp(xp);
-  const std::optional<InventoryView> view = current_view_copy(state);
+  std::optional<InventoryView> made;
+  const InventoryView* view = current_view(state, made);
   if (!view) return level;
   const game::ItemDef* shield = view->worn.worn[static_cast<std::size_t>(game::EquipPart::Shield)];
   if (shield == nullptr) return level;

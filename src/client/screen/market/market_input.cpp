@@ -234,7 +234,7 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
       wanted_quote_items(state);
       return;
     case MarketHitTag::BrowseTile: {
-      const std::vector<const game::ItemDef*> items = market_item_list(market);
+      const std::vector<const game::ItemDef*>& items = kept_market_item_list(market);
       if (hit.value < items.size()) open_item_page(state, items[hit.value]);
       return;
     }

@@ -70,8 +70,10 @@ MarketFormLayout layout_market_form(float x, float y, std::uint64_t cost_lines) 
   return out;
 }
 
-std::vector<std::pair<std::uint8_t, shapes::Rect>> category_chip_rects(float x, float y) {
-  std::vector<std::pair<std::uint8_t, shapes::Rect>> out;
+const std::vector<std::pair<std::uint8_t, shapes::Rect>>& category_chip_rects(float x, float y) {
+  // Kept per thread, so that the frame's hit test and drawing make nothing.
+  thread_local std::vector<std::pair<std::uint8_t, shapes::Rect>> out;
+  out.clear();
   out.emplace_back(14, shapes::Rect{x + 16, y + 104, 56, 38});
   std::uint8_t k = 0;
   for (std::uint8_t id = 5; id <= 13; ++id) {

@@ -73,8 +73,8 @@ struct MarketFormLayout {
 MarketFormLayout layout_market_form(float x, float y, std::uint64_t cost_lines);
 
 // The all-items chip (14) first, then skill 5 and each skill of 6 to 13
-// that lists items.
-std::vector<std::pair<std::uint8_t, shapes::Rect>> category_chip_rects(float x, float y);
+// that lists items. The list is the thread's, rewritten by the next call.
+const std::vector<std::pair<std::uint8_t, shapes::Rect>>& category_chip_rects(float x, float y);
 
 // Empty unless the page is the transactions page.
 std::vector<shapes::Rect> filter_chip_rects(float x, float y, const MarketPageLayout& page);

@@ -143,7 +143,8 @@ std::array<StatValue, 5> equipment_stat_values(const game::Equipment& worn) {
 void draw_inventory_view(const Rect& p, const SessionState& state, const SidePanelLook& look) {
   draw_side_frame(p);
   draw_title(p, "Inventory");
-  const std::optional<InventoryView> view = current_view_copy(state);
+  std::optional<InventoryView> made;
+  const InventoryView* view = current_view(state, made);
   if (!view || view->slots.empty()) return;
   const game::Inventory& pack = view->slots;
 

@@ -1,6 +1,8 @@
 #include "client/session/market/market_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "client/text/amount.hpp"
 #include "game/content/registry.hpp"
@@ -30,6 +32,25 @@ std::vector<const game::ItemDef*> market_item_list(const MarketSession& market) 
     if (filter_market_items(market, *item)) out.push_back(item);
   }
   return out;
+}
+
+const std::vector<const game::ItemDef*>& kept_market_item_list(const MarketSession& market) {
+  struct Kept {
+    bool made = false;
+    std::uint8_t category = 0;
+    std::string search;
+    std::vector<const game::ItemDef*> items;
+  };
+  thread_local Kept kept;
+  if (kept.made && kept.category == market.category && kept.search == market.search.text) return kept.items;
+  kept.items.clear();
+  for (const game::ItemDef* item : game::item_registry().defs) {
+    if (filter_market_items(market, *item)) kept.items.push_back(item);
+  }
+  kept.made = true;
+  kept.category = market.category;
+  kept.search = market.search.text;
+  return kept.items;
 }
 
 }  // namespace dm::client

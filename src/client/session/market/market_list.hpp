@@ -16,4 +16,9 @@ bool filter_market_items(const MarketSession& market, const game::ItemDef& item)
 // The catalogue's items that pass, in catalogue order.
 std::vector<const game::ItemDef*> market_item_list(const MarketSession& market);
 
+// The same list, kept per thread and made again only when the category or
+// the search text differs from the last call's: a frame asks for it several
+// times, and each making matches every name.
+const std::vector<const game::ItemDef*>& kept_market_item_list(const MarketSession& market);
+
 }  // namespace dm::client

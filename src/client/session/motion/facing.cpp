@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/angles.hpp"
+#include "base/flat_map.hpp"
 #include "client/session/motion/fights.hpp"
 #include "client/session/motion/roamers.hpp"
 #include "client/session/motion/tracks.hpp"
@@ -88,8 +89,9 @@ void turn_figures(SessionState& session, float dt) {
   const float w = easing_weight(dt);
   FightMirror& fights = session.fights;
 
-  base::HashMap<PlayerId, Point> positions;
-  positions.reserve(mirror.header.players.size());
+  // Kept from frame to frame, emptied, so that a frame makes no entries on the heap.
+  thread_local base::FlatHashMap<PlayerId, Point> positions;
+  positions.clear();
   const bool duel_running = session.duel_window && session.duel_window->timer;
   for (const HeaderPlayer& p : mirror.header.players) {
     const MotionSample s = pawn_drawn_position(session, mirror, p.id);

@@ -168,6 +168,13 @@ std::optional<InventoryView> current_view_copy(const SessionState& session) {
   return clone_inventory_view(*cell.view);
 }
 
+const InventoryView* current_view(const SessionState& session, std::optional<InventoryView>& made) {
+  const KeptInventoryView& cell = session.inventory_view;
+  if (cell.view) return &*cell.view;
+  made = build_inventory_view(session);
+  return made ? &*made : nullptr;
+}
+
 bool holds(const game::Inventory& slots, std::uint64_t slot, const game::ItemDef* item) {
   return slot < slots.size() && slots[slot] && slots[slot]->item == item;
 }

@@ -34,5 +34,8 @@ namespace dm::client {
 
 // The kept view's copy while the game screen holds one, else a fresh view.
 [[nodiscard]] std::optional<InventoryView> current_view_copy(const SessionState& session);
+// The kept view itself while the game screen holds one, else a fresh view
+// made into `made`; none without a world. For readers, which need no copy.
+[[nodiscard]] const InventoryView* current_view(const SessionState& session, std::optional<InventoryView>& made);
 
 }  // namespace dm::client

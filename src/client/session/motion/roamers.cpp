@@ -296,7 +296,8 @@ game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirro
   r.kind = own ? game::PersonKind::OwnPlayer : game::PersonKind::OtherPlayer;
 
   if (own) {
-    if (auto view = current_view_copy(session)) r.worn = view->worn;
+    std::optional<InventoryView> made;
+    if (const InventoryView* view = current_view(session, made)) r.worn = view->worn;
   } else {
     r.worn = player.worn;
   }

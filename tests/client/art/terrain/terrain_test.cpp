@@ -14,7 +14,9 @@
 #include "client/art/terrain/passes.hpp"
 #include "client/art/terrain/rock_top.hpp"
 #include "shapes/drawing_fixture.hpp"
+#include "shapes/list_compare.hpp"
 #include "shapes/recording.hpp"
+#include "shapes/references.hpp"
 
 namespace dm::client {
 namespace {
@@ -118,6 +120,29 @@ TEST_F(Terrain, AChunkOutOfSightLivesTwoSecondsOfSceneClock) {
     EXPECT_EQ(terrain_chunk_cached({0, 0}), c.reused);
     EXPECT_TRUE(terrain_chunk_cached({1, 0}));
   }
+}
+
+// A frame's list that refers to the cached chunks: flattened, it is the list
+// a copying frame gets, and it keeps its bytes after the cache is emptied
+// and records anew, as the chunks' storage lives while the list holds it.
+TEST_F(Terrain, AReferringListIsTheCopiedListAndOutlivesTheCache) {
+  const game::AreaList map = game::single_area_map(24, 8, std::vector<GroundKind>(24 * 8, GroundKind::Grass));
+  const SceneView v = view_over(24, 8, 48, -5, 3);
+  const std::vector<Tile> tiles = all_tiles(24, 8);
+  const auto frame = [&](std::uint64_t key, bool refer) {
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    list.allow_references = refer;
+    draw_terrain(v, tiles, {}, {&map, 0.5f, 0, key});
+    return shapes::take_shape_list();
+  };
+  shapes::recycle_shape_list(frame(3000, false));
+  const shapes::ShapeList copied = frame(3000, false);
+  const shapes::ShapeList held = frame(3000, true);
+  ASSERT_TRUE(shapes::has_references(held));
+  shapes::testing::expect_same_list(shapes::flatten(held), copied, "referring");
+  shapes::recycle_shape_list(frame(3001, true));  // another key: every chunk dropped and recorded anew
+  shapes::testing::expect_same_list(shapes::flatten(held), copied, "held across the emptying");
 }
 
 TEST_F(Terrain, AChangedViewValueEmptiesTheCacheInTheSameFrame) {

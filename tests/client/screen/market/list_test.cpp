@@ -43,6 +43,18 @@ TEST(MarketItemList, CategoryAndSearchNarrowTheList) {
   EXPECT_TRUE(market_item_list(market(14, "no such thing")).empty());
 }
 
+// The kept list is made again whenever the filter changes, back and forth,
+// and stays the list made afresh.
+TEST(MarketItemList, TheKeptListFollowsEveryChangeOfFilter) {
+  const MarketSession steps[] = {market(14),        market(7),         market(7),     market(7, "log"),
+                                 market(14, "log"), market(14, "lo"),  market(14),    market(1),
+                                 market(14, "BAR"), market(9, "BAR"),  market(14)};
+  for (const MarketSession& m : steps) {
+    SCOPED_TRACE(::testing::Message() << int{m.category} << " '" << m.search.text << "'");
+    EXPECT_EQ(kept_market_item_list(m), market_item_list(m));
+  }
+}
+
 struct TransactionFixture : ::testing::Test {
   SessionState state = new_session_state();
   // 25 expired or cancelled orders among sales, buys and fees; `when` numbers

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/session/motion/item_moves.hpp"
-#include "client/screen/trade/offers.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/session/trade_window.hpp"

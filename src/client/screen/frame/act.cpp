@@ -11,6 +11,7 @@
 #include "base/numeric.hpp"
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
+#include "client/screen/bank/bank_clicks.hpp"
 #include "client/screen/bank/worn_deposit.hpp"
 #include "client/session/motion/item_moves.hpp"
 #include "client/session/motion/trade_offers.hpp"

@@ -7,6 +7,7 @@
 
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
+#include "client/screen/bank/bank_clicks.hpp"
 #include "client/screen/bank/worn_deposit.hpp"
 #include "client/screen/frame/drop.hpp"
 #include "client/screen/market/market_caret.hpp"
@@ -173,7 +174,7 @@ ClickOutcome click_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& 
       const MarketHit hit = hit_market(layout.market->frame, layout.market->page, p.x, p.y);
       const bool text_field = hit.tag == MarketHitTag::Search || hit.tag == MarketHitTag::QuantityField ||
                               hit.tag == MarketHitTag::PriceField;
-      if (text_field) place_market_caret(state, layout, hit, p.x);
+      if (text_field) place_market_caret(state, *layout.market, hit, p.x);
       else handle_market_form_input(state, hit, now);
       return click_outcome::Done{};
     }

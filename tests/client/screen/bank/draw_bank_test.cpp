@@ -6,7 +6,6 @@
 #include "client/art/items/item_art.hpp"
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/bank/draw_bank.hpp"
-#include "client/screen/side/equipment_placeholders.hpp"
 #include "client/widgets/colour_bounds.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/screen/bank/bank_fixture.hpp"

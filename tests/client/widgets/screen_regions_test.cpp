@@ -33,7 +33,7 @@ TEST(ScreenRegions, SmallScreensGiveNoNegativeSizes) {
     float w, h;
   };
   for (const Case c : {Case{0, 0}, Case{100, 20}, Case{250, 40}, Case{640, 60}, Case{300, 200}}) {
-    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
     const ScreenRegions r = screen_regions(c.w, c.h, 0);
     for (const Rect& rect : {r.top_bar, r.world_view, r.chat_panel, r.side_tab_strip, r.side_tabs[2], r.side_panel,
                              r.clock, r.run_button, r.chat_scope, r.chat_line}) {

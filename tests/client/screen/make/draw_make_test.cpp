@@ -29,19 +29,10 @@ using Pixel = std::array<std::uint8_t, 4>;
 namespace items = game::items;
 
 constexpr float W = 1280, H = 720;
-constexpr Pixel BACKDROP{27, 30, 35, 255};
 
 Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
   const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
   return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-// How many pixels of the box differ from the colour: text or a picture was drawn there.
-int inked(const gpu::CapturedFrame& frame, const shapes::Rect& box, Pixel ground) {
-  int n = 0;
-  for (float y = box.y; y < box.y + box.h; ++y)
-    for (float x = box.x; x < box.x + box.w; ++x) n += pixel_at(frame, x, y) != ground ? 1 : 0;
-  return n;
 }
 
 // One renderer for the program: the glyph atlases are handed over only once.

@@ -9,11 +9,11 @@
 #include "base/numeric.hpp"
 #include "client/text/amount.hpp"
 #include "client/art/text.hpp"
-#include "client/screen/frame/typed_keys.hpp"
+#include "client/widgets/prefilled_field.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/session/motion/item_moves.hpp"
-#include "client/screen/trade/offers.hpp"
-#include "client/screen/market/market_input.hpp"
+#include "client/session/motion/trade_offers.hpp"
+#include "client/session/market/quotes.hpp"
 #include "client/session/market/price.hpp"
 #include "client/text/text_entry.hpp"
 #include "client/session/motion/inventory_view.hpp"
@@ -55,31 +55,7 @@ std::optional<std::uint64_t> first_pack_slot(const SessionState& state, const ga
   return std::nullopt;
 }
 
-std::uint64_t bank_tab(const SessionState& state) {
-  if (!state.bank_panel) return 0;
-  return state.bank_panel->search.text.empty() ? state.bank_panel->tab : 0;
-}
-
 }  // namespace
-
-void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most,
-                        std::uint64_t value, std::uint64_t start) {
-  if (state.bank_panel) state.bank_panel->search_focus = 0;
-  if (state.market_panel.session) {
-    state.market_panel.session->search_focus = 0;
-    if (state.market_panel.session->form) state.market_panel.session->form->focus = FormFocus::Neither;
-  }
-  AmountPrompt prompt;
-  prompt.kind = kind;
-  prompt.item = item;
-  prompt.largest = most;
-  if (kind == 1) prompt.slot = value;
-  if (kind == ORDER_PRICE_PROMPT) prompt.order = value;
-  MarketTextField field;
-  set_amount_text(field, start);
-  store_field(prompt, std::move(field));
-  state.amount_prompt = std::move(prompt);
-}
 
 void close_amount_prompt(SessionState& state) {
   const bool price_prompt = state.amount_prompt.kind == ORDER_PRICE_PROMPT;
@@ -133,7 +109,7 @@ void apply_amount_prompt(SessionState& state) {
     case 5: {
       const std::optional<std::uint64_t> slot = first_pack_slot(state, prompt.item);
       if (slot && state.bank_panel)
-        move_bank_pile(state, ia::BankMove{bm::Deposit{*slot, prompt.item, amount, bank_tab(state)}});
+        move_bank_pile(state, ia::BankMove{bm::Deposit{*slot, prompt.item, amount, open_bank_tab(state)}});
       return;
     }
     case ORDER_PRICE_PROMPT:

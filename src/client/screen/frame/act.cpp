@@ -11,9 +11,10 @@
 #include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
+#include "client/screen/bank/bank_clicks.hpp"
 #include "client/screen/bank/worn_deposit.hpp"
 #include "client/session/motion/item_moves.hpp"
-#include "client/screen/trade/offers.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
 #include "client/screen/frame/order_targets.hpp"
@@ -142,12 +143,6 @@ const HeaderPlayer* player_of(const WorldMirror& m, PlayerId id) {
 bool carries(const Reply& sent, const protocol::ClientAction& order) {
   const auto* a = sent ? std::get_if<protocol::client_message::Act>(&*sent) : nullptr;
   return a != nullptr && a->action == order;
-}
-
-// The bank tab a deposit or a wear from the bank goes by: 0 while searching.
-std::uint64_t open_bank_tab(const SessionState& s) {
-  if (!s.bank_panel) return 0;
-  return s.bank_panel->search.text.empty() ? s.bank_panel->tab : 0;
 }
 
 // The count of an Offer's or a RemoveOffer's choice: 1, 5, 10 or all.

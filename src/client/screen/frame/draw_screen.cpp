@@ -30,6 +30,8 @@
 #include "client/screen/world/world_overlays.hpp"
 #include "client/widgets/stacking.hpp"
 #include "client/screen/trade/windows.hpp"
+#include "client/screen/make/draw_make.hpp"
+#include "client/screen/quests/draw_dialogue.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/panel.hpp"

@@ -8,6 +8,7 @@
 #include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
+#include "client/screen/bank/bank_clicks.hpp"
 #include "client/screen/bank/worn_deposit.hpp"
 #include "client/screen/frame/drop.hpp"
 #include "client/screen/market/market_caret.hpp"

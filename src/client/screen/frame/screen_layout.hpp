@@ -34,11 +34,6 @@ struct AmountPickerLayout {
   shapes::Rect confirm;
 };
 
-struct MarketLayout {
-  PanelFrame frame;
-  MarketPageLayout page;
-};
-
 struct RewardRowBoxes {
   shapes::Rect row;
   shapes::Rect icon;

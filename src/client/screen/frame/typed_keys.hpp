@@ -10,6 +10,7 @@
 #include "client/text/text_entry.hpp"
 #include "client/session/order_form.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/prefilled_field.hpp"
 #include "protocol/messages/client_message.hpp"
 
 namespace dm::client {
@@ -25,10 +26,6 @@ enum class MarketTyping : std::uint8_t {
   FormLeft = 3,  // the form lost the keyboard
   KeysOut = 4,
 };
-
-// One key into a number field of the order form, honouring its pre-filled
-// flag: the first typed amount replaces the program's number.
-void type_into_prefilled(MarketTextField& field, std::uint32_t key);
 
 // The market's search field, or the order form when one of its fields has
 // the focus. The market list goes back to its top when the search changes.

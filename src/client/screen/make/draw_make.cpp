@@ -1,3 +1,5 @@
+#include "client/screen/make/draw_make.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "client/screen/make/cards.hpp"
 #include "client/screen/make/make_check.hpp"
 #include "client/widgets/text_box.hpp"
-#include "client/screen/trade/windows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/panel.hpp"

@@ -44,12 +44,12 @@ void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, For
 
 }  // namespace
 
-void place_market_caret(SessionState& state, const ScreenLayout& layout, const MarketHit& hit, float pointer_x) {
-  if (!state.market_panel.session || !layout.market) return;
+void place_market_caret(SessionState& state, const MarketLayout& layout, const MarketHit& hit, float pointer_x) {
+  if (!state.market_panel.session) return;
   MarketSession& market = *state.market_panel.session;
-  const float x = layout.market->frame.rect.x;
-  const float y = layout.market->frame.rect.y;
-  const MarketPage& page = layout.market->page.page;
+  const float x = layout.frame.rect.x;
+  const float y = layout.frame.rect.y;
+  const MarketPage& page = layout.page.page;
   switch (hit.tag) {
     case MarketHitTag::Search:
       if (std::holds_alternative<market_page::Browse>(page)) place_search_caret(market, x, y, pointer_x);

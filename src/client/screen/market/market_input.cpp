@@ -9,8 +9,7 @@
 #include "base/invariant.hpp"
 #include "base/numeric.hpp"
 #include "client/text/amount.hpp"
-#include "client/screen/frame/typed_keys.hpp"
-#include "client/screen/amount/amount_prompt.hpp"
+#include "client/session/amount_opening.hpp"
 #include "client/session/market/price.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
@@ -111,18 +110,6 @@ void back_to_grid(SessionState& state) {
 }
 
 }  // namespace
-
-bool queue_market_request(SessionState& state, protocol::MarketRequest request) {
-  if (!state.market_panel.session || !state.world || !std::holds_alternative<session_phase::Playing>(state.phase))
-    return false;
-  state.market_requests.push_back(std::move(request));
-  return true;
-}
-
-void watch_item(SessionState& state, const game::ItemDef* item) {
-  if (state.quote && state.quote->item != item) state.quote.reset();
-  queue_market_request(state, mr::ShowItem{item});
-}
 
 MarketForm new_order_form(std::uint8_t side, const game::ItemDef* item, std::optional<std::uint64_t> price) {
   MarketForm form;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/screen/market/market_layout.hpp"
+#include "client/session/market/quotes.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -20,13 +21,6 @@ inline constexpr std::uint8_t BUY_SIDE = 1;
 // One click on the market window, as hit_market reports it; now is the
 // wall clock in seconds, against which an order's reprice lock is read.
 void handle_market_form_input(SessionState& state, const MarketHit& hit, std::uint64_t now);
-
-// Appended to the market queue only while the window is open, the mirror
-// exists and the game is being played; otherwise dropped and false.
-bool queue_market_request(SessionState& state, protocol::MarketRequest request);
-
-// Ends a live quote of another item, then asks for this item's.
-void watch_item(SessionState& state, const game::ItemDef* item);
 
 // Opens the item page with a form filled for the side and quantity, its
 // price from the live quote or the kept price history.

@@ -43,6 +43,12 @@ struct MarketPageLayout {
   float scroll = 0;  // clamped on use, never stored clamped
 };
 
+// The market's block of the screen layout.
+struct MarketLayout {
+  PanelFrame frame;
+  MarketPageLayout page;
+};
+
 enum class MarketHitTag : std::uint8_t {
   Close, TitleBar, Tab, Search, Category, BrowseTile, Back, ChartMode, HistoryWindow, Side, QuantityField,
   PriceField, QuantityStep, QuantityAll, MarketPrice, Duration, Confirm, ModifyOrder, CancelOrder, Filter,

@@ -1,3 +1,5 @@
+#include "client/screen/quests/draw_dialogue.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,7 +14,6 @@
 #include "client/art/peoples/mine_talkers.hpp"
 #include "client/art/text.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/trade/windows.hpp"
 #include "client/screen/quests/dialogue_input.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/button.hpp"

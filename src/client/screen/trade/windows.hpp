@@ -1,13 +1,12 @@
 #pragma once
-// The sell, trade and duel windows and the quest dialogue panel, drawn once a
-// frame from the session and the frame's layout; they change nothing but
-// the shape list. Hover comes from the same hit tests the clicks use.
+// The sell, trade and duel windows, drawn once a frame from the session and
+// the frame's layout; they change nothing but the shape list. Hover comes
+// from the same hit tests the clicks use.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "client/screen/make/make_layout.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/session/session_state.hpp"
 #include "game/content/defs.hpp"
@@ -55,23 +54,5 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
 // Both sides of a duel being arranged, their stakes and acceptances; nothing
 // once the duel is agreed or before the other side's stake is known.
 void draw_duel_window(const DuelLayout& layout, const SessionState& state, shapes::Point pointer);
-
-// The make dialog in its three forms: recipe cards, material tiles, or the
-// scrolled recipes of the chosen material; with the quantity buttons.
-void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shapes::Point pointer);
-
-// Who speaks the dialogue's current page: the player in a dialogue of no
-// person, else the person the step (or, inside an answer, the answer) names
-// by key, else the dialogue's person as the people list has them. Neither
-// when no such person is found, or without a world.
-struct DialogueSpeaker {
-  bool player = false;
-  const game::NpcDef* person = nullptr;
-  const game::OutfitDef* outfit = nullptr;
-};
-[[nodiscard]] DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState& dialogue);
-
-// The open dialogue in the log panel's rectangle; nothing while none is open.
-void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, shapes::Point pointer);
 
 }  // namespace dm::client

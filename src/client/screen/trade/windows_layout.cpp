@@ -32,34 +32,6 @@ void draw_lines(std::vector<TooltipLine> lines, float x, float y) {
   drop_tooltip(lines);
 }
 
-// A price that can divide: present with a non-zero `per`. A zero `per`
-// would divide by zero, so such an item counts as not bought at all.
-std::optional<game::Price> usable_price(const game::NpcDef* buyer, const game::ItemDef* item) {
-  if (buyer == nullptr || item == nullptr) return std::nullopt;
-  std::optional<game::Price> price = game::npc_price(*buyer, *item);
-  if (!price || price->per == 0) return std::nullopt;
-  return price;
-}
-
-// My offer limited to what the pack holds, bound items left out, equal
-// items merged.
-game::Offer clipped_offer(const std::vector<game::ItemStack>& mine, const game::Inventory& pack) {
-  game::Offer clipped;
-  for (const game::ItemStack& pile : mine) {
-    if (pile.item == nullptr || pile.item->bound) continue;
-    auto line = std::find_if(clipped.begin(), clipped.end(), [&](const game::OfferLine& l) { return l.item == pile.item; });
-    const std::uint64_t held = game::held_count(pack, *pile.item);
-    const std::uint64_t already = line == clipped.end() ? 0 : line->count;
-    const std::uint64_t take = std::min(pile.count, base::saturating_sub(held, already));
-    if (take == 0) continue;
-    if (line == clipped.end())
-      clipped.push_back({pile.item, take});
-    else
-      line->count = base::saturating_add(line->count, take);
-  }
-  return clipped;
-}
-
 }  // namespace
 
 // ---- hit tests ----
@@ -132,117 +104,11 @@ DuelHit hit_duel_window(const DuelLayout& layout, float x, float y) {
 
 // ---- the offers ----
 
-protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer) { return offer; }
-
-std::optional<protocol::TradeOffer> offer_rows(const SessionState& state) {
-  if (!state.current_trade_offer) return std::nullopt;
-  protocol::TradeOffer copy = clone_offer(*state.current_trade_offer);
-  game::Inventory pack;
-  if (std::optional<InventoryView> view = current_view_copy(state)) pack = std::move(view->slots);
-
-  for (const protocol::ItemAction& action : state.item_actions.sent) {
-    const auto* queued = std::get_if<protocol::item_action::TradeStep>(&action);
-    if (queued == nullptr) continue;
-    game::Offer clipped = clipped_offer(copy.your_offer, pack);
-    bool changed = false;
-    if (const auto* add = std::get_if<protocol::trade_step::Offer>(&queued->step)) {
-      changed = add->item != nullptr && game::add_to_offer(clipped, pack, add->count, *add->item).has_value();
-    } else if (const auto* remove = std::get_if<protocol::trade_step::RemoveOffer>(&queued->step)) {
-      auto line = std::find_if(clipped.begin(), clipped.end(),
-                               [&](const game::OfferLine& l) { return l.item == remove->item; });
-      if (line != clipped.end()) {
-        const std::uint64_t taken = std::min(remove->count, line->count);
-        line->count -= taken;
-        if (line->count == 0) clipped.erase(line);
-        changed = taken > 0;
-      }
-    } else if (const auto* accept = std::get_if<protocol::trade_step::Accept>(&queued->step)) {
-      if (accept->trade_number == copy.trade_number) copy.you_accepted = true;
-    }
-    if (!changed) continue;
-    copy.your_offer.clear();
-    for (const game::OfferLine& line : clipped) copy.your_offer.push_back({line.item, line.count});
-    copy.trade_number += 1;  // wraps as the revision's u32 does
-    copy.you_accepted = false;
-    copy.they_accepted = false;
-  }
-  return copy;
-}
-
-std::vector<OfferChange> offer_changes(std::span<const TradeChange> changes) {
-  std::vector<OfferChange> out;
-  out.reserve(changes.size());
-  for (const TradeChange& c : changes) {
-    const OfferChange::Tag tag =
-        c.tag == TradeChange::Tag::Removed ? OfferChange::Tag::TakenOut : OfferChange::Tag::Changed;
-    out.push_back({tag, c.item, c.count});
-  }
-  return out;
-}
-
-std::vector<OfferLine> offer_lines(const protocol::TradeOffer& offer, std::span<const OfferChange> changes,
-                                   std::span<const game::ItemStack> previous) {
-  std::vector<OfferLine> lines;
-  lines.reserve(offer.their_offer.size());
-  for (const game::ItemStack& pile : offer.their_offer) {
-    OfferLine line{pile.item, pile.count};
-    for (const OfferChange& c : changes) {
-      if (c.tag == OfferChange::Tag::None || c.item != pile.item) continue;
-      line.change = c.tag;
-      line.change_count = c.count;
-      break;
-    }
-    lines.push_back(line);
-  }
-  // Each item taken out goes back at its place in the previous order.
-  struct TakenOut {
-    std::size_t position;
-    OfferLine line;
-  };
-  std::vector<TakenOut> taken;
-  for (const OfferChange& c : changes) {
-    if (c.tag != OfferChange::Tag::TakenOut) continue;
-    auto was = std::find_if(previous.begin(), previous.end(), [&](const game::ItemStack& p) { return p.item == c.item; });
-    const std::size_t position = was == previous.end() ? std::numeric_limits<std::size_t>::max()
-                                                       : static_cast<std::size_t>(was - previous.begin());
-    taken.push_back({position, {c.item, c.count, OfferChange::Tag::TakenOut, c.count}});
-  }
-  std::stable_sort(taken.begin(), taken.end(), [](const TakenOut& a, const TakenOut& b) { return a.position < b.position; });
-  for (const TakenOut& t : taken) {
-    const std::size_t at = std::min(t.position, lines.size());
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), t.line);
-  }
-  return lines;
-}
-
-std::vector<PricedPile> sell_prices(const NpcTradePanel& offer) {
-  std::vector<PricedPile> rows;
-  rows.reserve(offer.rows.size());
-  for (const NpcTradeRow& pile : offer.rows) {
-    std::uint64_t price = 0;
-    if (const auto p = usable_price(offer.buyer, pile.item)) price = base::saturating_mul(p->coins, pile.count / p->per);
-    rows.push_back({pile.item, pile.count, price});
-  }
-  return rows;
-}
-
 std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item) {
   const auto p = usable_price(&buyer, &item);
   if (!p) return std::nullopt;
   if (p->per == 1) return TooltipLine{fmt::format("{} pays {} each", buyer.name, coins_text(p->coins)), colour::GOLD};
   return TooltipLine{fmt::format("{} pays {} for {}", buyer.name, coins_text(p->coins), p->per), colour::GOLD};
-}
-
-std::vector<game::ItemStack> sellable_piles(const NpcTradePanel& offer) {
-  std::vector<game::ItemStack> piles;
-  for (const NpcTradeRow& row : offer.rows) {
-    if (row.item == nullptr) continue;
-    const auto p = usable_price(offer.buyer, row.item);
-    const std::uint64_t unsold = p ? row.count % p->per : row.count;
-    const std::uint64_t kept = base::saturating_sub(row.count, unsold);
-    if (kept > 0) piles.push_back({row.item, kept});
-  }
-  return piles;
 }
 
 void draw_accept_state(const shapes::Rect& box, std::string_view text, bool accepted) {

@@ -1,14 +1,14 @@
 #pragma once
 // The trade, sell and duel windows: their hit tests and tooltips, the
-// player's own trade offer with the queued trade steps applied, the lines
-// of the other side's offer with what changed, the buyer's prices, and the
-// accepted line of a trade or duel.
+// buyer's price as a tooltip reads it, and the accepted line of a trade or
+// duel. The offers they show are the session's.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "client/session/motion/trade_offers.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/item_cell.hpp"
 #include "client/widgets/panel_frame.hpp"
@@ -80,56 +80,10 @@ TradeHit hit_trade_window(const TradeLayout& layout, float x, float y);
 SellHit hit_sell_window(const SellLayout& layout, float x, float y);
 DuelHit hit_duel_window(const DuelLayout& layout, float x, float y);
 
-// ---- the offers ----
-
-// A copy of the record: name, both offers, revision and flags.
-protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer);
-
-// The open trade with the player's queued trade steps applied, as it will
-// stand once the server takes them; none while no trade is open.
-std::optional<protocol::TradeOffer> offer_rows(const SessionState& state);
-
-// How one item of the other side's trade offer changed.
-struct OfferChange {
-  enum class Tag : std::uint8_t { Changed = 0, TakenOut = 1, None = 2 };
-  Tag tag = Tag::None;
-  const game::ItemDef* item = nullptr;
-  std::uint64_t count = 0;  // Changed: the previous count; TakenOut: the count that was there
-};
-
-// The session's record of the partner's changes as the offer lines read them.
-std::vector<OfferChange> offer_changes(std::span<const TradeChange> changes);
-
-// One line of the other side's offer and what changed in it.
-struct OfferLine {
-  const game::ItemDef* item = nullptr;
-  std::uint64_t count = 0;
-  OfferChange::Tag change = OfferChange::Tag::None;
-  std::uint64_t change_count = 0;  // Changed: the previous count; TakenOut: the count that was there
-  friend bool operator==(const OfferLine&, const OfferLine&) = default;
-};
-
-// Their offer in order, each line with the first change that names its
-// item; then each item taken out as a line of its own at its old place.
-std::vector<OfferLine> offer_lines(const protocol::TradeOffer& offer, std::span<const OfferChange> changes,
-                                   std::span<const game::ItemStack> previous);
-
-struct PricedPile {
-  const game::ItemDef* item = nullptr;
-  std::uint64_t count = 0;
-  std::uint64_t price = 0;  // coins
-  friend bool operator==(const PricedPile&, const PricedPile&) = default;
-};
-
-// What the buyer pays for each offered pile: its price's coins for every
-// whole `per`; 0 where it has no price.
-std::vector<PricedPile> sell_prices(const NpcTradePanel& offer);
+// ---- the offers' words ----
 
 // "{} pays {} each", or "{} pays {} for {}"; none when the buyer does not buy it.
 std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item);
-
-// The offered piles less what cannot be sold in whole units of the price.
-std::vector<game::ItemStack> sellable_piles(const NpcTradePanel& offer);
 
 // "Not accepted yet", or a tick and the text in green.
 void draw_accept_state(const shapes::Rect& box, std::string_view text, bool accepted);

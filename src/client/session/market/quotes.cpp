@@ -17,6 +17,18 @@ constexpr std::size_t MOST_WATCHED = 35;
 
 }  // namespace
 
+bool queue_market_request(SessionState& state, protocol::MarketRequest request) {
+  if (!state.market_panel.session || !state.world || !std::holds_alternative<session_phase::Playing>(state.phase))
+    return false;
+  state.market_requests.push_back(std::move(request));
+  return true;
+}
+
+void watch_item(SessionState& state, const game::ItemDef* item) {
+  if (state.quote && state.quote->item != item) state.quote.reset();
+  queue_market_request(state, protocol::market_request::ShowItem{item});
+}
+
 void wanted_quote_items(SessionState& state) {
   if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return;
   const std::optional<MarketSession>& market = state.market_panel.session;

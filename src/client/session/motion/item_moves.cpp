@@ -279,6 +279,11 @@ void use_pack_item(SessionState& state, protocol::ItemAction action) {
   after_queued(state, *view);
 }
 
+std::uint64_t open_bank_tab(const SessionState& state) {
+  if (!state.bank_panel) return 0;
+  return state.bank_panel->search.text.empty() ? state.bank_panel->tab : 0;
+}
+
 void move_bank_pile(SessionState& state, protocol::ItemAction action) {
   if (!is_playing_in_world(state) || !state.bank_panel) return;
   const auto* bank_move = std::get_if<ia::BankMove>(&action);

@@ -21,6 +21,10 @@ void use_pack_item(SessionState& state, protocol::ItemAction action);
 // on a tab that still exists.
 void move_bank_pile(SessionState& state, protocol::ItemAction action);
 
+// The bank tab a deposit or a wear from the bank goes by: the shown one, 0
+// while searching or with the bank closed.
+[[nodiscard]] std::uint64_t open_bank_tab(const SessionState& state);
+
 // The log line of a refused item action, in the player's words.
 [[nodiscard]] std::string refusal_line(const protocol::ItemAction& action, const game::Refusal& refusal);
 void refusal_text(ChatLog& log, const protocol::ItemAction& action, const game::Refusal& refusal);

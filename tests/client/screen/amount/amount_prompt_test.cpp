@@ -2,12 +2,13 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "client/input/frame_input.hpp"
-#include "client/screen/market/market_input.hpp"
+#include "client/session/market/quotes.hpp"
 #include "client/session/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 
@@ -18,6 +19,7 @@ namespace ia = protocol::item_action;
 namespace bm = game::bank_move;
 namespace mr = protocol::market_request;
 using testing_market::U64_MAX;
+constexpr std::uint64_t I64_MAX = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 const game::ItemDef& ARROWS = game::items::bronze_arrows;
 using testing_market::COINS;
 
@@ -51,7 +53,9 @@ struct AmountPrompts : ::testing::Test {
     order.left = 5;
     order.extra = 7;
     state.my_orders = {order};
-    ask_new_price(state, 9, 0);
+    // What the market's reprice button does: the prompt, then the order's item watched.
+    open_amount_prompt(state, ORDER_PRICE_PROMPT, &ARROWS, I64_MAX / order.quantity, order.id, order.price);
+    watch_item(state, &ARROWS);
     requests();
   }
 };
@@ -191,6 +195,44 @@ TEST_F(AmountPrompts, PickerStepsStayWithinOneAndTheMost) {
   open_amount_prompt(state, 0, &ARROWS, 40);
   handle_amount_picker_input(state, PickerHit{K::Confirm});
   EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Withdraw{&ARROWS, 1, std::nullopt}}}));
+}
+
+// A buyer of sinew over a pack holding 9 sinew in two slots.
+const game::Price SINEW_BUYS[] = {{&game::items::sinew, 2, 3}};
+const game::NpcDef SINEW_BUYER{.key = "test_buyer", .name = "Merchant", .buys = SINEW_BUYS};
+using Rows = std::vector<std::pair<const game::ItemDef*, std::uint64_t>>;
+
+SessionState selling_sinew() {
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  InventoryView view;
+  view.slots.assign(28, std::nullopt);
+  view.slots[3] = game::ItemStack{&game::items::sinew, 5};
+  view.slots[6] = game::ItemStack{&game::items::sinew, 4};
+  state.inventory_view.view = std::move(view);
+  state.npc_trade_panel = NpcTradePanel{{}, 77, &SINEW_BUYER};
+  state.sell_window = game::Offer{};
+  return state;
+}
+
+Rows sell_rows(const SessionState& state) {
+  Rows rows;
+  for (const NpcTradeRow& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
+  return rows;
+}
+
+TEST(AmountPrompt, OfferAndRemoveAmountsGoThroughTheOfferOperations) {
+  SessionState state = selling_sinew();
+  open_amount_prompt(state, 2, &game::items::sinew, 9);
+  std::vector<std::uint32_t> keys = {U'7', KEY_SUBMIT};
+  type_into_amount_prompt(state, keys);
+  EXPECT_EQ(sell_rows(state), (Rows{{&game::items::sinew, 7}}));
+  open_amount_prompt(state, 3, &game::items::sinew, 7);
+  keys = {U'5', KEY_SUBMIT};
+  type_into_amount_prompt(state, keys);
+  EXPECT_EQ(sell_rows(state), (Rows{{&game::items::sinew, 2}}));
+  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
 }
 
 }  // namespace

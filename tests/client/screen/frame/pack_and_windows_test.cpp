@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/screen/trade/offers.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/screen/frame/act.hpp"
 #include "client/screen/menu/menu_fixture.hpp"
 #include "client/session/mirror/sketches.hpp"

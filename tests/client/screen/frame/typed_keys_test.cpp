@@ -142,38 +142,6 @@ TEST(ConversationEntry, WhispersAndFriendRequests) {
   EXPECT_EQ(c.name_focus, 0);
 }
 
-struct PrefilledCase {
-  const char* name;
-  std::uint32_t key;
-  std::string text;
-  std::uint64_t caret;
-  std::uint8_t filled;
-};
-
-TEST(TypeIntoPrefilled, FirstKeyReplacesTheProgramsNumber) {
-  const std::vector<PrefilledCase> cases = {
-      {"a digit replaces the text", '5', "5", 1, 0},
-      {"a multiplier letter replaces it", 'k', "k", 1, 0},
-      {"another letter is ignored", 'x', "1,250", 2, 1},
-      {"a named key is ignored", KEY_SUBMIT, "1,250", 2, 1},
-      {"backspace empties it", KEY_BACKSPACE, "", 0, 0},
-      {"delete empties it", KEY_DELETE, "", 0, 0},
-      {"caret left goes to the start", KEY_LEFT, "1,250", 0, 0},
-      {"caret right goes to the end", KEY_RIGHT, "1,250", 5, 0},
-  };
-  for (const PrefilledCase& c : cases) {
-    MarketTextField field{"1,250", 2, 1};
-    type_into_prefilled(field, c.key);
-    EXPECT_EQ(field.text, c.text) << c.name;
-    EXPECT_EQ(field.caret, c.caret) << c.name;
-    EXPECT_EQ(field.filled, c.filled) << c.name;
-  }
-  MarketTextField typed{"12", 2, 0};
-  for (const std::uint32_t key : keys({"x5", KEY_LEFT, KEY_BACKSPACE})) type_into_prefilled(typed, key);
-  EXPECT_EQ(typed.text, "15");
-  EXPECT_EQ(typed.caret, 1u);
-}
-
 TEST(TypeIntoTwoFields, SearchAndForm) {
   MarketSession market;
   market.search_focus = 1;

@@ -19,12 +19,10 @@ MarketForm form_with(FormFocus focus, std::uint8_t quantity_filled) {
   return form;
 }
 
-ScreenLayout market_layout(MarketPage page) {
-  ScreenLayout layout;
+MarketLayout market_layout(MarketPage page) {
   PanelFrame frame;
   frame.rect = {100, 50, 960, 620};
-  layout.market = MarketLayout{frame, MarketPageLayout{std::move(page), {}, 0}};
-  return layout;
+  return MarketLayout{frame, MarketPageLayout{std::move(page), {}, 0}};
 }
 
 TEST(PlaceMarketCaret, EachFieldOnItsOwnPageAndAFilledNumberFirstOnlyFocused) {

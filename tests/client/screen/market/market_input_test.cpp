@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/screen/amount/amount_prompt.hpp"
+#include "client/session/amount_opening.hpp"
 #include "client/session/market/market_items.hpp"
 #include "game/content/catalog.hpp"
 

@@ -1,18 +1,23 @@
 // The quests tab through the real renderer: a pointer sweep over the list
 // finds the hover band exactly on the row the input pass would hit, and
-// the list, a sheet and the quest-complete card are written out to look at.
+// the list, a sheet and the quest-complete card are written out to look at;
+// the quest dialogue panel with its speakers and answers too.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/widgets/quest_card.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
+#include "client/screen/quests/draw_dialogue.hpp"
+#include "client/screen/quests/dialogue_input.hpp"
+#include "client/session/quest_book.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/catalog.hpp"
@@ -175,6 +180,181 @@ TEST(QuestsDrawn, ListSheetAndCardToLookAt) {
   EXPECT_EQ(pixel_at(*frame, 360 + 14, 40 + 24), (Pixel{54, 60, 70, 255}));
   EXPECT_EQ(pixel_at(*frame, 1100 - 20, 120 - 20), (Pixel{237, 220, 182, 255}));
   save(*frame, "quests.png");
+}
+
+// How many pixels of the box differ from the colour: text or a picture was drawn there.
+int inked(const gpu::CapturedFrame& frame, const shapes::Rect& box, Pixel ground) {
+  int n = 0;
+  for (float y = box.y; y < box.y + box.h; ++y)
+    for (float x = box.x; x < box.x + box.w; ++x) n += pixel_at(frame, x, y) != ground ? 1 : 0;
+  return n;
+}
+
+// A frame begun on the dark backdrop, taken and written out by name.
+struct Offscreen {
+  gpu::Renderer* renderer = shared_renderer();
+  Offscreen() {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    shapes::set_frame_clock(0.25, {});
+    update_glyph_atlases(1280, 720);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    shapes::push_set_target(list, 0, 0, {0, 0, 1280, 720});
+    shapes::fill_rect(0, 0, 1280, 720, palette::bytes(27, 30, 35));
+  }
+  gpu::CapturedFrame take(const char* name) {
+    auto captured = gpu::render_frame(*renderer, shapes::shape_list(), shapes::take_texture_requests(), true);
+    EXPECT_TRUE(captured && captured->has_value());
+    gpu::CapturedFrame frame = std::move(**captured);
+    save(frame, name);
+    return frame;
+  }
+};
+
+SessionState dialogue_state(std::uint8_t end, std::vector<game::DialoguePage> pages) {
+  SessionState state = new_session_state();
+  DialogueFollowUp follow_up;
+  follow_up.kind = end;
+  follow_up.first = "Yes, gladly";
+  follow_up.second = "Not now";
+  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, 0, 5);
+  return state;
+}
+
+TEST(QuestDialoguePanel, AQuestionShowsItsAnswersAndBothButtons) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"The mill has stood still since the storm. Someone must climb the hill, find the broken "
+                    "sail and carry it down to the carpenter before the rains come back; the whole village "
+                    "waits on flour, and nobody else will go. Will you?"};
+  pages[0].answers = {{"Why me?", {}, {1, std::nullopt}}, {"What storm?", {"A big one."}, {0, std::nullopt}}};
+  SessionState state = dialogue_state(1, std::move(pages));
+  state.open_dialog->marks[0] = 1;
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_question.png");
+
+  EXPECT_EQ(pixel_at(frame, 500, 561), (Pixel{201, 154, 34, 255}));  // the gold top line
+  EXPECT_EQ(pixel_at(frame, 60, 60 + 560), (Pixel{44, 38, 26, 255}));  // the well's gold tint, no portrait
+  const shapes::Rect yes = dialogue_yes_rect(panel), no = dialogue_no_rect(panel);
+  EXPECT_EQ(pixel_at(frame, yes.x + 4, yes.y + 16), (Pixel{242, 201, 76, 255}));
+  EXPECT_NE(pixel_at(frame, no.x + 4, no.y + 16), (Pixel{242, 201, 76, 255}));
+  const shapes::Rect asked = dialogue_choice_rect(panel, 0);
+  EXPECT_EQ(pixel_at(frame, asked.x + 3, asked.y + 16), (Pixel{42, 47, 55, 255}));  // dimmed: asked before
+  // Three lines of text, the third holding the rest; nothing below them.
+  const Pixel ground{27, 30, 35, 255};
+  for (int i = 0; i < 3; ++i) EXPECT_GT(inked(frame, {129, 560 + 42 + 21.0f * i, 600, 15}, ground), 50) << i;
+  EXPECT_EQ(inked(frame, {129, 560 + 39 + 63 + 2, 600, 8}, ground), 0);
+}
+
+TEST(QuestDialoguePanel, TheSpeakerIsDrawnInTheWellWithTheName) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"Mind the forge."};
+  SessionState state = dialogue_state(0, std::move(pages));
+  state.world.emplace();
+  state.world->npcs.push_back(NpcEntry{5, &game::npcs::toolsmith, &game::outfits::forge_apron});
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_speaker.png");
+  const Pixel tint{44, 38, 26, 255};
+  EXPECT_GT(inked(frame, {16, 577, 98, 98}, tint), 500);             // the figure over the tinted well
+  EXPECT_EQ(inked(frame, {115, 577, 10, 98}, Pixel{27, 30, 35, 255}), 0);  // clipped to the well
+  EXPECT_GT(inked(frame, {129, 578, 120, 16}, Pixel{27, 30, 35, 255}), 30);  // the name
+}
+
+TEST(QuestDialoguePanel, TheSpeakerIsThePlayerTheNamedPersonOrTheDialoguesOwn) {
+  namespace npcs = game::npcs;
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"Well then."};
+  pages[0].answers = {{"Who are you?", {"A brewer."}, {0, std::string(npcs::brewer.key)}},
+                      {"And you?", {"Nobody."}, {0, std::nullopt}}};
+  struct Case {
+    const char* name;
+    std::optional<std::string> step_key;
+    std::optional<std::uint64_t> answer;  // reading this answer's reply
+    std::uint8_t of_nobody;               // a dialogue of no person: the player's own words
+    bool listed;                          // the dialogue's person is in the people list
+    DialogueSpeaker speaker;
+  };
+  const Case cases[] = {
+      {"the dialogue's person, in the look the world gives them", std::nullopt, std::nullopt, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"a step naming another person", std::string(npcs::banker.key), std::nullopt, 0, true,
+       {false, &npcs::banker, npcs::banker.outfit}},
+      {"a key that names nobody leaves the person", std::string("no such person"), std::nullopt, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"the step's person is not found", std::nullopt, std::nullopt, 0, false, {}},
+      {"a named person needs no list entry", std::string(npcs::banker.key), std::nullopt, 0, false,
+       {false, &npcs::banker, npcs::banker.outfit}},
+      {"inside an answer its own key counts", std::string(npcs::banker.key), 0, 0, true,
+       {false, &npcs::brewer, npcs::brewer.outfit}},
+      {"an answer without a key leaves the dialogue's person", std::string(npcs::banker.key), 1, 0, true,
+       {false, &npcs::toolsmith, &game::outfits::wool_robe}},
+      {"a dialogue of no person is the player's", std::string(npcs::banker.key), std::nullopt, 1, true,
+       {true, nullptr, nullptr}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<game::DialoguePage> steps = pages;
+    steps[0].note = c.step_key;
+    SessionState state = dialogue_state(0, std::move(steps));
+    state.world.emplace();
+    if (c.listed) state.world->npcs.push_back(NpcEntry{5, &npcs::toolsmith, &game::outfits::wool_robe});
+    state.open_dialog->message = c.of_nobody;
+    if (c.answer) {
+      state.open_dialog->mode = DIALOGUE_SHOWS_ANSWER;
+      state.open_dialog->chosen_answer = *c.answer;
+    }
+    const DialogueSpeaker got = dialogue_speaker(state, *state.open_dialog);
+    EXPECT_EQ(got.player, c.speaker.player);
+    EXPECT_EQ(got.person, c.speaker.person);
+    EXPECT_EQ(got.outfit, c.speaker.outfit);
+  }
+}
+
+TEST(QuestDialoguePanel, ThePlayerSpeakingIsDrawnWithTheirNameInBlue) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  std::vector<game::DialoguePage> pages(1);
+  pages[0].lines = {"The door is locked. I need a key."};
+  SessionState state = dialogue_state(0, std::move(pages));
+  state.open_dialog->message = 1;
+  state.world.emplace();
+  state.world->header.own_name = "Wren";
+  const shapes::Rect panel{0, 560, 1000, 160};
+  draw_quest_dialogue(panel, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("quest_dialogue_player.png");
+  EXPECT_GT(inked(frame, {16, 577, 98, 98}, Pixel{44, 38, 26, 255}), 500);  // the pawn over the tinted well
+  int blue = 0;  // the name's ink is the player's pale blue, not the people's gold
+  for (float y = 578; y < 594; ++y)
+    for (float x = 129; x < 200; ++x) {
+      const Pixel p = pixel_at(frame, x, y);
+      blue += p[2] > 200 && p[0] < 200 ? 1 : 0;
+    }
+  EXPECT_GT(blue, 10);
+}
+
+TEST(QuestDialoguePanel, ALinePageEndsWithContinueThenClose) {
+  for (const bool last : {false, true}) {
+    Offscreen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    std::vector<game::DialoguePage> pages(last ? 1 : 2);
+    for (auto& p : pages) p.lines = {"Good day."};
+    SessionState state = dialogue_state(0, std::move(pages));
+    const shapes::Rect panel{0, 560, 1000, 160};
+    draw_quest_dialogue(panel, state, {-1, -1});
+    const gpu::CapturedFrame frame = screen.take(last ? "quest_dialogue_close.png" : "quest_dialogue_continue.png");
+    const shapes::Rect b = dialogue_no_rect(panel);
+    EXPECT_EQ(pixel_at(frame, b.x + 4, b.y + 16), (Pixel{242, 201, 76, 255}));
+    // The label and the key cap stay centred: ink on both halves of the button.
+    const Pixel gold{242, 201, 76, 255};
+    EXPECT_GT(inked(frame, {b.x + 20, b.y + 8, 60, 16}, gold), 20);
+    EXPECT_GT(inked(frame, {b.x + 96, b.y + 8, 60, 16}, gold), 20);
+  }
 }
 
 }  // namespace

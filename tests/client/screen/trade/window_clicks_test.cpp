@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "client/screen/map/corner_switch.hpp"
 #include "client/session/motion/item_moves.hpp"
 #include "game/content/catalog.hpp"
 
@@ -271,78 +270,6 @@ TEST(SellOfferedItems, NothingTheBuyerTakesKeepsTheOffer) {
   EXPECT_EQ(state.npc_trade_panel->rows.size(), 2u);
 }
 
-TEST(ClickBankPanel, LootPileTakesByTheQuantityChoice) {
-  struct Case {
-    std::uint8_t choice;
-    std::uint64_t amount;  // 0: the prompt opens instead
-  };
-  const Case cases[] = {{0, 1}, {1, 5}, {2, 10}, {4, ALL}, {3, 0}};
-  for (const Case& c : cases) {
-    SessionState state = playing();
-    state.bank_panel.emplace();
-    state.loot_chest = {{&items::logs, 3}, {&items::sinew, 40}, {&items::sinew, 2}};
-    state.bank_click_amount = c.choice;
-    click_bank_panel(state, BankHit{BankHit::Tag::LootPile, 0, 2});
-    if (c.amount != 0) {
-      const Actions taken{ia::PickStep{protocol::pick_step::Pile{&items::sinew, c.amount}}};
-      EXPECT_EQ(queued(state), taken) << +c.choice;
-      EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
-    } else {
-      EXPECT_TRUE(queued(state).empty());
-      EXPECT_EQ(state.amount_prompt.kind, 7);
-      EXPECT_EQ(state.amount_prompt.largest, 40u);  // the first pile of the item
-      EXPECT_EQ(state.amount_prompt.text, "1");
-    }
-  }
-}
-
-TEST(ClickBankPanel, ButtonsTabsAndClose) {
-  SessionState state = playing();
-  state.bank_panel.emplace();
-  state.bank_panel->tab = 0;
-  state.bank_panel->search.text = "lo";
-  state.bank_panel->search_focus = 1;
-  state.bank_panel->scroll = 120.0f;
-  state.loot_chest = {{&items::logs, 3}};
-
-  click_bank_panel(state, BankHit{BankHit::Tag::Tab, 5});  // no such tab
-  EXPECT_EQ(state.bank_panel->search.text, "lo");
-  click_bank_panel(state, BankHit{BankHit::Tag::Tab, 1});
-  EXPECT_EQ(state.bank_panel->tab, 1u);
-  EXPECT_TRUE(state.bank_panel->search.text.empty());
-  EXPECT_EQ(state.bank_panel->search_focus, 0);
-  EXPECT_EQ(state.bank_panel->scroll, 0.0f);
-
-  click_bank_panel(state, BankHit{BankHit::Tag::Quantity, 0, 0, 4});
-  EXPECT_EQ(state.bank_click_amount, 4);
-  state.bank_panel->scroll = 50.0f;
-  click_bank_panel(state, BankHit{BankHit::Tag::LootChest});
-  EXPECT_EQ(state.bank_panel->loot_view, 1);
-  EXPECT_EQ(state.bank_panel->scroll, 0.0f);
-  click_bank_panel(state, BankHit{BankHit::Tag::BankAll});
-  EXPECT_EQ(queued(state), Actions{ia::PickStep{protocol::pick_step::Kind1{}}});
-
-  state.amount_prompt.kind = 0;  // a withdrawal
-  click_bank_panel(state, BankHit{BankHit::Tag::Close});
-  EXPECT_FALSE(state.bank_panel);
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
-}
-
-TEST(FillAmountFromBank, OpensOnTheFirstPileWithTheFieldsLettingGo) {
-  SessionState state = playing();
-  state.bank_panel.emplace();
-  state.bank_panel->search_focus = 1;
-  fill_amount_from_bank(state, &items::knife, 0, 0);  // not in the bank
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
-  EXPECT_EQ(state.bank_panel->search_focus, 1);
-
-  fill_amount_from_bank(state, &items::sinew, 1, 9);
-  EXPECT_EQ(state.amount_prompt.kind, 1);
-  EXPECT_EQ(state.amount_prompt.largest, 12u);
-  EXPECT_EQ(state.amount_prompt.text, "1");
-  EXPECT_EQ(state.bank_panel->search_focus, 0);
-}
-
 TEST(SetAmountText, TypesTheDigitsThroughTheFieldsLimit) {
   const std::pair<std::uint64_t, const char*> cases[] = {
       {0, "0"}, {1234567, "1234567"}, {ALL, "1844674407370955"}};  // 16 characters at most
@@ -353,26 +280,6 @@ TEST(SetAmountText, TypesTheDigitsThroughTheFieldsLimit) {
     EXPECT_EQ(field.caret, character_count(text));
     EXPECT_EQ(field.flag, 1);  // pre-filled: the first amount typed replaces it
   }
-}
-
-TEST(ToggleCornerSwitch, OpensThenClosesAndHoldsBackForTheFirstQuest) {
-  SessionState state = playing();
-  toggle_corner_switch(state);
-  toggle_corner_switch(state);
-  using Rounds = std::vector<protocol::RoundOrder>;
-  EXPECT_EQ(state.map_sketches.map_requests,
-            (Rounds{protocol::round_order::RoundsOn{}, protocol::round_order::RoundsOff{}}));
-  EXPECT_EQ(state.map_open, 0);
-
-  // Quest progress known and the first quest still at its first step.
-  SessionState held = playing();
-  held.quest_book.emplace();
-  held.quest_book->definitions.push_back(protocol::QuestDef{});
-  held.quest_book->definitions.back().key = "mind_the_paces";
-  held.quest_book->progress.push_back(protocol::QuestEntry{0, protocol::AtStep{0}});
-  toggle_corner_switch(held);
-  EXPECT_EQ(held.map_open, 0);
-  EXPECT_TRUE(held.map_sketches.map_requests.empty());
 }
 
 }  // namespace

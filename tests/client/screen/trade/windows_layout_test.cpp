@@ -34,69 +34,6 @@ SessionState trading(std::vector<ItemStack> mine) {
   return state;
 }
 
-void queue(SessionState& state, protocol::TradeStep step) {
-  state.item_actions.sent.push_back(protocol::item_action::TradeStep{step});
-}
-
-struct RowCase {
-  const char* what;
-  std::vector<ItemStack> mine;
-  std::vector<protocol::TradeStep> steps;
-  std::vector<std::pair<const game::ItemDef*, std::uint64_t>> offer;
-  std::uint32_t revision;
-  bool accepted_mine, accepted_theirs;
-};
-
-TEST(OfferRows, QueuedTradeStepsApplied) {
-  const RowCase cases[] = {
-      {"nothing queued", {{&items::knife, 1}}, {}, {{&items::knife, 1}}, 7, true, true},
-      {"bound item refused", {}, {ts::Offer{&items::survey_sheet, 1}}, {}, 7, true, true},
-      {"add beyond the pack", {{&items::arrow_shafts, 2}}, {ts::Offer{&items::arrow_shafts, 10}},
-       {{&items::arrow_shafts, 5}}, 8, false, false},
-      {"add of what is all offered", {{&items::knife, 2}}, {ts::Offer{&items::knife, 1}}, {{&items::knife, 2}}, 7,
-       true, true},
-      {"remove more than offered", {{&items::knife, 2}, {&items::arrow_shafts, 1}}, {ts::RemoveOffer{&items::knife, 9}},
-       {{&items::arrow_shafts, 1}}, 8, false, false},
-      {"remove of an item not offered", {{&items::knife, 1}}, {ts::RemoveOffer{&items::sinew, 1}},
-       {{&items::knife, 1}}, 7, true, true},
-      {"accept overtaken by an add", {{&items::knife, 1}}, {ts::Offer{&items::arrow_shafts, 1}, ts::Accept{7}},
-       {{&items::knife, 1}, {&items::arrow_shafts, 1}}, 8, false, false},
-      {"accept of the new revision", {}, {ts::Offer{&items::knife, 1}, ts::Accept{8}}, {{&items::knife, 1}}, 8, true,
-       false},
-      // The clipped list replaces the offer only once something changes.
-      {"offer above the pack clipped by a change", {{&items::knife, 9}}, {ts::Offer{&items::arrow_shafts, 1}},
-       {{&items::knife, 2}, {&items::arrow_shafts, 1}}, 8, false, false},
-  };
-  for (const RowCase& c : cases) {
-    SessionState state = trading(c.mine);
-    for (const auto& step : c.steps) queue(state, step);
-    const auto rows = offer_rows(state);
-    ASSERT_TRUE(rows) << c.what;
-    std::vector<std::pair<const game::ItemDef*, std::uint64_t>> got;
-    for (const ItemStack& s : rows->your_offer) got.emplace_back(s.item, s.count);
-    EXPECT_EQ(got, c.offer) << c.what;
-    EXPECT_EQ(rows->trade_number, c.revision) << c.what;
-    EXPECT_EQ(rows->you_accepted, c.accepted_mine) << c.what;
-    EXPECT_EQ(rows->they_accepted, c.accepted_theirs) << c.what;
-  }
-  EXPECT_FALSE(offer_rows(new_session_state()));
-}
-
-TEST(OfferLines, TakenOutItemsReturnToTheirPlaces) {
-  protocol::TradeOffer offer;
-  offer.their_offer = {{&items::knife, 1}, {&items::sinew, 9}};
-  const std::vector<OfferChange> changes{{OfferChange::Tag::TakenOut, &items::iron_arrows, 3},
-                                         {OfferChange::Tag::Changed, &items::sinew, 4},
-                                         {OfferChange::Tag::TakenOut, &items::bone_arrows, 8}};
-  const std::vector<ItemStack> previous{{&items::iron_arrows, 3}, {&items::knife, 1}, {&items::sinew, 4}};
-  const std::vector<OfferLine> lines = offer_lines(offer, changes, previous);
-  const std::vector<OfferLine> want{{&items::iron_arrows, 3, OfferChange::Tag::TakenOut, 3},
-                                    {&items::knife, 1, OfferChange::Tag::None, 0},
-                                    {&items::sinew, 9, OfferChange::Tag::Changed, 4},
-                                    {&items::bone_arrows, 8, OfferChange::Tag::TakenOut, 8}};
-  EXPECT_EQ(lines, want);
-}
-
 TEST(OfferTooltips, TradeLinesNameCountFirstInTheChange) {
   SessionState state = trading({{&items::knife, 2}});
   state.current_trade_offer->their_offer = {{&items::sinew, 1234}, {&items::coins, 5}};
@@ -117,31 +54,16 @@ TEST(OfferTooltips, TradeLinesNameCountFirstInTheChange) {
   EXPECT_TRUE(texts(116 + 46, 210).empty());  // the gap between cells
 }
 
-TEST(SellPrices, WholeUnitsOfThePrice) {
+TEST(SellPrices, TheBuyersWordsAndTheRowsTooltip) {
   static constexpr game::Price buys[] = {{&items::sinew, 2, 3}, {&items::knife, 5, 1}, {&items::bone_arrows, 9, 0},
                                          {&items::iron_arrows, 7, 10}};
   const game::NpcDef buyer{.key = "test_buyer", .name = "Merchant", .buys = buys};
   NpcTradePanel offer{{{&items::sinew, 7}, {&items::knife, 4}, {&items::bone_arrows, 50}, {&items::arrow_shafts, 3}},
                       0, &buyer};
-  EXPECT_EQ(sell_prices(offer), (std::vector<PricedPile>{{&items::sinew, 7, 4},
-                                                         {&items::knife, 4, 20},
-                                                         {&items::bone_arrows, 50, 0},
-                                                         {&items::arrow_shafts, 3, 0}}));
-  // 7 at 2 coins for 3 keeps 6; a price with per 0 never divides and sells nothing.
-  const std::vector<ItemStack> kept = sellable_piles(offer);
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[0].item, &items::sinew);
-  EXPECT_EQ(kept[0].count, 6u);
-  EXPECT_EQ(kept[1].item, &items::knife);
-  EXPECT_EQ(kept[1].count, 4u);
   EXPECT_EQ(sell_price_text(buyer, items::knife)->text, "Merchant pays 5 coins each");
   EXPECT_EQ(sell_price_text(buyer, items::iron_arrows)->text, "Merchant pays 7 coins for 10");
   EXPECT_FALSE(sell_price_text(buyer, items::bone_arrows));
   EXPECT_FALSE(sell_price_text(buyer, items::arrow_shafts));
-  // Prices saturate.
-  static constexpr game::Price dear[] = {{&items::sinew, ~0ULL, 1}};
-  const game::NpcDef rich{.key = "rich", .name = "Rich", .buys = dear};
-  EXPECT_EQ(sell_prices({{{&items::sinew, 3}}, 0, &rich})[0].price, ~0ULL);
 
   SessionState state = new_session_state();
   state.npc_trade_panel = offer;

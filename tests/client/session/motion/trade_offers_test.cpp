@@ -1,4 +1,4 @@
-#include "client/screen/trade/offers.hpp"
+#include "client/session/motion/trade_offers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "client/input/frame_input.hpp"
-#include "client/screen/amount/amount_prompt.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
 
+using game::ItemStack;
 namespace items = game::items;
 namespace ia = protocol::item_action;
 namespace ts = protocol::trade_step;
@@ -26,7 +25,7 @@ const game::Price BUYS[] = {{&items::sinew, 2, 3}, {&items::knife, 5, 1}, {&BOUN
 const game::NpcDef BUYER{.key = "test_buyer", .name = "Merchant", .buys = BUYS, .lines = {.no_use = "Not for me."}};
 
 // A pack of 2 knives in two slots, 9 sinew in two, and one bound sheet.
-SessionState playing() {
+SessionState with_pack() {
   SessionState state = new_session_state();
   state.phase = session_phase::Playing{};
   state.world.emplace();
@@ -80,7 +79,7 @@ TEST(OfferToWindow, TheSellWindowTakesWhatThePackHoldsBeyondTheOffer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SessionState state = playing();
+    SessionState state = with_pack();
     open_sell_window(state, {{&items::sinew, 4}});
     offer_to_window(state, c.item, c.count);
     EXPECT_EQ(sell_rows(state), c.after);
@@ -100,7 +99,7 @@ TEST(OfferToWindow, TheSellWindowTakesWhatThePackHoldsBeyondTheOffer) {
 }
 
 TEST(TakeFromWindow, TheSellWindowDropsTheCountAndEmptyPiles) {
-  SessionState state = playing();
+  SessionState state = with_pack();
   open_sell_window(state, {{&items::knife, 2}, {&items::sinew, 4}});
   take_from_window(state, &items::sinew, 3);
   EXPECT_EQ(sell_rows(state), (Rows{{&items::knife, 2}, {&items::sinew, 1}}));
@@ -131,7 +130,7 @@ TEST(OfferToWindow, TheTradeQueuesStepsAgainstItsSideHeldToThePack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SessionState state = playing();
+    SessionState state = with_pack();
     if (!c.playing) state.phase = session_phase::Connecting{};
     open_trade(state);
     open_sell_window(state, {});  // the trade wins over the sell window
@@ -143,7 +142,7 @@ TEST(OfferToWindow, TheTradeQueuesStepsAgainstItsSideHeldToThePack) {
 }
 
 TEST(OfferedCount, TheTradeCountsItsSideHeldToThePackAndNothingWithoutAWindow) {
-  SessionState state = playing();
+  SessionState state = with_pack();
   EXPECT_EQ(offered_count(state, &items::knife), 0u);
   open_trade(state);
   EXPECT_EQ(offered_count(state, &items::knife), 2u);  // 3 offered, 2 held
@@ -152,18 +151,109 @@ TEST(OfferedCount, TheTradeCountsItsSideHeldToThePackAndNothingWithoutAWindow) {
   EXPECT_EQ(offered_count(state, &items::sinew), 4u);  // the queued step counts at once
 }
 
-TEST(AmountPrompt, OfferAndRemoveAmountsGoThroughTheOfferOperations) {
-  SessionState state = playing();
-  open_sell_window(state, {});
-  open_amount_prompt(state, 2, &items::sinew, 9);
-  std::vector<std::uint32_t> keys = {U'7', KEY_SUBMIT};
-  type_into_amount_prompt(state, keys);
-  EXPECT_EQ(sell_rows(state), (Rows{{&items::sinew, 7}}));
-  open_amount_prompt(state, 3, &items::sinew, 7);
-  keys = {U'5', KEY_SUBMIT};
-  type_into_amount_prompt(state, keys);
-  EXPECT_EQ(sell_rows(state), (Rows{{&items::sinew, 2}}));
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+// A trade of revision 7 in which the player offers 3 knives... of a pack
+// holding 5 arrow shafts, 2 knives and a bound survey sheet.
+SessionState trading(std::vector<ItemStack> mine) {
+  SessionState state = new_session_state();
+  protocol::TradeOffer offer;
+  offer.name = "Ann";
+  offer.your_offer = std::move(mine);
+  offer.their_offer = {{&items::sinew, 4}};
+  offer.trade_number = 7;
+  offer.you_accepted = true;
+  offer.they_accepted = true;
+  state.current_trade_offer = offer;
+  InventoryView view;
+  view.slots = {ItemStack{&items::arrow_shafts, 5}, ItemStack{&items::knife, 1}, std::nullopt,
+                ItemStack{&items::knife, 1}, ItemStack{&items::survey_sheet, 1}};
+  state.inventory_view.view = std::move(view);
+  return state;
+}
+
+void queue(SessionState& state, protocol::TradeStep step) {
+  state.item_actions.sent.push_back(protocol::item_action::TradeStep{step});
+}
+
+struct RowCase {
+  const char* what;
+  std::vector<ItemStack> mine;
+  std::vector<protocol::TradeStep> steps;
+  std::vector<std::pair<const game::ItemDef*, std::uint64_t>> offer;
+  std::uint32_t revision;
+  bool accepted_mine, accepted_theirs;
+};
+
+TEST(OfferRows, QueuedTradeStepsApplied) {
+  const RowCase cases[] = {
+      {"nothing queued", {{&items::knife, 1}}, {}, {{&items::knife, 1}}, 7, true, true},
+      {"bound item refused", {}, {ts::Offer{&items::survey_sheet, 1}}, {}, 7, true, true},
+      {"add beyond the pack", {{&items::arrow_shafts, 2}}, {ts::Offer{&items::arrow_shafts, 10}},
+       {{&items::arrow_shafts, 5}}, 8, false, false},
+      {"add of what is all offered", {{&items::knife, 2}}, {ts::Offer{&items::knife, 1}}, {{&items::knife, 2}}, 7,
+       true, true},
+      {"remove more than offered", {{&items::knife, 2}, {&items::arrow_shafts, 1}}, {ts::RemoveOffer{&items::knife, 9}},
+       {{&items::arrow_shafts, 1}}, 8, false, false},
+      {"remove of an item not offered", {{&items::knife, 1}}, {ts::RemoveOffer{&items::sinew, 1}},
+       {{&items::knife, 1}}, 7, true, true},
+      {"accept overtaken by an add", {{&items::knife, 1}}, {ts::Offer{&items::arrow_shafts, 1}, ts::Accept{7}},
+       {{&items::knife, 1}, {&items::arrow_shafts, 1}}, 8, false, false},
+      {"accept of the new revision", {}, {ts::Offer{&items::knife, 1}, ts::Accept{8}}, {{&items::knife, 1}}, 8, true,
+       false},
+      // The clipped list replaces the offer only once something changes.
+      {"offer above the pack clipped by a change", {{&items::knife, 9}}, {ts::Offer{&items::arrow_shafts, 1}},
+       {{&items::knife, 2}, {&items::arrow_shafts, 1}}, 8, false, false},
+  };
+  for (const RowCase& c : cases) {
+    SessionState state = trading(c.mine);
+    for (const auto& step : c.steps) queue(state, step);
+    const auto rows = offer_rows(state);
+    ASSERT_TRUE(rows) << c.what;
+    std::vector<std::pair<const game::ItemDef*, std::uint64_t>> got;
+    for (const ItemStack& s : rows->your_offer) got.emplace_back(s.item, s.count);
+    EXPECT_EQ(got, c.offer) << c.what;
+    EXPECT_EQ(rows->trade_number, c.revision) << c.what;
+    EXPECT_EQ(rows->you_accepted, c.accepted_mine) << c.what;
+    EXPECT_EQ(rows->they_accepted, c.accepted_theirs) << c.what;
+  }
+  EXPECT_FALSE(offer_rows(new_session_state()));
+}
+
+TEST(OfferLines, TakenOutItemsReturnToTheirPlaces) {
+  protocol::TradeOffer offer;
+  offer.their_offer = {{&items::knife, 1}, {&items::sinew, 9}};
+  const std::vector<OfferChange> changes{{OfferChange::Tag::TakenOut, &items::iron_arrows, 3},
+                                         {OfferChange::Tag::Changed, &items::sinew, 4},
+                                         {OfferChange::Tag::TakenOut, &items::bone_arrows, 8}};
+  const std::vector<ItemStack> previous{{&items::iron_arrows, 3}, {&items::knife, 1}, {&items::sinew, 4}};
+  const std::vector<OfferLine> lines = offer_lines(offer, changes, previous);
+  const std::vector<OfferLine> want{{&items::iron_arrows, 3, OfferChange::Tag::TakenOut, 3},
+                                    {&items::knife, 1, OfferChange::Tag::None, 0},
+                                    {&items::sinew, 9, OfferChange::Tag::Changed, 4},
+                                    {&items::bone_arrows, 8, OfferChange::Tag::TakenOut, 8}};
+  EXPECT_EQ(lines, want);
+}
+
+TEST(SellPrices, WholeUnitsOfThePrice) {
+  static constexpr game::Price buys[] = {{&items::sinew, 2, 3}, {&items::knife, 5, 1}, {&items::bone_arrows, 9, 0},
+                                         {&items::iron_arrows, 7, 10}};
+  const game::NpcDef buyer{.key = "test_buyer", .name = "Merchant", .buys = buys};
+  NpcTradePanel offer{{{&items::sinew, 7}, {&items::knife, 4}, {&items::bone_arrows, 50}, {&items::arrow_shafts, 3}},
+                      0, &buyer};
+  EXPECT_EQ(sell_prices(offer), (std::vector<PricedPile>{{&items::sinew, 7, 4},
+                                                         {&items::knife, 4, 20},
+                                                         {&items::bone_arrows, 50, 0},
+                                                         {&items::arrow_shafts, 3, 0}}));
+  // 7 at 2 coins for 3 keeps 6; a price with per 0 never divides and sells nothing.
+  const std::vector<ItemStack> kept = sellable_piles(offer);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].item, &items::sinew);
+  EXPECT_EQ(kept[0].count, 6u);
+  EXPECT_EQ(kept[1].item, &items::knife);
+  EXPECT_EQ(kept[1].count, 4u);
+  // Prices saturate.
+  static constexpr game::Price dear[] = {{&items::sinew, ~0ULL, 1}};
+  const game::NpcDef rich{.key = "rich", .name = "Rich", .buys = dear};
+  EXPECT_EQ(sell_prices({{{&items::sinew, 3}}, 0, &rich})[0].price, ~0ULL);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// The make dialog through the real renderer, headless, in the block the
+// screen's layout gives it; written to DUNMARSH_SCREENSHOT_DIR when set, for
+// a person to look at.
+#include "client/screen/make/draw_make.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "gpu/gpu_support.hpp"
+#include "client/art/glyphs.hpp"
+#include "client/screen/frame/layout_screen.hpp"
+#include "client/session/motion/motion_fixture.hpp"
+#include "client/widgets/palette.hpp"
+#include "game/content/catalog.hpp"
+#include "gpu/png.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/prims.hpp"
+#include "shapes/textures.hpp"
+
+namespace dm::client {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+namespace items = game::items;
+
+constexpr float W = 1280, H = 720;
+
+Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
+  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
+}
+
+// One renderer for the program: the glyph atlases are handed over only once.
+gpu::Renderer* shared_renderer() {
+  static const std::unique_ptr<gpu::Renderer> renderer = gpu::testing::headless_renderer(1280, 720);
+  return renderer.get();
+}
+
+struct Offscreen {
+  gpu::Renderer* renderer = shared_renderer();
+  Offscreen() {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{W, H, 1});
+    shapes::set_frame_clock(0.25, {});
+    update_glyph_atlases(1280, 720);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    shapes::push_set_target(list, 0, 0, {0, 0, W, H});
+    shapes::fill_rect(0, 0, W, H, palette::bytes(27, 30, 35));
+  }
+  gpu::CapturedFrame take(const char* name) {
+    auto captured = gpu::render_frame(*renderer, shapes::shape_list(), shapes::take_texture_requests(), true);
+    EXPECT_TRUE(captured && captured->has_value());
+    gpu::CapturedFrame frame = std::move(**captured);
+    if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
+      ::testing::internal::CaptureStdout();
+      EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / name).string(), frame));
+      ::testing::internal::GetCapturedStdout();
+    }
+    return frame;
+  }
+};
+
+SessionState making_state(std::vector<const game::ItemDef*> tiles, std::vector<const game::RecipeDef*> recipes) {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  state.make_dialog.emplace();
+  state.make_dialog->title = "Furnace";
+  state.make_dialog->tiles = std::move(tiles);
+  state.make_dialog->recipes = std::move(recipes);
+  state.make_quantity_choice = 1;
+  InventoryView view;
+  view.slots = {game::ItemStack{&items::bronze_bar, 3}, game::ItemStack{&items::knife, 1}};
+  state.inventory_view.view = std::move(view);
+  return state;
+}
+
+TEST(MakeDialog, MaterialTilesShowWhatIsHeldAndTheHoveredOne) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  const SessionState state = making_state({&items::bronze_bar, &items::iron_bar}, {});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.make);
+  const MakeLayout& m = *layout.make;
+  const shapes::Rect held = make_tile_rect(m.frame.rect, 0), missing = make_tile_rect(m.frame.rect, 1);
+  draw_make_dialog(m, state, {missing.x + 20, missing.y + 80});
+  const gpu::CapturedFrame frame = screen.take("make_tiles.png");
+
+  EXPECT_EQ(pixel_at(frame, held.x + 4, held.y + 50), (Pixel{42, 47, 55, 255}));  // held: the light tile
+  EXPECT_EQ(pixel_at(frame, missing.x + 0.5f, missing.y + 50), (Pixel{174, 146, 60, 255}));  // hovered outline
+  // The well of the material not held is covered; the held one's is not.
+  EXPECT_EQ(pixel_at(frame, held.x + 44, held.y + 60), (Pixel{18, 20, 24, 255}));
+  EXPECT_NE(pixel_at(frame, missing.x + 44, missing.y + 60), (Pixel{18, 20, 24, 255}));
+  // The chosen quantity "5" is drawn selected, "1" is not.
+  const shapes::Rect five = make_quantity_button(m.frame.rect, 1), one = make_quantity_button(m.frame.rect, 0);
+  EXPECT_NE(pixel_at(frame, five.x + 3, five.y + 12), pixel_at(frame, one.x + 3, one.y + 12));
+}
+
+TEST(MakeDialog, RecipeCardsAreDrawnInTheirPlaces) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  const SessionState state =
+      making_state({}, {&game::recipes::fletch_bone_arrows, &game::recipes::string_shortbow});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.make);
+  draw_make_dialog(*layout.make, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("make_cards.png");
+  for (std::uint64_t j = 0; j < 2; ++j) {
+    const shapes::Rect card = *make_card_rect(*layout.make, j);
+    EXPECT_EQ(pixel_at(frame, card.x + 4, card.y + card.h - 8), (Pixel{27, 30, 35, 255})) << j;  // the card's body
+    EXPECT_EQ(pixel_at(frame, card.x + 0.5f, card.y + card.h / 2), (Pixel{42, 46, 53, 255})) << j;  // its rim
+  }
+}
+
+}  // namespace
+}  // namespace dm::client

@@ -25,6 +25,7 @@
 #include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/screen_colours.hpp"
+#include "client/screen/frame/draw_windows.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/widgets/stacking.hpp"

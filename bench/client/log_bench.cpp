@@ -60,14 +60,13 @@ void BM_LogPanelFrame(benchmark::State& bench) {
   const std::size_t kib = static_cast<std::size_t>(bench.range(0));
   const SessionState state = log_with_newest(kib == 0 ? 40 : kib << 10);
   const ScreenRegions regions = screen_regions(1280, 720, 0);
-  const ScreenLayout layout;
   const shapes::Point pointer{regions.chat_panel.x + 40, regions.chat_line.y - 30};
   ready_to_draw();
   // The frame the line arrived in is not counted: the frames after it are.
-  draw_log_panel(state, regions, layout, pointer);
+  draw_log_panel(state, regions, false, pointer);
   for (auto _ : bench) {
     shapes::clear_shape_list(shapes::shape_list());
-    draw_log_panel(state, regions, layout, pointer);
+    draw_log_panel(state, regions, false, pointer);
     benchmark::DoNotOptimize(log_line_at(state, regions, pointer));
     benchmark::DoNotOptimize(shapes::shape_list().vertices.data());
   }

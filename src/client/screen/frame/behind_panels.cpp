@@ -11,7 +11,7 @@
 #include "client/screen/side/pack_grid.hpp"
 #include "client/screen/quests/dialogue_input.hpp"
 #include "client/session/first_quest.hpp"
-#include "client/screen/side/side_clicks.hpp"
+#include "client/screen/log/log_clicks.hpp"
 #include "client/screen/frame/side_panel.hpp"
 #include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
@@ -48,6 +48,12 @@ void place_chat_caret(SessionState& state, const ScreenRegions& regions, shapes:
 }
 
 }  // namespace
+
+ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot) {
+  const std::optional<InventoryView> view = current_view_copy(state);
+  if (!view || slot >= view->worn.worn.size() || view->worn.worn[slot] == nullptr) return {};
+  return ItemPress{view->worn.worn[slot], slot, pointer, PressState::Pressed};
+}
 
 SideBarLayout side_bar_layout(const ScreenRegions& regions) {
   SideBarLayout layout;

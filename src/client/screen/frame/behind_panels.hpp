@@ -19,6 +19,10 @@ namespace dm::client {
 // The side bar as the fixed regions place it; its page is the shown tab.
 SideBarLayout side_bar_layout(const ScreenRegions& regions);
 
+// The press on worn slot `slot`: pressed, on its item; none (state None)
+// for an empty slot.
+[[nodiscard]] ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot);
+
 // The press behind the panels; its requests are appended to `out`.
 void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
                          std::optional<game::Tile> tile, shapes::Point pointer,

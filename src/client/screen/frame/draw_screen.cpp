@@ -26,6 +26,7 @@
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/screen_colours.hpp"
+#include "client/screen/frame/draw_windows.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/widgets/stacking.hpp"
@@ -200,7 +201,8 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
 
   draw_status_bar(state, r, inputs.clock_text, inputs.side_text, pointer);
   // An open quest dialogue takes the log's place; it draws itself there.
-  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) draw_log_panel(state, r, layout, pointer);
+  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED)
+    draw_log_panel(state, r, layout.amount_picker.has_value(), pointer);
   draw_quest_dialogue(r.chat_panel, state, pointer);
 
   SidePanelLook side;

@@ -14,6 +14,7 @@
 #include "client/screen/book/book_layout.hpp"
 #include "client/screen/grave/grave.hpp"
 #include "client/screen/landlord/landlord_layout.hpp"
+#include "client/screen/map/map_layout.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "shapes/list.hpp"
@@ -60,25 +61,6 @@ struct ConversationsLayout {
   shapes::Rect input;
   shapes::Rect resize_grip;
   bool collapsed = false;
-};
-
-// What the world map is asked to draw: where, around which tile, how close.
-struct MapViewPlace {
-  shapes::Rect rect;
-  shapes::Point centre;  // in tiles
-  float zoom = 5;
-  std::uint16_t level = 0;
-};
-
-struct MapLayout {
-  std::optional<shapes::Rect> layer_row;  // only above map level 29
-  PanelFrame frame;
-  shapes::Rect header_text;
-  float divider_y = 0;
-  shapes::Rect map_view;
-  shapes::Rect resize_grip;
-  MapViewPlace view;
-  std::uint8_t map_level = 1;
 };
 
 // One block a panel kind; a block is present exactly while its panel is open.

@@ -10,7 +10,7 @@
 #include "client/art/fitted_text.hpp"
 #include "client/art/text.hpp"
 #include "client/screen/log/status_line.hpp"
-#include "client/screen/side/friends_view.hpp"
+#include "client/widgets/side_frame.hpp"
 #include "client/screen/log/log_view.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -112,8 +112,8 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
   draw_hud_label(tick, s - 14 - (tw + 16), y, palette::LIGHT_TEXT, true);
 }
 
-bool chat_line_drawn_focused(const SessionState& state, const ScreenLayout& layout) {
-  if (!is_playing(state) || layout.amount_picker) return false;
+bool chat_line_drawn_focused(const SessionState& state, bool amount_picker_open) {
+  if (!is_playing(state) || amount_picker_open) return false;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return false;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return false;
   if (const std::optional<MarketSession>& market = state.market_panel.session) {
@@ -156,7 +156,7 @@ std::optional<std::size_t> log_line_at(const SessionState& state, const ScreenRe
   return std::nullopt;
 }
 
-void draw_log_panel(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
+void draw_log_panel(const SessionState& state, const ScreenRegions& regions, bool amount_picker_open,
                     shapes::Point pointer) {
   const Rect& l = regions.chat_panel;
   draw_side_frame(l);
@@ -173,7 +173,7 @@ void draw_log_panel(const SessionState& state, const ScreenRegions& regions, con
                    TextAlign::Centre);
 
   draw_text_field(regions.chat_line, state.chat_input.text, state.chat_input.caret,
-                  chat_line_drawn_focused(state, layout), 14);
+                  chat_line_drawn_focused(state, amount_picker_open), 14);
 
   const LogRows rows = log_rows(state, regions);
   std::optional<std::size_t> hovered;

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screen/frame/screen_layout.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
@@ -21,10 +20,10 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
                      std::string_view side_text, shapes::Point pointer);
 
 // Whether the chat line is drawn with the keyboard: nothing else that the
-// drawing can see holds it.
-[[nodiscard]] bool chat_line_drawn_focused(const SessionState& state, const ScreenLayout& layout);
+// drawing can see holds it, an open amount picker among them.
+[[nodiscard]] bool chat_line_drawn_focused(const SessionState& state, bool amount_picker_open);
 
-void draw_log_panel(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
+void draw_log_panel(const SessionState& state, const ScreenRegions& regions, bool amount_picker_open,
                     shapes::Point pointer);
 
 // The log's rows as drawn: from `top`, 18 high, `rows` of them; the shown

@@ -1,6 +1,7 @@
 #pragma once
-// The map panel's hit test: its layer buttons (as many as the view's detail
-// allows), the search field and two further buttons; and the layer tooltip.
+// The map panel's block of the screen layout and its hit test: its layer
+// buttons (as many as the view's detail allows), the search field and two
+// further buttons; and the layer tooltip.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,25 @@
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+// What the world map is asked to draw: where, around which tile, how close.
+struct MapViewPlace {
+  shapes::Rect rect;
+  shapes::Point centre;  // in tiles
+  float zoom = 5;
+  std::uint16_t level = 0;
+};
+
+struct MapLayout {
+  std::optional<shapes::Rect> layer_row;  // only above map level 29
+  PanelFrame frame;
+  shapes::Rect header_text;
+  float divider_y = 0;
+  shapes::Rect map_view;
+  shapes::Rect resize_grip;
+  MapViewPlace view;
+  std::uint8_t map_level = 1;
+};
 
 // 0..6 a layer button of that index; 11 is not produced.
 enum class MapHit : std::uint8_t {

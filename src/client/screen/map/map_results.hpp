@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/map/map_layout.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 

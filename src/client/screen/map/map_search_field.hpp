@@ -3,7 +3,6 @@
 // tooltip and its drawing agree.
 #include <optional>
 
-#include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/map/map_layout.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"

@@ -12,6 +12,7 @@
 #include "client/art/items/item_art.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/satchel_glyph.hpp"
+#include "client/widgets/side_frame.hpp"
 #include "client/widgets/quest_card.hpp"
 #include "client/session/social/friends.hpp"
 #include "client/widgets/button.hpp"
@@ -142,14 +143,6 @@ void tab_icon(std::uint8_t tab, Point c) {
 }
 
 }  // namespace
-
-void draw_side_frame(const Rect& r) {
-  shapes::ScratchMesh m;
-  shapes::write_rect(m.mesh(), r, palette::RIM_DARK);
-  shapes::write_rect(m.mesh(), {r.x + 1, r.y + 1, r.w - 2, r.h - 2}, bytes(27, 30, 35));
-  shapes::write_rect(m.mesh(), {r.x + 1, r.y + 1, r.w - 2, 1}, palette::RULE);
-  m.push();
-}
 
 void draw_friends_view(const Rect& p, const SessionState& state, float px, float py) {
   draw_side_frame(p);

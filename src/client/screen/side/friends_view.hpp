@@ -10,9 +10,6 @@
 
 namespace dm::client {
 
-// The shared frame of the status bar, the log and the side panels.
-void draw_side_frame(const shapes::Rect& rect);
-
 // The add-friend field and its "+", the count out of 100 and the friends in
 // their groups, one of them perhaps asking to confirm its removal.
 void draw_friends_view(const shapes::Rect& panel, const SessionState& state, float pointer_x, float pointer_y);

@@ -2,8 +2,6 @@
 
 #include <variant>
 
-#include "client/session/motion/inventory_view.hpp"
-#include "client/screen/log/bars.hpp"
 #include "client/screen/side/skills_tab.hpp"
 #include "client/session/social/friends.hpp"
 
@@ -63,24 +61,6 @@ std::optional<ScreenCommand> skills_command(const SessionState& state, const sha
       return c;
     }
   return std::nullopt;
-}
-
-std::optional<ScreenCommand> log_line_command(std::optional<ScreenCommand> earlier, const SessionState& state,
-                                              const ScreenRegions& regions, shapes::Point pointer) {
-  if (earlier) return earlier;
-  const std::optional<std::size_t> at = log_line_at(state, regions, pointer);
-  if (!at) return std::nullopt;
-  const LogLine& line = state.log.lines[*at];
-  if (!line.player) return std::nullopt;
-  if (line.kind == 11) return named(ScreenCommandKind::OpenConversationWith, *line.player);
-  if (line.kind == 12) return named(ScreenCommandKind::AddFriendByName, *line.player);
-  return std::nullopt;
-}
-
-ItemPress press_worn_slot(const SessionState& state, shapes::Point pointer, std::uint8_t slot) {
-  const std::optional<InventoryView> view = current_view_copy(state);
-  if (!view || slot >= view->worn.worn.size() || view->worn.worn[slot] == nullptr) return {};
-  return ItemPress{view->worn.worn[slot], slot, pointer, PressState::Pressed};
 }
 
 }  // namespace dm::client

@@ -19,6 +19,7 @@
 #include "client/screen/side/pack_hints.hpp"
 #include "client/screen/side/skills_tab.hpp"
 #include "client/screen/side/friends_view.hpp"
+#include "client/widgets/side_frame.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"

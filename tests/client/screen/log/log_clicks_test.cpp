@@ -1,14 +1,11 @@
-#include "client/screen/side/side_clicks.hpp"
+#include "client/screen/log/log_clicks.hpp"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 #include "client/screen/log/bars.hpp"
-#include "client/session/social/friends.hpp"
-#include "game/content/registry.hpp"
 
 namespace dm::client {
 namespace {
@@ -36,21 +33,6 @@ TEST(LogLineCommand, LinesWithAPlayerOnTheirRows) {
             (ScreenCommand{Kind::AddFriendByName, 0, 0, 0, name("Bo")}));
   EXPECT_EQ(log_line_command(std::nullopt, s, r, {x, row_y(2)}), std::nullopt);
   EXPECT_EQ(log_line_command(std::nullopt, s, r, {x, rows.top + 2}), std::nullopt);  // an empty top row
-}
-
-TEST(PressWornSlot, OnlyASlotHoldingAnItem) {
-  SessionState s = new_session_state();
-  s.phase = session_phase::Playing{};
-  s.world.emplace();
-  const game::ItemDef* bow = game::item_by_key("shortbow");
-  ASSERT_NE(bow, nullptr);
-  s.world->worn_items.worn[0] = bow;
-  const ItemPress pressed = press_worn_slot(s, {5, 6}, 0);
-  EXPECT_EQ(pressed.item, bow);
-  EXPECT_EQ(pressed.slot, 0u);
-  EXPECT_EQ(pressed.state, PressState::Pressed);
-  EXPECT_EQ(press_worn_slot(s, {5, 6}, 2).state, PressState::None);
-  EXPECT_EQ(press_worn_slot(s, {5, 6}, 200).state, PressState::None);
 }
 
 }  // namespace

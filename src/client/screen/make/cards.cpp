@@ -204,8 +204,8 @@ void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std:
 void draw_skill_badge(const shapes::Rect& r, const std::vector<const game::ItemDef*>& items, bool enabled,
                       float radius) {
   const float inner = std::max(radius - 1, 0.0f);
-  shapes::fill_rounded_rect(r, radius, bytes(42, 46, 53));
-  shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inner, bytes(18, 20, 24));
+  shapes::fill_rounded_rect(r, radius, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inner, palette::PANEL_BODY);
   const float m = std::max(radius, 2.0f);
   shapes::fill_rect(r.x + m, r.y + 1, r.w - 2 * m, 2, palette::SHADOW_STRIP);
   if (!items.empty() && items.front()) draw_item_art(item_art_of(*items.front()), r.x + r.w / 2, r.y + r.h / 2 + r.h / 28, r.w);

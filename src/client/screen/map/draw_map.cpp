@@ -228,7 +228,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
         const std::string& head = *line.speaker;
         const float hw = text_width(head, 14, true);
         draw_text_in_box(measure_text_line(x, baseline, hw + 1, 14, true), head,
-                         TextStyle{own ? rgb(185, 212, 255) : rgb(239, 208, 247), 14, 1}, TextAlign::Left);
+                         TextStyle{own ? rgb(185, 212, 255) : palette::OTHER_PLAYER_NAME, 14, 1}, TextAlign::Left);
         x += hw + 4;
       }
       const float room = std::max(b.messages.x + b.messages.w - x, 0.0f);

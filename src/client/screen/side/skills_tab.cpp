@@ -101,7 +101,7 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
                 bool tooltips) {
   const SheetTabLayout layout = layout_skill_rows(p, sheet);
   const shapes::Rect& b = layout.back;
-  inset_box(b, 7, palette::RIM_DARK, point_in_rect(b, px, py) ? bytes(54, 60, 70) : bytes(42, 47, 55));
+  inset_box(b, 7, palette::RIM_DARK, point_in_rect(b, px, py) ? palette::FACE_HOVER : palette::FACE);
   const shapes::Point bc{b.x + b.w / 2, b.y + b.h / 2};
   const std::array<shapes::Point, 3> chevron{{{bc.x + 4, bc.y - 7}, {bc.x - 3, bc.y}, {bc.x + 4, bc.y + 7}}};
   shapes::stroke_polyline(chevron, 2.4f, palette::LIGHT_TEXT);

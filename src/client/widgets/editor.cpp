@@ -17,7 +17,6 @@ namespace dm::client {
 
 namespace {
 
-constexpr shapes::Colour PLACEHOLDER{0.42352942f, 0.44705883f, 0.47843137f, 1.0f};
 
 float width_of(std::u32string_view chars, std::uint16_t size) {
   return text_width(chars_to_string(chars), size, false);
@@ -115,7 +114,7 @@ void draw_text_editor(const shapes::Rect& box, std::string_view text, std::uint6
   draw_field_frame(box, focused);
   if (!focused && text.empty()) {
     const shapes::Rect line = measure_text_line(box.x + 10, box.y + 19, box.w - 20, size, false);
-    draw_text_in_box(line, placeholder, {PLACEHOLDER, size, 0}, TextAlign::Left);
+    draw_text_in_box(line, placeholder, {palette::DIM_TEXT, size, 0}, TextAlign::Left);
     return;
   }
   const std::u32string chars = collect_chars(text);

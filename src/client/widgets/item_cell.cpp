@@ -13,11 +13,8 @@ namespace dm::client {
 
 namespace {
 
-constexpr shapes::Colour OTHER_TITLE = palette::bytes(239, 208, 247);
 constexpr shapes::Colour OTHER_RIM = palette::bytes(212, 140, 255, 0.3f);
 constexpr shapes::Colour CHANGED_BODY{0.182118f, 0.134902f, 0.130824f, 1.0f};
-constexpr shapes::Colour DIMMING{0.03f, 0.04f, 0.055f, 0.58f};
-constexpr shapes::Colour BADGE_INK = palette::bytes(23, 21, 15);
 
 void draw_cell_picture(const shapes::Rect& cell, const OfferCell& c) {
   if (c.item != nullptr) draw_item(*c.item, c.count, cell.x + 22, cell.y + 22 + 44.0f * 2 / 56, 44);
@@ -44,7 +41,7 @@ void draw_offer_grid(const OfferGridLayout& layout, std::uint8_t side, std::stri
                      std::span<const OfferCell> cells, std::uint64_t hover_kind, std::uint64_t hover_index) {
   const shapes::Rect& grid = side == 0 ? layout.own : layout.other;
   const shapes::Rect title_box = measure_text_line(grid.x + 2, grid.y - 8, grid.w - 2, 11, true);
-  draw_text_fitted(title_box, title, 11, side == 0 ? palette::PALE_TEXT : OTHER_TITLE, TextAlign::Left);
+  draw_text_fitted(title_box, title, 11, side == 0 ? palette::PALE_TEXT : palette::OTHER_PLAYER_NAME, TextAlign::Left);
   const std::uint64_t count = base::saturating_mul<std::uint64_t>(layout.rows, 4);
   for (std::uint64_t i = 0; i < count; ++i) {
     const shapes::Rect cell{grid.x + static_cast<float>(i % 4) * 48, grid.y + static_cast<float>(i / 4) * 48, 44, 44};
@@ -55,11 +52,11 @@ void draw_offer_grid(const OfferGridLayout& layout, std::uint8_t side, std::stri
       shapes::fill_rounded_rect(inset(cell, 1.5f), 5.5f, CHANGED_BODY);
       draw_cell_picture(cell, c);
       if (c.mark == OfferCellMark::ChangedDimmed)
-        shapes::fill_rounded_rect({cell.x + 2, cell.y + 2, 40, 40}, 6, DIMMING);
-      shapes::fill_circle(cell.x + 37, cell.y + 8, 7.5f, BADGE_INK);
+        shapes::fill_rounded_rect({cell.x + 2, cell.y + 2, 40, 40}, 6, palette::VEIL);
+      shapes::fill_circle(cell.x + 37, cell.y + 8, 7.5f, INK);
       shapes::fill_circle(cell.x + 37, cell.y + 8, 6.5f, palette::STOP);
       const shapes::Rect badge = measure_text_line(cell.x + 30.5f, cell.y + 11.9f, 13, 11, true);
-      draw_text_in_box(badge, "!", {BADGE_INK, 11, 1}, TextAlign::Centre);
+      draw_text_in_box(badge, "!", {INK, 11, 1}, TextAlign::Centre);
       continue;
     }
     if (hover_kind == 2u + side && hover_index == i) {

@@ -19,9 +19,6 @@ namespace dm::client {
 
 namespace {
 
-constexpr shapes::Colour QUIET = palette::PALE_TEXT;          // (154, 160, 166)
-constexpr shapes::Colour INVALID = palette::STOP;             // (255, 140, 102)
-constexpr shapes::Colour CHANGE = palette::bytes(255, 154, 118);
 
 void field_look(const shapes::Rect& r, bool focused, const shapes::Colour& focus_rim) {
   if (focused) {
@@ -70,10 +67,10 @@ void draw_coin_row(const shapes::Rect& box, const CostBreakdown& breakdown, cons
   for (std::size_t i = 0; i < breakdown.lines.size(); ++i) {
     const CostLine& line = breakdown.lines[i];
     std::string value;
-    shapes::Colour colour = CHANGE;
+    shapes::Colour colour = palette::SELL;
     if (line.amount == 0) {
       value = fmt::format("{} coins", format_thousands(0));
-      colour = QUIET;
+      colour = palette::PALE_TEXT;
     } else if (line.kind == CostLineKind::Added) {
       value = fmt::format("+{}", coins_text(line.amount));
     } else if (line.kind == CostLineKind::Subtracted) {
@@ -132,9 +129,9 @@ void draw_search_field(const shapes::Rect& field, std::string_view text, std::ui
 void draw_amount_field(const shapes::Rect& field, const MarketTextField& text, bool focused,
                        std::optional<std::string_view> unit) {
   const bool valid = parse_amount(text.text).has_value();
-  field_look(field, focused, valid ? palette::GOLD : INVALID);
+  field_look(field, focused, valid ? palette::GOLD : palette::STOP);
   const shapes::Rect box{field.x + 10, field.y, std::max(0.0f, field.w - 20), field.h};
-  const TextStyle style{valid ? palette::LIGHT_TEXT : INVALID, 16, 1};
+  const TextStyle style{valid ? palette::LIGHT_TEXT : palette::STOP, 16, 1};
   const std::uint64_t at = caret_characters(text.text, text.caret);
   const auto [start, end] = caret_scroll_start(box, style, text.text, at);
   const std::string_view shown = std::string_view(text.text).substr(start);
@@ -148,7 +145,7 @@ void draw_amount_field(const shapes::Rect& field, const MarketTextField& text, b
   }
   if (unit) {
     const float left = text_right + 8;
-    draw_text_in_box({left, box.y, std::max(0.0f, box.x + box.w - left), box.h}, *unit, TextStyle{QUIET, 12, 0},
+    draw_text_in_box({left, box.y, std::max(0.0f, box.x + box.w - left), box.h}, *unit, TextStyle{palette::PALE_TEXT, 12, 0},
                      TextAlign::Right);
   }
 }

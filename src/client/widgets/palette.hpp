@@ -32,6 +32,22 @@ inline constexpr shapes::Colour SWITCH_ON{0.378039f, 0.326863f, 0.16549f, 1.0f};
 inline constexpr shapes::Colour STOP = bytes(255, 140, 102);
 inline constexpr shapes::Colour VOTE_FOR = bytes(79, 176, 67);
 inline constexpr shapes::Colour VOTE_AGAINST = bytes(200, 52, 58);
+// The body of the side bar, the bars and the round dials.
+inline constexpr shapes::Colour FRAME = bytes(27, 30, 35);
+// A row lifted off its panel: a hovered list row, a question of the book.
+inline constexpr shapes::Colour RAISED_ROW = bytes(38, 42, 49);
+// A hovered card or row that can be chosen.
+inline constexpr shapes::Colour HOVER_BODY{0.1902f, 0.1847f, 0.1533f, 1};
+// The body of a menu or tooltip, over whatever it covers.
+inline constexpr shapes::Colour POPUP_BODY{0.07f, 0.075f, 0.09f, 0.96f};
+// Laid over a cell whose item is not there or cannot be used yet.
+inline constexpr shapes::Colour VEIL{0.03f, 0.04f, 0.055f, 0.58f};
+inline constexpr shapes::Colour GOOD = bytes(90, 160, 74);
+inline constexpr shapes::Colour OTHER_PLAYER_NAME = bytes(239, 208, 247);
+// The name of someone of the world who is not a player.
+inline constexpr shapes::Colour PERSON_NAME = bytes(246, 214, 107);
+// The market's selling side, and coins that leave the purse.
+inline constexpr shapes::Colour SELL = bytes(255, 154, 118);
 
 // The same colour at another alpha.
 constexpr shapes::Colour with_alpha(shapes::Colour c, float a) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "client/art/pictures.hpp"
 #include "client/text/amount.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/tables.hpp"
@@ -13,7 +14,6 @@
 namespace dm::client {
 namespace {
 
-constexpr shapes::Colour INK_COLOUR = palette::bytes(23, 21, 15);
 constexpr shapes::Colour PARCHMENT = palette::bytes(237, 220, 182);
 constexpr shapes::Colour ROLL = palette::bytes(205, 174, 124);
 constexpr shapes::Colour WRITING = palette::bytes(160, 131, 90);
@@ -48,7 +48,7 @@ void draw_quest_complete(float cx, float cy, float size) {
   sheet.push_back(at(-6, 9));
   append_curve(sheet, at(-6, 9), at(-9, 9), at(-9, 6));
   shapes::fill_polygon_fan(cx, cy - u, sheet, PARCHMENT);
-  shapes::stroke_closed_polyline(sheet, 1.3f * u, INK_COLOUR);
+  shapes::stroke_closed_polyline(sheet, 1.3f * u, INK);
 
   std::vector<shapes::Point> roll;
   append_curve(roll, at(-12, 8), at(-12, 12), at(-8, 12));
@@ -56,13 +56,13 @@ void draw_quest_complete(float cx, float cy, float size) {
   append_curve(roll, at(7, 12), at(10, 12), at(10, 9));
   roll.push_back(at(-6, 9));
   shapes::fill_polygon_fan(cx - u, cy + 10.5f * u, roll, ROLL);
-  shapes::stroke_closed_polyline(roll, 1.3f * u, INK_COLOUR);
+  shapes::stroke_closed_polyline(roll, 1.3f * u, INK);
 
   const std::array<std::array<shapes::Point, 2>, 3> lines{
       {{at(-5, -7), at(6, -7)}, {at(-5, -3), at(6, -3)}, {at(-5, 1), at(3, 1)}}};
   for (const auto& line : lines) shapes::stroke_polyline(line, 1.6f * u, WRITING);
 
-  shapes::fill_circle(cx + 4.5f * u, cy + 5 * u, 3.7f * u, INK_COLOUR);
+  shapes::fill_circle(cx + 4.5f * u, cy + 5 * u, 3.7f * u, INK);
   shapes::fill_circle(cx + 4.5f * u, cy + 5 * u, 3.0f * u, SEAL);
   shapes::fill_circle(cx + 3.7f * u, cy + 4.2f * u, 0.9f * u, SEAL_SHINE);
 }
@@ -78,7 +78,7 @@ QuestBadgeShape quest_points_badge_shape(float cx, float cy, float size) {
 
 void draw_quest_points_badge(float cx, float cy, float size) {
   const QuestBadgeShape shape = quest_points_badge_shape(cx, cy, size);
-  shapes::fill_circle(cx, cy, shape.radii[0], INK_COLOUR);
+  shapes::fill_circle(cx, cy, shape.radii[0], INK);
   shapes::fill_circle(cx, cy, shape.radii[1], palette::GOLD_SHADE);
   shapes::fill_circle(cx, cy, shape.radii[2], palette::GOLD);
   shapes::fill_polygon_fan(cx, cy, shape.star, STAR);

@@ -5,9 +5,6 @@
 
 namespace dm::client::screen_colours {
 
-inline constexpr shapes::Colour GOLD = palette::GOLD;
-inline constexpr shapes::Colour PALE = palette::LIGHT_TEXT;  // (235, 231, 220)
-inline constexpr shapes::Colour GREY = palette::PALE_TEXT;   // (154, 160, 166)
 inline constexpr shapes::Colour PARCHMENT = rgb(244, 230, 196);
 inline constexpr shapes::Colour SHEET_INK = rgb(58, 42, 28);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "client/art/draw.hpp"
+#include "client/art/pictures.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/strokes.hpp"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr shapes::Colour rgb(int r, int g, int b) {
   return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
 }
-constexpr shapes::Colour ICON_INK = rgb(23, 21, 15);
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void draw_small_vector_icon(float x, float y, float size) {
   }};
   for (const PanelShape& p : panels) {
     shapes::fill_polygon_fan(p.centre.x, p.centre.y, p.corners, p.fill);
-    shapes::stroke_closed_polyline(p.corners, 1.3f * u, ICON_INK);
+    shapes::stroke_closed_polyline(p.corners, 1.3f * u, INK);
   }
   constexpr std::array<shapes::Point, 5> route{{{-9, 5}, {-6, 2}, {-2, 3}, {1, -1}, {4, -2}}};
   for (std::size_t i = 0; i + 1 < route.size(); ++i) {

@@ -11,7 +11,6 @@ namespace dm::client {
 
 namespace {
 
-constexpr shapes::Colour TOOLTIP_BODY{0.07f, 0.075f, 0.09f, 0.96f};
 
 std::uint16_t size_of_line(std::size_t i) { return i == 0 ? 15 : 14; }
 
@@ -34,7 +33,7 @@ shapes::Rect tooltip_box(const std::vector<TooltipLine>& lines, float pointer_x,
 void draw_tooltip(const std::vector<TooltipLine>& lines, float pointer_x, float pointer_y) {
   const shapes::Rect box = tooltip_box(lines, pointer_x, pointer_y);
   shapes::fill_rounded_rect({box.x - 1, box.y - 1, box.w + 2, box.h + 2}, 6, palette::with_alpha(palette::GOLD, 0.7f));
-  shapes::fill_rounded_rect(box, 5, TOOLTIP_BODY);
+  shapes::fill_rounded_rect(box, 5, palette::POPUP_BODY);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool bold = i == 0;
     const std::uint16_t size = size_of_line(i);

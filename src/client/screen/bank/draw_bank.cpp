@@ -34,8 +34,6 @@ using shapes::Point;
 using shapes::Rect;
 namespace colour = tooltip_colour;
 
-inline constexpr Colour ACCENT = palette::GOLD;
-inline constexpr Colour DRAG_BODY{0.316549f, 0.277176f, 0.151216f, 1};
 inline constexpr Colour BADGE{1, 0.419608f, 0.368627f, 1};
 
 Rect inset(const Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
@@ -50,8 +48,8 @@ void draw_tab_box(const Rect& r, TabLook look) {
       rr(inset(r, 1.5f), 6.5f, palette::SELECTED_BODY);
       break;
     case TabLook::DragHover:
-      rr(r, 8, ACCENT);
-      rr(inset(r, 2), 6, DRAG_BODY);
+      rr(r, 8, palette::GOLD);
+      rr(inset(r, 2), 6, palette::DROP_BODY);
       break;
     case TabLook::Hover:
     case TabLook::Plain:
@@ -119,7 +117,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   const bool loot_view = layout.loot_view != 0;
   const bool searching = !panel.search.text.empty();
 
-  const float right = draw_panel_frame(layout.frame, ACCENT, true, inner.y + 44, px, py);
+  const float right = draw_panel_frame(layout.frame, palette::GOLD, true, inner.y + 44, px, py);
 
   // The title and the number of piles.
   const float title_x = inner.x + 16;
@@ -152,7 +150,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   const Rect& plus = layout.new_tab;
   if (drag.dragged != nullptr && point_in_rect(plus, px, py)) {
     draw_tab_box(plus, TabLook::DragHover);
-    draw_plus(plus, ACCENT);
+    draw_plus(plus, palette::GOLD);
   } else {
     shapes::draw_dashed_rounded_rect(plus, 8, 1.4f, palette::DIM_TEXT);
     draw_plus(plus, colour::GREY);
@@ -188,7 +186,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
         const Rect cell = bank_cell(layout, 0, j);
         if (!meets_viewport(cell, grid) || loot[j].item == nullptr) continue;
         if (hit.tag == BankTag::LootPile && hit.position == j) {
-          rr(cell, 7, palette::with_alpha(ACCENT, 0.75f));
+          rr(cell, 7, palette::with_alpha(palette::GOLD, 0.75f));
           rr(inset(cell, 1.5f), 5.5f, palette::PANEL_BODY);
         } else {
           draw_plain_cell(cell);
@@ -220,7 +218,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
           const bool highlighted = (hit.tag == BankTag::Pile && hit.index == b && hit.position == j) ||
                                    (drag.menu_item != nullptr && pile.item == drag.menu_item);
           if (highlighted) {
-            rr(cell, 7, palette::with_alpha(ACCENT, 0.75f));
+            rr(cell, 7, palette::with_alpha(palette::GOLD, 0.75f));
             rr(inset(cell, 1.5f), 5.5f, palette::PANEL_BODY);
           } else {
             draw_plain_cell(cell);
@@ -245,7 +243,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   // The grid's outline while a pile would drop into it.
   if (!loot_view && drag.drop_on_bank) {
     const std::array<Point, 21> outline = shapes::rounded_outline({grid.x - 5, grid.y - 5, grid.w + 10, grid.h + 3}, 8);
-    shapes::stroke_closed_polyline(std::span<const Point>(outline.data(), 20), 2, ACCENT);
+    shapes::stroke_closed_polyline(std::span<const Point>(outline.data(), 20), 2, palette::GOLD);
   }
 
   // The footer: quantity choice and buttons.

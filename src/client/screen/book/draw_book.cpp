@@ -23,12 +23,7 @@ namespace {
 
 using palette::bytes;
 
-constexpr shapes::Colour CARD_BORDER = palette::RULE;
 constexpr shapes::Colour CARD_INSIDE{0.1292f, 0.1437f, 0.1688f, 1};
-constexpr shapes::Colour GREY = palette::PALE_TEXT;
-constexpr shapes::Colour PALE = palette::LIGHT_TEXT;
-constexpr shapes::Colour SIGNER = bytes(239, 208, 247);
-constexpr shapes::Colour QUESTION_CARD = bytes(38, 42, 49);
 
 std::string_view trim_end_spaces(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
@@ -59,7 +54,7 @@ void draw_scroll_bar(const shapes::Rect& track, float visible, float content, fl
   shapes::fill_rect(track.x + 3, track.y + 1, track.w - 6, 2, palette::SHADOW_STRIP);
   const float thumb = track.h * visible / content;
   const float at = track.y + (track.h - thumb) * std::clamp(scroll / (content - visible), 0.0f, 1.0f);
-  shapes::fill_rounded_rect({track.x, at, track.w, thumb}, 3, CARD_BORDER);
+  shapes::fill_rounded_rect({track.x, at, track.w, thumb}, 3, palette::RULE);
 }
 
 void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, float py) {
@@ -71,17 +66,17 @@ void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, flo
       if (!reaches(row.row, b.list)) continue;
       const Suggestion& s = book.suggestions[i];
       const shapes::Rect& c = row.row;
-      shapes::fill_rounded_rect(c, 8, CARD_BORDER);
+      shapes::fill_rounded_rect(c, 8, palette::RULE);
       shapes::fill_rounded_rect({c.x + 1, c.y + 1, c.w - 2, c.h - 2}, 7, CARD_INSIDE);
       const std::vector<std::string>& lines = book.suggestion_lines[i];
       for (std::size_t k = 0; k < lines.size(); ++k) {
         const float baseline = c.y + 12 + 18 * static_cast<float>(k + 1) - 5;
         draw_text_in_box(measure_text_line(c.x + 12, baseline, c.w - 24, 13, false), trim_end_spaces(lines[k]),
-                         {PALE, 13, 0}, TextAlign::Left);
+                         {palette::LIGHT_TEXT, 13, 0}, TextAlign::Left);
       }
       const float sign_baseline = row.signature.y + row.signature.h / 2 + 4;
       if (s.signer) {
-        draw_text_in_box(measure_text_line(c.x + 12, sign_baseline, 150, 12, true), *s.signer, {SIGNER, 12, 1},
+        draw_text_in_box(measure_text_line(c.x + 12, sign_baseline, 150, 12, true), *s.signer, {palette::OTHER_PLAYER_NAME, 12, 1},
                          TextAlign::Left);
       } else {
         draw_text_in_box(measure_text_line(c.x + 12, sign_baseline, 150, 12, false), "Unsigned",
@@ -90,7 +85,7 @@ void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, flo
       draw_vote_bar(row.vote_bar, s.votes[0], s.votes[1]);
       if (row.votable == 0) {
         const shapes::Rect area{row.vote_bar.x, row.signature.y, row.vote_bar.w, row.signature.h};
-        draw_text_in_box(area, "Yours", {GREY, 12, 0}, TextAlign::Right);
+        draw_text_in_box(area, "Yours", {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
       } else {
         draw_outline_button(row.for_button, "For", s.own_vote == VOTE_FOR, px, py, 12);
         draw_outline_button(row.against_button, "Against", s.own_vote == VOTE_AGAINST, px, py, 12);
@@ -119,7 +114,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
     for (const BookListRow& row : rows.rows) {
       if (const auto* header = std::get_if<book_row::Header>(&row)) {
         if (!reaches(header->box, b.lower_list)) continue;
-        draw_text_fitted(header->box, header->waiting ? "WAITING" : "READ", 11, GREY, TextAlign::Left);
+        draw_text_fitted(header->box, header->waiting ? "WAITING" : "READ", 11, palette::PALE_TEXT, TextAlign::Left);
         if (header->waiting)
           draw_text_in_box(header->box, fmt::format("{} / {}", waiting, WAITING_SUGGESTION_LIMIT),
                            {palette::DIM_TEXT, 12, 0}, TextAlign::Right);
@@ -132,7 +127,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
           shapes::fill_rounded_rect(w->row, 6, palette::with_alpha(palette::GOLD, 0.8f));
           shapes::fill_rounded_rect({w->row.x + 1, w->row.y + 1, w->row.w - 2, w->row.h - 2}, 5, CARD_INSIDE);
         }
-        if (own != nullptr) draw_row_text(w->row, w->edit.x - 10, own->text, {PALE, 13, 0});
+        if (own != nullptr) draw_row_text(w->row, w->edit.x - 10, own->text, {palette::LIGHT_TEXT, 13, 0});
         if (editing) {
           const float right = w->remove.x + w->remove.w - 6;
           draw_text_in_box({w->edit.x, w->row.y, right - w->edit.x, w->row.h}, "Editing", {palette::GOLD, 12, 1},
@@ -143,8 +138,8 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
         }
       } else if (const auto* q = std::get_if<book_row::ConfirmDelete>(&row)) {
         if (!reaches(q->row, b.lower_list)) continue;
-        shapes::fill_rounded_rect(q->row, 6, QUESTION_CARD);
-        draw_row_text(q->row, q->yes.x - 10, "Delete this suggestion?", {PALE, 13, 1});
+        shapes::fill_rounded_rect(q->row, 6, palette::RAISED_ROW);
+        draw_row_text(q->row, q->yes.x - 10, "Delete this suggestion?", {palette::LIGHT_TEXT, 13, 1});
         shapes::fill_rounded_rect(q->yes, 6, palette::RIM_DARK);
         const bool over = point_in_rect(q->yes, px, py);
         shapes::fill_rounded_rect({q->yes.x + 1, q->yes.y + 1, q->yes.w - 2, q->yes.h - 2}, 5,
@@ -155,7 +150,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
         if (!reaches(r->row, b.lower_list)) continue;
         const OwnSuggestion* own = own_of(book, r->number);
         shapes::fill_rounded_rect(r->row, 6, CARD_INSIDE);
-        if (own != nullptr) draw_row_text(r->row, r->vote_bar.x - 30, own->text, {GREY, 13, 0});
+        if (own != nullptr) draw_row_text(r->row, r->vote_bar.x - 30, own->text, {palette::PALE_TEXT, 13, 0});
         if (own != nullptr && own->state == 2) {
           draw_vote_bar(r->vote_bar, own->votes[0], own->votes[1]);
         } else {
@@ -172,7 +167,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
 void draw_write_page(const SessionState& state, const TownBook& book, const TownBookLayout& b, float px, float py) {
   const TextEntry& editor = state.town_book.draft;
   const bool changing = book.changing.has_value();
-  draw_text_fitted(b.editor_heading, changing ? "CHANGING YOUR SUGGESTION" : "YOUR SUGGESTION", 11, GREY,
+  draw_text_fitted(b.editor_heading, changing ? "CHANGING YOUR SUGGESTION" : "YOUR SUGGESTION", 11, palette::PALE_TEXT,
                    TextAlign::Left);
   const std::uint64_t count = count_characters(editor.text);
   const bool short_text = count >= 1 && count <= 19;
@@ -190,7 +185,7 @@ void draw_write_page(const SessionState& state, const TownBook& book, const Town
     draw_text_in_box(b.lower_heading, "Everyone may read it if it is chosen.", {palette::DIM_TEXT, 12, 0},
                      TextAlign::Left);
   }
-  shapes::fill_rect(b.frame.rect.x + 8, b.divider_y, b.frame.rect.w - 16, 1, CARD_BORDER);
+  shapes::fill_rect(b.frame.rect.x + 8, b.divider_y, b.frame.rect.w - 16, 1, palette::RULE);
   draw_own_rows(book, b, px, py);
 }
 
@@ -203,7 +198,7 @@ void draw_town_book(const SessionState& state, const std::optional<TownBookLayou
   const shapes::Rect& panel = b.frame.rect;
   const float limit = draw_panel_frame(b.frame, palette::GOLD, true, panel.y + 92, pointer_x, pointer_y);
   draw_text_in_box(measure_text_line(panel.x + 16, panel.y + 28, std::max(limit - (panel.x + 16), 0.0f), 16, true),
-                   "The Town Book", {PALE, 16, 1}, TextAlign::Left);
+                   "The Town Book", {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
   const bool writing = state.town_book.write_page != 0;
   draw_outline_button(b.suggestions_tab, "Suggestions", !writing, pointer_x, pointer_y, 13);
   draw_outline_button(b.write_tab, "Write", writing, pointer_x, pointer_y, 13);

@@ -25,7 +25,7 @@
 #include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
-#include "client/widgets/screen_colours.hpp"
+#include "client/widgets/palette.hpp"
 #include "client/screen/frame/draw_windows.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
@@ -42,9 +42,6 @@
 namespace dm::client {
 namespace {
 
-constexpr shapes::Colour FRAME = rgb(27, 30, 35);
-constexpr shapes::Colour DIM_TEXT = rgb(108, 114, 122);
-using screen_colours::GOLD;
 
 // Fills the session's inventory view cache for the pass and empties it
 // again however the pass is left.
@@ -187,8 +184,8 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (mind_the_paces_done(state)) {
     const shapes::Point c = map_switch_centre(inputs.scene_view.viewport);
     switch_hover = map_switch_hovered(inputs.scene_view.viewport, open, pointer);
-    shapes::fill_ring(c.x, c.y, 17, 18.5f, state.map_open != 0 || switch_hover ? GOLD : DIM_TEXT);
-    shapes::fill_regular_polygon(c.x, c.y, 72, 17, FRAME);
+    shapes::fill_ring(c.x, c.y, 17, 18.5f, state.map_open != 0 || switch_hover ? palette::GOLD : palette::DIM_TEXT);
+    shapes::fill_regular_polygon(c.x, c.y, 72, 17, palette::FRAME);
     draw_small_vector_icon(c.x, c.y, 23.8f);
   }
   const bool tile_usable = nothing_held(ui) && inputs.hovered_tile && usable_option_under_pointer(state, *inputs.hovered_tile);

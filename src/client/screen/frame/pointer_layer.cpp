@@ -32,6 +32,7 @@
 #include "client/screen/world/xp_marks.hpp"
 #include "client/session/requirements.hpp"
 #include "client/session/first_quest.hpp"
+#include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
@@ -42,9 +43,6 @@ namespace {
 
 namespace mo = menu_option;
 
-constexpr shapes::Colour NAME{235 / 255.0f, 231 / 255.0f, 220 / 255.0f, 1};
-constexpr shapes::Colour VERB{154 / 255.0f, 160 / 255.0f, 166 / 255.0f, 1};
-constexpr shapes::Colour MISSING{255 / 255.0f, 140 / 255.0f, 102 / 255.0f, 1};
 
 std::vector<MenuPiece> row_pieces(const OptionLabel& label) {
   std::vector<MenuPiece> pieces;
@@ -64,7 +62,7 @@ void draw_open_menu(const ContextMenu& menu, shapes::Point pointer) {
 shapes::Colour hover_name_colour(ColourClass c) {
   if (c == ColourClass::MonsterEven || c == ColourClass::MonsterAbove || c == ColourClass::MonsterFarAbove)
     return menu_piece_colour(static_cast<std::uint8_t>(c));
-  return NAME;
+  return palette::LIGHT_TEXT;
 }
 
 // The content's first recipe made at the station, skills in table order.
@@ -105,16 +103,16 @@ std::vector<TooltipLine> hover_text_lines(const SessionState& state, game::Tile 
   if (const auto* gather = std::get_if<mo::Gather>(&option)) {
     const std::optional<NodeAt> node = node_by_id(mirror, gather->node);
     if (!node || node->def == nullptr) return {};
-    lines.push_back({std::string(node->def->name), NAME});
+    lines.push_back({std::string(node->def->name), palette::LIGHT_TEXT});
     const std::optional<std::uint64_t> back_at = respawn_tick_of(mirror, gather->node);
-    if (back_at) lines.push_back({back_in_text(*back_at, mirror.header.tick, state.nominal_tick_interval), NAME});
+    if (back_at) lines.push_back({back_in_text(*back_at, mirror.header.tick, state.nominal_tick_interval), palette::LIGHT_TEXT});
     const game::ActionDef& action = node->def->action;
     if (skill_level_in(mirror.header.skills, action.skill) < action.level)
-      lines.push_back({fmt::format("Needs {} {}", game::skill_def(action.skill).name, action.level), MISSING});
+      lines.push_back({fmt::format("Needs {} {}", game::skill_def(action.skill).name, action.level), palette::STOP});
     else if (const std::optional<game::Refusal> refusal = own_tool_refusal(state, action))
-      lines.push_back({requirement_text(*refusal), MISSING});
+      lines.push_back({requirement_text(*refusal), palette::STOP});
     else if (!back_at)
-      lines.push_back({std::string(node->def->verb), VERB});
+      lines.push_back({std::string(node->def->verb), palette::PALE_TEXT});
     return lines;
   }
   if (const auto* take = std::get_if<mo::TakeGround>(&option)) {
@@ -122,26 +120,26 @@ std::vector<TooltipLine> hover_text_lines(const SessionState& state, game::Tile 
                                  [&](const GroundItem& g) { return g.id == take->ground_item; });
     if (it == mirror.ground_items.end() || it->item == nullptr) return {};
     lines.push_back({it->count == 1 ? std::string(it->item->name) : fmt::format("{} × {}", it->item->name, it->count),
-                     NAME});
-    lines.push_back({"Take", VERB});
+                     palette::LIGHT_TEXT});
+    lines.push_back({"Take", palette::PALE_TEXT});
     return lines;
   }
   if (const auto* use = std::get_if<mo::UseStation>(&option)) {
     const auto it = std::find_if(mirror.stations.begin(), mirror.stations.end(),
                                  [&](const StationEntry& s) { return s.id == use->station; });
     if (it == mirror.stations.end() || it->station == nullptr) return {};
-    lines.push_back({std::string(it->station->name), NAME});
+    lines.push_back({std::string(it->station->name), palette::LIGHT_TEXT});
     const game::RecipeDef* recipe = first_recipe_at(*it->station);
     if (const std::optional<game::Refusal> refusal = recipe ? own_tool_refusal(state, recipe->action) : std::nullopt)
-      lines.push_back({requirement_text(*refusal), MISSING});
+      lines.push_back({requirement_text(*refusal), palette::STOP});
     else
-      lines.push_back({std::string(it->station->verb), VERB});
+      lines.push_back({std::string(it->station->verb), palette::PALE_TEXT});
     return lines;
   }
   if (std::holds_alternative<mo::WalkHere>(option) || std::holds_alternative<mo::UseOn>(option)) return {};
   const OptionLabel label = option_label(mirror, option);
   if (label.name) lines.push_back({*label.name, hover_name_colour(label.name_class)});
-  lines.push_back({std::string(label.verb), VERB});
+  lines.push_back({std::string(label.verb), palette::PALE_TEXT});
   return lines;
 }
 
@@ -295,8 +293,8 @@ std::vector<TooltipLine> skill_xp_tooltip(std::span<const protocol::SkillXp> ski
     }
   const std::uint8_t level = game::skill_level_for_xp(xp);
   // Entry L of the table is where level L + 1 begins.
-  if (level >= game::MAX_LEVEL) return {{fmt::format("{} XP", xp), NAME}};
-  return {{fmt::format("{} / {} XP", xp, game::xp_thresholds()[level]), NAME}};
+  if (level >= game::MAX_LEVEL) return {{fmt::format("{} XP", xp), palette::LIGHT_TEXT}};
+  return {{fmt::format("{} / {} XP", xp, game::xp_thresholds()[level]), palette::LIGHT_TEXT}};
 }
 
 }  // namespace dm::client

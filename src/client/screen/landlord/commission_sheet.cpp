@@ -23,15 +23,10 @@
 namespace dm::client {
 namespace {
 
-using screen_colours::GOLD;
-using screen_colours::PALE;
 using screen_colours::PARCHMENT;
 using screen_colours::SHEET_INK;
 constexpr shapes::Colour CROSS_SHADOW = rgb(94, 16, 20, 0.55f);
 constexpr shapes::Colour CROSS = rgb(184, 40, 46);
-constexpr shapes::Colour CHECK = rgb(23, 21, 15);
-constexpr shapes::Colour OPEN_RIM = rgb(44, 49, 58);
-constexpr shapes::Colour OPEN_WELL = rgb(18, 20, 24);
 
 constexpr float SHEET_ZOOM = 6.5f;
 
@@ -65,12 +60,12 @@ void draw_marks(const LandlordSheetLayout& sheet, std::uint8_t done) {
   for (std::size_t i = 0; i < sheet.marks.size(); ++i) {
     const shapes::Point c = sheet.marks[i];
     if (i < std::size_t{done}) {
-      shapes::fill_regular_polygon(c.x, c.y, 72, 9, GOLD);
-      shapes::draw_line(c.x - 4, c.y + 0.5f, c.x - 1, c.y + 3.5f, 2.2f, CHECK);
-      shapes::draw_line(c.x - 1, c.y + 3.5f, c.x + 4.5f, c.y - 3.5f, 2.2f, CHECK);
+      shapes::fill_regular_polygon(c.x, c.y, 72, 9, palette::GOLD);
+      shapes::draw_line(c.x - 4, c.y + 0.5f, c.x - 1, c.y + 3.5f, 2.2f, INK);
+      shapes::draw_line(c.x - 1, c.y + 3.5f, c.x + 4.5f, c.y - 3.5f, 2.2f, INK);
     } else {
-      shapes::fill_ring(c.x, c.y, 7, 9, OPEN_RIM);
-      shapes::fill_circle(c.x, c.y, 7, OPEN_WELL);
+      shapes::fill_ring(c.x, c.y, 7, 9, palette::RULE);
+      shapes::fill_circle(c.x, c.y, 7, palette::PANEL_BODY);
     }
   }
 }
@@ -118,8 +113,8 @@ void draw_landlord_sheet(const SessionState& state, const LandlordSheetLayout& s
   const float cx = box.x + box.w / 2;
   const float cy = box.y + box.h / 2;
 
-  (void)draw_panel_frame(sheet.frame, GOLD, true, sheet.frame.rect.y + 44, p.x, p.y);
-  draw_text_in_box(sheet.title, "The Landlord's commission", TextStyle{PALE, 16, 1}, TextAlign::Left);
+  (void)draw_panel_frame(sheet.frame, palette::GOLD, true, sheet.frame.rect.y + 44, p.x, p.y);
+  draw_text_in_box(sheet.title, "The Landlord's commission", TextStyle{palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
 
   const bool item = c != nullptr && c->requested;
   const std::optional<game::Tile> tile = item ? std::optional<game::Tile>{} : pictured_tile(c);
@@ -145,8 +140,8 @@ void draw_landlord_sheet(const SessionState& state, const LandlordSheetLayout& s
     }
   }
 
-  draw_text_in_box(sheet.first_line, lines.first, TextStyle{PALE, 15, 1}, TextAlign::Left);
-  draw_text_in_box(sheet.second_line, lines.second, TextStyle{screen_colours::GREY, 14, 0}, TextAlign::Left);
+  draw_text_in_box(sheet.first_line, lines.first, TextStyle{palette::LIGHT_TEXT, 15, 1}, TextAlign::Left);
+  draw_text_in_box(sheet.second_line, lines.second, TextStyle{palette::PALE_TEXT, 14, 0}, TextAlign::Left);
   draw_marks(sheet, c != nullptr ? c->second : std::uint8_t{0});
 }
 

@@ -26,8 +26,6 @@ using palette::bytes;
 using shapes::Colour;
 using shapes::Rect;
 
-constexpr Colour FRAME = bytes(27, 30, 35);
-constexpr Colour WARM = bytes(255, 140, 102);
 constexpr Colour GLOBAL_CHAT = bytes(115, 242, 153);
 constexpr Colour LOCAL_CHAT = bytes(255, 255, 115);
 
@@ -56,7 +54,7 @@ Colour log_colour(const LogLine& line) {
   switch (line.kind) {
     case 1: case 10: case 14: return bytes(242, 201, 76);
     case 2: case 12: return bytes(140, 188, 255);
-    case 3: return WARM;
+    case 3: return palette::STOP;
     case 4: return line.scope != 0 ? GLOBAL_CHAT : LOCAL_CHAT;
     case 5: return bytes(246, 214, 107);
     case 7: return bytes(212, 140, 255);
@@ -73,7 +71,7 @@ bool underlined_on_hover(std::uint8_t kind) { return kind == 7 || kind == 8 || k
 
 void draw_hud_label(std::string_view text, float x, float y, const Colour& colour, bool bold) {
   const float w = text_width(text, 13, bold) + 16;
-  shapes::fill_rounded_rect({x, y, w, 20}, 10, mix(FRAME, colour, 0.3f));
+  shapes::fill_rounded_rect({x, y, w, 20}, 10, mix(palette::FRAME, colour, 0.3f));
   shapes::fill_rounded_rect({x + 1, y + 1, w - 2, 18}, 9, mix(palette::PANEL_BODY, colour, 0.1f));
   draw_text_in_box({x + 8, y, w - 16, 20}, text, TextStyle{colour, 13, static_cast<std::uint8_t>(bold)},
                    TextAlign::Left);
@@ -96,7 +94,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
   const float x0 = regions.stop_button.x + regions.stop_button.w + 12;
   const Rect middle{x0, t.y, std::max(0.0f, s - 14 - x0), t.h};
   if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
-    draw_text_in_box(middle, ended->reason, TextStyle{WARM, 14, 1}, TextAlign::Left);
+    draw_text_in_box(middle, ended->reason, TextStyle{palette::STOP, 14, 1}, TextAlign::Left);
     return;
   }
   if (!is_playing(state) || !state.world) {
@@ -166,7 +164,7 @@ void draw_log_panel(const SessionState& state, const ScreenRegions& regions, boo
   const bool global = state.chat_scope != 0;
   const Colour c = global ? GLOBAL_CHAT : LOCAL_CHAT;
   const float k = point_in_rect(b, pointer.x, pointer.y) ? 0.75f : 0.45f;
-  shapes::fill_rounded_rect(b, b.h / 2, mix(FRAME, c, k));
+  shapes::fill_rounded_rect(b, b.h / 2, mix(palette::FRAME, c, k));
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, std::max(b.h / 2 - 1, 0.0f),
                             mix(palette::PANEL_BODY, c, 0.12f));
   draw_text_in_box({b.x + 4, b.y, b.w - 8, b.h}, global ? "Global" : "Local", TextStyle{c, 13, 1},

@@ -22,11 +22,6 @@ namespace dm::client {
 namespace {
 
 using palette::bytes;
-constexpr shapes::Colour GREEN = bytes(90, 160, 74);
-constexpr shapes::Colour DIM = bytes(108, 114, 122);
-constexpr shapes::Colour BRIGHT = bytes(235, 231, 220);
-constexpr shapes::Colour GREY = bytes(154, 160, 166);
-constexpr shapes::Colour ALERT = bytes(255, 140, 102);
 constexpr std::string_view SEPARATOR = " · ";
 
 constexpr ChipMetrics SHORT_CHIPS{20, 10, 42.714f, 23, 48};
@@ -178,17 +173,17 @@ RecipeCard layout_recipe_card_compact(float x, float y, float w, const game::Rec
 
 void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std::uint64_t n, bool enabled,
                      const SkillXp& xp, const game::Inventory& pack) {
-  draw_text_in_box(card.xp_box, card.xp_text, {enabled ? GREEN : DIM, 12, 1}, TextAlign::Right);
+  draw_text_in_box(card.xp_box, card.xp_text, {enabled ? palette::GOOD : palette::DIM_TEXT, 12, 1}, TextAlign::Right);
   if (!recipe.action.outputs.empty() && recipe.action.outputs.front().item)
-    draw_text_in_box(card.title_box, recipe.action.outputs.front().item->name, {enabled ? BRIGHT : GREY, 15, 1},
+    draw_text_in_box(card.title_box, recipe.action.outputs.front().item->name, {enabled ? palette::LIGHT_TEXT : palette::PALE_TEXT, 15, 1},
                      TextAlign::Left);
   for (const shapes::Rect& sep : card.requirements.separators)
-    draw_text_in_box(sep, SEPARATOR, {GREY, 13, 0}, TextAlign::Left);
+    draw_text_in_box(sep, SEPARATOR, {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
   for (const RequirementPiece& piece : card.requirements.pieces) {
     const std::uint32_t have = piece.skill < xp.size() ? xp[piece.skill] : 0;
     const bool short_of = game::skill_level_for_xp(have) < piece.level;
     if (piece.compressed) draw_skill_icon(piece.skill, piece.badge_x, piece.badge_y, 12);
-    draw_text_in_box(piece.box, piece.text, {short_of ? ALERT : GREY, piece.compressed ? std::uint16_t{11} : std::uint16_t{13}, 0},
+    draw_text_in_box(piece.box, piece.text, {short_of ? palette::STOP : palette::PALE_TEXT, piece.compressed ? std::uint16_t{11} : std::uint16_t{13}, 0},
                      TextAlign::Left);
   }
   const auto& inputs = recipe.action.inputs;
@@ -199,18 +194,18 @@ void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std:
     const bool enough = held(pack, *inputs[i].item) >= base::saturating_mul(n, inputs[i].count);
     holds_all = holds_all && enough;
     if (!chip.label.empty())
-      draw_text_in_box(chip.label_box, chip.label, {enough ? BRIGHT : ALERT, 12, 0}, TextAlign::Left);
+      draw_text_in_box(chip.label_box, chip.label, {enough ? palette::LIGHT_TEXT : palette::STOP, 12, 0}, TextAlign::Left);
   }
   if (card.inputs.form == 3)
-    draw_text_in_box(card.inputs.shared_box, card.inputs.shared_label, {holds_all ? BRIGHT : ALERT, 12, 0},
+    draw_text_in_box(card.inputs.shared_box, card.inputs.shared_label, {holds_all ? palette::LIGHT_TEXT : palette::STOP, 12, 0},
                      TextAlign::Left);
 }
 
 void draw_skill_badge(const shapes::Rect& r, const std::vector<const game::ItemDef*>& items, bool enabled,
                       float radius) {
   const float inner = std::max(radius - 1, 0.0f);
-  shapes::fill_rounded_rect(r, radius, bytes(42, 46, 53));
-  shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inner, bytes(18, 20, 24));
+  shapes::fill_rounded_rect(r, radius, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inner, palette::PANEL_BODY);
   const float m = std::max(radius, 2.0f);
   shapes::fill_rect(r.x + m, r.y + 1, r.w - 2 * m, 2, palette::SHADOW_STRIP);
   if (!items.empty() && items.front()) draw_item_art(item_art_of(*items.front()), r.x + r.w / 2, r.y + r.h / 2 + r.h / 28, r.w);
@@ -240,18 +235,18 @@ std::vector<TooltipLine> make_tooltip_lines(const MakeLayout& layout, const Make
   for (std::size_t i = 0; i < card.inputs.chips.size() && i < inputs.size(); ++i) {
     const shapes::Point c = card.inputs.chips[i].picture;
     if (px >= c.x - half && px <= c.x + half && py >= c.y - half && py <= c.y + half) {
-      return {{std::string(inputs[i].item->name), BRIGHT}};
+      return {{std::string(inputs[i].item->name), palette::LIGHT_TEXT}};
     }
   }
   std::vector<TooltipLine> lines;
   if (!recipe.action.outputs.empty() && recipe.action.outputs.front().item)
-    lines.push_back({std::string(recipe.action.outputs.front().item->name), BRIGHT});
+    lines.push_back({std::string(recipe.action.outputs.front().item->name), palette::LIGHT_TEXT});
   const MakeOutcome outcome = tally_items(xp, recipe, view.slots, view.worn);
-  if (!outcome) lines.push_back({requirement_text(outcome.error()), ALERT});
+  if (!outcome) lines.push_back({requirement_text(outcome.error()), palette::STOP});
   for (const game::ItemStack& input : inputs) {
     const std::uint64_t needed = base::saturating_mul(n, input.count);
     const std::uint64_t have = held(view.slots, *input.item);
-    lines.push_back({fmt::format("{} {} (have {})", needed, input.item->name, have), have < needed ? ALERT : GREY});
+    lines.push_back({fmt::format("{} {} (have {})", needed, input.item->name, have), have < needed ? palette::STOP : palette::PALE_TEXT});
   }
   return lines;
 }

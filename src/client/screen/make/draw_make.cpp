@@ -25,8 +25,6 @@ namespace {
 
 using palette::bytes;
 
-constexpr shapes::Colour HOVER_BODY{0.1902f, 0.1847f, 0.1533f, 1};
-constexpr shapes::Colour NOT_HELD_COVER{0.03f, 0.04f, 0.055f, 0.58f};
 constexpr std::uint8_t MAKE_TILE_MODE = 1;
 constexpr std::array<std::string_view, 4> QUANTITY_LABELS = {"1", "5", "10", "All"};
 
@@ -60,7 +58,7 @@ void draw_quantity_buttons(const shapes::Rect& r, std::uint8_t chosen, shapes::P
 void draw_material_tile(const shapes::Rect& t, const game::ItemDef* item, bool has, bool hovered) {
   if (hovered) {
     shapes::fill_rounded_rect(t, 8, palette::with_alpha(palette::GOLD, 0.7f));
-    shapes::fill_rounded_rect({t.x + 1, t.y + 1, 136, 102}, 7, HOVER_BODY);
+    shapes::fill_rounded_rect({t.x + 1, t.y + 1, 136, 102}, 7, palette::HOVER_BODY);
   } else {
     shapes::fill_rounded_rect(t, 8, has ? palette::FIELD_RIM : bytes(32, 35, 40));
     shapes::fill_rounded_rect({t.x + 1, t.y + 1, 136, 102}, 7, has ? palette::FACE : bytes(21, 23, 27));
@@ -70,7 +68,7 @@ void draw_material_tile(const shapes::Rect& t, const game::ItemDef* item, bool h
   shapes::fill_rounded_rect({well.x + 1, well.y + 1, 54, 54}, 6, palette::PANEL_BODY);
   shapes::fill_rect(well.x + 7, well.y + 1, 42, 2, palette::SHADOW_STRIP);
   if (item) draw_item_art(item_art_of(*item), well.x + 28, well.y + 30, 56);
-  if (!has) shapes::fill_rounded_rect({well.x + 1, well.y + 1, 54, 54}, 6, NOT_HELD_COVER);
+  if (!has) shapes::fill_rounded_rect({well.x + 1, well.y + 1, 54, 54}, 6, palette::VEIL);
   draw_text_in_box(text_box(t.x + 8, t.y + 90, 122, 14, true), item ? item->name : std::string_view(),
                    {has ? palette::LIGHT_TEXT : palette::PALE_TEXT, 14, 1}, TextAlign::Centre);
 }
@@ -94,7 +92,7 @@ void draw_recipe(const shapes::Rect& card, const game::RecipeDef& recipe, const 
   const std::uint64_t n = make_quantity(recipe, c.choice, c.pack);
   if (makeable && hovered) {
     shapes::fill_rounded_rect(card, 8, palette::with_alpha(palette::GOLD, 0.7f));
-    shapes::fill_rounded_rect({card.x + 1, card.y + 1, card.w - 2, card.h - 2}, 7, HOVER_BODY);
+    shapes::fill_rounded_rect({card.x + 1, card.y + 1, card.w - 2, card.h - 2}, 7, palette::HOVER_BODY);
   } else {
     shapes::fill_rounded_rect(card, 8, palette::FIELD_RIM);
     shapes::fill_rounded_rect({card.x + 1, card.y + 1, card.w - 2, card.h - 2}, 7, bytes(27, 30, 35));

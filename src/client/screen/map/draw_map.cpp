@@ -27,12 +27,8 @@ namespace dm::client {
 
 namespace {
 
-using screen_colours::GOLD;
-using screen_colours::PALE;
 using screen_colours::PARCHMENT;
 using screen_colours::SHEET_INK;
-constexpr shapes::Colour WELL_IN = rgb(18, 20, 24);
-constexpr shapes::Colour DARK = rgb(11, 12, 15);
 
 constexpr std::array<std::uint8_t, 7> LAYER_LEVELS{15, 20, 30, 35, 40, 50, 60};
 
@@ -83,8 +79,8 @@ std::span<const game::MonsterDef> map_creature_definitions(const SessionState& s
 }
 
 void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Point p) {
-  (void)draw_panel_frame(map.frame, GOLD, true, map.divider_y, p.x, p.y);
-  draw_text_in_box(map.header_text, "Map", TextStyle{PALE, 16, 1}, TextAlign::Left);
+  (void)draw_panel_frame(map.frame, palette::GOLD, true, map.divider_y, p.x, p.y);
+  draw_text_in_box(map.header_text, "Map", TextStyle{palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
 
   const std::optional<shapes::Rect> search = map_search_rect(map);
   std::string chosen;
@@ -106,9 +102,9 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
       if (map.map_level < LAYER_LEVELS[layer]) continue;
       const shapes::Rect b = map_layer_button(*map.layer_row, j++);
       const bool shown = ((state.map_layers >> layer) & 1u) == 0;
-      const shapes::Colour outer = inside(b, p) ? GOLD : shown ? rgb(242, 201, 76, 0.55f) : rgb(108, 114, 122, 0.6f);
+      const shapes::Colour outer = inside(b, p) ? palette::GOLD : shown ? rgb(242, 201, 76, 0.55f) : rgb(108, 114, 122, 0.6f);
       shapes::fill_rounded_rect(b, 7, outer);
-      shapes::fill_rounded_rect({b.x + 1.5f, b.y + 1.5f, 23, 23}, 5.5f, shown ? PARCHMENT : WELL_IN);
+      shapes::fill_rounded_rect({b.x + 1.5f, b.y + 1.5f, 23, 23}, 5.5f, shown ? PARCHMENT : palette::PANEL_BODY);
       draw_layer_icon(layer, b.x + 13, b.y + 13);
       if (!shown) shapes::fill_rounded_rect(b, 7, rgb(18, 20, 24, 0.65f));
     }
@@ -119,7 +115,7 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
     draw_search_field(*search, m.search_field.text, m.search_field.caret, "Search the map", m.search_focus != 0);
     if (const std::optional<MapResultsBox> box = map_results_box(state, map)) {
       const shapes::Rect& r = box->box;
-      shapes::fill_rounded_rect(r, 8, DARK);
+      shapes::fill_rounded_rect(r, 8, palette::RIM_DARK);
       shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, 7, rgb(18, 20, 24, 0.96f));
       const std::vector<MapSearchResult> results = map_search_results(state).value_or(std::vector<MapSearchResult>{});
       if (box->rows == 0) {
@@ -134,9 +130,9 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
         } else if (inside(row, p)) {
           shapes::fill_rounded_rect(row, 5, rgb(235, 231, 220, 0.08f));
         }
-        draw_text_in_box({row.x + 6, row.y, row.w - 78, 24}, results[j].name, TextStyle{PALE, 14, 0}, TextAlign::Left);
+        draw_text_in_box({row.x + 6, row.y, row.w - 78, 24}, results[j].name, TextStyle{palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);
         draw_text_in_box({row.x + row.w - 6 - 66, row.y, 66, 24}, map_result_count_text(results[j].count),
-                         TextStyle{GOLD, 14, 1}, TextAlign::Right);
+                         TextStyle{palette::GOLD, 14, 1}, TextAlign::Right);
       }
     }
   }

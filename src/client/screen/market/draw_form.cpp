@@ -23,7 +23,7 @@ namespace {
 // A caps label over a control, its box reaching the quantity field's right edge.
 void caps_label(const shapes::Rect& over, const MarketFormLayout& form, std::string_view text) {
   const float right = form.quantity.x + form.quantity.w;
-  draw_text_fitted(measure_text_line(over.x, over.y - 6, right - over.x, 11, true), text, 11, mc::DIM,
+  draw_text_fitted(measure_text_line(over.x, over.y - 6, right - over.x, 11, true), text, 11, palette::PALE_TEXT,
                    TextAlign::Left);
 }
 
@@ -37,9 +37,9 @@ void draw_market_price_button(const shapes::Rect& rect, const SessionState& stat
     draw_outline_button(rect, label, selected, pointer.x, pointer.y, 14);
     return;
   }
-  shapes::fill_rounded_rect(rect, 7, mc::CHIP_RIM);
-  shapes::fill_rounded_rect({rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2}, 6, mc::CHIP_BODY);
-  draw_text_in_box({rect.x + 10, rect.y, std::max(0.0f, rect.w - 20), rect.h}, label, TextStyle{mc::FAINT, 14, 1},
+  shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
+  shapes::fill_rounded_rect({rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2}, 6, palette::FACE);
+  draw_text_in_box({rect.x + 10, rect.y, std::max(0.0f, rect.w - 20), rect.h}, label, TextStyle{palette::DIM_TEXT, 14, 1},
                    TextAlign::Centre);
 }
 
@@ -55,11 +55,11 @@ void draw_confirm(const shapes::Rect& r, const CostBreakdown& breakdown, const M
     draw_button(r, breakdown.heading, true, pointer.x, pointer.y, 15);
     return;
   }
-  shapes::fill_rounded_rect({r.x, r.y + 1, r.w, r.h}, 9, mc::CHIP_BODY);
+  shapes::fill_rounded_rect({r.x, r.y + 1, r.w, r.h}, 9, palette::FACE);
   shapes::fill_rounded_rect({r.x, r.y, r.w, r.h - 1}, 9, palette::GOLD_DISABLED);
   shapes::fill_rect(r.x + 10, r.y + 2, r.w - 20, 2, palette::WHITE_SHEEN);
   draw_text_in_box({r.x + 10, r.y, std::max(0.0f, r.w - 20), r.h - 1}, verdict_text(breakdown.verdict),
-                   TextStyle{mc::DIM, 15, 1}, TextAlign::Centre);
+                   TextStyle{palette::PALE_TEXT, 15, 1}, TextAlign::Centre);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ std::string duration_label(std::uint32_t days) { return days == 1 ? "1 day" : fm
 void draw_market_form(const PanelFrame& frame, const MarketFormLayout& form, const SessionState& state,
                       const MarketPointer& pointer) {
   const float X = frame.rect.x, Y = frame.rect.y;
-  shapes::fill_rect(X + 502, Y + 100, 1, 404, mc::RULE);
+  shapes::fill_rect(X + 502, Y + 100, 1, 404, palette::RULE);
   const auto& market = state.market_panel.session;
   if (!market || !market->form) return;
   const MarketForm& f = *market->form;
@@ -93,7 +93,7 @@ void draw_market_form(const PanelFrame& frame, const MarketFormLayout& form, con
   for (const auto& [days, rect] : form.durations) {
     draw_outline_button(rect, duration_label(days), days == f.duration, pointer.x, pointer.y, 13);
   }
-  draw_coin_row(form.cost_box, *breakdown, mc::GOLD);
+  draw_coin_row(form.cost_box, *breakdown, palette::GOLD);
   draw_confirm(form.confirm, *breakdown, pointer);
 }
 

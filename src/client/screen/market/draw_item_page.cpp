@@ -70,11 +70,11 @@ void draw_price_labels(const DepthChart& chart) {
     first_wanted = true;
   } else if (chart.best_for_sale) {
     const DepthLabel l = depth_label_at(chart, *chart.best_for_sale, DEPTH_FOR_SALE);
-    labels.push_back({l.box, l.price, mc::SELL, true, l.align});
+    labels.push_back({l.box, l.price, palette::SELL, true, l.align});
   }
   if (first_wanted && chart.best_for_sale) {
     const float x = std::max(left, std::min(depth_price_x(chart, *chart.best_for_sale) - 18, right));
-    labels.push_back({label_box(x), *chart.best_for_sale, mc::SELL, true, TextAlign::Centre});
+    labels.push_back({label_box(x), *chart.best_for_sale, palette::SELL, true, TextAlign::Centre});
     if (overlaps(labels[0].box, labels[1].box)) {
       const float mean = (depth_price_x(chart, labels[0].price) + depth_price_x(chart, labels[1].price)) / 2;
       const float m = std::max(left + 36, std::min(mean, chart.area.x + chart.area.w - 36));
@@ -95,7 +95,7 @@ void draw_price_labels(const DepthChart& chart) {
       const shapes::Rect box = label_box(x);
       const bool clashes =
           std::any_of(labels.begin(), labels.end(), [&](const PriceLabel& l) { return overlaps(l.box, box); });
-      if (!clashes) labels.push_back({box, price, mc::FAINT, false, TextAlign::Centre});
+      if (!clashes) labels.push_back({box, price, palette::DIM_TEXT, false, TextAlign::Centre});
     }
   }
   std::stable_sort(labels.begin(), labels.end(),
@@ -109,18 +109,18 @@ void draw_price_labels(const DepthChart& chart) {
 void draw_counts_line(float X, float Y, const MarketQuote& quote) {
   const float baseline = Y + 241;
   if (quote.wanted_orders == 0 && quote.for_sale_orders == 0) {
-    market_text(X + 176, baseline, 310, "No open orders", 13, false, mc::FAINT);
+    market_text(X + 176, baseline, 310, "No open orders", 13, false, palette::DIM_TEXT);
     return;
   }
   const auto [first, second] = order_book_counts_text(quote.wanted_orders, quote.for_sale_orders, 310);
   const bool wanted = quote.wanted_orders != 0;
   const bool for_sale = quote.for_sale_orders != 0;
-  const float right = market_text(X + 176, baseline, 310, first, 13, wanted, wanted ? mc::BUY : mc::FAINT);
-  market_text(right + 14, baseline, X + 486 - (right + 14), second, 13, for_sale, for_sale ? mc::SELL : mc::FAINT);
+  const float right = market_text(X + 176, baseline, 310, first, 13, wanted, wanted ? mc::BUY : palette::DIM_TEXT);
+  market_text(right + 14, baseline, X + 486 - (right + 14), second, 13, for_sale, for_sale ? palette::SELL : palette::DIM_TEXT);
 }
 
 void draw_depth_side(const DepthChart& chart, bool wanted) {
-  const shapes::Colour& c = wanted ? mc::BUY : mc::SELL;
+  const shapes::Colour& c = wanted ? mc::BUY : palette::SELL;
   for (const shapes::Rect& r : depth_step_rects(chart, wanted)) {
     shapes::fill_rect(r.x, r.y, r.w, r.h, palette::with_alpha(c, 0.16f));
   }
@@ -143,7 +143,7 @@ void draw_depth(const PanelFrame& frame, const SessionState& state, const game::
   if (chart.best_wanted && chart.best_for_sale) {
     const float x = (depth_price_x(chart, *chart.best_wanted) + depth_price_x(chart, *chart.best_for_sale)) / 2;
     shapes::ScratchMesh scratch;
-    const shapes::Colour dash = palette::with_alpha(mc::BRIGHT, 0.35f);
+    const shapes::Colour dash = palette::with_alpha(palette::LIGHT_TEXT, 0.35f);
     for (float y = top; y < bottom; y += 7) {
       shapes::write_line(scratch.mesh(), {x, y}, {x, std::min(y + 3, bottom)}, 1, dash);
     }
@@ -151,7 +151,7 @@ void draw_depth(const PanelFrame& frame, const SessionState& state, const game::
   }
   if (has_lines) draw_price_labels(chart);
   if (hit.side != DEPTH_NOTHING) {
-    draw_chart_marker(hit.x, top, bottom, hit.y, hit.side == DEPTH_WANTED ? mc::BUY : mc::SELL);
+    draw_chart_marker(hit.x, top, bottom, hit.y, hit.side == DEPTH_WANTED ? mc::BUY : palette::SELL);
   }
 }
 
@@ -167,17 +167,17 @@ void draw_summary(float X, float Y, std::span<const game::HistoryDay> days, std:
   }
   // Days kept with nothing traded give no average, as an empty window.
   if (count == 0) {
-    market_text(X + 176, baseline, 207, fmt::format("Nothing traded in {} days", window), 13, false, mc::FAINT);
+    market_text(X + 176, baseline, 207, fmt::format("Nothing traded in {} days", window), 13, false, palette::DIM_TEXT);
     return;
   }
   const double average = static_cast<double>(total) / static_cast<double>(count);
   const float right =
-      market_text(X + 176, baseline, 207, average_price_text(average, 207), 13, true, mc::GOLD);
+      market_text(X + 176, baseline, 207, average_price_text(average, 207), 13, true, palette::GOLD);
   const auto change = weekly_price_change(days, today);
   if (!change) return;
   const float x = right + 10;
   const std::string text = fmt::format("{} this week", weekly_change_figure(*change));
-  const shapes::Colour& c = *change > 0 ? mc::BUY : mc::SELL;
+  const shapes::Colour& c = *change > 0 ? mc::BUY : palette::SELL;
   if (x + 14 + text_width(text, 13, false) > end) return;
   if (*change > 0) {
     shapes::fill_triangle(x, baseline - 1, x + 10, baseline - 1, x + 5, baseline - 10, c);
@@ -206,18 +206,18 @@ void draw_history(const PanelFrame& frame, const SessionState& state, const Mark
   draw_count_grid(chart.area, chart.price_plot, chart.scale_top, chart.step, !chart.bars.empty());
   for (const HistoryBar& bar : chart.bars) {
     shapes::fill_rounded_rect(bar.price_bar, bar.price_bar.w / 2,
-                              palette::with_alpha(mc::GOLD, &bar == hovered ? 0.42f : 0.2f));
+                              palette::with_alpha(palette::GOLD, &bar == hovered ? 0.42f : 0.2f));
   }
   std::vector<shapes::Point> line;
   line.reserve(chart.bars.size());
   for (const HistoryBar& bar : chart.bars) line.push_back({bar.centre_x, bar.average_y});
-  shapes::stroke_polyline(line, 2.2f, mc::GOLD);
+  shapes::stroke_polyline(line, 2.2f, palette::GOLD);
   for (const HistoryBar& bar : chart.bars) {
-    shapes::fill_rounded_rect(bar.volume_bar, 2, palette::with_alpha(mc::DIM, &bar == hovered ? 1.0f : 0.4f));
+    shapes::fill_rounded_rect(bar.volume_bar, 2, palette::with_alpha(palette::PALE_TEXT, &bar == hovered ? 1.0f : 0.4f));
   }
   if (hovered != nullptr) {
     draw_chart_marker(hovered->centre_x, chart.price_plot.y, chart.volume_plot.y + chart.volume_plot.h,
-                      hovered->average_y, mc::GOLD);
+                      hovered->average_y, palette::GOLD);
   }
 }
 
@@ -249,7 +249,7 @@ void draw_count_grid(const shapes::Rect& area, const shapes::Rect& plot, std::ui
     const auto y = static_cast<float>(bottom - q * plot.h);
     shapes::fill_rect(plot.x, y, plot.w, 1, {1, 1, 1, 0.05f});
     if (labels && k % 2 == 1) {
-      market_text(area.x, y + 4, plot.x - 6 - area.x, format_compact_amount(value).text, 11, false, mc::FAINT,
+      market_text(area.x, y + 4, plot.x - 6 - area.x, format_compact_amount(value).text, 11, false, palette::DIM_TEXT,
                   TextAlign::Right);
     }
   }
@@ -257,8 +257,8 @@ void draw_count_grid(const shapes::Rect& area, const shapes::Rect& plot, std::ui
 
 void draw_chart_marker(float x, float top, float bottom, float dot_y, const shapes::Colour& dot) {
   shapes::ScratchMesh scratch;
-  shapes::write_line(scratch.mesh(), {x, top}, {x, bottom}, 1, palette::with_alpha(mc::BRIGHT, 0.25f));
-  shapes::write_regular_polygon(scratch.mesh(), x, dot_y, 4.5f, 14, 0, mc::DOT_RING);
+  shapes::write_line(scratch.mesh(), {x, top}, {x, bottom}, 1, palette::with_alpha(palette::LIGHT_TEXT, 0.25f));
+  shapes::write_regular_polygon(scratch.mesh(), x, dot_y, 4.5f, 14, 0, INK);
   shapes::write_regular_polygon(scratch.mesh(), x, dot_y, 3.2f, 8, 0, dot);
   scratch.push();
 }
@@ -281,16 +281,16 @@ void draw_market_item_page(const PanelFrame& frame, const MarketPageLayout& page
   if (const auto* p = std::get_if<market_page::Item>(&page.page)) cost_lines = p->cost_lines;
   const MarketFormLayout form = layout_market_form(X, Y, cost_lines);
 
-  market_text(X + 16, Y + 122, 172, "\u2039 All items", 14, true, mc::GOLD);
-  shapes::fill_rounded_rect({X0, Y + 142, 60, 60}, 8, mc::TILE);
-  shapes::fill_rounded_rect({X0 + 1, Y + 143, 58, 58}, 7, mc::WELL);
+  market_text(X + 16, Y + 122, 172, "\u2039 All items", 14, true, palette::GOLD);
+  shapes::fill_rounded_rect({X0, Y + 142, 60, 60}, 8, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({X0 + 1, Y + 143, 58, 58}, 7, palette::PANEL_BODY);
   shapes::fill_rect(X0 + 8, Y + 143, 44, 2, palette::SHADOW_STRIP);
   draw_item_art(item_art_of(item), X0 + 30, Y + 172, 60);
-  market_text(X + 90, Y + 162, 396, item.name, 20, true, mc::BRIGHT);
-  market_text(X + 90, Y + 181, 396, item.examine, 13, false, mc::DIM);
+  market_text(X + 90, Y + 162, 396, item.name, 20, true, palette::LIGHT_TEXT);
+  market_text(X + 90, Y + 181, 396, item.examine, 13, false, palette::PALE_TEXT);
   market_text(X + 90, Y + 200, 396,
               fmt::format("You have {}", format_thousands(count_in_bank(current_bank_view(state), item))), 14, true,
-              mc::BRIGHT);
+              palette::LIGHT_TEXT);
   draw_outline_button({X0, Y + 224, 74, 24}, "Price", market->chart_mode == 0, pointer.x, pointer.y, 12);
   draw_outline_button({X + 95, Y + 224, 74, 24}, "Orders", market->chart_mode == 1, pointer.x, pointer.y, 12);
   if (market->chart_mode == 1) {

@@ -44,12 +44,12 @@ void draw_title(const PanelFrame& frame, const SessionState& state, const Market
     }
   }
   if (broker == nullptr) {
-    market_text(x, baseline, title_end - x, "Market", 16, true, mc::BRIGHT);
+    market_text(x, baseline, title_end - x, "Market", 16, true, palette::LIGHT_TEXT);
     return;
   }
   const float right =
-      market_text(x, baseline, std::min(title_end - x, text_width("Market", 16, true)), "Market", 16, true, mc::BRIGHT);
-  market_text(right + 10, baseline, title_end - (right + 10), broker->name, 13, false, mc::DIM);
+      market_text(x, baseline, std::min(title_end - x, text_width("Market", 16, true)), "Market", 16, true, palette::LIGHT_TEXT);
+  market_text(right + 10, baseline, title_end - (right + 10), broker->name, 13, false, palette::PALE_TEXT);
 }
 
 // Returns the right end of the third tab.
@@ -78,21 +78,21 @@ void draw_coins_line(const PanelFrame& frame, const SessionState& state, float t
   const float width = std::isnan(measured) ? right - left : std::min(measured, right - left);
   const float x = right - width;
   draw_item(*coins, 10, x - 20, frame.rect.y + 68, 24);
-  market_text(x, frame.rect.y + 75, width, text, 13, false, mc::DIM, TextAlign::Right);
+  market_text(x, frame.rect.y + 75, width, text, 13, false, palette::PALE_TEXT, TextAlign::Right);
 }
 
 void draw_chips(const PanelFrame& frame, const MarketSession& market, const MarketPointer& pointer) {
   for (const auto& [id, rect] : category_chip_rects(frame.rect.x, frame.rect.y)) {
     const bool selected = id == market.category;
-    shapes::Colour mark = mc::BRIGHT;
+    shapes::Colour mark = palette::LIGHT_TEXT;
     if (selected) {
       shapes::fill_rounded_rect(rect, 8, palette::SELECTED_RIM);
       shapes::fill_rounded_rect(inset(rect, 1.5f), 6.5f, palette::SELECTED_BODY);
-      mark = mc::GOLD;
+      mark = palette::GOLD;
     } else {
       const bool hover = point_in_rect(rect, pointer.x, pointer.y);
-      shapes::fill_rounded_rect(rect, 8, mc::CHIP_RIM);
-      shapes::fill_rounded_rect(inset(rect, 1), 7, hover ? mc::CHIP_HOVER : mc::CHIP_BODY);
+      shapes::fill_rounded_rect(rect, 8, palette::RIM_DARK);
+      shapes::fill_rounded_rect(inset(rect, 1), 7, hover ? palette::FACE_HOVER : palette::FACE);
     }
     if (id == ALL_ITEMS) {
       market_text(rect.x + 4, rect.y + rect.h / 2 + 5, rect.w - 8, "All", 14, true, mark, TextAlign::Centre);
@@ -112,7 +112,7 @@ bool draw_browse_page(const PanelFrame& frame, const MarketPageLayout& page, con
   const std::vector<const game::ItemDef*>& items = kept_market_item_list(market);
   if (items.empty()) {
     market_text(X + 16, Y + 176, 888, fmt::format("No item matches \u201c{}\u201d.", search.text), 14, false,
-                mc::FAINT);
+                palette::DIM_TEXT);
     return false;
   }
   const shapes::ClipRect saved = shapes::clip_rect_slot();
@@ -126,14 +126,14 @@ bool draw_browse_page(const PanelFrame& frame, const MarketPageLayout& page, con
     if (tile.y > view.y + view.h) break;
     const bool hovered = pointer.hit == MarketHit{MarketHitTag::BrowseTile, i, 0};
     if (hovered) {
-      shapes::fill_rounded_rect(tile, 9, palette::with_alpha(mc::GOLD, 0.75f));
+      shapes::fill_rounded_rect(tile, 9, palette::with_alpha(palette::GOLD, 0.75f));
       shapes::fill_rounded_rect({tile.x + 1.5f, tile.y + 1.5f, 117, 97}, 7.5f, {0.1233f, 0.1210f, 0.1064f, 1.0f});
     } else {
-      shapes::fill_rounded_rect(tile, 9, mc::TILE);
-      shapes::fill_rounded_rect({tile.x + 1, tile.y + 1, 118, 98}, 8, mc::WELL);
+      shapes::fill_rounded_rect(tile, 9, palette::FIELD_RIM);
+      shapes::fill_rounded_rect({tile.x + 1, tile.y + 1, 118, 98}, 8, palette::PANEL_BODY);
     }
     draw_item_art(item_art_of(*items[i]), tile.x + 60, tile.y + 40, 52);
-    market_text(tile.x + 8, tile.y + 86, 104, items[i]->name, 12, true, mc::BRIGHT, TextAlign::Centre);
+    market_text(tile.x + 8, tile.y + 86, 104, items[i]->name, 12, true, palette::LIGHT_TEXT, TextAlign::Centre);
   }
   shapes::set_clip_rect(saved);
   return true;
@@ -147,9 +147,9 @@ void draw_scroll_bar(const PanelFrame& frame, const MarketPageLayout& page, floa
   const float top = list_top + 2;
   const float h = view - 4;
   const auto c = static_cast<float>(content);
-  shapes::fill_rounded_rect({b, top, 6, h}, 3, mc::TILE);
-  shapes::fill_rounded_rect({b + 1, top + 1, 4, h - 2}, 2, mc::WELL);
-  shapes::fill_rounded_rect({b, top + offset / c * h, 6, view / c * h}, 3, mc::RULE);
+  shapes::fill_rounded_rect({b, top, 6, h}, 3, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({b + 1, top + 1, 4, h - 2}, 2, palette::PANEL_BODY);
+  shapes::fill_rounded_rect({b, top + offset / c * h, 6, view / c * h}, 3, palette::RULE);
 }
 
 }  // namespace
@@ -173,13 +173,13 @@ void draw_market(const PanelFrame& frame, const MarketPageLayout& page, const Se
   if (pointer.hit.tag != MarketHitTag::Outside) pointer.x = pointer_x, pointer.y = pointer_y;
 
   const float X = frame.rect.x, Y = frame.rect.y, W = frame.rect.w;
-  const float title_end = draw_panel_frame(frame, mc::GOLD, true, Y + 44, pointer.x, pointer.y);
+  const float title_end = draw_panel_frame(frame, palette::GOLD, true, Y + 44, pointer.x, pointer.y);
   draw_title(frame, state, *market, title_end);
   const float tabs_end = draw_tabs(frame, page, state, *market, pointer);
   draw_coins_line(frame, state, tabs_end);
   {
     shapes::ScratchMesh scratch;
-    shapes::write_rect(scratch.mesh(), {X + 8, Y + 92, W - 16, 1}, mc::RULE);
+    shapes::write_rect(scratch.mesh(), {X + 8, Y + 92, W - 16, 1}, palette::RULE);
     scratch.push();
   }
   std::visit(

@@ -26,32 +26,32 @@ shapes::Colour mix(const shapes::Colour& a, const shapes::Colour& b, float t) {
 
 void draw_row(float X0, float y, const protocol::MyOrder& order, std::uint64_t now, const MarketPointer& pointer) {
   const bool buy = order.side == protocol::OrderSide::Buy;
-  const shapes::Colour& c = buy ? mc::BUY : mc::SELL;
+  const shapes::Colour& c = buy ? mc::BUY : palette::SELL;
   shapes::fill_rounded_rect({X0 + 6, y + 10, 44, 18}, 9, mix(palette::bytes(27, 30, 35), c, 0.45f));
-  shapes::fill_rounded_rect({X0 + 7, y + 11, 42, 16}, 8, mix(mc::WELL, c, 0.14f));
+  shapes::fill_rounded_rect({X0 + 7, y + 11, 42, 16}, 8, mix(palette::PANEL_BODY, c, 0.14f));
   draw_text_in_box({X0 + 8, y + 10, 40, 18}, buy ? "BUY" : "SELL", TextStyle{c, 11, 1}, TextAlign::Centre);
   if (order.item != nullptr) {
     draw_item_art(item_art_of(*order.item), X0 + 76, y + 19, 28);
-    market_text(X0 + 96, y + 24, 110, order.item->name, 14, false, mc::BRIGHT);
+    market_text(X0 + 96, y + 24, 110, order.item->name, 14, false, palette::LIGHT_TEXT);
   }
   draw_item_count(true, order.price, X0 + 214, y + 24, X0 + 282, TextStyle{c, 14, 1});
 
-  shapes::fill_rounded_rect({X0 + 290, y + 15, 100, 8}, 4, mc::WELL);
+  shapes::fill_rounded_rect({X0 + 290, y + 15, 100, 8}, 4, palette::PANEL_BODY);
   const bool filled = order.quantity > order.left;
   if (filled) {
     const double share = static_cast<double>(order.quantity - order.left) / static_cast<double>(order.quantity);
     shapes::fill_rounded_rect({X0 + 290, y + 15, std::max(8.0f, static_cast<float>(100 * share)), 8}, 4, c);
   }
   market_text(X0 + 400, y + 24, 152, fill_text(order.quantity, order.left, buy), 13, false,
-              filled ? mc::BRIGHT : mc::DIM);
-  market_text(X0 + 560, y + 24, 92, expiry_text(order.expires, now), 13, false, mc::DIM);
+              filled ? palette::LIGHT_TEXT : palette::PALE_TEXT);
+  market_text(X0 + 560, y + 24, 92, expiry_text(order.expires, now), 13, false, palette::PALE_TEXT);
 
   const shapes::Rect modify{X0 + 660, y + 5, 112, 28};
   if (now < order.locked_until) {
-    shapes::fill_rounded_rect(modify, 7, mc::CHIP_RIM);
-    shapes::fill_rounded_rect({X0 + 661, y + 6, 110, 26}, 6, mc::CHIP_BODY);
+    shapes::fill_rounded_rect(modify, 7, palette::RIM_DARK);
+    shapes::fill_rounded_rect({X0 + 661, y + 6, 110, 26}, 6, palette::FACE);
     draw_text_in_box({X0 + 670, y + 5, 92, 28}, modify_wait_text(order.locked_until - now),
-                     TextStyle{mc::FAINT, 13, 1}, TextAlign::Centre);
+                     TextStyle{palette::DIM_TEXT, 13, 1}, TextAlign::Centre);
   } else {
     draw_flat_button(modify, "Modify", true, pointer.x, pointer.y, 13);
   }
@@ -82,17 +82,17 @@ void draw_market_orders(const PanelFrame& frame, const MarketPageLayout& page, c
   const float X0 = X + 16;
   const std::uint64_t orders = state.my_orders.size();
   const std::uint32_t limit = order_limit(state);
-  market_text(X0, Y + 120, W - 32, fmt::format("{} / {} orders", orders, limit), 16, true, mc::BRIGHT);
-  shapes::fill_rounded_rect({X0, Y + 130, 200, 6}, 3, mc::WELL);
+  market_text(X0, Y + 120, W - 32, fmt::format("{} / {} orders", orders, limit), 16, true, palette::LIGHT_TEXT);
+  shapes::fill_rounded_rect({X0, Y + 130, 200, 6}, 3, palette::PANEL_BODY);
   const float f = std::min(1.0f, static_cast<float>(orders) / static_cast<float>(std::max<std::uint32_t>(limit, 1)));
-  if (f > 0) shapes::fill_rounded_rect({X0, Y + 130, std::max(6.0f, 200 * f), 6}, 3, mc::GOLD);
-  market_text(X0 + 62, Y + 162, 144, "Item", 12, false, mc::FAINT);
-  market_text(X0 + 214, Y + 162, 68, "Price", 12, false, mc::FAINT);
-  market_text(X0 + 290, Y + 162, 262, "Filled", 12, false, mc::FAINT);
-  market_text(X0 + 560, Y + 162, 92, "Expires", 12, false, mc::FAINT);
-  shapes::fill_rect(X0, Y + 168, W - 32, 1, mc::RULE);
+  if (f > 0) shapes::fill_rounded_rect({X0, Y + 130, std::max(6.0f, 200 * f), 6}, 3, palette::GOLD);
+  market_text(X0 + 62, Y + 162, 144, "Item", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 214, Y + 162, 68, "Price", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 290, Y + 162, 262, "Filled", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 560, Y + 162, 92, "Expires", 12, false, palette::DIM_TEXT);
+  shapes::fill_rect(X0, Y + 168, W - 32, 1, palette::RULE);
   if (orders == 0) {
-    market_text(X0 + 62, Y + 198, W - 94, "No open orders.", 14, false, mc::FAINT);
+    market_text(X0 + 62, Y + 198, W - 94, "No open orders.", 14, false, palette::DIM_TEXT);
     return;
   }
   const shapes::ClipRect saved = shapes::clip_rect_slot();

@@ -33,12 +33,12 @@ struct KindLook {
 KindLook kind_look(protocol::TransactionKind kind) {
   switch (kind) {
     case protocol::TransactionKind::Sold: return {"Sold", mc::BUY};
-    case protocol::TransactionKind::Bought: return {"Bought", mc::SELL};
-    case protocol::TransactionKind::Fee: return {"Fee", mc::SELL};
-    case protocol::TransactionKind::Expired: return {"Expired", mc::DIM};
+    case protocol::TransactionKind::Bought: return {"Bought", palette::SELL};
+    case protocol::TransactionKind::Fee: return {"Fee", palette::SELL};
+    case protocol::TransactionKind::Expired: return {"Expired", palette::PALE_TEXT};
     case protocol::TransactionKind::Cancelled: break;
   }
-  return {"Cancelled", mc::DIM};
+  return {"Cancelled", palette::PALE_TEXT};
 }
 
 std::uint64_t magnitude(std::int64_t v) {
@@ -47,22 +47,22 @@ std::uint64_t magnitude(std::int64_t v) {
 
 void draw_transaction_row(float X0, float y, const MarketListing& t, const LocalMoment& today) {
   const float b = y + 18;
-  market_text(X0 + 6, b, 126, when_text(local_moment(t.when), today), 13, false, mc::DIM);
+  market_text(X0 + 6, b, 126, when_text(local_moment(t.when), today), 13, false, palette::PALE_TEXT);
   const KindLook look = kind_look(t.kind);
   market_text(X0 + 140, b, 88, look.text, 13, true, look.colour);
   if (t.item != nullptr) {
     draw_item_art(item_art_of(*t.item), X0 + 246, y + 13, 22);
-    market_text(X0 + 262, b, 140, t.item->name, 13, false, mc::BRIGHT);
+    market_text(X0 + 262, b, 140, t.item->name, 13, false, palette::LIGHT_TEXT);
   }
-  market_text(X0 + 410, b, 72, format_thousands(t.count), 13, false, mc::BRIGHT);
-  draw_item_count(t.kind != protocol::TransactionKind::Fee, t.price, X0 + 490, b, X0 + 582, TextStyle{mc::BRIGHT, 13, 0});
+  market_text(X0 + 410, b, 72, format_thousands(t.count), 13, false, palette::LIGHT_TEXT);
+  draw_item_count(t.kind != protocol::TransactionKind::Fee, t.price, X0 + 490, b, X0 + 582, TextStyle{palette::LIGHT_TEXT, 13, 0});
   if (t.coins == 0) {
-    market_text(X0 + 590, b, 102, "\u2014", 13, false, mc::FAINT);
+    market_text(X0 + 590, b, 102, "\u2014", 13, false, palette::DIM_TEXT);
   } else if (t.coins > 0) {
     market_text(X0 + 590, b, 102, fmt::format("+{}", format_thousands(magnitude(t.coins))), 13, true, mc::BUY);
   } else {
     market_text(X0 + 590, b, 102, fmt::format("\u2212{}", format_thousands(magnitude(t.coins))), 13, true,
-                mc::SELL);
+                palette::SELL);
   }
   if (t.kind == protocol::TransactionKind::Sold) {
     const u128 value = u128{t.count} * t.price;
@@ -70,7 +70,7 @@ void draw_transaction_row(float X0, float y, const MarketListing& t, const Local
     if (value > coins) {
       const u128 tax = value - coins;
       const std::uint64_t shown = tax > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(tax);
-      market_text(X0 + 700, b, 180, fmt::format("tax {}", format_thousands(shown)), 12, false, mc::FAINT);
+      market_text(X0 + 700, b, 180, fmt::format("tax {}", format_thousands(shown)), 12, false, palette::DIM_TEXT);
     }
   }
 }
@@ -102,19 +102,19 @@ void draw_market_transactions(const PanelFrame& frame, const MarketPageLayout& p
     draw_outline_button(chips[i], label, filter == market.filter, pointer.x, pointer.y, 13);
   }
   const float x = chips.empty() ? X0 + 16 : chips.back().x + chips.back().w + 16;
-  market_text(x, Y + 122, R - x, transactions_heading(*shown), 13, false, mc::DIM, TextAlign::Right);
+  market_text(x, Y + 122, R - x, transactions_heading(*shown), 13, false, palette::PALE_TEXT, TextAlign::Right);
 
-  market_text(X0 + 6, Y + 154, 126, "When", 12, false, mc::FAINT);
-  market_text(X0 + 140, Y + 154, 88, "What", 12, false, mc::FAINT);
-  market_text(X0 + 236, Y + 154, 166, "Item", 12, false, mc::FAINT);
-  market_text(X0 + 410, Y + 154, 72, "Count", 12, false, mc::FAINT);
-  market_text(X0 + 490, Y + 154, 92, "Price", 12, false, mc::FAINT);
-  market_text(X0 + 590, Y + 154, 102, "Coins", 12, false, mc::FAINT);
-  shapes::fill_rect(X0, Y + 160, W - 32, 1, mc::RULE);
+  market_text(X0 + 6, Y + 154, 126, "When", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 140, Y + 154, 88, "What", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 236, Y + 154, 166, "Item", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 410, Y + 154, 72, "Count", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 490, Y + 154, 92, "Price", 12, false, palette::DIM_TEXT);
+  market_text(X0 + 590, Y + 154, 102, "Coins", 12, false, palette::DIM_TEXT);
+  shapes::fill_rect(X0, Y + 160, W - 32, 1, palette::RULE);
 
   if (shown->rows.empty()) {
     market_text(X0 + 6, Y + 182, R - (X0 + 6), shown->more_on_server == 0 ? "No transactions yet." : "\u2026", 14,
-                false, mc::FAINT);
+                false, palette::DIM_TEXT);
   }
   // Today's date, looked up once for the page.
   const LocalMoment today = local_moment(now);

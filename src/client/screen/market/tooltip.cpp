@@ -58,14 +58,14 @@ std::optional<MarketHint> market_hint(const PanelFrame& frame, const MarketPageL
         if (hit.value >= game::SKILL_COUNT) return std::nullopt;
         name = std::string(game::skill_def(game::all_skills[hit.value]).name);
       }
-      return MarketHint{{{std::move(name), mc::BRIGHT}}, pointer_x, pointer_y};
+      return MarketHint{{{std::move(name), palette::LIGHT_TEXT}}, pointer_x, pointer_y};
     }
     case MarketHitTag::ModifyOrder: {
       if (hit.value >= state.my_orders.size()) return std::nullopt;
       const std::uint64_t rate = broker_fee_rate(state.my_orders[hit.value].extra);
-      return MarketHint{{{"Modify the price", mc::BRIGHT},
-                         {fmt::format("Pays the broker fee again ({})", game::format_basis_points(rate)), mc::DIM},
-                         {fmt::format("Then wait {} minutes to modify again", MODIFY_WAIT_MINUTES), mc::DIM}},
+      return MarketHint{{{"Modify the price", palette::LIGHT_TEXT},
+                         {fmt::format("Pays the broker fee again ({})", game::format_basis_points(rate)), palette::PALE_TEXT},
+                         {fmt::format("Then wait {} minutes to modify again", MODIFY_WAIT_MINUTES), palette::PALE_TEXT}},
                         pointer_x,
                         pointer_y};
     }

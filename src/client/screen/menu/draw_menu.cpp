@@ -16,7 +16,6 @@ constexpr float MENU_ROWS_TOP = 24.0f;
 constexpr float MENU_ROW_HEIGHT = 22.0f;
 constexpr float MENU_ROW_INSET = 4.0f;
 
-constexpr shapes::Colour MENU_BODY{0.07f, 0.075f, 0.09f, 0.96f};
 
 constexpr std::array<shapes::Colour, 8> CLASS_COLOURS{{
     {0.964706f, 0.839216f, 0.419608f, 1.0f},
@@ -84,7 +83,7 @@ void draw_context_menu(const shapes::Rect& box, std::span<const std::vector<Menu
                        float pointer_y) {
   const float x = box.x, y = box.y, w = box.w, h = box.h;
   shapes::fill_rounded_rect({x - 1, y - 1, w + 2, h + 2}, 6, palette::with_alpha(palette::GOLD, 0.7f));
-  shapes::fill_rounded_rect(box, 5, MENU_BODY);
+  shapes::fill_rounded_rect(box, 5, palette::POPUP_BODY);
   draw_text_fitted(measure_text_line(x + 10, y + 16, w - 20, 11, true), "Choose option", 11, palette::PALE_TEXT,
                    TextAlign::Left);
   shapes::fill_rect(x + 6, y + 21, w - 12, 1, palette::RULE);

@@ -25,7 +25,6 @@ namespace {
 
 using palette::bytes;
 
-constexpr shapes::Colour NAME_COLOUR = bytes(239, 208, 247);
 constexpr shapes::Colour CUSTOM_RIM{0.6118f, 0.52f, 0.2337f, 1};
 constexpr shapes::Colour CUSTOM_BODY{0.1936f, 0.1778f, 0.1227f, 1};
 
@@ -44,7 +43,7 @@ void draw_title(const PanelFrame& frame, float limit, std::string_view word, std
       draw_text_in_box(measure_text_line(x, baseline, room(x), 16, true), word, {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
   const float name_x = after_word + 8;
   const float after_name = draw_text_in_box(measure_text_line(name_x, baseline, room(name_x), 16, true), name,
-                                            {NAME_COLOUR, 16, 1}, TextAlign::Left);
+                                            {palette::OTHER_PLAYER_NAME, 16, 1}, TextAlign::Left);
   if (question)
     draw_text_in_box(measure_text_line(after_name, baseline, room(after_name), 16, true), "?",
                      {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);

@@ -32,8 +32,6 @@ namespace {
 using palette::bytes;
 
 constexpr float TEXT_WIDTH = 666;
-constexpr shapes::Colour SPEAKER_NAME = bytes(246, 214, 107);
-constexpr shapes::Colour KEY_INK = bytes(26, 23, 8);
 
 constexpr shapes::Colour PLAYER_NAME = bytes(185, 212, 255);
 
@@ -82,7 +80,7 @@ void draw_speaker(const shapes::Rect& panel, const SessionState& state, const Di
   shapes::set_clip_rect(before);
   const float column = std::max(0.0f, panel.w - 334);
   const std::string_view name = speaker.player ? std::string_view(state.world->header.own_name) : speaker.person->name;
-  draw_text_in_box({x + 129, y + 16, column, 20}, name, {speaker.player ? PLAYER_NAME : SPEAKER_NAME, 15, 1},
+  draw_text_in_box({x + 129, y + 16, column, 20}, name, {speaker.player ? PLAYER_NAME : palette::PERSON_NAME, 15, 1},
                    TextAlign::Left);
 }
 
@@ -122,10 +120,10 @@ void draw_continue(const shapes::Rect& panel, bool last, shapes::Point pointer) 
   const float lw = text_width(label, 14, true);
   const float cw = text_width("Space", 11, true) + 12;
   const float sx = b.x + std::round((176 - lw - 8 - cw) / 2);
-  draw_text_in_box({sx, b.y, lw, 31}, label, {KEY_INK, 14, 1}, TextAlign::Left);
+  draw_text_in_box({sx, b.y, lw, 31}, label, {palette::DARK_BUTTON_TEXT, 14, 1}, TextAlign::Left);
   const shapes::Rect cap{sx + lw + 8, std::floor(b.y + 7.5f), cw, 16};
-  stroke_key_cap(cap, palette::with_alpha(KEY_INK, 0.45f));
-  draw_text_in_box(cap, "Space", {palette::with_alpha(KEY_INK, 0.75f), 11, 1}, TextAlign::Centre);
+  stroke_key_cap(cap, palette::with_alpha(palette::DARK_BUTTON_TEXT, 0.45f));
+  draw_text_in_box(cap, "Space", {palette::with_alpha(palette::DARK_BUTTON_TEXT, 0.75f), 11, 1}, TextAlign::Centre);
 }
 
 void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers, shapes::Point pointer) {

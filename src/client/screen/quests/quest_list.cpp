@@ -12,7 +12,6 @@
 #include "client/art/text.hpp"
 #include "client/widgets/market_rows.hpp"
 #include "client/widgets/quest_card.hpp"
-#include "client/screen/quests/quest_colours.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -25,12 +24,6 @@ namespace dm::client {
 namespace {
 
 using palette::bytes;
-using namespace quest_colours;
-constexpr shapes::Colour PANEL = bytes(11, 12, 15);
-constexpr shapes::Colour BODY = bytes(27, 30, 35);
-constexpr shapes::Colour TOP_LINE = bytes(44, 49, 58);
-constexpr shapes::Colour QUEST_ROW_HOVER = bytes(38, 42, 49);
-constexpr shapes::Colour MENU_FILL{0.07f, 0.075f, 0.09f, 0.96f};
 
 constexpr std::array<std::string_view, 4> MODE_NAMES{"Alphabetic", "Difficulty", "Length", "Region"};
 constexpr std::array<std::string_view, 5> DIFFICULTY_GROUPS{"Starter", "Easy", "Medium", "Hard", "Elite"};
@@ -247,18 +240,18 @@ void draw_quest_marker(shapes::Point c, const shapes::Colour& k) {
   shackle[10] = {c.x + 3.4f, c.y + 1};
   shapes::stroke_polyline(shackle, 1.6f, k);
   shapes::fill_rounded_rect({c.x - 5, c.y, 10, 7.5f}, 1.6f, k);
-  shapes::fill_regular_polygon(c.x, c.y + 3.4f, 72, 1.2f, CHECK_INK);
+  shapes::fill_regular_polygon(c.x, c.y + 3.4f, 72, 1.2f, palette::FRAME);
 }
 
 void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp& xp,
                      const QuestListSettings& settings, bool open, std::uint16_t open_quest, float sheet_scroll,
                      float px, float py) {
-  shapes::fill_rect(p.x, p.y, p.w, p.h, PANEL);
-  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, p.h - 2, BODY);
-  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, 1, TOP_LINE);
+  shapes::fill_rect(p.x, p.y, p.w, p.h, palette::RIM_DARK);
+  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, p.h - 2, palette::FRAME);
+  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, 1, palette::RULE);
   const shapes::Rect title = measure_text_line(p.x + 12, p.y + 19, 80, 11, true);
   if (!book) {
-    draw_text_fitted(title, "Quests", 11, GREY, TextAlign::Left);
+    draw_text_fitted(title, "Quests", 11, palette::PALE_TEXT, TextAlign::Left);
     return;
   }
   if (open && open_quest < book->definitions.size()) {
@@ -266,26 +259,26 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
     return;
   }
 
-  draw_text_fitted(title, "Quests", 11, GREY, TextAlign::Left);
+  draw_text_fitted(title, "Quests", 11, palette::PALE_TEXT, TextAlign::Left);
   const std::string points = fmt::format("{}", earned_quest_points(*book));
   const float number_w = std::min(text_width(points, 12, true), 44.0f);
   const float right = p.x + p.w - 12;
   const shapes::Rect number_box = measure_text_line(right - number_w, p.y + 19, number_w, 12, true);
-  draw_text_in_box(number_box, points, {GOLD, 12, 1}, TextAlign::Right);
+  draw_text_in_box(number_box, points, {palette::GOLD, 12, 1}, TextAlign::Right);
   const float label_left = title.x + title.w + 4;
   const float label_right = number_box.x - 4;
   draw_text_in_box(measure_text_line(label_left, p.y + 19, label_right - label_left, 12, false), "Quest points",
-                   {GREY, 12, 0}, TextAlign::Right);
+                   {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
 
   draw_search_field(quest_search_box(p), settings.search, settings.caret, "Search quests", settings.search_focus != 0);
 
   const shapes::Rect button = quest_mode_button(p);
-  shapes::fill_rounded_rect(button, 7, PANEL);
+  shapes::fill_rounded_rect(button, 7, palette::RIM_DARK);
   shapes::fill_rounded_rect({button.x + 1, button.y + 1, 102, 28}, 6,
-                            point_in_rect(button, px, py) ? BUTTON_HOVER : BUTTON_FACE);
-  draw_text_in_box({button.x + 10, button.y, 74, 30}, quest_mode_name(settings.mode), {BRIGHT, 13, 0},
+                            point_in_rect(button, px, py) ? palette::FACE_HOVER : palette::FACE);
+  draw_text_in_box({button.x + 10, button.y, 74, 30}, quest_mode_name(settings.mode), {palette::LIGHT_TEXT, 13, 0},
                    TextAlign::Left);
-  draw_chevron({{{button.x + 87, button.y + 13}, {button.x + 91, button.y + 17}, {button.x + 95, button.y + 13}}}, GREY);
+  draw_chevron({{{button.x + 87, button.y + 13}, {button.x + 91, button.y + 17}, {button.x + 95, button.y + 13}}}, palette::PALE_TEXT);
 
   const QuestListPlaces places = quest_list_places(p, settings, *book, xp);
   const shapes::Rect& list = places.list;
@@ -294,7 +287,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
   const shapes::ClipRect saved = shapes::clip_rect_slot();
   shapes::set_clip_rect({1, list});
   if (rows.empty() && !settings.search.empty())
-    draw_text_in_box({p.x + 14, p.y + 68, p.w - 28, 30}, "No quest matches", {GREY, 13, 0}, TextAlign::Left);
+    draw_text_in_box({p.x + 14, p.y + 68, p.w - 28, 30}, "No quest matches", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
   const QuestListRow* hovered = nullptr;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const shapes::Rect& r = rects[i];
@@ -303,39 +296,39 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
     if (row.header) {
       const shapes::Point c{r.x + 12, r.y + r.h / 2};
       if (row.collapsed)
-        draw_chevron({{{c.x - 1.5f, c.y - 4}, {c.x + 2.5f, c.y}, {c.x - 1.5f, c.y + 4}}}, GREY);
+        draw_chevron({{{c.x - 1.5f, c.y - 4}, {c.x + 2.5f, c.y}, {c.x - 1.5f, c.y + 4}}}, palette::PALE_TEXT);
       else
-        draw_chevron({{{c.x - 4, c.y - 1.5f}, {c.x, c.y + 2.5f}, {c.x + 4, c.y - 1.5f}}}, GREY);
-      draw_text_fitted({r.x + 24, r.y, r.w - 64, r.h}, row.label, 11, GREY, TextAlign::Left);
-      draw_text_in_box({r.x + r.w - 40, r.y, 30, r.h}, fmt::format("{}", row.count), {DIM, 12, 1}, TextAlign::Right);
+        draw_chevron({{{c.x - 4, c.y - 1.5f}, {c.x, c.y + 2.5f}, {c.x + 4, c.y - 1.5f}}}, palette::PALE_TEXT);
+      draw_text_fitted({r.x + 24, r.y, r.w - 64, r.h}, row.label, 11, palette::PALE_TEXT, TextAlign::Left);
+      draw_text_in_box({r.x + r.w - 40, r.y, 30, r.h}, fmt::format("{}", row.count), {palette::DIM_TEXT, 12, 1}, TextAlign::Right);
       continue;
     }
     if (row.quest >= book->definitions.size()) continue;
     if (!settings.menu_open && point_in_rect(r, px, py) && point_in_rect(list, px, py)) {
-      shapes::fill_rounded_rect(r, 6, QUEST_ROW_HOVER);
+      shapes::fill_rounded_rect(r, 6, palette::RAISED_ROW);
       hovered = &row;
     }
     const shapes::Point c{r.x + 15, r.y + r.h / 2};
-    shapes::Colour name_colour = BRIGHT;
+    shapes::Colour name_colour = palette::LIGHT_TEXT;
     switch (row.status) {
       case QuestStatus::Started:
-        shapes::draw_circle_outline(c.x, c.y, 6, 2, GOLD);
-        shapes::fill_regular_polygon(c.x, c.y, 72, 2.6f, GOLD);
-        name_colour = GOLD;
+        shapes::draw_circle_outline(c.x, c.y, 6, 2, palette::GOLD);
+        shapes::fill_regular_polygon(c.x, c.y, 72, 2.6f, palette::GOLD);
+        name_colour = palette::GOLD;
         break;
       case QuestStatus::Available:
-        shapes::draw_circle_outline(c.x, c.y, 5.5f, 1.6f, BRIGHT);
+        shapes::draw_circle_outline(c.x, c.y, 5.5f, 1.6f, palette::LIGHT_TEXT);
         break;
       case QuestStatus::Locked:
-        draw_quest_marker(c, DIM);
-        name_colour = DIM;
+        draw_quest_marker(c, palette::DIM_TEXT);
+        name_colour = palette::DIM_TEXT;
         break;
       case QuestStatus::Done: {
-        shapes::fill_regular_polygon(c.x, c.y, 72, 7, GREEN);
+        shapes::fill_regular_polygon(c.x, c.y, 72, 7, palette::GOOD);
         const std::array<shapes::Point, 3> mark{
             {{c.x - 3.2f, c.y + 0.2f}, {c.x - 0.8f, c.y + 2.6f}, {c.x + 3.4f, c.y - 2.6f}}};
-        shapes::stroke_polyline(mark, 2, CHECK_INK);
-        name_colour = GREEN;
+        shapes::stroke_polyline(mark, 2, palette::FRAME);
+        name_colour = palette::GOOD;
         break;
       }
     }
@@ -345,24 +338,24 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
   shapes::set_clip_rect(saved);
 
   if (hovered && hovered->status == QuestStatus::Locked) {
-    std::vector<TooltipLine> lines{{book->definitions[hovered->quest].name, BRIGHT}};
+    std::vector<TooltipLine> lines{{book->definitions[hovered->quest].name, palette::LIGHT_TEXT}};
     for (const QuestRequirement& r : quest_requirements(*book, hovered->quest, xp))
-      if (!r.met) lines.push_back({"Needs " + quest_requirement_text(*book, r), ALERT});
+      if (!r.met) lines.push_back({"Needs " + quest_requirement_text(*book, r), palette::STOP});
     draw_tooltip(lines, px, py);
   }
 
   if (settings.menu_open) {
     const shapes::Rect box = quest_mode_menu_box(p);
-    shapes::fill_rounded_rect({box.x - 1, box.y - 1, 134, 114}, 6, palette::with_alpha(GOLD, 0.7f));
-    shapes::fill_rounded_rect(box, 5, MENU_FILL);
+    shapes::fill_rounded_rect({box.x - 1, box.y - 1, 134, 114}, 6, palette::with_alpha(palette::GOLD, 0.7f));
+    shapes::fill_rounded_rect(box, 5, palette::POPUP_BODY);
     for (std::uint8_t i = 0; i < 4; ++i) {
       const shapes::Rect row = quest_mode_option(p, i);
       const bool current = static_cast<std::uint8_t>(settings.mode) == i;
       if (point_in_rect(row, px, py))
-        shapes::fill_rounded_rect({row.x, row.y + 1, 124, 24}, 4, palette::with_alpha(GOLD, 0.18f));
-      draw_text_in_box({row.x + 26, row.y, 92, 26}, MODE_NAMES[i], {current ? GOLD : BRIGHT, 13, 0}, TextAlign::Left);
+        shapes::fill_rounded_rect({row.x, row.y + 1, 124, 24}, 4, palette::with_alpha(palette::GOLD, 0.18f));
+      draw_text_in_box({row.x + 26, row.y, 92, 26}, MODE_NAMES[i], {current ? palette::GOLD : palette::LIGHT_TEXT, 13, 0}, TextAlign::Left);
       if (current)
-        draw_chevron({{{row.x + 9, row.y + 13}, {row.x + 11.8f, row.y + 15.8f}, {row.x + 17, row.y + 10}}}, GOLD);
+        draw_chevron({{{row.x + 9, row.y + 13}, {row.x + 11.8f, row.y + 15.8f}, {row.x + 17, row.y + 10}}}, palette::GOLD);
     }
   }
 }

@@ -15,7 +15,6 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/quest_card.hpp"
-#include "client/screen/quests/quest_colours.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
@@ -31,10 +30,6 @@ namespace dm::client {
 namespace {
 
 using palette::bytes;
-using namespace quest_colours;
-constexpr shapes::Colour BOX_RIM = bytes(42, 46, 53);
-constexpr shapes::Colour BOX_FILL = bytes(18, 20, 24);
-constexpr shapes::Colour BUTTON_EDGE = bytes(11, 12, 15);
 
 constexpr std::array<std::string_view, 5> DIFFICULTY_NAMES{"Starter", "Easy", "Medium", "Hard", "Elite"};
 constexpr std::array<std::string_view, 2> REGION_NAMES{"Dunmarsh", "Foothills"};
@@ -46,8 +41,8 @@ void draw_check(shapes::Point c, const shapes::Colour& colour) {
 }
 
 void draw_done_disc(shapes::Point c, std::uint8_t sides) {
-  shapes::fill_regular_polygon(c.x, c.y, sides, 7.0f, GREEN);
-  draw_check(c, CHECK_INK);
+  shapes::fill_regular_polygon(c.x, c.y, sides, 7.0f, palette::GOOD);
+  draw_check(c, palette::FRAME);
 }
 
 std::string_view length_name(std::size_t steps) {
@@ -208,58 +203,58 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
   const auto difficulty = static_cast<std::size_t>(entry.difficulty);
   const float after = draw_text_in_box(head.difficulty_line,
                                        difficulty < DIFFICULTY_NAMES.size() ? DIFFICULTY_NAMES[difficulty] : "",
-                                       {GOLD, 12, 1}, TextAlign::Left);
+                                       {palette::GOLD, 12, 1}, TextAlign::Left);
   const shapes::Rect& dl = head.difficulty_line;
   draw_text_in_box({after, dl.y, dl.x + dl.w - after, dl.h}, fmt::format("  ·  {}", length_name(entry.steps.size())),
-                   {GREY, 12, 0}, TextAlign::Left);
+                   {palette::PALE_TEXT, 12, 0}, TextAlign::Left);
 
   // Giver and region, after a map pin.
   const shapes::Rect& gl = head.giver_line;
   const shapes::Point pin{gl.x + 6, gl.y + gl.h / 2 - 1.6f};
-  shapes::fill_triangle(pin.x - 3.4f, pin.y + 1.2f, pin.x + 3.4f, pin.y + 1.2f, pin.x, pin.y + 7.2f, GREY);
-  shapes::fill_ring(pin.x, pin.y, 1.4f, 3.8f, GREY);
-  shapes::fill_circle(pin.x, pin.y, 1.4f, CHECK_INK);
+  shapes::fill_triangle(pin.x - 3.4f, pin.y + 1.2f, pin.x + 3.4f, pin.y + 1.2f, pin.x, pin.y + 7.2f, palette::PALE_TEXT);
+  shapes::fill_ring(pin.x, pin.y, 1.4f, 3.8f, palette::PALE_TEXT);
+  shapes::fill_circle(pin.x, pin.y, 1.4f, palette::FRAME);
   const auto region = static_cast<std::size_t>(entry.region);
   draw_text_in_box({gl.x + 16, gl.y, gl.w - 16, gl.h},
                    fmt::format("{}  ·  {}", details.giver ? details.giver->name : std::string_view(),
                                region < REGION_NAMES.size() ? REGION_NAMES[region] : ""),
-                   {GREY, 12, 0}, TextAlign::Left);
+                   {palette::PALE_TEXT, 12, 0}, TextAlign::Left);
 
   // Requirements.
   const std::vector<QuestRequirement> requirements = quest_requirements(book, quest, xp);
   if (head.requirements_box) {
-    draw_text_fitted(*head.requirements_heading, "Requirements", 11, GREY, TextAlign::Left);
+    draw_text_fitted(*head.requirements_heading, "Requirements", 11, palette::PALE_TEXT, TextAlign::Left);
     const shapes::Rect& box = *head.requirements_box;
-    shapes::fill_rounded_rect(box, 7, BOX_RIM);
-    shapes::fill_rounded_rect({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, 6, BOX_FILL);
+    shapes::fill_rounded_rect(box, 7, palette::FIELD_RIM);
+    shapes::fill_rounded_rect({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, 6, palette::PANEL_BODY);
     for (std::size_t i = 0; i < std::min(head.rows.size(), requirements.size()); ++i) {
       const QuestRequirement& r = requirements[i];
       const shapes::Point c = head.rows[i].icon;
       if (r.met) {
         draw_done_disc(c, 72);
       } else {
-        shapes::draw_circle_outline(c.x, c.y, 6.5f, 1.6f, DIM);
-        shapes::draw_line(c.x - 2.6f, c.y - 2.6f, c.x + 2.6f, c.y + 2.6f, 1.8f, ALERT);
-        shapes::draw_line(c.x - 2.6f, c.y + 2.6f, c.x + 2.6f, c.y - 2.6f, 1.8f, ALERT);
+        shapes::draw_circle_outline(c.x, c.y, 6.5f, 1.6f, palette::DIM_TEXT);
+        shapes::draw_line(c.x - 2.6f, c.y - 2.6f, c.x + 2.6f, c.y + 2.6f, 1.8f, palette::STOP);
+        shapes::draw_line(c.x - 2.6f, c.y + 2.6f, c.x + 2.6f, c.y - 2.6f, 1.8f, palette::STOP);
       }
-      draw_text_in_box(head.rows[i].text, quest_requirement_text(book, r), {r.met ? GREY : BRIGHT, 13, 0},
+      draw_text_in_box(head.rows[i].text, quest_requirement_text(book, r), {r.met ? palette::PALE_TEXT : palette::LIGHT_TEXT, 13, 0},
                        TextAlign::Left);
     }
   }
-  draw_text_fitted(head.journal_heading, state == 3 ? "Prologue" : "Journal", 11, GREY, TextAlign::Left);
+  draw_text_fitted(head.journal_heading, state == 3 ? "Prologue" : "Journal", 11, palette::PALE_TEXT, TextAlign::Left);
 
-  shapes::Colour status = state == 1 ? GOLD : state == 2 ? GREEN : BRIGHT;
+  shapes::Colour status = state == 1 ? palette::GOLD : state == 2 ? palette::GOOD : palette::LIGHT_TEXT;
   if (state == 3 && std::any_of(requirements.begin(), requirements.end(), [](const auto& r) { return !r.met; }))
-    status = DIM;
+    status = palette::DIM_TEXT;
 
   // Back button.
   const shapes::Rect& b = head.back_button;
-  shapes::fill_rounded_rect(b, 7, BUTTON_EDGE);
+  shapes::fill_rounded_rect(b, 7, palette::RIM_DARK);
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, 6,
-                            point_in_rect(b, px, py) ? BUTTON_HOVER : BUTTON_FACE);
+                            point_in_rect(b, px, py) ? palette::FACE_HOVER : palette::FACE);
   const shapes::Point bc{b.x + b.w / 2, b.y + b.h / 2};
   const std::array<shapes::Point, 3> chevron{{{bc.x + 4, bc.y - 7}, {bc.x - 3, bc.y}, {bc.x + 4, bc.y + 7}}};
-  shapes::stroke_polyline(chevron, 2.4f, BRIGHT);
+  shapes::stroke_polyline(chevron, 2.4f, palette::LIGHT_TEXT);
 
   // Title: one line beside the button, or two.
   std::vector<std::string> title = wrap_text(entry.name, 16, true, head.title.w);
@@ -284,16 +279,16 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
     if (i + 1 < body.entries.size() && e.mark != game::StepKeyKind::NotBegun) {
       const bool next_current = sheet->journal[i + 1].mark == game::StepKeyKind::StepAt;
       shapes::draw_line(l.marker.x, l.marker.y + 10, body.entries[i + 1].marker.x, body.entries[i + 1].marker.y - 10,
-                        2.0f, next_current ? BOX_RIM : palette::with_alpha(GREEN, 0.55f));
+                        2.0f, next_current ? palette::FIELD_RIM : palette::with_alpha(palette::GOOD, 0.55f));
     }
     switch (e.mark) {
       case game::StepKeyKind::StepDone:
         draw_done_disc(l.marker, 14);
         break;
       case game::StepKeyKind::StepAt:
-        shapes::fill_regular_polygon(l.marker.x, l.marker.y, 14, 7, CHECK_INK);
-        shapes::draw_circle_outline(l.marker.x, l.marker.y, 6, 2, GOLD);
-        shapes::fill_regular_polygon(l.marker.x, l.marker.y, 8, 2.6f, GOLD);
+        shapes::fill_regular_polygon(l.marker.x, l.marker.y, 14, 7, palette::FRAME);
+        shapes::draw_circle_outline(l.marker.x, l.marker.y, 6, 2, palette::GOLD);
+        shapes::fill_regular_polygon(l.marker.x, l.marker.y, 8, 2.6f, palette::GOLD);
         break;
       case game::StepKeyKind::AllDone:
         draw_quest_points_badge(l.marker.x, l.marker.y, 16);
@@ -301,7 +296,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
       case game::StepKeyKind::NotBegun:
         break;
     }
-    const shapes::Colour text_colour = e.mark == game::StepKeyKind::StepDone ? GREY : BRIGHT;
+    const shapes::Colour text_colour = e.mark == game::StepKeyKind::StepDone ? palette::PALE_TEXT : palette::LIGHT_TEXT;
     const std::vector<std::string>& lines = sheet->wrapped[i].lines;
     for (std::size_t k = 0; k < lines.size(); ++k)
       draw_text_in_box({l.text.x, l.text.y + 19.0f * static_cast<float>(k), l.text.w, 19}, lines[k],
@@ -321,18 +316,18 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
       } else {
         name = "Monster";
       }
-      draw_text_in_box(row.name, name, {BRIGHT, 14, 1}, TextAlign::Left);
+      draw_text_in_box(row.name, name, {palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
       const std::string count = fmt::format("{} / {}", format_compact_amount(std::min(s.progress, s.needed)).text,
                                             format_compact_amount(s.needed).text);
-      draw_text_in_box(row.count, count, {s.progress >= s.needed ? GREEN : BRIGHT, 14, 1}, TextAlign::Right);
+      draw_text_in_box(row.count, count, {s.progress >= s.needed ? palette::GOOD : palette::LIGHT_TEXT, 14, 1}, TextAlign::Right);
     }
   }
-  draw_text_fitted(body.rewards_heading, "Rewards", 11, GREY, TextAlign::Left);
+  draw_text_fitted(body.rewards_heading, "Rewards", 11, palette::PALE_TEXT, TextAlign::Left);
   const std::vector<SheetReward> rewards = quest_sheet_rewards(details);
   for (std::size_t k = 0; k < std::min(rewards.size(), body.rewards.size()); ++k) {
     const RewardRowLayout& row = body.rewards[k];
-    shapes::fill_rounded_rect(row.icon, 7, BOX_RIM);
-    shapes::fill_rounded_rect({row.icon.x + 1, row.icon.y + 1, row.icon.w - 2, row.icon.h - 2}, 6, BOX_FILL);
+    shapes::fill_rounded_rect(row.icon, 7, palette::FIELD_RIM);
+    shapes::fill_rounded_rect({row.icon.x + 1, row.icon.y + 1, row.icon.w - 2, row.icon.h - 2}, 6, palette::PANEL_BODY);
     const float cx = row.icon.x + row.icon.w / 2, cy = row.icon.y + row.icon.h / 2;
     std::string text;
     if (!rewards[k].reward) {
@@ -346,7 +341,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
       }
       text = reward_text(*rewards[k].reward);
     }
-    draw_text_in_box(row.text, text, {BRIGHT, 14, 1}, TextAlign::Left);
+    draw_text_in_box(row.text, text, {palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
   }
   shapes::set_clip_rect(saved);
 }

@@ -32,8 +32,6 @@ using palette::bytes;
 using shapes::Point;
 using shapes::Rect;
 
-constexpr shapes::Colour FRIEND_ROW_HOVER = bytes(38, 42, 49);
-constexpr shapes::Colour INK = bytes(23, 21, 15);
 using base::PI;
 
 void rounded(const Rect& r, float radius, const shapes::Colour& c) { shapes::fill_rounded_rect(r, radius, c); }
@@ -63,7 +61,7 @@ void marker(FriendState state, float mx, float my) {
 }
 
 void confirm_row(const Rect& r, const PlayerName& name, float px, float py) {
-  rounded(r, 6, FRIEND_ROW_HOVER);
+  rounded(r, 6, palette::RAISED_ROW);
   draw_text_in_box({r.x + 10, r.y, r.w - 158, r.h}, fmt::format("Remove {}?", player_name_text(name)),
                    {palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
   const float bx = r.x + r.w - 142, by = r.y + (r.h - 22) / 2;
@@ -75,7 +73,7 @@ void confirm_row(const Rect& r, const PlayerName& name, float px, float py) {
 }
 
 void friend_row(const Rect& r, const Friend& f, float px, float py) {
-  if (point_in_rect(r, px, py)) rounded(r, 6, FRIEND_ROW_HOVER);
+  if (point_in_rect(r, px, py)) rounded(r, 6, palette::RAISED_ROW);
   marker(f.state, r.x + 14, r.y + r.h / 2);
   const bool online = f.state == FriendState::Online;
   const shapes::Colour colour = online                              ? palette::LIGHT_TEXT

@@ -27,18 +27,6 @@ namespace dm::client {
 namespace {
 
 using palette::bytes;
-constexpr shapes::Colour PANEL = bytes(11, 12, 15);
-constexpr shapes::Colour BODY = bytes(27, 30, 35);
-constexpr shapes::Colour TOP_LINE = bytes(44, 49, 58);
-constexpr shapes::Colour RIM = bytes(42, 46, 53);
-constexpr shapes::Colour WELL = bytes(18, 20, 24);
-constexpr shapes::Colour BRIGHT = bytes(235, 231, 220);
-constexpr shapes::Colour GREY = bytes(154, 160, 166);
-constexpr shapes::Colour DIM = bytes(108, 114, 122);
-constexpr shapes::Colour GOLD = bytes(242, 201, 76);
-constexpr shapes::Colour SKILL_GREEN = bytes(90, 160, 74);
-constexpr shapes::Colour ALERT = bytes(255, 140, 102);
-constexpr shapes::Colour LOCK_VEIL{0.03f, 0.04f, 0.055f, 0.58f};
 constexpr shapes::Colour LOCKED_PILL{0.598f, 0.355f, 0.282f, 1.0f};
 
 std::string_view skill_name(std::uint8_t skill) {
@@ -55,13 +43,13 @@ void inset_box(const shapes::Rect& r, float radius, const shapes::Colour& outer,
 }
 
 void draw_frame(const shapes::Rect& p) {
-  shapes::fill_rect(p.x, p.y, p.w, p.h, PANEL);
-  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, p.h - 2, BODY);
-  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, 1, TOP_LINE);
+  shapes::fill_rect(p.x, p.y, p.w, p.h, palette::RIM_DARK);
+  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, p.h - 2, palette::FRAME);
+  shapes::fill_rect(p.x + 1, p.y + 1, p.w - 2, 1, palette::RULE);
 }
 
 void draw_level_pill(const shapes::Rect& r, std::uint8_t level, const shapes::Colour& rim, const shapes::Colour& ink) {
-  inset_box(r, 6, rim, WELL);
+  inset_box(r, 6, rim, palette::PANEL_BODY);
   draw_text_in_box(r, fmt::format("{}", level), {ink, 14, 1}, TextAlign::Centre);
 }
 
@@ -79,33 +67,33 @@ void draw_overview(const shapes::Rect& p, const SkillXp& xp, float px, float py,
   for (const SkillTile& tile : tiles) {
     const shapes::Rect& t = tile.rect;
     if (tile.name) {
-      shapes::draw_dashed_rounded_rect(t, 8, 1, DIM);
-      draw_text_in_box({t.x + 12, t.y + 9, t.w - 24, 20}, *tile.name, {GREY, 13, 1}, TextAlign::Left);
-      draw_text_in_box({t.x + 12, t.y + 31, t.w - 24, 18}, "Coming soon", {DIM, 12, 0}, TextAlign::Left);
+      shapes::draw_dashed_rounded_rect(t, 8, 1, palette::DIM_TEXT);
+      draw_text_in_box({t.x + 12, t.y + 9, t.w - 24, 20}, *tile.name, {palette::PALE_TEXT, 13, 1}, TextAlign::Left);
+      draw_text_in_box({t.x + 12, t.y + 31, t.w - 24, 18}, "Coming soon", {palette::DIM_TEXT, 12, 0}, TextAlign::Left);
       continue;
     }
     const bool hover = point_in_rect(t, px, py);
     if (hover) {
       hovered = &tile;
-      inset_box(t, 8, palette::with_alpha(GOLD, 0.7f), {0.190f, 0.185f, 0.153f, 1.0f});
+      inset_box(t, 8, palette::with_alpha(palette::GOLD, 0.7f), {0.190f, 0.185f, 0.153f, 1.0f});
     } else {
-      inset_box(t, 8, RIM, bytes(32, 36, 42));
+      inset_box(t, 8, palette::FIELD_RIM, bytes(32, 36, 42));
     }
-    shapes::fill_regular_polygon(t.x + 22, t.y + 23, 20, 15, RIM);
+    shapes::fill_regular_polygon(t.x + 22, t.y + 23, 20, 15, palette::FIELD_RIM);
     shapes::fill_regular_polygon(t.x + 22, t.y + 23, 20, 14, bytes(38, 42, 49));
     draw_skill_icon(tile.skill, t.x + 22, t.y + 23, 30);
-    draw_text_in_box({t.x + 42, t.y + 5, t.w - 45, 20}, skill_name(tile.skill), {BRIGHT, 13, 1}, TextAlign::Left);
+    draw_text_in_box({t.x + 42, t.y + 5, t.w - 45, 20}, skill_name(tile.skill), {palette::LIGHT_TEXT, 13, 1}, TextAlign::Left);
     const SkillProgress progress = skill_progress(xp[tile.skill]);
-    draw_level_pill({t.x + 42, t.y + 26, 36, 20}, progress.level, RIM, GOLD);
+    draw_level_pill({t.x + 42, t.y + 26, 36, 20}, progress.level, palette::FIELD_RIM, palette::GOLD);
     draw_skill_bar({t.x + 7, t.y + t.h - 10, t.w - 14, 6}, progress.fraction);
   }
   if (!tooltips || !hovered) return;
   const std::uint32_t have = xp[hovered->skill];
   const SkillProgress progress = skill_progress(have);
-  std::vector<TooltipLine> lines{{std::string(skill_name(hovered->skill)), BRIGHT}, {xp_line(have, progress), GREY}};
+  std::vector<TooltipLine> lines{{std::string(skill_name(hovered->skill)), palette::LIGHT_TEXT}, {xp_line(have, progress), palette::PALE_TEXT}};
   if (progress.next)
     lines.push_back({fmt::format("{} XP to level {}", base::saturating_sub(*progress.next, have), progress.level + 1),
-                     GREY});
+                     palette::PALE_TEXT});
   draw_tooltip(lines, px, py);
 }
 
@@ -113,35 +101,35 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
                 bool tooltips) {
   const SheetTabLayout layout = layout_skill_rows(p, sheet);
   const shapes::Rect& b = layout.back;
-  inset_box(b, 7, PANEL, point_in_rect(b, px, py) ? bytes(54, 60, 70) : bytes(42, 47, 55));
+  inset_box(b, 7, palette::RIM_DARK, point_in_rect(b, px, py) ? palette::FACE_HOVER : palette::FACE);
   const shapes::Point bc{b.x + b.w / 2, b.y + b.h / 2};
   const std::array<shapes::Point, 3> chevron{{{bc.x + 4, bc.y - 7}, {bc.x - 3, bc.y}, {bc.x + 4, bc.y + 7}}};
-  shapes::stroke_polyline(chevron, 2.4f, BRIGHT);
+  shapes::stroke_polyline(chevron, 2.4f, palette::LIGHT_TEXT);
 
   const std::uint8_t skill = sheet.skill < game::SKILL_COUNT ? sheet.skill : 0;
   const std::uint32_t have = xp[skill];
   const SkillProgress progress = skill_progress(have);
-  shapes::fill_regular_polygon(p.x + 62, p.y + 24, 20, 17, RIM);
+  shapes::fill_regular_polygon(p.x + 62, p.y + 24, 20, 17, palette::FIELD_RIM);
   shapes::fill_regular_polygon(p.x + 62, p.y + 24, 20, 16, bytes(38, 42, 49));
   draw_skill_icon(skill, p.x + 62, p.y + 24, 33);
-  draw_text_in_box({p.x + 86, p.y + 4, p.w - 146, 20}, skill_name(skill), {BRIGHT, 15, 1}, TextAlign::Left);
-  draw_level_pill({p.x + p.w - 52, p.y + 6, 40, 19}, progress.level, RIM, GOLD);
+  draw_text_in_box({p.x + 86, p.y + 4, p.w - 146, 20}, skill_name(skill), {palette::LIGHT_TEXT, 15, 1}, TextAlign::Left);
+  draw_level_pill({p.x + p.w - 52, p.y + 6, 40, 19}, progress.level, palette::FIELD_RIM, palette::GOLD);
   draw_skill_bar({p.x + 86, p.y + 29, p.w - 98, 9}, progress.fraction);
-  draw_text_in_box({p.x + 86, p.y + 39, p.w - 98, 15}, xp_line(have, progress), {DIM, 11, 0}, TextAlign::Right);
-  shapes::fill_rect(p.x + 1, p.y + 58, p.w - 2, 1, RIM);
+  draw_text_in_box({p.x + 86, p.y + 39, p.w - 98, 15}, xp_line(have, progress), {palette::DIM_TEXT, 11, 0}, TextAlign::Right);
+  shapes::fill_rect(p.x + 1, p.y + 58, p.w - 2, 1, palette::FIELD_RIM);
   if (sheet.tabs.empty()) return;
 
   // The tab strip.
   std::optional<std::size_t> hovered_tab;
   if (!layout.tabs.empty()) {
-    inset_box({p.x + 12, p.y + 67, p.w - 24, 34}, 8, PANEL, WELL);
+    inset_box({p.x + 12, p.y + 67, p.w - 24, 34}, 8, palette::RIM_DARK, palette::PANEL_BODY);
     for (std::size_t i = 0; i < layout.tabs.size(); ++i) {
       const shapes::Rect& t = layout.tabs[i];
       const SheetTab& tab = sheet.tabs[i];
       if (point_in_rect(t, px, py)) hovered_tab = i;
       const bool selected = i == layout.selected;
       if (selected) inset_box(t, 6, palette::SELECTED_RIM, palette::SELECTED_BODY);
-      if (!selected && i != 0 && i != layout.selected + 1) shapes::fill_rect(t.x, t.y + 5, 1, 20, RIM);
+      if (!selected && i != 0 && i != layout.selected + 1) shapes::fill_rect(t.x, t.y + 5, 1, 20, palette::FIELD_RIM);
       if (!selected && !layout.labels_shown) {
         draw_skill_row_icon(tab_icon(tab), t.x + t.w / 2, t.y + 16, 24);
         continue;
@@ -150,15 +138,15 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
       const float pad = (t.w - (k + 24)) / 2;
       draw_skill_row_icon(tab_icon(tab), t.x + pad + 10, t.y + 16, 22);
       draw_text_in_box(measure_text_line(t.x + pad + 24, t.y + 20, k, 12, true), tab.label,
-                       {selected ? GOLD : GREY, 12, 1}, TextAlign::Left);
+                       {selected ? palette::GOLD : palette::PALE_TEXT, 12, 1}, TextAlign::Left);
     }
   }
 
   // Captions and rows.
   const float top = layout.list_top;
   const std::string_view header = layout.selected < sheet.tabs.size() ? sheet.tabs[layout.selected].header : "";
-  draw_text_fitted(measure_text_line(p.x + 12, top + 19, 120, 11, true), header, 11, GREY, TextAlign::Left);
-  draw_text_fitted(measure_text_line(p.x + p.w - 50, top + 19, 48, 11, true), "Level", 11, GREY, TextAlign::Left);
+  draw_text_fitted(measure_text_line(p.x + 12, top + 19, 120, 11, true), header, 11, palette::PALE_TEXT, TextAlign::Left);
+  draw_text_fitted(measure_text_line(p.x + p.w - 50, top + 19, 48, 11, true), "Level", 11, palette::PALE_TEXT, TextAlign::Left);
 
   const SkillRowsLayout rows = layout_skill_sheet_rows(p, sheet, layout, progress.level);
   const std::vector<SheetRow>* list = selected_rows(sheet);
@@ -169,17 +157,17 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
     const SheetRow& row = (*list)[j];
     const float ry = rows.row_y[j];
     const bool locked = row.level > progress.level;
-    inset_box({p.x + 12, ry + 4, 40, 40}, 7, RIM, WELL);
+    inset_box({p.x + 12, ry + 4, 40, 40}, 7, palette::FIELD_RIM, palette::PANEL_BODY);
     shapes::fill_rect(p.x + 19, ry + 5, 26, 2, palette::SHADOW_STRIP);
     draw_skill_row_icon(row.icon, p.x + 32, ry + 25, 36);
     if (locked) {
-      shapes::fill_rounded_rect({p.x + 13, ry + 5, 38, 38}, 6, LOCK_VEIL);
+      shapes::fill_rounded_rect({p.x + 13, ry + 5, 38, 38}, 6, palette::VEIL);
       draw_padlock(p.x + 48, ry + 40, 14);
     }
-    draw_text_in_box({p.x + 62, ry + 6, p.w - 120, 19}, row.name, {locked ? GREY : BRIGHT, 14, 1}, TextAlign::Left);
-    draw_text_in_box({p.x + 62, ry + 25, p.w - 120, 15}, row.detail, {locked ? DIM : GREY, 11, 0}, TextAlign::Left);
-    inset_box({p.x + p.w - 50, ry + 14, 38, 19}, 6, locked ? LOCKED_PILL : RIM, WELL);
-    draw_text_in_box({p.x + p.w - 50, ry + 14, 38, 19}, fmt::format("{}", row.level), {locked ? ALERT : GOLD, 14, 1},
+    draw_text_in_box({p.x + 62, ry + 6, p.w - 120, 19}, row.name, {locked ? palette::PALE_TEXT : palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
+    draw_text_in_box({p.x + 62, ry + 25, p.w - 120, 15}, row.detail, {locked ? palette::DIM_TEXT : palette::PALE_TEXT, 11, 0}, TextAlign::Left);
+    inset_box({p.x + p.w - 50, ry + 14, 38, 19}, 6, locked ? LOCKED_PILL : palette::FIELD_RIM, palette::PANEL_BODY);
+    draw_text_in_box({p.x + p.w - 50, ry + 14, 38, 19}, fmt::format("{}", row.level), {locked ? palette::STOP : palette::GOLD, 14, 1},
                      TextAlign::Centre);
     shapes::fill_rect(p.x + 12, ry + 47, p.w - 24, 1, {1, 1, 1, 0.04f});
     if (px >= p.x && px <= p.x + p.w && py >= rows.top && py <= rows.top + rows.viewport && py >= ry &&
@@ -187,7 +175,7 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
       hovered_row = &row;
   }
   const float yd = rows.divider_y;
-  shapes::fill_rect(p.x + 12, yd + 10.5f, p.w - 24, 1.5f, palette::with_alpha(SKILL_GREEN, 0.7f));
+  shapes::fill_rect(p.x + 12, yd + 10.5f, p.w - 24, 1.5f, palette::with_alpha(palette::GOOD, 0.7f));
   const std::string label =
       rows.some_locked ? fmt::format("You are level {}", progress.level) : std::string("Everything unlocked");
   const float lw = text_width(label, 11, true);
@@ -198,19 +186,19 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
 
   if (const auto thumb = skill_scroll_thumb(p, rows, sheet.scroll)) {
     const float v = rows.viewport;
-    shapes::fill_rounded_rect({p.x + p.w - 7, rows.top + 2, 4, v - 4}, 2, RIM);
-    shapes::fill_rounded_rect({p.x + p.w - 6, rows.top + 3, 2, v - 6}, 1, WELL);
-    shapes::fill_rounded_rect(*thumb, 2, TOP_LINE);
+    shapes::fill_rounded_rect({p.x + p.w - 7, rows.top + 2, 4, v - 4}, 2, palette::FIELD_RIM);
+    shapes::fill_rounded_rect({p.x + p.w - 6, rows.top + 3, 2, v - 6}, 1, palette::PANEL_BODY);
+    shapes::fill_rounded_rect(*thumb, 2, palette::RULE);
   }
 
   if (!tooltips) return;
   if (hovered_tab && *hovered_tab != layout.selected && !layout.labels_shown) {
-    draw_tooltip({{sheet.tabs[*hovered_tab].label, BRIGHT}}, px, py);
+    draw_tooltip({{sheet.tabs[*hovered_tab].label, palette::LIGHT_TEXT}}, px, py);
   } else if (hovered_row) {
-    std::vector<TooltipLine> lines{{hovered_row->name, BRIGHT}};
+    std::vector<TooltipLine> lines{{hovered_row->name, palette::LIGHT_TEXT}};
     if (hovered_row->level > progress.level)
-      lines.push_back({fmt::format("Needs {} {}", skill_name(skill), hovered_row->level), ALERT});
-    lines.push_back({hovered_row->detail, GREY});
+      lines.push_back({fmt::format("Needs {} {}", skill_name(skill), hovered_row->level), palette::STOP});
+    lines.push_back({hovered_row->detail, palette::PALE_TEXT});
     draw_tooltip(lines, px, py);
   }
 }
@@ -314,11 +302,11 @@ std::optional<shapes::Rect> skill_scroll_thumb(const shapes::Rect& p, const Skil
 }
 
 void draw_skill_bar(const shapes::Rect& r, float f) {
-  shapes::fill_rounded_rect(r, 4.5f, RIM);
-  shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, 3.5f, WELL);
+  shapes::fill_rounded_rect(r, 4.5f, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, 3.5f, palette::PANEL_BODY);
   shapes::fill_rect(r.x + 4.5f, r.y + 1, r.w - 9, 2, palette::SHADOW_STRIP);
   const float fill = (f > 0 ? std::min(f, 1.0f) : 0.0f) * r.w;  // NaN fills nothing
-  if (fill > 0) shapes::fill_rounded_rect({r.x, r.y, fill, r.h}, 4.5f, SKILL_GREEN);
+  if (fill > 0) shapes::fill_rounded_rect({r.x, r.y, fill, r.h}, 4.5f, palette::GOOD);
   if (fill > 4) shapes::fill_rounded_rect({r.x + 2, r.y + 1, fill - 4, 3}, 1.5f, {0.525f, 0.773f, 0.416f, 0.7f});
 }
 
@@ -352,12 +340,12 @@ void draw_skills_sheet(const shapes::Rect& p, const WorldMirror* mirror, const S
   draw_frame(p);
   const shapes::Rect caption = measure_text_line(p.x + 12, p.y + 19, p.w - 24, 11, true);
   if (!mirror) {
-    draw_text_fitted(caption, "Skills", 11, GREY, TextAlign::Left);
+    draw_text_fitted(caption, "Skills", 11, palette::PALE_TEXT, TextAlign::Left);
     return;
   }
   const SkillXp xp = skill_experience(mirror->header);
   if (!sheet) {
-    draw_text_fitted(caption, "Skills", 11, GREY, TextAlign::Left);
+    draw_text_fitted(caption, "Skills", 11, palette::PALE_TEXT, TextAlign::Left);
     draw_overview(p, xp, px, py, tooltips);
     return;
   }

@@ -37,7 +37,6 @@ using shapes::Colour;
 using shapes::Rect;
 
 constexpr Colour RED = bytes(229, 83, 75);
-constexpr Colour WARM = bytes(255, 140, 102);
 constexpr Colour MARKED_BODY{0.211137f, 0.192f, 0.126745f, 1};
 
 enum class Look : std::uint8_t { Plain, Drop, Marked, WornHover };
@@ -135,7 +134,7 @@ std::array<StatValue, 5> equipment_stat_values(const game::Equipment& worn) {
   if (ammo && ammo->equip && static_cast<std::size_t>(ammo->equip->style) == s) damage += ammo->equip->damage;
 
   std::array<StatValue, 5> rows;
-  rows[0] = {signed_text(accuracy), accuracy < 0 ? RED : (negative ? WARM : palette::LIGHT_TEXT)};
+  rows[0] = {signed_text(accuracy), accuracy < 0 ? RED : (negative ? palette::STOP : palette::LIGHT_TEXT)};
   rows[1] = {fmt::format("+{}", damage), palette::LIGHT_TEXT};
   for (std::size_t k = 0; k < 3; ++k) rows[2 + k] = {signed_text(armour[k]), armour[k] < 0 ? RED : palette::LIGHT_TEXT};
   return rows;

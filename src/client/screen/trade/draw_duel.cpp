@@ -28,8 +28,6 @@ namespace {
 using palette::bytes;
 
 constexpr shapes::Colour DUEL_RED = bytes(255, 107, 94);
-constexpr shapes::Colour RISK_RIM = bytes(255, 140, 102);
-constexpr shapes::Colour OPPONENT_NAME = bytes(239, 208, 247);
 constexpr shapes::Colour LEVEL_NOT_ABOVE = bytes(246, 214, 107);
 constexpr shapes::Colour LEVEL_A_LITTLE_ABOVE = bytes(255, 154, 60);
 constexpr shapes::Colour LEVEL_WELL_ABOVE = bytes(255, 92, 74);
@@ -70,7 +68,7 @@ void draw_side(const DuelLayout& layout, float sx, const DuelSide& side, const D
 void draw_risk_mark(const shapes::Rect& box, bool set, bool mine) {
   const float opacity = mine ? 1.0f : OPPONENT_MARK_OPACITY;
   if (set) {
-    shapes::fill_rounded_rect(box, 4, faded(RISK_RIM, opacity));
+    shapes::fill_rounded_rect(box, 4, faded(palette::STOP, opacity));
     shapes::fill_rounded_rect(inset(box, 1), 3, faded(DUEL_RED, opacity));
     const float bx = box.x, by = box.y;
     const std::array<shapes::Point, 3> tick{{{bx + 4, by + 9}, {bx + 7.5f, by + 12.5f}, {bx + 14, by + 5}}};
@@ -108,7 +106,7 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
   const float lead_end = draw_text_in_box(text_box(x + 16, y + 28, text_width("Duel with", 13, false), 13, false),
                                           "Duel with", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
   draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), duel.name,
-                   {OPPONENT_NAME, 16, 1}, TextAlign::Left);
+                   {palette::OTHER_PLAYER_NAME, 16, 1}, TextAlign::Left);
 
   const DuelHit hit = hit_duel_window(layout, pointer.x, pointer.y);
   DuelSide own{"You", palette::PALE_TEXT, palette::PALE_TEXT, duel.level_mine, {}, {}};
@@ -121,7 +119,7 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
     for (const auto& slot : view->slots) own_pack.push_back(slot.value_or(game::ItemStack{}));
   }
   own.pack = own_pack;
-  DuelSide theirs{duel.name, OPPONENT_NAME, duel_level_colour(duel.level_mine, duel.level_theirs), duel.level_theirs,
+  DuelSide theirs{duel.name, palette::OTHER_PLAYER_NAME, duel_level_colour(duel.level_mine, duel.level_theirs), duel.level_theirs,
                   {}, stake.pack};
   std::copy_n(stake.worn.begin(), std::min<std::size_t>(stake.worn.size(), DUEL_GEAR_SLOTS), theirs.worn.begin());
 

@@ -21,8 +21,6 @@ namespace {
 
 using palette::bytes;
 
-constexpr shapes::Colour BUYER_NAME = bytes(246, 214, 107);
-constexpr shapes::Colour ROW_HOVER_BODY{0.1902f, 0.1847f, 0.1533f, 1};
 
 // Draws the text right-aligned ending at `right`, at most `max_w` wide; returns its left edge.
 float draw_right(std::string_view text, float right, float baseline, float max_w, const TextStyle& style) {
@@ -62,7 +60,7 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
   const float limit = draw_panel_frame(layout.frame, palette::GOLD, true, y + 44, pointer.x, pointer.y);
   const std::string_view buyer = offer.buyer ? offer.buyer->name : std::string_view();
   const float name_w = std::min(text_width(buyer, 16, true), std::max(limit - (x + 16), 0.0f));
-  const float name_end = draw_text_in_box(text_box(x + 16, y + 28, name_w, 16, true), buyer, {BUYER_NAME, 16, 1},
+  const float name_end = draw_text_in_box(text_box(x + 16, y + 28, name_w, 16, true), buyer, {palette::PERSON_NAME, 16, 1},
                                           TextAlign::Left);
   draw_text_in_box(text_box(name_end + 10, y + 28, limit - (name_end + 10), 13, false), "Your offer",
                    {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
@@ -78,7 +76,7 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
     const float top = y + 52 + 42 * static_cast<float>(i);
     if (hit.tag == SellHit::Tag::Row && hit.index == i) {
       shapes::fill_rounded_rect({x + 8, top + 2, w - 16, 38}, 7, palette::with_alpha(palette::GOLD, 0.7f));
-      shapes::fill_rounded_rect({x + 9, top + 3, w - 18, 36}, 6, ROW_HOVER_BODY);
+      shapes::fill_rounded_rect({x + 9, top + 3, w - 18, 36}, 6, palette::HOVER_BODY);
     }
     draw_well({x + 14, top + 5, 32, 32});
     if (row.item) draw_item_art(item_art_of(*row.item), x + 30, top + 22, 32);

@@ -21,8 +21,6 @@ namespace {
 using palette::bytes;
 
 constexpr shapes::Colour TRADE_ACCENT = bytes(212, 140, 255);
-constexpr shapes::Colour PARTNER_NAME = bytes(239, 208, 247);
-constexpr shapes::Colour WARNING = bytes(255, 140, 102);
 constexpr shapes::Colour TRADE_GREEN = bytes(134, 197, 106);
 constexpr float ACCEPT_DELAY = 1.2f;
 
@@ -37,10 +35,10 @@ bool trade_step_pending(const ItemActions& queues) {
 
 std::optional<TradeNotice> trade_notice(std::uint8_t notice, std::string_view partner) {
   switch (notice) {
-    case 0: return TradeNotice{fmt::format("{} doesn't have enough inventory space.", partner), WARNING};
-    case 1: return TradeNotice{"You don't have enough inventory space.", WARNING};
+    case 0: return TradeNotice{fmt::format("{} doesn't have enough inventory space.", partner), palette::STOP};
+    case 1: return TradeNotice{"You don't have enough inventory space.", palette::STOP};
     case 2: return TradeNotice{fmt::format("{} has accepted.", partner), TRADE_GREEN};
-    case 3: return TradeNotice{fmt::format("{}'s offer changed.", partner), WARNING};
+    case 3: return TradeNotice{fmt::format("{}'s offer changed.", partner), palette::STOP};
     case 4: return TradeNotice{fmt::format("Waiting for {}\u2026", partner), palette::PALE_TEXT};
     default: return std::nullopt;
   }
@@ -81,7 +79,7 @@ void draw_waiting_accept(const shapes::Rect& b, float delay) {
   const shapes::Rect track{b.x + 14, b.y + b.h - 9, b.w - 28, 4};
   shapes::fill_rounded_rect(track, 2, palette::PANEL_BODY);
   const float fill = accept_delay_fill(delay);
-  if (fill > 0) shapes::fill_rounded_rect({track.x, track.y, track.w * fill, track.h}, 2, WARNING);
+  if (fill > 0) shapes::fill_rounded_rect({track.x, track.y, track.w * fill, track.h}, 2, palette::STOP);
 }
 
 void draw_trade_window(const TradeLayout& layout, const SessionState& state, shapes::Point pointer) {
@@ -98,7 +96,7 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
   const float lead_end = draw_text_in_box(text_box(own.x, y + 28, text_width("Trading with", 13, false), 13, false),
                                           "Trading with", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
   draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), rows->name,
-                   {PARTNER_NAME, 16, 1}, TextAlign::Left);
+                   {palette::OTHER_PLAYER_NAME, 16, 1}, TextAlign::Left);
 
   const TradeHit hit = hit_trade_window(layout, pointer.x, pointer.y);
   std::vector<OfferCell> mine;

@@ -19,6 +19,7 @@
 #include "client/screen/world/world_target.hpp"
 #include "client/screen/world/xp_marks.hpp"
 #include "client/session/first_quest.hpp"
+#include "client/widgets/palette.hpp"
 #include "game/content/registry.hpp"
 #include "game/state/shape.hpp"
 #include "shapes/prims.hpp"
@@ -325,9 +326,9 @@ std::optional<OwnHitpoints> own_state_at_display_time(const SessionState& state)
 }
 
 shapes::Colour gauge_colour(const OwnHitpoints& own) {
-  if (own.recent) return rgb(90, 160, 74);
-  if (base::saturating_mul(own.value, std::uint32_t{3}) > own.maximum) return rgb(235, 231, 220);
-  return rgb(255, 140, 102);
+  if (own.recent) return palette::GOOD;
+  if (base::saturating_mul(own.value, std::uint32_t{3}) > own.maximum) return palette::LIGHT_TEXT;
+  return palette::STOP;
 }
 
 float hold_fade_alpha(const SessionState& state) {
@@ -469,7 +470,7 @@ void draw_world_overlays(const SessionState& state, const SceneView& view, float
   if (const std::optional<shapes::Colour> ring = duel_icon_ring(state)) {
     const float x = gauge_x, y = top + 29.5f + 56.5f;
     shapes::fill_ring(x, y, 15.75f, 18.25f, *ring);
-    shapes::fill_regular_polygon(x, y, 72, 15.75f, rgb(27, 30, 35));
+    shapes::fill_regular_polygon(x, y, 72, 15.75f, palette::FRAME);
     draw_crossed_swords(x, y + 1.0f, 22.0f);
   }
 }

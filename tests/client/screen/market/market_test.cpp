@@ -78,24 +78,24 @@ TEST_F(MarketPanel, ClosedMarketDrawsNothing) {
 TEST_F(MarketPanel, BrokerNameFollowsTheTitleOnlyWithAWorld) {
   const shapes::Rect title_row{X, Y + 10, 400, 24};
   draw(page_of(market_page::Browse{10}));
-  EXPECT_TRUE(bounds_within(mc::DIM, title_row));
+  EXPECT_TRUE(bounds_within(palette::PALE_TEXT, title_row));
   state.world.reset();
   draw(page_of(market_page::Browse{10}));
-  EXPECT_FALSE(bounds_within(mc::DIM, title_row));
-  EXPECT_TRUE(bounds_within(mc::BRIGHT, title_row));
+  EXPECT_FALSE(bounds_within(palette::PALE_TEXT, title_row));
+  EXPECT_TRUE(bounds_within(palette::LIGHT_TEXT, title_row));
 }
 
 TEST_F(MarketPanel, NoMatchShowsTheLineAndNeitherTilesNorBar) {
   market().search.text = "zzzz";
   const float first_tile_x = X + 16 + 60, first_tile_y = Y + 156 + 50;
   draw(page_of(market_page::Browse{0}, 0), first_tile_x, first_tile_y);
-  EXPECT_TRUE(bounds_within(mc::FAINT, {X0, Y + 160, 888, 20}));
-  EXPECT_FALSE(bounds_within(palette::with_alpha(mc::GOLD, 0.75f), {X, Y, W, 512}));
-  EXPECT_FALSE(bounds_within(mc::TILE, {X0, Y + 156, 888, 344}));
+  EXPECT_TRUE(bounds_within(palette::DIM_TEXT, {X0, Y + 160, 888, 20}));
+  EXPECT_FALSE(bounds_within(palette::with_alpha(palette::GOLD, 0.75f), {X, Y, W, 512}));
+  EXPECT_FALSE(bounds_within(palette::FIELD_RIM, {X0, Y + 156, 888, 344}));
 }
 
 // The thumb: the rule-coloured box of the bar's column below the list's top.
-std::optional<shapes::Rect> thumb() { return bounds_within(mc::RULE, {X + W - 13, Y + 150, 6, 360}); }
+std::optional<shapes::Rect> thumb() { return bounds_within(palette::RULE, {X + W - 13, Y + 150, 6, 360}); }
 
 TEST_F(MarketPanel, ScrollBarOfTheBrowseGrid) {
   // 35 tiles fill five rows: content 532, the offset at most 188.
@@ -113,19 +113,19 @@ TEST_F(MarketPanel, ScrollBarOfTheBrowseGrid) {
   // Seven tiles make one row: content 100, no bar.
   draw(page_of(market_page::Browse{7}, 40));
   EXPECT_FALSE(thumb());
-  EXPECT_FALSE(bounds_within(mc::TILE, {X + W - 13, Y + 150, 6, 360}));
+  EXPECT_FALSE(bounds_within(palette::FIELD_RIM, {X + W - 13, Y + 150, 6, 360}));
 }
 
 TEST_F(MarketPanel, OrderLimitAndUsageBar) {
   for (int i = 0; i < 7; ++i) state.my_orders.push_back(order(protocol::OrderSide::Buy, 10, 10));
   draw(page_of(market_page::Orders{7}));
   // More orders than the limit: the bar stays full.
-  const auto bar = bounds_within(mc::GOLD, {X0, Y + 128, 220, 10});
+  const auto bar = bounds_within(palette::GOLD, {X0, Y + 128, 220, 10});
   ASSERT_TRUE(bar);
   EXPECT_NEAR(bar->w, 200, 0.01f);
   state.my_orders.resize(1);
   draw(page_of(market_page::Orders{1}));
-  EXPECT_NEAR(bounds_within(mc::GOLD, {X0, Y + 128, 220, 10})->w, 40, 0.01f);
+  EXPECT_NEAR(bounds_within(palette::GOLD, {X0, Y + 128, 220, 10})->w, 40, 0.01f);
 }
 
 TEST_F(MarketPanel, FillBarsAndTexts) {
@@ -138,13 +138,13 @@ TEST_F(MarketPanel, FillBarsAndTexts) {
     return bounds_within(c, {X0 + 400, Y + 174 + 40 * static_cast<float>(row) + 8, 152, 22});
   };
   EXPECT_FALSE(bar_of(0, mc::BUY));  // nothing filled: the well only
-  EXPECT_TRUE(bar_of(0, mc::WELL));
-  EXPECT_TRUE(text_of(0, mc::DIM));
-  EXPECT_FALSE(text_of(0, mc::BRIGHT));
-  const auto part = bar_of(1, mc::SELL);  // one in a thousand still shows 8 units
+  EXPECT_TRUE(bar_of(0, palette::PANEL_BODY));
+  EXPECT_TRUE(text_of(0, palette::PALE_TEXT));
+  EXPECT_FALSE(text_of(0, palette::LIGHT_TEXT));
+  const auto part = bar_of(1, palette::SELL);  // one in a thousand still shows 8 units
   ASSERT_TRUE(part);
   EXPECT_NEAR(part->w, 8, 0.01f);
-  EXPECT_TRUE(text_of(1, mc::BRIGHT));
+  EXPECT_TRUE(text_of(1, palette::LIGHT_TEXT));
 }
 
 TEST_F(MarketPanel, ModifyCountsDownAndIsNoButtonMeanwhile) {
@@ -166,24 +166,24 @@ TEST_F(MarketPanel, FeeRowsAndTaxes) {
   const auto row = [](std::size_t i, float from, float width) {
     return shapes::Rect{X0 + from, Y + 164 + 27 * static_cast<float>(i), width, 26};
   };
-  EXPECT_TRUE(bounds_within(mc::SELL, row(0, 590, 102)));  // "−3" in salmon
-  EXPECT_FALSE(bounds_within(mc::BRIGHT, row(0, 506, 77)));  // no price, only the dash
-  EXPECT_TRUE(bounds_within(mc::FAINT, row(0, 506, 77)));
+  EXPECT_TRUE(bounds_within(palette::SELL, row(0, 590, 102)));  // "−3" in salmon
+  EXPECT_FALSE(bounds_within(palette::LIGHT_TEXT, row(0, 506, 77)));  // no price, only the dash
+  EXPECT_TRUE(bounds_within(palette::DIM_TEXT, row(0, 506, 77)));
   EXPECT_TRUE(bounds_within(mc::BUY, row(1, 590, 102)));
-  EXPECT_FALSE(bounds_within(mc::FAINT, row(1, 700, 180)));
-  EXPECT_TRUE(bounds_within(mc::FAINT, row(2, 700, 180)));
+  EXPECT_FALSE(bounds_within(palette::DIM_TEXT, row(1, 700, 180)));
+  EXPECT_TRUE(bounds_within(palette::DIM_TEXT, row(2, 700, 180)));
 }
 
 TEST_F(MarketPanel, PagingButtonsFollowThePage) {
   for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, protocol::TransactionKind::Sold});
   const shapes::Rect older{X + 794, Y + 466, 110, 30}, newer{X + 674, Y + 466, 110, 30};
   draw(testing::transactions_page());
-  EXPECT_TRUE(bounds_within(mc::BRIGHT, older));
-  EXPECT_FALSE(bounds_within(mc::BRIGHT, newer));
+  EXPECT_TRUE(bounds_within(palette::LIGHT_TEXT, older));
+  EXPECT_FALSE(bounds_within(palette::LIGHT_TEXT, newer));
   market().page = 1;
   draw(testing::transactions_page());
-  EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // the last page
-  EXPECT_TRUE(bounds_within(mc::BRIGHT, newer));
+  EXPECT_FALSE(bounds_within(palette::LIGHT_TEXT, older));  // the last page
+  EXPECT_TRUE(bounds_within(palette::LIGHT_TEXT, newer));
 }
 
 // The server may hold older transactions, but "Older" lights only for rows
@@ -192,13 +192,13 @@ TEST_F(MarketPanel, OlderStaysUnlitPastTheHeldRows) {
   state.market_panel.more_transactions = true;
   const shapes::Rect older{X + 794, Y + 466, 110, 30};
   draw(testing::transactions_page());
-  EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // nothing held at all
+  EXPECT_FALSE(bounds_within(palette::LIGHT_TEXT, older));  // nothing held at all
   for (int i = 0; i < 12; ++i) state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, protocol::TransactionKind::Sold});
   draw(testing::transactions_page());
-  EXPECT_TRUE(bounds_within(mc::BRIGHT, older));
+  EXPECT_TRUE(bounds_within(palette::LIGHT_TEXT, older));
   market().page = 1;
   draw(testing::transactions_page());
-  EXPECT_FALSE(bounds_within(mc::BRIGHT, older));  // the last held page
+  EXPECT_FALSE(bounds_within(palette::LIGHT_TEXT, older));  // the last held page
 }
 
 // The item page's summary line, between the chart switches and the range switches.
@@ -207,8 +207,8 @@ const shapes::Rect SUMMARY{X + 176, Y + 226, 207, 20};
 TEST_F(MarketPanel, WindowOfDaysWithoutTradesReadsNothingTraded) {
   show_logs_with_history({{TODAY - 2, 0, 0, 0, 0}, {TODAY - 1, 0, 0, 0, 0}});
   draw(page_of(market_page::Item{3, 0}), X + 200, Y + 300);
-  EXPECT_TRUE(bounds_within(mc::FAINT, SUMMARY));
-  EXPECT_FALSE(bounds_within(mc::GOLD, SUMMARY));
+  EXPECT_TRUE(bounds_within(palette::DIM_TEXT, SUMMARY));
+  EXPECT_FALSE(bounds_within(palette::GOLD, SUMMARY));
   for (const auto& v : list().vertices) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
 }
 
@@ -217,11 +217,11 @@ TEST_F(MarketPanel, WeekOnWeekChangeDrawsItsTriangle) {
   show_logs_with_history({{TODAY - 9, 2, 10, 11, 21}, {TODAY - 1, 1, 10, 10, 10}});
   draw(page_of(market_page::Item{3, 0}));
   const float baseline = Y + 241;
-  EXPECT_TRUE(bounds_within(mc::GOLD, SUMMARY));
+  EXPECT_TRUE(bounds_within(palette::GOLD, SUMMARY));
   EXPECT_FALSE(bounds_within(mc::BUY, SUMMARY));
   // The triangle: the leftmost salmon vertices, its apex at the bottom.
   std::vector<shapes::Point> salmon;
-  const auto rgba = shapes::to_rgba8(mc::SELL);
+  const auto rgba = shapes::to_rgba8(palette::SELL);
   for (const auto& v : list().vertices) {
     if (std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a} == rgba && v.y > Y + 226 && v.y < Y + 246)
       salmon.push_back({v.x, v.y});
@@ -252,7 +252,7 @@ TEST_F(MarketPanel, ConfirmShowsTheReasonInsteadOfTheCall) {
   market().form.reset();
   draw(page, cx, cy);
   EXPECT_FALSE(bounds_within(palette::GOLD_HOVER, {X + 510, Y + 96, 400, 412}));
-  EXPECT_TRUE(bounds_within(mc::RULE, {X + 501, Y + 99, 2, 406}));
+  EXPECT_TRUE(bounds_within(palette::RULE, {X + 501, Y + 99, 2, 406}));
 }
 
 TEST_F(MarketPanel, MarketPriceButtonNeedsAQuote) {
@@ -261,7 +261,7 @@ TEST_F(MarketPanel, MarketPriceButtonNeedsAQuote) {
   const auto page = page_of(market_page::Item{2, 1});
   draw(page, form.market_price.x + 5, form.market_price.y + 5);
   EXPECT_FALSE(bounds_within(palette::FACE_HOVER, form.market_price));  // unavailable: no hover
-  EXPECT_TRUE(bounds_within(mc::FAINT, form.market_price));
+  EXPECT_TRUE(bounds_within(palette::DIM_TEXT, form.market_price));
   state.quote.emplace();
   state.quote->item = &game::items::logs;
   state.quote->for_sale = {{100, 5}};
@@ -294,7 +294,7 @@ TEST_F(MarketHints, CategoryChipsNameTheirSkill) {
       EXPECT_EQ(hint->lines[0].text, "Fishing");
     }
     fishing = fishing || id == FISHING;
-    EXPECT_EQ(hint->lines[0].colour, mc::BRIGHT);
+    EXPECT_EQ(hint->lines[0].colour, palette::LIGHT_TEXT);
   }
   EXPECT_TRUE(fishing);
 }

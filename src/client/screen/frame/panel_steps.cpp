@@ -2,14 +2,17 @@
 
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/amount/picker.hpp"
+#include "client/screen/bank/bank_clicks.hpp"
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/book/book_input.hpp"
 #include "client/screen/book/draw_book.hpp"
+#include "client/screen/frame/draw_windows.hpp"
 #include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/stacking.hpp"
 #include "client/screen/grave/grave.hpp"
 #include "client/screen/make/cards.hpp"
+#include "client/screen/make/draw_make.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/map/draw_map.hpp"
@@ -122,7 +125,7 @@ ClickOutcome market(const PanelPressAt& at) {
   const MarketHit hit = hit_market(market.frame, market.page, at.p.x, at.p.y);
   const bool text_field =
       hit.tag == MarketHitTag::Search || hit.tag == MarketHitTag::QuantityField || hit.tag == MarketHitTag::PriceField;
-  if (text_field) place_market_caret(at.state, at.layout, hit, at.p.x);
+  if (text_field) place_market_caret(at.state, market, hit, at.p.x);
   else handle_market_form_input(at.state, hit, at.now);
   return click_outcome::Done{};
 }

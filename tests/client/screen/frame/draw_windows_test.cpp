@@ -28,10 +28,10 @@ namespace {
 using gpu::testing::Pixel;
 using shapes::Rect;
 
-const Rect SCREEN{0, 0, 1280, 720};
+const Rect WINDOWS_SCREEN{0, 0, 1280, 720};
 
-ScreenLayout lay_out(const SessionState& state) {
-  return layout_screen(state, screen_regions(SCREEN.w, SCREEN.h, 0), PanelPlaces{}, SCREEN);
+ScreenLayout lay_out_windows(const SessionState& state) {
+  return layout_screen(state, screen_regions(WINDOWS_SCREEN.w, WINDOWS_SCREEN.h, 0), PanelPlaces{}, WINDOWS_SCREEN);
 }
 
 TEST(GraveTimeText, MinutesAndTwoDigitSeconds) {
@@ -54,11 +54,11 @@ TEST(GraveTimeText, MinutesAndTwoDigitSeconds) {
   }
 }
 
-PlayerName name(std::string_view text) { return *player_name(text); }
+PlayerName talker_name(std::string_view text) { return *player_name(text); }
 
 // The map at level 70 with a chosen search result, two conversations and a
 // grave of nine piles, drawn on a dark screen.
-SessionState map_session() {
+SessionState windows_map_session() {
   SessionState s = testing_motion::session_with_world();
   s.phase = session_phase::Playing{};
   std::uint32_t xp = 0;
@@ -71,12 +71,12 @@ SessionState map_session() {
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{1, 0, 3}, {0, 18, 120000}, {1, 1, 1}};
   s.map_sketches.chosen_result = "Furnace";
   Conversations& t = s.conversations;
-  t.open.push_back(Conversation{name("Ann"), {}, 0, 0});
-  t.open.push_back(Conversation{name("Bob"), {}, 1, 0});
+  t.open.push_back(Conversation{talker_name("Ann"), {}, 0, 0});
+  t.open.push_back(Conversation{talker_name("Bob"), {}, 1, 0});
   t.open[0].messages.push_back(conversation_message::Said{"hello there, fancy a trade?", 0});
   t.open[0].messages.push_back(conversation_message::Said{"sure, meet me at the bank", 1});
   t.open[0].messages.push_back(conversation_message::Notice{"Ann is now offline."});
-  t.shown = name("Ann");
+  t.shown = talker_name("Ann");
   t.panel_open = 1;
   s.open_grave = 1;
   s.world->grave = GraveRecord{1, {}, {}, 300};
@@ -86,8 +86,8 @@ SessionState map_session() {
 }
 
 TEST(MapAndConversationPanels, DrawnOffscreen) {
-  SessionState s = map_session();
-  const ScreenLayout layout = lay_out(s);
+  SessionState s = windows_map_session();
+  const ScreenLayout layout = lay_out_windows(s);
   ASSERT_TRUE(layout.map && layout.conversations);
   shapes::set_screen_size(1280, 720);
   shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
@@ -108,11 +108,11 @@ TEST(MapAndConversationPanels, DrawnOffscreen) {
 }
 
 TEST(GraveWindow, DrawnOffscreen) {
-  SessionState s = map_session();
+  SessionState s = windows_map_session();
   s.map_open = 0;
   s.conversations.panel_open = 0;
   s.inventory_view.view = build_inventory_view(s);
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = lay_out_windows(s);
   ASSERT_TRUE(layout.grave);
   EXPECT_EQ(layout.grave->cells, 9u);
   shapes::set_screen_size(1280, 720);
@@ -160,7 +160,7 @@ TEST(QuestCompleteWindow, DrawnOffscreen) {
   shapes::set_screen_size(1280, 720);
   shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
   update_glyph_atlases(1280, 720);
-  const ScreenLayout layout = lay_out(s);
+  const ScreenLayout layout = lay_out_windows(s);
   ASSERT_TRUE(layout.quest_complete);
   // The renderer is new: it must be sent the glyph atlases, or no text shows.
   std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
@@ -219,7 +219,7 @@ TEST(QuestCompleteWindow, EveryRewardHasItsRowAfterThePoints) {
     shapes::set_screen_size(1280, 720);
     shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
     update_glyph_atlases(1280, 720);
-    const ScreenLayout layout = lay_out(s);
+    const ScreenLayout layout = lay_out_windows(s);
     ASSERT_TRUE(layout.quest_complete);
     const QuestCompleteLayout& q = *layout.quest_complete;
     ASSERT_EQ(q.rewards.size(), c.rows.size());

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/text/amount.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/session/requirements.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
@@ -46,6 +47,13 @@ std::vector<TooltipLine> bank_item_tooltip(const game::ItemDef& item, std::uint6
   const std::string_view amount = quantity_choice < QUANTITY.size() ? QUANTITY[quantity_choice] : QUANTITY[0];
   lines.push_back({fmt::format("Click: withdraw {} \u00b7 Right-click: more", amount), colour::DIM});
   return lines;
+}
+
+std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item) {
+  const auto p = usable_price(&buyer, &item);
+  if (!p) return std::nullopt;
+  if (p->per == 1) return TooltipLine{fmt::format("{} pays {} each", buyer.name, coins_text(p->coins)), tooltip_colour::GOLD};
+  return TooltipLine{fmt::format("{} pays {} for {}", buyer.name, coins_text(p->coins), p->per), tooltip_colour::GOLD};
 }
 
 }  // namespace dm::client

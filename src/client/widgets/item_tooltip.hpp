@@ -2,6 +2,7 @@
 // The tooltip lines that every item cell of the game screen shares: a plain
 // pile, a bank pile, and the skill needs the player does not meet.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "client/session/session_state.hpp"
@@ -28,5 +29,8 @@ std::vector<TooltipLine> bank_item_tooltip(const game::ItemDef& item, std::uint6
 
 // One warning line per requirement whose level the player lacks.
 std::vector<TooltipLine> requirement_lines(const game::EquipDef* equip, const SkillXp& xp);
+
+// "{} pays {} each", or "{} pays {} for {}"; none when the buyer does not buy it.
+std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item);
 
 }  // namespace dm::client

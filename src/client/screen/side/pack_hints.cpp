@@ -8,7 +8,8 @@
 
 #include "base/numeric.hpp"
 #include "client/text/amount.hpp"
-#include "client/screen/trade/windows_layout.hpp"
+#include "client/session/motion/trade_offers.hpp"
+#include "client/widgets/item_tooltip.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/catalog.hpp"
 

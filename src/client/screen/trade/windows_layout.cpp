@@ -104,13 +104,6 @@ DuelHit hit_duel_window(const DuelLayout& layout, float x, float y) {
 
 // ---- the offers ----
 
-std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item) {
-  const auto p = usable_price(&buyer, &item);
-  if (!p) return std::nullopt;
-  if (p->per == 1) return TooltipLine{fmt::format("{} pays {} each", buyer.name, coins_text(p->coins)), colour::GOLD};
-  return TooltipLine{fmt::format("{} pays {} for {}", buyer.name, coins_text(p->coins), p->per), colour::GOLD};
-}
-
 void draw_accept_state(const shapes::Rect& box, std::string_view text, bool accepted) {
   if (!accepted) {
     draw_text_in_box(box, "Not accepted yet", {colour::DIM, 13, 0}, TextAlign::Left);

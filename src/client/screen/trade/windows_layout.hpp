@@ -82,9 +82,6 @@ DuelHit hit_duel_window(const DuelLayout& layout, float x, float y);
 
 // ---- the offers' words ----
 
-// "{} pays {} each", or "{} pays {} for {}"; none when the buyer does not buy it.
-std::optional<TooltipLine> sell_price_text(const game::NpcDef& buyer, const game::ItemDef& item);
-
 // "Not accepted yet", or a tick and the text in green.
 void draw_accept_state(const shapes::Rect& box, std::string_view text, bool accepted);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/screen/trade/windows_layout.hpp"
+#include "client/widgets/item_tooltip.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {

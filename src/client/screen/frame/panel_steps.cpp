@@ -7,7 +7,7 @@
 #include "client/screen/book/draw_book.hpp"
 #include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
-#include "client/screen/frame/stacking.hpp"
+#include "client/widgets/stacking.hpp"
 #include "client/screen/grave/grave.hpp"
 #include "client/screen/make/cards.hpp"
 #include "client/session/motion/inventory_view.hpp"

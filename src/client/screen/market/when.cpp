@@ -11,8 +11,8 @@ namespace dm::client {
 namespace {
 
 constexpr std::uint64_t LAST_SECOND = 253'402'300'799;  // 9999-12-31 23:59:59 UTC
-constexpr std::array<const char*, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char*, 12> WHEN_MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // A civil date to days since 1970-01-01 (proleptic Gregorian), so that the
 // day before a date is found across month and year ends.
@@ -57,7 +57,7 @@ std::string when_text(const LocalMoment& when, const LocalMoment& today) {
   if (when.day == today.day) return fmt::format("Today {}", time);
   if (when.day == today.day - 1) return fmt::format("Yesterday {}", time);
   const std::size_t month = std::clamp<std::size_t>(when.month, 1, 12) - 1;
-  return fmt::format("{} {} {}", MONTHS[month], when.day_of_month, time);
+  return fmt::format("{} {} {}", WHEN_MONTHS[month], when.day_of_month, time);
 }
 
 }  // namespace dm::client

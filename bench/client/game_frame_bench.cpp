@@ -83,9 +83,9 @@ SessionState full_session() {
 
 struct FrameFixture {
   SessionState s = full_session();
-  std::pair<net::Sender<protocol::InboxItem>, SessionInbox> inbox = net::make_channel<protocol::InboxItem>();
-  std::pair<SessionRequests, net::Receiver<protocol::ClientMessage>> requests =
-      net::make_channel<protocol::ClientMessage>();
+  std::pair<base::Sender<protocol::InboxItem>, SessionInbox> inbox = base::make_channel<protocol::InboxItem>();
+  std::pair<SessionRequests, base::Receiver<protocol::ClientMessage>> requests =
+      base::make_channel<protocol::ClientMessage>();
   ScreenUi ui;
   AttackPointer attack;
   bool said = false, right = false, drag = false;
@@ -306,9 +306,9 @@ constexpr float TOWN_W = 1280, TOWN_H = 720;
 // and the resolving upload into memory standing for the mapped buffers).
 struct TownFrame {
   SessionState s = busy_town_session();
-  std::pair<net::Sender<protocol::InboxItem>, SessionInbox> inbox = net::make_channel<protocol::InboxItem>();
-  std::pair<SessionRequests, net::Receiver<protocol::ClientMessage>> requests =
-      net::make_channel<protocol::ClientMessage>();
+  std::pair<base::Sender<protocol::InboxItem>, SessionInbox> inbox = base::make_channel<protocol::InboxItem>();
+  std::pair<SessionRequests, base::Receiver<protocol::ClientMessage>> requests =
+      base::make_channel<protocol::ClientMessage>();
   ScreenUi ui;
   AttackPointer attack;
   bool said = false, right = false, drag = false;
@@ -529,8 +529,8 @@ void BM_ConnectToPlaying(benchmark::State& bench) {
   test::TempDir dir;
   const net::ServerSettings settings{server.address(), "localhost", dir.write("cert.der", cert.der)};
   for (auto _ : bench) {
-    auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
-    auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
+    auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
+    auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
     std::thread thread(net::run_session_thread, settings, "Ann", "secret12", std::move(request_receiver),
                        std::move(inbox_sender), net::SESSION_CONNECT_LIMIT);
     SessionState s = new_session_state();

@@ -16,7 +16,7 @@ namespace session_guards {
 // Clears the request channel's waker however the session ends, so the
 // user-interface thread never posts into a runtime that is gone.
 struct WakerGuard {
-  Receiver<protocol::ClientMessage>& requests;
+  base::Receiver<protocol::ClientMessage>& requests;
   ~WakerGuard() { requests.set_waker(nullptr); }
 };
 
@@ -44,8 +44,8 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
 
 asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
                                                         std::string password,
-                                                        Receiver<protocol::ClientMessage>& requests,
-                                                        Sender<protocol::InboxItem>& inbox,
+                                                        base::Receiver<protocol::ClientMessage>& requests,
+                                                        base::Sender<protocol::InboxItem>& inbox,
                                                         std::chrono::milliseconds connect_limit) {
   using End = std::optional<std::string>;
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
@@ -126,7 +126,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
 }
 
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<protocol::InboxItem> inbox,
+                        base::Receiver<protocol::ClientMessage> requests, base::Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit) {
   std::optional<std::string> end;
   try {

@@ -11,9 +11,9 @@
 #include <string>
 #include <variant>
 
+#include "base/channel.hpp"
 #include "protocol/link/inbox.hpp"
 #include "protocol/messages/client_message.hpp"
-#include "server/channel.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
 #include "server/settings.hpp"
@@ -26,14 +26,14 @@ inline constexpr std::chrono::milliseconds SESSION_CONNECT_LIMIT{5'000};
 // The session thread's body: builds its runtime, runs the session and
 // sends its end text, if any.
 void run_session_thread(ServerSettings server, std::string user_name, std::string password,
-                        Receiver<protocol::ClientMessage> requests, Sender<protocol::InboxItem> inbox,
+                        base::Receiver<protocol::ClientMessage> requests, base::Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // The session from connecting to closing: nothing when it ended quietly,
 // else the end text.
 asio::awaitable<std::optional<std::string>> run_session(
     const ServerSettings& server, std::string user_name, std::string password,
-    Receiver<protocol::ClientMessage>& requests, Sender<protocol::InboxItem>& inbox,
+    base::Receiver<protocol::ClientMessage>& requests, base::Sender<protocol::InboxItem>& inbox,
     std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // Encodes, frames and writes one message; a LogIn's bytes are wiped once sent.

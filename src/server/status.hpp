@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "server/channel.hpp"
+#include "base/channel.hpp"
 #include "server/settings.hpp"
 
 namespace dm::net {
@@ -30,7 +30,7 @@ struct StatusLimits {
 
 // The status thread's body: its own runtime, polls until stopped or until
 // the receiving end has gone.
-void run_status_thread(Sender<StatusReport> reports, ServerSettings server,
+void run_status_thread(base::Sender<StatusReport> reports, ServerSettings server,
                        std::shared_ptr<std::atomic<bool>> stop, StatusPace pace = {}, StatusLimits limits = {});
 
 }  // namespace dm::net

@@ -40,7 +40,7 @@ asio::awaitable<std::expected<std::uint32_t, quic::Waited>> ask_status(quic::Con
   co_return *count;
 }
 
-asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const ServerSettings& server,
+asio::awaitable<void> run_status_client(base::Sender<StatusReport>& reports, const ServerSettings& server,
                                         const std::atomic<bool>& stop, StatusPace pace, StatusLimits limits) {
   auto executor = co_await asio::this_coro::executor;
   std::shared_ptr<quic::Connection> connection;
@@ -79,8 +79,8 @@ asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const Ser
   if (connection) co_await quic::close_and_wait(*connection, 0, "");
 }
 
-void run_status_thread(Sender<StatusReport> reports, ServerSettings server, std::shared_ptr<std::atomic<bool>> stop,
-                       StatusPace pace, StatusLimits limits) {
+void run_status_thread(base::Sender<StatusReport> reports, ServerSettings server,
+                       std::shared_ptr<std::atomic<bool>> stop, StatusPace pace, StatusLimits limits) {
   try {
     asio::io_context runtime(1);
     asio::co_spawn(runtime, run_status_client(reports, server, *stop, pace, limits), [](std::exception_ptr) {});

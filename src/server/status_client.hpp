@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <expected>
 
-#include "server/channel.hpp"
+#include "base/channel.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
 #include "server/settings.hpp"
@@ -16,7 +16,7 @@
 
 namespace dm::net {
 
-asio::awaitable<void> run_status_client(Sender<StatusReport>& reports, const ServerSettings& server,
+asio::awaitable<void> run_status_client(base::Sender<StatusReport>& reports, const ServerSettings& server,
                                         const std::atomic<bool>& stop, StatusPace pace = {},
                                         StatusLimits limits = {});
 

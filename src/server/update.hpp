@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "server/channel.hpp"
+#include "base/channel.hpp"
 #include "server/settings.hpp"
 
 namespace dm::net {
@@ -87,6 +87,6 @@ struct SwapFaults {
                                                                 std::span<const std::uint8_t> bytes);
 
 // The update thread's body: its own runtime, then the outcome as the last item.
-void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress, UpdateLimits limits = {});
+void run_update_thread(UpdateCheck check, base::Sender<UpdateProgress> progress, UpdateLimits limits = {});
 
 }  // namespace dm::net

@@ -237,7 +237,7 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
   return swap_in_program(program);
 }
 
-asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress,
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, base::Sender<UpdateProgress>& progress,
                                                   UpdateLimits limits) {
   using namespace update_progress;
   auto certificate = load_server_certificate(check.server.certificate);
@@ -289,7 +289,7 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Send
   co_return Installed{a.version};
 }
 
-void run_update_thread(UpdateCheck check, Sender<UpdateProgress> progress, UpdateLimits limits) {
+void run_update_thread(UpdateCheck check, base::Sender<UpdateProgress> progress, UpdateLimits limits) {
   UpdateProgress outcome = update_progress::NoUpdate{};
   try {
     asio::io_context runtime(1);

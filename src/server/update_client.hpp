@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/channel.hpp"
 #include "protocol/update/keys.hpp"
-#include "server/channel.hpp"
 #include "server/link_error.hpp"
 #include "server/quic/quic.hpp"
 #include "server/release_package.hpp"
@@ -51,7 +51,7 @@ asio::awaitable<void> close_and_wait_idle(UpdateLink link);
 
 // The whole check; sends Downloading and Installing itself and gives the
 // outcome: Installed, NoUpdate or Failed.
-asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, Sender<UpdateProgress>& progress,
+asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, base::Sender<UpdateProgress>& progress,
                                                   UpdateLimits limits = {});
 
 }  // namespace dm::net

@@ -44,11 +44,11 @@ TEST(DecodeStatusAnswer, TakesTheFirstFrameAndItsCount) {
 
 struct StatusRun {
   std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
-  std::optional<Receiver<StatusReport>> reports;
+  std::optional<base::Receiver<StatusReport>> reports;
   std::thread thread;
 
   StatusRun(ServerSettings settings, StatusPace pace, StatusLimits limits = {}) {
-    auto [sender, receiver] = make_channel<StatusReport>();
+    auto [sender, receiver] = base::make_channel<StatusReport>();
     reports.emplace(std::move(receiver));
     thread = std::thread(run_status_thread, std::move(sender), std::move(settings), stop, pace, limits);
   }

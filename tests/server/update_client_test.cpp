@@ -52,7 +52,7 @@ struct UpdateRun {
     test::TestServer server(script, cert);
     UpdateCheck check{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)}, key, PLATFORM,
                       program, RUNNING};
-    auto [sender, receiver] = make_channel<UpdateProgress>();
+    auto [sender, receiver] = base::make_channel<UpdateProgress>();
     std::thread thread(run_update_thread, std::move(check), std::move(sender), limits);
     thread.join();
     requests = server.record().update_requests;

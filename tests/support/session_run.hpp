@@ -6,23 +6,23 @@
 #include <string>
 #include <thread>
 
+#include "base/channel.hpp"
 #include "protocol/link/inbox.hpp"
 #include "protocol/messages/client_message.hpp"
-#include "server/channel.hpp"
 #include "server/client.hpp"
 #include "server/settings.hpp"
 
 namespace dm::test {
 
 struct SessionRun {
-  std::optional<net::Sender<protocol::ClientMessage>> requests;
-  std::optional<net::Receiver<protocol::InboxItem>> inbox;
+  std::optional<base::Sender<protocol::ClientMessage>> requests;
+  std::optional<base::Receiver<protocol::InboxItem>> inbox;
   std::thread thread;
 
   SessionRun(net::ServerSettings settings, std::string name, std::string password,
              std::chrono::milliseconds connect_limit = net::SESSION_CONNECT_LIMIT) {
-    auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
-    auto [inbox_sender, inbox_receiver] = net::make_channel<protocol::InboxItem>();
+    auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
+    auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();
     requests.emplace(std::move(request_sender));
     inbox.emplace(std::move(inbox_receiver));
     thread = std::thread(net::run_session_thread, std::move(settings), std::move(name), std::move(password),

@@ -7,6 +7,7 @@
 #include "base/angles.hpp"
 #include "client/gallery/screen.hpp"
 #include "client/gallery/world.hpp"
+#include "client/session/station_recipes.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 

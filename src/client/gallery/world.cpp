@@ -121,14 +121,6 @@ std::vector<SceneTarget> plain_gallery_targets(std::span<const GalleryNodeMark> 
   return targets;
 }
 
-std::vector<const game::RecipeDef*> collect_skill_entries(const game::StationDef& station) {
-  std::vector<const game::RecipeDef*> out;
-  for (const game::SkillDef* skill : game::skill_table())
-    for (const game::RecipeDef* recipe : skill->recipes)
-      if (recipe->station == &station) out.push_back(recipe);
-  return out;
-}
-
 std::vector<ItemCell> plain_gallery_item_cells() {
   std::vector<ItemCell> cells;
   const auto add = [&](std::span<const game::ItemDef* const> items) {

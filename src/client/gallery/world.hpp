@@ -63,10 +63,6 @@ std::vector<SceneGroundItem> plain_gallery_ground_items();
 // bench's footprint.
 std::vector<SceneTarget> plain_gallery_targets(std::span<const GalleryNodeMark> marks);
 
-// Every recipe made at the station: the skills in order, each skill's
-// recipes in list order.
-std::vector<const game::RecipeDef*> collect_skill_entries(const game::StationDef& station);
-
 // The grid's cells: every item of the skills and of the further item lists
 // once (coins left out), then coins in seven amounts.
 struct ItemCell {

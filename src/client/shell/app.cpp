@@ -125,7 +125,7 @@ LoginMode new_login_screen(const Options& options, bool update_running) {
   }
   if (options.players_online) {
     // A channel whose sender is gone: nothing arrives, and no poll starts.
-    screen.status = net::make_channel<net::StatusReport>().second;
+    screen.status = base::make_channel<net::StatusReport>().second;
     screen.players_online = options.players_online;
     screen.status_stop = std::make_shared<std::atomic<bool>>(true);
   }

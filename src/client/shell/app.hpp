@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/channel.hpp"
 #include "client/audio/sound.hpp"
 #include "client/input/frame_input.hpp"
 #include "client/screen/frame/screen_ui.hpp"
@@ -20,7 +21,6 @@
 #include "client/shell/options.hpp"
 #include "client/login/login_form.hpp"
 #include "client/update/update_check.hpp"
-#include "server/channel.hpp"
 #include "server/status.hpp"
 
 namespace dm::client {
@@ -35,7 +35,7 @@ struct LoginScreen {
   std::optional<LiveSession> pending;  // a session connecting or loading the world
   // The status thread's counts; with "--players-online" a channel whose
   // sender is already gone. Made at most once per screen.
-  std::optional<net::Receiver<net::StatusReport>> status;
+  std::optional<base::Receiver<net::StatusReport>> status;
   std::optional<std::uint32_t> players_online;
   std::shared_ptr<std::atomic<bool>> status_stop;  // present with `status`
   LoginInputs inputs;

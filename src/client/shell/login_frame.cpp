@@ -48,7 +48,7 @@ std::optional<NextMode> follow_update(App& app, LoginScreen& screen) {
 // Once per screen, while no check runs and no screenshot is asked for.
 void start_status_poll(const App& app, LoginScreen& screen) {
   if (screen.status || app.update || app.options.screenshot) return;
-  auto [sender, receiver] = net::make_channel<net::StatusReport>();
+  auto [sender, receiver] = base::make_channel<net::StatusReport>();
   auto stop = std::make_shared<std::atomic<bool>>(false);
   try {
     std::thread([reports = std::move(sender), settings = copy_server_settings(app.options), stop]() mutable {

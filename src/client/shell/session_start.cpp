@@ -32,8 +32,8 @@ void apply_first_settings(SessionState& state, const Options& options) {
 
 LiveSession start_session(const Options& options, Credentials credentials) {
   net::ServerSettings settings = copy_server_settings(options);
-  auto [request_sender, request_receiver] = net::make_channel<protocol::ClientMessage>();
-  auto [inbox_sender, inbox_receiver] = net::make_channel<protocol::InboxItem>();
+  auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();
   try {
     std::thread([settings = std::move(settings), name = std::move(credentials.name),
                  password = std::move(credentials.password), requests = std::move(request_receiver),

@@ -11,7 +11,7 @@ namespace dm::client {
 
 UpdateRun start_update_check(net::UpdateCheck check) {
   std::filesystem::path program_path = check.program_path;
-  auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+  auto [sender, receiver] = base::make_channel<net::UpdateProgress>();
   try {
     std::thread(net::run_update_thread, std::move(check), std::move(sender), net::UpdateLimits{}).detach();
   } catch (const std::system_error&) {

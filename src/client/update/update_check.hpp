@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "server/channel.hpp"
+#include "base/channel.hpp"
 #include "server/settings.hpp"
 #include "server/update.hpp"
 
@@ -18,7 +18,7 @@ inline constexpr std::uint64_t BUILD_VERSION = 20261201202706;
 // A running update check: its progress channel, the latest progress it sent
 // (Checking until something arrives) and the program file a restart starts.
 struct UpdateRun {
-  net::Receiver<net::UpdateProgress> progress;
+  base::Receiver<net::UpdateProgress> progress;
   net::UpdateProgress latest;
   std::filesystem::path program_path;
 };

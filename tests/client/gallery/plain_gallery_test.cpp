@@ -10,6 +10,7 @@
 #include "client/gallery/pawns.hpp"
 #include "client/gallery/screen.hpp"
 #include "client/gallery/world.hpp"
+#include "client/session/station_recipes.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 
@@ -91,25 +92,6 @@ TEST(PlainGallery, TargetsRingTheTargetedNodesATileAndTheBenches) {
     EXPECT_EQ(t.body.width, benches[b][1]) << b;
     EXPECT_EQ(t.body.height, benches[b][2]) << b;
   }
-}
-
-TEST(PlainGallery, RecipesAtAStationFollowSkillAndListOrder) {
-  const auto keys = [](const game::StationDef& s) {
-    std::vector<std::string_view> out;
-    for (const game::RecipeDef* r : collect_skill_entries(s)) out.push_back(r->key);
-    return out;
-  };
-  EXPECT_EQ(keys(game::stations::furnace),
-            (std::vector<std::string_view>{"smelt_bronze_bar", "smelt_iron_bar", "smelt_steel_bar"}));
-  EXPECT_EQ(keys(game::stations::campfire),
-            (std::vector<std::string_view>{"cook_beef", "cook_chicken", "cook_shrimp", "cook_grumble_chop",
-                                           "roast_mossbuck_haunch", "cook_trout", "cook_salmon"}));
-  const auto anvil = keys(game::stations::anvil);
-  ASSERT_GE(anvil.size(), 2u);
-  EXPECT_EQ(anvil[0], "smith_bronze_arrowheads");
-  EXPECT_EQ(anvil[1], "smith_bronze_axe");
-  for (const game::RecipeDef* r : collect_skill_entries(game::stations::anvil))
-    EXPECT_EQ(r->station, &game::stations::anvil);
 }
 
 TEST(PlainGallery, PeopleInTheirGroups) {

@@ -220,8 +220,8 @@ TEST(AppFrame, ScreenshotCapturesAfterItsFramesOrTimesOut) {
 TEST(AppFrame, AScreenshotThatNeverCountsTimesOutAfterNinetySeconds) {
   App app = app_with({"--screenshot", "a.png"});
   // A session that never reaches the game: nothing ever arrives in its inbox.
-  auto inbox = net::make_channel<protocol::InboxItem>();
-  auto requests = net::make_channel<protocol::ClientMessage>();
+  auto inbox = base::make_channel<protocol::InboxItem>();
+  auto requests = base::make_channel<protocol::ClientMessage>();
   std::get<LoginMode>(app.mode).screen.pending.emplace(
       LiveSession{new_session_state(), std::move(inbox.second), std::move(requests.first)});
   EXPECT_EQ(run_app_frame(app, frame_at(89.0)), FrameOutcome{Continue{}});

@@ -63,7 +63,7 @@ TEST(LoginFrame, TheFormTakesKeysOnlyOnceTheCheckHasEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Options options = parse_options(Args{"--players-online", "3"}).options;
-    auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+    auto [sender, receiver] = base::make_channel<net::UpdateProgress>();
     if (c.sent) sender.send(*c.sent);
     AppMode mode = new_login_screen(options, true);
     App app{std::move(options), {}, UpdateRun{std::move(receiver), net::update_progress::Checking{}, "dunmarsh"}, {},
@@ -88,7 +88,7 @@ TEST(LoginFrame, AGivenPasswordOutlastsTheUpdateCheck) {
   for (const net::UpdateProgress& ending : endings) {
     SCOPED_TRACE(ending.index());
     Options options = parse_options(Args{"--players-online", "3", "--name", "Ann", "--password", "secret12"}).options;
-    auto [sender, receiver] = net::make_channel<net::UpdateProgress>();
+    auto [sender, receiver] = base::make_channel<net::UpdateProgress>();
     AppMode mode = new_login_screen(options, true);
     App app{std::move(options), {}, UpdateRun{std::move(receiver), progress::Checking{}, "dunmarsh"}, {},
             std::nullopt, std::move(mode), 0, false};

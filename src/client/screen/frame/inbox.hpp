@@ -4,15 +4,15 @@
 // pause runs.
 #include <vector>
 
+#include "base/channel.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/link/inbox.hpp"
 #include "protocol/messages/client_message.hpp"
-#include "server/channel.hpp"
 
 namespace dm::client {
 
-using SessionInbox = net::Receiver<protocol::InboxItem>;
-using SessionRequests = net::Sender<protocol::ClientMessage>;
+using SessionInbox = base::Receiver<protocol::InboxItem>;
+using SessionRequests = base::Sender<protocol::ClientMessage>;
 using LiveSession = GameSession<SessionInbox, SessionRequests>;
 
 // Every item waiting, oldest first; never blocks.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/gallery/world.hpp"
+#include "client/session/station_recipes.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 

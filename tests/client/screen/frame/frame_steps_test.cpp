@@ -88,7 +88,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
   s.map_sketches.map_requests.push_back(protocol::round_order::RoundsOn{});
   s.quest_asks.push_back(4);
   s.sheet_wanted = true;
-  auto [sender, receiver] = net::make_channel<protocol::ClientMessage>();
+  auto [sender, receiver] = base::make_channel<protocol::ClientMessage>();
   std::vector<protocol::ClientMessage> frame;
   frame.push_back(cm::TextRequest{"world"});
   frame.push_back(cm::NumberRequest{7});
@@ -105,7 +105,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
 TEST(FrameRequests, ARequestAfterTheSessionThreadWentIsDropped) {
   SessionState s = played_session();
   s.quest_asks.push_back(1);
-  auto channel = net::make_channel<protocol::ClientMessage>();
+  auto channel = base::make_channel<protocol::ClientMessage>();
   { auto gone = std::move(channel.second); }
   post_frame_requests(s, channel.first, {});
   EXPECT_TRUE(s.quest_asks.empty());
@@ -132,7 +132,7 @@ TEST(FrameRequests, WhatWasSaidLeavesBeforeTheQueuesAndWhatTheFrameBuiltAfterThe
   for (const Case& c : cases) {
     SessionState s = played_session();
     s.quest_asks = c.quest_asks;
-    auto [sender, receiver] = net::make_channel<protocol::ClientMessage>();
+    auto [sender, receiver] = base::make_channel<protocol::ClientMessage>();
     post_frame_requests(s, sender, FrameRequests{c.said, c.built});
     EXPECT_EQ(receiver.drain(), c.sent) << c.name;
   }
@@ -141,8 +141,8 @@ TEST(FrameRequests, WhatWasSaidLeavesBeforeTheQueuesAndWhatTheFrameBuiltAfterThe
 TEST(GameFrame, TheTypedSayTheScriptedSayTheQueuesAndAClickLeaveInThatOrder) {
   shapes::set_screen_size(1280, 720);
   shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
-  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
   SessionState s = played_session();
   s.quest_asks.push_back(2);
   const auto run = screen_regions(1280, 720, s.side_tab).run_button;
@@ -168,8 +168,8 @@ TEST(ContextMenu, IsKeptWithinSixteenPixelsOutsideItsBox) {
 }
 
 TEST(GameFrame, SaysTheScriptedTextOnceWhenPlayingAndNeverARejectedOne) {
-  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
-  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
   SessionState s = new_session_state();
   AttackPointer attack;
   ScreenUi ui;
@@ -196,8 +196,8 @@ TEST(GameFrame, SaysTheScriptedTextOnceWhenPlayingAndNeverARejectedOne) {
 }
 
 TEST(GameFrame, TheScriptedSayLeavesBeforeTheQueuedRequests) {
-  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
-  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
   SessionState s = played_session();
   s.quest_asks.push_back(2);
   s.market_requests.push_back(protocol::MarketRequest{});
@@ -213,8 +213,8 @@ TEST(GameFrame, TheScriptedSayLeavesBeforeTheQueuedRequests) {
 }
 
 TEST(GameFrame, TownBookSuggestionsArriveCutIntoLinesThatFitThePanel) {
-  auto [inbox_sender, inbox] = net::make_channel<protocol::InboxItem>();
-  auto [requests, request_receiver] = net::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
   SessionState s = played_session();
   open_town_book(s);
   const std::string text =

@@ -100,7 +100,7 @@ TEST(ApplyInboxItem, ClimbingAClosedPadlockedTrapdoorQueuesOneSoundEach) {
 }
 
 TEST(DrainSessionInbox, TakesEverythingWaitingInOrderWithoutBlocking) {
-  auto [sender, receiver] = net::make_channel<protocol::InboxItem>();
+  auto [sender, receiver] = base::make_channel<protocol::InboxItem>();
   EXPECT_TRUE(drain_session_inbox(receiver).empty());
   sender.send(item(protocol::PlaceInLine{5}));
   sender.send(item(protocol::PlaceInLine{3}));

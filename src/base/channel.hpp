@@ -1,8 +1,9 @@
 #pragma once
-// The channels between the network threads and the user-interface thread:
-// unbounded, one sender and one receiver, each end learning when the other
-// has gone. A receiver on an asio thread can be woken by a waker that the
-// channel calls (under its lock) whenever a value arrives or the sender goes.
+// A channel between two threads (the network threads and the user-interface
+// thread talk through these): unbounded, one sender and one receiver, each
+// end learning when the other has gone. A receiver on an asio thread can be
+// woken by a waker that the channel calls (under its lock) whenever a value
+// arrives or the sender goes.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -11,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace dm::net {
+namespace dm::base {
 
 template <class T>
 class Sender;
@@ -149,4 +150,4 @@ std::pair<Sender<T>, Receiver<T>> make_channel() {
   return {Sender<T>(state), Receiver<T>(state)};
 }
 
-}  // namespace dm::net
+}  // namespace dm::base

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "client/screen/offscreen.hpp"
 #include "gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/screen/frame/layout_screen.hpp"
@@ -35,36 +36,7 @@ Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
   return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
 }
 
-// One renderer for the program: the glyph atlases are handed over only once.
-gpu::Renderer* shared_renderer() {
-  static const std::unique_ptr<gpu::Renderer> renderer = gpu::testing::headless_renderer(1280, 720);
-  return renderer.get();
-}
-
-struct Offscreen {
-  gpu::Renderer* renderer = shared_renderer();
-  Offscreen() {
-    shapes::set_screen_size(1280, 720);
-    shapes::set_view_scale(shapes::Explicit{W, H, 1});
-    shapes::set_frame_clock(0.25, {});
-    update_glyph_atlases(1280, 720);
-    shapes::ShapeList& list = shapes::shape_list();
-    shapes::clear_shape_list(list);
-    shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-    shapes::fill_rect(0, 0, W, H, palette::bytes(27, 30, 35));
-  }
-  gpu::CapturedFrame take(const char* name) {
-    auto captured = gpu::render_frame(*renderer, shapes::shape_list(), shapes::take_texture_requests(), true);
-    EXPECT_TRUE(captured && captured->has_value());
-    gpu::CapturedFrame frame = std::move(**captured);
-    if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-      ::testing::internal::CaptureStdout();
-      EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / name).string(), frame));
-      ::testing::internal::GetCapturedStdout();
-    }
-    return frame;
-  }
-};
+using testing_screen::Offscreen;
 
 SessionState making_state(std::vector<const game::ItemDef*> tiles, std::vector<const game::RecipeDef*> recipes) {
   SessionState state = testing_motion::session_with_world();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -16,21 +17,7 @@ using Actions = std::vector<protocol::ItemAction>;
 
 constexpr std::uint64_t ALL = std::numeric_limits<std::uint64_t>::max();
 
-// Playing, with 30 logs and 12 sinew in the bank's two tabs.
-SessionState playing() {
-  SessionState state = new_session_state();
-  state.phase = session_phase::Playing{};
-  state.world.emplace();
-  InventoryView view;
-  view.slots.assign(28, std::nullopt);
-  view.slots[1] = game::ItemStack{&items::knife, 1};
-  view.slots[3] = game::ItemStack{&items::sinew, 5};
-  view.slots[4] = game::ItemStack{&items::knife, 1};
-  view.slots[6] = game::ItemStack{&items::sinew, 4};
-  view.bank = {{{&items::logs, 30}}, {{&items::sinew, 12}}};
-  state.inventory_view.view = std::move(view);
-  return state;
-}
+using testing_motion::playing_with_bank;
 
 Actions queued(const SessionState& state) { return state.item_actions.to_send; }
 
@@ -41,7 +28,7 @@ TEST(ClickBankPanel, LootPileTakesByTheQuantityChoice) {
   };
   const Case cases[] = {{0, 1}, {1, 5}, {2, 10}, {4, ALL}, {3, 0}};
   for (const Case& c : cases) {
-    SessionState state = playing();
+    SessionState state = playing_with_bank();
     state.bank_panel.emplace();
     state.loot_chest = {{&items::logs, 3}, {&items::sinew, 40}, {&items::sinew, 2}};
     state.bank_click_amount = c.choice;
@@ -60,7 +47,7 @@ TEST(ClickBankPanel, LootPileTakesByTheQuantityChoice) {
 }
 
 TEST(ClickBankPanel, ButtonsTabsAndClose) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   state.bank_panel.emplace();
   state.bank_panel->tab = 0;
   state.bank_panel->search.text = "lo";
@@ -92,7 +79,7 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
 }
 
 TEST(FillAmountFromBank, OpensOnTheFirstPileWithTheFieldsLettingGo) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   state.bank_panel.emplace();
   state.bank_panel->search_focus = 1;
   fill_amount_from_bank(state, &items::knife, 0, 0);  // not in the bank

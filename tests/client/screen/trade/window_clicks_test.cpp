@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/session/motion/item_moves.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -17,23 +18,10 @@ using Actions = std::vector<protocol::ItemAction>;
 
 constexpr std::uint64_t ALL = std::numeric_limits<std::uint64_t>::max();
 
-SessionState playing() {
-  SessionState state = new_session_state();
-  state.phase = session_phase::Playing{};
-  state.world.emplace();
-  InventoryView view;
-  view.slots.assign(28, std::nullopt);
-  view.slots[1] = game::ItemStack{&items::knife, 1};
-  view.slots[3] = game::ItemStack{&items::sinew, 5};
-  view.slots[4] = game::ItemStack{&items::knife, 1};
-  view.slots[6] = game::ItemStack{&items::sinew, 4};
-  view.bank = {{{&items::logs, 30}}, {{&items::sinew, 12}}};
-  state.inventory_view.view = std::move(view);
-  return state;
-}
+using testing_motion::playing_with_bank;
 
-SessionState not_playing() {
-  SessionState state = playing();
+SessionState not_playing_with_bank() {
+  SessionState state = playing_with_bank();
   state.phase = session_phase::Connecting{};
   return state;
 }
@@ -71,7 +59,7 @@ TEST(CloseTradeWindow, ClosesAndTellsTheServerOnlyWhilePlaying) {
       {"not playing still closes", false, true, true, {}},
   };
   for (const Case& c : cases) {
-    SessionState state = c.playing ? playing() : not_playing();
+    SessionState state = c.playing ? playing_with_bank() : not_playing_with_bank();
     if (c.window) open_trade(state, 4);
     state.pending_trade_opening.due = c.marker;
     close_trade_window(state);
@@ -82,7 +70,7 @@ TEST(CloseTradeWindow, ClosesAndTellsTheServerOnlyWhilePlaying) {
 
 TEST(CloseTradeWindow, AnOfferPromptStaysWhileTheSellWindowIsOpen) {
   for (const bool sell_open : {false, true}) {
-    SessionState state = playing();
+    SessionState state = playing_with_bank();
     open_trade(state, 1);
     if (sell_open) {
       state.npc_trade_panel.emplace();
@@ -95,7 +83,7 @@ TEST(CloseTradeWindow, AnOfferPromptStaysWhileTheSellWindowIsOpen) {
 }
 
 TEST(CloseDuelWindow, NeverOnceTheDuelHasStarted) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   state.duel_window.emplace();
   state.duel_window->timer = true;
   close_duel_window(state);
@@ -125,7 +113,7 @@ TEST(AcceptTrade, OnlyOnceTheOfferHasSettled) {
       {"not playing", false, false, 0.0f, false, false},
   };
   for (const Case& c : cases) {
-    SessionState state = c.playing ? playing() : not_playing();
+    SessionState state = c.playing ? playing_with_bank() : not_playing_with_bank();
     open_trade(state, 9);
     state.current_trade_offer->you_accepted = c.accepted;
     state.trade_window->change_countdown = c.countdown;
@@ -137,7 +125,7 @@ TEST(AcceptTrade, OnlyOnceTheOfferHasSettled) {
 }
 
 TEST(ClickTradeWindow, OwnPileTakesOneBackAndDeclineCloses) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   open_trade(state, 2);
   click_trade_window(state, {TradeHit::Tag::MyItem, 1}, 1);
   click_trade_window(state, {TradeHit::Tag::MyItem, 7}, 7);  // past the rows
@@ -164,7 +152,7 @@ TEST(ClickDuelWindow, RiskToggleSendsTheOppositeBeforeTheStart) {
       {"a cell", DuelHit::Tag::Cell, 0, 0.0f, false, {}},
   };
   for (const Case& c : cases) {
-    SessionState state = playing();
+    SessionState state = playing_with_bank();
     state.duel_window.emplace();
     state.duel_window->risk_mine = c.risk;
     state.duel_window->accept_countdown = c.countdown;
@@ -192,7 +180,7 @@ TEST(ClickDuelWindow, AcceptSendsTheRevisionOnceTheTermsHaveSettled) {
       {"not playing", false, 0, 0.0f, false, false},
   };
   for (const Case& c : cases) {
-    SessionState state = c.playing ? playing() : not_playing();
+    SessionState state = c.playing ? playing_with_bank() : not_playing_with_bank();
     state.duel_window.emplace();
     state.duel_window->revision = 41;
     state.duel_window->accepted_mine = c.accepted;
@@ -204,13 +192,13 @@ TEST(ClickDuelWindow, AcceptSendsTheRevisionOnceTheTermsHaveSettled) {
     EXPECT_TRUE(state.duel_window) << c.name;  // accepting never closes the window
   }
   // Without a window there is nothing to accept.
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   click_duel_window(state, DuelHit{DuelHit::Tag::Accept});
   EXPECT_TRUE(queued(state).empty());
 }
 
 TEST(DuelRefusals, WordedForTheStepThatWasRefused) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   state.duel_window.emplace();
   click_duel_window(state, DuelHit{DuelHit::Tag::RiskToggle});
   ASSERT_EQ(queued(state).size(), 1u);
@@ -236,7 +224,7 @@ std::vector<std::pair<const game::ItemDef*, std::uint64_t>> shown_rows(const Ses
 }
 
 TEST(ClickSellWindow, ARowGivesBackOneAndClearEmpties) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   open_sell_window(state, {{&items::knife, 1}, {&items::sinew, 2}, {&items::knife, 3}});
   click_sell_window(state, {SellHit::Tag::Row, 0}, 0);
   using Rows = std::vector<std::pair<const game::ItemDef*, std::uint64_t>>;
@@ -250,7 +238,7 @@ TEST(ClickSellWindow, ARowGivesBackOneAndClearEmpties) {
 }
 
 TEST(SellOfferedItems, SpreadsTheSoldPilesOverThePackInSlotOrder) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   open_sell_window(state, {{&items::sinew, 8}, {&items::knife, 2}});
   state.amount_prompt.kind = 3;
   click_sell_window(state, {SellHit::Tag::Sell}, 0);
@@ -263,7 +251,7 @@ TEST(SellOfferedItems, SpreadsTheSoldPilesOverThePackInSlotOrder) {
 }
 
 TEST(SellOfferedItems, NothingTheBuyerTakesKeepsTheOffer) {
-  SessionState state = playing();
+  SessionState state = playing_with_bank();
   open_sell_window(state, {{&items::sinew, 2}, {&items::logs, 4}});
   sell_offered_items(state);
   EXPECT_TRUE(queued(state).empty());

@@ -7,6 +7,7 @@
 #include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
+#include "game/content/catalog.hpp"
 
 namespace dm::client::testing_motion {
 
@@ -59,6 +60,23 @@ inline void add_station(WorldMirror& m, const game::StationDef& station, Tile ti
   const std::uint64_t id = 5000 + m.stations.size();
   m.stations.push_back(StationEntry{&station, id, tile.x, tile.y, tile.level, 0});
   m.stations_by_tile.insert_or_assign(tile, id);
+}
+
+// Playing, with knives and sinew in the pack (slots 1, 3, 4, 6) and 30 logs
+// and 12 sinew in the bank's two tabs.
+inline SessionState playing_with_bank() {
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  InventoryView view;
+  view.slots.assign(28, std::nullopt);
+  view.slots[1] = game::ItemStack{&game::items::knife, 1};
+  view.slots[3] = game::ItemStack{&game::items::sinew, 5};
+  view.slots[4] = game::ItemStack{&game::items::knife, 1};
+  view.slots[6] = game::ItemStack{&game::items::sinew, 4};
+  view.bank = {{{&game::items::logs, 30}}, {{&game::items::sinew, 12}}};
+  state.inventory_view.view = std::move(view);
+  return state;
 }
 
 }  // namespace dm::client::testing_motion

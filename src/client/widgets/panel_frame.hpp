@@ -1,6 +1,7 @@
 #pragma once
 // The head of every panel's and dialog's block of the screen layout, and the
 // kinds that tell the open panels apart.
+#include <cstddef>
 #include <cstdint>
 
 #include "shapes/list.hpp"
@@ -48,6 +49,9 @@ enum class PanelKind : std::uint8_t {
   Map = 13,
   LandlordSheet = 14,
 };
+
+// The kinds run from 0 to the Landlord's sheet without gaps.
+inline constexpr std::size_t PANEL_KIND_COUNT = static_cast<std::size_t>(PanelKind::LandlordSheet) + 1;
 
 // One open panel as the stacking order lists it.
 struct OpenPanel {

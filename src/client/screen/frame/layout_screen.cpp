@@ -38,34 +38,7 @@ float line_height(std::uint16_t size) {
   return m.ascent - m.descent;
 }
 
-std::size_t kind_index(PanelKind kind) { return static_cast<std::size_t>(kind); }
-
 using Space = PanelSpace;
-
-shapes::Point keep_on_screen(const Space& s, shapes::Point p, float w, float h) {
-  return {mx(s.screen.x, mn(p.x, s.screen.x + s.screen.w - w)), mx(s.screen.y, mn(p.y, s.screen.y + s.screen.h - h))};
-}
-
-// The dragged position, else the default kept inside the world view; then
-// kept on the screen either way.
-shapes::Point place_panel(const Space& s, PanelKind kind, float w, float h, shapes::Point fallback) {
-  shapes::Point p;
-  if (const std::optional<shapes::Point>& dragged = s.places.positions[kind_index(kind)]) {
-    p = *dragged;
-  } else {
-    const shapes::Rect& v = s.world;
-    p = {mx(v.x, mn(fallback.x, v.x + v.w - w)), mx(v.y, mn(fallback.y, v.y + v.h - h))};
-  }
-  return keep_on_screen(s, p, w, h);
-}
-
-PanelFrame frame_at(const Space& s, shapes::Point p, float w, float h, float title_height) {
-  return panel_frame_at(s.screen, {p.x, p.y, w, h}, title_height);
-}
-
-shapes::Point centred(const shapes::Rect& v, float half_w, float half_h) {
-  return {v.x + v.w / 2 - half_w, v.y + v.h / 2 - half_h};
-}
 
 std::uint8_t skill_level(const SessionState& state, std::size_t skill) {
   if (!state.world) return 0;

@@ -12,6 +12,7 @@
 #include "client/screen/frame/screen_ui.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
+#include "client/widgets/panel_place.hpp"
 #include "protocol/messages/client_message.hpp"
 #include "shapes/list.hpp"
 
@@ -27,14 +28,6 @@ struct StartResize { PanelKind kind; PanelSize size; };
 }  // namespace click_outcome
 using ClickOutcome = std::variant<click_outcome::Done, click_outcome::NotConsumed, click_outcome::StartTitleDrag,
                                   click_outcome::PressBankPile, click_outcome::StartResize>;
-
-// Where the lay-out steps place their panels: the places the player dragged
-// them to, the world view a panel first opens in, the screen it stays on.
-struct PanelSpace {
-  const PanelPlaces& places;
-  shapes::Rect world;
-  shapes::Rect screen;
-};
 
 // A left press on the open panel `panel`.
 struct PanelPressAt {

@@ -8,6 +8,7 @@
 
 #include "client/screen/menu/context_menu.hpp"
 #include "client/widgets/panel_frame.hpp"
+#include "client/widgets/panel_place.hpp"
 #include "game/content/defs.hpp"
 #include "shapes/list.hpp"
 
@@ -24,24 +25,6 @@ struct PointerInput {
   bool left_pressed = false;
   bool left_held = false;
   bool left_released = false;
-};
-
-inline constexpr std::size_t PANEL_KIND_COUNT = 15;
-
-struct PanelSize {
-  float w = 0;
-  float h = 0;
-  friend bool operator==(const PanelSize&, const PanelSize&) = default;
-};
-
-// What the player chose for the panels: each kind's dragged position, the
-// sizes of the two resizable panels, and the map's centre and scale.
-struct PanelPlaces {
-  std::array<std::optional<shapes::Point>, PANEL_KIND_COUNT> positions{};
-  std::optional<PanelSize> conversations_size;
-  std::optional<PanelSize> map_size;
-  std::optional<shapes::Point> map_centre;  // in tiles
-  std::optional<float> map_scale;           // pixels per tile
 };
 
 enum class MapPanState : std::uint32_t { Unbounded = 0, Bounded = 1, None = 2 };

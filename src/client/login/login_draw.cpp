@@ -23,17 +23,8 @@ using palette::bytes;
 constexpr std::string_view TITLE = "Dunmarsh Online";
 constexpr std::string_view HINT = "New name? Your account is created on first login.";
 
-const shapes::Colour DIM_PANEL{0.03f, 0.04f, 0.055f, 0.58f};
-const shapes::Colour PANEL_SHADOW{0, 0, 0, 0.35f};
-const shapes::Colour PANEL_BORDER = bytes(11, 12, 15);
-const shapes::Colour PANEL_BODY = bytes(27, 30, 35);
-const shapes::Colour PANEL_HIGHLIGHT = bytes(44, 49, 58);
-const shapes::Colour TITLE_GOLD = bytes(242, 201, 76);
-const shapes::Colour LABEL = bytes(154, 160, 166);
-const shapes::Colour MESSAGE = bytes(255, 140, 102);
-const shapes::Colour ONLINE_DOT = bytes(108, 201, 90);
-const shapes::Colour BAR_RIM = bytes(42, 46, 53);
-const shapes::Colour BAR_BODY = bytes(18, 20, 24);
+// The lamp beside the server line; no widget shares its green.
+constexpr shapes::Colour ONLINE_DOT = bytes(108, 201, 90);
 
 // Whether the two digits at `at` read a number within low..high.
 bool two_digits_in(std::string_view text, std::size_t at, unsigned low, unsigned high) {
@@ -106,18 +97,18 @@ void draw_login_screen(const LoginPicture& picture) {
 
   shapes::push_clear(shapes::shape_list(), {0.04f, 0.05f, 0.07f, 1.0f});
   draw_login_backdrop(W, H, view.scale, static_cast<float>(shapes::access_frame_clock().time));
-  shapes::fill_rect(0, 0, W, H, DIM_PANEL);
+  shapes::fill_rect(0, 0, W, H, palette::VEIL);
 
-  shapes::fill_rounded_rect({x0 + 4, y0 + 6, 420, 400}, 14, PANEL_SHADOW);
-  shapes::fill_rounded_rect({x0 - 1, y0 - 1, 422, 402}, 13, PANEL_BORDER);
-  shapes::fill_rounded_rect({x0, y0, 420, 400}, 12, PANEL_BODY);
-  shapes::fill_rect(x0 + 12, y0, 396, 1, PANEL_HIGHLIGHT);
+  shapes::fill_rounded_rect({x0 + 4, y0 + 6, 420, 400}, 14, palette::SHADOW_STRIP);
+  shapes::fill_rounded_rect({x0 - 1, y0 - 1, 422, 402}, 13, palette::RIM_DARK);
+  shapes::fill_rounded_rect({x0, y0, 420, 400}, 12, palette::FRAME);
+  shapes::fill_rect(x0 + 12, y0, 396, 1, palette::RULE);
 
-  draw_text_in_box(measure_text_line(x0 + 16, y0 + 56, 388, 40, true), TITLE, {TITLE_GOLD, 40, 1},
+  draw_text_in_box(measure_text_line(x0 + 16, y0 + 56, 388, 40, true), TITLE, {palette::GOLD, 40, 1},
                    TextAlign::Centre);
   for (const auto& [label, field] : {std::pair{std::string_view("Name"), layout.name_field},
                                      std::pair{std::string_view("Password"), layout.password_field}})
-    draw_text_in_box(measure_text_line(field.x, field.y - 8, field.w, 14, true), label, {LABEL, 14, 1},
+    draw_text_in_box(measure_text_line(field.x, field.y - 8, field.w, 14, true), label, {palette::PALE_TEXT, 14, 1},
                      TextAlign::Left);
 
   static const LoginInputs empty_inputs;
@@ -130,18 +121,19 @@ void draw_login_screen(const LoginPicture& picture) {
   if (picture.display.state == LoginDisplay::State::Downloading) {
     const shapes::Rect bar = layout.progress_bar;
     const float radius = bar.h / 2;
-    shapes::fill_rounded_rect(bar, radius, BAR_RIM);
-    shapes::fill_rounded_rect({bar.x + 1, bar.y + 1, bar.w - 2, bar.h - 2}, std::max(radius - 1, 0.0f), BAR_BODY);
+    shapes::fill_rounded_rect(bar, radius, palette::FIELD_RIM);
+    shapes::fill_rounded_rect({bar.x + 1, bar.y + 1, bar.w - 2, bar.h - 2}, std::max(radius - 1, 0.0f),
+                              palette::PANEL_BODY);
     const float filled =
         static_cast<float>(download_percent(picture.display.received, picture.display.total)) * 360.0f / 100.0f;
-    if (filled >= bar.h) shapes::fill_rounded_rect({bar.x, bar.y, filled, bar.h}, radius, TITLE_GOLD);
+    if (filled >= bar.h) shapes::fill_rounded_rect({bar.x, bar.y, filled, bar.h}, radius, palette::GOLD);
   }
 
   std::string status;
-  shapes::Colour status_colour = LABEL;
+  shapes::Colour status_colour = palette::PALE_TEXT;
   if (ready) {
     if (inputs.message) status = capitalize_first(*inputs.message);
-    status_colour = MESSAGE;
+    status_colour = palette::STOP;
   } else {
     status = status_text(picture.display, picture.server);
   }
@@ -156,17 +148,19 @@ void draw_login_screen(const LoginPicture& picture) {
     const float tw = text_width(text, 13, false);
     const float left = box.x + box.w / 2 - (std::min(box.w - 14, tw) + 14) / 2;
     shapes::fill_regular_polygon(left + 3.5f, box.y + box.h / 2 + 1, 8, 3.5f, ONLINE_DOT);
-    draw_text_in_box({left + 14, box.y, box.x + box.w - left - 14, box.h}, text, {LABEL, 13, 0}, TextAlign::Left);
+    draw_text_in_box({left + 14, box.y, box.x + box.w - left - 14, box.h}, text, {palette::PALE_TEXT, 13, 0},
+                     TextAlign::Left);
   }
 
-  draw_text_in_box(measure_text_line(x0 + 16, y0 + 378, 388, 13, false), HINT, {LABEL, 13, 0}, TextAlign::Centre);
+  draw_text_in_box(measure_text_line(x0 + 16, y0 + 378, 388, 13, false), HINT, {palette::PALE_TEXT, 13, 0},
+                   TextAlign::Centre);
 
   const std::string server = fmt::format("Server  {}", picture.server);
   const float pw = std::min(text_width(server, 13, false) + 22, W - 4);
   const shapes::Rect pill{W / 2 - pw / 2, H - 40, pw, 24};
-  shapes::fill_rounded_rect(pill, 12, BAR_RIM);
-  shapes::fill_rounded_rect({pill.x + 1, pill.y + 1, pw - 2, 22}, 11, BAR_BODY);
-  draw_text_in_box({pill.x + 11, pill.y, pw - 22, 24}, server, {LABEL, 13, 0}, TextAlign::Centre);
+  shapes::fill_rounded_rect(pill, 12, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({pill.x + 1, pill.y + 1, pw - 2, 22}, 11, palette::PANEL_BODY);
+  draw_text_in_box({pill.x + 11, pill.y, pw - 22, 24}, server, {palette::PALE_TEXT, 13, 0}, TextAlign::Centre);
 }
 
 }  // namespace dm::client

@@ -16,6 +16,8 @@ constexpr std::size_t MAX_LINKS = 16;
 constexpr std::size_t MAX_LOOT_LINES = 16;
 constexpr int MAX_REACH = 8;
 
+using ContentKind = ContentError::Kind;
+
 std::string indexed(std::string_view list, std::size_t i) { return fmt::format("{}[{}]", list, i); }
 std::string indexed(std::string_view list, std::size_t i, std::string_view sub) {
   return fmt::format("{}[{}].{}", list, i, sub);
@@ -57,9 +59,11 @@ std::optional<ContentError> check_plain_text(std::string_view field, std::string
                                              std::size_t limit) {
   std::size_t characters = 0;
   for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-  if (characters > limit) return content_error(field, fmt::format("has {} characters at most", limit));
+  if (characters > limit) {
+    return ContentError{.kind = ContentKind::TooManyCharacters, .field = std::string(field), .high = limit};
+  }
   for (unsigned char c : text) {
-    if (c < 32 || c > 126) return content_error(field, "must be plain letters, digits and punctuation");
+    if (c < 32 || c > 126) return ContentError{.kind = ContentKind::NotPlainText, .field = std::string(field)};
   }
   return std::nullopt;
 }
@@ -67,13 +71,14 @@ std::optional<ContentError> check_plain_text(std::string_view field, std::string
 std::optional<ContentError> check_range(std::string_view field, std::uint64_t value,
                                         std::uint64_t low, std::uint64_t high) {
   if (low <= value && value <= high) return std::nullopt;
-  return content_error(field, fmt::format("is {}, must be from {} to {}", value, low, high));
+  return ContentError{
+      .kind = ContentKind::OutOfRange, .field = std::string(field), .value = value, .low = low, .high = high};
 }
 
 std::expected<MonsterBody, ContentError> validate_body_links(std::span<const RawLink> raw) {
   if (raw.empty()) return plain_body();
   if (raw.size() > MAX_LINKS) {
-    return std::unexpected(content_error("body", fmt::format("has {} links at most", MAX_LINKS)));
+    return std::unexpected(ContentError{.kind = ContentKind::TooManyLinks, .field = "body", .high = MAX_LINKS});
   }
   std::vector<BodyLink> links;
   links.reserve(raw.size());
@@ -82,10 +87,10 @@ std::expected<MonsterBody, ContentError> validate_body_links(std::span<const Raw
     BodyLink link;
     link.size = r.size;
     if (r.behind && r.by) {
-      return std::unexpected(content_error(indexed("body", i), "has behind or by, not both"));
+      return std::unexpected(ContentError{.kind = ContentKind::BehindAndBy, .field = indexed("body", i)});
     }
     if ((r.ahead || r.right) && !r.by) {
-      return std::unexpected(content_error(indexed("body", i), "has ahead and right only with by"));
+      return std::unexpected(ContentError{.kind = ContentKind::AheadWithoutBy, .field = indexed("body", i)});
     }
     if (r.by) {
       link.kind = LinkKind::By;
@@ -102,7 +107,7 @@ std::expected<MonsterBody, ContentError> validate_body_links(std::span<const Raw
   std::vector<int> reach(links.size(), 0);
   DM_CHECK(check_range(indexed("body", 0, "size"), links[0].size, 1, 8));
   if (links[0].kind != LinkKind::Head) {
-    return std::unexpected(content_error(indexed("body", 0), "is the head: neither behind nor by"));
+    return std::unexpected(ContentError{.kind = ContentKind::HeadNotFirst, .field = indexed("body", 0)});
   }
   for (std::size_t j = 1; j < links.size(); ++j) {
     const BodyLink& link = links[j];
@@ -113,12 +118,11 @@ std::expected<MonsterBody, ContentError> validate_body_links(std::span<const Raw
         reach[j] = link.index;
         break;
       case LinkKind::Head:
-        return std::unexpected(
-            content_error(indexed("body", j), "needs behind, or by with ahead and right"));
+        return std::unexpected(ContentError{.kind = ContentKind::SecondHead, .field = indexed("body", j)});
       case LinkKind::By:
         if (link.index >= j) {
-          return std::unexpected(content_error(
-              indexed("body", j, "by"), fmt::format("must name an earlier link, from 0 to {}", j - 1)));
+          return std::unexpected(
+              ContentError{.kind = ContentKind::ByNotEarlier, .field = indexed("body", j, "by"), .high = j - 1});
         }
         // Magnitudes as bytes: -128 counts 128.
         reach[j] = std::abs(int{link.right}) + std::abs(int{link.ahead}) + reach[link.index];
@@ -126,7 +130,7 @@ std::expected<MonsterBody, ContentError> validate_body_links(std::span<const Raw
     }
     if (link.size / 2 + reach[j] > MAX_REACH) {
       return std::unexpected(
-          content_error(indexed("body", j), fmt::format("stands past {} tiles from the head", MAX_REACH)));
+          ContentError{.kind = ContentKind::PastReach, .field = indexed("body", j), .high = MAX_REACH});
     }
   }
   if (links.size() == 1 && links[0] == BodyLink{}) return plain_body();
@@ -135,13 +139,14 @@ std::expected<MonsterBody, ContentError> validate_body_links(std::span<const Raw
 
 std::expected<void, ContentError> validate_loot(std::span<const LootLine> lines) {
   if (lines.size() > MAX_LOOT_LINES) {
-    return std::unexpected(content_error("loot", fmt::format("has {} lines at most", MAX_LOOT_LINES)));
+    return std::unexpected(
+        ContentError{.kind = ContentKind::TooManyLootLines, .field = "loot", .high = MAX_LOOT_LINES});
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const LootLine& line = lines[i];
     if (item_by_key(line.item) == nullptr) {
       return std::unexpected(
-          content_error(indexed("loot", i, "item"), fmt::format("no item is called {}", line.item)));
+          ContentError{.kind = ContentKind::UnknownItem, .field = indexed("loot", i, "item"), .key = line.item});
     }
     DM_CHECK(check_range(indexed("loot", i, "min"), line.min, 1, 1'000'000));
     DM_CHECK(check_range(indexed("loot", i, "max"), line.max, line.min, 1'000'000));
@@ -189,9 +194,11 @@ std::uint8_t monster_level(const MonsterDef& d) {
 }
 
 std::expected<Monster, ContentError> validate_monster_def(const MonsterDef& d) {
-  if (!is_snake_case_key(d.key)) return std::unexpected(content_error("key", "must be in snake_case"));
+  if (!is_snake_case_key(d.key)) {
+    return std::unexpected(ContentError{.kind = ContentKind::NotSnakeCase, .field = "key"});
+  }
   DM_CHECK(check_plain_text("name", d.name, 24));
-  if (blank(d.name)) return std::unexpected(content_error("name", "must not be empty"));
+  if (blank(d.name)) return std::unexpected(ContentError{.kind = ContentKind::Blank, .field = "name"});
   DM_CHECK(check_plain_text("examine", d.examine, 160));
   DM_CHECK(check_range("hitpoints", d.hitpoints, 1, 1'000'000));
   DM_CHECK(check_range("attack", d.attack, 1, 200));

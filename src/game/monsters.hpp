@@ -89,8 +89,8 @@ struct Monster {
 [[nodiscard]] std::expected<MonsterBody, ContentError> validate_body_links(std::span<const RawLink> links);
 [[nodiscard]] std::expected<void, ContentError> validate_loot(std::span<const LootLine> lines);
 
-// "has {} characters at most" (code points), then "must be plain letters,
-// digits and punctuation" (printable ASCII only).
+// TooManyCharacters (counted in code points) first, then NotPlainText (a
+// character outside printable ASCII).
 [[nodiscard]] std::optional<ContentError> check_plain_text(std::string_view field, std::string_view text,
                                                            std::size_t limit);
 [[nodiscard]] std::optional<ContentError> check_range(std::string_view field, std::uint64_t value,

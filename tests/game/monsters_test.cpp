@@ -21,6 +21,8 @@ MonsterDef rat() {
   return d;
 }
 
+using CK = ContentError::Kind;
+
 RawLink head(std::uint8_t size = 1) { return RawLink{.size = size}; }
 RawLink by(std::uint8_t earlier, std::int8_t ahead, std::int8_t right, std::uint8_t size) {
   return RawLink{.by = earlier, .ahead = ahead, .right = right, .size = size};
@@ -34,42 +36,46 @@ TEST(ValidateMonsterDef, ReportsTheFirstFailingField) {
     ContentError error;
   };
   const std::vector<Case> cases = {
-      {"capital in key", [](MonsterDef& d) { d.key = "Rat"; }, {"key", "must be in snake_case"}},
-      {"empty key", [](MonsterDef& d) { d.key = ""; }, {"key", "must be in snake_case"}},
-      {"65-byte key", [](MonsterDef& d) { d.key = std::string(65, 'a'); }, {"key", "must be in snake_case"}},
-      {"long name", [](MonsterDef& d) { d.name = std::string(25, 'a'); }, {"name", "has 24 characters at most"}},
+      {"capital in key", [](MonsterDef& d) { d.key = "Rat"; }, {CK::NotSnakeCase, "key"}},
+      {"empty key", [](MonsterDef& d) { d.key = ""; }, {CK::NotSnakeCase, "key"}},
+      {"65-byte key", [](MonsterDef& d) { d.key = std::string(65, 'a'); }, {CK::NotSnakeCase, "key"}},
+      {"long name", [](MonsterDef& d) { d.name = std::string(25, 'a'); },
+       {.kind = CK::TooManyCharacters, .field = "name", .high = 24}},
       // 24 characters in 25 bytes: the length passes, the character does not.
       {"length in code points", [](MonsterDef& d) { d.name = std::string(23, 'a') + "\xc3\xa9"; },
-       {"name", "must be plain letters, digits and punctuation"}},
+       {CK::NotPlainText, "name"}},
       {"non-ASCII name", [](MonsterDef& d) { d.name = "Ra\xc3\xa9"; },
-       {"name", "must be plain letters, digits and punctuation"}},
-      {"tab in name", [](MonsterDef& d) { d.name = "R\tat"; }, {"name", "must be plain letters, digits and punctuation"}},
-      {"blank name", [](MonsterDef& d) { d.name = "   "; }, {"name", "must not be empty"}},
-      {"long examine", [](MonsterDef& d) { d.examine = std::string(161, 'a'); }, {"examine", "has 160 characters at most"}},
-      {"no hitpoints", [](MonsterDef& d) { d.hitpoints = 0; }, {"hitpoints", "is 0, must be from 1 to 1000000"}},
-      {"attack 0", [](MonsterDef& d) { d.attack = 0; }, {"attack", "is 0, must be from 1 to 200"}},
-      {"defence 201", [](MonsterDef& d) { d.defence = 201; }, {"defence", "is 201, must be from 1 to 200"}},
-      {"accuracy", [](MonsterDef& d) { d.accuracy = 1001; }, {"accuracy", "is 1001, must be from 0 to 1000"}},
-      {"damage", [](MonsterDef& d) { d.damage = 1001; }, {"damage", "is 1001, must be from 0 to 1000"}},
-      {"armour", [](MonsterDef& d) { d.armour = 5000; }, {"armour", "is 5000, must be from 0 to 1000"}},
-      {"speed", [](MonsterDef& d) { d.speed = 0; }, {"speed", "is 0, must be from 1 to 100"}},
+       {CK::NotPlainText, "name"}},
+      {"tab in name", [](MonsterDef& d) { d.name = "R\tat"; }, {CK::NotPlainText, "name"}},
+      {"blank name", [](MonsterDef& d) { d.name = "   "; }, {CK::Blank, "name"}},
+      {"long examine", [](MonsterDef& d) { d.examine = std::string(161, 'a'); },
+       {.kind = CK::TooManyCharacters, .field = "examine", .high = 160}},
+      {"no hitpoints", [](MonsterDef& d) { d.hitpoints = 0; }, {CK::OutOfRange, "hitpoints", 0, 1, 1000000}},
+      {"attack 0", [](MonsterDef& d) { d.attack = 0; }, {CK::OutOfRange, "attack", 0, 1, 200}},
+      {"defence 201", [](MonsterDef& d) { d.defence = 201; }, {CK::OutOfRange, "defence", 201, 1, 200}},
+      {"accuracy", [](MonsterDef& d) { d.accuracy = 1001; }, {CK::OutOfRange, "accuracy", 1001, 0, 1000}},
+      {"damage", [](MonsterDef& d) { d.damage = 1001; }, {CK::OutOfRange, "damage", 1001, 0, 1000}},
+      {"armour", [](MonsterDef& d) { d.armour = 5000; }, {CK::OutOfRange, "armour", 5000, 0, 1000}},
+      {"speed", [](MonsterDef& d) { d.speed = 0; }, {CK::OutOfRange, "speed", 0, 1, 100}},
       {"respawn", [](MonsterDef& d) { d.respawn_ticks = 1'000'001; },
-       {"respawn_ticks", "is 1000001, must be from 1 to 1000000"}},
+       {CK::OutOfRange, "respawn_ticks", 1000001, 1, 1000000}},
       {"body before loot", [](MonsterDef& d) { d.body = {behind(1)}; d.loot = {{"nope", 1, 1, 0}}; },
-       {"body[0]", "is the head: neither behind nor by"}},
+       {CK::HeadNotFirst, "body[0]"}},
       {"unknown loot item", [](MonsterDef& d) { d.loot = {{"logs", 1, 2, 0}, {"nope", 1, 1, 0}}; },
-       {"loot[1].item", "no item is called nope"}},
-      {"loot min 0", [](MonsterDef& d) { d.loot = {{"logs", 0, 2, 0}}; }, {"loot[0].min", "is 0, must be from 1 to 1000000"}},
+       {.kind = CK::UnknownItem, .field = "loot[1].item", .key = "nope"}},
+      {"loot min 0", [](MonsterDef& d) { d.loot = {{"logs", 0, 2, 0}}; },
+       {CK::OutOfRange, "loot[0].min", 0, 1, 1000000}},
       {"loot max below min", [](MonsterDef& d) { d.loot = {{"logs", 5, 4, 0}}; },
-       {"loot[0].max", "is 4, must be from 5 to 1000000"}},
-      {"17 loot lines", [](MonsterDef& d) { d.loot.assign(17, LootLine{"logs", 1, 1, 0}); }, {"loot", "has 16 lines at most"}},
+       {CK::OutOfRange, "loot[0].max", 4, 5, 1000000}},
+      {"17 loot lines", [](MonsterDef& d) { d.loot.assign(17, LootLine{"logs", 1, 1, 0}); },
+       {.kind = CK::TooManyLootLines, .field = "loot", .high = 16}},
   };
   for (const Case& c : cases) {
     MonsterDef d = rat();
     c.change(d);
     auto result = validate_monster_def(d);
     ASSERT_FALSE(result.has_value()) << c.name;
-    EXPECT_EQ(result.error(), c.error) << c.name;
+    EXPECT_EQ(result.error(), c.error) << c.name << ": " << text(result.error());
   }
 }
 
@@ -101,29 +107,32 @@ TEST(ValidateBodyLinks, LinkRules) {
   };
   std::vector<RawLink> seventeen(17, RawLink{.behind = 99, .size = 0});
   const std::vector<Case> cases = {
-      {"17 links fail before any is read", seventeen, ContentError{"body", "has 16 links at most"}},
-      {"both behind and by", {RawLink{.behind = 1, .by = 0, .size = 1}}, ContentError{"body[0]", "has behind or by, not both"}},
-      {"ahead without by", {RawLink{.ahead = 1, .size = 1}}, ContentError{"body[0]", "has ahead and right only with by"}},
-      {"head size 0", {head(0)}, ContentError{"body[0].size", "is 0, must be from 1 to 8"}},
-      {"head size 9", {head(9)}, ContentError{"body[0].size", "is 9, must be from 1 to 8"}},
-      {"first link behind", {behind(1)}, ContentError{"body[0]", "is the head: neither behind nor by"}},
-      {"second head", {head(), head()}, ContentError{"body[1]", "needs behind, or by with ahead and right"}},
-      {"by itself", {head(), by(1, 0, 0, 1)}, ContentError{"body[1].by", "must name an earlier link, from 0 to 0"}},
-      {"behind 0", {head(), behind(0)}, ContentError{"body[1].behind", "is 0, must be from 1 to 8"}},
-      {"behind 9", {head(), behind(9)}, ContentError{"body[1].behind", "is 9, must be from 1 to 8"}},
+      {"17 links fail before any is read", seventeen,
+       ContentError{.kind = CK::TooManyLinks, .field = "body", .high = 16}},
+      {"both behind and by", {RawLink{.behind = 1, .by = 0, .size = 1}}, ContentError{CK::BehindAndBy, "body[0]"}},
+      {"ahead without by", {RawLink{.ahead = 1, .size = 1}}, ContentError{CK::AheadWithoutBy, "body[0]"}},
+      {"head size 0", {head(0)}, ContentError{CK::OutOfRange, "body[0].size", 0, 1, 8}},
+      {"head size 9", {head(9)}, ContentError{CK::OutOfRange, "body[0].size", 9, 1, 8}},
+      {"first link behind", {behind(1)}, ContentError{CK::HeadNotFirst, "body[0]"}},
+      {"second head", {head(), head()}, ContentError{CK::SecondHead, "body[1]"}},
+      {"by itself", {head(), by(1, 0, 0, 1)}, ContentError{.kind = CK::ByNotEarlier, .field = "body[1].by", .high = 0}},
+      {"behind 0", {head(), behind(0)}, ContentError{CK::OutOfRange, "body[1].behind", 0, 1, 8}},
+      {"behind 9", {head(), behind(9)}, ContentError{CK::OutOfRange, "body[1].behind", 9, 1, 8}},
       {"reach 6 size 5", {head(), by(0, 3, -3, 5)}, std::nullopt},
-      {"reach 6 size 6", {head(), by(0, 3, -3, 6)}, ContentError{"body[1]", "stands past 8 tiles from the head"}},
+      {"reach 6 size 6", {head(), by(0, 3, -3, 6)}, ContentError{.kind = CK::PastReach, .field = "body[1]", .high = 8}},
       {"reach adds up", {head(), by(0, 2, 2, 1), by(1, 2, 2, 1)}, std::nullopt},
-      {"reach past", {head(), by(0, 2, 2, 1), by(1, 3, 2, 1)}, ContentError{"body[2]", "stands past 8 tiles from the head"}},
-      {"-128 counts 128", {head(), by(0, -128, 0, 1)}, ContentError{"body[1]", "stands past 8 tiles from the head"}},
+      {"reach past", {head(), by(0, 2, 2, 1), by(1, 3, 2, 1)},
+       ContentError{.kind = CK::PastReach, .field = "body[2]", .high = 8}},
+      {"-128 counts 128", {head(), by(0, -128, 0, 1)},
+       ContentError{.kind = CK::PastReach, .field = "body[1]", .high = 8}},
       {"behind 8 size 1", {head(), behind(8)}, std::nullopt},
-      {"behind 8 size 2", {head(), behind(8, 2)}, ContentError{"body[1]", "stands past 8 tiles from the head"}},
+      {"behind 8 size 2", {head(), behind(8, 2)}, ContentError{.kind = CK::PastReach, .field = "body[1]", .high = 8}},
   };
   for (const Case& c : cases) {
     auto result = validate_body_links(c.links);
     if (c.error) {
       ASSERT_FALSE(result.has_value()) << c.name;
-      EXPECT_EQ(result.error(), *c.error) << c.name;
+      EXPECT_EQ(result.error(), *c.error) << c.name << ": " << text(result.error());
     } else {
       EXPECT_TRUE(result.has_value()) << c.name;
     }

@@ -116,7 +116,7 @@ TEST(ArticleFor, VowelsEitherCase) {
 }
 
 TEST(NotCheckedError, CopiesTheKey) {
-  EXPECT_EQ(not_checked_error("steps.npc"), (ContentError{"steps.npc", "was not checked"}));
+  EXPECT_EQ(not_checked_error("steps.npc"), (ContentError{ContentError::Kind::NotChecked, "steps.npc"}));
 }
 
 TEST(DescribeEvent, EveryKind) {

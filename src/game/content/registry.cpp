@@ -54,7 +54,7 @@ std::expected<std::vector<ItemStack>, ContentError> resolve(std::span<const Pair
   stacks.reserve(keys.size());
   for (const auto& [key, count] : keys) {
     const ItemDef* item = item_by_key(key);
-    if (item == nullptr) return std::unexpected(content_error("steps.item", "was not checked"));
+    if (item == nullptr) return std::unexpected(not_checked_error("steps.item"));
     stacks.push_back(ItemStack{item, count});
   }
   return stacks;

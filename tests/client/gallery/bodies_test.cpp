@@ -40,7 +40,7 @@ TEST(GalleryMonsters, EveryBodyPassesTheChecksOfServerSentOnes) {
     const game::MonsterDef& def = sheet_monster(key);
     EXPECT_EQ(def.key, key);
     const auto body = game::validate_body_links(def.body);
-    EXPECT_TRUE(body) << key << ": " << (body ? "" : body.error().field + " " + body.error().problem);
+    EXPECT_TRUE(body) << key << ": " << (body ? "" : text(body.error()));
   }
 }
 

@@ -261,7 +261,7 @@ TEST(ResolveItemKeys, FirstUnknownKeyFailsTheWalk) {
   const ItemKeyCount bad[] = {{"logs", 3}, {"nope", 1}};
   const auto failed = resolve_item_keys(bad);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error(), content_error("steps.item", "was not checked"));
+  EXPECT_EQ(failed.error(), (ContentError{ContentError::Kind::NotChecked, "steps.item"}));
 
   const std::pair<std::string, std::uint64_t> good[] = {{"feather", 10}, {"logs", 3}};
   const auto stacks = resolve_item_keys(good);

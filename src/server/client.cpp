@@ -33,11 +33,11 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
                                                                     protocol::ClientMessage message) {
   const bool secret = protocol::holds_secret(message);
   auto frame = protocol::write_client_frame(message);
-  if (!frame) co_return std::unexpected(LinkError{LinkError::Frame{frame.error()}});
+  if (!frame) co_return std::unexpected(frame_link_error(frame.error()));
   auto written = co_await quic::write_all(connection, stream, *frame, false, quic::NO_DEADLINE, secret);
   if (secret) protocol::wipe_bytes(*frame);
   if (!written) {
-    co_return std::unexpected(written.error() ? *written.error() : LinkError{LinkError::Send{"connection lost"}});
+    co_return std::unexpected(written.error() ? *written.error() : LinkError{LinkError::Kind::Send, "connection lost"});
   }
   co_return std::expected<void, LinkError>{};
 }

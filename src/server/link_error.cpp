@@ -4,28 +4,26 @@
 
 namespace dm::net {
 
+LinkError frame_link_error(const protocol::FrameError& error) {
+  return LinkError{LinkError::Kind::Frame, protocol::text(error)};
+}
+
 std::string text(const LinkError& error) {
-  struct Describe {
-    std::string operator()(const LinkError::Io& e) const { return e.code.message(); }
-    std::string operator()(const LinkError::Tls& e) const { return fmt::format("TLS: {}", e.detail); }
-    std::string operator()(const LinkError::Connect& e) const { return fmt::format("can't connect: {}", e.detail); }
-    std::string operator()(const LinkError::ConnectionLost& e) const {
-      return fmt::format("connection lost: {}", e.detail);
-    }
-    std::string operator()(const LinkError::Send& e) const { return fmt::format("can't send: {}", e.detail); }
-    std::string operator()(const LinkError::Receive& e) const { return fmt::format("can't receive: {}", e.detail); }
-    std::string operator()(const LinkError::Frame& e) const { return protocol::text(e.error); }
-    std::string operator()(const LinkError::Text& e) const {
-      switch (e.kind) {
-        case LinkError::Text::Kind::TimedOut: return "timed out";
-        case LinkError::Text::Kind::AnswerEnded: return "the answer ended early";
-        case LinkError::Text::Kind::StatusCut: return "the status answer is too long or cut";
-        case LinkError::Text::Kind::NoStatus: return "the server sent no status";
-      }
-      return {};
-    }
-  };
-  return std::visit(Describe{}, error.value);
+  using Kind = LinkError::Kind;
+  switch (error.kind) {
+    case Kind::Io:
+    case Kind::Frame: return error.detail;
+    case Kind::Tls: return fmt::format("TLS: {}", error.detail);
+    case Kind::Connect: return fmt::format("can't connect: {}", error.detail);
+    case Kind::ConnectionLost: return fmt::format("connection lost: {}", error.detail);
+    case Kind::Send: return fmt::format("can't send: {}", error.detail);
+    case Kind::Receive: return fmt::format("can't receive: {}", error.detail);
+    case Kind::TimedOut: return "timed out";
+    case Kind::AnswerEnded: return "the answer ended early";
+    case Kind::StatusCut: return "the status answer is too long or cut";
+    case Kind::NoStatus: return "the server sent no status";
+  }
+  return error.detail;
 }
 
 }  // namespace dm::net

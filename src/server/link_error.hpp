@@ -6,58 +6,35 @@
 
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <variant>
 
 #include "protocol/wire/frame.hpp"
 
 namespace dm::net {
 
 struct LinkError {
-  // Creating or binding the UDP socket failed.
-  struct Io {
-    std::error_code code;
+  enum class Kind : std::uint8_t {
+    Io,              // creating or binding the UDP socket failed; the detail is the system's text
+    Tls,             // the certificate bytes can't serve as the trust root
+    Connect,         // the QUIC layer refused to start the attempt
+    ConnectionLost,  // the handshake failed, or the connection ended while a stream was opened
+    Send,            // the QUIC layer refused bytes to send
+    Receive,         // the QUIC layer refused received bytes
+    Frame,           // a stream's frames broke the frame layer's rules; the detail is the frame error's text
+    TimedOut,        // the ask's time ran out
+    AnswerEnded,     // the answer's stream ended before its frame
+    StatusCut,       // the status answer is too long or cut off
+    NoStatus,        // the status stream ended with no frame
   };
-  // The certificate bytes can't serve as the trust root.
-  struct Tls {
-    std::string detail;
-  };
-  // The QUIC layer refused to start the attempt.
-  struct Connect {
-    std::string detail;
-  };
-  // The handshake failed, or the connection ended while a stream was opened.
-  struct ConnectionLost {
-    std::string detail;
-  };
-  // The QUIC layer refused bytes to send.
-  struct Send {
-    std::string detail;
-  };
-  // The QUIC layer refused received bytes.
-  struct Receive {
-    std::string detail;
-  };
-  // A stream's frames broke the frame layer's rules.
-  struct Frame {
-    protocol::FrameError error;
-  };
-  // An ask that failed short of the transport: one fixed text each.
-  struct Text {
-    enum class Kind : std::uint8_t {
-      TimedOut,     // the ask's time ran out
-      AnswerEnded,  // the answer's stream ended before its frame
-      StatusCut,    // the status answer is too long or cut off
-      NoStatus,     // the status stream ended with no frame
-    };
-    Kind kind;
-  };
-  std::variant<Io, Tls, Connect, ConnectionLost, Send, Receive, Frame, Text> value;
+  Kind kind = Kind::Io;
+  std::string detail;  // why, in the words of the layer that failed; empty for the last four
 };
 
+// The error of a frame that broke the frame layer's rules.
+[[nodiscard]] LinkError frame_link_error(const protocol::FrameError& error);
+
 // The error's text: "TLS: {}", "can't connect: {}", "connection lost: {}",
-// "can't send: {}", "can't receive: {}", the frame error's own text, the
-// system's text alone, or the fixed text of a Text kind.
+// "can't send: {}", "can't receive: {}", the system's or the frame error's
+// text alone, or a fixed text.
 [[nodiscard]] std::string text(const LinkError& error);
 
 }  // namespace dm::net

@@ -12,7 +12,7 @@ constexpr std::size_t READ_CHUNK = 64 * 1024;
 std::optional<ReadOutcome> take_buffered_update(SessionReader& reader) {
   auto step = protocol::next_link_update(reader.link);
   if (!step) return std::nullopt;
-  if (!*step) return ReadOutcome{LinkError{LinkError::Frame{std::move(step->error())}}};
+  if (!*step) return ReadOutcome{frame_link_error(step->error())};
   return ReadOutcome{std::move(**step)};
 }
 

@@ -8,7 +8,7 @@ namespace dm::net {
 
 namespace {
 
-LinkError cut_answer() { return LinkError{LinkError::Text{LinkError::Text::Kind::StatusCut}}; }
+LinkError cut_answer() { return LinkError{LinkError::Kind::StatusCut}; }
 
 }  // namespace
 

@@ -18,7 +18,7 @@ std::vector<std::uint8_t> encode_update_request(const UpdateRequest& request) {
 
 std::expected<UpdateAnswer, LinkError> decode_update_answer(std::span<const std::uint8_t> payload) {
   auto fail = [](protocol::CodecError e) {
-    return std::unexpected(LinkError{LinkError::Frame{protocol::malformed_message(e)}});
+    return std::unexpected(frame_link_error(protocol::malformed_message(e)));
   };
   protocol::Reader in(payload);
   auto index = in.read_variant(3);

@@ -31,7 +31,7 @@ UpdateProgress failure(std::string_view detail) { return update_progress::Failed
 std::string system_text(int error) { return std::generic_category().message(error); }
 
 LinkError update_link_error(const quic::Waited& w) {
-  return w ? *w : LinkError{LinkError::Text{LinkError::Text::Kind::TimedOut}};
+  return w ? *w : LinkError{LinkError::Kind::TimedOut};
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> a
   protocol::FrameBuffer buffer(false);
   for (;;) {
     auto frame = protocol::next_frame(buffer);
-    if (!frame) co_return Result(std::unexpected(LinkError{LinkError::Frame{frame.error()}}));
+    if (!frame) co_return Result(std::unexpected(frame_link_error(frame.error())));
     if (*frame) {
       auto answer = decode_update_answer(**frame);
       if (!answer) co_return Result(std::unexpected(std::move(answer.error())));
@@ -66,7 +66,7 @@ asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> a
     }
     auto got = co_await quic::read_some(c, link.stream, link.read_buffer, deadline);
     if (!got) co_return Result(std::unexpected(update_link_error(got.error())));
-    if (got->end) co_return Result(std::unexpected(LinkError{LinkError::Text{LinkError::Text::Kind::AnswerEnded}}));
+    if (got->end) co_return Result(std::unexpected(LinkError{LinkError::Kind::AnswerEnded}));
     protocol::append_to_frame_buffer(buffer, {link.read_buffer.data(), got->size});
   }
 }
@@ -76,7 +76,9 @@ asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkErro
   using Result = std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>;
   if (!link.leftover.empty()) co_return std::optional<std::vector<std::uint8_t>>(std::exchange(link.leftover, {}));
   auto got = co_await quic::read_some(*link.connection, link.stream, link.read_buffer, quic::NO_DEADLINE);
-  if (!got) co_return Result(std::unexpected(got.error() ? *got.error() : LinkError{LinkError::Receive{"timed out"}}));
+  if (!got) {
+    co_return Result(std::unexpected(got.error() ? *got.error() : LinkError{LinkError::Kind::Receive, "timed out"}));
+  }
   if (got->end) co_return std::optional<std::vector<std::uint8_t>>{};
   co_return std::optional<std::vector<std::uint8_t>>(
       std::vector<std::uint8_t>(link.read_buffer.begin(), link.read_buffer.begin() + static_cast<std::ptrdiff_t>(got->size)));

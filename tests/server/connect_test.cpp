@@ -20,21 +20,21 @@ TEST(SetupError, EachKindHasItsLine) {
 }
 
 TEST(LinkError, EachKindHasItsLine) {
-  using Text = LinkError::Text;
+  using Kind = LinkError::Kind;
   const std::pair<LinkError, std::string> cases[] = {
-      {{LinkError::Io{std::make_error_code(std::errc::address_in_use)}},
+      {{Kind::Io, std::make_error_code(std::errc::address_in_use).message()},
        std::make_error_code(std::errc::address_in_use).message()},
-      {{LinkError::Tls{"bad certificate"}}, "TLS: bad certificate"},
-      {{LinkError::Connect{"invalid server name: x"}}, "can't connect: invalid server name: x"},
-      {{LinkError::ConnectionLost{"idle timeout"}}, "connection lost: idle timeout"},
-      {{LinkError::Send{"stream closed"}}, "can't send: stream closed"},
-      {{LinkError::Receive{"stream reset"}}, "can't receive: stream reset"},
-      {{LinkError::Frame{protocol::FrameError{protocol::FrameError::Oversized{70'000}}}},
+      {{Kind::Tls, "bad certificate"}, "TLS: bad certificate"},
+      {{Kind::Connect, "invalid server name: x"}, "can't connect: invalid server name: x"},
+      {{Kind::ConnectionLost, "idle timeout"}, "connection lost: idle timeout"},
+      {{Kind::Send, "stream closed"}, "can't send: stream closed"},
+      {{Kind::Receive, "stream reset"}, "can't receive: stream reset"},
+      {frame_link_error(protocol::FrameError{protocol::FrameError::Kind::Oversized, 70'000}),
        "frame of 70000 bytes is too large"},
-      {{Text{Text::Kind::TimedOut}}, "timed out"},
-      {{Text{Text::Kind::AnswerEnded}}, "the answer ended early"},
-      {{Text{Text::Kind::StatusCut}}, "the status answer is too long or cut"},
-      {{Text{Text::Kind::NoStatus}}, "the server sent no status"},
+      {{Kind::TimedOut}, "timed out"},
+      {{Kind::AnswerEnded}, "the answer ended early"},
+      {{Kind::StatusCut}, "the status answer is too long or cut"},
+      {{Kind::NoStatus}, "the server sent no status"},
   };
   for (const auto& [error, want] : cases) {
     EXPECT_EQ(text(error), want);

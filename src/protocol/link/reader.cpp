@@ -43,7 +43,9 @@ std::optional<LinkStep> next_link_update(LinkReader& reader) {
       return reader_fail(reader, std::move(alone.error()));
     }
     auto update = apply_to_link(reader.copies, std::move(*message));
-    if (!update) return reader_fail(reader, FrameError{FrameError::Malformed{text(update.error())}});
+    if (!update) {
+      return reader_fail(reader, FrameError{.kind = FrameError::Kind::Malformed, .detail = text(update.error())});
+    }
     remember_event(reader.copies, *update);
     return LinkStep(std::move(*update));
   }

@@ -10,13 +10,6 @@ namespace dm::protocol {
 
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
 // Zeroes bytes in a way the compiler may not drop as a dead store.
 void wipe_bytes(std::uint8_t* data, std::size_t n) {
   if (n > 0) sodium_memzero(data, n);
@@ -25,20 +18,24 @@ void wipe_bytes(std::uint8_t* data, std::size_t n) {
 }  // namespace
 
 std::string text(const FrameError& error) {
-  return std::visit(Overloaded{
-                        [](const FrameError::Oversized& e) { return fmt::format("frame of {} bytes is too large", e.length); },
-                        [](const FrameError::Malformed& e) { return fmt::format("malformed message: {}", e.detail); },
-                    },
-                    error.value);
+  using Kind = FrameError::Kind;
+  switch (error.kind) {
+    case Kind::Oversized: return fmt::format("frame of {} bytes is too large", error.length);
+    case Kind::LengthTooLong:
+      return fmt::format("malformed message: a frame length takes more than {} bytes", MAX_FRAME_HEADER);
+    case Kind::PieceAmongPieces: return "malformed message: a message among the pieces of another";
+    case Kind::Malformed: break;
+  }
+  return fmt::format("malformed message: {}", error.detail);
 }
 
 FrameError malformed_message(CodecError error) {
-  return FrameError{FrameError::Malformed{std::string(text(error))}};
+  return FrameError{.kind = FrameError::Kind::Malformed, .detail = std::string(text(error))};
 }
 
 std::expected<Bytes, FrameError> write_frame(std::span<const std::uint8_t> payload) {
   if (payload.size() > MAX_FRAME_PAYLOAD) {
-    return std::unexpected(FrameError{FrameError::Oversized{payload.size()}});
+    return std::unexpected(FrameError{FrameError::Kind::Oversized, payload.size()});
   }
   Bytes out;
   out.reserve(payload.size() + MAX_FRAME_HEADER);
@@ -116,11 +113,10 @@ std::expected<std::optional<std::span<const std::uint8_t>>, FrameError> next_fra
     ++header;
     if ((byte & 0x80) == 0) break;
     if (header == MAX_FRAME_HEADER) {
-      return std::unexpected(FrameError{
-          FrameError::Malformed{fmt::format("a frame length takes more than {} bytes", MAX_FRAME_HEADER)}});
+      return std::unexpected(FrameError{FrameError::Kind::LengthTooLong});
     }
   }
-  if (length > MAX_FRAME_PAYLOAD) return std::unexpected(FrameError{FrameError::Oversized{length}});
+  if (length > MAX_FRAME_PAYLOAD) return std::unexpected(FrameError{FrameError::Kind::Oversized, length});
   if (available - header < length) return std::nullopt;
 
   const auto size = static_cast<std::size_t>(length);
@@ -161,7 +157,7 @@ std::expected<std::optional<Bytes>, FrameError> join_message_piece(PendingPieces
   const std::uint64_t joined = static_cast<std::uint64_t>(held) + piece.size();
   if (joined > MAX_JOINED_MESSAGE) {
     pending.reset();
-    return std::unexpected(FrameError{FrameError::Oversized{joined}});
+    return std::unexpected(FrameError{FrameError::Kind::Oversized, joined});
   }
   if (!pending) pending.emplace();
   pending->insert(pending->end(), piece.begin(), piece.end());
@@ -173,7 +169,7 @@ std::expected<std::optional<Bytes>, FrameError> join_message_piece(PendingPieces
 
 std::expected<void, FrameError> check_no_pending_pieces(const PendingPieces& pending) {
   if (pending) {
-    return std::unexpected(FrameError{FrameError::Malformed{"a message among the pieces of another"}});
+    return std::unexpected(FrameError{FrameError::Kind::PieceAmongPieces});
   }
   return {};
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "protocol/wire/codec.hpp"
@@ -23,22 +22,19 @@ inline constexpr std::size_t MAX_JOINED_MESSAGE = 4'194'304;
 
 // The failure of the frame layer; it ends the connection that met it.
 struct FrameError {
-  // A frame or a message to send longer than MAX_FRAME_PAYLOAD.
-  struct Oversized {
-    std::uint64_t length;
-    bool operator==(const Oversized&) const = default;
+  enum class Kind : std::uint8_t {
+    Oversized,         // a frame, a message to send or a joined message past its bound; `length` is its size
+    LengthTooLong,     // a frame length that takes more than MAX_FRAME_HEADER bytes
+    PieceAmongPieces,  // a whole message while the pieces of another are pending
+    Malformed,         // a payload that did not decode, or a message that failed to encode; the detail says why
   };
-  // A payload that did not decode, an overlong length, or a message that
-  // failed to encode.
-  struct Malformed {
-    std::string detail;
-    bool operator==(const Malformed&) const = default;
-  };
-  std::variant<Oversized, Malformed> value;
+  Kind kind = Kind::Malformed;
+  std::uint64_t length = 0;  // for Oversized
+  std::string detail;        // for Malformed: the codec's or the link's text
   bool operator==(const FrameError&) const = default;
 };
 
-// "frame of {} bytes is too large" or "malformed message: {}".
+// "frame of {} bytes is too large", or "malformed message: " and what is wrong.
 [[nodiscard]] std::string text(const FrameError& error);
 
 // The malformed-message error carrying a codec error's fixed text.

@@ -256,7 +256,7 @@ std::expected<std::unique_ptr<Core>, LinkError> Core::client(std::shared_ptr<Cre
                                                              const std::string& server_name,
                                                              const Transport& transport, Timestamp now) {
   if (!usable_server_name(server_name))
-    return std::unexpected(LinkError{LinkError::Connect{fmt::format("invalid server name: {}", server_name)}});
+    return std::unexpected(LinkError{LinkError::Kind::Connect, fmt::format("invalid server name: {}", server_name)});
   std::unique_ptr<Core> c(new Core());
   c->role_ = Role::Client;
   c->local_ = local;
@@ -273,10 +273,10 @@ std::expected<std::unique_ptr<Core>, LinkError> Core::client(std::shared_ptr<Cre
   if (int r = ngtcp2_conn_client_new(&c->conn_, &dcid, &scid, &path, NGTCP2_PROTO_VER_V1, &cb, &settings, &params,
                                      nullptr, c.get());
       r != 0)
-    return std::unexpected(LinkError{LinkError::Connect{ngtcp2_strerror(r)}});
+    return std::unexpected(LinkError{LinkError::Kind::Connect, ngtcp2_strerror(r)});
   if (auto bound = Private::bind_tls(*c, GNUTLS_CLIENT | GNUTLS_ENABLE_EARLY_DATA | GNUTLS_NO_END_OF_EARLY_DATA);
       !bound)
-    return std::unexpected(LinkError{LinkError::Connect{bound.error()}});
+    return std::unexpected(LinkError{LinkError::Kind::Connect, bound.error()});
   gnutls_server_name_set(c->tls_, GNUTLS_NAME_DNS, server_name.data(), server_name.size());
   // The server's certificate must chain to the one root and carry the name.
   gnutls_session_set_verify_cert(c->tls_, c->host_.c_str(), 0);
@@ -357,11 +357,11 @@ void Core::release_acked(Stream& s, std::uint64_t upto) {
 }
 
 std::expected<std::optional<std::int64_t>, LinkError> Core::try_open(int (*open)(ngtcp2_conn*, std::int64_t*, void*)) {
-  if (ended_) return std::unexpected(LinkError{LinkError::ConnectionLost{*ended_}});
+  if (ended_) return std::unexpected(LinkError{LinkError::Kind::ConnectionLost, *ended_});
   std::int64_t id = -1;
   int r = open(conn_, &id, nullptr);
   if (r == NGTCP2_ERR_STREAM_ID_BLOCKED) return std::optional<std::int64_t>{};
-  if (r != 0) return std::unexpected(LinkError{LinkError::ConnectionLost{ngtcp2_strerror(r)}});
+  if (r != 0) return std::unexpected(LinkError{LinkError::Kind::ConnectionLost, ngtcp2_strerror(r)});
   stream(id);
   return id;
 }
@@ -384,7 +384,7 @@ std::optional<std::int64_t> Core::take_peer_stream(bool unidirectional) {
 
 std::expected<ReadResult, LinkError> Core::try_read(std::int64_t id, std::span<std::uint8_t> into) {
   auto it = streams_.find(id);
-  if (it == streams_.end()) return std::unexpected(LinkError{LinkError::Receive{"closed stream"}});
+  if (it == streams_.end()) return std::unexpected(LinkError{LinkError::Kind::Receive, "closed stream"});
   Stream& s = it->second;
   const std::size_t buffered = s.received.size() - s.read_from;
   if (buffered > 0 && !into.empty()) {
@@ -403,20 +403,22 @@ std::expected<ReadResult, LinkError> Core::try_read(std::int64_t id, std::span<s
   }
   if (buffered == 0 && s.fin_received) return ReadResult{0, true};
   if (s.reset_code)
-    return std::unexpected(LinkError{LinkError::Receive{fmt::format("stream reset by peer: error {}", *s.reset_code)}});
-  if (ended_) return std::unexpected(LinkError{LinkError::Receive{"connection lost"}});
+    return std::unexpected(
+        LinkError{LinkError::Kind::Receive, fmt::format("stream reset by peer: error {}", *s.reset_code)});
+  if (ended_) return std::unexpected(LinkError{LinkError::Kind::Receive, "connection lost"});
   return ReadResult{0, false};
 }
 
 std::expected<void, LinkError> Core::write(std::int64_t id, std::span<const std::uint8_t> bytes, bool fin,
                                            bool wipe) {
-  if (ended_) return std::unexpected(LinkError{LinkError::Send{"connection lost"}});
+  if (ended_) return std::unexpected(LinkError{LinkError::Kind::Send, "connection lost"});
   auto it = streams_.find(id);
   if (it == streams_.end() || it->second.fin_queued || it->second.closed)
-    return std::unexpected(LinkError{LinkError::Send{"closed stream"}});
+    return std::unexpected(LinkError{LinkError::Kind::Send, "closed stream"});
   Stream& s = it->second;
   if (s.stop_code)
-    return std::unexpected(LinkError{LinkError::Send{fmt::format("sending stopped by peer: error {}", *s.stop_code)}});
+    return std::unexpected(
+        LinkError{LinkError::Kind::Send, fmt::format("sending stopped by peer: error {}", *s.stop_code)});
   if (!bytes.empty()) {
     s.chunks.push_back(Stream::Chunk{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), wipe});
     s.queued += bytes.size();

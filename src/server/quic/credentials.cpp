@@ -6,7 +6,7 @@ namespace dm::net::quic {
 
 namespace {
 
-LinkError tls_error(std::string detail) { return LinkError{LinkError::Tls{std::move(detail)}}; }
+LinkError tls_error(std::string detail) { return LinkError{LinkError::Kind::Tls, std::move(detail)}; }
 
 }  // namespace
 

@@ -225,13 +225,13 @@ std::expected<std::shared_ptr<Connection>, LinkError> start_client(asio::any_io_
   if (ec) {
     std::error_code ignored;
     socket->close(ignored);
-    return std::unexpected(LinkError{LinkError::Io{ec}});
+    return std::unexpected(LinkError{LinkError::Kind::Io, ec.message()});
   }
   if (!usable_server_name(server_name))
-    return std::unexpected(LinkError{LinkError::Connect{fmt::format("invalid server name: {}", server_name)}});
+    return std::unexpected(LinkError{LinkError::Kind::Connect, fmt::format("invalid server name: {}", server_name)});
   if (remote.port() == 0 || remote.address().is_unspecified())
     return std::unexpected(
-        LinkError{LinkError::Connect{fmt::format("invalid remote address: {}", endpoint_text(remote))}});
+        LinkError{LinkError::Kind::Connect, fmt::format("invalid remote address: {}", endpoint_text(remote))});
   auto core = Core::client(std::move(credentials), socket_address(local), socket_address(remote), server_name,
                            transport, now());
   if (!core) return std::unexpected(std::move(core.error()));
@@ -245,7 +245,7 @@ std::expected<std::shared_ptr<Connection>, LinkError> start_client(asio::any_io_
 
 asio::awaitable<std::expected<void, Waited>> wait_established(Connection& c, Deadline deadline) {
   for (;;) {
-    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::ConnectionLost{*c.ended()}}});
+    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::Kind::ConnectionLost, *c.ended()}});
     if (c.established()) co_return std::expected<void, Waited>{};
     const bool woken = co_await c.signal().wait(deadline);
     if (!woken && Clock::now() >= deadline) co_return std::unexpected(Waited{});
@@ -281,7 +281,7 @@ asio::awaitable<std::expected<std::int64_t, Waited>> accept_stream(Connection& c
                                                                    Deadline deadline) {
   for (;;) {
     if (auto id = c.take_peer_stream(unidirectional)) co_return *id;
-    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::ConnectionLost{*c.ended()}}});
+    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::Kind::ConnectionLost, *c.ended()}});
     const bool woken = co_await c.signal().wait(deadline);
     if (!woken && Clock::now() >= deadline) co_return std::unexpected(Waited{});
   }
@@ -304,7 +304,7 @@ asio::awaitable<std::expected<void, Waited>> write_all(Connection& c, std::int64
   if (auto r = c.write(stream, bytes, fin, wipe); !r) co_return std::unexpected(Waited{r.error()});
   for (;;) {
     if (c.unsent(stream) == 0) co_return std::expected<void, Waited>{};
-    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::Send{"connection lost"}}});
+    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::Kind::Send, "connection lost"}});
     const bool woken = co_await c.signal().wait(deadline);
     if (!woken && Clock::now() >= deadline) co_return std::unexpected(Waited{});
   }

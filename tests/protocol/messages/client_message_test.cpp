@@ -368,7 +368,7 @@ TEST(ClientMessage, FramesAreRefusedPastTheLimitAndLogInIsWiped) {
   ClientMessage too_long = TextRequest{std::string(65'536 - 3, 'x')};
   const auto refused = write_client_frame(too_long);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), FrameError{FrameError::Oversized{65'537}});
+  EXPECT_EQ(refused.error(), (FrameError{FrameError::Kind::Oversized, 65'537}));
 
   ClientMessage log_in = LogIn{"ann", "secret-password"};
   EXPECT_TRUE(holds_secret(log_in));

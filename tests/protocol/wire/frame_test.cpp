@@ -12,10 +12,10 @@ namespace {
 
 TEST(FrameError, EachKindHasItsLine) {
   const std::pair<FrameError, std::string_view> cases[] = {
-      {{FrameError::Oversized{65'537}}, "frame of 65537 bytes is too large"},
-      {{FrameError::Oversized{18'446'744'073'709'551'615u}}, "frame of 18446744073709551615 bytes is too large"},
-      {{FrameError::Malformed{"a frame length takes more than 3 bytes"}},
-       "malformed message: a frame length takes more than 3 bytes"},
+      {{FrameError::Kind::Oversized, 65'537}, "frame of 65537 bytes is too large"},
+      {{FrameError::Kind::Oversized, 18'446'744'073'709'551'615u}, "frame of 18446744073709551615 bytes is too large"},
+      {{FrameError::Kind::LengthTooLong}, "malformed message: a frame length takes more than 3 bytes"},
+      {{FrameError::Kind::PieceAmongPieces}, "malformed message: a message among the pieces of another"},
       {malformed_message(CodecError::EndOfInput), "malformed message: Hit the end of buffer, expected more data"},
   };
   for (const auto& [error, want] : cases) EXPECT_EQ(text(error), want);
@@ -23,8 +23,8 @@ TEST(FrameError, EachKindHasItsLine) {
 
 using B = std::vector<std::uint8_t>;
 
-FrameError oversized(std::uint64_t n) { return FrameError{FrameError::Oversized{n}}; }
-FrameError malformed(std::string s) { return FrameError{FrameError::Malformed{std::move(s)}}; }
+FrameError oversized(std::uint64_t n) { return FrameError{FrameError::Kind::Oversized, n}; }
+const FrameError LENGTH_TOO_LONG{FrameError::Kind::LengthTooLong};
 
 TEST(Frame, WriteFramePutsTheShortestLengthFirst) {
   struct Case {
@@ -93,7 +93,7 @@ TEST(Frame, NextFrameCutsWaitsAndRefuses) {
   };
   const std::vector<Case> cases = {
       {"overlong length", {{0x80, 0x80, 0x80}},
-       {error_cut(malformed("a frame length takes more than 3 bytes"))}},
+       {error_cut(LENGTH_TOO_LONG)}},
       {"length over the limit", {{0x81, 0x80, 0x04}}, {error_cut(oversized(65'537))}},
       {"ten announced, nine then one", {ten_head, {0xBB}},
        {NEED_MORE, payload_cut([] { B p(9, 0xAA); p.push_back(0xBB); return p; }()), NEED_MORE}},
@@ -103,11 +103,11 @@ TEST(Frame, NextFrameCutsWaitsAndRefuses) {
        {NEED_MORE, payload_cut({}), NEED_MORE, payload_cut({0x05}), NEED_MORE}},
       {"nothing yet", {{}}, {NEED_MORE}},
       {"error after a good frame", {{1, 7, 0x80, 0x80, 0x80}},
-       {payload_cut({7}), error_cut(malformed("a frame length takes more than 3 bytes"))}},
+       {payload_cut({7}), error_cut(LENGTH_TOO_LONG)}},
   };
   for (const auto& c : cases) EXPECT_EQ(cut_all(c.chunks), c.want) << c.name;
 
-  EXPECT_EQ(text(malformed("a frame length takes more than 3 bytes")),
+  EXPECT_EQ(text(LENGTH_TOO_LONG),
             "malformed message: a frame length takes more than 3 bytes");
   EXPECT_EQ(text(malformed_message(CodecError::EndOfInput)),
             "malformed message: Hit the end of buffer, expected more data");
@@ -200,7 +200,7 @@ TEST(Frame, PiecesJoinUpToTheLimit) {
   auto r1 = join_message_piece(pending, B{1, 2}, true);
   ASSERT_TRUE(r1);
   EXPECT_FALSE(*r1);
-  EXPECT_EQ(check_no_pending_pieces(pending), std::unexpected(malformed("a message among the pieces of another")));
+  EXPECT_EQ(check_no_pending_pieces(pending), std::unexpected(FrameError{FrameError::Kind::PieceAmongPieces}));
   EXPECT_EQ(text(check_no_pending_pieces(pending).error()),
             "malformed message: a message among the pieces of another");
   auto r2 = join_message_piece(pending, B{3}, false);

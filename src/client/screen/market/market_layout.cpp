@@ -219,8 +219,8 @@ MarketHit hit_market_rows(float x, float y, float px, float py, const MarketPage
   return hit(MarketHitTag::Inside);
 }
 
-MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<std::uint8_t> filter) {
-  if (filter) return hit(MarketHitTag::Filter, *filter);
+MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<TransactionFilter> filter) {
+  if (filter) return hit(MarketHitTag::Filter, static_cast<std::uint64_t>(*filter));
   if (point_in_rect({x + 794, y + 466, 110, 30}, px, py)) return hit(MarketHitTag::Older);
   if (point_in_rect({x + 674, y + 466, 110, 30}, px, py)) return hit(MarketHitTag::Newer);
   return hit(MarketHitTag::Inside);

@@ -97,6 +97,6 @@ MarketHit hit_market_items(float x, float y, float px, float py, const MarketPag
 MarketHit hit_market_form(float x, float y, float px, float py, std::uint64_t cost_lines, ChartKind chart_mode);
 MarketHit hit_market_rows(float x, float y, float px, float py, const MarketPageLayout& page, std::uint64_t rows,
                           bool in_list);
-MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<std::uint8_t> filter);
+MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<TransactionFilter> filter);
 
 }  // namespace dm::client

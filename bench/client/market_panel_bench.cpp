@@ -78,11 +78,11 @@ void BM_ItemPage90Days(benchmark::State& bench) {
   form.item = &game::items::logs;
   form.quantity.text = "10";
   form.price.text = "104";
-  form.side = 1;
+  form.side = dm::protocol::OrderSide::Buy;
   form.duration = 7;
   market.form = std::move(form);
   MarketPageLayout page;
-  page.page = market_page::Item{2, 0};
+  page.page = market_page::Item{2, ChartKind::Price};
   page.tab_widths = {88, 150, 120};
   run(bench, page, state, 180 + 16 + 300, 100 + 258 + 40);
 }

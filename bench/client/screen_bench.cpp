@@ -94,7 +94,7 @@ void open_everything(SessionState& s) {
   s.conversations.panel_open = 1;
   s.conversations.open.resize(3);
   s.town_book.book.emplace();
-  s.map_open = 1;
+  s.map_open = true;
 }
 
 void BM_LayoutScreenEveryPanelOpen(benchmark::State& state) {

@@ -12,7 +12,7 @@ namespace dm::client {
 namespace {
 
 void log_line(ChatLog& log, std::string text, std::uint8_t kind, std::optional<std::string> second = std::nullopt) {
-  push_log_line(log, LogLine{std::move(text), std::move(second), kind, 0, std::nullopt});
+  push_log_line(log, LogLine{std::move(text), std::move(second), kind});
 }
 
 constexpr std::uint8_t REFUSAL_LINE = 3;
@@ -276,7 +276,7 @@ void show_refusal_text(SessionState& state, std::string_view text) {
   std::vector<game::DialoguePage> pages;
   pages.push_back(game::one_line_page(text));
   open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, 0, 0, 0);
-  state.open_dialog->message = 1;
+  state.open_dialog->message = true;
 }
 
 void notice_order_failed(SessionState& state, const NoticeNames* names, const protocol::ClientAction& action,

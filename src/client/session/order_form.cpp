@@ -12,7 +12,6 @@ namespace {
 
 using u128 = unsigned __int128;
 using base::U64_MAX;
-constexpr std::uint8_t BUYING = 1;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ std::optional<std::uint64_t> best_book_price(const MarketQuote& book, bool buyin
 void set_amount_text(MarketTextField& field, std::uint64_t n) {
   field.text = std::to_string(n);
   field.caret = field.text.size();
-  field.filled = 1;
+  field.filled = true;
 }
 
 void take_awaited_quote(MarketSession& market, const MarketQuote& quote) {
@@ -48,8 +47,8 @@ void take_awaited_quote(MarketSession& market, const MarketQuote& quote) {
   MarketForm& form = *market.form;
   if (form.awaits_quote == 0 || form.item != quote.item) return;
   form.awaits_quote = 0;
-  if (form.price.filled == 0) return;
-  if (const std::optional<std::uint64_t> price = best_book_price(quote, form.side == BUYING))
+  if (!form.price.filled) return;
+  if (const std::optional<std::uint64_t> price = best_book_price(quote, form.side == protocol::OrderSide::Buy))
     set_amount_text(form.price, *price);
 }
 

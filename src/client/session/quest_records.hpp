@@ -161,7 +161,7 @@ struct DialogueState {
   std::uint64_t answer_line = 0;
   std::vector<game::DialoguePage> pages;
   DialogueFollowUp follow_up;
-  std::uint8_t message = 0;  // set for a dialogue of no person or quest
+  bool message = false;  // a dialogue of no person or quest
   std::uint8_t quest_flag = 0;
   std::uint16_t quest = 0;
   std::uint64_t subject = 0;  // the person's id

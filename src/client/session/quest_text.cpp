@@ -100,10 +100,10 @@ std::vector<StepLine> quest_step_entry(const std::vector<game::Monster>& monster
   if (steps.empty()) return out;
   const CheckedStep& s = steps[std::min<std::size_t>(step, steps.size() - 1)];
   for (const auto* list : {&s.items_a, &s.items_b})
-    for (const game::ItemStack& stack : *list) out.push_back({.kind = 0, .item = stack.item, .needed = stack.count});
+    for (const game::ItemStack& stack : *list) out.push_back({.kind = StepLineKind::Item, .item = stack.item, .needed = stack.count});
   for (const protocol::KeyCount& kc : s.keyed_counts) {
     const auto m = std::find_if(monsters.begin(), monsters.end(), [&](const game::Monster& x) { return x.key == kc.key; });
-    out.push_back({.kind = 1,
+    out.push_back({.kind = StepLineKind::Monster,
                    .monster = m == monsters.end() ? nullptr : &*m,
                    .monster_key = kc.key,
                    .needed = kc.count});

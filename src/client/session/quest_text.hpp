@@ -48,11 +48,12 @@ std::uint8_t level_of(const SkillXp& xp, std::uint8_t skill);
 std::optional<std::string_view> journal_text(const QuestBook& book, std::uint16_t quest, game::StepKeyKind mark,
                                              std::uint8_t step);
 
+enum class StepLineKind : std::uint8_t { Item = 0, Monster = 1 };
 struct StepLine {
-  std::uint8_t kind = 0;                   // 0 an item, 1 a monster
-  const game::ItemDef* item = nullptr;     // kind 0
-  const game::Monster* monster = nullptr;  // kind 1: none when no kind has the key
-  std::string_view monster_key;            // kind 1
+  StepLineKind kind = StepLineKind::Item;
+  const game::ItemDef* item = nullptr;     // Item
+  const game::Monster* monster = nullptr;  // Monster: none when no kind has the key
+  std::string_view monster_key;            // Monster
   std::uint64_t needed = 0;
   std::uint64_t progress = 0;
 };

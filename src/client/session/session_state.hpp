@@ -77,7 +77,7 @@ struct MakeDialog {
   std::vector<const game::RecipeDef*> recipes;
   std::vector<const game::ItemDef*> tiles;
   std::uint8_t tiles_in_use = 0;
-  std::uint8_t picked = 0;  // 1 when a tile is picked
+  bool picked = false;  // a tile is picked
   std::uint64_t picked_tile = 0;
   std::optional<std::uint64_t> station;  // none for two pack items used on each other
   std::string title;
@@ -198,7 +198,7 @@ struct Blow {
   FighterKey target;
   std::uint32_t amount = 0;  // 0: it missed
   Tile target_tile;
-  std::uint8_t shot = 0;  // the arrival of a shot, not a swing
+  bool shot = false;  // the arrival of a shot, not a swing
 };
 
 struct Shot {
@@ -349,8 +349,14 @@ struct PriceHistory {
 struct MarketTextField {
   std::string text;
   std::uint64_t caret = 0;  // byte offset
-  std::uint8_t filled = 0;  // the program wrote the number, not the player
+  bool filled = false;  // the program wrote the number, not the player
 };
+
+// The market panel's pages, the item page's two charts, and which of the
+// player's transactions the list shows.
+enum class MarketTab : std::uint8_t { Browse = 0, Orders = 1, Transactions = 2 };
+enum class ChartKind : std::uint8_t { Price = 0, Orders = 1 };
+enum class TransactionFilter : std::uint8_t { All = 0, Sold = 1, Bought = 2, Fees = 3, Orders = 4 };
 
 // The order form of the item page, and which of its fields has the keyboard.
 enum class FormFocus : std::uint8_t { Quantity = 0, Price = 1, Neither = 2 };
@@ -359,8 +365,8 @@ struct MarketForm {
   MarketTextField price;
   const game::ItemDef* item = nullptr;
   std::uint32_t duration = 1;  // days: 1, 3, 7, 30 or 90
-  std::uint8_t side = 0;       // non-zero buys
-  std::uint8_t placed = 0;     // sent, and not changed since
+  protocol::OrderSide side = protocol::OrderSide::Sell;
+  bool placed = false;     // sent, and not changed since
   FormFocus focus = FormFocus::Quantity;
   // The price came from the kept history, or none was known: the first live
   // quote replaces it while the field still holds the program's number.
@@ -374,10 +380,10 @@ struct MarketSession {
   std::uint8_t search_focus = 0;
   std::uint8_t category = 14;  // 14 all items, else a skill index
   const game::ItemDef* shown = nullptr;
-  std::uint8_t tab = 0;             // 0 browse, 1 my orders, 2 transactions
-  std::uint8_t chart_mode = 0;      // 0 price history, 1 order depth
+  MarketTab tab = MarketTab::Browse;
+  ChartKind chart_mode = ChartKind::Price;
   std::uint32_t history_window = 30;  // days
-  std::uint8_t filter = 0;          // 0 all, 1 sold, 2 bought, 3 fees, 4 orders
+  TransactionFilter filter = TransactionFilter::All;
   std::uint64_t page = 0;           // of the transactions
   std::optional<MarketForm> form;
   float scroll = 0.0f;  // of the browse grid or the own orders
@@ -416,7 +422,7 @@ struct LogLine {
   std::string text;
   std::optional<std::string> second;  // the speaker of a chat line
   std::uint8_t kind = 0;
-  std::uint8_t scope = 0;  // the chat scope of kind 4
+  protocol::ChatScope scope = protocol::ChatScope::Local;  // of a chat line (kind 4)
   std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
   PlayerId player_id;                // the player a request line (kind 7 or 8) is about
   mutable LogLineRows rows;          // filled by the view as it draws
@@ -523,7 +529,7 @@ struct AmountPrompt {
   const game::ItemDef* item = nullptr;
   std::uint64_t slot = 0;    // kind 1: the pack slot withdrawn into
   std::uint64_t caret = 0;   // byte offset into the text
-  std::uint8_t filled = 0;   // the program wrote the number, not the player
+  bool filled = false;   // the program wrote the number, not the player
 };
 
 struct ItemActions {
@@ -562,8 +568,8 @@ struct Conversations {
   float scroll = 0.0f;  // of the shown conversation's messages
   float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
   std::uint64_t uses = 0;  // marks the most recently used conversation
-  std::uint8_t name_focus = 0;     // the add-friend field has the keyboard
-  std::uint8_t message_focus = 0;  // the conversation line has the keyboard
+  bool name_focus = false;     // the add-friend field has the keyboard
+  bool message_focus = false;  // the conversation line has the keyboard
 };
 
 inline constexpr std::uint64_t BOOK_TEXT_LIMIT = 1000;
@@ -572,8 +578,8 @@ struct TownBookState {
   std::vector<protocol::BookAction> actions;
   TextEntry draft = printable_entry(BOOK_TEXT_LIMIT);  // the editor while the book is open, kept while it is closed
   std::optional<TownBook> book;
-  std::uint8_t write_page = 0;  // the book shows its Write page
-  std::uint8_t sign = 0;        // "Sign with my name", kept while the book is closed
+  bool write_page = false;  // the book shows its Write page
+  bool sign = false;        // "Sign with my name", kept while the book is closed
 };
 
 struct SheetPanel {
@@ -776,7 +782,7 @@ struct SessionState {
   std::uint8_t make_quantity_choice = 3;
   std::uint8_t side_tab = 0;
   std::uint8_t bank_click_amount = 0;
-  std::uint8_t map_open = 0;  // the map panel is shown
+  bool map_open = false;  // the map panel is shown
   std::uint8_t map_layers = 0;  // bit k set: the map hides its layer k
 };
 

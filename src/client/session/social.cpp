@@ -14,7 +14,7 @@ namespace dm::client {
 namespace {
 
 void log_line(ChatLog& log, std::string text, std::uint8_t kind) {
-  push_log_line(log, LogLine{std::move(text), std::nullopt, kind, 0, std::nullopt});
+  push_log_line(log, LogLine{std::move(text), std::nullopt, kind});
 }
 
 constexpr std::uint8_t NOT_LISTED = 3;
@@ -113,12 +113,14 @@ bool add_conversation_message(Conversations& conversations, const PlayerName& pl
 }
 
 void log_whisper(ChatLog& log, const PlayerName& player, std::string_view sender, std::string_view text) {
-  push_log_line(log, LogLine{fmt::format("{}: {}", sender, text), std::string(sender), 11, 0, player});
+  push_log_line(log,
+                LogLine{fmt::format("{}: {}", sender, text), std::string(sender), 11, protocol::ChatScope::Local, player});
 }
 
 void log_friend_request(ChatLog& log, const PlayerName& player) {
   const std::string name = player_name_text(player);
-  push_log_line(log, LogLine{fmt::format("{} has added you as a friend.", name_bytes(player)), name, 12, 0, player});
+  push_log_line(log, LogLine{fmt::format("{} has added you as a friend.", name_bytes(player)), name, 12,
+                             protocol::ChatScope::Local, player});
 }
 
 void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
@@ -148,7 +150,7 @@ void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
           if (!partner) return;
           const bool own = !name_matches(*partner, n.speaker);
           const bool on_screen = add_conversation_message(
-              state.conversations, *partner, conversation_message::Said{n.text, static_cast<std::uint8_t>(own)});
+              state.conversations, *partner, conversation_message::Said{n.text, own});
           if (!on_screen && !own) log_whisper(state.log, *partner, n.speaker, n.text);
         },
         [&](const protocol::WhisperFailed& n) {

@@ -17,7 +17,7 @@ namespace dm::client {
 namespace conversation_message {
 struct Said {
   std::string text;
-  std::uint8_t own = 0;  // 1 when the player wrote it
+  bool own = false;  // the player wrote it
   friend bool operator==(const Said&, const Said&) = default;
 };
 // A line of the system shown inside the conversation.

@@ -7,7 +7,7 @@ namespace dm::client {
 void open_town_book(SessionState& state) {
   TownBookState& town_book = state.town_book;
   town_book.book.emplace();
-  town_book.write_page = 0;
+  town_book.write_page = false;
   town_book.actions.emplace_back(std::in_place_type<protocol::book_action::AskBook>);
 }
 
@@ -15,7 +15,7 @@ void flush_book_draft(TownBookState& town_book) {
   if (!town_book.book) return;
   TownBook book = std::move(*town_book.book);
   town_book.book.reset();
-  town_book.write_page = 0;
+  town_book.write_page = false;
   // A change's text belongs to the suggestion, not to the next new one.
   if (book.changing) {
     town_book.draft.text.clear();

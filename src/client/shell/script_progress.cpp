@@ -79,7 +79,7 @@ bool follow_done(const ScriptProgress& script, const SessionState& state) {
 bool make_bar_shown(const ScriptedActions& actions, const SessionState& state) {
   if (!state.make_dialog) return false;
   const MakeDialog& dialog = *state.make_dialog;
-  return dialog.picked == 1 && dialog.picked_tile < dialog.tiles.size() &&
+  return dialog.picked && dialog.picked_tile < dialog.tiles.size() &&
          dialog.tiles[dialog.picked_tile] == actions.make_bar;
 }
 

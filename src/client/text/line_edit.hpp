@@ -24,7 +24,7 @@ struct TextInput {
   CharFilter filter = printable_char_ok;
   std::uint64_t caret = 0;  // characters before the caret
   std::uint64_t limit = 0;  // most characters the text may hold
-  std::uint8_t flag = 0;    // a number field: the program wrote the number, which typing replaces
+  bool flag = false;  // a number field: the program wrote the number, which typing replaces
 };
 
 // Applies one typed key: a character (below 0x110000) or an edit key.

@@ -137,10 +137,10 @@ void draw_amount_field(const shapes::Rect& field, const MarketTextField& text, b
   const std::string_view shown = std::string_view(text.text).substr(start);
   const float text_right = draw_text_in_box(box, shown, style, TextAlign::Left);
   const float shown_w = text_width(shown, 16, true);
-  if (focused && text.filled != 0 && shown_w > 0) {
+  if (focused && text.filled && shown_w > 0) {
     shapes::fill_rounded_rect({box.x - 3, field.y + 7, std::min(shown_w, box.w) + 6, field.h - 14}, 4,
                               palette::with_alpha(palette::GOLD, 0.3f));
-  } else if (focused && text.filled == 0 && caret_shown()) {
+  } else if (focused && !text.filled && caret_shown()) {
     draw_caret(box, style, text.text, at, start, end, field);
   }
   if (unit) {

@@ -28,7 +28,7 @@ constexpr std::uint64_t FORM_FIELD_LIMIT = 16;
 }  // namespace
 
 void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
-  if (field.filled == 0) {
+  if (!field.filled) {
     edit_market_field(field, key, amount_char_ok, FORM_FIELD_LIMIT);
     return;
   }
@@ -47,7 +47,7 @@ void type_into_prefilled(MarketTextField& field, std::uint32_t key) {
   } else {
     return;
   }
-  field.filled = 0;
+  field.filled = false;
 }
 
 }  // namespace dm::client

@@ -29,7 +29,7 @@ const game::ItemDef* item(std::string_view key) {
   return def;
 }
 
-LogLine line(std::string text, std::uint8_t kind, std::uint8_t scope = 0) {
+LogLine line(std::string text, std::uint8_t kind, protocol::ChatScope scope = protocol::ChatScope::Local) {
   LogLine l;
   l.text = std::move(text);
   l.kind = kind;
@@ -56,7 +56,7 @@ SessionState canned() {
   s.current_trade_offer->name = "Bo";
   s.current_trade_offer->your_offer = {{item("shortbow"), 1}};
   push_log_line(s.log, line("Welcome to Dunmarsh.", 2));
-  push_log_line(s.log, line("Bo: hello there", 4, 0));
+  push_log_line(s.log, line("Bo: hello there", 4, protocol::ChatScope::Local));
   push_log_line(s.log, line("Can't reach that", 3));
   s.friends = {pal("Cato", FriendState::Online), pal("Dara", FriendState::Offline), pal("Eli", FriendState::Pending)};
   return s;

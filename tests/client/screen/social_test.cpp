@@ -82,10 +82,10 @@ TEST(FriendRows, GroupsInStateOrderWithoutEmptyHeaders) {
 
 TEST(ConversationLines, SpeakerLabelsAndNotes) {
   const std::deque<ConversationMessage> messages{
-      conversation_message::Said{"hello there", 1},
+      conversation_message::Said{"hello there", true},
       conversation_message::Notice{"Bob is offline."},
       conversation_message::Silent{},
-      conversation_message::Said{"hi", 0},
+      conversation_message::Said{"hi", false},
   };
   const auto lines = conversation_lines(social_name("Bob"), messages, 1000);
   const std::vector<ConversationLine> expected{
@@ -157,7 +157,7 @@ TEST_F(LogView, KeptWrappingShowsWhatAFreshWrappingShows) {
   const LogBox narrow{wide.top, 130, wide.lower_limit};
   ChatLog log;
   log.limit = 6;
-  const auto push = [&](std::string text) { push_log_line(log, LogLine{std::move(text), std::nullopt, 4, 0}); };
+  const auto push = [&](std::string text) { push_log_line(log, LogLine{std::move(text), std::nullopt, 4}); };
   const auto expect_fresh = [&](const LogBox& at, const char* step) {
     SCOPED_TRACE(step);
     std::vector<std::string> texts;
@@ -199,7 +199,14 @@ TEST(NoticedNames, ByKindSkippingWhatIsNotThere) {
   rat.name = "Rat";
   const std::vector<game::MonsterDef> server{rat};
   const std::vector<NoticedThing> noticed{
-      {0, 1, 3}, {1, 7, 1}, {0, 26, 1}, {2, 0, 5}, {2, 60000, 1}, {3, 0, 9}, {3, 1, 1}, {4, 0, 1},
+      {NoticedKind::People, 1, 3},
+      {NoticedKind::Stations, 7, 1},
+      {NoticedKind::People, 26, 1},
+      {NoticedKind::Items, 0, 5},
+      {NoticedKind::Items, 60000, 1},
+      {NoticedKind::ServerDefinitions, 0, 9},
+      {NoticedKind::ServerDefinitions, 1, 1},
+      {static_cast<NoticedKind>(4), 0, 1},
   };
   const auto names = noticed_names(noticed, server);
   ASSERT_TRUE(names);

@@ -83,7 +83,7 @@ TEST(Friends, AFriendRequestCarriesTheName) {
   SessionState state = new_session_state();
   apply_friends(state, protocol::AddedBy{"Bob"});
   ASSERT_EQ(state.log.lines.size(), 1u);
-  EXPECT_EQ(state.log.lines[0], (LogLine{"Bob has added you as a friend.", "Bob", 12, 0, name_of("Bob")}));
+  EXPECT_EQ(state.log.lines[0], (LogLine{"Bob has added you as a friend.", "Bob", 12, protocol::ChatScope::Local, name_of("Bob")}));
 }
 
 SessionState showing(std::optional<std::string_view> shown) {
@@ -103,14 +103,14 @@ TEST(Whispers, OnScreenOrLoggedAndMarkedUnread) {
   EXPECT_EQ(state.conversations.open[0].unread, 0);
   EXPECT_EQ(state.conversations.scroll, 0.0f);
   EXPECT_EQ(state.conversations.open[0].messages.back(),
-            ConversationMessage(conversation_message::Said{"hello", 0}));
+            ConversationMessage(conversation_message::Said{"hello", false}));
 
   // Another conversation open: a kind-11 line and the unread flag set.
   SessionState other = showing("Ann");
   other.conversations.scroll = 42.0f;
   apply_friends(other, protocol::Whispered{"Bob", "bob", "hello"});
   ASSERT_EQ(other.log.lines.size(), 1u);
-  EXPECT_EQ(other.log.lines[0], (LogLine{"bob: hello", "bob", 11, 0, name_of("Bob")}));
+  EXPECT_EQ(other.log.lines[0], (LogLine{"bob: hello", "bob", 11, protocol::ChatScope::Local, name_of("Bob")}));
   ASSERT_EQ(other.conversations.open.size(), 1u);
   EXPECT_EQ(other.conversations.open[0].player, name_of("Bob"));
   EXPECT_EQ(other.conversations.open[0].unread, 1);
@@ -126,7 +126,7 @@ TEST(Whispers, OnScreenOrLoggedAndMarkedUnread) {
   SessionState own = showing(std::nullopt);
   apply_friends(own, protocol::Whispered{"Bob", "Me", "hi"});
   EXPECT_TRUE(own.log.lines.empty());
-  EXPECT_EQ(own.conversations.open[0].messages.back(), ConversationMessage(conversation_message::Said{"hi", 1}));
+  EXPECT_EQ(own.conversations.open[0].messages.back(), ConversationMessage(conversation_message::Said{"hi", true}));
   EXPECT_EQ(own.conversations.open[0].unread, 1);
 
   // A partner whose name breaks the rule changes nothing.
@@ -140,11 +140,11 @@ TEST(Whispers, TheFiftyFirstMessageDropsTheFirst) {
   Conversations conversations;
   const PlayerName bob = name_of("Bob");
   for (int i = 0; i < 51; ++i)
-    add_conversation_message(conversations, bob, conversation_message::Said{fmt::format("{}", i), 0});
+    add_conversation_message(conversations, bob, conversation_message::Said{fmt::format("{}", i), false});
   const auto& messages = conversations.open.at(0).messages;
   ASSERT_EQ(messages.size(), CONVERSATION_MESSAGE_LIMIT);
-  EXPECT_EQ(messages.front(), ConversationMessage(conversation_message::Said{"1", 0}));
-  EXPECT_EQ(messages.back(), ConversationMessage(conversation_message::Said{"50", 0}));
+  EXPECT_EQ(messages.front(), ConversationMessage(conversation_message::Said{"1", false}));
+  EXPECT_EQ(messages.back(), ConversationMessage(conversation_message::Said{"50", false}));
 }
 
 TEST(Whispers, UndeliveredMessagesBecomeNotices) {

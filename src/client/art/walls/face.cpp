@@ -74,7 +74,7 @@ void draw_quoins(const WallPiece& wall, float x, float b, float side) {
 
 void draw_wall_top_strip(const WallPiece& wall, float y0, float y1) {
   const float t = wall.tile, x = wall.x;
-  walls::rect(x - 0.1f * t, y0, 0.2f * t, y1 - y0, wall.material == WALL_TIMBER ? TIMBER : LIGHT_STONE);
+  walls::rect(x - 0.1f * t, y0, 0.2f * t, y1 - y0, wall.material == game::WallMaterial::Timber ? TIMBER : LIGHT_STONE);
   walls::rect(x - 0.1f * t, y0, 0.09f * t, y1 - y0, Colour{1, 1, 1, 0.14f});
   walls::rect(x + 0.03f * t, y0, 0.07f * t, y1 - y0, parts::with_alpha(INK, 0.12f));
 }
@@ -82,7 +82,7 @@ void draw_wall_top_strip(const WallPiece& wall, float y0, float y1) {
 void draw_wall_end_face(const WallPiece& wall, float b) {
   const float t = wall.tile, x = wall.x, big_h = wall.height_px;
   const float u = t / 48;
-  if (wall.material == WALL_TIMBER) {
+  if (wall.material == game::WallMaterial::Timber) {
     draw_wall_face(wall, x - 0.1f * t, x + 0.1f * t, b, 0.24f * wall.height_tiles);
     walls::rect(x - 0.1f * t, b - big_h, 0.2f * t, 0.76f * big_h, DARK_TIMBER);
     walls::rect(x - 0.1f * t, b - big_h, 0.08f * t, 0.76f * big_h, Colour{0.404f, 0.275f, 0.188f, 0.5f});
@@ -106,12 +106,13 @@ void draw_side_window(const WallPiece& wall, float yt, bool bank) {
     const Colour a{0.227f, 0.353f, 0.431f, 1}, e{0.949f, 0.788f, 0.298f, 1};
     glass_colour = {a.r + (e.r - a.r) * k, a.g + (e.g - a.g) * k, a.b + (e.b - a.b) * k, 1};
   } else {
-    frame_colour = wall.material == WALL_TIMBER ? DARK_TIMBER : FLAT_STONE;
+    frame_colour = wall.material == game::WallMaterial::Timber ? DARK_TIMBER : FLAT_STONE;
     const float k = 0.2f + 0.08f * std::sin(2 * wall.time + phase);
     glass_colour = {1 - k * 0.051f, 0.702f - k * 0.176f, 0.278f - k * 0.098f, 1};
     const std::uint32_t key =
         (std::uint32_t{wall.tile_x} * 0x165667B1u) ^ (std::uint32_t{wall.tile_y} * 0x27D4EB2Fu) ^ 0xC488B429u;
-    if (wall.material == WALL_STONE && unit_hash(key) >= 0.3f) glass_colour = Colour{0.169f, 0.149f, 0.133f, 1};
+    if (wall.material == game::WallMaterial::Stone && unit_hash(key) >= 0.3f)
+      glass_colour = Colour{0.169f, 0.149f, 0.133f, 1};
   }
 
   walls::rect(glass.x - u, glass.y - u, glass.w + 2 * u, glass.h + 2 * u, frame_colour);
@@ -127,7 +128,8 @@ void draw_side_window(const WallPiece& wall, float yt, bool bank) {
   if (bank || t < 20) return;
 
   const float sh = std::min(0.3f * t, 0.32f * big_h);
-  const Colour paint = wall.material == WALL_TIMBER ? Colour{0.604f, 0.267f, 0.212f, 1} : Colour{0.310f, 0.478f, 0.271f, 1};
+  const Colour paint = wall.material == game::WallMaterial::Timber ? Colour{0.604f, 0.267f, 0.212f, 1}
+                                                                    : Colour{0.310f, 0.478f, 0.271f, 1};
   for (const float top : {wall.y + 0.35f * t - 0.72f * big_h, wall.y + 0.65f * t - 0.72f * big_h}) {
     const shapes::Rect shutter{x + 0.1f * t, top, 0.13f * t, sh};
     walls::rect(shutter.x, shutter.y, shutter.w, shutter.h, paint);

@@ -32,7 +32,7 @@ void draw_jamb(const WallPiece& p, float left, float top, const Colour& colour) 
 void draw_front_doorway(const WallPiece& p, Neighbours n) {
   const float t = p.tile, x = p.x, big_h = p.height_px;
   const float b = p.y + 0.1f * t, f = b - big_h;
-  const bool stone = p.material != WALL_TIMBER;
+  const bool stone = p.material != game::WallMaterial::Timber;
   // Only the pieces at the ends of a doorway carry its leaves and jambs.
   if (n.back == NEIGHBOUR_NONE && n.back_run == 0) draw_door(t, big_h, x + 0.14f * t, b, 0.22f * t);
   if (n.forward == NEIGHBOUR_NONE && n.forward_run == 0) draw_door(t, big_h, x + 0.64f * t, b, 0.22f * t);

@@ -29,15 +29,15 @@ using shapes::Point;
 namespace defs = game::walls;
 
 constexpr std::array<WallArt, WALL_ART_ENTRIES> TABLE{{
-    {&defs::stone_wall, WALL_STONE, OPENING_NONE},
-    {&defs::stone_window, WALL_STONE, OPENING_WINDOW},
-    {&defs::stone_doorway, WALL_STONE, OPENING_DOORWAY},
-    {&defs::bank_window, WALL_STONE, OPENING_BANK_WINDOW},
-    {&defs::timber_wall, WALL_TIMBER, OPENING_NONE},
-    {&defs::timber_window, WALL_TIMBER, OPENING_WINDOW},
-    {&defs::timber_doorway, WALL_TIMBER, OPENING_DOORWAY},
-    {&defs::fence_wall, WALL_FENCE, OPENING_NONE},
-    {&defs::fence_doorway, WALL_FENCE, OPENING_DOORWAY},
+    {&defs::stone_wall, game::WallMaterial::Stone, WallOpening::None},
+    {&defs::stone_window, game::WallMaterial::Stone, WallOpening::Window},
+    {&defs::stone_doorway, game::WallMaterial::Stone, WallOpening::Doorway},
+    {&defs::bank_window, game::WallMaterial::Stone, WallOpening::BankWindow},
+    {&defs::timber_wall, game::WallMaterial::Timber, WallOpening::None},
+    {&defs::timber_window, game::WallMaterial::Timber, WallOpening::Window},
+    {&defs::timber_doorway, game::WallMaterial::Timber, WallOpening::Doorway},
+    {&defs::fence_wall, game::WallMaterial::Fence, WallOpening::None},
+    {&defs::fence_doorway, game::WallMaterial::Fence, WallOpening::Doorway},
 }};
 
 
@@ -106,7 +106,7 @@ void draw_timber_body(const WallPiece& p, Neighbours n, bool leaf_folded) {
 
 void draw_window(const WallPiece& p, float cx) {
   const float t = p.tile, s = t / 48, big_h = p.height_px;
-  const bool stone = p.material != WALL_TIMBER;
+  const bool stone = p.material != game::WallMaterial::Timber;
   const float gt = foot_of(p) - 0.72f * big_h;
   const float gh = std::min(0.32f * big_h, 0.3f * t);
   const float gb = gt + gh;
@@ -201,7 +201,7 @@ void draw_front_wall(const WallPiece& p, Neighbours n) {
   const float t = p.tile, x = p.x, big_h = p.height_px;
   const float b = foot_of(p), f = b - big_h;
   const FoldedLeaves leaves = folded_leaves(p, n);
-  if (p.material == WALL_TIMBER) {
+  if (p.material == game::WallMaterial::Timber) {
     draw_timber_body(p, n, leaves.any());
   } else {
     draw_wall_face(p, x, x + t, b, p.height_tiles);
@@ -213,12 +213,12 @@ void draw_front_wall(const WallPiece& p, Neighbours n) {
   float cx = x + 0.5f * t;
   if (leaves.back > 0) cx += (leaves.back + 0.02f * t) / 2;
   if (leaves.forward > 0) cx -= (leaves.forward + 0.02f * t) / 2;
-  if (p.opening == OPENING_WINDOW) draw_window(p, cx);
-  if (p.opening == OPENING_BANK_WINDOW) draw_bank_window(p, cx);
+  if (p.opening == WallOpening::Window) draw_window(p, cx);
+  if (p.opening == WallOpening::BankWindow) draw_bank_window(p, cx);
   if (leaves.back > 0) draw_door(t, big_h, x + 0.02f * t, b, leaves.back);
   if (leaves.forward > 0) draw_door(t, big_h, x + 0.98f * t - leaves.forward, b, leaves.forward);
 
-  shapes::fill_rect(x, f - 0.2f * t, t, 0.2f * t, p.material == WALL_TIMBER ? TIMBER_CAP : STONE_CAP);
+  shapes::fill_rect(x, f - 0.2f * t, t, 0.2f * t, p.material == game::WallMaterial::Timber ? TIMBER_CAP : STONE_CAP);
   shapes::fill_rect(x, f - 0.2f * t, t, std::max(0.07f * t, 1.0f), Colour{1, 1, 1, 0.14f});
   shapes::draw_line(x, f - 0.2f * t, x + t, f - 0.2f * t, heavy_line(t), INK);
   shapes::draw_line(x, b, x + t, b, heavy_line(t), with_alpha(INK, 0.8f));
@@ -239,8 +239,8 @@ void draw_edge_wall(const WallPiece& p, Neighbours n) {
   shapes::draw_line(x - 0.1f * t, y - big_h, x - 0.1f * t, line_end, w, INK);
   shapes::draw_line(x + 0.1f * t, y - big_h, x + 0.1f * t, line_end, w, INK);
   if (n.back == NEIGHBOUR_NONE) shapes::draw_line(x - 0.1f * t, y - big_h, x + 0.1f * t, y - big_h, w, INK);
-  if (p.opening == OPENING_WINDOW || p.opening == OPENING_BANK_WINDOW)
-    draw_side_window(p, y - big_h, p.opening == OPENING_BANK_WINDOW);
+  if (p.opening == WallOpening::Window || p.opening == WallOpening::BankWindow)
+    draw_side_window(p, y - big_h, p.opening == WallOpening::BankWindow);
 }
 
 }  // namespace
@@ -265,16 +265,16 @@ void draw_wall(const game::PlacedWall& wall, std::uint64_t context, float x, flo
                         .tile_x = wall.tile.x,
                         .tile_y = wall.tile.y,
                         .level = wall.tile.level,
-                        .material = art != nullptr ? art->material : WALL_STONE,
-                        .opening = art != nullptr ? art->opening : OPENING_NONE};
+                        .material = art != nullptr ? art->material : game::WallMaterial::Stone,
+                        .opening = art != nullptr ? art->opening : WallOpening::None};
   const bool edge_on = wall.side != 0;
   const Neighbours near = neighbours_of(context);
-  if (piece.material == WALL_FENCE) {
-    if (piece.opening == OPENING_DOORWAY)
+  if (piece.material == game::WallMaterial::Fence) {
+    if (piece.opening == WallOpening::Doorway)
       draw_gateway(piece, edge_on);
     else
       draw_fence(piece, edge_on);
-  } else if (piece.opening == OPENING_DOORWAY) {
+  } else if (piece.opening == WallOpening::Doorway) {
     draw_doorway(piece, near, edge_on);
   } else if (edge_on) {
     draw_edge_wall(piece, near);

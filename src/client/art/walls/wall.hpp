@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <span>
 
+#include "client/art/walls/wall_piece.hpp"
 #include "game/state/sector/codec.hpp"
 
 namespace dm::client {
 
 struct WallArt {
   const game::WallDef* wall = nullptr;
-  std::uint8_t material = 0;  // WALL_STONE, WALL_TIMBER, WALL_FENCE
-  std::uint8_t opening = 0;   // 0 none, 1 window, 2 bank window, 3 doorway
+  game::WallMaterial material = game::WallMaterial::Stone;
+  WallOpening opening = WallOpening::None;
 };
 
 inline constexpr std::size_t WALL_ART_ENTRIES = 9;

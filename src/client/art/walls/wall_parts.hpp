@@ -9,11 +9,6 @@
 
 namespace dm::client::wall_parts {
 
-inline constexpr std::uint8_t OPENING_NONE = 0;
-inline constexpr std::uint8_t OPENING_WINDOW = 1;
-inline constexpr std::uint8_t OPENING_BANK_WINDOW = 2;
-inline constexpr std::uint8_t OPENING_DOORWAY = 3;
-
 inline constexpr std::uint8_t NEIGHBOUR_NONE = 0;
 inline constexpr std::uint8_t NEIGHBOUR_DOORWAY = 2;
 

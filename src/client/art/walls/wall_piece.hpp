@@ -3,9 +3,12 @@
 // pieces, and the colours the pieces share.
 #include <cstdint>
 
+#include "game/content/defs.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+enum class WallOpening : std::uint8_t { None = 0, Window = 1, BankWindow = 2, Doorway = 3 };
 
 struct WallPiece {
   float x = 0, y = 0;         // the tile's top-left corner on screen
@@ -16,13 +19,9 @@ struct WallPiece {
   std::uint16_t tile_x = 0;   // seeds and animation phases
   std::uint16_t tile_y = 0;
   std::uint16_t level = 0;
-  std::uint8_t material = 0;  // 0 stone, 1 timber, 2 fence
-  std::uint8_t opening = 0;   // 0 none, 1 window, 2 bank window, 3 doorway
+  game::WallMaterial material = game::WallMaterial::Stone;
+  WallOpening opening = WallOpening::None;
 };
-
-inline constexpr std::uint8_t WALL_STONE = 0;
-inline constexpr std::uint8_t WALL_TIMBER = 1;
-inline constexpr std::uint8_t WALL_FENCE = 2;
 
 namespace wall_colours {
 inline constexpr shapes::Colour MORTAR{0.416f, 0.384f, 0.333f, 1};

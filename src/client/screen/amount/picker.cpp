@@ -105,7 +105,7 @@ void draw_field(const shapes::Rect& field, const AmountPrompt& prompt) {
   const auto [start, end] = caret_scroll_start(box, style, prompt.text, caret);
   const std::string_view shown = std::string_view(prompt.text).substr(std::min(start, prompt.text.size()));
   const float visible = std::min(text_width(shown, 20, true), box.w);
-  if (prompt.filled != 0 && visible > 0) {
+  if (prompt.filled && visible > 0) {
     shapes::fill_rounded_rect({box.x - 3, field.y + 8, visible + 6, 24}, 4, palette::with_alpha(palette::GOLD, 0.3f));
   } else if (static_cast<std::int64_t>(std::trunc(2 * shapes::access_frame_clock().time)) % 2 == 0) {
     shapes::fill_rect(caret_x(box, style, prompt.text, caret, start, end) + 2, field.y + 9, 2, 22, palette::GOLD);
@@ -113,18 +113,11 @@ void draw_field(const shapes::Rect& field, const AmountPrompt& prompt) {
   draw_text_in_box(box, shown, style, TextAlign::Left);
 }
 
-std::string refusal_message(const OrderVerdict& verdict) {
-  if (verdict.tag == VERDICT_PLACED) return capitalize_first("order placed");
-  game::MarketRefusal refusal(static_cast<game::MarketRefusalKind>(verdict.tag));
-  if (refusal.kind == game::MarketRefusalKind::TooManyOrders) refusal.open_orders = verdict.detail;
-  return capitalize_first(game::text(refusal));
-}
-
 void draw_refusal_bar(const shapes::Rect& r, const OrderVerdict& verdict) {
   shapes::fill_rounded_rect({r.x, r.y + 1, r.w, r.h}, 9, palette::FACE);
   shapes::fill_rounded_rect({r.x, r.y, r.w, r.h - 1}, 9, palette::GOLD_DISABLED);
   shapes::fill_rect(r.x + 10, r.y + 2, r.w - 20, 2, palette::WHITE_SHEEN);
-  draw_text_in_box({r.x + 10, r.y, std::max(r.w - 20, 0.0f), r.h - 1}, refusal_message(verdict),
+  draw_text_in_box({r.x + 10, r.y, std::max(r.w - 20, 0.0f), r.h - 1}, verdict_text(verdict),
                    TextStyle{palette::PALE_TEXT, 16, 1}, TextAlign::Centre);
 }
 

@@ -60,7 +60,7 @@ void press_write_page(SessionState& state, const TownBookLayout& block, float x,
     return;
   }
   if (point_in_rect(block.signing, x, y)) {
-    state.town_book.sign = state.town_book.sign != 0 ? 0 : 1;
+    state.town_book.sign = !state.town_book.sign;
     return;
   }
   if (point_in_rect(block.send, x, y)) {
@@ -132,7 +132,7 @@ void save_or_send_suggestion(SessionState& state) {
   if (!book_can_send(state)) return;
   TownBook& book = *state.town_book.book;
   std::string text = *protocol::check_long_text(state.town_book.draft.text);
-  const std::uint8_t sign = state.town_book.sign;
+  const std::uint8_t sign = state.town_book.sign ? 1 : 0;
   if (book.changing) {
     book.actions.emplace_back(ba::Change{*book.changing, std::move(text), sign});
     book.pending = BOOK_PENDING_CHANGE;
@@ -153,7 +153,7 @@ void change_suggestion(SessionState& state, std::uint32_t number) {
   // Typed in as keys, so the editor's own rule and limit hold for it too.
   const std::u32string chars = collect_chars(own->text);
   for (const char32_t c : chars) edit_editor(editor, static_cast<std::uint32_t>(c));
-  state.town_book.sign = own->extra != 0 ? 1 : 0;
+  state.town_book.sign = own->extra != 0;
   book.changing = number;
   book.marked.reset();
   book.added = 0;
@@ -221,12 +221,12 @@ void handle_book_input(SessionState& state, const TownBookLayout& block, float x
   if (on_title_bar(block.frame, x, y)) return;
   if (point_in_rect(block.suggestions_tab, x, y)) return show_book_page(state, 0);
   if (point_in_rect(block.write_tab, x, y)) return show_book_page(state, 1);
-  if (state.town_book.write_page != 0) press_write_page(state, block, x, y);
+  if (state.town_book.write_page) press_write_page(state, block, x, y);
   else press_list_page(state, block, x, y);
 }
 
 void type_into_book_editor(SessionState& state, std::span<const std::uint32_t> keys) {
-  if (!state.town_book.book || state.town_book.write_page == 0) return;
+  if (!state.town_book.book || !state.town_book.write_page) return;
   for (const std::uint32_t key : keys) {
     if (key == KEY_SUBMIT || key == KEY_SWITCH) continue;
     if (key == KEY_CANCEL) {

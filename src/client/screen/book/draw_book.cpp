@@ -175,7 +175,7 @@ void draw_write_page(const SessionState& state, const TownBook& book, const Town
                    {short_text ? palette::STOP : palette::DIM_TEXT, 12, 0}, TextAlign::Right);
   draw_text_editor(b.editor, editor.text, editor.caret, true, "What would you add, change or mend in Dunmarsh?", 13);
   draw_labelled_box(b.signing, "Sign with my name",
-                    state.town_book.sign != 0 ? LabelMark::SwitchOn : LabelMark::SwitchOff, true, px, py);
+                    state.town_book.sign ? LabelMark::SwitchOn : LabelMark::SwitchOff, true, px, py);
   if (changing) draw_flat_button(b.cancel, "Cancel", true, px, py, 14);
   draw_button(b.send, changing ? "Save" : "Send", book_can_send(state), px, py, 16);
   if (book.added != 0) {
@@ -199,7 +199,7 @@ void draw_town_book(const SessionState& state, const std::optional<TownBookLayou
   const float limit = draw_panel_frame(b.frame, palette::GOLD, true, panel.y + 92, pointer_x, pointer_y);
   draw_text_in_box(measure_text_line(panel.x + 16, panel.y + 28, std::max(limit - (panel.x + 16), 0.0f), 16, true),
                    "The Town Book", {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
-  const bool writing = state.town_book.write_page != 0;
+  const bool writing = state.town_book.write_page;
   draw_outline_button(b.suggestions_tab, "Suggestions", !writing, pointer_x, pointer_y, 13);
   draw_outline_button(b.write_tab, "Write", writing, pointer_x, pointer_y, 13);
   if (writing) draw_write_page(state, book, b, pointer_x, pointer_y);

@@ -33,7 +33,7 @@ std::vector<ConversationLine> conversation_lines(const PlayerName& other,
     const auto* said_message = std::get_if<conversation_message::Said>(&message);
     if (said_message == nullptr) continue;  // a silent entry shows nothing
     const auto& said = *said_message;
-    const std::string speaker = said.own != 0 ? std::string("You") : player_name_text(other);
+    const std::string speaker = said.own ? std::string("You") : player_name_text(other);
     const std::string label = fmt::format("{}:", speaker);
     std::vector<std::string> lines = wrap_message(fmt::format("{}: {}", speaker, said.text), width);
     for (std::size_t i = 0; i < lines.size(); ++i) {

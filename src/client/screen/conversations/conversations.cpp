@@ -52,7 +52,7 @@ void close_conversation(Conversations& talks, const PlayerName& player) {
   }
   if (talks.open.empty()) {
     talks.panel_open = 0;
-    talks.message_focus = 0;
+    talks.message_focus = false;
   }
 }
 

@@ -65,7 +65,7 @@ constexpr std::uint8_t OFFER_ALL = 3;
 constexpr std::uint8_t BANK_ASKS_AMOUNT = 3;
 
 void log_line(SessionState& s, std::string text, std::uint8_t kind) {
-  push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind, 0, std::nullopt});
+  push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind});
 }
 
 game::Inventory shown_pack(const SessionState& s) {
@@ -191,8 +191,8 @@ void open_conversation(SessionState& s, const PlayerName& name) {
   talks.shown = name;
   talks.panel_open = 1;
   talks.panel_folded = 0;
-  talks.message_focus = 1;
-  talks.name_focus = 0;
+  talks.message_focus = true;
+  talks.name_focus = false;
   talks.scroll = 0.0f;
 }
 
@@ -543,7 +543,7 @@ Reply act_on_slot_click(SessionState& s, std::uint64_t slot) {
   }
   static const game::ItemDef* const COINS = game::item_by_key("coins");
   if (s.market_panel.session && item != nullptr && item != COINS) {
-    fill_market_price(s, item, SELL_SIDE, std::max<std::uint64_t>(pack_total(s, item), 1));
+    fill_market_price(s, item, protocol::OrderSide::Sell, std::max<std::uint64_t>(pack_total(s, item), 1));
     return std::nullopt;
   }
   const std::vector<MenuOption> options = pack_slot_options(pack, slot, s.selected_pack_slot);

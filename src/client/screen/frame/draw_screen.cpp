@@ -184,7 +184,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (mind_the_paces_done(state)) {
     const shapes::Point c = map_switch_centre(inputs.scene_view.viewport);
     switch_hover = map_switch_hovered(inputs.scene_view.viewport, open, pointer);
-    shapes::fill_ring(c.x, c.y, 17, 18.5f, state.map_open != 0 || switch_hover ? palette::GOLD : palette::DIM_TEXT);
+    shapes::fill_ring(c.x, c.y, 17, 18.5f, state.map_open || switch_hover ? palette::GOLD : palette::DIM_TEXT);
     shapes::fill_regular_polygon(c.x, c.y, 72, 17, palette::FRAME);
     draw_small_vector_icon(c.x, c.y, 23.8f);
   }

@@ -118,7 +118,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
   }
   const std::string placeholder = talks.shown ? fmt::format("Message {}", *talks.shown) : std::string("Message");
   draw_text_editor(b.input, talks.message.text, talks.message.caret,
-                   talks.message_focus != 0 && talks.panel_open != 0 && !b.collapsed, placeholder, 14);
+                   talks.message_focus && talks.panel_open != 0 && !b.collapsed, placeholder, 14);
   draw_grip(b.resize_grip);
 }
 

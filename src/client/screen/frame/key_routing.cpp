@@ -17,7 +17,7 @@ KeyReceiver choose_key_receiver(const SessionState& state) {
   if (state.open_dialog) return KeyReceiver::Dialog;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return KeyReceiver::MuteDialog;
   if (amount_prompt_live(state)) return KeyReceiver::AmountPrompt;
-  if (state.town_book.book && state.town_book.write_page != 0) return KeyReceiver::BookEditor;
+  if (state.town_book.book && state.town_book.write_page) return KeyReceiver::BookEditor;
   if (market_takes_typing(state)) return KeyReceiver::MarketForm;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return KeyReceiver::BankSearch;
   if (state.quest_search.focus != 0) return KeyReceiver::QuestSearch;

@@ -88,7 +88,7 @@ MakeLayout make_block(const Space& s, const MakeDialog& dialog) {
     const float placed_h = mn(64 * r + 8 * (r - 1) + 102, cap);
     p = place_panel(s, PanelKind::MakeDialog, w, placed_h, {v.x + (v.w - w) / 2, v.y + (v.h - placed_h) / 2 - 20});
     block.columns = c;
-    if (dialog.picked == 0) {
+    if (!dialog.picked) {
       const std::uint64_t g = make_tile_columns(w);
       const float q = as_float(rows_of(dialog.tiles.size(), g));
       h = 104 * q + 12 * (q - 1) + 102;
@@ -249,18 +249,18 @@ MarketLayout market_block(const Space& s, const SessionState& state, const Marke
                        text_width("Transactions", 13, true) + 26};
   b.page.scroll = 0;
   switch (market.tab) {
-    case 1:
+    case MarketTab::Orders:
       b.page.page = market_page::Orders{state.my_orders.size()};
       break;
-    case 2: {
+    case MarketTab::Transactions: {
       market_page::Transactions page;
       constexpr std::array<std::string_view, 5> labels{"All", "Sold", "Bought", "Fees", "Orders"};
       for (std::size_t i = 0; i < labels.size(); ++i)
-        page.chips.push_back({static_cast<std::uint8_t>(i), text_width(labels[i], 13, true) + 24});
+        page.chips.push_back({static_cast<TransactionFilter>(i), text_width(labels[i], 13, true) + 24});
       b.page.page = std::move(page);
       break;
     }
-    default:
+    case MarketTab::Browse:
       if (market.shown != nullptr) {
         std::uint64_t lines = 3;
         if (std::optional<CostBreakdown> cost = order_form_cost_lines(state, current_bank_view(state)); cost)
@@ -493,7 +493,7 @@ void town_book(const Space& s, const SessionState& state, ScreenLayout& layout) 
 }
 
 void map(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  if (state.map_open != 0) layout.map = map_block(s, state);
+  if (state.map_open) layout.map = map_block(s, state);
 }
 
 void landlord_sheet(const Space& s, const SessionState& state, ScreenLayout& layout) {

@@ -161,14 +161,14 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
   switch (hit.tag) {
     case Tag::Close:
       talks.panel_open = 0;
-      talks.message_focus = 0;
+      talks.message_focus = false;
       return TAKEN;
     case Tag::Collapse:
       talks.panel_folded = block.collapsed ? 0 : 1;
       if (block.collapsed && talks.shown &&
           std::ranges::any_of(talks.open, [&](const Conversation& c) { return c.player == *talks.shown; }))
         touch_conversation(talks, *talks.shown).unread = 0;
-      if (!block.collapsed) talks.message_focus = 0;
+      if (!block.collapsed) talks.message_focus = false;
       return TAKEN;
     case Tag::SecondButton:
       return TAKEN;
@@ -176,7 +176,7 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
       if (hit.index < talks.open.size()) {
         const PlayerName player = talks.open[hit.index].player;
         open_conversation(talks, player);
-        if (editor_may_focus(talks, block)) talks.message_focus = 1;
+        if (editor_may_focus(talks, block)) talks.message_focus = true;
       }
       return TAKEN;
     case Tag::TabClose:
@@ -187,11 +187,11 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
       return TAKEN;
     case Tag::Editor:
       talks.message.caret = conversation_caret_at(talks, block, x, y);
-      talks.message_focus = 1;
+      talks.message_focus = true;
       return TAKEN;
     case Tag::Messages:
     case Tag::Inside:
-      talks.message_focus = editor_may_focus(talks, block) ? 1 : 0;
+      talks.message_focus = editor_may_focus(talks, block);
       return TAKEN;
     case Tag::Grip:
       ui.resize = PanelResize{{x, y}, {block.frame.rect.w, block.frame.rect.h}, PanelKind::Conversations};
@@ -215,7 +215,7 @@ PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, fl
       return TAKEN;
     case MakeHitTag::Button:
       if (state.make_dialog) {
-        state.make_dialog->picked = 0;
+        state.make_dialog->picked = false;
         state.make_dialog->scroll = 0;
       }
       return TAKEN;
@@ -224,7 +224,7 @@ PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, fl
       return TAKEN;
     case MakeHitTag::Tile:
       if (state.make_dialog && hit.index < state.make_dialog->tiles.size()) {
-        state.make_dialog->picked = 1;
+        state.make_dialog->picked = true;
         state.make_dialog->picked_tile = hit.index;
         state.make_dialog->scroll = 0;
       }
@@ -235,7 +235,7 @@ PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, fl
       const MakeDialog& dialog = *state.make_dialog;
       std::vector<const game::RecipeDef*> shown;
       if (dialog.tiles_in_use != 0) {
-        if (dialog.picked == 1) shown = recipes_for_product(dialog, dialog.picked_tile);
+        if (dialog.picked) shown = recipes_for_product(dialog, dialog.picked_tile);
       } else {
         shown = dialog.recipes;
       }

@@ -178,7 +178,7 @@ void market(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
 
 void conversations(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
   if (layout.conversations && !point_in_rect(layout.conversations->frame.rect, p.x, p.y))
-    state.conversations.message_focus = 0;
+    state.conversations.message_focus = false;
 }
 
 void map(SessionState& state, const ScreenLayout& layout, shapes::Point p) {

@@ -41,7 +41,7 @@ std::optional<protocol::ClientMessage> stop_acting(SessionState& state) {
   state.fights.fighting = 0;
   const protocol::ClientAction stop = protocol::client_action::Stop{};
   act_target_mark(state, stop);
-  push_log_line(state.log, LogLine{"You stop.", std::nullopt, 2, 0, std::nullopt});
+  push_log_line(state.log, LogLine{"You stop.", std::nullopt, 2});
   return protocol::client_message::Act{stop, std::nullopt};
 }
 
@@ -55,9 +55,9 @@ void open_conversation_with(SessionState& state, const PlayerName& name) {
   c.shown = name;
   c.panel_open = 1;
   c.panel_folded = 0;
-  c.message_focus = 1;
+  c.message_focus = true;
   c.scroll = 0.0f;
-  c.name_focus = 0;
+  c.name_focus = false;
 }
 
 const Friend* friend_named(const SessionState& state, const PlayerName& name) {
@@ -76,13 +76,13 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
   switch (command.kind) {
     case Kind::ToggleRunning:
       if (!is_playing_in_world(state)) return std::nullopt;
-      return protocol::client_message::Act{protocol::client_action::SetRunning{state.world->header.running == 0},
+      return protocol::client_message::Act{protocol::client_action::SetRunning{!state.world->header.running},
                                            std::nullopt};
     case Kind::StopActing: return stop_acting(state);
     case Kind::ToggleChatScope: state.chat_scope = state.chat_scope == 0 ? 1 : 0; break;
     case Kind::ShowTab:
       state.side_tab = command.byte;
-      state.conversations.name_focus = 0;
+      state.conversations.name_focus = false;
       state.quest_search.focus = 0;
       state.pending_friend_removal.reset();
       state.quest_search.sort_menu_open = 0;
@@ -142,8 +142,7 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
       if (removed > 0) {
         const std::string name = player_name_text(command.name);
         state.conversations.requests.push_back(protocol::social_request::RemoveFriend{name});
-        push_log_line(state.log, LogLine{fmt::format("{} is no longer on your friends list.", name), std::nullopt, 2, 0,
-                                         std::nullopt});
+        push_log_line(state.log, LogLine{fmt::format("{} is no longer on your friends list.", name), std::nullopt, 2});
       }
       break;
     }

@@ -263,8 +263,8 @@ struct Steps {
     const auto at = std::ranges::find(dialog.tiles, a.make_bar);
     if (at == dialog.tiles.end()) return;
     const auto index = static_cast<std::uint64_t>(at - dialog.tiles.begin());
-    if (dialog.picked == 1 && dialog.picked_tile == index) return;
-    dialog.picked = 1;
+    if (dialog.picked && dialog.picked_tile == index) return;
+    dialog.picked = true;
     dialog.picked_tile = index;
     dialog.scroll = 0.0f;
   }
@@ -325,7 +325,7 @@ struct Steps {
       return;
     }
     MarketSession* market = s.market_panel.session ? &*s.market_panel.session : nullptr;
-    if (market == nullptr || market->shown != nullptr || market->tab != 0) return;
+    if (market == nullptr || market->shown != nullptr || market->tab != MarketTab::Browse) return;
     progress.done.search = true;
     market->search_focus = 1;
     if (market->form) market->form->focus = FormFocus::Neither;
@@ -368,11 +368,11 @@ struct Steps {
     if (!s.market_panel.session) return;
     MarketSession& market = *s.market_panel.session;
     if (a.chart && !progress.done.chart) {
-      market.chart_mode = static_cast<std::uint8_t>(*a.chart);
+      market.chart_mode = *a.chart;
       progress.done.chart = true;
     }
     if (a.market_tab && !progress.done.market_tab) {
-      market.tab = static_cast<std::uint8_t>(*a.market_tab);
+      market.tab = *a.market_tab;
       progress.done.market_tab = true;
     }
   }
@@ -398,8 +398,8 @@ struct Steps {
     MarketSession* market = open_market();
     if (market == nullptr || market->shown == nullptr || !s.quote || s.quote->item != market->shown) return;
     progress.done.order = true;
-    const auto side = static_cast<std::uint64_t>(*a.order == OrderSide::Buy ? BUY_SIDE : SELL_SIDE);
-    handle_market_form_input(s, MarketHit{MarketHitTag::Side, side, 0}, unix_now());
+    const auto side = *a.order == OrderSide::Buy ? protocol::OrderSide::Buy : protocol::OrderSide::Sell;
+    handle_market_form_input(s, MarketHit{MarketHitTag::Side, static_cast<std::uint64_t>(side), 0}, unix_now());
     if (a.type_text && s.market_panel.session)
       type_market_keys(*s.market_panel.session, text_to_keys(*a.type_text, true));
   }

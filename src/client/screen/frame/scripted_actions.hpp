@@ -21,8 +21,6 @@
 namespace dm::client {
 
 enum class Moment : std::uint8_t { Death = 0, Meal = 1, Shot = 2, Said = 3 };
-enum class MarketTab : std::uint8_t { Browse = 0, Orders = 1, Transactions = 2 };
-enum class ChartKind : std::uint8_t { Price = 0, Orders = 1 };
 enum class OrderSide : std::uint8_t { Sell = 0, Buy = 1 };
 
 struct PointValue {

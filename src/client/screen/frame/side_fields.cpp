@@ -21,10 +21,10 @@ void focus_side_fields(SessionState& state, const ScreenRegions& regions, shapes
 
   Conversations& talks = state.conversations;
   const shapes::Rect name_field{s.x + 12, s.y + 12, s.w - 64, 32};
-  talks.name_focus = 0;
+  talks.name_focus = false;
   if (regions.side_tab == FRIENDS_TAB && point_in_rect(name_field, p.x, p.y)) {
     place_caret(talks.name, {s.x + 22, s.y + 12, std::max(0.0f, s.w - 84), 32}, 15, p.x);
-    talks.name_focus = 1;
+    talks.name_focus = true;
   }
 
   QuestSearch& quests = state.quest_search;

@@ -23,7 +23,7 @@ void empty_entry(TextEntry& field) {
 
 bool conversation_line_has_keyboard(const SessionState& state) {
   const Conversations& c = state.conversations;
-  return c.message_focus != 0 && c.panel_open != 0 && c.panel_folded == 0 && !c.open.empty();
+  return c.message_focus && c.panel_open != 0 && c.panel_folded == 0 && !c.open.empty();
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::ui
       return MarketTyping::FormLeft;
     } else {
       type_into_prefilled(form.focus == FormFocus::Quantity ? form.quantity : form.price, key);
-      if (key < 0x110000 || key == KEY_BACKSPACE || key == KEY_DELETE) form.placed = 0;
+      if (key < 0x110000 || key == KEY_BACKSPACE || key == KEY_DELETE) form.placed = false;
     }
   }
   return MarketTyping::KeysOut;
@@ -101,14 +101,14 @@ void type_into_search_field(MapSketches& map, std::span<const std::uint32_t> key
 }
 
 bool conversation_has_keyboard(const SessionState& state) {
-  return state.conversations.name_focus != 0 || conversation_line_has_keyboard(state);
+  return state.conversations.name_focus || conversation_line_has_keyboard(state);
 }
 
 std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std::span<const std::uint32_t> keys) {
   if (!is_playing(state) || !state.world.has_value()) return std::nullopt;
   if (state.open_dialog.has_value() && state.open_dialog->mode != DIALOGUE_CLOSED) return std::nullopt;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field.has_value()) return std::nullopt;
-  if (state.town_book.book.has_value() && state.town_book.write_page != 0) return std::nullopt;
+  if (state.town_book.book.has_value() && state.town_book.write_page) return std::nullopt;
   if (amount_prompt_live(state)) return std::nullopt;
   if (state.bank_panel.has_value() && state.bank_panel->search_focus != 0) return std::nullopt;
   if (state.quest_search.focus != 0 || state.map_sketches.search_focus != 0) return std::nullopt;
@@ -136,7 +136,7 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
 
 void conversation_entry(SessionState& state, std::span<const std::uint32_t> keys) {
   Conversations& c = state.conversations;
-  if (c.name_focus != 0) {
+  if (c.name_focus) {
     for (const std::uint32_t key : keys) {
       if (key == KEY_SUBMIT) {
         std::string name = std::exchange(c.name.text, {});
@@ -144,7 +144,7 @@ void conversation_entry(SessionState& state, std::span<const std::uint32_t> keys
         queue_add_friend(state, std::move(name));
       } else if (key == KEY_CANCEL) {
         empty_entry(c.name);
-        c.name_focus = 0;
+        c.name_focus = false;
         break;
       } else if (key != KEY_SWITCH) {
         edit_text_entry(c.name, key);
@@ -160,7 +160,7 @@ void conversation_entry(SessionState& state, std::span<const std::uint32_t> keys
       if (text.has_value() && c.shown.has_value()) kept = std::move(text);
       empty_entry(c.message);
     } else if (key == KEY_CANCEL) {
-      c.message_focus = 0;
+      c.message_focus = false;
       break;
     } else if (key != KEY_SWITCH) {
       edit_text_entry(c.message, key);

@@ -222,7 +222,7 @@ void market(const PanelWheel& w) { scroll_market(w.state, *w.layout.market, w.f)
 void town_book(const PanelWheel& w) {
   TownBookState& window = w.state.town_book;
   if (w.f.turned && window.book && !w.f.covered)
-    scroll_town_book(*window.book, window.write_page != 0, *w.layout.town_book, w.f);
+    scroll_town_book(*window.book, window.write_page, *w.layout.town_book, w.f);
 }
 
 void make_dialog(const PanelWheel& w) {

@@ -55,7 +55,7 @@ Colour log_colour(const LogLine& line) {
     case 1: case 10: case 14: return bytes(242, 201, 76);
     case 2: case 12: return bytes(140, 188, 255);
     case 3: return palette::STOP;
-    case 4: return line.scope != 0 ? GLOBAL_CHAT : LOCAL_CHAT;
+    case 4: return line.scope == protocol::ChatScope::Global ? GLOBAL_CHAT : LOCAL_CHAT;
     case 5: return bytes(246, 214, 107);
     case 7: return bytes(212, 140, 255);
     case 8: case 13: return bytes(255, 107, 94);
@@ -82,7 +82,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
   const Rect& t = regions.top_bar;
   draw_side_frame(t);
   draw_text_in_box(regions.clock, clock_text, TextStyle{palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
-  const bool running = state.world && state.world->header.running != 0;
+  const bool running = state.world && state.world->header.running;
   draw_labelled_box(regions.run_button, "Run", running ? LabelMark::SwitchOn : LabelMark::SwitchOff, is_playing(state),
                     pointer.x, pointer.y);
   draw_labelled_box(regions.stop_button, "Stop", LabelMark::Stop, stop_enabled(state), pointer.x, pointer.y);
@@ -119,8 +119,8 @@ bool chat_line_drawn_focused(const SessionState& state, bool amount_picker_open)
     if (market->shown != nullptr && market->form && market->form->focus != FormFocus::Neither) return false;
   }
   const Conversations& talk = state.conversations;
-  if (talk.name_focus != 0) return false;
-  return !(talk.message_focus != 0 && talk.panel_open != 0 && talk.panel_folded == 0 && !talk.open.empty());
+  if (talk.name_focus) return false;
+  return !(talk.message_focus && talk.panel_open != 0 && talk.panel_folded == 0 && !talk.open.empty());
 }
 
 LogRows log_rows(const SessionState& state, const ScreenRegions& regions) {

@@ -58,7 +58,7 @@ std::optional<PageSpeaker> page_speaker(const SessionState& state, const WorldMi
   if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return std::nullopt;
   const DialogueState& dialogue = *state.open_dialog;
   // A dialogue of no person is the player's own thought.
-  if (dialogue.message != 0) return std::nullopt;
+  if (dialogue.message) return std::nullopt;
   if (const game::NpcDef* named = dialogue_speaker_override(dialogue)) return PageSpeaker{named};
   const NpcEntry* n = world ? npc_by_id(*world, dialogue.subject) : nullptr;
   return PageSpeaker{n ? n->npc : nullptr};

@@ -219,7 +219,7 @@ std::vector<TooltipLine> make_tooltip_lines(const MakeLayout& layout, const Make
   if (hit.tag != MakeHitTag::Card) return {};
   std::vector<const game::RecipeDef*> shown;
   if (dialog->tiles_in_use) {
-    if (dialog->picked == 1) shown = recipes_for_product(*dialog, dialog->picked_tile);
+    if (dialog->picked) shown = recipes_for_product(*dialog, dialog->picked_tile);
   } else {
     shown = dialog->recipes;
   }

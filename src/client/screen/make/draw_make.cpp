@@ -134,7 +134,7 @@ void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shape
   const float title_w = std::min(text_width(dialog.title, 16, true), std::max(limit - title_x, 0.0f));
   const float title_end = draw_text_in_box(text_box(title_x, y + 28, title_w, 16, true), dialog.title,
                                            {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
-  const bool picked = dialog.picked != 0 && dialog.picked_tile < dialog.tiles.size();
+  const bool picked = dialog.picked && dialog.picked_tile < dialog.tiles.size();
   const std::string_view subtitle =
       picked && dialog.tiles[dialog.picked_tile] ? dialog.tiles[dialog.picked_tile]->name
                                                  : std::string_view("What would you like to make?");

@@ -25,7 +25,7 @@ std::optional<std::uint64_t> index_in(const std::vector<const game::ItemDef*>& l
 }
 
 void choose(MakeDialog& dialog, std::uint64_t material) {
-  dialog.picked = 1;
+  dialog.picked = true;
   dialog.picked_tile = material;
 }
 

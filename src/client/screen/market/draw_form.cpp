@@ -29,7 +29,7 @@ void caps_label(const shapes::Rect& over, const MarketFormLayout& form, std::str
 
 void draw_market_price_button(const shapes::Rect& rect, const SessionState& state, const MarketForm& form,
                               const MarketPointer& pointer) {
-  const bool buying = form.side != 0;
+  const bool buying = form.side == protocol::OrderSide::Buy;
   const std::string_view label = buying ? "Buy at market price" : "Sell at market price";
   const auto quote = form.item == nullptr ? std::nullopt : market_quote(state, *form.item, buying);
   if (quote) {
@@ -41,13 +41,6 @@ void draw_market_price_button(const shapes::Rect& rect, const SessionState& stat
   shapes::fill_rounded_rect({rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2}, 6, palette::FACE);
   draw_text_in_box({rect.x + 10, rect.y, std::max(0.0f, rect.w - 20), rect.h}, label, TextStyle{palette::DIM_TEXT, 14, 1},
                    TextAlign::Centre);
-}
-
-std::string verdict_text(const OrderVerdict& verdict) {
-  if (verdict.tag == VERDICT_PLACED) return capitalize_first("order placed");
-  game::MarketRefusal refusal(static_cast<game::MarketRefusalKind>(verdict.tag));
-  if (refusal.kind == game::MarketRefusalKind::TooManyOrders) refusal.open_orders = verdict.detail;
-  return capitalize_first(game::text(refusal));
 }
 
 void draw_confirm(const shapes::Rect& r, const CostBreakdown& breakdown, const MarketPointer& pointer) {
@@ -77,7 +70,7 @@ void draw_market_form(const PanelFrame& frame, const MarketFormLayout& form, con
   if (!breakdown) return;
 
   for (const auto& [side, rect] : form.sides) {
-    draw_outline_button(rect, side == 0 ? "Sell" : "Buy", side == f.side, pointer.x, pointer.y, 14);
+    draw_outline_button(rect, side == protocol::OrderSide::Sell ? "Sell" : "Buy", side == f.side, pointer.x, pointer.y, 14);
   }
   caps_label(form.quantity, form, "Quantity");
   draw_amount_field(form.quantity, f.quantity, f.focus == FormFocus::Quantity, std::nullopt);

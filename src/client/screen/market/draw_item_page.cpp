@@ -291,9 +291,9 @@ void draw_market_item_page(const PanelFrame& frame, const MarketPageLayout& page
   market_text(X + 90, Y + 200, 396,
               fmt::format("You have {}", format_thousands(count_in_bank(current_bank_view(state), item))), 14, true,
               palette::LIGHT_TEXT);
-  draw_outline_button({X0, Y + 224, 74, 24}, "Price", market->chart_mode == 0, pointer.x, pointer.y, 12);
-  draw_outline_button({X + 95, Y + 224, 74, 24}, "Orders", market->chart_mode == 1, pointer.x, pointer.y, 12);
-  if (market->chart_mode == 1) {
+  draw_outline_button({X0, Y + 224, 74, 24}, "Price", market->chart_mode == ChartKind::Price, pointer.x, pointer.y, 12);
+  draw_outline_button({X + 95, Y + 224, 74, 24}, "Orders", market->chart_mode == ChartKind::Orders, pointer.x, pointer.y, 12);
+  if (market->chart_mode == ChartKind::Orders) {
     draw_depth(frame, state, item, pointer);
   } else {
     draw_history(frame, state, *market, item, now, pointer);

@@ -60,7 +60,7 @@ float draw_tabs(const PanelFrame& frame, const MarketPageLayout& page, const Ses
   float x = frame.rect.x + 16;
   float end = x;
   for (std::uint8_t tab = 0; tab < 3; ++tab) {
-    draw_outline_button({x, frame.rect.y + 56, page.tab_widths[tab], 28}, labels[tab], market.tab == tab, pointer.x,
+    draw_outline_button({x, frame.rect.y + 56, page.tab_widths[tab], 28}, labels[tab], market.tab == static_cast<MarketTab>(tab), pointer.x,
                         pointer.y, 13);
     end = x + page.tab_widths[tab];
     x = end + 5;

@@ -97,8 +97,9 @@ void draw_market_transactions(const PanelFrame& frame, const MarketPageLayout& p
   const std::vector<shapes::Rect> chips = filter_chip_rects(X, Y, page);
   const auto* layout = std::get_if<market_page::Transactions>(&page.page);
   for (std::size_t i = 0; i < chips.size(); ++i) {
-    const std::uint8_t filter = layout->chips[i].filter;
-    const std::string_view label = filter < FILTER_LABELS.size() ? FILTER_LABELS[filter] : std::string_view();
+    const TransactionFilter filter = layout->chips[i].filter;
+    const auto index = static_cast<std::size_t>(filter);
+    const std::string_view label = index < FILTER_LABELS.size() ? FILTER_LABELS[index] : std::string_view();
     draw_outline_button(chips[i], label, filter == market.filter, pointer.x, pointer.y, 13);
   }
   const float x = chips.empty() ? X0 + 16 : chips.back().x + chips.back().w + 16;

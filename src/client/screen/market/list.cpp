@@ -14,16 +14,16 @@ namespace dm::client {
 
 namespace {
 
-bool passes_filter(std::uint8_t filter, protocol::TransactionKind kind) {
+bool passes_filter(TransactionFilter filter, protocol::TransactionKind kind) {
   using K = protocol::TransactionKind;
   switch (filter) {
-    case 0: return true;
-    case 1: return kind == K::Sold;
-    case 2: return kind == K::Bought;
-    case 3: return kind == K::Fee;
-    case 4: return kind == K::Expired || kind == K::Cancelled;
-    default: return false;
+    case TransactionFilter::All: return true;
+    case TransactionFilter::Sold: return kind == K::Sold;
+    case TransactionFilter::Bought: return kind == K::Bought;
+    case TransactionFilter::Fees: return kind == K::Fee;
+    case TransactionFilter::Orders: return kind == K::Expired || kind == K::Cancelled;
   }
+  return false;
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, For
   const bool had_focus = form.focus == focus;
   form.focus = focus;
   market.search_focus = 0;
-  if (!had_focus && field.filled != 0) return;
+  if (!had_focus && field.filled) return;
   const shapes::Rect box{field_rect.x + 10, field_rect.y, std::max(field_rect.w - 20, 0.0f), field_rect.h};
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 16, 1}, field.text,
                                           characters_before(field.text, field.caret), pointer_x);
   field.caret = char_offset(field.text, std::min(at, count_characters(field.text)));
-  field.filled = 0;
+  field.filled = false;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool is_duration(std::uint64_t days) { return days == 1 || days == 3 || days == 
 MarketTextField price_field(std::optional<std::uint64_t> price) {
   MarketTextField field;
   if (price) set_amount_text(field, *price);
-  field.filled = 1;
+  field.filled = true;
   return field;
 }
 
@@ -88,7 +88,7 @@ void step_quantity(SessionState& state, std::int64_t step) {
   std::uint64_t next = step < 0 ? base::saturating_sub(current, magnitude) : base::saturating_add(current, magnitude);
   next = std::max<std::uint64_t>(std::min(next, cap), 1);
   set_amount_text(form.quantity, next);
-  form.placed = 0;
+  form.placed = false;
   unfocus(market, FormFocus::Quantity);
 }
 
@@ -96,7 +96,7 @@ void fill_most(SessionState& state) {
   MarketSession& market = *state.market_panel.session;
   const std::optional<std::uint64_t> most = max_order_quantity(state);
   if (most && *most > 0) set_amount_text(market.form->quantity, *most);
-  market.form->placed = 0;
+  market.form->placed = false;
   unfocus(market, FormFocus::Quantity);
 }
 
@@ -111,7 +111,7 @@ void back_to_grid(SessionState& state) {
 
 }  // namespace
 
-MarketForm new_order_form(std::uint8_t side, const game::ItemDef* item, std::optional<std::uint64_t> price) {
+MarketForm new_order_form(protocol::OrderSide side, const game::ItemDef* item, std::optional<std::uint64_t> price) {
   MarketForm form;
   set_amount_text(form.quantity, 1);
   form.price = price_field(price);
@@ -121,25 +121,25 @@ MarketForm new_order_form(std::uint8_t side, const game::ItemDef* item, std::opt
   return form;
 }
 
-void switch_order_side(MarketForm& form, std::uint8_t side, std::optional<std::uint64_t> price) {
+void switch_order_side(MarketForm& form, protocol::OrderSide side, std::optional<std::uint64_t> price) {
   if (side == form.side) return;
   form.side = side;
   form.price = price_field(price);
-  form.placed = 0;
+  form.placed = false;
 }
 
-void fill_market_price(SessionState& state, const game::ItemDef* item, std::uint8_t side, std::uint64_t quantity) {
+void fill_market_price(SessionState& state, const game::ItemDef* item, protocol::OrderSide side, std::uint64_t quantity) {
   if (!state.market_panel.session || item == nullptr) return;
   watch_item(state, item);
   const bool live = state.quote && state.quote->item == item;
   // Without a live quote this reads the kept history: the remembered best
   // prices first, else the newest traded day's average.
-  const std::optional<std::uint64_t> price = market_quote(state, *item, side == BUY_SIDE);
+  const std::optional<std::uint64_t> price = market_quote(state, *item, side == protocol::OrderSide::Buy);
   MarketForm form = new_order_form(side, item, price);
   form.awaits_quote = live ? 0 : 1;
   set_amount_text(form.quantity, quantity);
   MarketSession& market = *state.market_panel.session;
-  market.tab = 0;
+  market.tab = MarketTab::Browse;
   market.shown = item;
   market.form = std::move(form);
   market.search_focus = 0;
@@ -149,21 +149,21 @@ void fill_market_price(SessionState& state, const game::ItemDef* item, std::uint
 void open_item_page(SessionState& state, const game::ItemDef* item) {
   if (item == nullptr) return;
   if (bank_count(state, item) == 0) {
-    fill_market_price(state, item, BUY_SIDE, 1);
+    fill_market_price(state, item, protocol::OrderSide::Buy, 1);
   } else {
-    fill_market_price(state, item, SELL_SIDE, std::max<std::uint64_t>(pack_total_of(state, item), 1));
+    fill_market_price(state, item, protocol::OrderSide::Sell, std::max<std::uint64_t>(pack_total_of(state, item), 1));
   }
 }
 
-void set_market_page(SessionState& state, std::uint8_t page) {
+void set_market_page(SessionState& state, MarketTab page) {
   if (!state.market_panel.session) return;
   MarketSession& market = *state.market_panel.session;
-  if (page != 0 || market.tab != 0 || market.shown == nullptr) {
+  if (page != MarketTab::Browse || market.tab != MarketTab::Browse || market.shown == nullptr) {
     market.tab = page;
     unfocus(market, FormFocus::Neither);
     market.scroll = 0.0f;
     market.page = 0;
-    if (page == 2 && queue_market_request(state, mr::ShowOrders{std::nullopt}))
+    if (page == MarketTab::Transactions && queue_market_request(state, mr::ShowOrders{std::nullopt}))
       state.my_orders_page_requests.push_back(0);
   } else {
     back_to_grid(state);
@@ -175,7 +175,7 @@ std::optional<std::uint64_t> max_order_quantity(const SessionState& state) {
   const std::optional<MarketSession>& market = state.market_panel.session;
   if (!market || !market->form) return std::nullopt;
   const MarketForm& form = *market->form;
-  if (form.side != BUY_SIDE) return std::min(bank_count(state, form.item), I64_MAX);
+  if (form.side != protocol::OrderSide::Buy) return std::min(bank_count(state, form.item), I64_MAX);
   const std::optional<std::uint64_t> price = parse_amount(form.price.text);
   if (!price || *price == 0) return std::nullopt;
   return largest_buy(count_in_bank(current_bank_view(state), coins()), *price, broker_fee_rate(form.duration));
@@ -189,12 +189,11 @@ void submit_market_form(SessionState& state) {
   const std::optional<std::uint64_t> quantity = parse_amount(form.quantity.text);
   const std::optional<std::uint64_t> price = parse_amount(form.price.text);
   if (!quantity || !price || form.item == nullptr) return;
-  const protocol::OrderSide side = form.side == BUY_SIDE ? protocol::OrderSide::Buy : protocol::OrderSide::Sell;
-  queue_market_request(state, mr::PlaceOrder{side, form.item, *quantity, *price, form.duration});
+  queue_market_request(state, mr::PlaceOrder{form.side, form.item, *quantity, *price, form.duration});
   if (state.market_panel.session && state.market_panel.session->form) {
     MarketForm& sent = *state.market_panel.session->form;
     set_amount_text(sent.quantity, 1);
-    sent.placed = 1;
+    sent.placed = true;
   }
 }
 
@@ -214,7 +213,7 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
   MarketSession& market = *state.market_panel.session;
   switch (hit.tag) {
     case MarketHitTag::Close: close_market(state); return;
-    case MarketHitTag::Tab: set_market_page(state, static_cast<std::uint8_t>(hit.value)); return;
+    case MarketHitTag::Tab: set_market_page(state, static_cast<MarketTab>(hit.value)); return;
     case MarketHitTag::Category:
       market.category = static_cast<std::uint8_t>(hit.value);
       market.scroll = 0.0f;
@@ -229,14 +228,14 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
       back_to_grid(state);
       wanted_quote_items(state);
       return;
-    case MarketHitTag::ChartMode: market.chart_mode = static_cast<std::uint8_t>(hit.value); return;
+    case MarketHitTag::ChartMode: market.chart_mode = static_cast<ChartKind>(hit.value); return;
     case MarketHitTag::HistoryWindow:
       if (hit.value == 30 || hit.value == 90) market.history_window = static_cast<std::uint32_t>(hit.value);
       return;
     case MarketHitTag::Side: {
       if (market.shown == nullptr) return;
-      const auto side = static_cast<std::uint8_t>(hit.value);
-      const std::optional<std::uint64_t> price = market_quote(state, *market.shown, side == BUY_SIDE);
+      const auto side = static_cast<protocol::OrderSide>(hit.value);
+      const std::optional<std::uint64_t> price = market_quote(state, *market.shown, side == protocol::OrderSide::Buy);
       if (market.form) switch_order_side(*market.form, side, price);
       return;
     }
@@ -249,17 +248,17 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
     case MarketHitTag::MarketPrice: {
       if (!market.form || market.form->item == nullptr) return;
       MarketForm& form = *market.form;
-      const std::optional<std::uint64_t> price = market_quote(state, *form.item, form.side == BUY_SIDE);
+      const std::optional<std::uint64_t> price = market_quote(state, *form.item, form.side == protocol::OrderSide::Buy);
       if (!price) return;
       set_amount_text(form.price, *price);
-      form.placed = 0;
+      form.placed = false;
       unfocus(market, FormFocus::Price);
       return;
     }
     case MarketHitTag::Duration:
       if (market.form && is_duration(hit.value)) {
         market.form->duration = static_cast<std::uint32_t>(hit.value);
-        market.form->placed = 0;
+        market.form->placed = false;
       }
       return;
     case MarketHitTag::Confirm: submit_market_form(state); return;
@@ -270,7 +269,7 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
       if (hit.value < state.my_orders.size()) queue_market_request(state, mr::Cancel{state.my_orders[hit.value].id});
       return;
     case MarketHitTag::Filter:
-      market.filter = static_cast<std::uint8_t>(hit.value);
+      market.filter = static_cast<TransactionFilter>(hit.value);
       market.page = 0;
       ask_more_market_rows(state);
       return;

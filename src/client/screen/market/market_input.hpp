@@ -14,28 +14,24 @@
 
 namespace dm::client {
 
-// Order sides as the form keeps them.
-inline constexpr std::uint8_t SELL_SIDE = 0;
-inline constexpr std::uint8_t BUY_SIDE = 1;
-
 // One click on the market window, as hit_market reports it; now is the
 // wall clock in seconds, against which an order's reprice lock is read.
 void handle_market_form_input(SessionState& state, const MarketHit& hit, std::uint64_t now);
 
 // Opens the item page with a form filled for the side and quantity, its
 // price from the live quote or the kept price history.
-void fill_market_price(SessionState& state, const game::ItemDef* item, std::uint8_t side, std::uint64_t quantity);
+void fill_market_price(SessionState& state, const game::ItemDef* item, protocol::OrderSide side, std::uint64_t quantity);
 
 // Sells what the bank holds of the item, else buys one.
 void open_item_page(SessionState& state, const game::ItemDef* item);
 
-void set_market_page(SessionState& state, std::uint8_t page);
+void set_market_page(SessionState& state, MarketTab page);
 
-MarketForm new_order_form(std::uint8_t side, const game::ItemDef* item, std::optional<std::uint64_t> price);
+MarketForm new_order_form(protocol::OrderSide side, const game::ItemDef* item, std::optional<std::uint64_t> price);
 
 // A new side takes the given price in place of the typed one; the same side
 // changes nothing.
-void switch_order_side(MarketForm& form, std::uint8_t side, std::optional<std::uint64_t> price);
+void switch_order_side(MarketForm& form, protocol::OrderSide side, std::optional<std::uint64_t> price);
 
 // The most the form may order: the bank's count to sell, or what the bank's
 // coins pay for with the broker's fee; none without a form or a price.

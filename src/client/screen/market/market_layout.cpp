@@ -53,7 +53,7 @@ MarketFormLayout layout_market_form(float x, float y, std::uint64_t cost_lines) 
   for (std::size_t i = 0; i < DURATIONS.size(); ++i) {
     out.durations.emplace_back(DURATIONS[i], shapes::Rect{f + FORM_COLUMNS[i], y + 304, 73.2f, 26});
   }
-  out.sides = {{{0, {f, y + 104, 190.5f, 28}}, {1, {f + 195.5f, y + 104, 190.5f, 28}}}};
+  out.sides = {{{protocol::OrderSide::Sell, {f, y + 104, 190.5f, 28}}, {protocol::OrderSide::Buy, {f + 195.5f, y + 104, 190.5f, 28}}}};
   constexpr std::array<std::int64_t, 4> STEPS = {-10, -1, 1, 10};
   for (std::size_t i = 0; i < out.steps.size(); ++i) {
     const MarketHit carried = i < STEPS.size() ? MarketHit{MarketHitTag::QuantityStep, 0, STEPS[i]}
@@ -121,7 +121,7 @@ MarketHit hit_market(const PanelFrame& frame, const MarketPageLayout& page, floa
   const bool browse = std::holds_alternative<market_page::Browse>(page.page);
   if (browse && point_in_rect({x + 604, y + 107, 300, 32}, px, py)) return hit(MarketHitTag::Search);
 
-  std::optional<std::uint8_t> chip_filter;
+  std::optional<TransactionFilter> chip_filter;
   if (const auto* transactions = std::get_if<market_page::Transactions>(&page.page)) {
     const auto chips = filter_chip_rects(x, y, page);
     for (std::size_t i = 0; i < chips.size(); ++i) {
@@ -178,17 +178,17 @@ MarketHit hit_market_items(float x, float y, float px, float py, const MarketPag
   return hit(MarketHitTag::Inside);
 }
 
-MarketHit hit_market_form(float x, float y, float px, float py, std::uint64_t cost_lines, std::uint8_t chart_mode) {
+MarketHit hit_market_form(float x, float y, float px, float py, std::uint64_t cost_lines, ChartKind chart_mode) {
   if (point_in_rect({x + 12, y + 104, 180, 30}, px, py)) return hit(MarketHitTag::Back);
-  if (point_in_rect({x + 16, y + 224, 74, 24}, px, py)) return hit(MarketHitTag::ChartMode, 0);
-  if (point_in_rect({x + 95, y + 224, 74, 24}, px, py)) return hit(MarketHitTag::ChartMode, 1);
-  if (chart_mode == 0) {
+  if (point_in_rect({x + 16, y + 224, 74, 24}, px, py)) return hit(MarketHitTag::ChartMode, static_cast<std::uint64_t>(ChartKind::Price));
+  if (point_in_rect({x + 95, y + 224, 74, 24}, px, py)) return hit(MarketHitTag::ChartMode, static_cast<std::uint64_t>(ChartKind::Orders));
+  if (chart_mode == ChartKind::Price) {
     if (point_in_rect({x + 393, y + 224, 44, 24}, px, py)) return hit(MarketHitTag::HistoryWindow, 30);
     if (point_in_rect({x + 442, y + 224, 44, 24}, px, py)) return hit(MarketHitTag::HistoryWindow, 90);
   }
   const MarketFormLayout form = layout_market_form(x, y, cost_lines);
   for (const auto& [side, rect] : form.sides) {
-    if (point_in_rect(rect, px, py)) return hit(MarketHitTag::Side, side);
+    if (point_in_rect(rect, px, py)) return hit(MarketHitTag::Side, static_cast<std::uint64_t>(side));
   }
   if (point_in_rect(form.quantity, px, py)) return hit(MarketHitTag::QuantityField);
   if (point_in_rect(form.price, px, py)) return hit(MarketHitTag::PriceField);
@@ -219,8 +219,8 @@ MarketHit hit_market_rows(float x, float y, float px, float py, const MarketPage
   return hit(MarketHitTag::Inside);
 }
 
-MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<std::uint8_t> filter) {
-  if (filter) return hit(MarketHitTag::Filter, *filter);
+MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<TransactionFilter> filter) {
+  if (filter) return hit(MarketHitTag::Filter, static_cast<std::uint64_t>(*filter));
   if (point_in_rect({x + 794, y + 466, 110, 30}, px, py)) return hit(MarketHitTag::Older);
   if (point_in_rect({x + 674, y + 466, 110, 30}, px, py)) return hit(MarketHitTag::Newer);
   return hit(MarketHitTag::Inside);

@@ -9,7 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -20,13 +22,13 @@ struct Browse {
 };
 struct Item {
   std::uint64_t cost_lines = 0;
-  std::uint8_t chart_mode = 0;  // 0 price history, 1 order depth
+  ChartKind chart_mode = ChartKind::Price;
 };
 struct Orders {
   std::uint64_t orders = 0;
 };
 struct FilterChip {
-  std::uint8_t filter = 0;
+  TransactionFilter filter = TransactionFilter::All;
   float width = 0;
 };
 struct Transactions {
@@ -66,7 +68,7 @@ struct MarketHit {
 
 struct MarketFormLayout {
   std::vector<std::pair<std::uint32_t, shapes::Rect>> durations;
-  std::array<std::pair<std::uint8_t, shapes::Rect>, 2> sides{};
+  std::array<std::pair<protocol::OrderSide, shapes::Rect>, 2> sides{};
   std::array<std::pair<shapes::Rect, MarketHit>, 5> steps{};
   shapes::Rect quantity;
   shapes::Rect price;
@@ -92,9 +94,9 @@ MarketHit hit_market(const PanelFrame& frame, const MarketPageLayout& page, floa
 
 MarketHit hit_market_items(float x, float y, float px, float py, const MarketPageLayout& page, std::uint64_t tiles,
                            bool in_list);
-MarketHit hit_market_form(float x, float y, float px, float py, std::uint64_t cost_lines, std::uint8_t chart_mode);
+MarketHit hit_market_form(float x, float y, float px, float py, std::uint64_t cost_lines, ChartKind chart_mode);
 MarketHit hit_market_rows(float x, float y, float px, float py, const MarketPageLayout& page, std::uint64_t rows,
                           bool in_list);
-MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<std::uint8_t> filter);
+MarketHit hit_market_buttons(float x, float y, float px, float py, std::optional<TransactionFilter> filter);
 
 }  // namespace dm::client

@@ -27,7 +27,7 @@ std::optional<MarketHint> chart_hint(const PanelFrame& frame, const SessionState
                                      std::uint64_t now, float px, float py) {
   const game::ItemDef& item = *market.shown;
   const shapes::Rect area = market_chart_rect(frame);
-  if (market.chart_mode == 1) {
+  if (market.chart_mode == ChartKind::Orders) {
     const DepthChart chart = depth_chart_data(state, item, area);
     const DepthHit hit = hit_depth_chart(chart, px, py);
     if (hit.side != DEPTH_WANTED && hit.side != DEPTH_FOR_SALE) return std::nullopt;

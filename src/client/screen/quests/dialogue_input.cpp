@@ -61,7 +61,7 @@ void go_to_step(DialogueState& dialogue, std::uint64_t step) {
 
 DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcome) {
   dialogue.mode = DIALOGUE_SHOWS_PAGE;
-  const bool silent = dialogue.message != 0;
+  const bool silent = dialogue.message;
   switch (outcome) {
     case 0: {
       if (dialogue.page + 1 < dialogue.pages.size()) {
@@ -138,7 +138,7 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
   if (dialogue == nullptr) return;
   const bool question_page = is_question_page(dialogue_page(*dialogue));
   const std::uint8_t end = dialogue->follow_up.kind;
-  const bool silent = dialogue->message != 0;
+  const bool silent = dialogue->message;
 
   if (end == END_CONFIRM && question_page) {
     std::optional<protocol::ItemAction> action = std::move(dialogue->follow_up.action);

@@ -145,7 +145,7 @@ void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers
 
 DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState& dialogue) {
   if (!state.world) return {};
-  if (dialogue.message != 0) return {true, nullptr, nullptr};
+  if (dialogue.message) return {true, nullptr, nullptr};
   if (const game::NpcDef* named = dialogue_speaker_override(dialogue)) return {false, named, named->outfit};
   const auto found = std::ranges::find(state.world->npcs, dialogue.subject, &NpcEntry::id);
   if (found == state.world->npcs.end() || found->npc == nullptr) return {};

@@ -306,7 +306,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
       const JournalLineLayout& row = l.lines[j];
       const float cx = row.icon.x + row.icon.w / 2, cy = row.icon.y + row.icon.h / 2;
       std::string_view name;
-      if (s.kind == 0) {
+      if (s.kind == StepLineKind::Item) {
         draw_item_art(s.item ? item_art_of(*s.item) : nullptr, cx, cy, 24);
         name = s.item ? s.item->name : std::string_view();
       } else if (s.monster) {

@@ -145,7 +145,7 @@ void tab_icon(std::uint8_t tab, Point c) {
 void draw_friends_view(const Rect& p, const SessionState& state, float px, float py) {
   draw_side_frame(p);
   const TextEntry& field = state.conversations.name;
-  const bool focused = state.conversations.name_focus != 0;
+  const bool focused = state.conversations.name_focus;
   draw_text_field({p.x + 12, p.y + 12, p.w - 64, 32}, field.text, field.caret, focused, 15);
   if (field.text.empty() && !focused)
     draw_text_in_box({p.x + 22, p.y + 12, std::max(0.0f, p.w - 84), 32}, "Add a friend", {palette::DIM_TEXT, 14, 0},

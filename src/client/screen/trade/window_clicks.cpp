@@ -164,7 +164,7 @@ void set_amount_text(TextInput& field, std::uint64_t n) {
   field.text.clear();
   field.caret = 0;
   for (const char digit : std::to_string(n)) edit_text_input(field, static_cast<std::uint32_t>(digit));
-  field.flag = 1;  // written by the program: the first amount typed replaces it
+  field.flag = true;  // written by the program: the first amount typed replaces it
 }
 
 }  // namespace dm::client

@@ -109,7 +109,7 @@ std::uint32_t order_limit(const SessionState& state) {
 }
 
 CostBreakdown market_cost_lines(const MarketForm& form, const MarketQuote& book, const OrderResources& means) {
-  const bool buying = form.side != 0;
+  const bool buying = form.side == protocol::OrderSide::Buy;
   const auto quantity_typed = parse_amount(form.quantity.text);
   const auto price_typed = parse_amount(form.price.text);
   const std::uint64_t quantity = quantity_typed.value_or(0);
@@ -160,7 +160,7 @@ CostBreakdown market_cost_lines(const MarketForm& form, const MarketQuote& book,
   } else {
     out.verdict = OrderVerdict{VERDICT_READY, 0};
   }
-  if (form.placed != 0) out.verdict = OrderVerdict{VERDICT_PLACED, 0};
+  if (form.placed) out.verdict = OrderVerdict{VERDICT_PLACED, 0};
   return out;
 }
 
@@ -280,6 +280,13 @@ std::optional<std::uint64_t> market_quote(const SessionState& state, const game:
   if (first) return first;
   if (second) return second;
   return latest_day_average(history->days);
+}
+
+std::string verdict_text(const OrderVerdict& verdict) {
+  if (verdict.tag == VERDICT_PLACED) return capitalize_first("order placed");
+  game::MarketRefusal refusal(static_cast<game::MarketRefusalKind>(verdict.tag));
+  if (refusal.kind == game::MarketRefusalKind::TooManyOrders) refusal.open_orders = verdict.detail;
+  return capitalize_first(game::text(refusal));
 }
 
 }  // namespace dm::client

@@ -34,6 +34,10 @@ struct OrderVerdict {
   friend bool operator==(const OrderVerdict&, const OrderVerdict&) = default;
 };
 
+// The verdict as the order form and the price editor show it: "Order placed",
+// or the refusal's text with its first letter capitalised.
+std::string verdict_text(const OrderVerdict& verdict);
+
 struct CostBreakdown {
   std::vector<CostLine> lines;
   std::string heading;  // the confirm button's text

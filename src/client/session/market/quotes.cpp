@@ -32,7 +32,7 @@ void watch_item(SessionState& state, const game::ItemDef* item) {
 void wanted_quote_items(SessionState& state) {
   if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return;
   const std::optional<MarketSession>& market = state.market_panel.session;
-  if (market && (market->tab != 0 || market->shown != nullptr)) return;
+  if (market && (market->tab != MarketTab::Browse || market->shown != nullptr)) return;
   const std::vector<const game::ItemDef*>& items = kept_market_item_list(market ? *market : MarketSession{});
   const float scroll = market ? market->scroll : 0.0f;
 

@@ -136,7 +136,7 @@ struct WorldHeader {
   std::uint32_t ground_pile_count = 0;
   std::string own_name;
   HeaderActivity activity;
-  std::uint8_t running = 0;  // the player runs rather than walks
+  bool running = false;  // the player runs rather than walks
   std::uint32_t item_actions_handled = 0;  // of all the player's item actions, as the server counts
   std::uint32_t orders_handled = 0;
   std::uint32_t hitpoints = 0;

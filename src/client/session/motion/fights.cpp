@@ -74,7 +74,7 @@ std::optional<Swing> fight_swing_at(const FightMirror& fights, const FighterKey&
   };
   bool any_blow = false;
   for (const Blow& b : fights.blows) {
-    if (b.attacker != fighter || b.shot != 0) continue;
+    if (b.attacker != fighter || b.shot) continue;
     any_blow = true;
     if (auto s = in_swing(b.tick)) return s;
   }
@@ -141,7 +141,7 @@ void FightIndex::rebuild(const FightMirror& fights, double t) {
   };
   for (std::size_t i = 0; i < fights.blows.size(); ++i) {
     const Blow& b = fights.blows[i];
-    if (b.shot == 0) add(b.attacker, Role::Swing, i);
+    if (!b.shot) add(b.attacker, Role::Swing, i);
     const double age = t - static_cast<double>(b.tick);
     if (!(age >= 0.0 && age <= BLOW_MEMORY) || find_timed_entry(fights.fallen_figures, b, t)) continue;
     add(b.attacker, Role::Event, i);

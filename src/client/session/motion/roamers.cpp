@@ -69,8 +69,8 @@ bool ranged_stance(const FightMirror& fights, const FighterKey& me, double t, ga
 void copy_work(const WorkMotion& w, game::Roamer& r) {
   r.activity = w.activity;
   r.activity_def = w.place;
-  r.work_mode = w.work_mode;
-  r.shows_product = w.shows_product;
+  r.work_mode = static_cast<std::uint8_t>(w.work_mode);
+  r.shows_product = w.shows_product ? 1 : 0;
   r.held_tool = w.tool;
   r.target = w.work_tile;
   r.recipe = w.recipe;
@@ -173,8 +173,8 @@ std::optional<WorkMotion> npc_work(const SessionState& session, const WorldMirro
   const Swing swing = e < 0.0 || e > 1.0 ? Swing{} : swing_curve(e);
   w.arm = swing.arm;
   w.flash = swing.flash;
-  w.shows_product = k > t ? 1 : 0;
-  w.work_mode = w.tool == nullptr ? 1 : 0;
+  w.shows_product = k > t;
+  w.work_mode = w.tool == nullptr ? WorkMode::WithoutTool : WorkMode::WithTool;
   w.weight = static_cast<float>(ease(std::clamp(2.0 * (t - since), 0.0, 1.0)));
   return w;
 }
@@ -265,7 +265,7 @@ std::optional<WorkMotion> fighter_motion(const base::HashMap<PlayerId, WorkRecor
   m.weight = static_cast<float>(ease(std::clamp(2.0 * (t - start), 0.0, 1.0)) *
                                 (1.0 - ease(std::clamp(2.0 * (t - end), 0.0, 1.0))));
   if (t >= end) {
-    m.work_mode = 2;
+    m.work_mode = WorkMode::Finished;
     return m;
   }
   for (auto s = rec.strikes.rbegin(); s != rec.strikes.rend(); ++s) {
@@ -274,10 +274,10 @@ std::optional<WorkMotion> fighter_motion(const base::HashMap<PlayerId, WorkRecor
     const Swing swing = swing_curve(e);
     m.arm = swing.arm;
     m.flash = swing.flash;
-    m.shows_product = e < 0.5 ? 1 : 0;
+    m.shows_product = e < 0.5;
     break;
   }
-  m.work_mode = rec.tool == nullptr ? 1 : 0;
+  m.work_mode = rec.tool == nullptr ? WorkMode::WithoutTool : WorkMode::WithTool;
   return m;
 }
 

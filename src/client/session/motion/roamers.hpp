@@ -13,12 +13,14 @@
 
 namespace dm::client {
 
-// What a working player shows of its work at one moment.
+// What a working player shows of its work at one moment; the work mode's
+// numbers are the figure's.
+enum class WorkMode : std::uint8_t { WithTool = 0, WithoutTool = 1, Finished = 2 };
 struct WorkMotion {
   game::FigureActivity activity = game::FigureActivity::Node;
   game::ActivityDef place;
-  std::uint8_t work_mode = 0;      // 0 with its tool, 1 without, 2 finished
-  std::uint8_t shows_product = 0;  // the current swing has not struck yet
+  WorkMode work_mode = WorkMode::WithTool;
+  bool shows_product = false;  // the current swing has not struck yet
   const game::ItemDef* tool = nullptr;
   const game::RecipeDef* recipe = nullptr;
   float arm = 0.55f;

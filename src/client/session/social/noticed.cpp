@@ -10,23 +10,21 @@ namespace {
 std::optional<std::string_view> name_of(const NoticedThing& thing,
                                         const std::optional<std::span<const game::MonsterDef>>& server_defs) {
   switch (thing.kind) {
-    case 0: {
+    case NoticedKind::People: {
       const auto people = game::npc_defs();
       if (thing.index < people.size()) return people[thing.index]->name;
       break;
     }
-    case 1: {
+    case NoticedKind::Stations: {
       const auto stations = game::station_defs();
       if (thing.index < stations.size()) return stations[thing.index]->name;
       break;
     }
-    case 2:
+    case NoticedKind::Items:
       if (const game::ItemDef* item = game::item_by_index(thing.index)) return item->name;
       break;
-    case 3:
+    case NoticedKind::ServerDefinitions:
       if (server_defs && thing.index < server_defs->size()) return std::string_view((*server_defs)[thing.index].name);
-      break;
-    default:
       break;
   }
   return std::nullopt;

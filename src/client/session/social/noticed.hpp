@@ -11,8 +11,10 @@
 
 namespace dm::client {
 
+// Which table a noticed thing's index points into.
+enum class NoticedKind : std::uint8_t { People = 0, Stations = 1, Items = 2, ServerDefinitions = 3 };
 struct NoticedThing {
-  std::uint8_t kind = 0;  // 0 people, 1 stations, 2 items, 3 the server's definitions
+  NoticedKind kind = NoticedKind::People;
   std::uint16_t index = 0;
   std::uint32_t count = 0;
 };

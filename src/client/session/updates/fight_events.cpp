@@ -141,11 +141,11 @@ void record_blow(SessionState& session, const WorldMirror& mirror, const HeaderL
   FightMirror& fights = session.fights;
   const std::uint64_t tick = mirror.header.tick;
   std::erase_if(fights.landed_shots, [&](const LandedShot& l) { return l.tick != tick; });
-  std::uint8_t shot_flag = 0;
+  bool shot_flag = false;
   if (Shot* s = open.take(fights.shots, tick, ShotPair{hit.striker, hit.struck})) {
     s->hit = 1;
     fights.landed_shots.push_back(LandedShot{hit.striker, hit.struck, tick});
-    shot_flag = 1;
+    shot_flag = true;
   }
   if (const auto place = fighter_track_position(fights, mirror, listed, hit.struck))
     fights.blows.push_back(Blow{tick, place->monster, hit.striker, hit.struck, hit.damage, place->tile, shot_flag});

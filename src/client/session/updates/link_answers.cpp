@@ -109,7 +109,7 @@ void apply_sheet_news(SessionState& state, p::CommissionNews news) {
 }
 
 std::string_view counted_name(const StepLine& line) {
-  if (line.kind == 0) return line.item != nullptr ? line.item->name : std::string_view("Item");
+  if (line.kind == StepLineKind::Item) return line.item != nullptr ? line.item->name : std::string_view("Item");
   return line.monster != nullptr ? std::string_view(line.monster->name) : std::string_view("Monster");
 }
 

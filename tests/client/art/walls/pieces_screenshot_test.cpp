@@ -30,7 +30,7 @@ void draw_pieces() {
   shapes::fill_rect(0, 0, 640, 360, {0.36f, 0.52f, 0.29f, 1});
   // A lone stone wall with quoins at both ends, an arched doorway beside it.
   const WallPiece wall{.x = 40, .y = 120, .tile = TILE, .height_tiles = 0.9f, .height_px = 0.9f * TILE, .time = 0,
-                       .tile_x = 3, .tile_y = 4, .level = 0, .material = WALL_STONE, .opening = 0};
+                       .tile_x = 3, .tile_y = 4, .level = 0, .material = game::WallMaterial::Stone, .opening = WallOpening::None};
   const float base = wall.y + 0.1f * TILE;
   draw_wall_face(wall, wall.x, wall.x + TILE, base, 0.9f);
   draw_quoins(wall, wall.x, base, 1);
@@ -42,7 +42,7 @@ void draw_pieces() {
   draw_door(TILE, wall.height_px, wall.x + TILE + 0.14f * TILE, base, 0.22f * TILE);
   // An edge-on timber wall with its window.
   WallPiece side = wall;
-  side.x = 360, side.y = 110, side.material = WALL_TIMBER;
+  side.x = 360, side.y = 110, side.material = game::WallMaterial::Timber;
   draw_wall_top_strip(side, side.y - side.height_px, side.y + 1.1f * TILE - side.height_px);
   draw_wall_end_face(side, side.y + 1.1f * TILE);
   draw_side_window(side, side.y - side.height_px, false);

@@ -67,14 +67,21 @@ std::vector<Box> boxes(const std::vector<ShapeMesh>& meshes, const Colour& c, fl
 TEST_F(Walls, TableGivesMaterialAndOpeningByDefinition) {
   struct Row {
     const game::WallDef* wall;
-    std::uint8_t material, opening;
+    game::WallMaterial material;
+    WallOpening opening;
   };
+  using M = game::WallMaterial;
+  using O = WallOpening;
   const std::array<Row, WALL_ART_ENTRIES> rows{{
-      {&walls::stone_wall, WALL_STONE, 0}, {&walls::stone_window, WALL_STONE, 1},
-      {&walls::stone_doorway, WALL_STONE, 3}, {&walls::bank_window, WALL_STONE, 2},
-      {&walls::timber_wall, WALL_TIMBER, 0}, {&walls::timber_window, WALL_TIMBER, 1},
-      {&walls::timber_doorway, WALL_TIMBER, 3}, {&walls::fence_wall, WALL_FENCE, 0},
-      {&walls::fence_doorway, WALL_FENCE, 3},
+      {&walls::stone_wall, M::Stone, O::None},
+      {&walls::stone_window, M::Stone, O::Window},
+      {&walls::stone_doorway, M::Stone, O::Doorway},
+      {&walls::bank_window, M::Stone, O::BankWindow},
+      {&walls::timber_wall, M::Timber, O::None},
+      {&walls::timber_window, M::Timber, O::Window},
+      {&walls::timber_doorway, M::Timber, O::Doorway},
+      {&walls::fence_wall, M::Fence, O::None},
+      {&walls::fence_doorway, M::Fence, O::Doorway},
   }};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.wall->key);
@@ -428,7 +435,7 @@ TEST_F(Walls, EveryWallDrawsSoundlyInEveryContext) {
     for (const float side : {FRONT, SIDE}) {
       for (const std::uint64_t c : contexts) {
         // Seen edge-on, the middle of a doorway is open floor.
-        const bool open_middle = art && art->opening == 3 && art->material != WALL_FENCE && side == SIDE &&
+        const bool open_middle = art && art->opening == WallOpening::Doorway && art->material != game::WallMaterial::Fence && side == SIDE &&
                                  (c >> 16 & 0xFFFF) > 0 && (c >> 32 & 0xFFFF) > 0;
         for (const float t : {12.0f, 19.0f, 20.0f, 48.0f, 96.0f}) {
           for (const float time : {0.0f, 3.7f, 10.0f}) {

@@ -79,7 +79,7 @@ bool all_finite(const std::vector<ShapeMesh>& meshes) {
 
 WallPiece stone_wall(float tile, std::uint16_t tx = 4, std::uint16_t ty = 7) {
   return {.x = 100, .y = 200, .tile = tile, .height_tiles = 0.9f, .height_px = 0.9f * tile, .time = 1.25f,
-          .tile_x = tx, .tile_y = ty, .level = 0, .material = WALL_STONE, .opening = 0};
+          .tile_x = tx, .tile_y = ty, .level = 0, .material = game::WallMaterial::Stone, .opening = WallOpening::None};
 }
 
 TEST_F(WallPieces, QuoinsAreLaidInwardFromTheFreeEnd) {
@@ -242,7 +242,7 @@ TEST_F(WallPieces, EveryPieceIsFiniteAndTheSameEachCall) {
       [](float t) { draw_wall_end_face(stone_wall(t), 200 + 1.1f * t); },
       [](float t) {
         WallPiece timber = stone_wall(t);
-        timber.material = WALL_TIMBER;
+        timber.material = game::WallMaterial::Timber;
         draw_wall_end_face(timber, 200 + 1.1f * t);
         draw_side_window(timber, 200 - 0.9f * t, false);
       },

@@ -124,7 +124,7 @@ TEST_F(AmountPrompts, AClickInTheNumberFieldPlacesTheCaretAndEndsTheFill) {
   open_amount_prompt(state, 0, &ARROWS, 40);
   place_amount_caret(state, field, 0);  // left of the text: before the "1"
   EXPECT_EQ(state.amount_prompt.caret, 0u);
-  EXPECT_EQ(state.amount_prompt.filled, 0);
+  EXPECT_FALSE(state.amount_prompt.filled);
   type(U"3", {KEY_SUBMIT});  // typed before the start, not over it
   EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Withdraw{&ARROWS, 31, std::nullopt}}}));
 }
@@ -187,10 +187,10 @@ TEST_F(AmountPrompts, PickerStepsStayWithinOneAndTheMost) {
   for (const Case& c : cases) {
     open_amount_prompt(state, 0, &ARROWS, c.most);
     state.amount_prompt.text = c.text;
-    state.amount_prompt.filled = 0;
+    state.amount_prompt.filled = false;
     handle_amount_picker_input(state, c.hit);
     EXPECT_EQ(state.amount_prompt.text, c.want) << c.name;
-    EXPECT_EQ(state.amount_prompt.filled, 1) << c.name;
+    EXPECT_TRUE(state.amount_prompt.filled) << c.name;
   }
   open_amount_prompt(state, 0, &ARROWS, 40);
   handle_amount_picker_input(state, PickerHit{K::Confirm});

@@ -111,7 +111,7 @@ TEST(AmountPicker, PickerAndPriceEditorOffscreen) {
   price.my_orders = {order};
   price.amount_prompt = prompt(ORDER_PRICE_PROMPT, items::logs, "5,000", 1'000'000);
   price.amount_prompt.order = 5;
-  price.amount_prompt.filled = 1;
+  price.amount_prompt.filled = true;
   draw_amount_picker(price_places(520, 80), price, -1, -1);
 
   auto captured = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);

@@ -76,7 +76,7 @@ TEST(TownBookWriting, SendAndSaveOnlyWhenTheTextAndTheBookAllowIt) {
       {"19 characters", [](SessionState& s) { s.town_book.draft.text = text_of(19); }, {}, BOOK_PENDING_NONE},
       {"a control character", [](SessionState& s) { s.town_book.draft.text = text_of(20) + "\x01" + text_of(2); }, {},
        BOOK_PENDING_NONE},
-      {"signed", [](SessionState& s) { s.town_book.draft.text = text_of(25); s.town_book.sign = 1; },
+      {"signed", [](SessionState& s) { s.town_book.draft.text = text_of(25); s.town_book.sign = true; },
        {ba::Suggest{text_of(25), 1}}, BOOK_PENDING_NEW},
       {"a second Send before the answer",
        [](SessionState& s) { s.town_book.draft.text = text_of(25); s.town_book.book->pending = BOOK_PENDING_NEW; }, {},
@@ -93,7 +93,7 @@ TEST(TownBookWriting, SendAndSaveOnlyWhenTheTextAndTheBookAllowIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SessionState s = open_book();
-    s.town_book.write_page = 1;
+    s.town_book.write_page = true;
     c.set_up(s);
     const std::string before = s.town_book.draft.text;
     press(s, centre(book_block(s).send));
@@ -105,7 +105,7 @@ TEST(TownBookWriting, SendAndSaveOnlyWhenTheTextAndTheBookAllowIt) {
 
 TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   SessionState s = open_book();
-  s.town_book.write_page = 1;
+  s.town_book.write_page = true;
   s.town_book.draft.text = "a new one";
   s.town_book.book->added = 1;
   change_suggestion(s, READ);
@@ -120,7 +120,7 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   press(s, centre(waiting_row().edit));
   EXPECT_EQ(s.town_book.book->changing, WAITING);
   EXPECT_EQ(s.town_book.draft.text, WAITING_TEXT);
-  EXPECT_EQ(s.town_book.sign, 1) << "the suggestion's own sign choice";
+  EXPECT_TRUE(s.town_book.sign) << "the suggestion's own sign choice";
   EXPECT_EQ(s.town_book.book->added, 0);
 
   // The row being changed offers neither Edit nor Delete.
@@ -144,7 +144,7 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
 
 TEST(TownBookWriting, CancelStopsAChangeAndEmptiesTheEditor) {
   SessionState s = open_book();
-  s.town_book.write_page = 1;
+  s.town_book.write_page = true;
   change_suggestion(s, WAITING);
   s.town_book.book->pending = BOOK_PENDING_CHANGE;
   press(s, centre(book_block(s).cancel));
@@ -158,12 +158,12 @@ TEST(TownBookPresses, TabsSigningCloseAndTheTitleBar) {
   SessionState s = open_book();
   const TownBookLayout b = book_block(s);
   press(s, centre(b.write_tab));
-  EXPECT_EQ(s.town_book.write_page, 1);
+  EXPECT_TRUE(s.town_book.write_page);
   press(s, centre(b.signing));
-  EXPECT_EQ(s.town_book.sign, 1);
+  EXPECT_TRUE(s.town_book.sign);
   s.town_book.book->marked = WAITING;
   press(s, centre(b.suggestions_tab));
-  EXPECT_EQ(s.town_book.write_page, 0);
+  EXPECT_FALSE(s.town_book.write_page);
   EXPECT_FALSE(s.town_book.book->marked) << "a tab closes the delete question";
   press(s, {b.frame.title_bar.x + 40, b.frame.title_bar.y + 10});
   press(s, {b.frame.rect.x - 5, b.frame.rect.y + 100});  // outside
@@ -177,7 +177,7 @@ TEST(TownBookKeys, TheWritePageTakesKeysAndCancelClosesTheBook) {
   SessionState s = open_book();
   type_into_book_editor(s, std::vector<std::uint32_t>{'x'});
   EXPECT_EQ(s.town_book.draft.text, "") << "the list page takes no keys";
-  s.town_book.write_page = 1;
+  s.town_book.write_page = true;
   s.town_book.book->added = 1;
   type_into_book_editor(s, std::vector<std::uint32_t>{'a', KEY_SUBMIT, KEY_SWITCH, 'b'});
   EXPECT_EQ(s.town_book.draft.text, "ab");
@@ -189,7 +189,7 @@ TEST(TownBookKeys, TheWritePageTakesKeysAndCancelClosesTheBook) {
 
 TEST(TownBookEditor, APressPutsTheCaretOnTheShownLineUnderIt) {
   SessionState s = open_book();
-  s.town_book.write_page = 1;
+  s.town_book.write_page = true;
   const TownBookLayout b = book_block(s);
   std::string text;
   for (int i = 0; i < 120; ++i) text += "word" + std::to_string(i) + " ";
@@ -217,11 +217,11 @@ TEST(TownBookEditor, APressPutsTheCaretOnTheShownLineUnderIt) {
 TEST(TownBookClosing, TheDraftIsKeptOnlyForANewSuggestionAndTheRequestsLeaveBeforeTheClose) {
   SessionState writing = open_book();
   writing.town_book.draft.text = "half a thought";
-  writing.town_book.sign = 1;
+  writing.town_book.sign = true;
   vote_on_suggestion(writing, OTHERS, VOTE_AGAINST);
   flush_book_draft(writing.town_book);
   EXPECT_EQ(writing.town_book.draft.text, "half a thought");
-  EXPECT_EQ(writing.town_book.sign, 1);
+  EXPECT_TRUE(writing.town_book.sign);
   EXPECT_EQ(writing.town_book.actions, (std::vector<protocol::BookAction>{ba::Vote{OTHERS, 1}, ba::Kind1{}}));
   flush_book_draft(writing.town_book);
   EXPECT_EQ(writing.town_book.actions.size(), 2u) << "a closed book closes nothing";

@@ -63,7 +63,7 @@ TEST_F(TownBookPicture, TheListPageShowsVotesAndYours) {
 
 TEST_F(TownBookPicture, TheWritePageEnablesSendFromTwentyCharacters) {
   SessionState s = open_book();
-  s.town_book.write_page = 1;
+  s.town_book.write_page = true;
   s.town_book.draft.text = std::string(19, 'w');
   std::optional<gpu::CapturedFrame> short_text = draw_book(s);
   ASSERT_TRUE(short_text);

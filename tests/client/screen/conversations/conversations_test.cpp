@@ -18,7 +18,7 @@ Conversations talks_with(std::initializer_list<std::string_view> partners) {
   for (std::string_view p : partners) talks.open.push_back(Conversation{name(p), {}, 1, 0});
   talks.shown = name("Ann");
   talks.panel_open = 1;
-  talks.message_focus = 1;
+  talks.message_focus = true;
   talks.message.text = "hello th";
   talks.message.caret = 8;
   talks.scroll = 36;
@@ -52,7 +52,7 @@ TEST(CloseConversation, ClosingTheLastHidesThePanelAndDropsTheFocus) {
   EXPECT_TRUE(talks.open.empty());
   EXPECT_FALSE(talks.shown);
   EXPECT_EQ(talks.panel_open, 0);
-  EXPECT_EQ(talks.message_focus, 0);
+  EXPECT_FALSE(talks.message_focus);
   EXPECT_EQ(talks.message.text, "");
 }
 

@@ -74,7 +74,7 @@ SessionState canned_session() {
   s.quest_book.emplace();
   s.quest_book->definitions = {quest("mind_the_paces")};
   s.quest_book->progress = {{0, protocol::Finished{}, {}}};
-  s.map_open = 1;
+  s.map_open = true;
   s.bank_panel.emplace();
   s.moderation.mute_dialog_open = true;
   return s;

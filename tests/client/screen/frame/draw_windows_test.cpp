@@ -65,7 +65,7 @@ SessionState windows_map_session() {
   while (game::skill_level_for_xp(xp) < 70) xp += 25;
   s.world->header.skills.push_back({static_cast<game::Skill>(12), xp});
   s.world->header.own_name = "Me";
-  s.map_open = 1;
+  s.map_open = true;
   s.map_layers = 0b0010010;  // people and creatures hidden
   s.map_sketches.search_field.text = "copper";
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{1, 0, 3}, {0, 18, 120000}, {1, 1, 1}};
@@ -73,8 +73,8 @@ SessionState windows_map_session() {
   Conversations& t = s.conversations;
   t.open.push_back(Conversation{talker_name("Ann"), {}, 0, 0});
   t.open.push_back(Conversation{talker_name("Bob"), {}, 1, 0});
-  t.open[0].messages.push_back(conversation_message::Said{"hello there, fancy a trade?", 0});
-  t.open[0].messages.push_back(conversation_message::Said{"sure, meet me at the bank", 1});
+  t.open[0].messages.push_back(conversation_message::Said{"hello there, fancy a trade?", false});
+  t.open[0].messages.push_back(conversation_message::Said{"sure, meet me at the bank", true});
   t.open[0].messages.push_back(conversation_message::Notice{"Ann is now offline."});
   t.shown = talker_name("Ann");
   t.panel_open = 1;
@@ -109,7 +109,7 @@ TEST(MapAndConversationPanels, DrawnOffscreen) {
 
 TEST(GraveWindow, DrawnOffscreen) {
   SessionState s = windows_map_session();
-  s.map_open = 0;
+  s.map_open = false;
   s.conversations.panel_open = 0;
   s.inventory_view.view = build_inventory_view(s);
   const ScreenLayout layout = lay_out_windows(s);

@@ -46,7 +46,7 @@ void open_map_with_search(SessionState& s) {
   std::uint32_t xp = 0;
   while (game::skill_level_for_xp(xp) < 70) xp += 25;
   s.world->header.skills.push_back({static_cast<game::Skill>(12), xp});
-  s.map_open = 1;
+  s.map_open = true;
 }
 
 Fields press(SessionState& s, const std::function<shapes::Point(const ScreenLayout&, const ScreenRegions&)>& at) {
@@ -110,7 +110,7 @@ TEST(LeftPressFocus, EachFieldTakesTheKeyboardOnlyFromItsOwnPress) {
     SessionState s = focus_session(c.tab);
     c.setup(s);
     // Every field starts with the keyboard, so a press must let go of it.
-    s.conversations.name_focus = 1;
+    s.conversations.name_focus = true;
     s.quest_search.focus = 1;
     s.map_sketches.search_focus = 1;
     EXPECT_EQ(press(s, c.at), c.expected);

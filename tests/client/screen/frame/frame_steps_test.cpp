@@ -32,7 +32,7 @@ TEST(KeyRouting, OneReceiverByTheFixedPriority) {
       {"a market form with a field focused",
        [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = FormFocus::Quantity; }, KeyReceiver::MarketForm},
       {"the Town Book on its list page", [](SessionState& s) { s.town_book.book.emplace(); }, KeyReceiver::MarketForm},
-      {"the Town Book on its Write page", [](SessionState& s) { s.town_book.write_page = 1; }, KeyReceiver::BookEditor},
+      {"the Town Book on its Write page", [](SessionState& s) { s.town_book.write_page = true; }, KeyReceiver::BookEditor},
       {"a trade amount prompt without its window", [](SessionState& s) { s.amount_prompt.kind = 2; },
        KeyReceiver::BookEditor},
       {"a bank amount prompt with its bank", [](SessionState& s) { s.amount_prompt.kind = 0; },

@@ -44,7 +44,7 @@ SessionState all_open() {
   s.conversations.panel_open = 1;
   s.conversations.open.emplace_back();
   s.town_book.book.emplace();
-  s.map_open = 1;
+  s.map_open = true;
   s.sheet_open = 1;
   s.sheet_sketches = new_map_sketches();
   return s;
@@ -175,7 +175,7 @@ std::uint32_t xp_for(std::uint8_t level) {
 
 SessionState map_session(std::uint8_t cartography, const game::ItemDef* shield) {
   SessionState s = new_session_state();
-  s.map_open = 1;
+  s.map_open = true;
   s.world.emplace();
   s.world->header.skills = {protocol::SkillXp{game::Skill::Cartography, xp_for(cartography)}};
   InventoryView view;
@@ -212,7 +212,7 @@ TEST(LayoutScreen, MapLevelDecidesTheLayerRow) {
 
 TEST(LayoutScreen, MapSizeAndZoomLimits) {
   SessionState s = new_session_state();
-  s.map_open = 1;
+  s.map_open = true;
   PanelPlaces places;
   places.map_size = PanelSize{100, 100};
   places.map_scale = 40;
@@ -267,7 +267,7 @@ TEST(LayoutScreen, MakeDialogWithMaterialsKeepsItsPlace) {
   for (const game::RecipeDef* recipe : make.recipes) make.tiles.push_back(recipe->action.inputs.front().item);
   s.make_dialog = make;
   const MakeLayout tiles = *lay_out(s).make;
-  s.make_dialog->picked = 1;
+  s.make_dialog->picked = true;
   const MakeLayout rows = *lay_out(s).make;
   EXPECT_EQ(tiles.list_mode, 1);
   EXPECT_EQ(rows.list_mode, MAKE_LIST_MODE);

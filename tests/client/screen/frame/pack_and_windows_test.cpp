@@ -251,7 +251,7 @@ TEST(ActOnSlotClick, APileWithTheMarketOpenIsPricedForSaleByThePacksTotal) {
   ASSERT_TRUE(s.market_panel.session->form);
   const MarketForm& form = *s.market_panel.session->form;
   EXPECT_EQ(form.item, &items::logs);
-  EXPECT_EQ(form.side, 0);
+  EXPECT_EQ(form.side, protocol::OrderSide::Sell);
   EXPECT_EQ(form.quantity.text, "25");
   EXPECT_FALSE(s.selected_pack_slot);
 }
@@ -275,7 +275,7 @@ TEST(ActOnOption, OpeningAConversationGivesItsLineTheKeyboard) {
   SessionState s = with_window(Window::None);
   const PlayerName ann = *player_name("Ann");
   const PlayerName bob = *player_name("Bob");
-  s.conversations.name_focus = 1;
+  s.conversations.name_focus = true;
   s.conversations.shown = bob;
   s.conversations.message.text = "half a thought";
   s.conversations.scroll = 40.0f;
@@ -283,8 +283,8 @@ TEST(ActOnOption, OpeningAConversationGivesItsLineTheKeyboard) {
   EXPECT_EQ(s.conversations.shown, ann);
   EXPECT_EQ(s.conversations.panel_open, 1);
   EXPECT_EQ(s.conversations.panel_folded, 0);
-  EXPECT_EQ(s.conversations.message_focus, 1);
-  EXPECT_EQ(s.conversations.name_focus, 0);
+  EXPECT_TRUE(s.conversations.message_focus);
+  EXPECT_FALSE(s.conversations.name_focus);
   EXPECT_EQ(s.conversations.scroll, 0.0f);
   EXPECT_TRUE(s.conversations.message.text.empty());
   // The same conversation keeps what was being typed.

@@ -39,7 +39,7 @@ std::uint32_t level_xp(std::uint8_t level) {
 SessionState map_clicks_session(std::uint8_t level) {
   SessionState s = testing_menu::playing();
   s.world->header.skills.push_back({static_cast<game::Skill>(12), level_xp(level)});
-  s.map_open = 1;
+  s.map_open = true;
   s.map_sketches.search_field.text = "ore";
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{1, 0, 3}, {0, 1, 2}};
   return s;
@@ -70,7 +70,7 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
   const std::vector<Case> cases{
       {"layer 0", middle_of(map_layer_button(*map.layer_row, 0)), {.layers = 1}},
       {"layer 6", middle_of(map_layer_button(*map.layer_row, 6)), {.layers = 64}},
-      {"close", middle_of(map.frame.close), {.map_open = 0}},
+      {"close", middle_of(map.frame.close), {.map_open = false}},
       {"grip", middle_of(map.resize_grip), {.resized = PanelKind::Map}},
       {"map", middle_of(map.map_view), {.pan = MapPanState::Unbounded}},
       {"search", middle_of(search), {.search_focus = 1}},
@@ -95,7 +95,7 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
     if (c.outcome.chosen) {
       EXPECT_EQ(s.map_sketches.chosen_time, 12.5) << c.what;
     }
-    if (c.outcome.map_open == 0) {
+    if (!c.outcome.map_open) {
       ASSERT_EQ(s.map_sketches.map_requests.size(), 1u);
       EXPECT_TRUE(std::holds_alternative<protocol::round_order::RoundsOff>(s.map_sketches.map_requests[0]));
     }
@@ -205,7 +205,7 @@ TEST(ClickConversations, EachPartOfThePanel) {
   };
   for (const Case& c : cases) {
     SessionState s = talking();
-    s.conversations.message_focus = 0;
+    s.conversations.message_focus = false;
     ScreenUi ui;
     const PanelPress press = click_conversations(s, ui, layout, c.at.x, c.at.y);
     const Conversations& t = s.conversations;
@@ -230,18 +230,18 @@ TEST(ClickConversations, ExpandingMarksTheOpenConversationReadCollapsingDropsThe
   // Collapsed, everything below the header is the panel itself.
   const Point below{layout.conversations->frame.rect.x + 40, layout.conversations->frame.rect.y + 44};
   (void)click_conversations(s, ui, layout, below.x, below.y);
-  EXPECT_EQ(s.conversations.message_focus, 0);
+  EXPECT_FALSE(s.conversations.message_focus);
   Point p = middle_of(layout.conversations->collapse);
   (void)click_conversations(s, ui, layout, p.x, p.y);
   EXPECT_EQ(s.conversations.panel_folded, 0);
   EXPECT_EQ(s.conversations.open[1].unread, 0);
 
-  s.conversations.message_focus = 1;
+  s.conversations.message_focus = true;
   layout = clicks_layout(s);
   p = middle_of(layout.conversations->collapse);
   (void)click_conversations(s, ui, layout, p.x, p.y);
   EXPECT_EQ(s.conversations.panel_folded, 1);
-  EXPECT_EQ(s.conversations.message_focus, 0);
+  EXPECT_FALSE(s.conversations.message_focus);
 }
 
 TEST(ClickConversations, AnEditorPressPutsTheCaretAtTheNearestCharacter) {
@@ -259,7 +259,7 @@ TEST(ClickConversations, AnEditorPressPutsTheCaretAtTheNearestCharacter) {
     ScreenUi ui;
     (void)click_conversations(s, ui, layout, b.input.x + 10 + c.dx, b.input.y + 10);
     EXPECT_EQ(s.conversations.message.caret, c.caret) << c.dx;
-    EXPECT_EQ(s.conversations.message_focus, 1) << c.dx;
+    EXPECT_TRUE(s.conversations.message_focus) << c.dx;
   }
 }
 

@@ -291,12 +291,12 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
          s.rounds = {protocol::round_order::RoundsOn{}, protocol::round_order::RoundsOff{}};
        }},
       {"the map is never resized below its least size",
-       [](Fixture& f) { f.state.map_open = 1; },
+       [](Fixture& f) { f.state.map_open = true; },
        {{Button::Press, centre_of([](const ScreenLayout& l) { return l.map->resize_grip; })},
         {Button::Hold, fixed(0, 0)},
         {Button::Move, fixed(0, 0)}},
        [](const Fixture&, Seen& s) {
-         s.map_open = 1;
+         s.map_open = true;
          s.map_size = PanelSize{360, 260};
        }},
       {"the conversations are never resized below their own least size, kept apart from the map's",
@@ -401,7 +401,7 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
        }},
       {"duel", [](Fixture& f) { f.state.duel_window.emplace(); }},
       {"sell", [](Fixture& f) { f.state.npc_trade_panel = NpcTradePanel{{{&items::logs, 3}}, 4, nullptr}; }},
-      {"map", [](Fixture& f) { f.state.map_open = 1; }},
+      {"map", [](Fixture& f) { f.state.map_open = true; }},
       {"amount picker", [](Fixture& f) {
          open_bank(f);
          f.state.amount_prompt = AmountPrompt{0, "4", 0, 12};
@@ -411,7 +411,7 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
          f.state.current_trade_offer.emplace();
          f.state.duel_window.emplace();
          f.state.npc_trade_panel = NpcTradePanel{{{&items::logs, 3}}, 4, nullptr};
-         f.state.map_open = 1;
+         f.state.map_open = true;
        }},
   };
   for (const auto& [name, open] : screens) {
@@ -447,7 +447,7 @@ TEST(HandlePanelInput, ListsAreKeptWithinTheirLimitsEveryFrame) {
   Fixture f = playing_screen();
   f.state.bank_panel.emplace();
   f.state.bank_panel->scroll = 300;  // two piles fill far less than the grid
-  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0, 0, {}, {}});
+  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0});
   f.state.log.scroll = 3;
   ASSERT_TRUE(f.layout().bank);
   run_frame(f, {Button::Move, [](const ScreenLayout&, const ScreenRegions& r) {

@@ -198,7 +198,7 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   std::uint32_t xp = 0;
   while (game::skill_level_for_xp(xp) < 70) xp += 25;
   s.world->header.skills.push_back({static_cast<game::Skill>(12), xp});
-  s.map_open = 1;
+  s.map_open = true;
   s.bank_panel.emplace();
   InventoryView view;
   view.slots.assign(28, std::nullopt);

@@ -34,7 +34,7 @@ std::optional<protocol::ClientAction> act_of(const std::optional<protocol::Clien
 TEST(ScreenCommand, RunToggleNeedsPlayingAndTheWorld) {
   SessionState state = testing_frame::playing();
   EXPECT_EQ(act_of(apply_screen_command(state, {Kind::ToggleRunning})), protocol::ClientAction(act::SetRunning{true}));
-  state.world->header.running = 1;
+  state.world->header.running = true;
   EXPECT_EQ(act_of(apply_screen_command(state, {Kind::ToggleRunning})), protocol::ClientAction(act::SetRunning{false}));
   state.phase = session_phase::Connecting{};
   EXPECT_FALSE(apply_screen_command(state, {Kind::ToggleRunning}).has_value());
@@ -91,13 +91,13 @@ TEST(ScreenCommand, TabsScopeAndQuestList) {
   EXPECT_EQ(state.chat_scope, 1);
 
   state.selected_pack_slot.emplace(3, nullptr);
-  state.conversations.name_focus = 1;
+  state.conversations.name_focus = true;
   state.quest_search.focus = 1;
   state.quest_search.sort_menu_open = 1;
   state.pending_friend_removal = player_name("Ayla");
   quiet(state, {Kind::ShowTab, 0});
   EXPECT_TRUE(state.selected_pack_slot.has_value());  // the inventory keeps the held item
-  EXPECT_EQ(state.conversations.name_focus, 0);
+  EXPECT_FALSE(state.conversations.name_focus);
   EXPECT_EQ(state.quest_search.focus, 0);
   EXPECT_EQ(state.quest_search.sort_menu_open, 0);
   EXPECT_FALSE(state.pending_friend_removal.has_value());
@@ -178,13 +178,13 @@ TEST(ScreenCommand, FriendsAndConversations) {
   quiet(state, named(Kind::MessageFriend, "bo"));  // pending: nothing
   EXPECT_FALSE(state.conversations.shown.has_value());
   state.conversations.message.text = "draft";
-  state.conversations.name_focus = 1;
+  state.conversations.name_focus = true;
   quiet(state, named(Kind::MessageFriend, "AYLA"));
   EXPECT_EQ(state.conversations.shown, player_name("AYLA"));
   EXPECT_EQ(state.conversations.message.text, "");
   EXPECT_EQ(state.conversations.panel_open, 1);
-  EXPECT_EQ(state.conversations.message_focus, 1);
-  EXPECT_EQ(state.conversations.name_focus, 0);
+  EXPECT_TRUE(state.conversations.message_focus);
+  EXPECT_FALSE(state.conversations.name_focus);
   ASSERT_EQ(state.conversations.open.size(), 1u);
 
   state.conversations.message.text = "kept";

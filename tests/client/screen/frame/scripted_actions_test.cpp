@@ -127,7 +127,7 @@ void open_market(SessionState& s) { s.market_panel.session = MarketSession{}; }
 // A market open on the knife's page, its live quote loaded.
 void knife_page(SessionState& s) {
   open_market(s);
-  fill_market_price(s, game::item_by_key("knife"), SELL_SIDE, 1);
+  fill_market_price(s, game::item_by_key("knife"), protocol::OrderSide::Sell, 1);
   s.quote = MarketQuote{};
   s.quote->item = game::item_by_key("knife");
 }
@@ -198,7 +198,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          s.make_dialog->scroll = 30.0f;
        },
        [](const Outcome&, const SessionState& s) {
-         EXPECT_EQ(s.make_dialog->picked, 1);
+         EXPECT_TRUE(s.make_dialog->picked);
          EXPECT_EQ(s.make_dialog->picked_tile, 1u);
          EXPECT_EQ(s.make_dialog->scroll, 0.0f);
        }},
@@ -240,8 +240,8 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](SessionState& s) { s.market_panel.session = MarketSession{}; },
        [](const Outcome& r, const SessionState& s) {
-         EXPECT_EQ(s.market_panel.session->chart_mode, 1);
-         EXPECT_EQ(s.market_panel.session->tab, 2);
+         EXPECT_EQ(s.market_panel.session->chart_mode, ChartKind::Orders);
+         EXPECT_EQ(s.market_panel.session->tab, MarketTab::Transactions);
          EXPECT_TRUE(r.progress.done.chart && r.progress.done.market_tab);
        }},
       {"--eat eats the first food of the pack", [](ScriptedActions& a) { a.eat = true; }, none,
@@ -366,7 +366,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          const MarketSession& m = *s.market_panel.session;
          EXPECT_EQ(m.shown, game::item_by_key("copper_ore"));
          ASSERT_TRUE(m.form);
-         EXPECT_EQ(m.form->side, BUY_SIDE);
+         EXPECT_EQ(m.form->side, protocol::OrderSide::Buy);
          EXPECT_EQ(m.form->quantity.text, "1");
        }},
       {"--market-item with some in the bank sells what the pack holds",
@@ -379,7 +379,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        [](const Outcome&, const SessionState& s) {
          const MarketSession& m = *s.market_panel.session;
          ASSERT_TRUE(m.form);
-         EXPECT_EQ(m.form->side, SELL_SIDE);
+         EXPECT_EQ(m.form->side, protocol::OrderSide::Sell);
          EXPECT_EQ(m.form->quantity.text, "2");
        }},
       {"--market-item waits for the market", [](ScriptedActions& a) { a.market_item = game::item_by_key("knife"); }, none,
@@ -415,7 +415,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          const MarketSession& m = *s.market_panel.session;
          EXPECT_EQ(m.shown, game::item_by_key("knife"));
          ASSERT_TRUE(m.form);
-         EXPECT_EQ(m.form->side, SELL_SIDE);
+         EXPECT_EQ(m.form->side, protocol::OrderSide::Sell);
        }},
       {"--market-slot on an empty slot waits", [](ScriptedActions& a) { a.market_slot = 3; }, open_market,
        [](const Outcome& r, const SessionState& s) {
@@ -431,7 +431,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.order);
          const MarketForm& form = *s.market_panel.session->form;
-         EXPECT_EQ(form.side, BUY_SIDE);
+         EXPECT_EQ(form.side, protocol::OrderSide::Buy);
          EXPECT_EQ(form.quantity.text, "3");
          EXPECT_EQ(form.price.text, "40");
        }},
@@ -442,7 +442,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_FALSE(r.progress.done.order);
-         EXPECT_EQ(s.market_panel.session->form->side, SELL_SIDE);
+         EXPECT_EQ(s.market_panel.session->form->side, protocol::OrderSide::Sell);
        }},
       {"--trade-with asks the named player at once", [](ScriptedActions& a) { a.trade_with = "BOB"; }, none,
        [](const Outcome& r, const SessionState&) {
@@ -607,7 +607,7 @@ TEST(ScriptedActions, TradeBackAsksAgainForEachNewRequest) {
   const shapes::Rect screen{0, 0, 1280, 720};
   const auto frame = [&] { return run_scripted_actions(progress, s, a, regions, ui, screen, 10.0); };
   const auto request = [&](const char* name) {
-    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, 7, 0, std::nullopt});
+    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, 7});
   };
   request("Bob");
   EXPECT_TRUE(asks(frame(), act::TradeWith{BOB}));

@@ -78,7 +78,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
       {"no world", [](SessionState& s) { s.world.reset(); }},
       {"map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }},
       {"quest search", [](SessionState& s) { s.quest_search.focus = 1; }},
-      {"add-friend field", [](SessionState& s) { s.conversations.name_focus = 1; }},
+      {"add-friend field", [](SessionState& s) { s.conversations.name_focus = true; }},
       {"bank prompt with the bank open",
        [](SessionState& s) {
          s.bank_panel.emplace();
@@ -102,7 +102,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
   // conversation line in a folded panel.
   SessionState state = testing_frame::playing();
   state.amount_prompt.kind = 0;
-  state.conversations.message_focus = 1;
+  state.conversations.message_focus = true;
   state.conversations.panel_open = 1;
   state.conversations.panel_folded = 1;
   state.conversations.open.emplace_back();
@@ -115,7 +115,7 @@ TEST(ConversationEntry, WhispersAndFriendRequests) {
   c.open.emplace_back();
   c.shown = player_name("Ayla");
   c.panel_open = 1;
-  c.message_focus = 1;
+  c.message_focus = true;
   ASSERT_TRUE(conversation_has_keyboard(state));
   conversation_entry(state, keys({"first", KEY_SUBMIT, "  ", KEY_SUBMIT, "second", KEY_SUBMIT, "left"}));
   ASSERT_EQ(c.requests.size(), 1u);
@@ -123,23 +123,23 @@ TEST(ConversationEntry, WhispersAndFriendRequests) {
   EXPECT_EQ(c.message.text, "left");
 
   conversation_entry(state, keys({KEY_CANCEL, "zz"}));
-  EXPECT_EQ(c.message_focus, 0);
+  EXPECT_FALSE(c.message_focus);
   EXPECT_EQ(c.message.text, "left");
   EXPECT_FALSE(conversation_has_keyboard(state));
 
   // No partner: the message is dropped, the line still emptied.
-  c.message_focus = 1;
+  c.message_focus = true;
   c.shown.reset();
   conversation_entry(state, keys({KEY_SUBMIT}));
   EXPECT_EQ(c.requests.size(), 1u);
   EXPECT_EQ(c.message.text, "");
 
-  c.name_focus = 1;
+  c.name_focus = true;
   conversation_entry(state, keys({KEY_SUBMIT, "Bo b!", KEY_SWITCH, KEY_SUBMIT, "x", KEY_CANCEL, "y"}));
   ASSERT_EQ(c.requests.size(), 2u);  // the empty first submit queues nothing
   EXPECT_EQ(c.requests[1], protocol::SocialRequest(protocol::social_request::AddFriend{"Bob"}));
   EXPECT_EQ(c.name.text, "");
-  EXPECT_EQ(c.name_focus, 0);
+  EXPECT_FALSE(c.name_focus);
 }
 
 TEST(TypeIntoTwoFields, SearchAndForm) {
@@ -162,12 +162,12 @@ TEST(TypeIntoTwoFields, SearchAndForm) {
   MarketForm& form = *market.form;
   form.quantity = {"10", 2, 1};
   form.focus = FormFocus::Quantity;
-  form.placed = 1;
+  form.placed = true;
   EXPECT_EQ(type_into_two_fields(market, keys({"3", KEY_SWITCH, "7", KEY_SUBMIT, "9"})), MarketTyping::SubmitForm);
   EXPECT_EQ(form.quantity.text, "3");
   EXPECT_EQ(form.price.text, "7");
   EXPECT_EQ(form.focus, FormFocus::Price);
-  EXPECT_EQ(form.placed, 0);
+  EXPECT_FALSE(form.placed);
   EXPECT_EQ(type_into_two_fields(market, keys({KEY_CANCEL, "9"})), MarketTyping::FormLeft);
   EXPECT_EQ(form.focus, FormFocus::Neither);
   EXPECT_EQ(form.price.text, "7");

@@ -75,7 +75,7 @@ TEST(WheelPass, FriendsListStepsByThirtyWithinItsLimitKeepingTheFraction) {
 
 TEST(WheelPass, TheLogReturnsToItsNewestLineOffThePanelUnlessAMenuIsOpen) {
   Screen s(0);
-  for (int i = 0; i < 60; ++i) push_log_line(s.state.log, LogLine{"line", {}, 0, 0, {}, {}});
+  for (int i = 0; i < 60; ++i) push_log_line(s.state.log, LogLine{"line", {}, 0});
   const shapes::Point on_log = middle(s.regions.chat_panel);
   s.wheel(2, on_log);
   EXPECT_EQ(s.state.log.scroll, 2u);
@@ -153,7 +153,7 @@ std::vector<ListCase> list_cases() {
   cases.push_back({"market own orders", 0,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
-                     s.market_panel.session->tab = 1;
+                     s.market_panel.session->tab = MarketTab::Orders;
                      l.market = market_block(market_page::Orders{20});
                    },
                    {150, 350}, {150, 215}, [](const SessionState& s) { return s.market_panel.session->scroll; }, 40,
@@ -206,7 +206,7 @@ std::vector<ListCase> list_cases() {
   cases.push_back({"conversation messages", 0,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      Conversation talk{*player_name("Ann"), {}, 0, 0};
-                     for (int i = 0; i < 30; ++i) talk.messages.push_back(conversation_message::Said{"hi", 0});
+                     for (int i = 0; i < 30; ++i) talk.messages.push_back(conversation_message::Said{"hi", false});
                      s.conversations.open.push_back(talk);
                      s.conversations.shown = talk.player;
                      l.conversations.emplace();
@@ -218,7 +218,7 @@ std::vector<ListCase> list_cases() {
                    20 * 18, +1, true});
   cases.push_back({"chat log", 0,
                    [](SessionState& s, ScreenLayout&, const ScreenRegions&) {
-                     for (int i = 0; i < 60; ++i) push_log_line(s.log, LogLine{"line", {}, 0, 0, {}, {}});
+                     for (int i = 0; i < 60; ++i) push_log_line(s.log, LogLine{"line", {}, 0});
                    },
                    {}, {}, [](const SessionState& s) { return static_cast<float>(s.log.scroll); }, 1, 60, +1, true});
   cases.push_back({"quest list", 3,
@@ -305,7 +305,7 @@ TEST(WheelPass, TransactionsPageTurnsNoPage) {
   HandLaidScreen s(0);
   s.state.world.emplace();
   s.state.market_panel.session.emplace();
-  s.state.market_panel.session->tab = 2;
+  s.state.market_panel.session->tab = MarketTab::Transactions;
   s.state.market_panel.more_transactions = true;
   for (std::uint64_t i = 0; i < 12; ++i) s.state.market_listings.push_back({nullptr, 1000 - i, 1, 5, 5, protocol::TransactionKind::Sold});
   s.layout.market = market_block(market_page::Transactions{});

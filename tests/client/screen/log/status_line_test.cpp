@@ -175,7 +175,7 @@ TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
        {talking(banker), true}},
       {"the player's own thought", [&](SessionState& s) {
          dialogue(s, 7);
-         s.open_dialog->message = 1;
+         s.open_dialog->message = true;
        },
        {"Walking", false}},
       {"a closed dialogue", [&](SessionState& s) {

@@ -43,7 +43,7 @@ TEST(MakeDialogFromRecipes, GroupsThirteenRecipesByMaterialAndListsTwelveDirectl
   EXPECT_TRUE(std::is_sorted(grouped->tiles.begin(), grouped->tiles.end(), [](auto* a, auto* b) {
     return *game::item_index_of(*a) < *game::item_index_of(*b);
   }));
-  EXPECT_EQ(grouped->picked, 0);  // nothing held: no material chosen
+  EXPECT_FALSE(grouped->picked);  // nothing held: no material chosen
 
   const auto direct = make_dialog_from_recipes(bench, 9, twelve, nullptr, {});
   ASSERT_TRUE(direct);
@@ -69,7 +69,7 @@ TEST(MakeDialogFromRecipes, KeepsOnlyWhatTheUsedItemGoesInto) {
   const std::vector<const game::RecipeDef*> thirteen(all.begin(), all.begin() + 13);
   const auto grouped = make_dialog_from_recipes(bench, 9, thirteen, material, {});
   ASSERT_TRUE(grouped);
-  EXPECT_EQ(grouped->picked, 1);
+  EXPECT_TRUE(grouped->picked);
   EXPECT_EQ(grouped->tiles.at(grouped->picked_tile), material);
 }
 

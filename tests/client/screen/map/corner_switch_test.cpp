@@ -21,7 +21,7 @@ TEST(ToggleCornerSwitch, OpensThenClosesAndHoldsBackForTheFirstQuest) {
   using Rounds = std::vector<protocol::RoundOrder>;
   EXPECT_EQ(state.map_sketches.map_requests,
             (Rounds{protocol::round_order::RoundsOn{}, protocol::round_order::RoundsOff{}}));
-  EXPECT_EQ(state.map_open, 0);
+  EXPECT_FALSE(state.map_open);
 
   // Quest progress known and the first quest still at its first step.
   SessionState held = playing_in_world();
@@ -30,7 +30,7 @@ TEST(ToggleCornerSwitch, OpensThenClosesAndHoldsBackForTheFirstQuest) {
   held.quest_book->definitions.back().key = "mind_the_paces";
   held.quest_book->progress.push_back(protocol::QuestEntry{0, protocol::AtStep{0}});
   toggle_corner_switch(held);
-  EXPECT_EQ(held.map_open, 0);
+  EXPECT_FALSE(held.map_open);
   EXPECT_TRUE(held.map_sketches.map_requests.empty());
 }
 

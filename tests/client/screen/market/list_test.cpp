@@ -61,7 +61,7 @@ struct TransactionFixture : ::testing::Test {
   // the matching ones in list order.
   void SetUp() override {
     state.market_panel.session.emplace();
-    state.market_panel.session->filter = 4;
+    state.market_panel.session->filter = TransactionFilter::Orders;
     for (std::uint64_t i = 0; i < 25; ++i) {
       state.market_listings.push_back({nullptr, 1000 + i, 0, 0, 0, static_cast<protocol::TransactionKind>(i % 3)});
       state.market_listings.push_back({nullptr, i, 0, 0, 0, static_cast<protocol::TransactionKind>(3 + i % 2)});
@@ -109,7 +109,8 @@ TEST_F(TransactionFixture, PagePastTheEndIsEmptyButCounted) {
 }
 
 TEST_F(TransactionFixture, FiltersByKind) {
-  const std::pair<std::uint8_t, std::uint64_t> cases[] = {{0, 50}, {1, 9}, {2, 8}, {3, 8}, {4, 25}};
+  using F = TransactionFilter;
+  const std::pair<F, std::uint64_t> cases[] = {{F::All, 50}, {F::Sold, 9}, {F::Bought, 8}, {F::Fees, 8}, {F::Orders, 25}};
   for (const auto& [filter, total] : cases) {
     state.market_panel.session->filter = filter;
     EXPECT_EQ(page(0).total, total) << int(filter);

@@ -11,7 +11,7 @@ namespace {
 constexpr float LEFT = -1000;  // left of every field: the caret goes to the start
 constexpr float RIGHT = 5000;  // right of every field: to the end
 
-MarketForm form_with(FormFocus focus, std::uint8_t quantity_filled) {
+MarketForm form_with(FormFocus focus, bool quantity_filled) {
   MarketForm form;
   form.quantity = MarketTextField{"12k", 2, quantity_filled};
   form.price = MarketTextField{"450", 1, 0};
@@ -31,7 +31,7 @@ TEST(PlaceMarketCaret, EachFieldOnItsOwnPageAndAFilledNumberFirstOnlyFocused) {
     MarketPage page;
     MarketHitTag hit;
     FormFocus focus;               // the form's focus before the click
-    std::uint8_t quantity_filled;  // the quantity still holds the program's number
+    bool quantity_filled;          // the quantity still holds the program's number
     float x;
     // After the click:
     std::uint8_t search_focus;

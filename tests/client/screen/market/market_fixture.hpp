@@ -37,7 +37,8 @@ MarketPageLayout page_of(const P& page, float scroll = 0) {
 }
 
 inline MarketPageLayout transactions_page() {
-  return page_of(market_page::Transactions{{{0, 44}, {1, 54}, {2, 70}, {3, 52}, {4, 66}}});
+  using F = TransactionFilter;
+  return page_of(market_page::Transactions{{{F::All, 44}, {F::Sold, 54}, {F::Bought, 70}, {F::Fees, 52}, {F::Orders, 66}}});
 }
 
 // The box around every vertex of the colour inside the region.
@@ -87,7 +88,7 @@ class MarketTest : public WidgetTest {
     state.price_histories.emplace("logs", std::move(kept));
   }
 
-  void open_form(std::string quantity, std::string price, std::uint8_t side = 1) {
+  void open_form(std::string quantity, std::string price, protocol::OrderSide side = protocol::OrderSide::Buy) {
     MarketForm f;
     f.item = &game::items::logs;
     f.quantity.text = std::move(quantity);
@@ -123,13 +124,13 @@ namespace dm::client::testing {
 class MarketPagesTest : public MarketTest {
  protected:
   MarketPageLayout browse_page(std::uint8_t category, float scroll) {
-    market().tab = 0;
+    market().tab = MarketTab::Browse;
     market().category = category;
     market().shown = nullptr;
     return page_of(market_page::Browse{market_item_list(market()).size()}, scroll);
   }
-  MarketPageLayout item_page(std::uint8_t chart_mode) {
-    market().tab = 0;
+  MarketPageLayout item_page(ChartKind chart_mode) {
+    market().tab = MarketTab::Browse;
     market().chart_mode = chart_mode;
     std::vector<game::HistoryDay> days;
     for (std::uint64_t d = 40; d-- > 0;) {
@@ -150,7 +151,7 @@ class MarketPagesTest : public MarketTest {
     return page_of(market_page::Item{breakdown ? breakdown->lines.size() : 3, chart_mode});
   }
   MarketPageLayout orders_page(float scroll) {
-    market().tab = 1;
+    market().tab = MarketTab::Orders;
     state.my_orders.clear();
     for (int i = 0; i < 12; ++i) {
       const auto side = i % 3 == 0 ? protocol::OrderSide::Buy : protocol::OrderSide::Sell;
@@ -159,7 +160,7 @@ class MarketPagesTest : public MarketTest {
     return page_of(market_page::Orders{state.my_orders.size()}, scroll);
   }
   MarketPageLayout transactions(std::uint64_t page_number) {
-    market().tab = 2;
+    market().tab = MarketTab::Transactions;
     state.market_listings.clear();
     for (std::uint64_t i = 0; i < 25; ++i) {
       using K = protocol::TransactionKind;

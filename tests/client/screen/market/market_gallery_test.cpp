@@ -69,13 +69,13 @@ class MarketGallery : public testing::MarketPagesTest {
 
 TEST_F(MarketGallery, EveryPage) {
   shoot(browse_page(14, 0), X + 16 + 128 + 60, Y + 156 + 50, "market_browse.png");
-  const auto history = item_page(0);
+  const auto history = item_page(ChartKind::Price);
   const HistoryChart chart = layout_history_chart(
       history_days(state, game::items::logs, NOW).first, history_days(state, game::items::logs, NOW).second, 30,
       market_chart_rect(market_frame()));
   ASSERT_FALSE(chart.bars.empty());
   shoot(history, chart.bars.back().centre_x, chart.price_plot.y + 30, "market_item_history.png");
-  shoot(item_page(1), X + 200, Y + 320, "market_item_depth.png");
+  shoot(item_page(ChartKind::Orders), X + 200, Y + 320, "market_item_depth.png");
   shoot(orders_page(20), X + 700, Y + 174 + 40 + 15, "market_orders.png");
   shoot(transactions(0), -10000, -10000, "market_transactions.png");
 }

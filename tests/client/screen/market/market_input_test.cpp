@@ -38,7 +38,7 @@ struct MarketForms : ::testing::Test {
   MarketSession& market() { return *state.market_panel.session; }
   MarketForm& form() { return *market().form; }
   void buy_form(std::string quantity, std::string price, std::uint32_t days = 7) {
-    market().form = new_order_form(BUY_SIDE, &LOGS, std::nullopt);
+    market().form = new_order_form(protocol::OrderSide::Buy, &LOGS, std::nullopt);
     form().quantity.text = std::move(quantity);
     form().price.text = std::move(price);
     form().duration = days;
@@ -69,12 +69,12 @@ TEST_F(MarketForms, QuantityStepsStayBetweenOneAndTheCap) {
   for (const Case& c : cases) {
     holding({}, {{&COINS, c.coins}});
     buy_form(c.quantity, c.price);
-    form().placed = 1;
+    form().placed = true;
     form().focus = FormFocus::Price;
     market().search_focus = 1;
     click(MarketHitTag::QuantityStep, 0, c.step);
     EXPECT_EQ(form().quantity.text, c.want) << c.name;
-    EXPECT_EQ(form().placed, 0) << c.name;
+    EXPECT_FALSE(form().placed) << c.name;
     EXPECT_EQ(form().focus, FormFocus::Quantity) << c.name;
     EXPECT_EQ(market().search_focus, 0) << c.name;
   }
@@ -114,7 +114,7 @@ TEST_F(MarketForms, LargestQuantityOtherwise) {
   EXPECT_EQ(max_order_quantity(state), std::nullopt);
   click(MarketHitTag::QuantityAll);
   EXPECT_EQ(form().quantity.text, "1");  // no limit known: the most does nothing
-  switch_order_side(form(), SELL_SIDE, 5);
+  switch_order_side(form(), protocol::OrderSide::Sell, 5);
   // What the bank window counts: the pack's logs and the bank's pile.
   EXPECT_EQ(max_order_quantity(state), 43u);
   click(MarketHitTag::QuantityAll);
@@ -127,9 +127,9 @@ TEST_F(MarketForms, SubmitSendsAReadyOrderOnce) {
   submit_market_form(state);
   EXPECT_EQ(sent(), (std::vector<protocol::MarketRequest>{mr::PlaceOrder{protocol::OrderSide::Buy, &LOGS, 10, 100, 7}}));
   EXPECT_EQ(form().quantity.text, "1");
-  EXPECT_EQ(form().quantity.filled, 1);
+  EXPECT_TRUE(form().quantity.filled);
   EXPECT_EQ(form().price.text, "100");
-  EXPECT_EQ(form().placed, 1);
+  EXPECT_TRUE(form().placed);
   click(MarketHitTag::Confirm);
   EXPECT_TRUE(sent().empty());  // unchanged since it was sent
 
@@ -149,13 +149,13 @@ TEST_F(MarketForms, ItemPageSellsWhatTheBankHolds) {
     const char* name;
     game::Inventory pack;
     std::vector<game::ItemStack> bank;
-    std::uint8_t side;
+    protocol::OrderSide side;
     std::string quantity;
   };
   const Case cases[] = {
-      {"nothing held buys one", {}, {}, BUY_SIDE, "1"},
-      {"held in the bank, not the pack, sells one", {}, {{&LOGS, 40}}, SELL_SIDE, "1"},
-      {"sells the pack's count", {game::ItemStack{&LOGS, 3}, game::ItemStack{&LOGS, 2}}, {{&LOGS, 40}}, SELL_SIDE, "5"},
+      {"nothing held buys one", {}, {}, protocol::OrderSide::Buy, "1"},
+      {"held in the bank, not the pack, sells one", {}, {{&LOGS, 40}}, protocol::OrderSide::Sell, "1"},
+      {"sells the pack's count", {game::ItemStack{&LOGS, 3}, game::ItemStack{&LOGS, 2}}, {{&LOGS, 40}}, protocol::OrderSide::Sell, "5"},
   };
   for (const Case& c : cases) {
     holding(c.pack, c.bank);
@@ -175,29 +175,29 @@ TEST_F(MarketForms, PriceFromTheHistoryWithoutALiveQuote) {
   struct Case {
     const char* name;
     PriceHistory history;
-    std::uint8_t side;
+    protocol::OrderSide side;
     std::string want;
   };
   const Case cases[] = {
-      {"newest traded day 10 over 3", {std::nullopt, std::nullopt, {{1, 5, 0, 0, 50}, {4, 3, 0, 0, 10}, {6, 0, 0, 0, 0}}}, BUY_SIDE, "3"},
-      {"10 over 4 rounds half up to 3", {std::nullopt, std::nullopt, {{4, 4, 0, 0, 10}}}, BUY_SIDE, "3"},
-      {"a buy takes the first remembered price", {12, 9, {{4, 4, 0, 0, 10}}}, BUY_SIDE, "12"},
-      {"a sale takes the second", {12, 9, {}}, SELL_SIDE, "9"},
-      {"a sale falls back on the first", {12, std::nullopt, {}}, SELL_SIDE, "12"},
-      {"nothing traded gives no price", {std::nullopt, std::nullopt, {{4, 0, 0, 0, 0}}}, BUY_SIDE, ""},
+      {"newest traded day 10 over 3", {std::nullopt, std::nullopt, {{1, 5, 0, 0, 50}, {4, 3, 0, 0, 10}, {6, 0, 0, 0, 0}}}, protocol::OrderSide::Buy, "3"},
+      {"10 over 4 rounds half up to 3", {std::nullopt, std::nullopt, {{4, 4, 0, 0, 10}}}, protocol::OrderSide::Buy, "3"},
+      {"a buy takes the first remembered price", {12, 9, {{4, 4, 0, 0, 10}}}, protocol::OrderSide::Buy, "12"},
+      {"a sale takes the second", {12, 9, {}}, protocol::OrderSide::Sell, "9"},
+      {"a sale falls back on the first", {12, std::nullopt, {}}, protocol::OrderSide::Sell, "12"},
+      {"nothing traded gives no price", {std::nullopt, std::nullopt, {{4, 0, 0, 0, 0}}}, protocol::OrderSide::Buy, ""},
   };
   for (const Case& c : cases) {
     state.price_histories.clear();
     state.price_histories.emplace(std::string(LOGS.key), c.history);
     fill_market_price(state, &LOGS, c.side, 1);
     EXPECT_EQ(form().price.text, c.want) << c.name;
-    EXPECT_EQ(form().price.filled, 1) << c.name;
+    EXPECT_TRUE(form().price.filled) << c.name;
     EXPECT_EQ(form().awaits_quote, 1) << c.name;
   }
   state.quote.emplace();
   state.quote->item = &LOGS;
   state.quote->for_sale = {{40, 2}};
-  fill_market_price(state, &LOGS, BUY_SIDE, 1);
+  fill_market_price(state, &LOGS, protocol::OrderSide::Buy, 1);
   EXPECT_EQ(form().price.text, "40");
   EXPECT_EQ(form().awaits_quote, 0);
 }
@@ -206,16 +206,16 @@ TEST_F(MarketForms, SideSwitchKeepsTheTypedPriceOnlyForTheSameSide) {
   buy_form("4", "77");
   market().shown = &LOGS;
   state.price_histories.emplace(std::string(LOGS.key), PriceHistory{20, 15, {}});
-  click(MarketHitTag::Side, BUY_SIDE);
+  click(MarketHitTag::Side, static_cast<std::uint64_t>(protocol::OrderSide::Buy));
   EXPECT_EQ(form().price.text, "77");
-  click(MarketHitTag::Side, SELL_SIDE);
-  EXPECT_EQ(form().side, SELL_SIDE);
+  click(MarketHitTag::Side, static_cast<std::uint64_t>(protocol::OrderSide::Sell));
+  EXPECT_EQ(form().side, protocol::OrderSide::Sell);
   EXPECT_EQ(form().price.text, "15");
   EXPECT_EQ(form().quantity.text, "4");
 }
 
 TEST_F(MarketForms, BrowseTabLeavesTheItemPageOnlyFromIt) {
-  fill_market_price(state, &LOGS, BUY_SIDE, 1);
+  fill_market_price(state, &LOGS, protocol::OrderSide::Buy, 1);
   state.quote.emplace();
   state.quote->item = &LOGS;
   sent();
@@ -230,13 +230,13 @@ TEST_F(MarketForms, BrowseTabLeavesTheItemPageOnlyFromIt) {
   market().scroll = 80;
   market().search_focus = 1;
   click(MarketHitTag::Tab, 0);
-  EXPECT_EQ(market().tab, 0);
+  EXPECT_EQ(market().tab, MarketTab::Browse);
   EXPECT_EQ(market().scroll, 0.0f);
   EXPECT_EQ(market().search_focus, 0);
   for (const protocol::MarketRequest& r : sent()) EXPECT_FALSE(std::holds_alternative<mr::ShowItem>(r));
 
   click(MarketHitTag::Tab, 2);
-  EXPECT_EQ(market().tab, 2);
+  EXPECT_EQ(market().tab, MarketTab::Transactions);
   EXPECT_EQ(sent(), (std::vector<protocol::MarketRequest>{mr::ShowOrders{std::nullopt}}));
   EXPECT_EQ(state.my_orders_page_requests, (std::deque<std::uint8_t>{0}));
 }
@@ -264,7 +264,7 @@ TEST_F(MarketForms, OwnOrdersAreCancelledAtOnceAndRepricedAfterTheirLock) {
   EXPECT_EQ(state.amount_prompt.order, 41u);
   EXPECT_EQ(state.amount_prompt.item, &LOGS);
   EXPECT_EQ(state.amount_prompt.text, "250");
-  EXPECT_EQ(state.amount_prompt.filled, 1);
+  EXPECT_TRUE(state.amount_prompt.filled);
   EXPECT_EQ(state.amount_prompt.largest, I64_MAX / 4);
   EXPECT_EQ(sent(), (std::vector<protocol::MarketRequest>{mr::ShowItem{&LOGS}}));
 }
@@ -272,7 +272,7 @@ TEST_F(MarketForms, OwnOrdersAreCancelledAtOnceAndRepricedAfterTheirLock) {
 // "Older" pages through the held transactions and stops at the last of
 // them, though the server says it holds more: nothing asks for those.
 TEST_F(MarketForms, OlderStopsAtTheLastHeldPage) {
-  market().tab = 2;
+  market().tab = MarketTab::Transactions;
   state.market_panel.more_transactions = true;
   for (std::uint64_t i = 0; i < 12; ++i) state.market_listings.push_back({&LOGS, 1000 - i, 1, 5, 5, protocol::TransactionKind::Sold});
   for (int i = 0; i < 3; ++i) click(MarketHitTag::Older);

@@ -35,10 +35,10 @@ void check(const Case& c) {
 
 TEST(MarketHitTest, EveryTagOnItsEdges) {
   const auto browse = layout(market_page::Browse{35});
-  const auto item = layout(market_page::Item{2, 0});
-  const auto depth = layout(market_page::Item{2, 1});
+  const auto item = layout(market_page::Item{2, ChartKind::Price});
+  const auto depth = layout(market_page::Item{2, ChartKind::Orders});
   const auto orders = layout(market_page::Orders{2});
-  const auto transactions = layout(market_page::Transactions{{{0, 50}, {4, 60}}});
+  const auto transactions = layout(market_page::Transactions{{{TransactionFilter::All, 50}, {TransactionFilter::Orders, 60}}});
   const Case cases[] = {
       {"left of the box", browse, PANEL_X - 0.5f, 300, of(T::Outside)},
       {"close, its corner", browse, 980, 60, of(T::Close)},
@@ -85,7 +85,7 @@ TEST(MarketHitTest, EveryTagOnItsEdges) {
       {"90 days", item, F + 312.8f, PANEL_Y + 304, of(T::Duration, 90)},
       {"the cost box is no control", item, F + 100, PANEL_Y + 360, of(T::Inside)},
       {"confirm below two cost lines", item, F, PANEL_Y + 340 + 40 + 48 + 10, of(T::Confirm)},
-      {"confirm below no cost lines", layout(market_page::Item{0, 0}), F, PANEL_Y + 340 + 48 + 10, of(T::Confirm)},
+      {"confirm below no cost lines", layout(market_page::Item{0, ChartKind::Price}), F, PANEL_Y + 340 + 48 + 10, of(T::Confirm)},
       {"modify, first row", orders, PANEL_X + 676, PANEL_Y + 179, of(T::ModifyOrder, 0)},
       {"cancel, second row's bottom-right", orders, PANEL_X + 872, PANEL_Y + 174 + 40 + 33, of(T::CancelOrder, 1)},
       {"between the row buttons", orders, PANEL_X + 792, PANEL_Y + 190, of(T::Inside)},
@@ -124,7 +124,7 @@ TEST(MarketLayoutTest, ScrollIsClampedToTheContent) {
       {layout(market_page::Browse{35}, NAN), 0},
       {layout(market_page::Browse{7}, 50), 0},  // content 100 fits
       {layout(market_page::Orders{10}, 500), 72},  // content 398, view 326
-      {layout(market_page::Item{3, 0}, 500), 0},
+      {layout(market_page::Item{3, ChartKind::Price}, 500), 0},
   };
   for (const auto& [page, offset] : cases) EXPECT_EQ(market_scroll_offset(page), offset);
 }

@@ -206,7 +206,7 @@ const shapes::Rect SUMMARY{X + 176, Y + 226, 207, 20};
 
 TEST_F(MarketPanel, WindowOfDaysWithoutTradesReadsNothingTraded) {
   show_logs_with_history({{TODAY - 2, 0, 0, 0, 0}, {TODAY - 1, 0, 0, 0, 0}});
-  draw(page_of(market_page::Item{3, 0}), X + 200, Y + 300);
+  draw(page_of(market_page::Item{3, ChartKind::Price}), X + 200, Y + 300);
   EXPECT_TRUE(bounds_within(palette::DIM_TEXT, SUMMARY));
   EXPECT_FALSE(bounds_within(palette::GOLD, SUMMARY));
   for (const auto& v : list().vertices) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
@@ -215,7 +215,7 @@ TEST_F(MarketPanel, WindowOfDaysWithoutTradesReadsNothingTraded) {
 TEST_F(MarketPanel, WeekOnWeekChangeDrawsItsTriangle) {
   // 10.5 a unit last week, 10.0 this week: −0.5.
   show_logs_with_history({{TODAY - 9, 2, 10, 11, 21}, {TODAY - 1, 1, 10, 10, 10}});
-  draw(page_of(market_page::Item{3, 0}));
+  draw(page_of(market_page::Item{3, ChartKind::Price}));
   const float baseline = Y + 241;
   EXPECT_TRUE(bounds_within(palette::GOLD, SUMMARY));
   EXPECT_FALSE(bounds_within(mc::BUY, SUMMARY));
@@ -239,7 +239,7 @@ TEST_F(MarketPanel, WeekOnWeekChangeDrawsItsTriangle) {
 
 TEST_F(MarketPanel, ConfirmShowsTheReasonInsteadOfTheCall) {
   open_form("ten", "100");
-  const auto page = page_of(market_page::Item{2, 1});
+  const auto page = page_of(market_page::Item{2, ChartKind::Orders});
   const MarketFormLayout form = layout_market_form(X, Y, 2);
   const float cx = form.confirm.x + 20, cy = form.confirm.y + 10;
   draw(page, cx, cy);
@@ -258,7 +258,7 @@ TEST_F(MarketPanel, ConfirmShowsTheReasonInsteadOfTheCall) {
 TEST_F(MarketPanel, MarketPriceButtonNeedsAQuote) {
   open_form("10", "100");
   const MarketFormLayout form = layout_market_form(X, Y, 2);
-  const auto page = page_of(market_page::Item{2, 1});
+  const auto page = page_of(market_page::Item{2, ChartKind::Orders});
   draw(page, form.market_price.x + 5, form.market_price.y + 5);
   EXPECT_FALSE(bounds_within(palette::FACE_HOVER, form.market_price));  // unavailable: no hover
   EXPECT_TRUE(bounds_within(palette::DIM_TEXT, form.market_price));
@@ -316,7 +316,7 @@ TEST_F(MarketHints, ModifyNamesTheFeeOfTheOrdersDuration) {
 
 TEST_F(MarketHints, HistoryHintOnlyOverATradedDay) {
   show_logs_with_history({{TODAY - 1, 3, 9, 12, 30}});
-  const auto page = page_of(market_page::Item{3, 0});
+  const auto page = page_of(market_page::Item{3, ChartKind::Price});
   const auto [days, today] = history_days(state, game::items::logs, NOW);
   const HistoryChart chart = layout_history_chart(days, today, 30, market_chart_rect(market_frame()));
   ASSERT_EQ(chart.bars.size(), 1u);
@@ -332,14 +332,14 @@ TEST_F(MarketHints, HistoryHintOnlyOverATradedDay) {
 
 TEST_F(MarketHints, DepthHintIsHeldNearThePlotTop) {
   market().shown = &game::items::logs;
-  market().chart_mode = 1;
+  market().chart_mode = ChartKind::Orders;
   state.quote.emplace();
   state.quote->item = &game::items::logs;
   state.quote->wanted = {{90, 500}};
   state.quote->for_sale = {{110, 4}};
   const DepthChart chart = depth_chart_data(state, game::items::logs, market_chart_rect(market_frame()));
   const float px = depth_price_x(chart, 90);
-  const auto hint = at(page_of(market_page::Item{3, 1}), px, chart.plot.y + 5);
+  const auto hint = at(page_of(market_page::Item{3, ChartKind::Orders}), px, chart.plot.y + 5);
   ASSERT_TRUE(hint);
   EXPECT_GE(hint->y, chart.plot.y - 12);
   EXPECT_FLOAT_EQ(hint->y, chart.plot.y - 12);

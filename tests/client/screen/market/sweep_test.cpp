@@ -82,8 +82,8 @@ TEST_F(MarketSweep, Browse) {
 }
 
 TEST_F(MarketSweep, ItemPage) {
-  sweep(item_page(0), "price history");
-  sweep(item_page(1), "order depth");
+  sweep(item_page(ChartKind::Price), "price history");
+  sweep(item_page(ChartKind::Orders), "order depth");
 }
 
 TEST_F(MarketSweep, OrdersAndTransactions) {

@@ -81,7 +81,7 @@ TEST(QuestDialogue, PagesTurnAnswerAndEndAsTheirStepsSay) {
     const char* name;
     std::vector<DialoguePage> pages;
     std::uint8_t end;
-    std::uint8_t silent;
+    bool silent;
     std::vector<Press> presses;
     std::string after;
     std::vector<protocol::ItemAction> sent;
@@ -168,7 +168,7 @@ TEST(QuestDialogue, AQuestionAnsweredDuringATradeIsRefusedAndStays) {
 TEST(QuestDialogue, NothingIsSentWithoutAQuestOrWhileSilent) {
   for (const auto& [quest_flag, silent] : {std::pair{0, 0}, std::pair{1, 1}}) {
     SessionState s = playing_with({page({"Will you help?"})}, end_of(1), static_cast<std::uint8_t>(quest_flag));
-    s.open_dialog->message = static_cast<std::uint8_t>(silent);
+    s.open_dialog->message = silent;
     choose_dialogue_answer(s, true);
     EXPECT_TRUE(s.item_actions.to_send.empty());
     EXPECT_EQ(shown(s), "question:Will you help?");

@@ -276,7 +276,7 @@ TEST(QuestDialoguePanel, TheSpeakerIsThePlayerTheNamedPersonOrTheDialoguesOwn) {
     const char* name;
     std::optional<std::string> step_key;
     std::optional<std::uint64_t> answer;  // reading this answer's reply
-    std::uint8_t of_nobody;               // a dialogue of no person: the player's own words
+    bool of_nobody;                       // a dialogue of no person: the player's own words
     bool listed;                          // the dialogue's person is in the people list
     DialogueSpeaker speaker;
   };
@@ -322,7 +322,7 @@ TEST(QuestDialoguePanel, ThePlayerSpeakingIsDrawnWithTheirNameInBlue) {
   std::vector<game::DialoguePage> pages(1);
   pages[0].lines = {"The door is locked. I need a key."};
   SessionState state = dialogue_state(0, std::move(pages));
-  state.open_dialog->message = 1;
+  state.open_dialog->message = true;
   state.world.emplace();
   state.world->header.own_name = "Wren";
   const shapes::Rect panel{0, 560, 1000, 160};

@@ -266,7 +266,7 @@ TEST(SetAmountText, TypesTheDigitsThroughTheFieldsLimit) {
     set_amount_text(field, n);
     EXPECT_EQ(field.text, text);
     EXPECT_EQ(field.caret, character_count(text));
-    EXPECT_EQ(field.flag, 1);  // pre-filled: the first amount typed replaces it
+    EXPECT_TRUE(field.flag);  // pre-filled: the first amount typed replaces it
   }
 }
 

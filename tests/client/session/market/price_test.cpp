@@ -17,7 +17,10 @@ using testing_market::COINS;
 using testing_market::LOGS;
 using testing_market::U64_MAX;
 
-MarketForm form(std::string quantity, std::string price, std::uint8_t side, std::uint32_t days = 1) {
+constexpr protocol::OrderSide SELL = protocol::OrderSide::Sell;
+constexpr protocol::OrderSide BUY = protocol::OrderSide::Buy;
+
+MarketForm form(std::string quantity, std::string price, protocol::OrderSide side, std::uint32_t days = 1) {
   MarketForm f;
   f.quantity.text = std::move(quantity);
   f.price.text = std::move(price);
@@ -43,37 +46,52 @@ TEST(OrderCost, VerdictTakesTheFirstCheckThatApplies) {
     OrderVerdict want;
   };
   auto placed = [](MarketForm f) {
-    f.placed = 1;
+    f.placed = true;
     return f;
   };
   const Case cases[] = {
-      {"bad quantity before bad price", form("none", "none", 1), {}, rich(), {tag(K::BadQuantity), 0}},
-      {"bad price", form("10", "none", 1), {}, rich(), {tag(K::BadPrice), 0}},
-      {"product of 2^63 is too expensive", form("4294967296", "2147483648", 1), {}, rich(), {tag(K::TooExpensive), 0}},
-      {"one below 2^63 is not", form("9223372036854775807", "1", 1), {}, rich(), {VERDICT_READY, 0}},
-      {"items before coins", form("10", "100", 0), {}, {5, 0, 0, 5}, {tag(K::NotEnoughItems), 0}},
-      {"coins before the order limit", form("10", "100", 1), {}, {0, 1009, 5, 5}, {tag(K::NotEnoughCoins), 0}},
-      {"order limit", form("10", "100", 1), {}, {0, 1010, 5, 5}, {tag(K::TooManyOrders), 5}},
-      {"a buy filled at once ignores the limit", form("10", "100", 1), filling_book, {0, 1010, 5, 5}, {VERDICT_READY, 0}},
-      {"placed turns a refusal into 16", placed(form("none", "100", 1)), {}, rich(), {VERDICT_PLACED, 0}},
-      {"placed turns a ready order into 16", placed(form("10", "100", 1)), {}, rich(), {VERDICT_PLACED, 0}},
+      {"bad quantity before bad price", form("none", "none", BUY), {}, rich(), {tag(K::BadQuantity), 0}},
+      {"bad price", form("10", "none", BUY), {}, rich(), {tag(K::BadPrice), 0}},
+      {"product of 2^63 is too expensive", form("4294967296", "2147483648", BUY), {}, rich(), {tag(K::TooExpensive), 0}},
+      {"one below 2^63 is not", form("9223372036854775807", "1", BUY), {}, rich(), {VERDICT_READY, 0}},
+      {"items before coins", form("10", "100", SELL), {}, {5, 0, 0, 5}, {tag(K::NotEnoughItems), 0}},
+      {"coins before the order limit", form("10", "100", BUY), {}, {0, 1009, 5, 5}, {tag(K::NotEnoughCoins), 0}},
+      {"order limit", form("10", "100", BUY), {}, {0, 1010, 5, 5}, {tag(K::TooManyOrders), 5}},
+      {"a buy filled at once ignores the limit", form("10", "100", BUY), filling_book, {0, 1010, 5, 5}, {VERDICT_READY, 0}},
+      {"placed turns a refusal into 16", placed(form("none", "100", BUY)), {}, rich(), {VERDICT_PLACED, 0}},
+      {"placed turns a ready order into 16", placed(form("10", "100", BUY)), {}, rich(), {VERDICT_PLACED, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(market_cost_lines(c.form, c.book, c.means).verdict, c.want) << c.name;
   }
 }
 
+// The order form's confirm bar and the price editor show this one text.
+TEST(OrderCost, VerdictTextCapitalisesTheRefusalAndCarriesTheOrderLimit) {
+  using K = game::MarketRefusalKind;
+  const struct {
+    OrderVerdict verdict;
+    std::string text;
+  } cases[] = {
+      {{VERDICT_PLACED, 0}, "Order placed"},
+      {{tag(K::NotEnoughCoins), 0}, "Not enough coins"},
+      {{tag(K::TooManyOrders), 7}, "You have 7 orders already"},
+      {{tag(K::SamePrice), 7}, "That's already its price"},  // the detail belongs to the order limit only
+  };
+  for (const auto& c : cases) EXPECT_EQ(verdict_text(c.verdict), c.text) << c.verdict.tag;
+}
+
 TEST(OrderCost, BuyAndSaleAgainstAnEmptyBook) {
-  const CostBreakdown buy = market_cost_lines(form("10", "100", 1), {}, rich());
+  const CostBreakdown buy = market_cost_lines(form("10", "100", BUY), {}, rich());
   EXPECT_EQ(buy.lines, (std::vector<CostLine>{{"Total", 1000, CostLineKind::Plain},
                                               {"Broker fee 1%", 10, CostLineKind::Added}}));
   EXPECT_EQ(buy.final_label, "You pay");
   EXPECT_EQ(buy.final_amount, 1010u);
   EXPECT_EQ(buy.heading, "Buy 10 Logs");
 
-  const CostBreakdown sale = market_cost_lines(form("1000", "1", 0), {}, rich());
+  const CostBreakdown sale = market_cost_lines(form("1000", "1", SELL), {}, rich());
   EXPECT_EQ(sale.heading, "Sell 1,000 Logs");
-  const CostBreakdown ten = market_cost_lines(form("10", "100", 0), {}, rich());
+  const CostBreakdown ten = market_cost_lines(form("10", "100", SELL), {}, rich());
   EXPECT_EQ(ten.lines,
             (std::vector<CostLine>{{"Total", 1000, CostLineKind::Plain},
                                    {"Broker fee 1%", 10, CostLineKind::Subtracted},
@@ -81,9 +99,9 @@ TEST(OrderCost, BuyAndSaleAgainstAnEmptyBook) {
   EXPECT_EQ(ten.final_label, "You get");
   EXPECT_EQ(ten.final_amount, 950u);
   // The fee is paid up front: 10 coins are needed, 9 are not enough.
-  EXPECT_EQ(market_cost_lines(form("10", "100", 0), {}, {10, 9, 0, 5}).verdict.tag,
+  EXPECT_EQ(market_cost_lines(form("10", "100", SELL), {}, {10, 9, 0, 5}).verdict.tag,
             tag(game::MarketRefusalKind::NotEnoughCoins));
-  EXPECT_EQ(market_cost_lines(form("10", "100", 0), {}, {10, 10, 0, 5}).verdict.tag, VERDICT_READY);
+  EXPECT_EQ(market_cost_lines(form("10", "100", SELL), {}, {10, 10, 0, 5}).verdict.tag, VERDICT_READY);
 }
 
 TEST(OrderCost, FeeRateFollowsTheDurationBands) {
@@ -91,7 +109,7 @@ TEST(OrderCost, FeeRateFollowsTheDurationBands) {
       {0, "1%"}, {1, "1%"}, {2, "1.5%"}, {3, "1.5%"}, {7, "2%"}, {8, "2.5%"}, {30, "2.5%"}, {31, "3%"}, {90, "3%"},
   };
   for (const auto& [days, text] : cases) {
-    EXPECT_EQ(market_cost_lines(form("1", "1", 1, days), {}, rich()).lines[1].label, std::string("Broker fee ") + text)
+    EXPECT_EQ(market_cost_lines(form("1", "1", BUY, days), {}, rich()).lines[1].label, std::string("Broker fee ") + text)
         << days;
   }
 }
@@ -112,7 +130,7 @@ TEST(OrderCost, SalesTaxIsTruncatedPerBookLine) {
   for (const Case& c : cases) {
     MarketQuote book;
     book.wanted = c.wanted;
-    const CostBreakdown sale = market_cost_lines(form(c.quantity, c.price, 0), book, rich());
+    const CostBreakdown sale = market_cost_lines(form(c.quantity, c.price, SELL), book, rich());
     EXPECT_EQ(sale.lines[2].amount, c.tax) << c.quantity << " at " << c.price;
   }
 }
@@ -121,17 +139,17 @@ TEST(OrderCost, SaleFilledAtOnceNeedsOnlyTheFeeItsProceedsLeaveOpen) {
   MarketQuote book;
   book.wanted = {{100, 10}};
   // 10 sold now at 100 for 1,000, tax 40: 960 more than cover a fee of 30 days (25).
-  EXPECT_EQ(market_cost_lines(form("10", "100", 0, 30), book, {10, 0, 0, 5}).verdict.tag, VERDICT_READY);
+  EXPECT_EQ(market_cost_lines(form("10", "100", SELL, 30), book, {10, 0, 0, 5}).verdict.tag, VERDICT_READY);
   // 1 sold now at 1,000 (tax 40) and 99 resting at 1,000: of the fee of 1,000 (1% of 100,000) the
   // sale's 960 pay all but 40.
-  const CostBreakdown part = market_cost_lines(form("100", "1000", 0), [] {
+  const CostBreakdown part = market_cost_lines(form("100", "1000", SELL), [] {
     MarketQuote b;
     b.wanted = {{1000, 1}};
     return b;
   }(), {100, 39, 0, 5});
   EXPECT_EQ(part.lines[1].amount, 1000u);
   EXPECT_EQ(part.verdict.tag, tag(game::MarketRefusalKind::NotEnoughCoins));
-  EXPECT_EQ(market_cost_lines(form("100", "1000", 0), [] {
+  EXPECT_EQ(market_cost_lines(form("100", "1000", SELL), [] {
               MarketQuote b;
               b.wanted = {{1000, 1}};
               return b;
@@ -150,11 +168,11 @@ TEST(OrderCost, SweepOfHugeAmountsSaturates) {
   for (const MarketQuote& book : books) {
     for (const char* q : amounts) {
       for (const char* p : amounts) {
-        for (std::uint8_t side : {0, 1}) {
+        for (protocol::OrderSide side : {SELL, BUY}) {
           const CostBreakdown b = market_cost_lines(form(q, p, side, 90), book, rich());
           const std::uint64_t total = b.lines[0].amount;
           EXPECT_LE(b.lines[1].amount, total);
-          if (side != 0) {
+          if (side == BUY) {
             EXPECT_GE(b.final_amount, total) << q << " x " << p;
           } else {
             EXPECT_LE(b.final_amount, total) << q << " x " << p;
@@ -203,7 +221,7 @@ TEST_F(MarketFixture, FormBreakdownNeedsAnOpenMarketAndAForm) {
   EXPECT_FALSE(order_form_cost_lines(state, bank));
   state.market_panel.session.emplace();
   EXPECT_FALSE(order_form_cost_lines(state, bank));
-  open_form(form("50", "10", 0));
+  open_form(form("50", "10", SELL));
   const auto b = order_form_cost_lines(state, bank);
   ASSERT_TRUE(b);
   // 40 logs in the bank cannot be sold as 50.
@@ -211,7 +229,7 @@ TEST_F(MarketFixture, FormBreakdownNeedsAnOpenMarketAndAForm) {
 }
 
 TEST_F(MarketFixture, FormUsesTheQuoteOnlyForItsOwnItem) {
-  open_form(form("5", "100", 1));
+  open_form(form("5", "100", BUY));
   state.quote.emplace();
   state.quote->item = &game::items::bronze_bar;
   state.quote->for_sale = {{50, 5}};
@@ -221,7 +239,7 @@ TEST_F(MarketFixture, FormUsesTheQuoteOnlyForItsOwnItem) {
 }
 
 TEST_F(MarketFixture, FormCountsOpenOrdersAgainstTheLimit) {
-  open_form(form("5", "100", 1));
+  open_form(form("5", "100", BUY));
   for (int i = 0; i < 5; ++i) add_order(protocol::OrderSide::Buy, 1, 1);
   EXPECT_EQ(order_form_cost_lines(state, bank)->verdict, (OrderVerdict{tag(game::MarketRefusalKind::TooManyOrders), 5}));
 }

@@ -43,7 +43,7 @@ TEST(WantedQuoteItems, ItemsInViewAskedOnceAChange) {
   ASSERT_EQ(state.market_requests.size(), 3u);
   EXPECT_EQ(watched(state, 2).size(), 35u);
 
-  state.market_panel.session->tab = 1;
+  state.market_panel.session->tab = MarketTab::Orders;
   state.market_panel.session->scroll = 0;
   wanted_quote_items(state);
   EXPECT_EQ(state.market_requests.size(), 3u);

@@ -101,7 +101,7 @@ TEST(TurnFigures, AFighterFacesTheNearestTileOfALargeBody) {
   body.head = {20, 20, 0};
   body.facing = 6;
   s.fights.body_trails[7] = {BodySample{100, body}};
-  s.fights.blows = {Blow{100, &large, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 1, {20, 20, 0}, 0}};
+  s.fights.blows = {Blow{100, &large, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 1, {20, 20, 0}, false}};
   s.display_tick = 100.2;
 
   turn_figures(s, 0.5f);

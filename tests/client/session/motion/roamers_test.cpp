@@ -150,7 +150,7 @@ TEST(RoamerFigure, ReadyStanceShowsWornArrowsOnlyOfTheBowsStyle) {
     s.world->worn_items.worn[static_cast<std::size_t>(game::EquipPart::Weapon)] = &items::shortbow;
     s.world->worn_items.worn[game::AMMO_SLOT] = ammo;
     s.world->worn_items.ammo_count = 20;
-    s.fights.blows = {Blow{99, &beast, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 2, {12, 10, 0}, 0}};
+    s.fights.blows = {Blow{99, &beast, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 2, {12, 10, 0}, false}};
     s.fights.monster_tracks.insert_or_assign(7, MonsterTrack{new_track(99, {12, 10, 0}), &beast});
     const game::Roamer r = roamer_figure(s, *s.world, me, 100.0);
     EXPECT_EQ(r.fight_pose, 1);
@@ -163,7 +163,7 @@ TEST(RoamerFigure, StandsAtEaseLongAfterAFight) {
   beast.body = game::plain_body();
   SessionState s = testing_motion::session_with_world(109);
   const HeaderPlayer me = testing_motion::add_player(s, OWN, {10, 10, 0});
-  s.fights.blows = {Blow{100, &beast, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 2, {11, 10, 0}, 0}};
+  s.fights.blows = {Blow{100, &beast, FighterKey{OWN}, FighterKey{std::uint32_t{7}}, 2, {11, 10, 0}, false}};
   s.fights.monster_tracks.insert_or_assign(7, MonsterTrack{new_track(100, {11, 10, 0}), &beast});
   EXPECT_EQ(roamer_figure(s, *s.world, me, 109.0).fight_pose, game::FIGHT_POSE_NONE);
   EXPECT_EQ(roamer_figure(s, *s.world, me, 104.0).fight_pose, 2) << "still facing it five ticks on";

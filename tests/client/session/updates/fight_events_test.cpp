@@ -53,13 +53,13 @@ TEST(FightEvents, BlowsArriveForTheOldestOpenShotOfAnEarlierUpdate) {
   apply_world_update(s, next_header(101), two_shots);
   ASSERT_EQ(s.fights.shots.size(), 2u);
   EXPECT_EQ(s.fights.shots[0].hit, 0);  // a blow of the same update is not its shot's arrival
-  EXPECT_EQ(s.fights.blows.back().shot, 0);
+  EXPECT_FALSE(s.fights.blows.back().shot);
 
   const std::vector<game::WorldEvent> arrival{e::Hit{OWN, 7u, 2}};
   apply_world_update(s, next_header(102), arrival);
   EXPECT_EQ(s.fights.shots[0].hit, 1);
   EXPECT_EQ(s.fights.shots[1].hit, 0);
-  EXPECT_EQ(s.fights.blows.back().shot, 1);
+  EXPECT_TRUE(s.fights.blows.back().shot);
   ASSERT_EQ(s.fights.landed_shots.size(), 1u);
   EXPECT_EQ(s.fights.landed_shots[0].tick, 102u);
 }

@@ -200,7 +200,7 @@ TEST(LinkUpdateChat, GlobalAndLocalLines) {
     const LogLine& line = s.log.lines.back();
     EXPECT_EQ(line.text, c.text);
     EXPECT_EQ(line.kind, 4);
-    EXPECT_EQ(line.scope, static_cast<std::uint8_t>(c.scope));
+    EXPECT_EQ(line.scope, c.scope);
     EXPECT_EQ(line.second, std::optional<std::string>("Bob"));
     EXPECT_EQ(s.said_texts.contains(BOB), c.said) << c.text;
     if (c.said) {
@@ -534,19 +534,19 @@ TEST(LinkUpdateAnswers, ALiveQuoteFillsTheFormWaitingForIt) {
   struct Case {
     const char* name;
     const game::ItemDef* item;  // the form's
-    std::uint8_t side;
+    protocol::OrderSide side;
     std::uint8_t awaits;
-    std::uint8_t filled;  // the price is still the program's
+    bool filled;  // the price is still the program's
     const char* price_after;
     std::uint8_t awaits_after;
   };
   const game::ItemDef* logs = game::item_by_key("logs");
   const Case cases[] = {
-      {"a buyer's price becomes the lowest offer", knife(), 1, 1, 1, "5", 0},
-      {"a seller's the highest bid", knife(), 0, 1, 1, "3", 0},
-      {"a price the player typed stays, and the wait ends", knife(), 1, 1, 0, "40", 0},
-      {"a form that waits for nothing keeps its price", knife(), 1, 0, 1, "40", 0},
-      {"a quote of another item is not the one awaited", logs, 1, 1, 1, "40", 1},
+      {"a buyer's price becomes the lowest offer", knife(), protocol::OrderSide::Buy, 1, true, "5", 0},
+      {"a seller's the highest bid", knife(), protocol::OrderSide::Sell, 1, true, "3", 0},
+      {"a price the player typed stays, and the wait ends", knife(), protocol::OrderSide::Buy, 1, false, "40", 0},
+      {"a form that waits for nothing keeps its price", knife(), protocol::OrderSide::Buy, 0, true, "40", 0},
+      {"a quote of another item is not the one awaited", logs, protocol::OrderSide::Buy, 1, true, "40", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

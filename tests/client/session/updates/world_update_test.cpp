@@ -130,7 +130,7 @@ TEST(WorldUpdate, ScriptedTicksMoveEveryRecord) {
          EXPECT_EQ(shot.ammo, &items::bronze_arrows);
          ASSERT_EQ(st.fights.blows.size(), 1u);
          EXPECT_EQ(st.fights.blows[0].target_tile, (Tile{12, 11, 0}));
-         EXPECT_EQ(st.fights.blows[0].shot, 0);
+         EXPECT_FALSE(st.fights.blows[0].shot);
          EXPECT_EQ(st.fights.opponent, (std::pair<std::uint32_t, std::uint64_t>{7, 101}));
          EXPECT_EQ(st.fights.last_shot_tick, 101u);
          EXPECT_EQ(st.fights.body_trails.at(8u).size(), 2u);
@@ -154,7 +154,7 @@ TEST(WorldUpdate, ScriptedTicksMoveEveryRecord) {
        [](const SessionState& st) {
          EXPECT_EQ(st.fights.shots[0].hit, 1);
          ASSERT_EQ(st.fights.blows.size(), 2u);
-         EXPECT_EQ(st.fights.blows[1].shot, 1);
+         EXPECT_TRUE(st.fights.blows[1].shot);
          EXPECT_EQ(st.fights.blows[1].target_tile, (Tile{31, 30, 0}));  // from its track
          ASSERT_EQ(st.fights.monster_falls.size(), 1u);
          const MonsterFall& fall = st.fights.monster_falls[0];

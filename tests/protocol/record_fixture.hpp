@@ -90,6 +90,12 @@ struct Outcome {
 inline constexpr Outcome DECODES{};
 inline constexpr Outcome fails(CodecError e) { return Outcome{false, e}; }
 
+// Short names for the errors the case tables give most.
+inline constexpr CodecError END = CodecError::EndOfInput;
+inline constexpr CodecError REFUSED = CodecError::DecodingRefused;
+inline constexpr CodecError BAD_OPTION = CodecError::BadOption;
+inline constexpr CodecError BAD_BOOL = CodecError::BadBool;
+
 struct Case {
   const char* name;
   std::string hex;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "client/art/art_pictures.hpp"
+
 namespace dm::client {
 namespace {
 
@@ -237,24 +239,16 @@ TEST(GlyphAtlas, ImageIsWhiteWithCoverageInAlphaOnlyInsidePictures) {
 namespace dm::client {
 namespace {
 
-// Writes both atlases at scale 1 under build/art/ as opaque grey pictures of
-// their coverage, for a person to look at, and checks the files decode.
+// Writes both atlases at scale 1 as opaque grey pictures of their coverage,
+// for a person to look at, and checks the files are written.
 TEST(GlyphAtlas, PicturesAreWrittenForInspection) {
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
   for (bool bold : {false, true}) {
     const GlyphAtlas atlas = build_glyph_atlas(bold, 1.0f);
     gpu::CapturedFrame frame{expanded(atlas), atlas.packing.width, atlas.packing.height};
     for (std::size_t i = 0; i < frame.pixels.size(); i += 4) {
       frame.pixels[i] = frame.pixels[i + 1] = frame.pixels[i + 2] = frame.pixels[i + 3];
     }
-    const auto name = std::string("glyph-atlas-") + (bold ? "semibold" : "regular");
-    const auto temp = dir / (name + "." + std::to_string(::getpid()) + ".png");
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(gpu::save_screenshot(temp.string(), frame));
-    testing::internal::GetCapturedStdout();
-    std::filesystem::rename(temp, dir / (name + ".png"));
+    ASSERT_TRUE(testing_art::save_art_picture(frame, std::string("glyph-atlas-") + (bold ? "semibold" : "regular")));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "client/art/pictures.hpp"
 #include "client/art/skills/skill_icons.hpp"
 #include "client/art/weapons.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client {
@@ -15,12 +16,7 @@ namespace {
 using shapes::Point;
 using shapes::ShapeMesh;
 
-// Every mesh a picture pushes, in order (each push is its own recorded mesh).
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::testing::record;
 
 Point at(const ShapeMesh& m, std::size_t v) { return {m.vertices.at(v).x, m.vertices.at(v).y}; }
 Point mid(const ShapeMesh& m, std::size_t a, std::size_t b) {

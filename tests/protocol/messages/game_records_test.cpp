@@ -7,20 +7,9 @@
 namespace dm::protocol {
 namespace {
 
-using testing::DECODES;
-using testing::fails;
-using testing::fixture;
-using testing::hex_of;
-using testing::item;
-using testing::Case;
-using testing::check_cases;
-using testing::Outcome;
-
-
+using namespace testing;
 
 TEST(WorldEvents, FixturesDecodeOrFailWithTheFirstBrokenRule) {
-  constexpr CodecError END = CodecError::EndOfInput;
-  constexpr CodecError REFUSED = CodecError::DecodingRefused;
   static const Case cases[] = {
       {"no events", "00", DECODES},
       {"nothing at all", "", fails(END)},

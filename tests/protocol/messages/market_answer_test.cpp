@@ -7,16 +7,7 @@
 namespace dm::protocol {
 namespace {
 
-using testing::DECODES;
-using testing::fails;
-using testing::fixture;
-using testing::hex_of;
-using testing::item;
-using testing::Case;
-using testing::check_cases;
-using testing::Outcome;
-
-constexpr CodecError REFUSED = CodecError::DecodingRefused;
+using namespace testing;
 
 TEST(MarketAnswer, FixturesDecodeOrFailWithTheFirstBrokenRule) {
   static const Case cases[] = {

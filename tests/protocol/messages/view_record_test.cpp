@@ -9,19 +9,7 @@
 namespace dm::protocol {
 namespace {
 
-using testing::DECODES;
-using testing::fails;
-using testing::fixture;
-using testing::hex_of;
-using testing::item;
-using testing::Case;
-using testing::check_cases;
-using testing::Outcome;
-
-constexpr CodecError END = CodecError::EndOfInput;
-constexpr CodecError REFUSED = CodecError::DecodingRefused;
-constexpr CodecError BAD_OPTION = CodecError::BadOption;
-constexpr CodecError BAD_BOOL = CodecError::BadBool;
+using namespace testing;
 
 // The fields of a delta in wire order, each an empty list unless given.
 struct DeltaHex {

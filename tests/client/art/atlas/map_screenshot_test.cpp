@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "atlas_fixture.hpp"
 #include "client/art/atlas/memo.hpp"
 #include "client/art/glyphs.hpp"
@@ -22,19 +22,10 @@
 namespace dm::client {
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
+using gpu::testing::pixel_at;
+using gpu::testing::pixel_bytes;
 constexpr std::uint32_t W = 1000, H = 700;
 const shapes::Colour BACKGROUND{0.1f, 0.1f, 0.12f, 1.0f};
-
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
 
 TEST(MapScreenshot, TheFixtureAtZoomsTwoAndSix) {
   auto renderer = gpu::testing::headless_renderer(W, H);
@@ -52,37 +43,27 @@ TEST(MapScreenshot, TheFixtureAtZoomsTwoAndSix) {
     request.seed = 0x1234u;
     request.search = MapSearch{"Cow", 0.0};
     const MapViewport viewport{{40, 30, 920, 640}, zoom == 2.0f ? 130.0f : 104.0f, zoom == 2.0f ? 128.0f : 96.0f, zoom};
-    shapes::ShapeList& list = shapes::shape_list();
-    shapes::clear_shape_list(list);
-    shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-    shapes::fill_rect(0, 0, W, H, BACKGROUND);
-    draw_map_view(request, viewport);  // records
-    shapes::clear_shape_list(list);
-    shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-    shapes::fill_rect(0, 0, W, H, BACKGROUND);
-    draw_map_view(request, viewport);  // replays
-
-    auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-    ASSERT_TRUE(frame && frame->has_value());
-    gpu::CapturedFrame& shot = **frame;
+    auto frame = gpu::testing::render_shapes_on(*renderer, W, H, [&] {
+      shapes::fill_rect(0, 0, W, H, BACKGROUND);
+      draw_map_view(request, viewport);  // records
+      shapes::ShapeList& list = shapes::shape_list();
+      shapes::clear_shape_list(list);
+      shapes::push_set_target(list, 0, 0, {0, 0, W, H});
+      shapes::fill_rect(0, 0, W, H, BACKGROUND);
+      draw_map_view(request, viewport);  // replays
+    });
+    ASSERT_TRUE(frame);
+    gpu::CapturedFrame& shot = *frame;
     // Nothing past the viewport's clip; parchment in the corner away from
     // the known sectors, inside the vignette.
-    EXPECT_EQ(pixel_at(shot, 20, 20), bytes(BACKGROUND));
-    EXPECT_EQ(pixel_at(shot, 980, 690), bytes(BACKGROUND));
+    EXPECT_EQ(pixel_at(shot, 20, 20), pixel_bytes(BACKGROUND));
+    EXPECT_EQ(pixel_at(shot, 980, 690), pixel_bytes(BACKGROUND));
     std::size_t inked = 0;
     for (std::uint32_t y = 30; y < 670; y += 2)
       for (std::uint32_t x = 40; x < 960; x += 2) inked += pixel_at(shot, x, y)[0] < 120;
     EXPECT_GT(inked, 500u) << zoom;
 
-    const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-    const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
-    std::filesystem::create_directories(dir);
-    const std::string name = "atlas_zoom" + std::to_string(static_cast<int>(zoom));
-    const auto temp = dir / (name + "." + std::to_string(::getpid()) + ".png");
-    ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(gpu::save_screenshot(temp.string(), shot));
-    ::testing::internal::GetCapturedStdout();
-    std::filesystem::rename(temp, dir / (name + ".png"));
+    ASSERT_TRUE(testing_art::save_art_picture(shot, "atlas_zoom" + std::to_string(static_cast<int>(zoom))));
   }
 }
 

@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "shapes/frame.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client::testing {
 
-inline std::vector<shapes::ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::testing::record;
 
 inline bool in_colour(const shapes::ShapeMesh& mesh, const shapes::Colour& colour) {
   if (mesh.vertices.empty()) return false;

@@ -16,8 +16,6 @@ namespace dm::client {
 namespace {
 
 using namespace testing_recorded;
-using shapes::Point;
-using shapes::ShapeMesh;
 
 constexpr float TOL = 1e-4f;
 

@@ -22,9 +22,6 @@ namespace dm::client {
 namespace {
 
 using namespace testing_recorded;
-using shapes::Point;
-using shapes::ShapeMesh;
-using Meshes = std::vector<ShapeMesh>;
 
 struct Picture {
   std::string name;

@@ -20,7 +20,6 @@ namespace dm::client {
 namespace {
 
 using namespace testing_recorded;
-using shapes::ShapeMesh;
 
 TEST(ItemArtTable, EveryRegisteredItemHasItsOwnPicture) {
   const auto& table = item_art_table();

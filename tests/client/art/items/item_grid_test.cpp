@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/items/item_art.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/registry.hpp"
@@ -32,31 +32,23 @@ shapes::Point cell_centre(std::size_t i) {
 
 TEST(ItemGrid, EveryPictureShowsInItsCell) {
   constexpr std::uint32_t W = COLUMNS * CELL, H = ROWS * CELL;
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  shapes::fill_rect(0, 0, W, H, BACKGROUND);
-
   const auto& items = game::item_registry().defs;
   std::size_t cells = 0;
-  for (const game::ItemDef* item : items) {
-    const shapes::Point c = cell_centre(cells++);
-    draw_item(*item, 1, c.x, c.y, SIZE);
-  }
-  cells = (cells + COLUMNS - 1) / COLUMNS * COLUMNS;
-  for (std::uint64_t amount : {1ull, 5ull, 50ull, 500ull, 5'000ull, 5'000'000ull, 5'000'000'000ull}) {
-    const shapes::Point c = cell_centre(cells++);
-    draw_item(game::items::coins, amount, c.x, c.y, SIZE);
-  }
+  auto frame = gpu::testing::render_shapes(W, H, [&] {
+    shapes::fill_rect(0, 0, W, H, BACKGROUND);
+    for (const game::ItemDef* item : items) {
+      const shapes::Point c = cell_centre(cells++);
+      draw_item(*item, 1, c.x, c.y, SIZE);
+    }
+    cells = (cells + COLUMNS - 1) / COLUMNS * COLUMNS;
+    for (std::uint64_t amount : {1ull, 5ull, 50ull, 500ull, 5'000ull, 5'000'000ull, 5'000'000'000ull}) {
+      const shapes::Point c = cell_centre(cells++);
+      draw_item(game::items::coins, amount, c.x, c.y, SIZE);
+    }
+  });
   ASSERT_LE(cells, std::size_t{COLUMNS} * ROWS);
-
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   ASSERT_EQ(shot.width, W);
   ASSERT_EQ(shot.height, H);
 
@@ -75,14 +67,7 @@ TEST(ItemGrid, EveryPictureShowsInItsCell) {
     EXPECT_GT(painted, 100u) << "cell " << i;
   }
 
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
-  const auto temp = dir / ("item-pictures." + std::to_string(::getpid()) + ".png");
-  ::testing::internal::CaptureStdout();
-  ASSERT_TRUE(gpu::save_screenshot(temp.string(), shot));
-  ::testing::internal::GetCapturedStdout();
-  std::filesystem::rename(temp, dir / "item-pictures.png");
+  ASSERT_TRUE(testing_art::save_art_picture(shot, "item-pictures"));
 }
 
 }  // namespace

@@ -19,9 +19,6 @@ namespace dm::client {
 namespace {
 
 using namespace testing_recorded;
-using shapes::Point;
-using shapes::ShapeMesh;
-using Meshes = std::vector<ShapeMesh>;
 
 class ItemPieces : public shapes::testing::DrawingTest {};
 

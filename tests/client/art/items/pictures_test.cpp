@@ -30,9 +30,6 @@ namespace dm::client {
 namespace {
 
 using namespace testing_recorded;
-using shapes::Point;
-using shapes::ShapeMesh;
-using Meshes = std::vector<ShapeMesh>;
 
 constexpr float PICTURE_TOL = 1e-3f;
 constexpr float PI = std::numbers::pi_v<float>;

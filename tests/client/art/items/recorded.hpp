@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "shapes/list.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client::testing_recorded {
 
-inline std::vector<shapes::ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::Point;
+using shapes::ShapeMesh;
+using Meshes = std::vector<ShapeMesh>;
+
+using shapes::testing::record;
 
 inline shapes::Point at(const shapes::ShapeMesh& m, std::size_t v) { return {m.vertices.at(v).x, m.vertices.at(v).y}; }
 inline shapes::Point mid(const shapes::ShapeMesh& m, std::size_t a, std::size_t b) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../gpu/gpu_support.hpp"
 #include "base/angles.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/creature_kinds.hpp"
 #include "client/art/monsters/bodies.hpp"
 #include "creature_fixture.hpp"
@@ -189,53 +189,35 @@ TEST(CreatureSweep, AMultipartKindWithOnePlainLinkDrawsNothingOfItsOwn) {
 // then each standing, walking, striking and fading, and beside each the
 // same fallen over, looking the other way.
 TEST(CreatureSweep, ASheetRendersThroughTheRealRenderer) {
-  auto renderer = gpu::testing::headless_renderer(640, 400);
-  ASSERT_NE(renderer, nullptr);
-  // One logical unit a pixel, so the screen target the fading path puts back matches the frame.
-  shapes::set_screen_size(640, 400);
-  shapes::set_view_scale(shapes::Explicit{640, 400, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::fill_rect(0, 0, 640, 400, {0.47f, 0.56f, 0.33f, 1});
   const char* const rows[] = {"chicken", "cow", "wyvern"};
-  for (int r = 0; r < 3; ++r) {
-    for (int k = 0; k < 8; ++k) {
-      draw_creature(monster(rows[r]), 40 + 75.0f * k, 45 + 80.0f * r, static_cast<float>(k) * PI / 4 - PI / 2, 64,
-                    {}, 0.4f);
+  auto frame = testing_art::render_sheet(640, 400, testing_art::SHEET_GRASS, [&] {
+    for (int r = 0; r < 3; ++r) {
+      for (int k = 0; k < 8; ++k) {
+        draw_creature(monster(rows[r]), 40 + 75.0f * k, 45 + 80.0f * r, static_cast<float>(k) * PI / 4 - PI / 2, 64,
+                      {}, 0.4f);
+      }
     }
-  }
-  const std::vector<NamedPose> all = poses();
-  for (int r = 0; r < 2; ++r) {
-    for (int i = 0; i < 4; ++i) {
-      game::CreaturePose pose = all[static_cast<std::size_t>(i)].pose;
-      const float row_y = 290 + 65.0f * r;
-      draw_creature(monster(rows[r]), 40 + 150.0f * i, row_y, 0.3f, 48, pose, 1.0f);
-      pose.dying = 1;
-      pose.alpha = 1;
-      pose.fall = 1;
-      draw_creature(monster(rows[r]), 110 + 150.0f * i, row_y, PI - 0.3f, 48, pose, 1.0f);
+    const std::vector<NamedPose> all = poses();
+    for (int r = 0; r < 2; ++r) {
+      for (int i = 0; i < 4; ++i) {
+        game::CreaturePose pose = all[static_cast<std::size_t>(i)].pose;
+        const float row_y = 290 + 65.0f * r;
+        draw_creature(monster(rows[r]), 40 + 150.0f * i, row_y, 0.3f, 48, pose, 1.0f);
+        pose.dying = 1;
+        pose.alpha = 1;
+        pose.fall = 1;
+        draw_creature(monster(rows[r]), 110 + 150.0f * i, row_y, PI - 0.3f, 48, pose, 1.0f);
+      }
     }
-  }
-  shapes::ShapeList frame_list = shapes::take_shape_list();
-  auto frame = gpu::render_frame(*renderer, frame_list, shapes::take_texture_requests(), true);
-  shapes::recycle_shape_list(std::move(frame_list));
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::FromScreen{});
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& captured = **frame;
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& captured = *frame;
+  const auto pixel = [&](std::uint32_t px, std::uint32_t py) { return testing_art::rgb_at(captured, px, py); };
   // The cow looking right: its white hide below the patches.
-  const auto pixel = [&](std::uint32_t px, std::uint32_t py) {
-    const std::size_t at = (std::size_t{py} * captured.width + px) * 4;
-    return std::array{captured.pixels[at], captured.pixels[at + 1], captured.pixels[at + 2]};
-  };
   EXPECT_EQ(pixel(190, 126), (std::array<std::uint8_t, 3>{233, 229, 220}));
   // The placeholder's pale disc.
   EXPECT_EQ(pixel(40, 205), (std::array<std::uint8_t, 3>{108, 102, 95}));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "creatures.png").string(), captured));
-    ::testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(captured, "creatures.png");
 }
 
 // Links placed in tiles forward along the facing and to the creature's
@@ -273,41 +255,27 @@ std::vector<std::pair<CreatureKind, std::vector<shapes::Point>>> live_beasts(sha
 TEST(CreatureSweep, ASheetOfEveryKindInEightFacings) {
   constexpr std::uint32_t CELL = 80;
   constexpr std::uint32_t WIDTH = 8 * CELL, HEIGHT = 20 * CELL + 5 * 3 * CELL;
-  auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(WIDTH, HEIGHT);
-  shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::fill_rect(0, 0, WIDTH, HEIGHT, {0.47f, 0.56f, 0.33f, 1});
-  for (std::size_t r = 0; r < std::size(KEYS); ++r) {
-    const game::MonsterDef def = any_monster(KEYS[r]);
-    for (int k = 0; k < 8; ++k) {
-      const float x = (static_cast<float>(k) + 0.5f) * CELL, y = (static_cast<float>(r) + 0.45f) * CELL;
-      draw_creature(def, x, y, static_cast<float>(k) * PI / 4 - PI / 2, 60, {}, 0.4f);
+  auto frame = testing_art::render_sheet(WIDTH, HEIGHT, testing_art::SHEET_GRASS, [&] {
+    for (std::size_t r = 0; r < std::size(KEYS); ++r) {
+      const game::MonsterDef def = any_monster(KEYS[r]);
+      for (int k = 0; k < 8; ++k) {
+        const float x = (static_cast<float>(k) + 0.5f) * CELL, y = (static_cast<float>(r) + 0.45f) * CELL;
+        draw_creature(def, x, y, static_cast<float>(k) * PI / 4 - PI / 2, 60, {}, 0.4f);
+      }
     }
-  }
-  const float tile = 24;
-  PartsMotion motion{tile, 1, 0.6f, 0, 0, 0.4f};
-  for (int row = 0; row < 5; ++row) {
-    const float y = 20.0f * CELL + (static_cast<float>(row) + 0.5f) * 3.0f * CELL;
-    const auto right = live_beasts({0.6f * WIDTH, y}, 0.15f, tile)[static_cast<std::size_t>(row)];
-    draw_creature_links(right.second, {}, right.first, 0.15f, motion);
-    const auto down = live_beasts({0.2f * WIDTH, y + 0.6f * CELL}, PI / 2 - 0.3f, tile)[static_cast<std::size_t>(row)];
-    draw_creature_links(down.second, {}, down.first, PI / 2 - 0.3f, motion);
-  }
-  shapes::ShapeList frame_list = shapes::take_shape_list();
-  auto frame = gpu::render_frame(*renderer, frame_list, shapes::take_texture_requests(), true);
-  shapes::recycle_shape_list(std::move(frame_list));
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::FromScreen{});
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& captured = **frame;
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "creature_kinds.png").string(), captured));
-    ::testing::internal::GetCapturedStdout();
-  }
+    const float tile = 24;
+    PartsMotion motion{tile, 1, 0.6f, 0, 0, 0.4f};
+    for (int row = 0; row < 5; ++row) {
+      const float y = 20.0f * CELL + (static_cast<float>(row) + 0.5f) * 3.0f * CELL;
+      const auto right = live_beasts({0.6f * WIDTH, y}, 0.15f, tile)[static_cast<std::size_t>(row)];
+      draw_creature_links(right.second, {}, right.first, 0.15f, motion);
+      const auto down =
+          live_beasts({0.2f * WIDTH, y + 0.6f * CELL}, PI / 2 - 0.3f, tile)[static_cast<std::size_t>(row)];
+      draw_creature_links(down.second, {}, down.first, PI / 2 - 0.3f, motion);
+    }
+  });
+  ASSERT_TRUE(frame);
+  gpu::testing::save_if_asked(*frame, "creature_kinds.png");
 }
 
 }  // namespace

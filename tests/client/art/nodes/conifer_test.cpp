@@ -8,6 +8,7 @@
 
 #include "client/art/nodes/conifer.hpp"
 #include "shapes/drawing_fixture.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client {
@@ -17,11 +18,7 @@ using shapes::ShapeMesh;
 
 class Conifer : public shapes::testing::DrawingTest {};
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::testing::record;
 
 // The nominal tier length, in tiles.
 float nominal(float tier) { return 0.2f + 0.48f * tier; }

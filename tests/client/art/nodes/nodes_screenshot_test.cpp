@@ -19,17 +19,8 @@
 namespace dm::client {
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using gpu::testing::pixel_at;
+using gpu::testing::pixel_bytes;
 
 constexpr std::uint32_t W = 1040, H = 480;
 constexpr float T = 56, STEP = 72, LEFT = 40, STANDING = 160, SPENT = 330, LONE = 430;
@@ -49,30 +40,18 @@ void draw_nodes() {
 }
 
 TEST(NodePicturesScreenshot, FlatAreasKeepTheirColours) {
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  draw_nodes();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(W, H, draw_nodes);
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The placeholder's middle.
   EXPECT_EQ(pixel_at(shot, static_cast<std::uint32_t>(LEFT), static_cast<std::uint32_t>(LONE)),
-            bytes(rgb(108, 102, 95)));
+            pixel_bytes(rgb(108, 102, 95)));
   // The shaded right half of the first tree's trunk, below its crown.
   const TreeArt& tree = std::get<TreeArt>(node_art_table()[0].art.payload);
   const auto shade_x = static_cast<std::uint32_t>(LEFT + 0.03f * T);
   const auto shade_y = static_cast<std::uint32_t>(STANDING + 0.24f * T);
-  EXPECT_EQ(pixel_at(shot, shade_x, shade_y), bytes(tree.trunk[1]));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "node_pictures.png").string(), shot));
-    testing::internal::GetCapturedStdout();
-  }
+  EXPECT_EQ(pixel_at(shot, shade_x, shade_y), pixel_bytes(tree.trunk[1]));
+  gpu::testing::save_if_asked(shot, "node_pictures.png");
 }
 
 }  // namespace

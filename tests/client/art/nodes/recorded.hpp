@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shapes/list.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client::tile_art_test {
@@ -17,11 +18,7 @@ using shapes::Colour;
 using shapes::Point;
 using shapes::ShapeMesh;
 
-inline std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::testing::record;
 
 inline bool coloured(const ShapeMesh& m, const Colour& c) {
   const auto want = shapes::to_rgba8(c);

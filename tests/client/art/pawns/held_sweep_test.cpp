@@ -12,8 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "../../../gpu/gpu_support.hpp"
 #include "base/angles.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/monsters/creature_fixture.hpp"
 #include "client/art/pawns/held.hpp"
@@ -189,83 +189,69 @@ TEST(HeldSweep, MirroredFramesDrawEveryPictureTheSameTwiceAndOnlyTheNamedCasesDr
 // with shields and tomes, front and back.
 TEST(HeldSweep, ASheetOfHeldPosesRendersThroughTheRealRenderer) {
   constexpr std::uint32_t W = 800, H = 520;
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::fill_rect(0, 0, W, H, {0.47f, 0.56f, 0.33f, 1});
   const float size = 40, step = 50;
-  const game::ItemDef* fighters[] = {&items::oak_shortbow, &items::student_wand, &items::scholar_staff,
-                                     &items::steel_sword, nullptr, &items::iron_mace, &items::iron_2h_sword,
-                                     &items::bronze_dagger};
-  for (std::size_t i = 0; i < std::size(fighters); ++i) {
-    for (int k = 0; k < 4; ++k) {
-      game::Roamer r = testing_pawns::dressed(game::outfits::navy_beard, static_cast<float>(k) * PI / 2);
-      if (fighters[i] != nullptr) testing_pawns::wear(r, EquipPart::Weapon, *fighters[i]);
-      r.fight_pose = 1, r.fight_ammo = &items::steel_arrows;
-      r.bow_draw = 0.8f, r.cast_reach = 0.7f, r.cast_glow = 1, r.swing = 0.3f;
-      const float col = static_cast<float>(k + 4 * (i % 4)), row = static_cast<float>(i / 4);
-      draw_pawn(r, 25 + step * col, 60 + 90 * row, size, 0);
+  auto frame = testing_art::render_sheet(W, H, testing_art::SHEET_GRASS, [&] {
+    const game::ItemDef* fighters[] = {&items::oak_shortbow, &items::student_wand, &items::scholar_staff,
+                                       &items::steel_sword, nullptr, &items::iron_mace, &items::iron_2h_sword,
+                                       &items::bronze_dagger};
+    for (std::size_t i = 0; i < std::size(fighters); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        game::Roamer r = testing_pawns::dressed(game::outfits::navy_beard, static_cast<float>(k) * PI / 2);
+        if (fighters[i] != nullptr) testing_pawns::wear(r, EquipPart::Weapon, *fighters[i]);
+        r.fight_pose = 1, r.fight_ammo = &items::steel_arrows;
+        r.bow_draw = 0.8f, r.cast_reach = 0.7f, r.cast_glow = 1, r.swing = 0.3f;
+        const float col = static_cast<float>(k + 4 * (i % 4)), row = static_cast<float>(i / 4);
+        draw_pawn(r, 25 + step * col, 60 + 90 * row, size, 0);
+      }
     }
-  }
-  const std::pair<const game::ItemDef*, game::ActivityDef> tools[] = {
-      {&items::steel_axe, &game::nodes::oak},       {&items::iron_pickaxe, &game::nodes::iron_rock},
-      {&items::hammer, &game::stations::anvil},     {&items::fishing_net, &game::nodes::shrimp_shoal},
-      {&items::fishing_rod, &game::nodes::trout_shoal}};
-  for (std::size_t i = 0; i < std::size(tools); ++i) {
-    for (int k = 0; k < 2; ++k) {
-      game::Roamer r = testing_pawns::dressed(game::outfits::miner_smock, k == 0 ? 0.2f : PI - 0.2f);
-      r.activity = std::holds_alternative<const game::StationDef*>(tools[i].second) ? game::FigureActivity::Station
-                                                                                     : game::FigureActivity::Node;
-      r.activity_def = tools[i].second, r.held_tool = tools[i].first, r.work_lean = 0.8f, r.work_rise = 0.3f;
-      r.target = {k == 0 ? 1.0f : -1.0f, 0};
-      draw_pawn(r, 25 + step * static_cast<float>(2 * i + k), 260, size, 0.4f);
+    const std::pair<const game::ItemDef*, game::ActivityDef> tools[] = {
+        {&items::steel_axe, &game::nodes::oak},       {&items::iron_pickaxe, &game::nodes::iron_rock},
+        {&items::hammer, &game::stations::anvil},     {&items::fishing_net, &game::nodes::shrimp_shoal},
+        {&items::fishing_rod, &game::nodes::trout_shoal}};
+    for (std::size_t i = 0; i < std::size(tools); ++i) {
+      for (int k = 0; k < 2; ++k) {
+        game::Roamer r = testing_pawns::dressed(game::outfits::miner_smock, k == 0 ? 0.2f : PI - 0.2f);
+        r.activity = std::holds_alternative<const game::StationDef*>(tools[i].second) ? game::FigureActivity::Station
+                                                                                       : game::FigureActivity::Node;
+        r.activity_def = tools[i].second, r.held_tool = tools[i].first, r.work_lean = 0.8f, r.work_rise = 0.3f;
+        r.target = {k == 0 ? 1.0f : -1.0f, 0};
+        draw_pawn(r, 25 + step * static_cast<float>(2 * i + k), 260, size, 0.4f);
+      }
     }
-  }
-  const Work hands[] = {
-      {game::FigureActivity::Station, &game::stations::archery_bench, 0, &items::knife, &recipes::cut_shafts_oak},
-      {game::FigureActivity::Station, &game::stations::archery_bench, 0, &items::knife, &recipes::carve_student_wand},
-      {game::FigureActivity::Station, &game::stations::campfire, 1, nullptr, &recipes::cook_salmon},
-      {game::FigureActivity::Station, &game::stations::anvil, 1, nullptr, &recipes::smith_steel_sword},
-  };
-  for (std::size_t i = 0; i < std::size(hands); ++i) {
-    game::Roamer r = testing_pawns::dressed(game::outfits::leaf_apron, 0.4f);
-    r.activity = hands[i].activity, r.activity_def = hands[i].def, r.work_mode = hands[i].mode;
-    r.held_tool = hands[i].tool, r.recipe = hands[i].recipe, r.shows_product = 1, r.work_lean = 0.6f;
-    draw_pawn(r, 575 + step * static_cast<float>(i % 4), 260, size, 0);
-  }
-  const std::pair<const game::ItemDef*, const game::ItemDef*> resting[] = {
-      {&items::steel_sword, &items::steel_kiteshield}, {&items::oak_shortbow, nullptr},
-      {&items::scholar_staff, &items::scholar_tome},   {&items::iron_axe, &items::bronze_kiteshield},
-      {&items::iron_2h_sword, nullptr},                {&items::student_wand, &items::apprentice_tome},
-      {&items::fishing_rod, nullptr},                  {&items::knife, &items::iron_kiteshield}};
-  for (std::size_t i = 0; i < std::size(resting); ++i) {
-    for (int k = 0; k < 2; ++k) {
-      game::Roamer r = testing_pawns::dressed(game::outfits::white_beard, k == 0 ? PI / 2 : -PI / 2);
-      testing_pawns::wear(r, EquipPart::Weapon, *resting[i].first);
-      if (resting[i].second != nullptr) testing_pawns::wear(r, EquipPart::Shield, *resting[i].second);
-      draw_pawn(r, 25 + step * static_cast<float>(2 * i + k), 380 + 80 * static_cast<float>(k), size, 0);
+    const Work hands[] = {
+        {game::FigureActivity::Station, &game::stations::archery_bench, 0, &items::knife, &recipes::cut_shafts_oak},
+        {game::FigureActivity::Station, &game::stations::archery_bench, 0, &items::knife, &recipes::carve_student_wand},
+        {game::FigureActivity::Station, &game::stations::campfire, 1, nullptr, &recipes::cook_salmon},
+        {game::FigureActivity::Station, &game::stations::anvil, 1, nullptr, &recipes::smith_steel_sword},
+    };
+    for (std::size_t i = 0; i < std::size(hands); ++i) {
+      game::Roamer r = testing_pawns::dressed(game::outfits::leaf_apron, 0.4f);
+      r.activity = hands[i].activity, r.activity_def = hands[i].def, r.work_mode = hands[i].mode;
+      r.held_tool = hands[i].tool, r.recipe = hands[i].recipe, r.shows_product = 1, r.work_lean = 0.6f;
+      draw_pawn(r, 575 + step * static_cast<float>(i % 4), 260, size, 0);
     }
-  }
-  shapes::ShapeList frame_list = shapes::take_shape_list();
-  auto frame = gpu::render_frame(*renderer, frame_list, shapes::take_texture_requests(), true);
-  shapes::recycle_shape_list(std::move(frame_list));
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::FromScreen{});
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& captured = **frame;
+    const std::pair<const game::ItemDef*, const game::ItemDef*> resting[] = {
+        {&items::steel_sword, &items::steel_kiteshield}, {&items::oak_shortbow, nullptr},
+        {&items::scholar_staff, &items::scholar_tome},   {&items::iron_axe, &items::bronze_kiteshield},
+        {&items::iron_2h_sword, nullptr},                {&items::student_wand, &items::apprentice_tome},
+        {&items::fishing_rod, nullptr},                  {&items::knife, &items::iron_kiteshield}};
+    for (std::size_t i = 0; i < std::size(resting); ++i) {
+      for (int k = 0; k < 2; ++k) {
+        game::Roamer r = testing_pawns::dressed(game::outfits::white_beard, k == 0 ? PI / 2 : -PI / 2);
+        testing_pawns::wear(r, EquipPart::Weapon, *resting[i].first);
+        if (resting[i].second != nullptr) testing_pawns::wear(r, EquipPart::Shield, *resting[i].second);
+        draw_pawn(r, 25 + step * static_cast<float>(2 * i + k), 380 + 80 * static_cast<float>(k), size, 0);
+      }
+    }
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& captured = *frame;
   // The grass between the rows stays grass.
   const std::size_t at = (std::size_t{320} * captured.width + 790) * 4;
   const auto grass = shapes::to_rgba8({0.47f, 0.56f, 0.33f, 1});
   EXPECT_EQ((std::array{captured.pixels[at], captured.pixels[at + 1], captured.pixels[at + 2]}),
             (std::array{grass[0], grass[1], grass[2]}));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "held.png").string(), captured));
-    ::testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(captured, "held.png");
 }
 
 }  // namespace

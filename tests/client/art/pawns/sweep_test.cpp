@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "../../../gpu/gpu_support.hpp"
 #include "base/angles.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/items/item_art.hpp"
 #include "client/art/monsters/creature_fixture.hpp"
 #include "client/art/pawns/persons.hpp"
@@ -176,68 +176,51 @@ TEST(PawnSweep, EveryPersonOutfitFacingStridePoseAndFadeDrawsTheSameFiniteShapes
 // strides and a fading and a toppled figure.
 TEST(PawnSweep, AWardrobeSheetRendersThroughTheRealRenderer) {
   constexpr std::uint32_t W = 800, H = 520;
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::fill_rect(0, 0, W, H, {0.47f, 0.56f, 0.33f, 1});
   const float size = 40, step = 50;
-  const std::vector<Person> all = people();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    game::Roamer r = build(all[i], {}, 0, PI / 2);
-    r.name.clear();
-    draw_pawn(r, 25 + step * static_cast<float>(i % 16), 50 + 80.0f * static_cast<float>(i / 16), size, 0);
-  }
-  const std::vector<WornSet> sets = worn_sets();
-  for (std::size_t s = 1; s < sets.size(); ++s) {
-    for (int k = 0; k < 8; ++k) {
-      const Person who = all[2 + s];
-      const game::Roamer r = build(who, sets[s], s < 3 ? 1 : 0, static_cast<float>(k) * PI / 4);
-      const float row = static_cast<float>(s - 1) / 2;
-      const float col = static_cast<float>(k + 8 * ((s - 1) % 2));
-      draw_pawn(r, 25 + step * col, 210 + 80.0f * std::floor(row), size, 0.3f);
+  auto frame = testing_art::render_sheet(W, H, testing_art::SHEET_GRASS, [&] {
+    const std::vector<Person> all = people();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      game::Roamer r = build(all[i], {}, 0, PI / 2);
+      r.name.clear();
+      draw_pawn(r, 25 + step * static_cast<float>(i % 16), 50 + 80.0f * static_cast<float>(i / 16), size, 0);
     }
-  }
-  const std::vector<SweepWork> work = works();
-  for (std::size_t i = 0; i < work.size(); ++i) {
-    game::Roamer r = build(all[4 + i], {}, 0, i % 2 == 0 ? 0.3f : PI - 0.3f);
-    r.activity = work[i].activity, r.activity_def = work[i].def, r.work_mode = work[i].mode;
-    r.held_tool = work[i].tool, r.work_lean = 0.8f, r.work_rise = 0.5f;
-    draw_pawn(r, 25 + step * static_cast<float>(i), 370, size, 0);
-  }
-  for (int i = 0; i < 4; ++i) {
-    game::Roamer r = build(all[1], sets[2], 0, 0);
-    r.walking = 1;
-    r.walk_phase = 0.25f * static_cast<float>(i);
-    draw_pawn(r, 475 + step * static_cast<float>(i), 370, size, 0);
-  }
-  game::Roamer fading = build(all[0], sets[1], 1, PI / 2);
-  fading.fading = 1, fading.alpha = 0.5f;
-  draw_pawn(fading, 25, 460, size, 0);
-  fading.alpha = 1, fading.tip = 1, fading.facing = 0;
-  draw_pawn(fading, 100, 460, size, 0);
-  shapes::ShapeList frame_list = shapes::take_shape_list();
-  auto frame = gpu::render_frame(*renderer, frame_list, shapes::take_texture_requests(), true);
-  shapes::recycle_shape_list(std::move(frame_list));
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::FromScreen{});
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& captured = **frame;
-  const auto pixel = [&](std::uint32_t px, std::uint32_t py) {
-    const std::size_t at = (std::size_t{py} * captured.width + px) * 4;
-    return std::array{captured.pixels[at], captured.pixels[at + 1], captured.pixels[at + 2]};
-  };
+    const std::vector<WornSet> sets = worn_sets();
+    for (std::size_t s = 1; s < sets.size(); ++s) {
+      for (int k = 0; k < 8; ++k) {
+        const Person who = all[2 + s];
+        const game::Roamer r = build(who, sets[s], s < 3 ? 1 : 0, static_cast<float>(k) * PI / 4);
+        const float row = static_cast<float>(s - 1) / 2;
+        const float col = static_cast<float>(k + 8 * ((s - 1) % 2));
+        draw_pawn(r, 25 + step * col, 210 + 80.0f * std::floor(row), size, 0.3f);
+      }
+    }
+    const std::vector<SweepWork> work = works();
+    for (std::size_t i = 0; i < work.size(); ++i) {
+      game::Roamer r = build(all[4 + i], {}, 0, i % 2 == 0 ? 0.3f : PI - 0.3f);
+      r.activity = work[i].activity, r.activity_def = work[i].def, r.work_mode = work[i].mode;
+      r.held_tool = work[i].tool, r.work_lean = 0.8f, r.work_rise = 0.5f;
+      draw_pawn(r, 25 + step * static_cast<float>(i), 370, size, 0);
+    }
+    for (int i = 0; i < 4; ++i) {
+      game::Roamer r = build(all[1], sets[2], 0, 0);
+      r.walking = 1;
+      r.walk_phase = 0.25f * static_cast<float>(i);
+      draw_pawn(r, 475 + step * static_cast<float>(i), 370, size, 0);
+    }
+    game::Roamer fading = build(all[0], sets[1], 1, PI / 2);
+    fading.fading = 1, fading.alpha = 0.5f;
+    draw_pawn(fading, 25, 460, size, 0);
+    fading.alpha = 1, fading.tip = 1, fading.facing = 0;
+    draw_pawn(fading, 100, 460, size, 0);
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& captured = *frame;
+  const auto pixel = [&](std::uint32_t px, std::uint32_t py) { return testing_art::rgb_at(captured, px, py); };
   // The own player's coat, left of its middle between the shoulders and the belt.
   const float u = size / 48;
   EXPECT_EQ(pixel(static_cast<std::uint32_t>(25 - 4 * u), static_cast<std::uint32_t>(50 - 4.8f * u + 5 * u)),
             (std::array<std::uint8_t, 3>{61, 121, 217}));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "wardrobe.png").string(), captured));
-    ::testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(captured, "wardrobe.png");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/peoples/dormeur.hpp"
 #include "client/art/peoples/gardien/gardien.hpp"
 #include "client/art/peoples/goat.hpp"
@@ -44,24 +44,12 @@ void draw_portraits() {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * frame.width + x) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
+using gpu::testing::pixel_at;
 
 TEST(SpecialFigurePortraits, EveryFigureInksItsCell) {
-  auto renderer = gpu::testing::headless_renderer(WIDTH, HEIGHT);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(WIDTH, HEIGHT);
-  shapes::set_view_scale(shapes::Explicit{WIDTH, HEIGHT, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, WIDTH, HEIGHT});
-  draw_portraits();
-  auto captured = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(captured && captured->has_value());
-  gpu::CapturedFrame frame = std::move(**captured);
-  shapes::clear_shape_list(list);
+  auto captured = gpu::testing::render_shapes(WIDTH, HEIGHT, draw_portraits);
+  ASSERT_TRUE(captured);
+  gpu::CapturedFrame& frame = *captured;
 
   EXPECT_EQ(pixel_at(frame, 2, 2), (Pixel{226, 222, 210, 255}));
   // Every figure leaves ink, the outline colour of all the art, in its cell.
@@ -78,14 +66,7 @@ TEST(SpecialFigurePortraits, EveryFigureInksItsCell) {
     EXPECT_GT(inked, 20u) << c[0] << ", " << c[1];
   }
 
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
-  const auto temp = dir / ("special-figures." + std::to_string(::getpid()) + ".png");
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(gpu::save_screenshot(temp.string(), frame));
-  testing::internal::GetCapturedStdout();
-  std::filesystem::rename(temp, dir / "special-figures.png");
+  ASSERT_TRUE(testing_art::save_art_picture(frame, "special-figures"));
 }
 
 }  // namespace

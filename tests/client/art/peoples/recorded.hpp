@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shapes/list.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 
 namespace dm::client::peoples_test {
@@ -16,12 +17,7 @@ using shapes::Colour;
 using shapes::Point;
 using shapes::ShapeMesh;
 
-// Every mesh a drawer pushes, in order.
-inline std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::testing::record;
 
 inline Point at(const ShapeMesh& m, std::size_t v) { return {m.vertices.at(v).x, m.vertices.at(v).y}; }
 inline float dist(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }

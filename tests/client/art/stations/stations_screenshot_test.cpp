@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/pictures.hpp"
 #include "client/art/stations/station.hpp"
 #include "client/art/stations/station_pictures.hpp"
@@ -66,15 +66,8 @@ std::vector<Placed> layout() {
   return out;
 }
 
-Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
-
-Pixel bytes(const shapes::Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using gpu::testing::pixel_at;
+using gpu::testing::pixel_bytes;
 
 const Placed& find(const std::vector<Placed>& all, const game::StationDef& station, std::uint8_t rotation) {
   for (const Placed& p : all)
@@ -83,25 +76,18 @@ const Placed& find(const std::vector<Placed>& all, const game::StationDef& stati
 }
 
 TEST(StationsScreenshot, EveryStationInEveryRotation) {
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  shapes::fill_rect(0, 0, W, H, GRASS);
   const auto placed = layout();
-  for (const Placed& p : placed) draw_station(*p.station, p.rotation, p.x, p.y, T, 1.2f, 0, 0.55f);
-
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(W, H, [&] {
+    shapes::fill_rect(0, 0, W, H, GRASS);
+    for (const Placed& p : placed) draw_station(*p.station, p.rotation, p.x, p.y, T, 1.2f, 0, 0.55f);
+  });
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   ASSERT_EQ(shot.width, W);
   ASSERT_EQ(shot.height, H);
 
   // Something drawn in every cell.
-  const Pixel grass = bytes(GRASS);
+  const Pixel grass = pixel_bytes(GRASS);
   for (const Placed& p : placed) {
     std::size_t painted = 0;
     for (std::uint32_t y = p.cell_y; y < p.cell_y + CELL; ++y) {
@@ -116,20 +102,13 @@ TEST(StationsScreenshot, EveryStationInEveryRotation) {
   // Flat areas in their colours: the plain bench's board beside its box, the
   // lectern's post under its collar, the hearth's mantel shelf.
   const Placed& loom = find(placed, LOOM, 0);
-  EXPECT_EQ(pixel_at(shot, loom.x + 0.5f * T, loom.y - 14), bytes(station_colours::WOOD_LIGHT));
+  EXPECT_EQ(pixel_at(shot, loom.x + 0.5f * T, loom.y - 14), pixel_bytes(station_colours::WOOD_LIGHT));
   const Placed& lectern = find(placed, game::stations::lectern, 2);
-  EXPECT_EQ(pixel_at(shot, lectern.x + 1, lectern.y), bytes(rgb(85, 51, 29)));
+  EXPECT_EQ(pixel_at(shot, lectern.x + 1, lectern.y), pixel_bytes(rgb(85, 51, 29)));
   const Placed& hearth = find(placed, game::stations::hearth, 1);
-  EXPECT_EQ(pixel_at(shot, hearth.x - 10, hearth.y - 21), bytes(station_colours::WOOD_LIGHT));
+  EXPECT_EQ(pixel_at(shot, hearth.x - 10, hearth.y - 21), pixel_bytes(station_colours::WOOD_LIGHT));
 
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
-  const auto temp = dir / ("stations." + std::to_string(::getpid()) + ".png");
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(gpu::save_screenshot(temp.string(), shot));
-  testing::internal::GetCapturedStdout();
-  std::filesystem::rename(temp, dir / "stations.png");
+  ASSERT_TRUE(testing_art::save_art_picture(shot, "stations"));
 }
 
 }  // namespace

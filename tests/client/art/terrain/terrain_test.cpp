@@ -15,6 +15,7 @@
 #include "client/art/terrain/rock_top.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/list_compare.hpp"
+#include "shapes/recorded.hpp"
 #include "shapes/recording.hpp"
 #include "shapes/references.hpp"
 
@@ -25,11 +26,7 @@ using game::GroundKind;
 using game::Tile;
 using shapes::ShapeMesh;
 
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
+using shapes::testing::record;
 
 class Terrain : public shapes::testing::DrawingTest {};
 

@@ -62,27 +62,15 @@ void draw_pieces() {
 }
 
 TEST(WallAndStationPiecesScreenshot, FlatAreasKeepTheirColours) {
-  auto renderer = gpu::testing::headless_renderer(640, 360);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(640, 360);
-  shapes::set_view_scale(shapes::Explicit{640, 360, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, 640, 360});
-  draw_pieces();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(640, 360, draw_pieces);
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The bench top's middle, below its highlight and away from its joints.
   EXPECT_EQ(gpu::testing::pixel_at(shot, 200 + 60, 280 + 34), gpu::testing::pixel_bytes(BENCH_BROWN[1]));
   // The leftmost quoin's middle.
   EXPECT_EQ(gpu::testing::pixel_at(shot, 40 + 8, 120 + static_cast<std::uint32_t>(0.1f * TILE - 0.9f * TILE + 8)),
             gpu::testing::pixel_bytes(wall_colours::LIGHT_STONE));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "wall_station_pieces.png").string(), shot));
-    testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(shot, "wall_station_pieces.png");
 }
 
 }  // namespace

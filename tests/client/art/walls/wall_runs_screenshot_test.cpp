@@ -81,27 +81,15 @@ void draw_runs() {
 }
 
 TEST(WallRunsScreenshot, FlatAreasKeepTheirColours) {
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  draw_runs();
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  gpu::CapturedFrame& shot = **frame;
+  auto frame = gpu::testing::render_shapes(W, H, draw_runs);
+  ASSERT_TRUE(frame);
+  gpu::CapturedFrame& shot = *frame;
   // The first stone wall's cap, below its highlight.
   const float face_top = 90 + 0.1f * RUN_TILE - 0.9f * RUN_TILE;
   EXPECT_EQ(gpu::testing::pixel_at(shot, static_cast<std::uint32_t>(40 + 0.5f * RUN_TILE),
                                    static_cast<std::uint32_t>(face_top - 0.08f * RUN_TILE)),
             gpu::testing::pixel_bytes(rgb(170, 162, 147)));
-  if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) {
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(gpu::save_screenshot((std::filesystem::path(dir) / "wall_runs.png").string(), shot));
-    testing::internal::GetCapturedStdout();
-  }
+  gpu::testing::save_if_asked(shot, "wall_runs.png");
 }
 
 }  // namespace

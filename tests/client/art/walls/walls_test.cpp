@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/art/geometry.hpp"
+#include "client/art/nodes/recorded.hpp"
 #include "client/art/pictures.hpp"
 #include "client/art/walls/band.hpp"
 #include "client/art/walls/doors.hpp"
@@ -19,56 +20,10 @@
 namespace dm::client {
 namespace {
 
-using shapes::Colour;
-using shapes::Point;
-using shapes::ShapeMesh;
+using namespace tile_art_test;
 using namespace wall_colours;
 
 class WallPieces : public shapes::testing::DrawingTest {};
-
-std::vector<ShapeMesh> record(const std::function<void()>& draw) {
-  shapes::swap_recording(std::vector<ShapeMesh>{});
-  draw();
-  return *shapes::swap_recording(std::nullopt);
-}
-
-bool coloured(const ShapeMesh& m, const Colour& c) {
-  const auto rgba = shapes::to_rgba8(c);
-  return !m.vertices.empty() && m.vertices[0].r == rgba[0] && m.vertices[0].g == rgba[1] &&
-         m.vertices[0].b == rgba[2] && m.vertices[0].a == rgba[3];
-}
-
-std::vector<const ShapeMesh*> in_colour(const std::vector<ShapeMesh>& meshes, const Colour& c) {
-  std::vector<const ShapeMesh*> out;
-  for (const ShapeMesh& m : meshes)
-    if (coloured(m, c)) out.push_back(&m);
-  return out;
-}
-
-struct Box {
-  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-};
-Box box_of(const ShapeMesh& m) {
-  Box b;
-  for (const auto& v : m.vertices) {
-    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x);
-    b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
-  }
-  return b;
-}
-
-// The area the triangles of the meshes cover (they do not overlap).
-float area_of(const std::vector<const ShapeMesh*>& meshes) {
-  float a = 0;
-  for (const ShapeMesh* m : meshes)
-    for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-      const auto& p = m->vertices[m->indices[i]];
-      const auto& q = m->vertices[m->indices[i + 1]];
-      const auto& r = m->vertices[m->indices[i + 2]];
-      a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
-    }
-  return a;
-}
 
 bool all_finite(const std::vector<ShapeMesh>& meshes) {
   for (const ShapeMesh& m : meshes)

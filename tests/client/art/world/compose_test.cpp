@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "client/art/items/recorded.hpp"
 #include "client/art/world/art_cache.hpp"
@@ -204,37 +204,24 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 TEST_F(WorldScene, APictureOfASampleSceneThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  shapes::push_clear(list, {0, 0, 0, 1});
-  // 28 x 16 tiles at 44 pixels, the last column and row cut by the view's
-  // right edge so the level's end shows against the background.
-  const game::AreaList map = testing::sample_map(28, 16);
-  SceneContents contents;
-  contents.map = &map;
-  contents.terrain_cache_key = 99;
-  contents.clock = 3.5f;
-  contents.decor = testing::sample_decor(60, 28, 16);
-  SceneView view = testing::sample_view(28, 16, 44, {0, 0, W, H});
-  view.offset_x = 10;
-  view.offset_y = -6;
-  draw_world_scene(contents, view);
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  EXPECT_EQ(gpu::testing::pixel_at(**frame, 4, 300), (Pixel{10, 12, 17, 255}));  // left of the level
-  const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir =
-      env ? std::filesystem::path(env) : std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
-  ::testing::internal::CaptureStdout();
-  EXPECT_TRUE(gpu::save_screenshot((dir / "world-scene.png").string(), **frame));
-  ::testing::internal::GetCapturedStdout();
+  auto frame = gpu::testing::render_shapes(W, H, [&] {
+    shapes::push_clear(shapes::shape_list(), {0, 0, 0, 1});
+    // 28 x 16 tiles at 44 pixels, the last column and row cut by the view's
+    // right edge so the level's end shows against the background.
+    const game::AreaList map = testing::sample_map(28, 16);
+    SceneContents contents;
+    contents.map = &map;
+    contents.terrain_cache_key = 99;
+    contents.clock = 3.5f;
+    contents.decor = testing::sample_decor(60, 28, 16);
+    SceneView view = testing::sample_view(28, 16, 44, {0, 0, W, H});
+    view.offset_x = 10;
+    view.offset_y = -6;
+    draw_world_scene(contents, view);
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 4, 300), (Pixel{10, 12, 17, 255}));  // left of the level
+  EXPECT_TRUE(testing_art::save_art_picture(*frame, "world-scene"));
 }
 
 }  // namespace

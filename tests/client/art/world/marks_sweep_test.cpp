@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/art/items/recorded.hpp"
 #include "client/art/world/bars.hpp"
@@ -142,92 +142,82 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
+  // The labels' glyphs, at the picture's size.
   shapes::set_screen_size(W, H);
   shapes::set_view_scale(shapes::Explicit{W, H, 1});
   update_glyph_atlases(W, H);
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  shapes::push_clear(list, {91 / 255.0f, 127 / 255.0f, 68 / 255.0f, 1});
-  SceneView v;
-  v.tile_size = 64;
-  // Passages: every kind flat and standing, in two rotations.
-  int column = 0;
-  for (const std::string_view key : {"ladder", "trapdoor", "staircase", "padlocked_trapdoor"}) {
-    for (const std::uint8_t standing : {0, 1}) {
-      for (const std::uint8_t rotation : {0, 1}) {
-        const float x = 20 + 76.0f * static_cast<float>(column++);
-        draw_passage(*passage_def(key), standing, rotation, {x, standing ? 130.0f : 20.0f, 64, 64});
+  auto frame = gpu::testing::render_shapes(W, H, [&] {
+    shapes::push_clear(shapes::shape_list(), {91 / 255.0f, 127 / 255.0f, 68 / 255.0f, 1});
+    SceneView v;
+    v.tile_size = 64;
+    // Passages: every kind flat and standing, in two rotations.
+    int column = 0;
+    for (const std::string_view key : {"ladder", "trapdoor", "staircase", "padlocked_trapdoor"}) {
+      for (const std::uint8_t standing : {0, 1}) {
+        for (const std::uint8_t rotation : {0, 1}) {
+          const float x = 20 + 76.0f * static_cast<float>(column++);
+          draw_passage(*passage_def(key), standing, rotation, {x, standing ? 130.0f : 20.0f, 64, 64});
+        }
       }
     }
-  }
-  v.offset_x = 40;
-  v.offset_y = 150;
-  // Target marks along a row at tile row 2.
-  const std::vector<TargetBody> bodies = all_bodies();
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const SceneTarget target{bodies[i], nullptr, 2.2f * static_cast<float>(i) - 0.5f, 2};
-    draw_target_marks(std::span(&target, 1), v, 0.3f);
-  }
-  const std::vector<SceneGroundItem> items{{nullptr, 1, 3, {2, 4, 0}}, {nullptr, 1, 4, {2, 4, 0}}};
-  draw_ground_items(items, v);
-  const std::vector<game::Tile> path{{3, 4, 0}, {4, 4, 0}, {5, 4, 0}};
-  draw_path_dots(path, v);
-  const std::vector<game::Tile> marked{{6, 4, 0}};
-  draw_highlighted_tiles(marked, v);
-  const std::vector<SceneNode> nodes{{nullptr, {7, 4, 0}, 0, 1}};
-  draw_padlocks(nodes, v);
-  const std::vector<HealthBar> bars{{9, 4.6f, std::string_view("cow"), 0.6f}, {10, 4.6f, std::nullopt, 0.25f}};
-  draw_health_bars(bars, v);
-  const std::vector<HitNumber> hits{{11, 4.2f, std::nullopt, 0, 0.5f}, {12, 4.2f, std::string_view("cow"), 23, 0.3f},
-                                    {13, 4.2f, std::nullopt, 147, 0.9f}};
-  draw_hit_numbers(hits, v);
-  std::vector<game::Roamer> people(1);
-  people[0].name = "Wren Hallow";
-  people[0].chat = "Mind the trapdoor, it drops straight into the dark.";
-  people[0].x = 7;
-  people[0].y = 5.6f;
-  SceneItem person;
-  person.tag = SceneItemTag::Person;
-  draw_name_labels(std::span(&person, 1), people, v);
-  // A dark corner with daylight through an open trapdoor.
-  SceneContents dark;
-  dark.darkness = 1;
-  dark.clock = 2.0f;
-  dark.passages.push_back({passage_def("trapdoor"), {15, 4, 0}, 0, 1});
-  SceneView corner = v;
-  corner.viewport = {1000, 200, 280, 290};
-  draw_passage(*passage_def("trapdoor"), 1, 0, {tile_left(v, 15), tile_top(v, 4), 64, 64});
-  draw_darkness(dark, corner, {});
-  // Overlays along the bottom.
-  for (int i = 0; i < 4; ++i) {
-    XpMark m{static_cast<std::uint64_t>(i), i == 3 ? 12000u : 40u * static_cast<std::uint32_t>(i + 1),
-             0.25f * static_cast<float>(i + 1), 0.1f * static_cast<float>(i), 1.0f, 0.7f, -1.0f,
-             static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(i == 2)};
-    draw_xp_badge(60 + 55.0f * static_cast<float>(i), 560, m);
-  }
-  const std::vector<SkillMark> row{{1.0f, 4, 7, 2}, {1.0f, 4, 42, 5}, {1.0f, 4, 100, 11}};
-  draw_skill_marks(420, 560, row);
-  draw_tile_pulse(620, 600, 64, 0.9f, 2.4f);
-  draw_world_banner(760, 580, "Duel!", 1.0f);
-  draw_crossed_swords(880, 560, 60);
-  draw_round_gauge(980, 560, 20, 20, {1, 1, 1, 1});
-  draw_round_gauge(1060, 560, 5, 20, {1, 1, 1, 1});
-  draw_round_gauge(1140, 560, 14, 20, {1, 1, 1, 1});
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  EXPECT_EQ(gpu::testing::pixel_at(**frame, 5, 700), (Pixel{91, 127, 68, 255}));
-  EXPECT_EQ(gpu::testing::pixel_at(**frame, 958, 560), (Pixel{110, 20, 24, 255}));  // a full gauge's dark liquid
-  const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir =
-      env ? std::filesystem::path(env) : std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
-  ::testing::internal::CaptureStdout();
-  EXPECT_TRUE(gpu::save_screenshot((dir / "world-marks.png").string(), **frame));
-  ::testing::internal::GetCapturedStdout();
+    v.offset_x = 40;
+    v.offset_y = 150;
+    // Target marks along a row at tile row 2.
+    const std::vector<TargetBody> bodies = all_bodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      const SceneTarget target{bodies[i], nullptr, 2.2f * static_cast<float>(i) - 0.5f, 2};
+      draw_target_marks(std::span(&target, 1), v, 0.3f);
+    }
+    const std::vector<SceneGroundItem> items{{nullptr, 1, 3, {2, 4, 0}}, {nullptr, 1, 4, {2, 4, 0}}};
+    draw_ground_items(items, v);
+    const std::vector<game::Tile> path{{3, 4, 0}, {4, 4, 0}, {5, 4, 0}};
+    draw_path_dots(path, v);
+    const std::vector<game::Tile> marked{{6, 4, 0}};
+    draw_highlighted_tiles(marked, v);
+    const std::vector<SceneNode> nodes{{nullptr, {7, 4, 0}, 0, 1}};
+    draw_padlocks(nodes, v);
+    const std::vector<HealthBar> bars{{9, 4.6f, std::string_view("cow"), 0.6f}, {10, 4.6f, std::nullopt, 0.25f}};
+    draw_health_bars(bars, v);
+    const std::vector<HitNumber> hits{{11, 4.2f, std::nullopt, 0, 0.5f}, {12, 4.2f, std::string_view("cow"), 23, 0.3f},
+                                      {13, 4.2f, std::nullopt, 147, 0.9f}};
+    draw_hit_numbers(hits, v);
+    std::vector<game::Roamer> people(1);
+    people[0].name = "Wren Hallow";
+    people[0].chat = "Mind the trapdoor, it drops straight into the dark.";
+    people[0].x = 7;
+    people[0].y = 5.6f;
+    SceneItem person;
+    person.tag = SceneItemTag::Person;
+    draw_name_labels(std::span(&person, 1), people, v);
+    // A dark corner with daylight through an open trapdoor.
+    SceneContents dark;
+    dark.darkness = 1;
+    dark.clock = 2.0f;
+    dark.passages.push_back({passage_def("trapdoor"), {15, 4, 0}, 0, 1});
+    SceneView corner = v;
+    corner.viewport = {1000, 200, 280, 290};
+    draw_passage(*passage_def("trapdoor"), 1, 0, {tile_left(v, 15), tile_top(v, 4), 64, 64});
+    draw_darkness(dark, corner, {});
+    // Overlays along the bottom.
+    for (int i = 0; i < 4; ++i) {
+      XpMark m{static_cast<std::uint64_t>(i), i == 3 ? 12000u : 40u * static_cast<std::uint32_t>(i + 1),
+               0.25f * static_cast<float>(i + 1), 0.1f * static_cast<float>(i), 1.0f, 0.7f, -1.0f,
+               static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(i == 2)};
+      draw_xp_badge(60 + 55.0f * static_cast<float>(i), 560, m);
+    }
+    const std::vector<SkillMark> row{{1.0f, 4, 7, 2}, {1.0f, 4, 42, 5}, {1.0f, 4, 100, 11}};
+    draw_skill_marks(420, 560, row);
+    draw_tile_pulse(620, 600, 64, 0.9f, 2.4f);
+    draw_world_banner(760, 580, "Duel!", 1.0f);
+    draw_crossed_swords(880, 560, 60);
+    draw_round_gauge(980, 560, 20, 20, {1, 1, 1, 1});
+    draw_round_gauge(1060, 560, 5, 20, {1, 1, 1, 1});
+    draw_round_gauge(1140, 560, 14, 20, {1, 1, 1, 1});
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 5, 700), (Pixel{91, 127, 68, 255}));
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 958, 560), (Pixel{110, 20, 24, 255}));  // a full gauge's dark liquid
+  EXPECT_TRUE(testing_art::save_art_picture(*frame, "world-marks"));
 }
 
 }  // namespace

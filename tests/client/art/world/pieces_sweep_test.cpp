@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../gpu/gpu_support.hpp"
+#include "client/art/art_pictures.hpp"
 #include "client/art/draw/flames.hpp"
 #include "client/art/draw/passages.hpp"
 #include "client/art/world/stones.hpp"
@@ -153,52 +153,39 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 TEST(WorldPieces, APictureOfThemThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;
-  auto renderer = gpu::testing::headless_renderer(W, H);
-  ASSERT_NE(renderer, nullptr);
-  shapes::set_screen_size(W, H);
-  shapes::set_view_scale(shapes::Explicit{W, H, 1});
-  shapes::ShapeList& list = shapes::shape_list();
-  shapes::clear_shape_list(list);
-  shapes::push_set_target(list, 0, 0, {0, 0, W, H});
-  shapes::push_clear(list, {91 / 255.0f, 127 / 255.0f, 68 / 255.0f, 1});
-  // Every kind once: rock tops whole, round, square, half square and cut
-  // at the row above; ladders with their openings.
-  std::vector<Piece> shown;
-  std::size_t rock = 0, ladder = 0;
-  for (Piece& p : sweep_pieces(11)) {
-    if (p.name == "rock top" && rock++ % 64 != 0 && rock != 5 && rock != 13 && rock != 67) continue;
-    if (p.name == "ladder" && ladder++ % 2 != 0) continue;
-    shown.push_back(std::move(p));
-  }
-  // A row at 40 pixels a tile, then two rows at 64.
-  struct Row {
-    float tile, top, spacing;
-    std::size_t first, end;
-  };
-  const std::size_t half = shown.size() / 2;
-  for (const Row& row : {Row{40, 90, 62, 0, shown.size()}, Row{64, 300, 130, 0, half},
-                         Row{64, 560, 130, half, shown.size()}}) {
-    for (std::size_t i = row.first; i < row.end; ++i) {
-      SceneView v;
-      v.tile_size = row.tile;
-      v.offset_x = 30 + static_cast<float>(i - row.first) * row.spacing - static_cast<float>(shown[i].tile.x) * row.tile;
-      v.offset_y = row.top - static_cast<float>(shown[i].tile.y) * row.tile;
-      shown[i].draw(v);
+  auto frame = gpu::testing::render_shapes(W, H, [&] {
+    shapes::push_clear(shapes::shape_list(), {91 / 255.0f, 127 / 255.0f, 68 / 255.0f, 1});
+    // Every kind once: rock tops whole, round, square, half square and cut
+    // at the row above; ladders with their openings.
+    std::vector<Piece> shown;
+    std::size_t rock = 0, ladder = 0;
+    for (Piece& p : sweep_pieces(11)) {
+      if (p.name == "rock top" && rock++ % 64 != 0 && rock != 5 && rock != 13 && rock != 67) continue;
+      if (p.name == "ladder" && ladder++ % 2 != 0) continue;
+      shown.push_back(std::move(p));
     }
-  }
-  draw_block_piece({1200, 640, 60, 60}, {2, 0, 0, 0}, 0, {0.27058825f, 0.2509804f, 0.22745098f, 1});
-  auto frame = gpu::render_frame(*renderer, list, shapes::take_texture_requests(), true);
-  ASSERT_TRUE(frame && frame->has_value());
-  EXPECT_EQ(gpu::testing::pixel_at(**frame, 1230, 670), (Pixel{69, 64, 58, 255}));  // rock fill
-  EXPECT_EQ(gpu::testing::pixel_at(**frame, 5, 5), (Pixel{91, 127, 68, 255}));
-  const char* env = std::getenv("DUNMARSH_SCREENSHOT_DIR");
-  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  const std::filesystem::path dir =
-      env ? std::filesystem::path(env) : std::filesystem::path(root ? root : ".") / "build" / "art";
-  std::filesystem::create_directories(dir);
-  ::testing::internal::CaptureStdout();
-  EXPECT_TRUE(gpu::save_screenshot((dir / "world-pieces.png").string(), **frame));
-  ::testing::internal::GetCapturedStdout();
+    // A row at 40 pixels a tile, then two rows at 64.
+    struct Row {
+      float tile, top, spacing;
+      std::size_t first, end;
+    };
+    const std::size_t half = shown.size() / 2;
+    for (const Row& row : {Row{40, 90, 62, 0, shown.size()}, Row{64, 300, 130, 0, half},
+                           Row{64, 560, 130, half, shown.size()}}) {
+      for (std::size_t i = row.first; i < row.end; ++i) {
+        SceneView v;
+        v.tile_size = row.tile;
+        v.offset_x = 30 + static_cast<float>(i - row.first) * row.spacing - static_cast<float>(shown[i].tile.x) * row.tile;
+        v.offset_y = row.top - static_cast<float>(shown[i].tile.y) * row.tile;
+        shown[i].draw(v);
+      }
+    }
+    draw_block_piece({1200, 640, 60, 60}, {2, 0, 0, 0}, 0, {0.27058825f, 0.2509804f, 0.22745098f, 1});
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 1230, 670), (Pixel{69, 64, 58, 255}));  // rock fill
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, 5, 5), (Pixel{91, 127, 68, 255}));
+  EXPECT_TRUE(testing_art::save_art_picture(*frame, "world-pieces"));
 }
 
 }  // namespace

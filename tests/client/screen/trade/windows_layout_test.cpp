@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/screen/trade/windows_layout.hpp"
+#include "client/session/motion/trade_fixture.hpp"
 #include "client/widgets/item_tooltip.hpp"
 #include "game/content/catalog.hpp"
 
@@ -11,29 +12,11 @@ namespace dm::client {
 namespace {
 
 using game::ItemStack;
+using testing_trade::trading;
 namespace items = game::items;
 namespace ts = protocol::trade_step;
 
 const PanelFrame OFFERS_FRAME{{0, 0, 1280, 720}, {100, 100, 660, 520}, {716, 108, 28, 28}, {100, 100, 660, 44}};
-
-// A trade of revision 7 in which the player offers 3 knives... of a pack
-// holding 5 arrow shafts, 2 knives and a bound survey sheet.
-SessionState trading(std::vector<ItemStack> mine) {
-  SessionState state = new_session_state();
-  protocol::TradeOffer offer;
-  offer.name = "Ann";
-  offer.your_offer = std::move(mine);
-  offer.their_offer = {{&items::sinew, 4}};
-  offer.trade_number = 7;
-  offer.you_accepted = true;
-  offer.they_accepted = true;
-  state.current_trade_offer = offer;
-  InventoryView view;
-  view.slots = {ItemStack{&items::arrow_shafts, 5}, ItemStack{&items::knife, 1}, std::nullopt,
-                ItemStack{&items::knife, 1}, ItemStack{&items::survey_sheet, 1}};
-  state.inventory_view.view = std::move(view);
-  return state;
-}
 
 TEST(OfferTooltips, TradeLinesNameCountFirstInTheChange) {
   SessionState state = trading({{&items::knife, 2}});

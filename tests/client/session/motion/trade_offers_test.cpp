@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "client/session/motion/trade_fixture.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
 
 using game::ItemStack;
+using testing_trade::trading;
 namespace items = game::items;
 namespace ia = protocol::item_action;
 namespace ts = protocol::trade_step;
@@ -149,25 +151,6 @@ TEST(OfferedCount, TheTradeCountsItsSideHeldToThePackAndNothingWithoutAWindow) {
   EXPECT_EQ(offered_count(state, &BOUND), 0u);
   offer_to_window(state, &items::sinew, 4);
   EXPECT_EQ(offered_count(state, &items::sinew), 4u);  // the queued step counts at once
-}
-
-// A trade of revision 7 in which the player offers 3 knives... of a pack
-// holding 5 arrow shafts, 2 knives and a bound survey sheet.
-SessionState trading(std::vector<ItemStack> mine) {
-  SessionState state = new_session_state();
-  protocol::TradeOffer offer;
-  offer.name = "Ann";
-  offer.your_offer = std::move(mine);
-  offer.their_offer = {{&items::sinew, 4}};
-  offer.trade_number = 7;
-  offer.you_accepted = true;
-  offer.they_accepted = true;
-  state.current_trade_offer = offer;
-  InventoryView view;
-  view.slots = {ItemStack{&items::arrow_shafts, 5}, ItemStack{&items::knife, 1}, std::nullopt,
-                ItemStack{&items::knife, 1}, ItemStack{&items::survey_sheet, 1}};
-  state.inventory_view.view = std::move(view);
-  return state;
 }
 
 void queue(SessionState& state, protocol::TradeStep step) {

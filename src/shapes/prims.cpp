@@ -36,6 +36,33 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
+// The shared tables, built together so a look-up passes one guard.
+struct CircleTables {
+  UnitCircleTable t8 = make_table(8);
+  UnitCircleTable t14 = make_table(14);
+  UnitCircleTable t20 = make_table(20);
+  UnitCircleTable t72 = [] {
+    UnitCircleTable t = make_table(72);
+    t.points[72] = {1.0f, 1.7484555e-7f};
+    return t;
+  }();
+};
+
+const CircleTables& circle_tables() {
+  static const CircleTables tables;
+  return tables;
+}
+
+// A circle of a fixed side count, so its rim and indices are straight-line
+// code rather than loops whose length changes from circle to circle.
+template <unsigned SIDES>
+void fill_circle_of(float cx, float cy, float radius, const UnitCircleTable& table, Rgba rgba) {
+  const Point* t = table.points.data();
+  emit(SIDES + 2, 3 * SIDES, [&](ShapeVertex* v, auto* i, auto base) {
+    put_table_fan(v, i, base, cx, cy, radius, t, SIDES, rgba);
+  });
+}
+
 // The unit vectors of a rounded rect's corner arcs, six a corner for the
 // top-left, top-right, bottom-right and bottom-left corners in turn: each
 // computed once, as the fill used to compute them for every rect.
@@ -142,18 +169,7 @@ void put_fan_vertices(ShapeVertex* __restrict v, Point centre, std::span<const P
 }  // namespace
 
 const UnitCircleTable* unit_circle_table(std::uint32_t sides) {
-  // Built together, so a look-up passes one guard.
-  struct Tables {
-    UnitCircleTable t8 = make_table(8);
-    UnitCircleTable t14 = make_table(14);
-    UnitCircleTable t20 = make_table(20);
-    UnitCircleTable t72 = [] {
-      UnitCircleTable t = make_table(72);
-      t.points[72] = {1.0f, 1.7484555e-7f};
-      return t;
-    }();
-  };
-  static const Tables tables;
+  const CircleTables& tables = circle_tables();
   switch (sides) {
     case 8: return &tables.t8;
     case 14: return &tables.t14;
@@ -259,12 +275,13 @@ void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, 
 void fill_circle(float cx, float cy, float radius, const Colour& colour) {
   // Every circle's side count has a shared table: straight to its fan, as
   // fill_regular_polygon would draw it.
-  const std::uint8_t sides = circle_sides(radius);
-  const Point* table = unit_circle_table(sides)->points.data();
+  const CircleTables& tables = circle_tables();
   const Rgba rgba(colour);
-  emit(std::size_t{sides} + 2, std::size_t{3} * sides, [&](ShapeVertex* v, auto* i, auto base) {
-    put_table_fan(v, i, base, cx, cy, radius, table, sides, rgba);
-  });
+  switch (circle_sides(radius)) {
+    case 8: fill_circle_of<8>(cx, cy, radius, tables.t8, rgba); break;
+    case 14: fill_circle_of<14>(cx, cy, radius, tables.t14, rgba); break;
+    default: fill_circle_of<20>(cx, cy, radius, tables.t20, rgba); break;
+  }
 }
 
 void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, const Colour& colour) {

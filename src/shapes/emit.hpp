@@ -111,7 +111,7 @@ bool scratch_mesh_held();
 // recording, a list not made yet or one without room. Out of line, so the
 // common path keeps its arguments in registers across no call.
 template <class Put>
-[[gnu::noinline, gnu::cold]] void emit_slowly(std::size_t vertices, std::size_t indices, Put put) {
+[[gnu::noinline]] void emit_slowly(std::size_t vertices, std::size_t indices, Put put) {
   if (recording_slot()) {
     ScratchMesh s;
     ShapeMesh& mesh = s.mesh();

@@ -109,7 +109,7 @@ bool scratch_mesh_held();
 
 // The whole of emit below, for what its inline part does not take: a
 // recording, a list not made yet or one without room. Out of line, so the
-// common path keeps its arguments in registers across no call.
+// common path makes no call and keeps its arguments in registers.
 template <class Put>
 [[gnu::noinline]] void emit_slowly(std::size_t vertices, std::size_t indices, Put put) {
   if (recording_slot()) {

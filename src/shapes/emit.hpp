@@ -57,24 +57,30 @@ inline std::array<std::uint8_t, 4> cached_rgba8(const Colour& colour) {
     std::array<std::uint8_t, 4> bytes{};
   };
   constinit thread_local Cache cache;
-  const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(colour.r), std::bit_cast<std::uint32_t>(colour.g),
-                                          std::bit_cast<std::uint32_t>(colour.b), std::bit_cast<std::uint32_t>(colour.a)};
-  if (bits != cache.bits) [[unlikely]] {
-    cache.bits = bits;
 #if defined(__SSE2__)
-    static_assert(sizeof(Colour) == 4 * sizeof(float));
+  static_assert(sizeof(Colour) == 4 * sizeof(float));
+  // The bits compared in one register, not through the stack.
+  const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&colour.r));
+  auto* kept = reinterpret_cast<__m128i*>(cache.bits.data());
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_loadu_si128(kept))) != 0xffff) [[unlikely]] {
+    _mm_storeu_si128(kept, bits);
     // to_rgba8's rule in four lanes: NaN and below zero give 0 (max keeps
     // its second operand for NaN), 255 and above 255, the rest truncated.
-    const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(&colour.r), _mm_set1_ps(255.0f));
+    const __m128 scaled = _mm_mul_ps(_mm_castsi128_ps(bits), _mm_set1_ps(255.0f));
     const __m128 held = _mm_min_ps(_mm_max_ps(scaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
     const __m128i words = _mm_cvttps_epi32(held);
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), _mm_setzero_si128());
     const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
     std::memcpy(cache.bytes.data(), &packed, sizeof packed);
-#else
-    cache.bytes = to_rgba8(colour);
-#endif
   }
+#else
+  const std::array<std::uint32_t, 4> bits{std::bit_cast<std::uint32_t>(colour.r), std::bit_cast<std::uint32_t>(colour.g),
+                                          std::bit_cast<std::uint32_t>(colour.b), std::bit_cast<std::uint32_t>(colour.a)};
+  if (bits != cache.bits) [[unlikely]] {
+    cache.bits = bits;
+    cache.bytes = to_rgba8(colour);
+  }
+#endif
   return cache.bytes;
 }
 
@@ -101,12 +107,11 @@ I index_at(I base, unsigned k) {
 // Whether a drawing operation holds the thread's scratch mesh now.
 bool scratch_mesh_held();
 
-// One operation of `vertices` vertices and `indices` indices (more than
-// none). `put` writes them through (vertex pointer, index pointer, index of
-// the first vertex), the indices as u32 in the list or u16 in the mesh, and
-// must write every slot it is given: the list's are not zeroed first.
+// The whole of emit below, for what its inline part does not take: a
+// recording, a list not made yet or one without room. Out of line, so the
+// common path makes no call and keeps its arguments in registers.
 template <class Put>
-void emit(std::size_t vertices, std::size_t indices, const Put& put) {
+[[gnu::noinline]] void emit_slowly(std::size_t vertices, std::size_t indices, Put put) {
   if (recording_slot()) {
     ScratchMesh s;
     ShapeMesh& mesh = s.mesh();
@@ -119,6 +124,27 @@ void emit(std::size_t vertices, std::size_t indices, const Put& put) {
   const auto first = static_cast<std::uint32_t>(list.indices.size());
   put(grow(list.vertices, vertices), grow(list.indices, indices), base);
   close_list_batch(list, first);
+}
+
+// One operation of `vertices` vertices and `indices` indices (more than
+// none). `put` writes them through (vertex pointer, index pointer, index of
+// the first vertex), the indices as u32 in the list or u16 in the mesh, and
+// must write every slot it is given: the list's are not zeroed first. It
+// captures by value, so that what it holds stays in registers.
+template <class Put>
+[[gnu::always_inline]] inline void emit(std::size_t vertices, std::size_t indices, const Put& put) {
+  ShapeList* list = list_detail::made_current_list;
+  const ShapeRecording* recording = recording_detail::made_recording_slot;
+  if (list != nullptr && recording != nullptr && !recording->has_value() &&
+      vertices <= list->vertices.capacity() - list->vertices.size() &&
+      indices <= list->indices.capacity() - list->indices.size()) [[likely]] {
+    const auto base = static_cast<std::uint32_t>(list->vertices.size());
+    const auto first = static_cast<std::uint32_t>(list->indices.size());
+    put(list->vertices.grow(vertices), list->indices.grow(indices), base);
+    close_list_batch(*list, first);
+    return;
+  }
+  emit_slowly(vertices, indices, put);
 }
 
 }  // namespace dm::shapes

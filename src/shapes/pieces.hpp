@@ -53,61 +53,6 @@ template <class I, std::size_t N>
   for (std::size_t k = vectored; k < N; ++k) out[k] = static_cast<I>(base + order[k]);
 }
 
-template <class I>
-[[gnu::always_inline]] inline void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
-  v[0] = vertex(a.x, a.y, 0, 0, rgba);
-  v[1] = vertex(b.x, b.y, 0, 0, rgba);
-  v[2] = vertex(c.x, c.y, 0, 0, rgba);
-  i[0] = base;
-  i[1] = index_at(base, 1);
-  i[2] = index_at(base, 2);
-}
-
-template <class I>
-[[gnu::always_inline]] inline void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
-  v[0] = vertex(r.x, r.y, 0, 0, rgba);
-  v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
-  v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
-  v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
-  static constexpr std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
-  put_ordered_indices(i, base, order);
-}
-
-// The quad of a line, or false when the segment is too short for its width.
-struct LineQuad {
-  float nx = 0, ny = 0;
-};
-inline bool line_quad(Point p1, Point p2, float width, LineQuad& out) {
-  const float dx = p2.x - p1.x;
-  const float dy = p2.y - p1.y;
-  const float f = std::sqrt(dx * dx + dy * dy) / (width * 0.5f);
-  if (f < 1.1920929e-7f) return false;
-  out = {-dy / f, dx / f};
-  return true;
-}
-
-template <class I>
-[[gnu::always_inline]] inline void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
-  v[0] = vertex(p1.x + q.nx, p1.y + q.ny, 0, 0, rgba);
-  v[1] = vertex(p1.x - q.nx, p1.y - q.ny, 0, 0, rgba);
-  v[2] = vertex(p2.x + q.nx, p2.y + q.ny, 0, 0, rgba);
-  v[3] = vertex(p2.x - q.nx, p2.y - q.ny, 0, 0, rgba);
-  static constexpr std::uint32_t order[6] = {0, 1, 2, 2, 1, 3};
-  put_ordered_indices(i, base, order);
-}
-
-// A fan's index order past its first vertex, for up to 255 sides: triangle
-// k is (0, k + 1, k + 2). One table, so the indices are a vector add.
-inline constexpr auto FAN_ORDER = [] {
-  std::array<std::uint32_t, 3 * 255> order{};
-  for (std::uint32_t k = 0; k < 255; ++k) {
-    order[3 * k] = 0;
-    order[3 * k + 1] = k + 1;
-    order[3 * k + 2] = k + 2;
-  }
-  return order;
-}();
-
 #if defined(__SSE2__)
 // The colour's bytes in every lane, for put_vertex_pair.
 inline __m128 rgba_lanes(Rgba rgba) {
@@ -131,7 +76,97 @@ inline __m128 rgba_lanes(Rgba rgba) {
   _mm_storeu_ps(out + 4, middle);
   _mm_storeu_ps(out + 8, last);
 }
+
+// One vertex at the low pair of `xy`, texture coordinates and z zero, as
+// a 16-byte and an 8-byte store.
+[[gnu::always_inline]] inline void put_plain_vertex(ShapeVertex* v, __m128 xy, __m128 colour) {
+  const __m128 zero = _mm_setzero_ps();
+  auto* out = reinterpret_cast<float*>(v);
+  _mm_storeu_ps(out, _mm_movelh_ps(xy, zero));                                  // x y 0 0
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm_unpacklo_ps(zero, colour));  // 0 c
+}
 #endif
+
+template <class I>
+[[gnu::always_inline]] inline void put_triangle(ShapeVertex* v, I* i, I base, Point a, Point b, Point c, Rgba rgba) {
+#if defined(__SSE2__)
+  const __m128 colour = rgba_lanes(rgba);
+  put_vertex_pair(v, _mm_setr_ps(a.x, a.y, b.x, b.y), _mm_setzero_ps(), colour);
+  put_plain_vertex(v + 2, _mm_setr_ps(c.x, c.y, 0, 0), colour);
+#else
+  v[0] = vertex(a.x, a.y, 0, 0, rgba);
+  v[1] = vertex(b.x, b.y, 0, 0, rgba);
+  v[2] = vertex(c.x, c.y, 0, 0, rgba);
+#endif
+  i[0] = base;
+  i[1] = index_at(base, 1);
+  i[2] = index_at(base, 2);
+}
+
+template <class I>
+[[gnu::always_inline]] inline void put_rect(ShapeVertex* v, I* i, I base, const Rect& r, Rgba rgba) {
+#if defined(__SSE2__)
+  // The far corner (x + w, y + h) in one add, then both vertex pairs.
+  const __m128 near = _mm_setr_ps(r.x, r.y, 0, 0);
+  const __m128 corners = _mm_movelh_ps(near, _mm_add_ps(near, _mm_setr_ps(r.w, r.h, 0, 0)));  // x y X Y
+  const __m128 colour = rgba_lanes(rgba);
+  put_vertex_pair(v, _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(1, 2, 1, 0)), _mm_setr_ps(0, 0, 1, 0), colour);
+  put_vertex_pair(v + 2, _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(3, 0, 3, 2)), _mm_setr_ps(1, 1, 0, 1),
+                  colour);
+#else
+  v[0] = vertex(r.x, r.y, 0, 0, rgba);
+  v[1] = vertex(r.x + r.w, r.y, 1, 0, rgba);
+  v[2] = vertex(r.x + r.w, r.y + r.h, 1, 1, rgba);
+  v[3] = vertex(r.x, r.y + r.h, 0, 1, rgba);
+#endif
+  static constexpr std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  put_ordered_indices(i, base, order);
+}
+
+// The quad of a line, or false when the segment is too short for its width.
+struct LineQuad {
+  float nx = 0, ny = 0;
+};
+inline bool line_quad(Point p1, Point p2, float width, LineQuad& out) {
+  const float dx = p2.x - p1.x;
+  const float dy = p2.y - p1.y;
+  const float f = std::sqrt(dx * dx + dy * dy) / (width * 0.5f);
+  if (f < 1.1920929e-7f) return false;
+  out = {-dy / f, dx / f};
+  return true;
+}
+
+template <class I>
+[[gnu::always_inline]] inline void put_line(ShapeVertex* v, I* i, I base, Point p1, Point p2, LineQuad q, Rgba rgba) {
+#if defined(__SSE2__)
+  // Both ends plus and minus the normal in one add and one subtract.
+  const __m128 ends = _mm_setr_ps(p1.x, p1.y, p2.x, p2.y);
+  const __m128 normal = _mm_setr_ps(q.nx, q.ny, q.nx, q.ny);
+  const __m128 plus = _mm_add_ps(ends, normal), minus = _mm_sub_ps(ends, normal);
+  const __m128 colour = rgba_lanes(rgba);
+  put_vertex_pair(v, _mm_movelh_ps(plus, minus), _mm_setzero_ps(), colour);
+  put_vertex_pair(v + 2, _mm_movehl_ps(minus, plus), _mm_setzero_ps(), colour);
+#else
+  v[0] = vertex(p1.x + q.nx, p1.y + q.ny, 0, 0, rgba);
+  v[1] = vertex(p1.x - q.nx, p1.y - q.ny, 0, 0, rgba);
+  v[2] = vertex(p2.x + q.nx, p2.y + q.ny, 0, 0, rgba);
+  v[3] = vertex(p2.x - q.nx, p2.y - q.ny, 0, 0, rgba);
+#endif
+  static constexpr std::uint32_t order[6] = {0, 1, 2, 2, 1, 3};
+  put_ordered_indices(i, base, order);
+}
+
+// A fan's index order past its first vertex, for up to 255 sides: triangle
+// k is (0, k + 1, k + 2). One table, so the indices are a vector add.
+inline constexpr auto FAN_ORDER = [] {
+  std::array<std::uint32_t, 3 * 255> order{};
+  for (std::uint32_t k = 0; k < 255; ++k) {
+    order[3 * k] = 0;
+    order[3 * k + 1] = k + 1;
+    order[3 * k + 2] = k + 2;
+  }
+  return order;
+}();
 
 // Indices base, base + 1, ... for pieces whose every vertex is used once.
 template <class I>

@@ -36,6 +36,33 @@ UnitCircleTable make_table(std::uint32_t n) {
   return table;
 }
 
+// The shared tables, built together so a look-up passes one guard.
+struct CircleTables {
+  UnitCircleTable t8 = make_table(8);
+  UnitCircleTable t14 = make_table(14);
+  UnitCircleTable t20 = make_table(20);
+  UnitCircleTable t72 = [] {
+    UnitCircleTable t = make_table(72);
+    t.points[72] = {1.0f, 1.7484555e-7f};
+    return t;
+  }();
+};
+
+[[gnu::always_inline]] inline const CircleTables& circle_tables() {
+  static const CircleTables tables;
+  return tables;
+}
+
+// A circle of a fixed side count, so its rim and indices are straight-line
+// code rather than loops whose length changes from circle to circle.
+template <unsigned SIDES>
+void fill_circle_of(float cx, float cy, float radius, const UnitCircleTable& table, Rgba rgba) {
+  const Point* t = table.points.data();
+  emit(SIDES + 2, 3 * SIDES, [=](ShapeVertex* v, auto* i, auto base) {
+    put_table_fan(v, i, base, cx, cy, radius, t, SIDES, rgba);
+  });
+}
+
 // The unit vectors of a rounded rect's corner arcs, six a corner for the
 // top-left, top-right, bottom-right and bottom-left corners in turn: each
 // computed once, as the fill used to compute them for every rect.
@@ -142,18 +169,7 @@ void put_fan_vertices(ShapeVertex* __restrict v, Point centre, std::span<const P
 }  // namespace
 
 const UnitCircleTable* unit_circle_table(std::uint32_t sides) {
-  // Built together, so a look-up passes one guard.
-  struct Tables {
-    UnitCircleTable t8 = make_table(8);
-    UnitCircleTable t14 = make_table(14);
-    UnitCircleTable t20 = make_table(20);
-    UnitCircleTable t72 = [] {
-      UnitCircleTable t = make_table(72);
-      t.points[72] = {1.0f, 1.7484555e-7f};
-      return t;
-    }();
-  };
-  static const Tables tables;
+  const CircleTables& tables = circle_tables();
   switch (sides) {
     case 8: return &tables.t8;
     case 14: return &tables.t14;
@@ -219,19 +235,19 @@ void write_regular_polygon(ShapeMesh& mesh, float cx, float cy, float radius, st
 
 void fill_triangle(float x0, float y0, float x1, float y1, float x2, float y2, const Colour& colour) {
   const Rgba rgba(colour);
-  emit(3, 3, [&](ShapeVertex* v, auto* i, auto base) {
+  emit(3, 3, [=](ShapeVertex* v, auto* i, auto base) {
     put_triangle(v, i, base, {x0, y0}, {x1, y1}, {x2, y2}, rgba);
   });
 }
 
 void fill_rect(float x, float y, float w, float h, const Colour& colour) {
   const Rgba rgba(colour);
-  emit(4, 6, [&](ShapeVertex* v, auto* i, auto base) { put_rect(v, i, base, {x, y, w, h}, rgba); });
+  emit(4, 6, [=](ShapeVertex* v, auto* i, auto base) { put_rect(v, i, base, {x, y, w, h}, rgba); });
 }
 
 void fill_quad(Point a, Point b, Point c, Point d, const Colour& colour) {
   const Rgba rgba(colour);
-  emit(4, 6, [&](ShapeVertex* v, auto* i, auto base) {
+  emit(4, 6, [=](ShapeVertex* v, auto* i, auto base) {
     v[0] = vertex(a.x, a.y, 0, 0, rgba);
     v[1] = vertex(b.x, b.y, 0, 0, rgba);
     v[2] = vertex(c.x, c.y, 0, 0, rgba);
@@ -245,13 +261,13 @@ void draw_line(float x1, float y1, float x2, float y2, float width, const Colour
   LineQuad q;
   if (!line_quad({x1, y1}, {x2, y2}, width, q)) return;
   const Rgba rgba(colour);
-  emit(4, 6, [&](ShapeVertex* v, auto* i, auto base) { put_line(v, i, base, {x1, y1}, {x2, y2}, q, rgba); });
+  emit(4, 6, [=](ShapeVertex* v, auto* i, auto base) { put_line(v, i, base, {x1, y1}, {x2, y2}, q, rgba); });
 }
 
 void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, const Colour& colour) {
   if (sides == 0) return;  // no triangle: nothing to push
   const Rgba rgba(colour);
-  emit(std::size_t{sides} + 2, std::size_t{3} * sides, [&](ShapeVertex* v, auto* i, auto base) {
+  emit(std::size_t{sides} + 2, std::size_t{3} * sides, [=](ShapeVertex* v, auto* i, auto base) {
     put_regular_polygon(v, i, base, cx, cy, radius, sides, 0.0f, rgba);
   });
 }
@@ -259,12 +275,13 @@ void fill_regular_polygon(float cx, float cy, std::uint8_t sides, float radius, 
 void fill_circle(float cx, float cy, float radius, const Colour& colour) {
   // Every circle's side count has a shared table: straight to its fan, as
   // fill_regular_polygon would draw it.
-  const std::uint8_t sides = circle_sides(radius);
-  const Point* table = unit_circle_table(sides)->points.data();
+  const CircleTables& tables = circle_tables();
   const Rgba rgba(colour);
-  emit(std::size_t{sides} + 2, std::size_t{3} * sides, [&](ShapeVertex* v, auto* i, auto base) {
-    put_table_fan(v, i, base, cx, cy, radius, table, sides, rgba);
-  });
+  switch (circle_sides(radius)) {
+    case 8: fill_circle_of<8>(cx, cy, radius, tables.t8, rgba); break;
+    case 14: fill_circle_of<14>(cx, cy, radius, tables.t14, rgba); break;
+    default: fill_circle_of<20>(cx, cy, radius, tables.t20, rgba); break;
+  }
 }
 
 void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, const Colour& colour) {
@@ -282,7 +299,7 @@ void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, c
   const unsigned disc_vertices = sides + 2u;
   const Rgba rgba(colour);
   emit(line_vertices + 2 * disc_vertices, (line ? 6 : 0) + 6 * std::size_t{sides},
-       [&](ShapeVertex* v, auto* i, auto base) {
+       [=](ShapeVertex* v, auto* i, auto base) {
          if (line) put_line(v, i, base, {x1, y1}, {x2, y2}, q, rgba);
          const unsigned indices = line ? 6 : 0;
          put_regular_polygon(v + line_vertices, i + indices, index_at(base, line_vertices), x1, y1, r, sides, 0.0f,
@@ -294,8 +311,8 @@ void draw_line_with_discs(float x1, float y1, float x2, float y2, float width, c
 
 void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) {
   const Rgba rgba(colour);
-  const UnitCircleTable& table = *unit_circle_table(20);
-  emit(22, 60, [&](ShapeVertex* v, auto* i, auto base) {
+  const UnitCircleTable& table = circle_tables().t20;
+  emit(22, 60, [=, &table](ShapeVertex* v, auto* i, auto base) {
     v[0] = vertex(cx, cy, 0, 0, rgba);
     put_rim(v + 1, cx, cy, rx, ry, table.points.data(), 20, rgba);
     v[21] = v[1];  // the rim closes on its first point
@@ -305,8 +322,8 @@ void fill_ellipse(float cx, float cy, float rx, float ry, const Colour& colour) 
 
 void fill_ring(float cx, float cy, float r1, float r2, const Colour& colour) {
   const Rgba rgba(colour);
-  const UnitCircleTable& table = *unit_circle_table(72);
-  emit(144, 432, [&](ShapeVertex* v, auto* i, auto base) {
+  const UnitCircleTable& table = circle_tables().t72;
+  emit(144, 432, [=, &table](ShapeVertex* v, auto* i, auto base) {
     for (unsigned k = 0; k < 72; ++k) {
       const Point p = table.points[k];
       v[2 * k] = vertex(cx + r1 * p.x, cy + r1 * p.y, p.x, p.y, rgba);
@@ -330,7 +347,7 @@ void fill_rounded_rect(const Rect& rect, float radius, const Colour& colour) {
   const Rgba rgba(colour);
   const RoundedCorners& turns = rounded_corners();
   // Three rects, then five triangles at each corner.
-  emit(72, 78, [&](ShapeVertex* v, auto* i, auto base) {
+  emit(72, 78, [=, &turns](ShapeVertex* v, auto* i, auto base) {
     put_rect(v, i, base, {x + r, y, w - 2.0f * r, h}, rgba);
     put_rect(v + 4, i + 6, index_at(base, 4), {x, y + r, r, h - 2.0f * r}, rgba);
     put_rect(v + 8, i + 12, index_at(base, 8), {x + w - r, y + r, r, h - 2.0f * r}, rgba);
@@ -346,7 +363,7 @@ void fill_band(std::span<const Point> a, std::span<const Point> b, const Colour&
   const std::size_t m = std::min(a.size(), b.size());
   if (6 * (m - 1) <= MESH_VERTEX_LIMIT) {
     // Short enough for one mesh.
-    emit(6 * (m - 1), 6 * (m - 1), [&](ShapeVertex* v, auto* out, auto base) {
+    emit(6 * (m - 1), 6 * (m - 1), [=](ShapeVertex* v, auto* out, auto base) {
       for (std::size_t i = 0; i + 1 < m; ++i) {
         const auto k = static_cast<unsigned>(6 * i);
         put_triangle(v + k, out + k, index_at(base, k), a[i], b[i], a[i + 1], rgba);
@@ -370,7 +387,7 @@ void fill_polygon_fan(float x, float y, std::span<const Point> polygon, const Co
   const Rgba rgba(colour);
   if (3 * n <= MESH_VERTEX_LIMIT) {
     // Short enough for one mesh.
-    emit(3 * n, 3 * n, [&](ShapeVertex* v, auto* out, auto base) {
+    emit(3 * n, 3 * n, [=](ShapeVertex* v, auto* out, auto base) {
       put_fan_vertices(v, {x, y}, polygon, rgba);
       put_index_run(out, base, 3 * n);
     });
@@ -397,7 +414,7 @@ void fill_triangles(std::span<const Point> points, std::span<const std::array<st
     return;
   }
   // Straight into the list they would have been appended to one by one.
-  emit(3 * triangles.size(), 3 * triangles.size(), [&](ShapeVertex* v, auto* out, auto base) {
+  emit(3 * triangles.size(), 3 * triangles.size(), [=](ShapeVertex* v, auto* out, auto base) {
     for (std::size_t k = 0; k < triangles.size(); ++k) {
       const std::array<std::size_t, 3>& t = triangles[k];
       const auto at = static_cast<unsigned>(3 * k);

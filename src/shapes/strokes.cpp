@@ -250,10 +250,10 @@ void stroke_polyline(std::span<const Point> points, float width, const Colour& c
     // the count known, their strip is written unrolled.
     const Point* q = points.data();
     if (n == 9) {
-      emit(18, 48, [&](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, 9, half, rgba); });
+      emit(18, 48, [=](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, 9, half, rgba); });
     } else {
       emit(2 * n, 6 * (n - 1),
-           [&](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, n, half, rgba); });
+           [=](ShapeVertex* v, auto* out, auto base) { put_polyline_strip(v, out, base, q, n, half, rgba); });
     }
     return;
   }
@@ -340,7 +340,7 @@ void draw_circle_outline(float cx, float cy, float radius, float width, const Co
   constexpr float step = TWO_PI / 30;
   const auto rgba = cached_rgba8(colour);
   const float outer = radius + width;
-  emit(120, 180, [&](ShapeVertex* vertices, auto* indices, auto base) {
+  emit(120, 180, [=](ShapeVertex* vertices, auto* indices, auto base) {
     for (unsigned k = 0; k < 30; ++k) {
       const float t0 = static_cast<float>(k) * step;
       const float t1 = t0 + step;
@@ -368,7 +368,7 @@ void draw_ellipse_outline(float cx, float cy, float rx, float ry, float width, c
 void draw_rect_outline(float x, float y, float w, float h, float width, const Colour& colour) {
   const auto c = cached_rgba8(colour);
   const float inset = width * 0.5f;
-  emit(8, 24, [&](ShapeVertex* v, auto* i, auto base) {
+  emit(8, 24, [=](ShapeVertex* v, auto* i, auto base) {
 #if defined(__SSE2__)
     const float right = x + w, bottom = y + h;
     const float inner_left = x + inset, inner_top = y + inset;

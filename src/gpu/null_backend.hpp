@@ -45,11 +45,12 @@ struct NullSettings {
   KeptLimits kept;
 };
 
-// What a kept block holds, as a device's buffers would.
+// What a kept block holds, as a device's buffers would: room past what is
+// written is left unwritten, as in fresh device memory.
 struct NullBlock {
   bool made = false;
-  std::vector<shapes::ShapeVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  shapes::ListBuffer<shapes::ShapeVertex> vertices;
+  shapes::ListBuffer<std::uint32_t> indices;
 };
 
 class NullBackend final : public RenderBackend {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -15,6 +14,7 @@
 #include "gpu/kept_meshes.hpp"
 #include "gpu/null_backend.hpp"
 #include "gpu/renderer.hpp"
+#include "gpu_support.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"
 #include "shapes/references.hpp"
@@ -63,7 +63,11 @@ std::vector<DrawnIndex> drawn_indices(const NullBackend& backend, const shapes::
         v = list.vertices[list.indices[k]];
       } else {
         const NullBlock& block = backend.kept_blocks().at(d.block);
-        v = block.vertices.at(block.indices.at(k));
+        if (k >= block.indices.size() || block.indices[k] >= block.vertices.size()) {
+          ADD_FAILURE() << "a draw past block " << d.block;
+          return out;
+        }
+        v = block.vertices[block.indices[k]];
       }
       out.emplace_back(d.pass, d.slot, d.texture, d.blend, d.clip, std::array{v.x, v.y, v.z, v.u, v.v},
                        std::array{v.r, v.g, v.b, v.a});
@@ -104,10 +108,7 @@ TEST(KeptMeshes, DrawTheTrianglesOfTheFlattenedList) {
   const auto wide = std::make_shared<Meshes>(1);
   for (int i = 0; i < 100; ++i)
     shapes::write_rect(wide->front(), {static_cast<float>(i), 80, 0.9f, 20}, {0.9f, 0.2f, 0.1f, 1});
-  const struct {
-    const char* name;
-    std::function<void()> draw;
-  } cases[] = {
+  const testing::DrawingCase cases[] = {
       {"own batches and references in one state",
        [&] {
          shapes::fill_rect(0, 0, 30, 30, {0.2f, 0.2f, 0.2f, 1});

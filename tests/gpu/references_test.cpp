@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -119,10 +118,7 @@ void refer(const std::shared_ptr<Store>& store, std::size_t first, std::size_t c
 TEST(ReferencedMeshes, KeptStorageDrawsThePixelsOfTheCopies) {
   const auto store = picture_store();
   const auto second = picture_store();
-  const struct {
-    const char* name;
-    std::function<void()> draw;
-  } cases[] = {
+  const testing::DrawingCase cases[] = {
       {"own batches and references in one state",
        [&] {
          shapes::fill_rect(0, 0, 40, 40, {0.3f, 0.3f, 0.35f, 1});

@@ -216,8 +216,8 @@ inline constexpr std::uint32_t TAG_CLEAR_TARGET = 2;
 inline constexpr std::uint32_t TAG_SET_TARGET = 3;
 // Stored meshes drawn with one state, unclipped or clipped: the batch's
 // first and end name a run of the list's references instead of its
-// indices. Only in a list that allows references; flatten and the
-// renderer's upload resolve them.
+// indices. Only in a list that allows references; flatten resolves them, the
+// renderer draws them from its kept storage (else resolves them in its upload).
 inline constexpr std::uint32_t TAG_DRAW_REFERENCES = 4;
 inline constexpr std::uint32_t TAG_DRAW_REFERENCES_CLIPPED = 5;
 

@@ -37,6 +37,7 @@
 #include "client/screen/world/world_overlays.hpp"
 #include "client/session/mirror/mirror_tiles.hpp"
 #include "common/counting_new.hpp"
+#include "common/renderer_take.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
 #include "gpu/null_backend.hpp"
@@ -302,8 +303,8 @@ constexpr float TOWN_W = 1280, TOWN_H = 720;
 
 // The busy town with everything a frame of the program has around it: the
 // frame context, the list as the program's frame begins it, and the
-// renderer's part short of a device (the texture requests, the pass plan
-// and the resolving upload into memory standing for the mapped buffers).
+// renderer's part short of a device (the texture requests, the kept meshes,
+// the pass plan and the upload into memory standing for the mapped buffers).
 struct TownFrame {
   SessionState s = busy_town_session();
   std::pair<base::Sender<protocol::InboxItem>, SessionInbox> inbox = base::make_channel<protocol::InboxItem>();
@@ -316,9 +317,7 @@ struct TownFrame {
   // Over the world view, left of the market window.
   const PointerInput pointer{150, 300};
   std::unique_ptr<gpu::Renderer> renderer = gpu::create_null_renderer(1280, 720);
-  gpu::PlanResult planned;
-  std::vector<shapes::ShapeVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  dm::bench::UploadBuffer upload;
   double now = 0, display_tick = 0;
   std::size_t vertices_drawn = 0, vertices_referred = 0;  // in all, and of stored meshes
 
@@ -347,19 +346,12 @@ struct TownFrame {
     shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, TOWN_W, TOWN_H});
     shapes::set_clip_rect(shapes::ClipRect{});
   }
-  // The list taken as the renderer takes it, planned and its references
-  // resolved into the upload, then given back.
+  // The list taken as the renderer takes it (its stored meshes kept by the
+  // null back end, its own vertices uploaded), then given back.
   void hand_over() {
     shapes::ShapeList list = shapes::take_shape_list();
-    gpu::RenderBackend& backend = renderer->backend();
-    backend.upload_textures(shapes::take_texture_requests());
-    const gpu::PlanFrame frame = backend.plan_frame(1280, 720);
-    gpu::plan_passes(list, backend.texture_facts(), frame, planned);
+    dm::bench::take_into(*renderer, list, upload);
     const shapes::ResolvedCounts counts = shapes::resolved_counts(list);
-    if (vertices.size() < counts.vertices) vertices.resize(counts.vertices);
-    if (indices.size() < counts.indices) indices.resize(counts.indices);
-    benchmark::DoNotOptimize(shapes::gather_list(list, vertices.data(), indices.data()));
-    benchmark::ClobberMemory();
     vertices_drawn = counts.vertices;
     vertices_referred = list.referenced_vertices;
     shapes::recycle_shape_list(std::move(list));

@@ -3,18 +3,21 @@
 // under 1 ms), the first frame that records every chunk and piece (under
 // 20 ms), and drawn live without a cache key (under 8 ms). As the program
 // draws it: the list may refer to the cached meshes, and each frame includes
-// the renderer's upload that resolves those references into one buffer.
+// the renderer's take on the null back end: the cached meshes kept in its
+// storage (the first frame uploads them) and the list's own vertices copied.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "client/art/world/sample_scene.hpp"
 #include "client/art/world/scene.hpp"
 #include "shapes/frame.hpp"
 #include "common/figures.hpp"
-#include "common/upload_copy.hpp"
+#include "common/renderer_take.hpp"
+#include "gpu/null_backend.hpp"
 #include "shapes/list.hpp"
 
 namespace {
@@ -35,6 +38,7 @@ struct Frame {
     view.offset_y = -12;
   }
 
+  std::unique_ptr<dm::gpu::Renderer> renderer = dm::gpu::create_null_renderer(1280, 720);
   dm::bench::UploadBuffer upload;
 
   void draw() {
@@ -42,7 +46,7 @@ struct Frame {
     dm::shapes::clear_shape_list(list);
     list.allow_references = true;
     draw_world_scene(contents, view);
-    dm::bench::upload_into(list, upload);
+    dm::bench::take_into(*renderer, list, upload);
   }
 
   // The frame's size as the renderer receives it, and how much of it the

@@ -38,6 +38,11 @@ class RenderBackend {
   virtual void upload_textures(std::vector<shapes::TextureRequest> requests) = 0;
   // What exists, for the plan and the request checks.
   virtual const TextureFactsTable& texture_facts() const = 0;
+  // Before each frame's plan: holds the meshes the list's reference runs
+  // draw in the back end's kept storage, uploading new ones, and releases
+  // those it no longer draws. False when this frame's references are to be
+  // drawn from copies instead.
+  [[nodiscard]] virtual bool keep_meshes(const shapes::ShapeList&) { return false; }
   // The frame of `width` x `height` as the plan sees it on this back end.
   virtual PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const = 0;
   // Draws the planned frame. A failure is an error when the frame is to be

@@ -21,6 +21,7 @@
 #include "gpu/blend.hpp"
 #include "gpu/buffers.hpp"
 #include "gpu/capture.hpp"
+#include "gpu/kept_meshes.hpp"
 #include "gpu/plan.hpp"
 #include "gpu/texture_requests.hpp"
 #include "gpu/window.hpp"
@@ -38,6 +39,11 @@ struct GlTexture {
   bool is_target = false;
 };
 
+// One block of kept meshes.
+struct GlKeptBlock {
+  GLuint vertices = 0, indices = 0;
+};
+
 class GlBackend final : public RenderBackend {
  public:
   GlBackend() = default;
@@ -47,6 +53,7 @@ class GlBackend final : public RenderBackend {
   [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override;
   void upload_textures(std::vector<shapes::TextureRequest> requests) override;
   const TextureFactsTable& texture_facts() const override { return facts; }
+  [[nodiscard]] bool keep_meshes(const shapes::ShapeList& list) override;
   PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override {
     return PlanFrame{width, height, VK_FORMAT_R8G8B8A8_UNORM, sample_count, 64};
   }
@@ -64,6 +71,8 @@ class GlBackend final : public RenderBackend {
   GLuint program = 0, vertex_array = 0, vertices = 0, indices = 0;
   GLint transform = -1;
   std::uint64_t vertex_size = 0, index_size = 0;
+  KeptMeshes kept;
+  std::vector<GlKeptBlock> kept_blocks;  // by block id
   base::HashMap<shapes::TextureId, GlTexture> textures;
   // The frame's own colour target (what a capture reads) and, with
   // multisampling, the image the screen passes draw into before the resolve.
@@ -123,6 +132,18 @@ void release_screen(GlBackend& b) {
   return shader;
 }
 
+// Points the vertex array's attributes at `vertices` and its indices at
+// `indices`: the frame's own buffers or a kept block's.
+void draw_from(GLuint vertices, GLuint indices) {
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  constexpr GLsizei stride = sizeof(shapes::ShapeVertex);
+  static_assert(stride == 24, "the vertex layout below is 24 bytes");
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(20));
+}
+
 [[nodiscard]] std::expected<void, DeviceFailure> build_program(GlBackend& b) {
   auto vert = compile(GL_VERTEX_SHADER, GL_SHAPES_vert, b.es);
   if (!vert) return std::unexpected(vert.error());
@@ -148,16 +169,10 @@ void release_screen(GlBackend& b) {
   glBindVertexArray(b.vertex_array);
   glGenBuffers(1, &b.vertices);
   glGenBuffers(1, &b.indices);
-  glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
-  constexpr GLsizei stride = sizeof(shapes::ShapeVertex);
-  static_assert(stride == 24, "the vertex layout below is 24 bytes");
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(20));
+  draw_from(b.vertices, b.indices);
   return {};
 }
 
@@ -381,6 +396,8 @@ void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
+  // Where the vertex array points: the frame's own buffers outside a draw from kept storage.
+  std::uint32_t bound_block = FRAME_BUFFERS;
   for (const PassPlan& pass : planned.plan) {
     std::uint32_t area_w = pass.width, area_h = pass.height;
     if (pass.target_kind == 1) {
@@ -405,9 +422,11 @@ void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& 
     std::optional<shapes::TextureId> bound_texture;
     std::optional<std::uint32_t> bound_slot;
     for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
-      const shapes::DrawBatch& batch = frame_commands(list, planned)[draw.command].batch;
+      const shapes::DrawCommand& command = frame_commands(list, planned)[draw.command];
+      const shapes::DrawBatch& batch = command.batch;
       const Scissor& scissor = draw.scissor;
-      if (!batch_in_range(indices, batch)) return;
+      // Kept meshes had every index checked as they were uploaded.
+      if (!command.is_references() && !batch_in_range(indices, batch)) return;
       const auto texture = b.textures.find(batch.texture);
       if (texture == b.textures.end()) return;
       const std::uint32_t slot = draw.slot;
@@ -430,10 +449,26 @@ void draw_passes(GlBackend& b, const shapes::ShapeList& list, const PlanResult& 
       // turns y over, so scissors keep their top-down rows.
       glScissor(static_cast<GLint>(scissor.x), static_cast<GLint>(scissor.y), static_cast<GLsizei>(scissor.width),
                 static_cast<GLsizei>(scissor.height));
+      if (command.is_references()) {
+        b.kept.for_each_draw(batch.first, batch.end, [&](const KeptDraw& kept) {
+          if (bound_block != kept.block) {
+            draw_from(b.kept_blocks[kept.block].vertices, b.kept_blocks[kept.block].indices);
+            bound_block = kept.block;
+          }
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(kept.index_count), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(std::uintptr_t{kept.first_index} * 4));
+        });
+        return;
+      }
+      if (bound_block != FRAME_BUFFERS) {
+        draw_from(b.vertices, b.indices);
+        bound_block = FRAME_BUFFERS;
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.end - batch.first), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(std::uintptr_t{batch.first} * 4));
     });
   }
+  if (bound_block != FRAME_BUFFERS) draw_from(b.vertices, b.indices);
   glDisable(GL_SCISSOR_TEST);
   if (msaa) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, b.multisample_framebuffer);
@@ -503,6 +538,10 @@ GlBackend::~GlBackend() {
   if (b->has_context() && b->make_current()) {
     for (auto& [id, t] : b->textures) release_texture(t);
     release_screen(*b);
+    for (const GlKeptBlock& k : b->kept_blocks) {
+      if (k.vertices) glDeleteBuffers(1, &k.vertices);
+      if (k.indices) glDeleteBuffers(1, &k.indices);
+    }
     if (b->vertices) glDeleteBuffers(1, &b->vertices);
     if (b->indices) glDeleteBuffers(1, &b->indices);
     if (b->vertex_array) glDeleteVertexArrays(1, &b->vertex_array);
@@ -516,6 +555,61 @@ GlBackend::~GlBackend() {
   // The display is the process's one surfaceless display, shared by every
   // renderer, so it is never terminated here.
   if (b->context != EGL_NO_CONTEXT) eglDestroyContext(b->display, b->context);
+}
+
+namespace {
+
+// Kept blocks as static buffers, written through the copy target so that
+// the vertex array's own bindings stay as they are.
+class GlKeptStorage final : public KeptStorage {
+ public:
+  explicit GlKeptStorage(GlBackend& b) : b_(b) {}
+  bool make_block(std::uint32_t block, std::uint32_t vertices, std::uint32_t indices) override {
+    GlKeptBlock made;
+    glGenBuffers(1, &made.vertices);
+    glGenBuffers(1, &made.indices);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, made.vertices);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(std::uint64_t{vertices} * sizeof(shapes::ShapeVertex)),
+                 nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, made.indices);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(std::uint64_t{indices} * sizeof(std::uint32_t)),
+                 nullptr, GL_STATIC_DRAW);
+    if (glGetError() != GL_NO_ERROR) {
+      glDeleteBuffers(1, &made.vertices);
+      glDeleteBuffers(1, &made.indices);
+      return false;
+    }
+    if (block >= b_.kept_blocks.size()) b_.kept_blocks.resize(block + 1);
+    b_.kept_blocks[block] = made;
+    return true;
+  }
+  void write_mesh(std::uint32_t block, std::uint32_t first_vertex, std::span<const shapes::ShapeVertex> vertices,
+                  std::uint32_t first_index, std::span<const std::uint32_t> indices) override {
+    const GlKeptBlock& k = b_.kept_blocks[block];
+    glBindBuffer(GL_COPY_WRITE_BUFFER, k.vertices);
+    glBufferSubData(GL_COPY_WRITE_BUFFER,
+                    static_cast<GLintptr>(std::uint64_t{first_vertex} * sizeof(shapes::ShapeVertex)),
+                    static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data());
+    glBindBuffer(GL_COPY_WRITE_BUFFER, k.indices);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(std::uint64_t{first_index} * sizeof(std::uint32_t)),
+                    static_cast<GLsizeiptr>(indices.size_bytes()), indices.data());
+  }
+  void free_block(std::uint32_t block) override {
+    GlKeptBlock& k = b_.kept_blocks[block];
+    glDeleteBuffers(1, &k.vertices);
+    glDeleteBuffers(1, &k.indices);
+    k = GlKeptBlock{};
+  }
+
+ private:
+  GlBackend& b_;
+};
+
+}  // namespace
+
+bool GlBackend::keep_meshes(const shapes::ShapeList& list) {
+  GlKeptStorage storage(*this);
+  return kept.keep(list, storage);
 }
 
 std::expected<void, DeviceFailure> GlBackend::begin_frame() {
@@ -589,7 +683,7 @@ std::expected<Drawn, GpuError> GlBackend::render(const shapes::ShapeList& list, 
   glBindVertexArray(b.vertex_array);
   FrameIndices checked{list.indices, list.vertices.size(), false, 0};
   std::optional<shapes::ShapeList> flat;
-  if (shapes::has_references(list)) {
+  if (shapes::has_references(list) && !planned.kept) {
     // Written once, straight into the mapped buffers. Every index is in
     // range unless one reaches past the vertices; only then is the list
     // flattened and each batch checked as a plain list's are.

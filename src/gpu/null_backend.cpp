@@ -19,7 +19,37 @@ class NullTextures final : public TextureDevice {
   void free_texture(shapes::TextureId) override {}
 };
 
+// Blocks are plain vectors.
+class NullKeptStorage final : public KeptStorage {
+ public:
+  explicit NullKeptStorage(std::vector<NullBlock>& blocks) : blocks_(blocks) {}
+  bool make_block(std::uint32_t block, std::uint32_t vertices, std::uint32_t indices) override {
+    if (block >= blocks_.size()) blocks_.resize(block + 1);
+    NullBlock& b = blocks_[block];
+    b.made = true;
+    b.vertices.resize(vertices);
+    b.indices.resize(indices);
+    return true;
+  }
+  void write_mesh(std::uint32_t block, std::uint32_t first_vertex, std::span<const shapes::ShapeVertex> vertices,
+                  std::uint32_t first_index, std::span<const std::uint32_t> indices) override {
+    NullBlock& b = blocks_[block];
+    std::copy(vertices.begin(), vertices.end(), b.vertices.begin() + first_vertex);
+    std::copy(indices.begin(), indices.end(), b.indices.begin() + first_index);
+  }
+  void free_block(std::uint32_t block) override { blocks_[block] = NullBlock{}; }
+
+ private:
+  std::vector<NullBlock>& blocks_;
+};
+
 }  // namespace
+
+bool NullBackend::keep_meshes(const shapes::ShapeList& list) {
+  if (!settings_.keeps_meshes) return false;
+  NullKeptStorage storage(blocks_);
+  return kept_.keep(list, storage);
+}
 
 void NullBackend::upload_textures(std::vector<shapes::TextureRequest> requests) {
   NullTextures device;
@@ -35,7 +65,9 @@ std::expected<Drawn, GpuError> NullBackend::render(const shapes::ShapeList& list
   width_ = frame.width;
   height_ = frame.height;
   ++frames_;
-  last_ = RecordedFrame{};
+  // Emptied, not replaced: a warm frame allocates nothing.
+  last_.passes.clear();
+  last_.draws.clear();
   last_.captured = capture;
   // The passes and batches the device back ends skip are skipped here too.
   for (const PassPlan& pass : planned.plan) {
@@ -53,8 +85,16 @@ std::expected<Drawn, GpuError> NullBackend::render(const shapes::ShapeList& list
     const std::size_t index = last_.passes.size();
     last_.passes.push_back(pass);
     for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
-      const shapes::DrawBatch& batch = frame_commands(list, planned)[draw.command].batch;
+      const shapes::DrawCommand& command = frame_commands(list, planned)[draw.command];
+      const shapes::DrawBatch& batch = command.batch;
       if (!facts_.contains(batch.texture)) return;
+      if (command.is_references()) {
+        kept_.for_each_draw(batch.first, batch.end, [&](const KeptDraw& kept) {
+          last_.draws.push_back(RecordedDraw{index, draw.command, batch.texture, batch.blend, kept.first_index,
+                                             kept.index_count, draw.slot, draw.scissor, kept.block});
+        });
+        return;
+      }
       last_.draws.push_back(RecordedDraw{index, draw.command, batch.texture, batch.blend, batch.first,
                                          batch.end - batch.first, draw.slot, draw.scissor});
     });

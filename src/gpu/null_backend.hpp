@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gpu/backend.hpp"
+#include "gpu/kept_meshes.hpp"
 #include "gpu/plan.hpp"
 #include "gpu/renderer.hpp"
 #include "shapes/list.hpp"
@@ -15,7 +16,7 @@
 
 namespace dm::gpu {
 
-// One draw call: which batch, with what, clipped where.
+// One draw call: which batch, with what, clipped where, from which buffers.
 struct RecordedDraw {
   std::size_t pass = 0;       // into the frame's recorded passes
   std::uint64_t command = 0;  // into the shape list's commands
@@ -24,6 +25,7 @@ struct RecordedDraw {
   std::uint32_t first_index = 0, index_count = 0;
   std::uint32_t slot = 0;  // the matrix's byte offset
   Scissor clip;
+  std::uint32_t block = FRAME_BUFFERS;  // else a kept block
   friend bool operator==(const RecordedDraw&, const RecordedDraw&) = default;
 };
 
@@ -39,16 +41,27 @@ struct NullSettings {
   std::uint32_t max_texture_side = 16384;
   std::uint32_t sample_count = 4;
   std::uint64_t matrix_stride = 64;
+  bool keeps_meshes = true;
+  KeptLimits kept;
+};
+
+// What a kept block holds, as a device's buffers would: room past what is
+// written is left unwritten, as in fresh device memory.
+struct NullBlock {
+  bool made = false;
+  shapes::ListBuffer<shapes::ShapeVertex> vertices;
+  shapes::ListBuffer<std::uint32_t> indices;
 };
 
 class NullBackend final : public RenderBackend {
  public:
-  explicit NullBackend(NullSettings settings) : settings_(settings) {}
+  explicit NullBackend(NullSettings settings) : settings_(settings), kept_(settings.kept) {}
 
   std::string_view label() const override { return "Null"; }
   [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override { return {}; }
   void upload_textures(std::vector<shapes::TextureRequest> requests) override;
   const TextureFactsTable& texture_facts() const override { return facts_; }
+  [[nodiscard]] bool keep_meshes(const shapes::ShapeList& list) override;
   PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override;
   [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
                                                       const PlanFrame& frame, bool capture) override;
@@ -59,9 +72,13 @@ class NullBackend final : public RenderBackend {
   // What the last frame drew; empty before the first.
   const RecordedFrame& last_frame() const { return last_; }
   std::uint64_t frames_drawn() const { return frames_; }
+  const KeptMeshes& kept() const { return kept_; }
+  const std::vector<NullBlock>& kept_blocks() const { return blocks_; }
 
  private:
   NullSettings settings_;
+  KeptMeshes kept_;
+  std::vector<NullBlock> blocks_;
   TextureFactsTable facts_;
   RecordedFrame last_;
   std::uint32_t width_ = 0, height_ = 0;

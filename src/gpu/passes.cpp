@@ -103,6 +103,43 @@ void pass_barrier(VkCommandBuffer cb) {
                        &barrier, 0, nullptr, 0, nullptr);
 }
 
+// Kept blocks as host-visible buffers, written once through their mapping.
+class VulkanKeptStorage final : public KeptStorage {
+ public:
+  explicit VulkanKeptStorage(VulkanBackend& r) : r_(r) {}
+  bool make_block(std::uint32_t block, std::uint32_t vertices, std::uint32_t indices) override {
+    const DeviceContext& d = *r_.device;
+    auto v = create_mapped_buffer(d, std::max<std::uint64_t>(std::uint64_t{vertices} * sizeof(shapes::ShapeVertex), 4),
+                                  VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
+    if (!v) return false;
+    auto i = create_mapped_buffer(d, std::max<std::uint64_t>(std::uint64_t{indices} * sizeof(std::uint32_t), 4),
+                                  VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
+    if (!i) {
+      release_mapped_buffer(d, *v);
+      return false;
+    }
+    if (block >= r_.kept_blocks.size()) r_.kept_blocks.resize(block + 1);
+    r_.kept_blocks[block] = KeptBuffers{*v, *i};
+    return true;
+  }
+  void write_mesh(std::uint32_t block, std::uint32_t first_vertex, std::span<const shapes::ShapeVertex> vertices,
+                  std::uint32_t first_index, std::span<const std::uint32_t> indices) override {
+    const KeptBuffers& b = r_.kept_blocks[block];
+    std::memcpy(b.vertices.mapped + std::size_t{first_vertex} * sizeof(shapes::ShapeVertex), vertices.data(),
+                vertices.size_bytes());
+    std::memcpy(b.indices.mapped + std::size_t{first_index} * sizeof(std::uint32_t), indices.data(),
+                indices.size_bytes());
+  }
+  void free_block(std::uint32_t block) override {
+    KeptBuffers& b = r_.kept_blocks[block];
+    release_mapped_buffer(*r_.device, b.vertices);
+    release_mapped_buffer(*r_.device, b.indices);
+  }
+
+ private:
+  VulkanBackend& r_;
+};
+
 // The frame's screen images: where screen passes draw and resolve.
 struct ScreenTarget {
   VkImage image = VK_NULL_HANDLE;
@@ -166,15 +203,25 @@ void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanRe
       const VkViewport viewport{0, static_cast<float>(pass.height), static_cast<float>(pass.width),
                                 -static_cast<float>(pass.height), 0, 1};
       vkCmdSetViewport(cb, 0, 1, &viewport);
-      const VkDeviceSize zero = 0;
-      vkCmdBindVertexBuffers(cb, 0, 1, &r.vertices.buffer.buffer, &zero);
-      vkCmdBindIndexBuffer(cb, r.indices.buffer.buffer, 0, VK_INDEX_TYPE_UINT32);
+      // The frame's own buffers, or a kept block's.
+      std::optional<std::uint32_t> bound_block;
+      auto bind_block = [&](std::uint32_t block) {
+        if (bound_block == block) return;
+        const bool own = block == FRAME_BUFFERS;
+        const VkBuffer v = own ? r.vertices.buffer.buffer : r.kept_blocks[block].vertices.buffer;
+        const VkBuffer i = own ? r.indices.buffer.buffer : r.kept_blocks[block].indices.buffer;
+        const VkDeviceSize zero = 0;
+        vkCmdBindVertexBuffers(cb, 0, 1, &v, &zero);
+        vkCmdBindIndexBuffer(cb, i, 0, VK_INDEX_TYPE_UINT32);
+        bound_block = block;
+      };
       std::optional<BlendMode> bound_blend;
       std::optional<shapes::TextureId> bound_texture;
       std::optional<std::uint32_t> bound_slot;
       std::optional<Scissor> bound_scissor;
       for_each_planned_draw(list, planned, pass, area_w, area_h, [&](const PlannedDraw& draw) {
-        const shapes::DrawBatch& batch = frame_commands(list, planned)[draw.command].batch;
+        const shapes::DrawCommand& command = frame_commands(list, planned)[draw.command];
+        const shapes::DrawBatch& batch = command.batch;
         if (bound_blend != batch.blend) {
           const auto found = r.pipelines.find(PipelineKey{pass.format, pass.sample_count, batch.blend});
           if (found == r.pipelines.end() || !found->second) return;
@@ -199,6 +246,14 @@ void record_passes(VulkanBackend& r, const shapes::ShapeList& list, const PlanRe
           vkCmdSetScissor(cb, 0, 1, &rect);
           bound_scissor = draw.scissor;
         }
+        if (command.is_references()) {
+          r.kept.for_each_draw(batch.first, batch.end, [&](const KeptDraw& kept) {
+            bind_block(kept.block);
+            vkCmdDrawIndexed(cb, kept.index_count, 1, kept.first_index, 0, 0);
+          });
+          return;
+        }
+        bind_block(FRAME_BUFFERS);
         vkCmdDrawIndexed(cb, batch.end - batch.first, 1, batch.first, 0, 0);
       });
     }
@@ -227,6 +282,8 @@ VulkanBackend::~VulkanBackend() {
   for (auto& [key, pipeline] : pipelines) {
     if (pipeline) vkDestroyPipeline(d.device, pipeline, nullptr);
   }
+  VulkanKeptStorage storage(*this);
+  kept.release_all(storage);
   release_mapped_buffer(d, vertices.buffer);
   release_mapped_buffer(d, indices.buffer);
   release_mapped_buffer(d, uniforms.buffer);
@@ -497,6 +554,11 @@ void VulkanBackend::upload_textures(std::vector<shapes::TextureRequest> requests
   apply_texture_requests(textures, texture_context(*this), std::move(requests));
 }
 
+bool VulkanBackend::keep_meshes(const shapes::ShapeList& list) {
+  VulkanKeptStorage storage(*this);
+  return kept.keep(list, storage);
+}
+
 std::expected<CapturedFrame, GpuError> VulkanBackend::read_back() {
   if (!capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, "nothing was drawn to read"});
   return gpu::read_back(*device, *capture, frame_done);
@@ -508,7 +570,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
   const DeviceContext& d = *r.device;
   const std::uint32_t width = frame.width, height = frame.height;
   std::expected<bool, DeviceFailure> grown;
-  if (shapes::has_references(list)) {
+  if (shapes::has_references(list) && !planned.kept) {
     // Referenced meshes are written once, straight into the mapped buffers.
     const shapes::ResolvedCounts counts = shapes::resolved_counts(list);
     grown = reserve_growable_buffer(r.vertices, d, counts.vertices * sizeof(shapes::ShapeVertex));
@@ -518,6 +580,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
                           reinterpret_cast<std::uint32_t*>(r.indices.buffer.mapped));
     }
   } else {
+    // Kept meshes are drawn from their blocks: only the list's own are copied.
     grown = write_growable_buffer(r.vertices, d, std::as_bytes(std::span(list.vertices)));
     if (grown) grown = write_growable_buffer(r.indices, d, std::as_bytes(std::span(list.indices)));
   }

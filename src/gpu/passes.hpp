@@ -14,6 +14,7 @@
 #include "gpu/buffers.hpp"
 #include "gpu/capture.hpp"
 #include "gpu/device.hpp"
+#include "gpu/kept_meshes.hpp"
 #include "gpu/plan.hpp"
 #include "gpu/renderer.hpp"
 #include "gpu/textures.hpp"
@@ -40,6 +41,12 @@ struct PipelineKeyHash {
   }
 };
 
+// One block of kept meshes.
+struct KeptBuffers {
+  MappedBuffer vertices;
+  MappedBuffer indices;
+};
+
 // The Vulkan back end: every GPU object its frames need.
 struct VulkanBackend final : RenderBackend {
   VulkanBackend() = default;
@@ -49,6 +56,7 @@ struct VulkanBackend final : RenderBackend {
   [[nodiscard]] std::expected<void, DeviceFailure> begin_frame() override;
   void upload_textures(std::vector<shapes::TextureRequest> requests) override;
   const TextureFactsTable& texture_facts() const override { return textures.facts; }
+  [[nodiscard]] bool keep_meshes(const shapes::ShapeList& list) override;
   PlanFrame plan_frame(std::uint32_t width, std::uint32_t height) const override;
   [[nodiscard]] std::expected<Drawn, GpuError> render(const shapes::ShapeList& list, const PlanResult& planned,
                                                       const PlanFrame& frame, bool capture) override;
@@ -68,6 +76,8 @@ struct VulkanBackend final : RenderBackend {
   std::unordered_map<PipelineKey, VkPipeline, PipelineKeyHash> pipelines;
   GrowableBuffer vertices;
   GrowableBuffer indices;
+  KeptMeshes kept;
+  std::vector<KeptBuffers> kept_blocks;  // by block id
   VkFormat format = VK_FORMAT_R8G8B8A8_UNORM;
   std::uint32_t sample_count = 1;
 

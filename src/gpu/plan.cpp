@@ -17,6 +17,10 @@ std::uint32_t saturating_end(std::uint32_t start, std::uint32_t length) {
   return length > max - start ? max : start + length;
 }
 
+bool is_clipped_command(const DrawCommand& command) {
+  return command.tag == shapes::TAG_DRAW_BATCH_CLIPPED || command.tag == shapes::TAG_DRAW_REFERENCES_CLIPPED;
+}
+
 enum class Current : std::uint8_t { Screen, Texture, None };
 
 }  // namespace
@@ -31,7 +35,7 @@ Matrix4 projection(float x, float y, float w, float h) {
 }
 
 std::span<const DrawCommand> frame_commands(const shapes::ShapeList& list, const PlanResult& planned) {
-  if (shapes::has_references(list)) return planned.resolved;
+  if (shapes::has_references(list) && !planned.kept) return planned.resolved;
   return list.commands;
 }
 
@@ -41,7 +45,8 @@ void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::Text
   out.matrix_bytes.clear();
   out.keys.clear();
   std::size_t index_count = list.indices.size();
-  if (shapes::has_references(list)) {
+  out.kept = frame.keeps_meshes && shapes::has_references(list);
+  if (shapes::has_references(list) && !out.kept) {
     shapes::resolve_commands(list, out.resolved);
     index_count = shapes::resolved_counts(list).indices;
   } else {
@@ -108,15 +113,17 @@ void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::Text
       open_pass(i + 1, 1, {c.r, c.g, c.b, c.a});
       continue;
     }
-    if (!command.is_batch()) continue;
+    // Reference runs are left only in a plan over kept meshes.
+    if (!(command.is_batch() || command.is_references())) continue;
 
     const shapes::DrawBatch& batch = command.batch;
-    if (current == Current::None || batch.first >= batch.end || batch.end > index_count ||
+    const std::size_t run_end = command.is_references() ? list.references.size() : index_count;
+    if (current == Current::None || batch.first >= batch.end || batch.end > run_end ||
         batch.transform >= list.transforms.size() || !textures.contains(batch.texture) ||
         (current == Current::Texture && batch.texture == current_id)) {
       continue;
     }
-    if (command.tag == shapes::TAG_DRAW_BATCH_CLIPPED) {
+    if (is_clipped_command(command)) {
       const std::uint32_t x1 = std::min(saturating_end(batch.clip_x, batch.clip_w), target_width);
       const std::uint32_t y1 = std::min(saturating_end(batch.clip_y, batch.clip_h), target_height);
       if (batch.clip_y >= y1 || batch.clip_x >= x1) continue;
@@ -153,7 +160,7 @@ void plan_passes(const shapes::ShapeList& list, const base::HashMap<shapes::Text
 }
 
 bool batch_scissor(const DrawCommand& command, std::uint32_t width, std::uint32_t height, Scissor& out) {
-  if (command.tag != shapes::TAG_DRAW_BATCH_CLIPPED) {
+  if (!is_clipped_command(command)) {
     out = {0, 0, width, height};
     return width > 0 && height > 0;
   }

@@ -46,16 +46,22 @@ struct PlanFrame {
   VkFormat format = VK_FORMAT_UNDEFINED;
   std::uint32_t sample_count = 1;
   std::uint64_t stride = 64;
+  // Whether the back end holds this frame's referenced meshes in its kept
+  // storage: the walk then goes over the list's own commands, each run of
+  // references drawn from there.
+  bool keeps_meshes = false;
 };
 
 // The walk's three vectors plus the pipeline keys the frame needs. For a
-// list with references, the walk goes over its resolved commands, kept here.
+// list with references whose meshes are not kept, the walk goes over its
+// resolved commands, held here.
 struct PlanResult {
   std::vector<PassPlan> plan;
   std::vector<std::uint32_t> batch_slots;
   std::vector<std::uint8_t> matrix_bytes;
   std::vector<PipelineKey> keys;  // each once
   std::vector<shapes::DrawCommand> resolved;
+  bool kept = false;  // reference runs are drawn from kept storage
 };
 
 // The commands the plan was made over: the list's own, or its resolved ones.
@@ -83,7 +89,7 @@ struct PlannedDraw {
   Scissor scissor;
 };
 
-// Calls `draw` for each batch of `pass`, in order, that the plan gave a
+// Calls `draw` for each batch or kept reference run of `pass`, in order, that the plan gave a
 // matrix slot and whose scissor in an area of `area_width` x `area_height`
 // is not empty: the batches every back end draws.
 template <class Draw>
@@ -92,7 +98,7 @@ void for_each_planned_draw(const shapes::ShapeList& list, const PlanResult& plan
   const std::span<const shapes::DrawCommand> commands = frame_commands(list, planned);
   for (std::uint64_t j = pass.first; j < pass.end && j < commands.size() && j < planned.batch_slots.size(); ++j) {
     const shapes::DrawCommand& command = commands[j];
-    if (!command.is_batch() || planned.batch_slots[j] == NO_SLOT) continue;
+    if (!(command.is_batch() || command.is_references()) || planned.batch_slots[j] == NO_SLOT) continue;
     Scissor scissor;
     if (!batch_scissor(command, area_width, area_height, scissor)) continue;
     draw(PlannedDraw{j, planned.batch_slots[j], scissor});

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shapes/references.hpp"
+
 namespace dm::gpu {
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, AdapterFacts adapter, std::uint32_t width,
@@ -33,7 +35,9 @@ FrameResult render_frame(Renderer& r, const shapes::ShapeList& list, std::vector
     if (capture) return std::unexpected(GpuError{GpuError::Kind::ReadbackFailed, refused->cause});
     return std::optional<CapturedFrame>{};
   }
-  const PlanFrame frame = backend.plan_frame(r.width_, r.height_);
+  PlanFrame frame = backend.plan_frame(r.width_, r.height_);
+  // Asked even of a list without references: its kept meshes are released.
+  frame.keeps_meshes = backend.keep_meshes(list) && shapes::has_references(list);
   plan_passes(list, backend.texture_facts(), frame, r.planned_);
   auto drawn = backend.render(list, r.planned_, frame, capture);
   if (!drawn) return std::unexpected(std::move(drawn.error()));

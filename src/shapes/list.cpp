@@ -212,7 +212,8 @@ void list_detail::append_mesh_reference(ShapeList& list, std::span<const ShapeVe
                            static_cast<std::uint32_t>(vertices.size()),
                            static_cast<std::uint32_t>(indices.size()),
                            static_cast<std::uint32_t>(list.vertices.size()),
-                           static_cast<std::uint32_t>(list.indices.size())};
+                           static_cast<std::uint32_t>(list.indices.size()),
+                           static_cast<std::uint32_t>(list.reference_owners.size() - 1)};
   list.references.push_back(made);
   list.referenced_vertices += vertices.size();
   list.referenced_indices += indices.size();

@@ -216,8 +216,8 @@ inline constexpr std::uint32_t TAG_CLEAR_TARGET = 2;
 inline constexpr std::uint32_t TAG_SET_TARGET = 3;
 // Stored meshes drawn with one state, unclipped or clipped: the batch's
 // first and end name a run of the list's references instead of its
-// indices. Only in a list that allows references; flatten and the
-// renderer's upload resolve them.
+// indices. Only in a list that allows references; flatten resolves them, the
+// renderer draws them from its kept storage (else resolves them in its upload).
 inline constexpr std::uint32_t TAG_DRAW_REFERENCES = 4;
 inline constexpr std::uint32_t TAG_DRAW_REFERENCES_CLIPPED = 5;
 
@@ -280,6 +280,7 @@ struct MeshReference {
   std::uint32_t index_count = 0;
   std::uint32_t list_vertices = 0;
   std::uint32_t list_indices = 0;
+  std::uint32_t owner = 0;  // into the list's reference_owners
 };
 
 struct ShapeList {
@@ -328,7 +329,7 @@ void append_mesh_to_list(ShapeList& list, std::span<const ShapeVertex> vertices,
                          std::span<const std::uint16_t> indices);
 
 namespace list_detail {
-// Refers to the mesh; the caller has made its storage one of the list's owners.
+// Refers to the mesh; the caller has made its storage the list's last owner.
 void append_mesh_reference(ShapeList& list, std::span<const ShapeVertex> vertices,
                            std::span<const std::uint16_t> indices);
 }  // namespace list_detail

@@ -33,39 +33,9 @@ void copy_vertices(ShapeVertex* out, const ShapeVertex* from, std::size_t n) {
   if (n != 0) std::memcpy(out, from, n * sizeof(ShapeVertex));
 }
 
-// The loops every resolved index goes through; each returns the largest
-// index it wrote, or `largest` when that is larger. Eight or four at a time
-// (the compiler keeps these loops scalar), with the same sums and maximum.
-std::uint32_t widen_indices(std::uint32_t* __restrict out, const std::uint16_t* __restrict from, std::size_t n,
-                            std::uint32_t base, std::uint32_t largest) {
-  std::size_t k = 0;
-#if defined(__SSE2__)
-  // No sum wraps here, so the largest is base plus the largest index read;
-  // u16 lanes compare as signed once their top bit is flipped.
-  if (n >= 8 && base <= UINT32_MAX - 0xFFFFu) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i first = _mm_set1_epi32(static_cast<int>(base));
-    __m128i most = flip;  // zero, flipped
-    for (; k + 8 <= n; k += 8) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-      most = _mm_max_epi16(most, _mm_xor_si128(x, flip));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, _mm_unpacklo_epi16(x, zero)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_add_epi32(first, _mm_unpackhi_epi16(x, zero)));
-    }
-    alignas(16) std::array<std::uint16_t, 8> lanes;
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), _mm_xor_si128(most, flip));
-    largest = std::max(largest, base + *std::max_element(lanes.begin(), lanes.end()));
-  }
-#endif
-  for (; k < n; ++k) {
-    const std::uint32_t i = base + from[k];
-    out[k] = i;
-    largest = std::max(largest, i);
-  }
-  return largest;
-}
-
+// The loop every list index moved past references goes through; it returns
+// the largest index it wrote, or `largest` when that is larger. Four at a
+// time (the compiler keeps this loop scalar), with the same sums and maximum.
 std::uint32_t shift_indices(std::uint32_t* __restrict out, const std::uint32_t* __restrict from, std::size_t n,
                             std::uint32_t shift, std::uint32_t largest) {
   std::size_t k = 0;
@@ -96,6 +66,38 @@ std::uint32_t shift_indices(std::uint32_t* __restrict out, const std::uint32_t* 
 }
 
 }  // namespace
+
+// Eight at a time (the compiler keeps this loop scalar), with the same sums
+// and maximum.
+std::uint32_t widen_indices(std::uint32_t* __restrict out, const std::uint16_t* __restrict from, std::size_t n,
+                            std::uint32_t base, std::uint32_t largest) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // No sum wraps here, so the largest is base plus the largest index read;
+  // u16 lanes compare as signed once their top bit is flipped.
+  if (n >= 8 && base <= UINT32_MAX - 0xFFFFu) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i first = _mm_set1_epi32(static_cast<int>(base));
+    __m128i most = flip;  // zero, flipped
+    for (; k + 8 <= n; k += 8) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+      most = _mm_max_epi16(most, _mm_xor_si128(x, flip));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_add_epi32(first, _mm_unpacklo_epi16(x, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_add_epi32(first, _mm_unpackhi_epi16(x, zero)));
+    }
+    alignas(16) std::array<std::uint16_t, 8> lanes;
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes.data()), _mm_xor_si128(most, flip));
+    largest = std::max(largest, base + *std::max_element(lanes.begin(), lanes.end()));
+  }
+#endif
+  for (; k < n; ++k) {
+    const std::uint32_t i = base + from[k];
+    out[k] = i;
+    largest = std::max(largest, i);
+  }
+  return largest;
+}
 
 void resolve_commands(const ShapeList& list, std::vector<DrawCommand>& out) {
   out.clear();

@@ -33,6 +33,12 @@ void resolve_commands(const ShapeList& list, std::vector<DrawCommand>& out);
 // index written (0 when none).
 std::uint32_t gather_list(const ShapeList& list, ShapeVertex* vertices, std::uint32_t* indices);
 
+// Writes `n` indices of a stored mesh widened past `base`, as every
+// referenced index is resolved. Returns the largest index written, or
+// `largest` when that is larger.
+std::uint32_t widen_indices(std::uint32_t* __restrict out, const std::uint16_t* __restrict from, std::size_t n,
+                            std::uint32_t base, std::uint32_t largest = 0);
+
 // The plain list (references off) that the same drawing makes without
 // references, byte for byte.
 ShapeList flatten(const ShapeList& list);

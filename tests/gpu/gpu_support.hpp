@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,12 @@
 #include "shapes/textures.hpp"
 
 namespace dm::gpu::testing {
+
+// One row of a table of drawings a test goes through.
+struct DrawingCase {
+  const char* name;
+  std::function<void()> draw;
+};
 
 inline constexpr const char* LAVAPIPE_ICD = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ TEST(ReferencedMeshes, DrawThePixelsOfTheFlattenedList) {
     ASSERT_GT(shapes::resolved_counts(list).vertices, 65536u);
     const shapes::ShapeList flat = shapes::flatten(list);
     const auto referred = render(*renderer, list);
+    EXPECT_TRUE(renderer->planned().kept);
     const auto copied = render(*renderer, flat);
     shapes::clear_shape_list(list);
     ASSERT_TRUE(referred && copied);
@@ -99,6 +101,65 @@ TEST(ReferencedMeshes, DrawThePixelsOfTheFlattenedList) {
     EXPECT_TRUE(referred->pixels == copied->pixels);
     // Something of each stored picture shows.
     EXPECT_NE(testing::pixel_at(*referred, 12, 12), testing::pixel_at(*referred, 2, 2));
+  }
+}
+
+// The stored meshes drawn in the list's own state, with no transform of
+// their own between them and live drawing.
+void refer(const std::shared_ptr<Store>& store, std::size_t first, std::size_t count) {
+  for (const shapes::PooledMesh& m : std::span(store->meshes).subspan(first, count))
+    shapes::append_stored_mesh(shapes::shape_list(), store,
+                               std::span(store->vertices).subspan(m.vertex_first, m.vertex_count),
+                               std::span(store->indices).subspan(m.index_first, m.index_count));
+}
+
+// Frames drawn from kept storage, the first and a warm one, against the
+// flattened copy: the pixels are the same.
+TEST(ReferencedMeshes, KeptStorageDrawsThePixelsOfTheCopies) {
+  const auto store = picture_store();
+  const auto second = picture_store();
+  const testing::DrawingCase cases[] = {
+      {"own batches and references in one state",
+       [&] {
+         shapes::fill_rect(0, 0, 40, 40, {0.3f, 0.3f, 0.35f, 1});
+         refer(store, 0, 2);
+         shapes::fill_rect(4, 4, 10, 10, {0.8f, 0.1f, 0.1f, 0.5f});
+         refer(second, 1, 2);
+         refer(store, 1, 1);
+       }},
+      {"a clear dropping trailing references",
+       [&] {
+         refer(store, 0, 3);
+         shapes::fill_rect(0, 0, 8, 8, {1, 1, 1, 1});
+         refer(second, 0, 2);
+         shapes::push_clear(shapes::shape_list(), {0.1f, 0.1f, 0.2f, 1});
+         shapes::fill_rect(2, 2, 30, 8, {0.5f, 0.5f, 0.5f, 1});
+         replay(second, 30, 30, 0, 3);
+       }},
+  };
+  for (const char* backend : {"vulkan", "gl"}) {
+    SCOPED_TRACE(backend);
+    auto renderer = testing::headless_renderer(W, H, backend);
+    ASSERT_TRUE(renderer);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      shapes::ShapeList& list = shapes::shape_list();
+      shapes::clear_shape_list(list);
+      list.allow_references = true;
+      shapes::push_set_target(list, 0, 0, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+      shapes::push_clear(list, {0.05f, 0.1f, 0.05f, 1});
+      c.draw();
+      const shapes::ShapeList flat = shapes::flatten(list);
+      const auto first = render(*renderer, list);
+      EXPECT_TRUE(renderer->planned().kept);
+      const auto warm = render(*renderer, list);
+      const auto copied = render(*renderer, flat);
+      shapes::clear_shape_list(list);
+      ASSERT_TRUE(first && warm && copied);
+      EXPECT_TRUE(first->pixels == copied->pixels);
+      EXPECT_TRUE(warm->pixels == copied->pixels);
+      EXPECT_NE(testing::pixel_at(*copied, 35, 35), testing::pixel_at(*copied, 150, 110));
+    }
   }
 }
 

@@ -178,7 +178,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   shapes::push_clear(shapes::shape_list(), {0, 0, 0, 1});
   draw_world_overlays(state, inputs.scene_view, inputs.time);
   const ScreenLayout layout = layout_screen(state, inputs.regions, ui.places, inputs.screen);
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
 
   bool switch_hover = false;
   if (mind_the_paces_done(state)) {

@@ -44,15 +44,28 @@ namespace {
 
 
 // Fills the session's inventory view cache for the pass and empties it
-// again however the pass is left.
+// again however the pass is left. The view is written over the storage the
+// last pass handed back, and moved in and out, so a warm pass makes none.
 class KeptView {
  public:
-  explicit KeptView(SessionState& state) : state_(state) { state_.inventory_view.view = build_inventory_view(state_); }
-  ~KeptView() { state_.inventory_view.view.reset(); }
+  explicit KeptView(SessionState& state) : state_(state) {
+    if (build_inventory_view(state_, storage()))
+      state_.inventory_view.view = std::move(storage());
+    else
+      state_.inventory_view.view.reset();
+  }
+  ~KeptView() {
+    if (state_.inventory_view.view) storage() = std::move(*state_.inventory_view.view);
+    state_.inventory_view.view.reset();
+  }
   KeptView(const KeptView&) = delete;
   KeptView& operator=(const KeptView&) = delete;
 
  private:
+  static InventoryView& storage() {
+    thread_local InventoryView kept;
+    return kept;
+  }
   SessionState& state_;
 };
 

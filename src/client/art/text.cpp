@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -128,26 +130,38 @@ shapes::Rect measure_text_line(float x, float baseline, float width, std::uint16
   return {x, baseline - line.ascent, std::fmax(width, 0.0f), line.ascent - line.descent};
 }
 
-TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
-                              TextAlign align) {
-  FoldedText folded_text = fold_to_repertoire(text);
-  const std::string_view whole = folded_text.view();
+namespace {
+
+// A text laid out in a box without writing out the shortened copy: the
+// layout's text is the whole folded input, of which the first `shown_bytes`
+// are shown, followed by the ellipsis when `ellipsis` is set. Drawing from it
+// measures and draws in place; only a caller that wants the shortened text
+// as one string has it made.
+struct FittedText {
+  TextLayout layout;
+  std::size_t shown_bytes = 0;
+  bool ellipsis = false;
+};
+
+FittedText fit_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
+                           TextAlign align) {
+  FittedText fitted;
+  TextLayout& layout = fitted.layout;
+  layout.text = fold_to_repertoire(text);
+  const std::string_view whole = layout.text.view();
   const float w = text_width(whole, size, bold);
   const float limit = rect.w + 0.01f;
 
-  TextLayout layout;
   float shown_width = w;
   if (w <= limit) {
-    layout.text = std::move(folded_text);
+    fitted.shown_bytes = whole.size();
   } else if (whole.empty()) {
     shown_width = 0;
   } else {
     // The longest prefix that, trimmed and followed by "…", still fits:
     // each prefix measured with the ellipsis after it, as the joined text
-    // would be, and only the chosen one written out.
-    std::string_view chosen;
-    float chosen_width = 0;
-    bool have = false;
+    // would be.
+    shown_width = 0;
     for (std::size_t end = 0, at = 0;; end = at) {
       std::string_view prefix = whole.substr(0, end);
       // Drop trailing white space (the space and the no-break space, U+00A0 being C2 A0).
@@ -165,20 +179,12 @@ TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, s
       measure.add(ELLIPSIS);
       const float cw = measure.width();
       if (cw > limit) break;
-      chosen = prefix;
-      chosen_width = cw;
-      have = true;
+      fitted.shown_bytes = prefix.size();
+      fitted.ellipsis = true;
+      shown_width = cw;
       if (at >= whole.size()) break;
       next_code_point(whole, at);
       if (at >= whole.size()) break;
-    }
-    if (have) {
-      std::string shortened(chosen);
-      append_utf8(shortened, ELLIPSIS);
-      layout.text = FoldedText(std::move(shortened));
-      shown_width = chosen_width;
-    } else {
-      shown_width = 0;
     }
   }
 
@@ -200,23 +206,26 @@ TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, s
   layout.pen_x = x;
   layout.baseline = baseline;
   layout.shortened = w > limit;
-  return layout;
+  return fitted;
 }
 
-float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const TextStyle& style, TextAlign align) {
-  const TextLayout layout = layout_text_in_box(rect, text, style.size, style.bold != 0, align);
-  draw_text_at(layout.text.view(), layout.pen_x, layout.baseline, style.size, style.bold != 0, style.colour);
-  return layout.x + layout.width;
+// The shown part of a fitted text, and the ellipsis after it when it was
+// shortened (folded as the joined text would be, in a string short enough to
+// be held in place).
+struct ShownText {
+  std::string_view head;
+  std::string tail;
+};
+ShownText shown_text(const FittedText& fitted) {
+  ShownText shown{fitted.layout.text.view().substr(0, fitted.shown_bytes), {}};
+  if (fitted.ellipsis) append_utf8(shown.tail, folded(ELLIPSIS));
+  return shown;
 }
 
-void draw_text_at(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
-                  const shapes::Colour& colour) {
-  const FoldedText folded_text = fold_to_repertoire(text);
-  draw_text_run(folded_text.view(), snap(x), snap(baseline), size, bold, colour);
-}
-
-void draw_text_run(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
-                   const shapes::Colour& colour) {
+// Draws already folded text in pieces as one run: one pen across them, so the
+// kerning between pieces is that of the joined text.
+void draw_text_pieces(std::span<const std::string_view> pieces, float x, float baseline, std::uint16_t size,
+                      bool bold, const shapes::Colour& colour) {
   if (shapes::recording_slot().has_value()) {
     shapes::textured_quad_seen() = true;
     return;
@@ -235,37 +244,77 @@ void draw_text_run(std::string_view text, float x, float baseline, std::uint16_t
   const auto rgba = shapes::to_rgba8(colour);
 
   TextPen pen = start_text_pen(size, bold);
-  for (std::size_t at = 0; at < text.size();) {
-    const GlyphStep step = glyph_metrics(pen, next_code_point(text, at));
-    const auto index = glyph_charset_index(step.character);
-    if (!index) continue;
-    const std::size_t entry = k * GLYPH_CHARSET_SIZE + *index;
-    if (entry >= atlas.placements.size()) continue;
-    const GlyphPlacement& g = atlas.placements[entry];
-    if (g.width == 0 || g.height == 0) continue;
-    const float left = x + step.pen_before + step.kerning + static_cast<float>(g.xmin) * to_logical;
-    const float top = baseline - (g.height + static_cast<float>(g.ymin)) * to_logical;
-    const float w = g.width * to_logical, h = g.height * to_logical;
-    const float u0 = g.x / tex_w, v0 = g.y / tex_h, u1 = (g.x + g.width) / tex_w, v1 = (g.y + g.height) / tex_h;
-    const auto vertex = [&](float vx, float vy, float u, float v) {
-      return shapes::ShapeVertex{vx, vy, 0.0f, u, v, rgba[0], rgba[1], rgba[2], rgba[3]};
-    };
-    shapes::draw_textured_quad(atlas.texture, {vertex(left, top, u0, v0), vertex(left + w, top, u1, v0),
-                                               vertex(left + w, top + h, u1, v1), vertex(left, top + h, u0, v1)});
+  for (const std::string_view text : pieces) {
+    for (std::size_t at = 0; at < text.size();) {
+      const GlyphStep step = glyph_metrics(pen, next_code_point(text, at));
+      const auto index = glyph_charset_index(step.character);
+      if (!index) continue;
+      const std::size_t entry = k * GLYPH_CHARSET_SIZE + *index;
+      if (entry >= atlas.placements.size()) continue;
+      const GlyphPlacement& g = atlas.placements[entry];
+      if (g.width == 0 || g.height == 0) continue;
+      const float left = x + step.pen_before + step.kerning + static_cast<float>(g.xmin) * to_logical;
+      const float top = baseline - (g.height + static_cast<float>(g.ymin)) * to_logical;
+      const float w = g.width * to_logical, h = g.height * to_logical;
+      const float u0 = g.x / tex_w, v0 = g.y / tex_h, u1 = (g.x + g.width) / tex_w, v1 = (g.y + g.height) / tex_h;
+      const auto vertex = [&](float vx, float vy, float u, float v) {
+        return shapes::ShapeVertex{vx, vy, 0.0f, u, v, rgba[0], rgba[1], rgba[2], rgba[3]};
+      };
+      shapes::draw_textured_quad(atlas.texture, {vertex(left, top, u0, v0), vertex(left + w, top, u1, v0),
+                                                 vertex(left + w, top + h, u1, v1), vertex(left, top + h, u0, v1)});
+    }
   }
+}
+
+}  // namespace
+
+TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
+                              TextAlign align) {
+  FittedText fitted = fit_text_in_box(rect, text, size, bold, align);
+  if (fitted.shown_bytes == fitted.layout.text.view().size() && !fitted.ellipsis) return std::move(fitted.layout);
+  TextLayout layout = std::move(fitted.layout);
+  if (fitted.ellipsis) {
+    std::string shortened(layout.text.view().substr(0, fitted.shown_bytes));
+    append_utf8(shortened, ELLIPSIS);
+    layout.text = FoldedText(std::move(shortened));
+  } else {
+    layout.text = FoldedText(std::string_view());
+  }
+  return layout;
+}
+
+float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const TextStyle& style, TextAlign align) {
+  const FittedText fitted = fit_text_in_box(rect, text, style.size, style.bold != 0, align);
+  const ShownText shown = shown_text(fitted);
+  const std::array<std::string_view, 2> pieces{shown.head, shown.tail};
+  const TextLayout& layout = fitted.layout;
+  draw_text_pieces(pieces, snap(layout.pen_x), snap(layout.baseline), style.size, style.bold != 0, style.colour);
+  return layout.x + layout.width;
+}
+
+void draw_text_at(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
+                  const shapes::Colour& colour) {
+  const FoldedText folded_text = fold_to_repertoire(text);
+  draw_text_run(folded_text.view(), snap(x), snap(baseline), size, bold, colour);
+}
+
+void draw_text_run(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
+                   const shapes::Colour& colour) {
+  draw_text_pieces(std::span<const std::string_view>(&text, 1), x, baseline, size, bold, colour);
 }
 
 void draw_outlined_text(const shapes::Rect& rect, std::string_view text, const TextStyle& style,
                         const shapes::Colour& outline, float outline_width) {
   const bool bold = style.bold != 0;
-  const TextLayout layout = layout_text_in_box(rect, text, style.size, bold, TextAlign::Centre);
-  const float x = snap(layout.pen_x), baseline = snap(layout.baseline);
-  const FoldedText shown = fold_to_repertoire(layout.text.view());
+  const FittedText fitted = fit_text_in_box(rect, text, style.size, bold, TextAlign::Centre);
+  const float x = snap(fitted.layout.pen_x), baseline = snap(fitted.layout.baseline);
+  const ShownText shown = shown_text(fitted);
+  const std::array<std::string_view, 2> pieces{shown.head, shown.tail};
   const float s = slot_scale();
   const float o = std::max(std::round(outline_width * s), 1.0f) / s;
   const std::array<std::array<float, 2>, 8> offsets{{{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {o, -o}, {-o, o}}};
-  for (const auto& d : offsets) draw_text_run(shown.view(), x + d[0], baseline + d[1], style.size, bold, outline);
-  draw_text_run(shown.view(), x, baseline, style.size, bold, style.colour);
+  for (const auto& d : offsets) draw_text_pieces(pieces, x + d[0], baseline + d[1], style.size, bold, outline);
+  draw_text_pieces(pieces, x, baseline, style.size, bold, style.colour);
 }
 
 }  // namespace dm::client

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <vector>
+#include <array>
+#include <span>
 
 #include "client/art/pictures.hpp"
 #include "client/text/amount.hpp"
@@ -32,8 +33,12 @@ constexpr std::array<shapes::Point, 10> STAR_POINTS{{{0, -7},
                                                      {-7.2f, -1.7f},
                                                      {-2.1f, -2.2f}}};
 
-void append_curve(std::vector<shapes::Point>& out, shapes::Point a, shapes::Point b, shapes::Point c) {
-  for (const shapes::Point& p : shapes::bezier_points(a, b, c, 4)) out.push_back(p);
+// Each rounded corner of the scroll is a curve of five points; the outlines
+// are fixed, so they are written in place.
+constexpr std::size_t CURVE_POINTS = 5;
+
+void write_curve(std::span<shapes::Point> out, std::size_t at, shapes::Point a, shapes::Point b, shapes::Point c) {
+  shapes::bezier_points_into(out.subspan(at, CURVE_POINTS), a, b, c);
 }
 
 }  // namespace
@@ -42,19 +47,21 @@ void draw_quest_complete(float cx, float cy, float size) {
   const float u = size / 32.0f;
   auto at = [&](float dx, float dy) { return shapes::Point{cx + dx * u, cy + dy * u}; };
 
-  std::vector<shapes::Point> sheet{at(-9, -12), at(7, -12)};
-  append_curve(sheet, at(7, -12), at(10, -12), at(10, -9));
-  sheet.push_back(at(10, 9));
-  sheet.push_back(at(-6, 9));
-  append_curve(sheet, at(-6, 9), at(-9, 9), at(-9, 6));
+  std::array<shapes::Point, 4 + 2 * CURVE_POINTS> sheet{};
+  sheet[0] = at(-9, -12);
+  sheet[1] = at(7, -12);
+  write_curve(sheet, 2, at(7, -12), at(10, -12), at(10, -9));
+  sheet[2 + CURVE_POINTS] = at(10, 9);
+  sheet[3 + CURVE_POINTS] = at(-6, 9);
+  write_curve(sheet, 4 + CURVE_POINTS, at(-6, 9), at(-9, 9), at(-9, 6));
   shapes::fill_polygon_fan(cx, cy - u, sheet, PARCHMENT);
   shapes::stroke_closed_polyline(sheet, 1.3f * u, INK);
 
-  std::vector<shapes::Point> roll;
-  append_curve(roll, at(-12, 8), at(-12, 12), at(-8, 12));
-  roll.push_back(at(7, 12));
-  append_curve(roll, at(7, 12), at(10, 12), at(10, 9));
-  roll.push_back(at(-6, 9));
+  std::array<shapes::Point, 2 + 2 * CURVE_POINTS> roll{};
+  write_curve(roll, 0, at(-12, 8), at(-12, 12), at(-8, 12));
+  roll[CURVE_POINTS] = at(7, 12);
+  write_curve(roll, 1 + CURVE_POINTS, at(7, 12), at(10, 12), at(10, 9));
+  roll[1 + 2 * CURVE_POINTS] = at(-6, 9);
   shapes::fill_polygon_fan(cx - u, cy + 10.5f * u, roll, ROLL);
   shapes::stroke_closed_polyline(roll, 1.3f * u, INK);
 

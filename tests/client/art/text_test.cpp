@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "client/art/glyphs.hpp"
 #include "shapes/frame.hpp"
@@ -286,6 +289,41 @@ TEST(TextDrawing, GlyphQuadsComeFromTheAtlasInOneBatch) {
     for (char32_t c : {U'A', U' ', U'b', U'\t'}) glyph_metrics(pen, c);
     const GlyphPlacement& c = atlas.placements[size_13 * GLYPH_CHARSET_SIZE + *glyph_charset_index(U'c')];
     EXPECT_FLOAT_EQ(quads[2].left, pen.pen + c.xmin);
+  });
+}
+
+bool same_quads(const std::vector<Quad>& a, const std::vector<Quad>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Quad& p, const Quad& q) {
+    return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom && p.u0 == q.u0 &&
+           p.v0 == q.v0 && p.u1 == q.u1 && p.v1 == q.v1 && p.rgba == q.rgba && p.texture == q.texture;
+  });
+}
+
+// A text drawn in its box, cut or whole, is drawn in place exactly as its
+// laid-out text would be: the same glyphs, the kerning into the ellipsis
+// included, and a character outside the repertoire as its "?".
+TEST(TextDrawing, ATextCutInItsBoxDrawsAsItsShortenedText) {
+  on_fresh_thread([] {
+    update_glyph_atlases(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1.5f});
+    for (const std::string text : {"Towner 12 of the AVAV guard", "ab  cd\u00e9", "To\u4e00wn", ""}) {
+      for (const bool bold : {false, true}) {
+        const float whole = text_width(text, 13, bold);
+        for (const float box : {whole + 1, whole - 0.02f, whole * 0.6f, whole * 0.3f, 8.0f, 0.0f}) {
+          SCOPED_TRACE(::testing::Message() << "'" << text << "' in " << box << (bold ? " bold" : ""));
+          const shapes::Rect r{3.3f, 7.1f, box, 20};
+          const TextLayout laid = layout_text_in_box(r, text, 13, bold, TextAlign::Centre);
+          std::size_t first = shapes::shape_list().indices.size();
+          draw_text_at(laid.text.view(), laid.pen_x, laid.baseline, 13, bold, GOLD);
+          const std::vector<Quad> want = quads_since(first);
+          first = shapes::shape_list().indices.size();
+          const float right = draw_text_in_box(r, text, {GOLD, 13, static_cast<std::uint8_t>(bold ? 1 : 0)},
+                                               TextAlign::Centre);
+          EXPECT_TRUE(same_quads(quads_since(first), want));
+          EXPECT_EQ(right, laid.x + laid.width);
+        }
+      }
+    }
   });
 }
 

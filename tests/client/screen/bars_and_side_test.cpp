@@ -185,7 +185,7 @@ TEST(DropHighlight, ByWhatIsDraggedAndWhereItWouldLand) {
   const ScreenRegions inv = screen_regions(1280, 720, 0);
   const ScreenRegions eq = screen_regions(1280, 720, 1);
   const ScreenLayout layout = layout_screen(s, inv, PanelPlaces{}, {0, 0, 1280, 720});
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
   auto centre = [](const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; };
   using K = DropHighlight::Kind;
   const Rect weapon_slot{eq.side_panel.x + eq.side_panel.w / 2 - 100, eq.side_panel.y + 100, 56, 56};

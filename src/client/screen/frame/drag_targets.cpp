@@ -23,8 +23,7 @@ DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_b
 
   if (!over_a_panel) {
     const SideBarHit side = hit_side_bar(side_bar, x, y);
-    std::uint64_t slots = 0;
-    if (std::optional<InventoryView> view = current_view_copy(state)) slots = view->slots.size();
+    const std::uint64_t slots = view_slot_count(state);
     if (const auto pack = side_bar.page == 0 ? pack_grid_slot_at(side_bar.content, x, y, slots) : std::nullopt) {
       target.kind = Kind::PackSlot;
       target.pack_slot = *pack;

@@ -44,15 +44,28 @@ namespace {
 
 
 // Fills the session's inventory view cache for the pass and empties it
-// again however the pass is left.
+// again however the pass is left. The view is written over the storage the
+// last pass handed back, and moved in and out, so a warm pass makes none.
 class KeptView {
  public:
-  explicit KeptView(SessionState& state) : state_(state) { state_.inventory_view.view = build_inventory_view(state_); }
-  ~KeptView() { state_.inventory_view.view.reset(); }
+  explicit KeptView(SessionState& state) : state_(state) {
+    if (build_inventory_view(state_, storage()))
+      state_.inventory_view.view = std::move(storage());
+    else
+      state_.inventory_view.view.reset();
+  }
+  ~KeptView() {
+    if (state_.inventory_view.view) storage() = std::move(*state_.inventory_view.view);
+    state_.inventory_view.view.reset();
+  }
   KeptView(const KeptView&) = delete;
   KeptView& operator=(const KeptView&) = delete;
 
  private:
+  static InventoryView& storage() {
+    thread_local InventoryView kept;
+    return kept;
+  }
   SessionState& state_;
 };
 
@@ -178,7 +191,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   shapes::push_clear(shapes::shape_list(), {0, 0, 0, 1});
   draw_world_overlays(state, inputs.scene_view, inputs.time);
   const ScreenLayout layout = layout_screen(state, inputs.regions, ui.places, inputs.screen);
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
 
   bool switch_hover = false;
   if (mind_the_paces_done(state)) {

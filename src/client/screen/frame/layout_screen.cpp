@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "client/art/text.hpp"
 #include "client/screen/frame/known_bounds.hpp"
 #include "client/screen/frame/panel_table.hpp"
@@ -244,8 +242,8 @@ MarketLayout market_block(const Space& s, const SessionState& state, const Marke
   MarketLayout b;
   b.frame = frame_at(s, p, 920, 512, 44);
   const std::uint32_t limit = state.world ? order_limit(state) : 5;
-  const std::string orders_label = fmt::format("{} · {}/{}", "My orders", state.my_orders.size(), limit);
-  b.page.tab_widths = {text_width("Browse", 13, true) + 26, text_width(orders_label, 13, true) + 26,
+  const MarketLabel orders_label = orders_tab_label(state.my_orders.size(), limit);
+  b.page.tab_widths = {text_width("Browse", 13, true) + 26, text_width(orders_label.view(), 13, true) + 26,
                        text_width("Transactions", 13, true) + 26};
   b.page.scroll = 0;
   switch (market.tab) {

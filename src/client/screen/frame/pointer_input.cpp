@@ -69,7 +69,7 @@ void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p
 // stacking order; else the front panel under the pointer does.
 ClickOutcome press_panels(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, shapes::Point p,
                           std::uint64_t now, double time) {
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
   for (const OpenPanel& panel : open) {
     const PanelRow& row = panel_row(panel.kind);
     if (row.modal) return row.press({state, ui, layout, panel, p, now, time});
@@ -179,7 +179,7 @@ void carry_gestures(ScreenUi& ui, const shapes::Rect& screen, const PointerInput
 void ask_for_quest_under_pointer(SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
                                  shapes::Point p) {
   if (regions.side_tab != 3 || state.open_quest_sheet || state.quest_search.sort_menu_open != 0) return;
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
   if (std::any_of(open.begin(), open.end(), [&](const OpenPanel& o) { return over_panel(o.frame, p.x, p.y); })) return;
   if (const std::optional<QuestRowHit> row = quest_row_at(state, regions, p); row && !row->header)
     ask_quest_once(state, row->quest);
@@ -189,7 +189,7 @@ void ask_for_quest_under_pointer(SessionState& state, const ScreenRegions& regio
 
 DropTarget drop_target(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
                        shapes::Point p) {
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
   return drop_target_at(state, side_bar_layout(regions), open, layout.bank ? &*layout.bank : nullptr, p.x, p.y);
 }
 

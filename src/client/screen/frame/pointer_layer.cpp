@@ -259,7 +259,7 @@ void draw_pointer_pass(const SessionState& state, const GameScreenInputs& inputs
   if (ui.context_menu) {
     draw_open_menu(*ui.context_menu, p);
   } else if (!state.selected_pack_slot) {
-    const std::vector<OpenPanel> open = open_panel_frames(layout);
+    const OpenPanels open = open_panel_frames(layout);
     if (!draw_panel_tooltip(state, layout, open, p, inputs.wall_clock)) {
       const bool paces = mind_the_paces_done(state);
       const shapes::Rect& v = inputs.regions.world_view;

@@ -6,8 +6,8 @@ namespace dm::client {
 
 const PanelFrame* panel_frame(const ScreenLayout& layout, PanelKind kind) { return panel_row(kind).frame(layout); }
 
-std::vector<OpenPanel> open_panel_frames(const ScreenLayout& layout) {
-  std::vector<OpenPanel> open;
+OpenPanels open_panel_frames(const ScreenLayout& layout) {
+  OpenPanels open;
   for (const PanelKind kind : STACKING_ORDER)
     if (const PanelFrame* frame = panel_frame(layout, kind)) open.push_back({kind, *frame});
   return open;

@@ -93,7 +93,24 @@ inline constexpr std::array<PanelKind, 15> STACKING_ORDER{
 // The frame of the kind's block; none while that panel is closed.
 const PanelFrame* panel_frame(const ScreenLayout& layout, PanelKind kind);
 
-// The open panels, front first.
-std::vector<OpenPanel> open_panel_frames(const ScreenLayout& layout);
+// The open panels, front first, held in place: every pass of a frame asks
+// for them, and a kind is open at most once.
+class OpenPanels {
+ public:
+  void push_back(const OpenPanel& panel) { panels_[count_++] = panel; }
+  const OpenPanel* begin() const { return panels_.data(); }
+  const OpenPanel* end() const { return panels_.data() + count_; }
+  const OpenPanel* data() const { return panels_.data(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const OpenPanel& operator[](std::size_t i) const { return panels_[i]; }
+  const OpenPanel& front() const { return panels_[0]; }
+  const OpenPanel& back() const { return panels_[count_ - 1]; }
+
+ private:
+  std::array<OpenPanel, STACKING_ORDER.size()> panels_{};
+  std::size_t count_ = 0;
+};
+OpenPanels open_panel_frames(const ScreenLayout& layout);
 
 }  // namespace dm::client

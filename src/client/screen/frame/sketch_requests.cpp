@@ -143,8 +143,11 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
   std::vector<protocol::RoundOrder> out = std::move(sketches.map_requests);
   sketches.map_requests.clear();
 
-  if (const std::optional<std::uint8_t> level = effective_cartography_level(state);
-      level && *level >= SEARCH_LEVEL && sketches.search_changed && sketches.search_pending == 0) {
+  // The level reads the belongings' view, so it is worked out only when a
+  // search is due.
+  const bool search_due = sketches.search_changed && sketches.search_pending == 0;
+  if (const std::optional<std::uint8_t> level = search_due ? effective_cartography_level(state) : std::nullopt;
+      level && *level >= SEARCH_LEVEL) {
     sketches.search_changed = false;
     const std::string& text = sketches.search_field.text;
     const std::uint64_t trimmed = count_characters(trim_white_space(text));

@@ -241,7 +241,7 @@ void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& region
   f.wheel = std::isfinite(pointer.wheel) ? pointer.wheel : 0.0f;
   f.turned = f.wheel != 0;
   f.covered = over_modal_dialog(layout, f.x, f.y);
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
   const std::optional<PanelKind> front = front_panel_at(open, f.x, f.y);
   const bool over_menu = over_context_menu(ui, f.x, f.y);
 

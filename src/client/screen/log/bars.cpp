@@ -102,7 +102,8 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
     return;
   }
   const float y = t.y + (t.h - 20) / 2;
-  const StatusText status = status_text(state);
+  thread_local StatusText status;
+  status_text(state, status);
   if (status.boxed) draw_boxed_label(status.text, x0, y);
   else draw_hud_label(status.text, x0, y, palette::PALE_TEXT, false);
   const std::string tick = fmt::format("Tick {}", state.world->header.tick);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -18,9 +21,17 @@ const NpcEntry* npc_by_id(const WorldMirror& world, std::uint64_t id) {
   return nullptr;
 }
 
-std::string npc_name(const WorldMirror* world, std::uint64_t id) {
+std::string_view npc_name(const WorldMirror* world, std::uint64_t id) {
   const NpcEntry* n = world ? npc_by_id(*world, id) : nullptr;
-  return n && n->npc ? std::string(n->npc->name) : std::string("Someone");
+  return n && n->npc ? std::string_view(n->npc->name) : std::string_view("Someone");
+}
+
+// Writes the words over the text kept from the last frame, keeping its
+// storage.
+template <class... Args>
+void say(std::string& text, fmt::format_string<Args...> format, Args&&... args) {
+  text.clear();
+  fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
 }
 
 const StationEntry* station_by_id(const WorldMirror& world, std::uint64_t id) {
@@ -35,18 +46,17 @@ const NodeState* node_by_id(const WorldMirror& world, std::uint64_t id) {
   return nullptr;
 }
 
-std::string station_status(const WorldMirror& world, std::uint64_t id, bool walking) {
+void station_status(const WorldMirror& world, std::uint64_t id, bool walking, std::string& text) {
   const StationEntry* s = station_by_id(world, id);
-  if (!s || !s->station) return "Working";
-  if (walking) return fmt::format("Walking to {}", s->station->name);
-  const std::string verb = fmt::format("{}ing", s->station->verb);
+  if (!s || !s->station) return say(text, "Working");
+  if (walking) return say(text, "Walking to {}", s->station->name);
   for (const HeaderPlayer& p : world.header.players) {
     if (p.name != world.header.own_name) continue;
     if (p.recipe && p.recipe->station == s->station && !p.recipe->action.outputs.empty())
-      return fmt::format("{} {}", verb, p.recipe->action.outputs.front().item->name);
+      return say(text, "{}ing {}", s->station->verb, p.recipe->action.outputs.front().item->name);
     break;
   }
-  return verb;
+  say(text, "{}ing", s->station->verb);
 }
 
 // The person who speaks the open dialogue's page: a key of the page may
@@ -65,14 +75,14 @@ std::optional<PageSpeaker> page_speaker(const SessionState& state, const WorldMi
 }
 
 // What a walk without another target is heading for.
-std::string walk_status(const SessionState& state, const WorldMirror* world) {
+void walk_status(const SessionState& state, const WorldMirror* world, std::string& text) {
   const PendingOrderArrival& goal = state.pending_order_arrival;
-  if (goal.state == PendingOrderArrival::State::None) return "Walking";
+  if (goal.state == PendingOrderArrival::State::None) return say(text, "Walking");
   if (goal.target_kind == ArrivalKind::Person || goal.target_kind == ArrivalKind::Bank ||
       goal.target_kind == ArrivalKind::Market)
-    return fmt::format("Walking to {}", npc_name(world, goal.target_id));
-  if (goal.target_kind == ArrivalKind::Grave) return "Walking to your grave";
-  return "Walking";
+    return say(text, "Walking to {}", npc_name(world, goal.target_id));
+  if (goal.target_kind == ArrivalKind::Grave) return say(text, "Walking to your grave");
+  say(text, "Walking");
 }
 
 }  // namespace
@@ -97,6 +107,12 @@ std::optional<PlayerId> followed_player(const SessionState& state) {
 }
 
 StatusText status_text(const SessionState& state) {
+  StatusText status;
+  status_text(state, status);
+  return status;
+}
+
+void status_text(const SessionState& state, StatusText& out) {
   const WorldMirror* world = state.world ? &*state.world : nullptr;
   const bool walking = world && !world->header.pending_steps.empty();
   const TargetMarkState& target = state.target_mark;
@@ -104,40 +120,41 @@ StatusText status_text(const SessionState& state) {
   const game::Monster* fought = fought_monster(state);
   const std::optional<PlayerId> followed = followed_player(state);
   // The gold box marks dealing, talking, following, working and fighting.
-  const bool boxed = state.current_trade_offer || state.npc_trade_panel || state.bank_panel ||
-                     state.market_panel.session || speaker.has_value() || followed ||
-                     (world && (target.kind == 1 || target.kind == 2)) || fought != nullptr;
-  auto said = [&](std::string text) { return StatusText{std::move(text), boxed}; };
+  out.boxed = state.current_trade_offer || state.npc_trade_panel || state.bank_panel ||
+              state.market_panel.session || speaker.has_value() || followed ||
+              (world && (target.kind == 1 || target.kind == 2)) || fought != nullptr;
+  std::string& text = out.text;
 
-  if (state.current_trade_offer) return said(fmt::format("Trading with {}", state.current_trade_offer->name));
+  if (state.current_trade_offer) return say(text, "Trading with {}", state.current_trade_offer->name);
   if (state.npc_trade_panel)
-    return said(fmt::format("Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
-                                                                           : std::string_view("Someone")));
-  if (state.bank_panel) return said(fmt::format("Banking with {}", npc_name(world, state.bank_panel->banker)));
-  if (state.market_panel.session) return said("Trading at the market");
+    return say(text, "Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
+                                                                     : std::string_view("Someone"));
+  if (state.bank_panel) return say(text, "Banking with {}", npc_name(world, state.bank_panel->banker));
+  if (state.market_panel.session) return say(text, "Trading at the market");
   if (speaker) {
-    if (speaker->person) return said(fmt::format("{} {}", activity_word(speaker->person->verb), speaker->person->name));
-    return said("Talking to Someone");
+    if (speaker->person) return say(text, "{} {}", activity_word(speaker->person->verb), speaker->person->name);
+    return say(text, "Talking to Someone");
   }
   if (state.duel_window && state.duel_window->timer) {
     const std::optional<DuelBanner> banner = duel_banner(state);
     const TargetMarkState opponent{6, Tile{}, player_target(state.duel_window->opponent)};
     if ((banner && banner->text != "Duel!") || same_target(target, opponent))
-      return said(fmt::format("Duelling {}", state.duel_window->name));
+      return say(text, "Duelling {}", state.duel_window->name);
   }
-  if (fought) return said(walking ? fmt::format("Walking to {}", fought->name) : fmt::format("Fighting {}", fought->name));
+  if (fought) return walking ? say(text, "Walking to {}", fought->name) : say(text, "Fighting {}", fought->name);
   if (followed) {
     for (const HeaderPlayer& p : world->header.players)
-      if (p.id == *followed) return said(fmt::format("Following {}", p.name));
-    return said("Following someone");
+      if (p.id == *followed) return say(text, "Following {}", p.name);
+    return say(text, "Following someone");
   }
   if (world && target.kind == 1) {
     const NodeState* n = node_by_id(*world, target.entity);
     const std::string_view name = n && n->node ? n->node->name : std::string_view("Resource");
-    return said(walking ? fmt::format("Walking to {}", name) : fmt::format("Gathering {}", name));
+    return walking ? say(text, "Walking to {}", name) : say(text, "Gathering {}", name);
   }
-  if (world && target.kind == 2) return said(station_status(*world, target.entity, walking));
-  return said(walking ? walk_status(state, world) : "Idle");
+  if (world && target.kind == 2) return station_status(*world, target.entity, walking, text);
+  if (walking) return walk_status(state, world, text);
+  say(text, "Idle");
 }
 
 std::string_view activity_word(std::string_view verb) {

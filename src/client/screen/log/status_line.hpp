@@ -32,5 +32,8 @@ struct StatusText {
   friend bool operator==(const StatusText&, const StatusText&) = default;
 };
 [[nodiscard]] StatusText status_text(const SessionState& state);
+// The same written over `out`, whose text keeps its storage: the status bar
+// keeps one from frame to frame.
+void status_text(const SessionState& state, StatusText& out);
 
 }  // namespace dm::client

@@ -10,6 +10,7 @@
 #include "client/art/skills/skill_icons.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/session/market/price.hpp"
+#include "client/session/motion/inventory_view.hpp"
 #include "client/screen/market/colours.hpp"
 #include "client/screen/market/list.hpp"
 #include "client/screen/market/market.hpp"
@@ -55,8 +56,8 @@ void draw_title(const PanelFrame& frame, const SessionState& state, const Market
 // Returns the right end of the third tab.
 float draw_tabs(const PanelFrame& frame, const MarketPageLayout& page, const SessionState& state,
                 const MarketSession& market, const MarketPointer& pointer) {
-  const std::string orders = orders_tab_label(state.my_orders.size(), order_limit(state));
-  const std::array<std::string_view, 3> labels = {"Browse", orders, "Transactions"};
+  const MarketLabel orders = orders_tab_label(state.my_orders.size(), order_limit(state));
+  const std::array<std::string_view, 3> labels = {"Browse", orders.view(), "Transactions"};
   float x = frame.rect.x + 16;
   float end = x;
   for (std::uint8_t tab = 0; tab < 3; ++tab) {
@@ -71,7 +72,11 @@ float draw_tabs(const PanelFrame& frame, const MarketPageLayout& page, const Ses
 void draw_coins_line(const PanelFrame& frame, const SessionState& state, float tabs_end) {
   const game::ItemDef* coins = game::item_by_key("coins");
   if (coins == nullptr) return;
-  const std::string text = fmt::format("You have {}", coins_text(count_in_bank(current_bank_view(state), *coins)));
+  std::optional<InventoryView> made;
+  const InventoryView* view = current_view(state, made);
+  const std::uint64_t held = view ? count_in_bank(view->slots, view->bank, *coins) : 0;
+  const MarketLabel label = market_label("You have {}", coins_text(held));
+  const std::string_view text = label.view();
   const float right = frame.rect.x + frame.rect.w - 20;
   const float left = tabs_end + 40;
   const float measured = text_width(text, 13, false);
@@ -158,10 +163,6 @@ float market_text(float x, float baseline, float width, std::string_view text, s
                   const shapes::Colour& colour, TextAlign align) {
   return draw_text_in_box(measure_text_line(x, baseline, width, size, bold), text,
                           TextStyle{colour, size, static_cast<std::uint8_t>(bold ? 1 : 0)}, align);
-}
-
-std::string orders_tab_label(std::uint64_t orders, std::uint32_t limit) {
-  return fmt::format("{} \u00b7 {}/{}", "My orders", orders, limit);
 }
 
 void draw_market(const PanelFrame& frame, const MarketPageLayout& page, const SessionState& state, std::uint64_t now,

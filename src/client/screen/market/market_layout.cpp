@@ -70,6 +70,10 @@ MarketFormLayout layout_market_form(float x, float y, std::uint64_t cost_lines) 
   return out;
 }
 
+MarketLabel orders_tab_label(std::uint64_t orders, std::uint32_t limit) {
+  return market_label("{} \u00b7 {}/{}", "My orders", orders, limit);
+}
+
 const std::vector<std::pair<std::uint8_t, shapes::Rect>>& category_chip_rects(float x, float y) {
   // Kept per thread, so that the frame's hit test and drawing make nothing.
   thread_local std::vector<std::pair<std::uint8_t, shapes::Rect>> out;

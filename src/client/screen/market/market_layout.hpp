@@ -2,12 +2,16 @@
 // The market panel's controls sit at fixed offsets from its box; the drawing,
 // the tooltip and the input pass all place them through these functions, so
 // a click lands on what was drawn. Every rectangle test counts its edges.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
@@ -79,6 +83,24 @@ struct MarketFormLayout {
 };
 
 MarketFormLayout layout_market_form(float x, float y, std::uint64_t cost_lines);
+
+// A short text the window measures or draws every frame, written in place:
+// room for its words and the largest counts, and cut at its end.
+struct MarketLabel {
+  std::array<char, 64> chars{};
+  std::size_t size = 0;
+  [[nodiscard]] std::string_view view() const { return {chars.data(), size}; }
+};
+template <class... Args>
+[[nodiscard]] MarketLabel market_label(fmt::format_string<Args...> format, Args&&... args) {
+  MarketLabel label;
+  const auto written = fmt::format_to_n(label.chars.data(), label.chars.size(), format, std::forward<Args>(args)...);
+  label.size = std::min(written.size, label.chars.size());
+  return label;
+}
+
+// "My orders · {}/{}".
+[[nodiscard]] MarketLabel orders_tab_label(std::uint64_t orders, std::uint32_t limit);
 
 // The all-items chip (14) first, then skill 5 and each skill of 6 to 13
 // that lists items. The list is the thread's, rewritten by the next call.

@@ -60,9 +60,6 @@ std::string duration_label(std::uint32_t days);
 // separators from 100 on ("1,234").
 std::string weekly_change_figure(std::int64_t tenths);
 
-// "My orders · {}/{}".
-std::string orders_tab_label(std::uint64_t orders, std::uint32_t limit);
-
 // What is left of an order's time: "{}d {}h", "{}h" or "{}m".
 std::string expiry_text(std::uint64_t expires, std::uint64_t now);
 

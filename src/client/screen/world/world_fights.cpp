@@ -63,9 +63,13 @@ void copy_links(const LinkCentres& from, game::SceneCreature& to) {
 
 const game::MonsterDef* ArtMonsters::of(const game::Monster* monster) {
   if (monster == nullptr) return nullptr;
-  for (const auto& [from, def] : made_)
-    if (from == monster) return &def;
-  return &made_.emplace_back(monster, game::monster_for_art(*monster)).second;
+  for (std::size_t i = 0; i < used_; ++i)
+    if (made_[i].first == monster) return &made_[i].second;
+  if (used_ == made_.size()) made_.emplace_back();
+  auto& [from, def] = made_[used_++];
+  from = monster;
+  game::fill_monster_for_art(*monster, def);
+  return &def;
 }
 
 CreatureFade creature_fade(float t) {

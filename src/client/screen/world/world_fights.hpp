@@ -21,11 +21,14 @@ namespace dm::client {
 class ArtMonsters {
  public:
   const game::MonsterDef* of(const game::Monster* monster);
-  // Forgets what was made, for the next frame.
-  void clear() { made_.clear(); }
+  // Forgets what was made, for the next frame. The records stay to be
+  // written over, so a warm frame makes its definitions without allocating;
+  // each is written afresh from its monster, which may have changed.
+  void clear() { used_ = 0; }
 
  private:
   std::deque<std::pair<const game::Monster*, game::MonsterDef>> made_;
+  std::size_t used_ = 0;  // the first records of `made_` made since the last clear
 };
 
 // The fall of a creature t ticks after its death: eased down over 1.5

@@ -251,13 +251,16 @@ std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const s
 }
 
 std::uint64_t count_in_bank(const std::optional<BankView>& bank, const game::ItemDef& item) {
-  if (!bank) return 0;
+  return bank ? count_in_bank(bank->items, bank->tabs, item) : 0;
+}
+
+std::uint64_t count_in_bank(const game::Inventory& items, const BankTabs& tabs, const game::ItemDef& item) {
   std::uint64_t total = 0;
-  for (const std::optional<game::ItemStack>& s : bank->items) {
+  for (const std::optional<game::ItemStack>& s : items) {
     if (s && s->item == &item) total = base::saturating_add(total, s->count);
   }
   // Only the first pile counts: a tab's pile is the same item seen again.
-  for (const auto& tab : bank->tabs) {
+  for (const auto& tab : tabs) {
     for (const game::ItemStack& pile : tab) {
       if (pile.item == &item) return base::saturating_add(total, pile.count);
     }

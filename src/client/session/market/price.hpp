@@ -74,6 +74,8 @@ std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const s
 
 // The loose items of the kind, and the first pile of it in the tabs.
 std::uint64_t count_in_bank(const std::optional<BankView>& bank, const game::ItemDef& item);
+// The same over a pack and bank tabs read in place.
+std::uint64_t count_in_bank(const game::Inventory& items, const BankTabs& tabs, const game::ItemDef& item);
 
 const PriceHistory* price_history_of(const SessionState& state, std::string_view key);
 

@@ -109,25 +109,37 @@ struct Replay {
 }  // namespace
 
 std::optional<InventoryView> build_inventory_view(const SessionState& session) {
-  if (!session.world) return std::nullopt;
+  std::optional<InventoryView> view;
+  if (!build_inventory_view(session, view.emplace())) view.reset();
+  return view;
+}
+
+bool build_inventory_view(const SessionState& session, InventoryView& view) {
+  if (!session.world) return false;
   const WorldMirror& mirror = *session.world;
-  InventoryView view;
   view.slots = mirror.pack;
-  if (session.bank)
+  if (session.bank) {
     view.bank = *session.bank;
-  else
-    view.bank.emplace_back();
+  } else {
+    view.bank.resize(1);
+    view.bank[0].clear();
+  }
   view.worn = mirror.worn_items;
+  view.ground_here.clear();
   if (const auto here = own_tile(mirror)) {
     for (const GroundItem& g : mirror.ground_items)
       if (g.tile == *here && g.kind != 1) view.ground_here.push_back(g.item);
   }
   view.ground_pile_count = mirror.header.ground_pile_count;
-  if (mirror.grave) view.grave = mirror.grave->items;
+  if (mirror.grave)
+    view.grave = mirror.grave->items;
+  else
+    view.grave.clear();
+  view.ate = 0;
   const SkillXp xp = skill_experience(mirror.header);
   Replay replay{view, mirror, xp};
   for (const protocol::ItemAction& action : session.item_actions.sent) std::visit(replay, action);
-  return view;
+  return true;
 }
 
 SkillXp skill_experience(const WorldHeader& header) {
@@ -160,6 +172,10 @@ game::Belongings inventory_view_from(const InventoryView& view, const SkillXp& x
   game::Belongings b = new_inventory_view(view, xp);
   b.bank.tabs = view.bank;
   return b;
+}
+
+std::uint64_t view_slot_count(const SessionState& session) {
+  return session.world ? session.world->pack.size() : 0;
 }
 
 std::optional<InventoryView> current_view_copy(const SessionState& session) {

@@ -23,6 +23,9 @@ namespace dm::client {
 
 // None without a world.
 [[nodiscard]] std::optional<InventoryView> build_inventory_view(const SessionState& session);
+// The same written over `into`, reusing its storage; false, leaving it as
+// it was, without a world.
+bool build_inventory_view(const SessionState& session, InventoryView& into);
 
 [[nodiscard]] InventoryView clone_inventory_view(const InventoryView& view);
 
@@ -31,6 +34,10 @@ namespace dm::client {
 [[nodiscard]] game::Belongings new_inventory_view(const InventoryView& view, const SkillXp& xp);
 // The same with the view's bank tabs.
 [[nodiscard]] game::Belongings inventory_view_from(const InventoryView& view, const SkillXp& xp);
+
+// The view's number of pack slots, read without making the view: the item
+// rules never change it, so it is the server's copy's. 0 without a world.
+[[nodiscard]] std::uint64_t view_slot_count(const SessionState& session);
 
 // The kept view's copy while the game screen holds one, else a fresh view.
 [[nodiscard]] std::optional<InventoryView> current_view_copy(const SessionState& session);

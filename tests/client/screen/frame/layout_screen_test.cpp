@@ -90,7 +90,7 @@ TEST(LayoutScreen, EveryBlockAtItsDefaultPlace) {
 }
 
 TEST(LayoutScreen, AllFifteenOpenAreListedFrontFirst) {
-  const std::vector<OpenPanel> open = open_panel_frames(lay_out(all_open()));
+  const OpenPanels open = open_panel_frames(lay_out(all_open()));
   ASSERT_EQ(open.size(), STACKING_ORDER.size());
   for (std::size_t i = 0; i < open.size(); ++i) EXPECT_EQ(open[i].kind, STACKING_ORDER[i]) << i;
   EXPECT_EQ(open.front().kind, PanelKind::MuteDialog);
@@ -101,7 +101,7 @@ TEST(LayoutScreen, SellAndTradeOpenTogetherListTradeFirst) {
   SessionState s = new_session_state();
   s.npc_trade_panel.emplace();
   s.current_trade_offer.emplace();
-  const std::vector<OpenPanel> open = open_panel_frames(lay_out(s));
+  const OpenPanels open = open_panel_frames(lay_out(s));
   ASSERT_EQ(open.size(), 2u);
   EXPECT_EQ(open[0].kind, PanelKind::TradeWindow);
   EXPECT_EQ(open[1].kind, PanelKind::SellWindow);
@@ -305,8 +305,8 @@ TEST(LayoutScreen, SweepOfScreensIsFiniteAndDeterministic) {
   for (float w = 640; w <= 3840; w += 320) {
     for (float h = 360; h <= 2160; h += 360) {
       const Rect screen{0, 0, w, h};
-      const std::vector<OpenPanel> first = open_panel_frames(lay_out(s, {}, screen));
-      const std::vector<OpenPanel> second = open_panel_frames(lay_out(s, {}, screen));
+      const OpenPanels first = open_panel_frames(lay_out(s, {}, screen));
+      const OpenPanels second = open_panel_frames(lay_out(s, {}, screen));
       ASSERT_EQ(first.size(), 15u);
       for (std::size_t i = 0; i < first.size(); ++i) {
         SCOPED_TRACE(testing::Message() << w << " x " << h << " kind " << static_cast<int>(first[i].kind));

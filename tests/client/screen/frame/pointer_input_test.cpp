@@ -375,7 +375,7 @@ Touched press_once(const std::function<void(Fixture&)>& open_screen, float x, fl
   const PointerInput pointer{x, y, 0.0, 0.0f, false, true, true, false};
   // As the frame finds it: a tile only in the world view and off the panels.
   std::optional<game::Tile> tile;
-  const std::vector<OpenPanel> open = open_panel_frames(layout);
+  const OpenPanels open = open_panel_frames(layout);
   const bool on_panel = std::any_of(open.begin(), open.end(), [&](const OpenPanel& o) { return over_panel(o.frame, x, y); });
   if (!on_panel && point_in_rect(f.regions().world_view, x, y)) tile = game::Tile{12, 9, 0};
   const Messages out = handle_panel_input(f.state, f.ui, f.regions(), SCREEN, layout, tile, 0, pointer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -75,6 +76,37 @@ TEST(StatusText, FirstRuleThatApplies) {
   state.current_trade_offer.emplace();
   state.current_trade_offer->name = "Bo";
   EXPECT_EQ(status_text(state), (StatusText{"Trading with Bo", true}));  // the trade wins over the bank
+}
+
+// The status bar keeps one text from frame to frame: written over, longer
+// and shorter in turn, boxed and not, it stays the text made afresh.
+TEST(StatusText, TheKeptTextFollowsEveryChange) {
+  SessionState state = new_session_state();
+  state.phase = session_phase::Playing{};
+  state.world.emplace();
+  const std::vector<std::function<void()>> changes = {
+      [] {},
+      [&] { state.market_panel.session.emplace(); },
+      [&] { state.market_panel.session.reset(); },
+      [&] { state.bank_panel.emplace(); },
+      [&] {
+        state.current_trade_offer.emplace();
+        state.current_trade_offer->name = "Bo";
+      },
+      [&] {
+        state.current_trade_offer.reset();
+        state.bank_panel.reset();
+        state.world->header.pending_steps.push_back(Tile{});
+      },
+      [&] { state.world->header.pending_steps.clear(); },
+  };
+  StatusText kept{std::string(40, 'x'), true};
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    changes[i]();
+    status_text(state, kept);
+    EXPECT_EQ(kept, status_text(state));
+  }
 }
 
 TEST(StatusText, FollowingAndDuellingGoByTheOrderTarget) {

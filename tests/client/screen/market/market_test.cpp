@@ -63,7 +63,7 @@ TEST(MarketTexts, FillsChangesAndHeadings) {
   page.more_on_server = 0;
   page.total = 0;
   EXPECT_EQ(transactions_heading(page), "Last 200 kept of 0");
-  EXPECT_EQ(orders_tab_label(7, 5), "My orders \u00b7 7/5");
+  EXPECT_EQ(orders_tab_label(7, 5).view(), "My orders \u00b7 7/5");
 }
 
 class MarketPanel : public testing::MarketTest {};

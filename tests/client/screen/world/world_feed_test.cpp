@@ -2,6 +2,7 @@
 // an entry for which state, and when each one lapses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "client/screen/world/world_target.hpp"
 #include "client/session/closers.hpp"
 #include "game/content/catalog.hpp"
+#include "game/monster_art.hpp"
 
 namespace dm::client {
 namespace {
@@ -97,6 +99,56 @@ TEST(Creatures, LivingAndFallingWithTheirFadeAndLinks) {
   EXPECT_EQ(shown[3].pose.dying, 0u);
   // One definition a kind, however many creatures share it.
   EXPECT_EQ(shown[0].monster, shown[2].monster);
+}
+
+void expect_made_afresh(const game::MonsterDef& got, const game::Monster& kind) {
+  const game::MonsterDef want = game::monster_for_art(kind);
+  EXPECT_EQ(got.key, want.key);
+  EXPECT_EQ(got.name, want.name);
+  ASSERT_EQ(got.body.size(), want.body.size());
+  for (std::size_t i = 0; i < want.body.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got.body[i].behind, want.body[i].behind);
+    EXPECT_EQ(got.body[i].by, want.body[i].by);
+    EXPECT_EQ(got.body[i].ahead, want.body[i].ahead);
+    EXPECT_EQ(got.body[i].right, want.body[i].right);
+    EXPECT_EQ(got.body[i].size, want.body[i].size);
+  }
+}
+
+// The definitions are kept from frame to frame to be written over: a kind
+// changed in place, or another kind in a record used before, still reads as
+// made afresh, and what one frame handed out stays put through it.
+TEST(Creatures, TheKeptDefinitionsFollowEveryChangeOfKind) {
+  std::vector<game::Monster> kinds = {monster_kind("cow"), monster_kind("great_serpent"), monster_kind("cow")};
+  kinds[2].name = "calf";
+  struct Frame {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::size_t> asked;  // into `kinds`
+  };
+  const std::vector<Frame> frames = {
+      {"two kinds", [] {}, {0, 1}},
+      {"the second kind in the first record", [] {}, {1}},
+      {"none", [] {}, {}},
+      {"a kind changed in place", [&] { kinds[0] = monster_kind("great_serpent"); }, {0, 1, 0}},
+      {"a links kind becomes plain", [&] { kinds[1] = monster_kind("cow"); }, {2, 1, 0}},
+      {"a kind renamed", [&] { kinds[2].name = "heifer"; }, {2}},
+  };
+  ArtMonsters art;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    f.change();
+    art.clear();
+    std::vector<const game::MonsterDef*> handed;
+    for (const std::size_t k : f.asked) handed.push_back(art.of(&kinds[k]));
+    for (std::size_t i = 0; i < f.asked.size(); ++i) {
+      ASSERT_NE(handed[i], nullptr);
+      expect_made_afresh(*handed[i], kinds[f.asked[i]]);
+      for (std::size_t j = 0; j < i; ++j) EXPECT_EQ(handed[i] == handed[j], f.asked[i] == f.asked[j]);
+    }
+  }
+  EXPECT_EQ(art.of(nullptr), nullptr);
 }
 
 TEST(HealthBars, EveryoneInARecentBlowOnceLeavingOutTheFallen) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "client/session/motion/motion_fixture.hpp"
@@ -46,6 +49,82 @@ TEST(BuildInventoryView, WithNothingPendingShowsTheServersCopy) {
   EXPECT_EQ(view->ate, 0);
 
   EXPECT_FALSE(build_inventory_view(new_session_state()));
+}
+
+std::string stacks_text(const std::vector<game::ItemStack>& stacks) {
+  std::string out;
+  for (const game::ItemStack& st : stacks) out += std::string(st.item->key) + " x" + std::to_string(st.count) + "; ";
+  return out;
+}
+
+void expect_same_view(const InventoryView& got, const InventoryView& want) {
+  EXPECT_EQ(pack_text(got.slots), pack_text(want.slots));
+  ASSERT_EQ(got.bank.size(), want.bank.size());
+  for (std::size_t i = 0; i < want.bank.size(); ++i) EXPECT_EQ(stacks_text(got.bank[i]), stacks_text(want.bank[i])) << i;
+  EXPECT_EQ(got.ground_here, want.ground_here);
+  EXPECT_EQ(got.ground_pile_count, want.ground_pile_count);
+  EXPECT_EQ(stacks_text(got.grave), stacks_text(want.grave));
+  EXPECT_EQ(got.worn, want.worn);
+  EXPECT_EQ(got.ate, want.ate);
+}
+
+// The drawing pass writes the view over the storage the last pass left:
+// through every change of the belongings, shrinking ones included, it stays
+// the view made afresh.
+TEST(BuildInventoryView, WrittenOverKeptStorageItIsTheViewMadeAfresh) {
+  SessionState s = pack_session({stack(items::trout, 3), stack(items::logs, 2), std::nullopt});
+  const auto head = static_cast<std::size_t>(game::EquipPart::Head);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"a bank, a grave, piles here and an eat pending",
+       [&] {
+         s.bank = BankTabs{{stack(items::coins, 100), stack(items::logs, 4)}, {stack(items::iron_bar, 1)}};
+         s.world->grave = GraveRecord{4, {stack(items::iron_bar, 3), stack(items::bones, 1)}};
+         s.world->ground_items = {{{10, 10, 0}, 0, &items::logs}, {{10, 10, 0}, 0, &items::bones}};
+         s.world->header.ground_pile_count = 5;
+         s.item_actions.sent = {act::Eat{0, &items::trout}};
+       }},
+      {"the bank closed, the grave and the piles gone, nothing pending",
+       [&] {
+         s.bank.reset();
+         s.world->grave.reset();
+         s.world->ground_items = {{{11, 10, 0}, 0, &items::coins}};
+         s.world->header.ground_pile_count = 1;
+         s.item_actions.sent.clear();
+       }},
+      {"a smaller bank, a smaller pack, a helm worn and a drop pending",
+       [&] {
+         s.bank = BankTabs{{stack(items::trout, 1)}};
+         s.world->pack = {stack(items::logs, 1)};
+         s.world->worn_items.worn[head] = &items::bronze_full_helm;
+         s.item_actions.sent = {act::DropItem{0, &items::logs}};
+       }},
+      {"an empty bank and an empty pack", [&] {
+         s.bank = BankTabs{};
+         s.world->pack.clear();
+         s.world->worn_items = {};
+         s.item_actions.sent.clear();
+       }},
+  };
+  InventoryView kept;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ASSERT_TRUE(build_inventory_view(s, kept));
+    const std::optional<InventoryView> fresh = build_inventory_view(s);
+    ASSERT_TRUE(fresh);
+    expect_same_view(kept, *fresh);
+    EXPECT_EQ(view_slot_count(s), fresh->slots.size());
+  }
+
+  // Without a world the kept storage is left as it was.
+  SessionState none = new_session_state();
+  EXPECT_FALSE(build_inventory_view(none, kept));
+  EXPECT_TRUE(kept.bank.empty());
+  EXPECT_EQ(view_slot_count(none), 0u);
 }
 
 TEST(BuildInventoryView, ReplaysDropsAgainstThePileLimit) {

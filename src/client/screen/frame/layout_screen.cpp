@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "client/art/text.hpp"
-#include "client/screen/frame/known_bounds.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/market/market_layout.hpp"
 #include "client/session/market/price.hpp"
@@ -25,96 +24,11 @@
 namespace dm::client {
 namespace {
 
-// IEEE minNum and maxNum: a NaN operand is ignored.
-float mn(float a, float b) { return std::fmin(a, b); }
-float mx(float a, float b) { return std::fmax(a, b); }
-
-std::uint64_t rows_of(std::uint64_t n, std::uint64_t c) { return std::max<std::uint64_t>(1, (n + c - 1) / c); }
-
 float as_float(std::uint64_t n) { return static_cast<float>(n); }
-
-float line_height(std::uint16_t size) {
-  const LineMetrics m = text_line_metrics(size, false);
-  return m.ascent - m.descent;
-}
 
 using Space = PanelSpace;
 
-std::uint8_t skill_level(const SessionState& state, std::size_t skill) {
-  if (!state.world) return 0;
-  return game::skill_level_for_xp(skill_experience(state.world->header)[skill]);
-}
-
 // ---- the blocks ----
-
-MakeLayout make_block(const Space& s, const MakeDialog& dialog) {
-  const shapes::Rect& v = s.world;
-  const float t = text_width(dialog.title, 16, true) + 10;
-  float wt = t + text_width("What would you like to make?", 13, false);
-  for (const game::ItemDef* tile : dialog.tiles)
-    if (tile != nullptr) wt = mx(wt, t + text_width(tile->name, 13, false) + 36);
-  const float w_min = mx(std::ceil(wt + 16 + 68), 304);
-
-  MakeLayout block;
-  float w = 0;
-  float h = 0;
-  shapes::Point p;
-  if (dialog.tiles.empty()) {
-    const std::uint64_t n = dialog.recipes.size();
-    std::uint64_t c = 2;
-    if (n <= 1 || v.w < 620) {
-      c = 1;
-    } else if (n > 2 && v.w >= 920) {
-      const float half = as_float((n + 1) / 2);
-      if (v.h < 92 * half + 12 * (half - 1) + 102) c = 3;
-    }
-    const float cf = as_float(c);
-    const float r = as_float(rows_of(n, c));
-    w = mx(288 * cf + 12 * (cf - 1) + 32, w_min);
-    h = 92 * r + 12 * (r - 1) + 102;
-    p = place_panel(s, PanelKind::MakeDialog, w, h, {v.x + (v.w - w) / 2, v.y + (v.h - h) / 2 - 20});
-    block.columns = c;
-    block.card_count = n;
-    block.list_mode = 0;
-  } else {
-    const std::uint64_t c = v.w >= 620 ? 2 : 1;
-    const float cf = as_float(c);
-    w = mx(288 * cf + 12 * (cf - 1) + 32, w_min);
-    std::uint64_t most = 0;
-    for (std::uint64_t i = 0; i < dialog.tiles.size(); ++i)
-      most = std::max<std::uint64_t>(most, recipes_for_product(dialog, i).size());
-    const float cap = mx(v.h - 88, 162);
-    const float r = as_float(rows_of(most, c));
-    const float placed_h = mn(64 * r + 8 * (r - 1) + 102, cap);
-    p = place_panel(s, PanelKind::MakeDialog, w, placed_h, {v.x + (v.w - w) / 2, v.y + (v.h - placed_h) / 2 - 20});
-    block.columns = c;
-    if (dialog.picked == 0) {
-      const std::uint64_t g = make_tile_columns(w);
-      const float q = as_float(rows_of(dialog.tiles.size(), g));
-      h = 104 * q + 12 * (q - 1) + 102;
-      block.tile_count = dialog.tiles.size();
-      block.list_mode = 1;
-    } else {
-      const std::uint64_t n = recipes_for_product(dialog, dialog.picked_tile).size();
-      const float rr = as_float(rows_of(n, c));
-      const float content = 64 * rr + 8 * (rr - 1);
-      h = mn(content + 102, cap);
-      const float visible = mx(h - 86 - (content > h - 102 ? 12.0f : 16.0f), 0);
-      block.scroll = mn(mx(content - visible, 0), mx(dialog.scroll, 0));
-      block.card_count = n;
-      block.list_mode = MAKE_LIST_MODE;
-    }
-    p = keep_on_screen(s, p, w, h);
-  }
-  block.frame = frame_at(s, p, w, h, 40);
-  if (block.list_mode == MAKE_LIST_MODE) {
-    block.has_button = 1;
-    block.button = {p.x + 12, p.y + 9, 30, 28};
-    const float tx = p.x + 46;
-    block.frame.title_bar = {tx, p.y, mx(p.x + w - 42 - tx, 0), 40};
-  }
-  return block;
-}
 
 SellLayout sell_block(const Space& s, const NpcTradePanel& offer) {
   const std::uint64_t n = sell_prices(offer).size();
@@ -274,81 +188,6 @@ MarketLayout market_block(const Space& s, const SessionState& state, const Marke
   return b;
 }
 
-GraveLayout grave_block(const Space& s, std::uint64_t n) {
-  const float w = 444;
-  const float h = 52 * as_float(std::max<std::uint64_t>((n + 7) / 8, 1)) + 112;
-  const shapes::Point p = place_panel(s, PanelKind::Grave, w, h, centred(s.world, 222, 212));
-  GraveLayout b;
-  b.frame = frame_at(s, p, w, h, 38);
-  b.take_all = {p.x + 384, p.y + h - 48, 44, 38};
-  b.cells = n;
-  return b;
-}
-
-std::optional<QuestCompleteLayout> quest_complete_block(const Space& s, const SessionState& state) {
-  if (!state.quest_book || !state.quest_banner) return std::nullopt;
-  const std::uint16_t quest = *state.quest_banner;
-  const QuestBook& book = *state.quest_book;
-  if (quest >= book.checked.size() || !book.checked[quest]) return std::nullopt;
-  std::uint64_t items = 0;
-  bool xp = false;
-  for (const CheckedReward& reward : book.checked[quest]->rewards) {
-    if (std::holds_alternative<CheckedItemReward>(reward)) ++items;
-    else if (std::get<CheckedSkillReward>(reward).amount != 0) xp = true;
-  }
-  // The window lists the quest points first, on a row of their own.
-  const bool points = book.checked[quest]->points > 0;
-  const std::uint64_t r = (points ? 1 : 0) + items + (xp ? 1 : 0);
-  const float a = line_height(20);
-  const float b = line_height(15);
-  const float rf = as_float(r);
-  const float w = 400;
-  const float h = a + b + 34 * rf + 144;
-  const shapes::Point p = place_panel(s, PanelKind::QuestComplete, w, h, {s.world.x + s.world.w / 2 - 200, s.world.y + s.world.h / 2 - h / 2});
-  QuestCompleteLayout block;
-  for (std::uint64_t i = 0; i < r; ++i) {
-    const float ry = p.y + 82 + a + b + 34 * as_float(i);
-    block.rewards.push_back({{p.x + 22, ry, 356, 34}, {p.x + 22, ry + 2, 30, 30}, {p.x + 62, ry, 316, 34}});
-  }
-  block.frame = frame_at(s, p, w, h, 38);
-  block.picture = {p.x + 176, p.y + 18, 48, 48};
-  block.heading = {p.x + 22, p.y + 70, 356, a};
-  block.quest_name = {p.x + 22, p.y + 70 + a, 356, b};
-  block.close_button = {p.x + 22, p.y + 94 + a + b + 34 * rf, 356, 34};
-  return block;
-}
-
-ConversationsLayout conversations_block(const Space& s, const Conversations& talks) {
-  const PanelSize stored = s.places.conversations_size.value_or(PanelSize{440, 300});
-  const float w = mn(mx(stored.w, 300), mx(s.screen.w, 300));
-  float h = mn(mx(stored.h, 220), mx(s.screen.h, 220));
-  const bool collapsed = talks.panel_folded != 0;
-  if (collapsed) h = 47;
-  const EditorLines lines = wrap_editor_text(talks.message.text, 14, w - 44);
-  const float shown = as_float(std::min<std::size_t>(lines.size(), 3));
-  const float input_h = lines.empty() ? 30.0f : 18 * shown + 12;
-  const shapes::Point p = place_panel(s, PanelKind::Conversations, w, h, {s.world.x + 12, s.world.y + s.world.h - h - 10});
-
-  ConversationsLayout b;
-  const float k = as_float(talks.open.size());
-  const float t = std::clamp(((w - 24) - 6 * (k - 1)) / k, 52.0f, 98.0f);
-  for (std::size_t i = 0; i < talks.open.size(); ++i) {
-    const shapes::Rect tab{p.x + 12 + as_float(i) * (t + 6), p.y + 54, t, 26};
-    b.tabs.push_back(tab);
-    b.tab_closes.push_back({tab.x + tab.w - 20, tab.y + 2, 18, tab.h - 4});
-  }
-  b.frame = frame_at(s, p, w, h, 46);
-  b.frame.title_bar.w = mx(w - 74, 0);
-  b.collapse = {p.x + w - 70, p.y + 10, 26, 26};
-  b.grip_dots = {p.x + w - 92, p.y + 18.5f};
-  b.name = {p.x + 16, p.y + 10, mx(w - 116, 0), 26};
-  b.messages = {p.x + 12, p.y + 88, w - 24, mx(h - input_h - 108, 0)};
-  b.input = {p.x + 12, p.y + h - 12 - input_h, w - 24, input_h};
-  b.resize_grip = {p.x + w - 18, p.y + h - 18, 16, 16};
-  b.collapsed = collapsed;
-  return b;
-}
-
 TownBookLayout town_book_block(const Space& s) {
   const shapes::Point p = place_panel(s, PanelKind::TownBook, 600, 512, {s.world.x + s.world.w / 2 - 300, s.world.y + 12});
   TownBookLayout b;
@@ -369,78 +208,12 @@ TownBookLayout town_book_block(const Space& s) {
   return b;
 }
 
-// The centre of the known cells of a level, in tiles; none when none is known.
-std::optional<shapes::Point> known_centre(const MapSketches& sketches, game::Level level) {
-  const std::optional<shapes::Rect> known = known_map_bounds(sketches, level);
-  if (!known) return std::nullopt;
-  return shapes::Point{known->x + known->w / 2, known->y + known->h / 2};
-}
-
-struct AtlasBonus {
-  std::string_view key;
-  std::uint32_t least;
-  std::uint32_t bonus;
-};
-constexpr std::array<AtlasBonus, 3> ATLASES{{
-    {"bound_atlas", 60, 5},
-    {"illuminated_atlas", 75, 10},
-    {"master_atlas", 90, 15},
-}};
-
-std::uint8_t map_level(const SessionState& state) {
-  if (!state.world) return 1;
-  std::uint32_t level = skill_level(state, 12);
-  std::optional<InventoryView> made;
-  if (const InventoryView* view = current_view(state, made)) {
-    const game::ItemDef* shield = view->worn.worn[1];
-    for (const AtlasBonus& atlas : ATLASES)
-      if (shield != nullptr && shield->key == atlas.key && level >= atlas.least) level += atlas.bonus;
-  }
-  return static_cast<std::uint8_t>(std::min<std::uint32_t>(std::min<std::uint32_t>(level, 255), 200));
-}
-
-MapLayout map_block(const Space& s, const SessionState& state) {
-  const game::Level level = state.world ? state.world->header.own_tile.level : 0;
-  const shapes::Point centre =
-      s.places.map_centre.value_or(known_centre(state.map_sketches, level).value_or(shapes::Point{0, 0}));
-  const float zoom = std::clamp(s.places.map_scale.value_or(5.0f), 1.0f, 14.0f);
-  const std::uint8_t l = map_level(state);
-  const PanelSize stored = s.places.map_size.value_or(PanelSize{820, 500});
-  const float w = mn(mx(stored.w, 360), mx(s.screen.w, 360));
-  const float h = mn(mx(stored.h, 260), mx(s.screen.h, 260));
-  const float r = l > 29 ? 80.0f : 44.0f;
-  const shapes::Point p = place_panel(s, PanelKind::Map, w, h, {s.world.x + 12, s.world.y + 10});
-  MapLayout b;
-  if (l > 29) b.layer_row = shapes::Rect{p.x + 8, p.y + 50, w - 16, 30};
-  b.frame = frame_at(s, p, w, h, 44);
-  b.header_text = {p.x + 16, p.y + 10, mx(w - 84, 0), 26};
-  b.divider_y = p.y + 44;
-  b.map_view = {p.x + 8, p.y + r + 6, w - 16, h - r - 14};
-  b.resize_grip = {p.x + w - 18, p.y + h - 18, 16, 16};
-  b.view = {b.map_view, centre, zoom, level};
-  b.map_level = l;
-  return b;
-}
-
-LandlordSheetLayout sheet_block(const Space& s, std::uint8_t marks) {
-  const shapes::Point p = place_panel(s, PanelKind::LandlordSheet, 440, 392, centred(s.world, 220, 196));
-  const float m = static_cast<float>(marks);
-  LandlordSheetLayout b;
-  for (std::uint8_t i = 0; i < marks; ++i) b.marks.push_back({p.x + 437 - 26 * m + 26 * static_cast<float>(i), p.y + 348});
-  b.frame = frame_at(s, p, 440, 392, 44);
-  b.title = measure_text_line(p.x + 16, p.y + 28, 378, 16, true);
-  b.content = {p.x + 10, p.y + 52, 420, 262};
-  b.first_line = measure_text_line(p.x + 16, p.y + 344, 396 - 26 * m, 15, true);
-  b.second_line = measure_text_line(p.x + 16, p.y + 366, 396 - 26 * m, 14, false);
-  return b;
-}
-
 }  // namespace
 
 namespace layout_step {
 
 void make_dialog(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  if (state.make_dialog) layout.make = make_block(s, *state.make_dialog);
+  layout.make = lay_out_make_dialog(s, state);
 }
 
 void sell_window(const Space& s, const SessionState& state, ScreenLayout& layout) {
@@ -476,16 +249,15 @@ void market(const Space& s, const SessionState& state, ScreenLayout& layout) {
 }
 
 void grave(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  if (std::optional<std::vector<game::ItemStack>> piles = grave_items(state)) layout.grave = grave_block(s, piles->size());
+  layout.grave = lay_out_grave(s, state);
 }
 
 void quest_complete(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  layout.quest_complete = quest_complete_block(s, state);
+  layout.quest_complete = lay_out_quest_complete(s, state);
 }
 
 void conversations(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  if (state.conversations.panel_open != 0 && !state.conversations.open.empty())
-    layout.conversations = conversations_block(s, state.conversations);
+  layout.conversations = lay_out_conversations(s, state);
 }
 
 void town_book(const Space& s, const SessionState& state, ScreenLayout& layout) {
@@ -493,12 +265,11 @@ void town_book(const Space& s, const SessionState& state, ScreenLayout& layout) 
 }
 
 void map(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  if (state.map_open != 0) layout.map = map_block(s, state);
+  layout.map = lay_out_map(s, state);
 }
 
 void landlord_sheet(const Space& s, const SessionState& state, ScreenLayout& layout) {
-  if (state.sheet_open != 0 && state.sheet_sketches)
-    layout.landlord_sheet = sheet_block(s, state.commission ? state.commission->first : 0);
+  layout.landlord_sheet = lay_out_landlord_sheet(s, state);
 }
 
 }  // namespace layout_step
@@ -523,7 +294,7 @@ std::array<float, 2> own_draw_position(const SessionState& state) {
   const Tile tile = mirror.header.own_tile;
   const float tx = static_cast<float>(tile.x);
   const float ty = static_cast<float>(tile.y);
-  return {mx(tx - 3, mn(drawn.x, tx + 3)), mx(ty - 3, mn(drawn.y, ty + 3))};
+  return {max_num(tx - 3, min_num(drawn.x, tx + 3)), max_num(ty - 3, min_num(drawn.y, ty + 3))};
 }
 
 }  // namespace dm::client

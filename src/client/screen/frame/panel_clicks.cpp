@@ -6,7 +6,7 @@
 
 #include "client/art/text.hpp"
 #include "client/screen/map/corner_switch.hpp"
-#include "client/screen/frame/known_bounds.hpp"
+#include "client/screen/map/known_bounds.hpp"
 #include "client/screen/map/map_search_field.hpp"
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/frame/act.hpp"
@@ -72,10 +72,7 @@ std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Le
 
 void focus_map_search(SessionState& state) { state.map_sketches.search_focus = 1; }
 
-PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y,
-                           double now) {
-  if (!layout.map) return PASSED;
-  const MapLayout& map = *layout.map;
+PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const MapLayout& map, float x, float y, double now) {
   if (const std::optional<MapResultPress> press = map_search_result_at(state, map, x, y)) {
     if (press->row) {
       const std::optional<std::vector<MapSearchResult>> results = map_search_results(state);
@@ -152,10 +149,8 @@ std::uint64_t conversation_caret_at(const Conversations& talks, const Conversati
   return std::min<std::uint64_t>(at, count_characters(text));
 }
 
-PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y) {
+PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ConversationsLayout& block, float x, float y) {
   using Tag = ConversationsHitTag;
-  if (!layout.conversations) return PASSED;
-  const ConversationsLayout& block = *layout.conversations;
   Conversations& talks = state.conversations;
   const ConversationsHit hit = hit_conversations(block, x, y);
   switch (hit.tag) {
@@ -204,9 +199,8 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
 
 // ---- the make dialog, the grave, the quest-complete window, the sheet ----
 
-PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (!layout.make) return PASSED;
-  const MakeHit hit = hit_make_dialog(*layout.make, x, y);
+PanelPress click_make_dialog(SessionState& state, const MakeLayout& block, float x, float y) {
+  const MakeHit hit = hit_make_dialog(block, x, y);
   switch (hit.tag) {
     case MakeHitTag::Outside:
       return PASSED;
@@ -254,10 +248,9 @@ PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, fl
   }
 }
 
-PanelPress click_grave(SessionState& state, const ScreenLayout& layout, float x, float y) {
+PanelPress click_grave(SessionState& state, const GraveLayout& grave, float x, float y) {
   using Tag = GraveHit::Tag;
-  if (!layout.grave) return PASSED;
-  const GraveHit hit = hit_grave(*layout.grave, x, y);
+  const GraveHit hit = hit_grave(grave, x, y);
   switch (hit.tag) {
     case Tag::Outside:
       return PASSED;
@@ -284,9 +277,8 @@ QuestCompleteHit hit_quest_complete(const QuestCompleteLayout& layout, float x, 
   return QuestCompleteHit::Inside;
 }
 
-PanelPress click_quest_complete(SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (!layout.quest_complete) return PASSED;
-  switch (hit_quest_complete(*layout.quest_complete, x, y)) {
+PanelPress click_quest_complete(SessionState& state, const QuestCompleteLayout& block, float x, float y) {
+  switch (hit_quest_complete(block, x, y)) {
     case QuestCompleteHit::Outside:
       return PASSED;
     case QuestCompleteHit::Close:
@@ -301,10 +293,9 @@ bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float 
   return over_panel(layout.frame, x, y) && on_close_button(layout.frame, x, y);
 }
 
-PanelPress click_landlord_sheet(SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (!layout.landlord_sheet) return PASSED;
-  if (!over_panel(layout.landlord_sheet->frame, x, y)) return PASSED;
-  if (hit_landlord_sheet_close(*layout.landlord_sheet, x, y)) state.sheet_open = 0;
+PanelPress click_landlord_sheet(SessionState& state, const LandlordSheetLayout& sheet, float x, float y) {
+  if (!over_panel(sheet.frame, x, y)) return PASSED;
+  if (hit_landlord_sheet_close(sheet, x, y)) state.sheet_open = 0;
   return TAKEN;
 }
 

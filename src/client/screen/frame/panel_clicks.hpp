@@ -9,7 +9,12 @@
 #include <optional>
 
 #include "client/screen/map/map_results.hpp"
-#include "client/screen/frame/screen_layout.hpp"
+#include "client/screen/conversations/conversations_layout.hpp"
+#include "client/screen/grave/grave.hpp"
+#include "client/screen/landlord/landlord_layout.hpp"
+#include "client/screen/make/make_layout.hpp"
+#include "client/screen/map/map_layout.hpp"
+#include "client/screen/quests/quest_complete.hpp"
 #include "client/screen/frame/screen_ui.hpp"
 #include "client/session/session_state.hpp"
 #include "game/state/map.hpp"
@@ -37,8 +42,7 @@ std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Le
 
 void focus_map_search(SessionState& state);
 
-PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y,
-                           double now);
+PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const MapLayout& map, float x, float y, double now);
 
 // ---- the conversations panel ----
 
@@ -64,7 +68,7 @@ ConversationsHit hit_conversations(const ConversationsLayout& layout, float x, f
 // The character of the wrapped editor text nearest a press in the editor.
 std::uint64_t conversation_caret_at(const Conversations& talks, const ConversationsLayout& layout, float x, float y);
 
-PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y);
+PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ConversationsLayout& block, float x, float y);
 
 // ---- the make dialog, the grave, the quest-complete window, the sheet ----
 
@@ -72,14 +76,14 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
 // many as possible.
 [[nodiscard]] std::optional<std::uint32_t> make_count(std::uint8_t choice);
 
-PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, float x, float y);
-PanelPress click_grave(SessionState& state, const ScreenLayout& layout, float x, float y);
+PanelPress click_make_dialog(SessionState& state, const MakeLayout& block, float x, float y);
+PanelPress click_grave(SessionState& state, const GraveLayout& grave, float x, float y);
 
 enum class QuestCompleteHit : std::uint8_t { Close = 0, TitleBar = 1, Inside = 2, Outside = 3 };
 QuestCompleteHit hit_quest_complete(const QuestCompleteLayout& layout, float x, float y);
-PanelPress click_quest_complete(SessionState& state, const ScreenLayout& layout, float x, float y);
+PanelPress click_quest_complete(SessionState& state, const QuestCompleteLayout& block, float x, float y);
 
 bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float y);
-PanelPress click_landlord_sheet(SessionState& state, const ScreenLayout& layout, float x, float y);
+PanelPress click_landlord_sheet(SessionState& state, const LandlordSheetLayout& sheet, float x, float y);
 
 }  // namespace dm::client

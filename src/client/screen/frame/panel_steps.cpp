@@ -6,7 +6,9 @@
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/book/book_input.hpp"
 #include "client/screen/book/draw_book.hpp"
-#include "client/screen/frame/draw_windows.hpp"
+#include "client/screen/conversations/draw_conversations.hpp"
+#include "client/screen/grave/draw_grave.hpp"
+#include "client/screen/quests/draw_quest_complete.hpp"
 #include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/stacking.hpp"
@@ -136,25 +138,25 @@ ClickOutcome town_book(const PanelPressAt& at) {
 }
 
 ClickOutcome conversations(const PanelPressAt& at) {
-  return from_panel_press(click_conversations(at.state, at.ui, at.layout, at.p.x, at.p.y));
+  return from_panel_press(click_conversations(at.state, at.ui, *at.layout.conversations, at.p.x, at.p.y));
 }
 
 ClickOutcome map(const PanelPressAt& at) {
-  return from_panel_press(click_map_panel(at.state, at.ui, at.layout, at.p.x, at.p.y, at.time));
+  return from_panel_press(click_map_panel(at.state, at.ui, *at.layout.map, at.p.x, at.p.y, at.time));
 }
 
 ClickOutcome make_dialog(const PanelPressAt& at) {
-  return from_panel_press(click_make_dialog(at.state, at.layout, at.p.x, at.p.y));
+  return from_panel_press(click_make_dialog(at.state, *at.layout.make, at.p.x, at.p.y));
 }
 
-ClickOutcome grave(const PanelPressAt& at) { return from_panel_press(click_grave(at.state, at.layout, at.p.x, at.p.y)); }
+ClickOutcome grave(const PanelPressAt& at) { return from_panel_press(click_grave(at.state, *at.layout.grave, at.p.x, at.p.y)); }
 
 ClickOutcome quest_complete(const PanelPressAt& at) {
-  return from_panel_press(click_quest_complete(at.state, at.layout, at.p.x, at.p.y));
+  return from_panel_press(click_quest_complete(at.state, *at.layout.quest_complete, at.p.x, at.p.y));
 }
 
 ClickOutcome landlord_sheet(const PanelPressAt& at) {
-  return from_panel_press(click_landlord_sheet(at.state, at.layout, at.p.x, at.p.y));
+  return from_panel_press(click_landlord_sheet(at.state, *at.layout.landlord_sheet, at.p.x, at.p.y));
 }
 
 }  // namespace press_step

@@ -15,6 +15,8 @@
 #include "client/screen/grave/grave.hpp"
 #include "client/screen/landlord/landlord_layout.hpp"
 #include "client/screen/map/map_layout.hpp"
+#include "client/screen/quests/quest_complete.hpp"
+#include "client/screen/conversations/conversations_layout.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "shapes/list.hpp"
@@ -33,34 +35,6 @@ struct AmountPickerLayout {
   shapes::Rect picture;
   shapes::Rect number_field;
   shapes::Rect confirm;
-};
-
-struct RewardRowBoxes {
-  shapes::Rect row;
-  shapes::Rect icon;
-  shapes::Rect text;
-};
-
-struct QuestCompleteLayout {
-  std::vector<RewardRowBoxes> rewards;
-  PanelFrame frame;
-  shapes::Rect picture;
-  shapes::Rect heading;
-  shapes::Rect quest_name;
-  shapes::Rect close_button;
-};
-
-struct ConversationsLayout {
-  std::vector<shapes::Rect> tabs;
-  std::vector<shapes::Rect> tab_closes;
-  PanelFrame frame;
-  shapes::Rect collapse;
-  shapes::Point grip_dots;
-  shapes::Rect name;
-  shapes::Rect messages;
-  shapes::Rect input;
-  shapes::Rect resize_grip;
-  bool collapsed = false;
 };
 
 // One block a panel kind; a block is present exactly while its panel is open.

@@ -8,7 +8,7 @@
 
 #include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/frame/panel_table.hpp"
-#include "client/screen/frame/known_bounds.hpp"
+#include "client/screen/map/known_bounds.hpp"
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/book/book_input.hpp"
 #include "client/session/motion/inventory_view.hpp"

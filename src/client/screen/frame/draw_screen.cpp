@@ -219,13 +219,13 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
   (void)draw_side_bar(bar, pointer.x, pointer.y);
 
-  PanelDrawing drawing{state, layout, open, pointer, pointer, inputs.wall_clock,
+  PanelDrawing drawing{state, pointer, pointer, market_pointer(layout, pointer), inputs.wall_clock,
                        bank_drag_info(ui, drop, side.any_drag)};
   for (const PanelKind kind : DRAW_ORDER) {
     const PanelRow& row = panel_row(kind);
     if (row.frame(layout) == nullptr) continue;
     drawing.seen = pointer_for_panel(open, kind, pointer.x, pointer.y);
-    row.draw(drawing);
+    row.draw(drawing, layout);
   }
   draw_pointer_pass(state, inputs, layout);
 }

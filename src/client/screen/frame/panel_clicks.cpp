@@ -52,19 +52,6 @@ std::optional<std::uint32_t> make_count(std::uint8_t choice) {
 
 // ---- the map panel ----
 
-std::optional<MapResultPress> map_search_result_at(const SessionState& state, const MapLayout& map, float x, float y) {
-  const std::optional<MapResultsBox> results = map_results_box(state, map);
-  if (!results || !point_in_rect(results->box, x, y)) return std::nullopt;
-  MapResultPress press;
-  for (std::size_t j = 0; j < results->rows; ++j) {
-    const shapes::Rect row{results->box.x + 4, results->box.y + 4 + 24 * static_cast<float>(j), results->box.w - 8, 24};
-    if (point_in_rect(row, x, y)) {
-      press.row = j;
-      break;
-    }
-  }
-  return press;
-}
 
 std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Level level) {
   return known_map_bounds(state.map_sketches, level);
@@ -298,5 +285,38 @@ PanelPress click_landlord_sheet(SessionState& state, const LandlordSheetLayout& 
   if (hit_landlord_sheet_close(sheet, x, y)) state.sheet_open = 0;
   return TAKEN;
 }
+
+namespace press_step {
+namespace {
+
+ClickOutcome from_panel_press(const PanelPress& press) { return click_outcome::Done{press.act}; }
+
+}  // namespace
+
+ClickOutcome map(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) {
+  return from_panel_press(click_map_panel(at.state, ui, *layout.map, at.p.x, at.p.y, at.time));
+}
+
+ClickOutcome conversations(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) {
+  return from_panel_press(click_conversations(at.state, ui, *layout.conversations, at.p.x, at.p.y));
+}
+
+ClickOutcome make_dialog(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_make_dialog(at.state, *layout.make, at.p.x, at.p.y));
+}
+
+ClickOutcome grave(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_grave(at.state, *layout.grave, at.p.x, at.p.y));
+}
+
+ClickOutcome quest_complete(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_quest_complete(at.state, *layout.quest_complete, at.p.x, at.p.y));
+}
+
+ClickOutcome landlord_sheet(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_landlord_sheet(at.state, *layout.landlord_sheet, at.p.x, at.p.y));
+}
+
+}  // namespace press_step
 
 }  // namespace dm::client

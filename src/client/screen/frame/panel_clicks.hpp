@@ -15,7 +15,9 @@
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/map/map_layout.hpp"
 #include "client/screen/quests/quest_complete.hpp"
+#include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
+#include "client/widgets/panel_passes.hpp"
 #include "client/session/session_state.hpp"
 #include "game/state/map.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -30,12 +32,6 @@ struct PanelPress {
 };
 
 // ---- the map panel ----
-
-// A press over the result list: the row under it, if any.
-struct MapResultPress {
-  std::optional<std::size_t> row;
-};
-std::optional<MapResultPress> map_search_result_at(const SessionState& state, const MapLayout& map, float x, float y);
 
 // The tiles covering every known chunk of the level; none when none is.
 std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Level level);
@@ -85,5 +81,16 @@ PanelPress click_quest_complete(SessionState& state, const QuestCompleteLayout& 
 
 bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float y);
 PanelPress click_landlord_sheet(SessionState& state, const LandlordSheetLayout& sheet, float x, float y);
+
+// The press steps of these panels, as the panel table names them: each run
+// only while its panel is open, its press kept with the panel, taken or not.
+namespace press_step {
+ClickOutcome map(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome conversations(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome make_dialog(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome grave(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome quest_complete(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome landlord_sheet(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+}  // namespace press_step
 
 }  // namespace dm::client

@@ -10,6 +10,7 @@
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/quests/quest_sheet.hpp"
+#include "client/widgets/button.hpp"
 #include "client/widgets/wheel.hpp"
 #include "client/screen/log/log_view.hpp"
 #include "game/content/registry.hpp"
@@ -25,24 +26,22 @@ constexpr float FRIENDS_STEP = 30;
 constexpr float QUEST_LIST_STEP = 36;
 constexpr float QUEST_SHEET_STEP = 19;
 
-bool inside(const shapes::Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
-
 bool over_context_menu(const ScreenUi& ui, float x, float y) {
-  return ui.context_menu && inside({ui.context_menu->x, ui.context_menu->y, ui.context_menu->width,
+  return ui.context_menu && point_in_rect({ui.context_menu->x, ui.context_menu->y, ui.context_menu->width,
                                     ui.context_menu->height},
                                    x, y);
 }
 
 std::optional<PanelKind> front_panel_at(std::span<const OpenPanel> open, float x, float y) {
   for (const OpenPanel& panel : open)
-    if (inside(panel.frame.rect, x, y)) return panel.kind;
+    if (point_in_rect(panel.frame.rect, x, y)) return panel.kind;
   return std::nullopt;
 }
 
 // The pointer is over the box of an open modal dialog.
 bool over_modal_dialog(const ScreenLayout& layout, float x, float y) {
   for (const PanelRow& row : panel_rows())
-    if (const PanelFrame* frame = row.frame(layout); row.modal && frame != nullptr && inside(frame->rect, x, y))
+    if (const PanelFrame* frame = row.frame(layout); row.modal && frame != nullptr && point_in_rect(frame->rect, x, y))
       return true;
   return false;
 }
@@ -50,7 +49,7 @@ bool over_modal_dialog(const ScreenLayout& layout, float x, float y) {
 void scroll_log(SessionState& state, const ScreenUi& ui, const ScreenRegions& regions, const WheelFrame& f,
                 bool over_panel) {
   ChatLog& log = state.log;
-  if (!inside(regions.chat_panel, f.x, f.y)) {
+  if (!point_in_rect(regions.chat_panel, f.x, f.y)) {
     // Off the log it returns to its newest line, unless a menu is open.
     if (!ui.context_menu) log.scroll = 0;
     return;
@@ -65,12 +64,12 @@ void scroll_skill_sheet(SkillSheet& sheet, const shapes::Rect& side, const Skill
   const float rows_height = std::max(0.0f, side.h - SHEET_HEAD);
   const std::uint8_t level = sheet.skill < xp.size() ? game::skill_level_for_xp(xp[sheet.skill]) : std::uint8_t{1};
   fit_skill_sheet_scroll(sheet, rows_height, level);
-  if (f.turned && inside({side.x, side.y + SHEET_HEAD, side.w, rows_height}, f.x, f.y))
+  if (f.turned && point_in_rect({side.x, side.y + SHEET_HEAD, side.w, rows_height}, f.x, f.y))
     scroll_down_list(f, sheet.wheel_remainder, sheet.scroll, skill_sheet_scroll_limit(sheet, rows_height), SHEET_STEP);
 }
 
 void scroll_quests(SessionState& state, const shapes::Rect& side, const WheelFrame& f) {
-  if (!f.turned || !inside(side, f.x, f.y) || !state.quest_book) return;
+  if (!f.turned || !point_in_rect(side, f.x, f.y) || !state.quest_book) return;
   const QuestBook& book = *state.quest_book;
   if (!state.open_quest_sheet) {
     QuestSearch& search = state.quest_search;
@@ -92,7 +91,7 @@ void scroll_friends(SessionState& state, const shapes::Rect& side, const WheelFr
   const float limit = friends_scroll_limit(state.friends, side.h);
   state.friends_scroll = std::isnan(state.friends_scroll) ? limit : std::min(state.friends_scroll, limit);
   const shapes::Rect view{side.x, side.y + 78, side.w, std::max(0.0f, side.h - 90)};
-  if (f.turned && inside(view, f.x, f.y))
+  if (f.turned && point_in_rect(view, f.x, f.y))
     scroll_down_list(f, state.friends_wheel_remainder, state.friends_scroll, limit, FRIENDS_STEP);
 }
 
@@ -111,7 +110,7 @@ void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& region
   const bool over_menu = over_context_menu(ui, f.x, f.y);
 
   // 1. The world's tile size.
-  if (f.turned && inside(regions.world_view, f.x, f.y) && !over_menu && !front) {
+  if (f.turned && point_in_rect(regions.world_view, f.x, f.y) && !over_menu && !front) {
     const float scale = shapes::current_view().scale;
     state.zoom = world_zoom(state.zoom, f.wheel, scale > 0 ? std::optional<float>(scale) : std::nullopt,
                             regions.world_view.w, regions.world_view.h);

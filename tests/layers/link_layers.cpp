@@ -43,9 +43,10 @@ constexpr struct {
     {12, "client/widgets"},
     {13, "client/login"}, {13, "client/gallery"},
     {14, "client/screen"},
-    {15, "client/shell"},
-    {16, "client/platform"},
-    {17, "client/app"},
+    {15, "client/screen/frame"},  // where the panels meet, above them
+    {16, "client/shell"},
+    {17, "client/platform"},
+    {18, "client/app"},
 };
 
 // Whole names only: client/text is not a prefix of client/text_input.

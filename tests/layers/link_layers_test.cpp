@@ -154,6 +154,14 @@ TEST(LinkRules, RefuseEachForbiddenLinkByName) {
       {"the widgets link the login",
        "link\tdm_client_widgets\tdm_client_login\n",
        {"dm_client_widgets (client/widgets) links dm_client_login (client/login): " + LAYERS_IN_ORDER}},
+      {"a panel links the frame, and reaches the other panels through it",
+       "link\tdm_client_screen_market\tdm_client_screen_frame\n",
+       {"dm_client_screen_market (client/screen/market) reaches dm_client_screen_bank (client/screen/bank): " +
+            PANELS_APART,
+        "dm_client_screen_market (client/screen/market) reaches dm_client_screen_world (client/screen/world): " +
+            PANELS_APART,
+        "dm_client_screen_market (client/screen/market) links dm_client_screen_frame (client/screen/frame): " +
+            LAYERS_IN_ORDER}},
       {"the screen's frame links the shell",
        "link\tdm_client_screen_frame\tdm_client_shell\n",
        {"dm_client_screen_frame (client/screen/frame) links dm_client_shell (client/shell): " + LAYERS_IN_ORDER}},

@@ -10,6 +10,7 @@ namespace dm::client {
 
 // Whether a point lies in the rectangle, every edge counting as inside.
 bool point_in_rect(const shapes::Rect& rect, float x, float y);
+inline bool point_in_rect(const shapes::Rect& rect, shapes::Point p) { return point_in_rect(rect, p.x, p.y); }
 
 // Each returns the right edge of its label.
 float draw_flat_button(const shapes::Rect& rect, std::string_view text, bool enabled, float pointer_x,

@@ -48,10 +48,10 @@ enum class PanelKind : std::uint8_t {
   TownBook = 12,
   Map = 13,
   LandlordSheet = 14,
+  Count,  // not a panel: how many kinds there are; a new kind goes before it
 };
 
-// The kinds run from 0 to the Landlord's sheet without gaps.
-inline constexpr std::size_t PANEL_KIND_COUNT = static_cast<std::size_t>(PanelKind::LandlordSheet) + 1;
+inline constexpr std::size_t PANEL_KIND_COUNT = static_cast<std::size_t>(PanelKind::Count);
 
 // One open panel as the stacking order lists it.
 struct OpenPanel {

@@ -2,6 +2,7 @@
 // Where panels stand on the game screen: the player's choices kept across
 // frames, and the rules every panel's lay-out step places its box by.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -33,6 +34,11 @@ struct PanelSpace {
   shapes::Rect world;
   shapes::Rect screen;
 };
+
+// IEEE minNum and maxNum, as the lay-out steps size their boxes: a NaN
+// operand is ignored.
+inline float min_num(float a, float b) { return std::fmin(a, b); }
+inline float max_num(float a, float b) { return std::fmax(a, b); }
 
 // `p` moved the least needed for a w x h box there to lie on the screen.
 shapes::Point keep_on_screen(const PanelSpace& s, shapes::Point p, float w, float h);

@@ -8,18 +8,11 @@
 
 #include "client/screen/bank/bank_layout.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/panel_passes.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::client {
-
-// Filled by the game screen's drawing.
-struct BankDragInfo {
-  const game::ItemDef* dragged = nullptr;    // the item of a bank pile being dragged
-  const game::ItemDef* menu_item = nullptr;  // the open menu's bank pile
-  bool dragging = false;                     // any pile is being dragged
-  bool drop_on_bank = false;                 // the frame's drop target is the bank grid
-};
 
 // Draws nothing while the bank is closed.
 void draw_bank(const BankLayout& layout, const SessionState& state, const BankDragInfo& drag, float pointer_x,

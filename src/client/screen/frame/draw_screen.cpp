@@ -26,7 +26,9 @@
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/palette.hpp"
-#include "client/screen/frame/draw_windows.hpp"
+#include "client/screen/conversations/draw_conversations.hpp"
+#include "client/screen/grave/draw_grave.hpp"
+#include "client/screen/quests/draw_quest_complete.hpp"
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/widgets/stacking.hpp"
@@ -230,13 +232,13 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
   (void)draw_side_bar(bar, pointer.x, pointer.y);
 
-  PanelDrawing drawing{state, layout, open, pointer, pointer, inputs.wall_clock,
+  PanelDrawing drawing{state, pointer, pointer, market_pointer(layout, pointer), inputs.wall_clock,
                        bank_drag_info(ui, drop, side.any_drag)};
   for (const PanelKind kind : DRAW_ORDER) {
     const PanelRow& row = panel_row(kind);
     if (row.frame(layout) == nullptr) continue;
     drawing.seen = pointer_for_panel(open, kind, pointer.x, pointer.y);
-    row.draw(drawing);
+    row.draw(drawing, layout);
   }
   draw_pointer_pass(state, inputs, layout);
 }

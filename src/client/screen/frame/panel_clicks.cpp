@@ -6,7 +6,7 @@
 
 #include "client/art/text.hpp"
 #include "client/screen/map/corner_switch.hpp"
-#include "client/screen/frame/known_bounds.hpp"
+#include "client/screen/map/known_bounds.hpp"
 #include "client/screen/map/map_search_field.hpp"
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/frame/act.hpp"
@@ -52,19 +52,6 @@ std::optional<std::uint32_t> make_count(std::uint8_t choice) {
 
 // ---- the map panel ----
 
-std::optional<MapResultPress> map_search_result_at(const SessionState& state, const MapLayout& map, float x, float y) {
-  const std::optional<MapResultsBox> results = map_results_box(state, map);
-  if (!results || !point_in_rect(results->box, x, y)) return std::nullopt;
-  MapResultPress press;
-  for (std::size_t j = 0; j < results->rows; ++j) {
-    const shapes::Rect row{results->box.x + 4, results->box.y + 4 + 24 * static_cast<float>(j), results->box.w - 8, 24};
-    if (point_in_rect(row, x, y)) {
-      press.row = j;
-      break;
-    }
-  }
-  return press;
-}
 
 std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Level level) {
   return known_map_bounds(state.map_sketches, level);
@@ -72,10 +59,7 @@ std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Le
 
 void focus_map_search(SessionState& state) { state.map_sketches.search_focus = 1; }
 
-PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y,
-                           double now) {
-  if (!layout.map) return PASSED;
-  const MapLayout& map = *layout.map;
+PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const MapLayout& map, float x, float y, double now) {
   if (const std::optional<MapResultPress> press = map_search_result_at(state, map, x, y)) {
     if (press->row) {
       const std::optional<std::vector<MapSearchResult>> results = map_search_results(state);
@@ -152,10 +136,8 @@ std::uint64_t conversation_caret_at(const Conversations& talks, const Conversati
   return std::min<std::uint64_t>(at, count_characters(text));
 }
 
-PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y) {
+PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ConversationsLayout& block, float x, float y) {
   using Tag = ConversationsHitTag;
-  if (!layout.conversations) return PASSED;
-  const ConversationsLayout& block = *layout.conversations;
   Conversations& talks = state.conversations;
   const ConversationsHit hit = hit_conversations(block, x, y);
   switch (hit.tag) {
@@ -204,9 +186,8 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
 
 // ---- the make dialog, the grave, the quest-complete window, the sheet ----
 
-PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (!layout.make) return PASSED;
-  const MakeHit hit = hit_make_dialog(*layout.make, x, y);
+PanelPress click_make_dialog(SessionState& state, const MakeLayout& block, float x, float y) {
+  const MakeHit hit = hit_make_dialog(block, x, y);
   switch (hit.tag) {
     case MakeHitTag::Outside:
       return PASSED;
@@ -254,10 +235,9 @@ PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, fl
   }
 }
 
-PanelPress click_grave(SessionState& state, const ScreenLayout& layout, float x, float y) {
+PanelPress click_grave(SessionState& state, const GraveLayout& grave, float x, float y) {
   using Tag = GraveHit::Tag;
-  if (!layout.grave) return PASSED;
-  const GraveHit hit = hit_grave(*layout.grave, x, y);
+  const GraveHit hit = hit_grave(grave, x, y);
   switch (hit.tag) {
     case Tag::Outside:
       return PASSED;
@@ -284,9 +264,8 @@ QuestCompleteHit hit_quest_complete(const QuestCompleteLayout& layout, float x, 
   return QuestCompleteHit::Inside;
 }
 
-PanelPress click_quest_complete(SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (!layout.quest_complete) return PASSED;
-  switch (hit_quest_complete(*layout.quest_complete, x, y)) {
+PanelPress click_quest_complete(SessionState& state, const QuestCompleteLayout& block, float x, float y) {
+  switch (hit_quest_complete(block, x, y)) {
     case QuestCompleteHit::Outside:
       return PASSED;
     case QuestCompleteHit::Close:
@@ -301,11 +280,43 @@ bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float 
   return over_panel(layout.frame, x, y) && on_close_button(layout.frame, x, y);
 }
 
-PanelPress click_landlord_sheet(SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (!layout.landlord_sheet) return PASSED;
-  if (!over_panel(layout.landlord_sheet->frame, x, y)) return PASSED;
-  if (hit_landlord_sheet_close(*layout.landlord_sheet, x, y)) state.sheet_open = 0;
+PanelPress click_landlord_sheet(SessionState& state, const LandlordSheetLayout& sheet, float x, float y) {
+  if (!over_panel(sheet.frame, x, y)) return PASSED;
+  if (hit_landlord_sheet_close(sheet, x, y)) state.sheet_open = 0;
   return TAKEN;
 }
+
+namespace press_step {
+namespace {
+
+ClickOutcome from_panel_press(const PanelPress& press) { return click_outcome::Done{press.act}; }
+
+}  // namespace
+
+ClickOutcome map(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) {
+  return from_panel_press(click_map_panel(at.state, ui, *layout.map, at.p.x, at.p.y, at.time));
+}
+
+ClickOutcome conversations(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) {
+  return from_panel_press(click_conversations(at.state, ui, *layout.conversations, at.p.x, at.p.y));
+}
+
+ClickOutcome make_dialog(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_make_dialog(at.state, *layout.make, at.p.x, at.p.y));
+}
+
+ClickOutcome grave(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_grave(at.state, *layout.grave, at.p.x, at.p.y));
+}
+
+ClickOutcome quest_complete(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_quest_complete(at.state, *layout.quest_complete, at.p.x, at.p.y));
+}
+
+ClickOutcome landlord_sheet(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return from_panel_press(click_landlord_sheet(at.state, *layout.landlord_sheet, at.p.x, at.p.y));
+}
+
+}  // namespace press_step
 
 }  // namespace dm::client

@@ -9,8 +9,15 @@
 #include <optional>
 
 #include "client/screen/map/map_results.hpp"
+#include "client/screen/conversations/conversations_layout.hpp"
+#include "client/screen/grave/grave.hpp"
+#include "client/screen/landlord/landlord_layout.hpp"
+#include "client/screen/make/make_layout.hpp"
+#include "client/screen/map/map_layout.hpp"
+#include "client/screen/quests/quest_complete.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
+#include "client/widgets/panel_passes.hpp"
 #include "client/session/session_state.hpp"
 #include "game/state/map.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -26,19 +33,12 @@ struct PanelPress {
 
 // ---- the map panel ----
 
-// A press over the result list: the row under it, if any.
-struct MapResultPress {
-  std::optional<std::size_t> row;
-};
-std::optional<MapResultPress> map_search_result_at(const SessionState& state, const MapLayout& map, float x, float y);
-
 // The tiles covering every known chunk of the level; none when none is.
 std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Level level);
 
 void focus_map_search(SessionState& state);
 
-PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y,
-                           double now);
+PanelPress click_map_panel(SessionState& state, ScreenUi& ui, const MapLayout& map, float x, float y, double now);
 
 // ---- the conversations panel ----
 
@@ -64,7 +64,7 @@ ConversationsHit hit_conversations(const ConversationsLayout& layout, float x, f
 // The character of the wrapped editor text nearest a press in the editor.
 std::uint64_t conversation_caret_at(const Conversations& talks, const ConversationsLayout& layout, float x, float y);
 
-PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, float x, float y);
+PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ConversationsLayout& block, float x, float y);
 
 // ---- the make dialog, the grave, the quest-complete window, the sheet ----
 
@@ -72,14 +72,25 @@ PanelPress click_conversations(SessionState& state, ScreenUi& ui, const ScreenLa
 // many as possible.
 [[nodiscard]] std::optional<std::uint32_t> make_count(std::uint8_t choice);
 
-PanelPress click_make_dialog(SessionState& state, const ScreenLayout& layout, float x, float y);
-PanelPress click_grave(SessionState& state, const ScreenLayout& layout, float x, float y);
+PanelPress click_make_dialog(SessionState& state, const MakeLayout& block, float x, float y);
+PanelPress click_grave(SessionState& state, const GraveLayout& grave, float x, float y);
 
 enum class QuestCompleteHit : std::uint8_t { Close = 0, TitleBar = 1, Inside = 2, Outside = 3 };
 QuestCompleteHit hit_quest_complete(const QuestCompleteLayout& layout, float x, float y);
-PanelPress click_quest_complete(SessionState& state, const ScreenLayout& layout, float x, float y);
+PanelPress click_quest_complete(SessionState& state, const QuestCompleteLayout& block, float x, float y);
 
 bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float y);
-PanelPress click_landlord_sheet(SessionState& state, const ScreenLayout& layout, float x, float y);
+PanelPress click_landlord_sheet(SessionState& state, const LandlordSheetLayout& sheet, float x, float y);
+
+// The press steps of these panels, as the panel table names them: each run
+// only while its panel is open, its press kept with the panel, taken or not.
+namespace press_step {
+ClickOutcome map(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome conversations(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome make_dialog(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome grave(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome quest_complete(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+ClickOutcome landlord_sheet(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout);
+}  // namespace press_step
 
 }  // namespace dm::client

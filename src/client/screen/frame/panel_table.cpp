@@ -1,9 +1,26 @@
 #include "client/screen/frame/panel_table.hpp"
 
+#include <array>
 #include <cstddef>
+
+#include "client/screen/amount/amount_steps.hpp"
+#include "client/screen/bank/bank_steps.hpp"
+#include "client/screen/book/book_steps.hpp"
+#include "client/screen/conversations/conversations_steps.hpp"
+#include "client/screen/frame/panel_clicks.hpp"
+#include "client/screen/grave/grave_steps.hpp"
+#include "client/screen/landlord/landlord_steps.hpp"
+#include "client/screen/make/make_steps.hpp"
+#include "client/screen/map/map_steps.hpp"
+#include "client/screen/market/market_steps.hpp"
+#include "client/screen/moderation/moderation_steps.hpp"
+#include "client/screen/quests/quest_complete_steps.hpp"
+#include "client/screen/trade/trade_steps.hpp"
 
 namespace dm::client {
 namespace {
+
+// ---- a panel's steps bound to its block of the layout ----
 
 template <auto Block>
 const PanelFrame* frame_of(const ScreenLayout& layout) {
@@ -11,51 +28,92 @@ const PanelFrame* frame_of(const ScreenLayout& layout) {
   return block ? &block->frame : nullptr;
 }
 
+template <auto Block, class Steps>
+void lay_out_block(const PanelSpace& s, const SessionState& state, ScreenLayout& layout) {
+  layout.*Block = Steps::lay_out(s, state);
+}
+
+// The passes run these only while the panel is open, so its block is there.
+template <auto Block, class Steps>
+ClickOutcome press_block(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+  return Steps::press(at, *(layout.*Block));
+}
+
+template <auto Block, class Steps>
+void draw_block(const PanelDrawing& d, const ScreenLayout& layout) {
+  Steps::draw(d, *(layout.*Block));
+}
+
+template <auto Block, class Steps>
+bool tooltip_block(const PanelTooltip& t, const ScreenLayout& layout) {
+  return Steps::tooltip(t, *(layout.*Block));
+}
+
+template <auto Block, class Steps>
+void wheel_block(const PanelWheel& w, const ScreenLayout& layout) {
+  Steps::wheel(w, *(layout.*Block));
+}
+
+template <auto Block, class Steps>
+void let_go_block(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
+  const auto& block = layout.*Block;
+  Steps::let_go(state, block ? &*block : nullptr, p);
+}
+
+// What a row adds to its panel's steps: modality, a press of the frame's
+// own for a panel whose press moves the frame's gestures or plans a walk,
+// and the resizing.
+struct RowExtras {
+  bool modal = false;
+  ClickOutcome (*frame_press)(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) = nullptr;
+  PanelResizing resizing{};
+};
+
+template <auto Block, class Steps>
+constexpr PanelRow row_of(PanelKind kind, PanelOrderPlaces places, RowExtras extras = {}) {
+  PanelRow row{.kind = kind,
+               .places = places,
+               .lay_out = lay_out_block<Block, Steps>,
+               .frame = frame_of<Block>,
+               .modal = extras.modal,
+               .press = extras.frame_press,
+               .draw = draw_block<Block, Steps>,
+               .resizing = extras.resizing};
+  if constexpr (requires { Steps::press; }) row.press = press_block<Block, Steps>;
+  if constexpr (requires { Steps::tooltip; }) row.tooltip = tooltip_block<Block, Steps>;
+  if constexpr (requires { Steps::wheel; }) row.wheel = wheel_block<Block, Steps>;
+  if constexpr (requires { Steps::let_go; }) row.let_go = let_go_block<Block, Steps>;
+  return row;
+}
+
 constexpr PanelResizing MAP_RESIZING{{360.0f, 260.0f}, &PanelPlaces::map_size};
 constexpr PanelResizing CONVERSATIONS_RESIZING{{300.0f, 220.0f}, &PanelPlaces::conversations_size};
 
+using K = PanelKind;
+using L = ScreenLayout;
+
+// Each row: the kind, its places in the stacking, drawing and tooltip
+// orders, its block and its steps.
 constexpr std::array<PanelRow, PANEL_KIND_COUNT> PANEL_TABLE{{
-    {.kind = PanelKind::MakeDialog, .lay_out = layout_step::make_dialog, .frame = frame_of<&ScreenLayout::make>,
-     .press = press_step::make_dialog, .draw = draw_step::make_dialog, .tooltip = tooltip_step::make_dialog,
-     .wheel = wheel_step::make_dialog},
-    {.kind = PanelKind::SellWindow, .lay_out = layout_step::sell_window, .frame = frame_of<&ScreenLayout::sell>,
-     .press = press_step::sell_window, .draw = draw_step::sell_window, .tooltip = tooltip_step::sell_window},
-    {.kind = PanelKind::AmountPicker, .lay_out = layout_step::amount_picker,
-     .frame = frame_of<&ScreenLayout::amount_picker>, .modal = true, .press = press_step::amount_picker,
-     .draw = draw_step::amount_picker, .tooltip = tooltip_step::modal_dialog},
-    {.kind = PanelKind::MuteDialog, .lay_out = layout_step::mute_dialog, .frame = frame_of<&ScreenLayout::mute>,
-     .modal = true, .press = press_step::mute_dialog, .draw = draw_step::mute_dialog,
-     .tooltip = tooltip_step::modal_dialog},
-    {.kind = PanelKind::UnmuteDialog, .lay_out = layout_step::unmute_dialog, .frame = frame_of<&ScreenLayout::unmute>,
-     .modal = true, .press = press_step::unmute_dialog, .draw = draw_step::unmute_dialog,
-     .tooltip = tooltip_step::modal_dialog},
-    {.kind = PanelKind::TradeWindow, .lay_out = layout_step::trade_window, .frame = frame_of<&ScreenLayout::trade>,
-     .press = press_step::trade_window, .draw = draw_step::trade_window, .tooltip = tooltip_step::trade_window},
-    {.kind = PanelKind::DuelWindow, .lay_out = layout_step::duel_window, .frame = frame_of<&ScreenLayout::duel>,
-     .press = press_step::duel_window, .draw = draw_step::duel_window, .tooltip = tooltip_step::duel_window},
-    {.kind = PanelKind::Bank, .lay_out = layout_step::bank, .frame = frame_of<&ScreenLayout::bank>,
-     .press = press_step::bank, .draw = draw_step::bank, .tooltip = tooltip_step::bank, .wheel = wheel_step::bank,
-     .let_go = let_go_step::bank},
-    {.kind = PanelKind::Market, .lay_out = layout_step::market, .frame = frame_of<&ScreenLayout::market>,
-     .press = press_step::market, .draw = draw_step::market, .tooltip = tooltip_step::market,
-     .wheel = wheel_step::market, .let_go = let_go_step::market},
-    {.kind = PanelKind::Grave, .lay_out = layout_step::grave, .frame = frame_of<&ScreenLayout::grave>,
-     .press = press_step::grave, .draw = draw_step::grave, .tooltip = tooltip_step::grave},
-    {.kind = PanelKind::QuestComplete, .lay_out = layout_step::quest_complete,
-     .frame = frame_of<&ScreenLayout::quest_complete>, .press = press_step::quest_complete,
-     .draw = draw_step::quest_complete},
-    {.kind = PanelKind::Conversations, .lay_out = layout_step::conversations,
-     .frame = frame_of<&ScreenLayout::conversations>, .press = press_step::conversations,
-     .draw = draw_step::conversations, .wheel = wheel_step::conversations, .let_go = let_go_step::conversations,
-     .resizing = CONVERSATIONS_RESIZING},
-    {.kind = PanelKind::TownBook, .lay_out = layout_step::town_book, .frame = frame_of<&ScreenLayout::town_book>,
-     .press = press_step::town_book, .draw = draw_step::town_book, .wheel = wheel_step::town_book},
-    {.kind = PanelKind::Map, .lay_out = layout_step::map, .frame = frame_of<&ScreenLayout::map>,
-     .press = press_step::map, .draw = draw_step::map, .tooltip = tooltip_step::map, .wheel = wheel_step::map,
-     .let_go = let_go_step::map, .resizing = MAP_RESIZING},
-    {.kind = PanelKind::LandlordSheet, .lay_out = layout_step::landlord_sheet,
-     .frame = frame_of<&ScreenLayout::landlord_sheet>, .press = press_step::landlord_sheet,
-     .draw = draw_step::landlord_sheet},
+    row_of<&L::make, MakeDialogSteps>(K::MakeDialog, {6, 3, 5}, {.frame_press = press_step::make_dialog}),
+    row_of<&L::sell, SellWindowSteps>(K::SellWindow, {7, 4, 6}),
+    row_of<&L::amount_picker, AmountPickerSteps>(K::AmountPicker, {2, 13, 0}, {.modal = true}),
+    row_of<&L::mute, MuteDialogSteps>(K::MuteDialog, {0, 12, 1}, {.modal = true}),
+    row_of<&L::unmute, UnmuteDialogSteps>(K::UnmuteDialog, {1, 14, 2}, {.modal = true}),
+    row_of<&L::trade, TradeWindowSteps>(K::TradeWindow, {3, 5, 3}),
+    row_of<&L::duel, DuelWindowSteps>(K::DuelWindow, {4, 6, 4}),
+    row_of<&L::bank, BankSteps>(K::Bank, {8, 7, 7}),
+    row_of<&L::market, MarketSteps>(K::Market, {9, 11, 9}),
+    row_of<&L::grave, GraveSteps>(K::Grave, {10, 8, 8}, {.frame_press = press_step::grave}),
+    row_of<&L::quest_complete, QuestCompleteSteps>(K::QuestComplete, {12, 9},
+                                                     {.frame_press = press_step::quest_complete}),
+    row_of<&L::conversations, ConversationsSteps>(K::Conversations, {13, 1},
+                                                   {.frame_press = press_step::conversations,
+                                                    .resizing = CONVERSATIONS_RESIZING}),
+    row_of<&L::town_book, TownBookSteps>(K::TownBook, {5, 10}),
+    row_of<&L::map, MapSteps>(K::Map, {14, 0, 10}, {.frame_press = press_step::map, .resizing = MAP_RESIZING}),
+    row_of<&L::landlord_sheet, LandlordSheetSteps>(K::LandlordSheet, {11, 2},
+                                                     {.frame_press = press_step::landlord_sheet}),
 }};
 
 constexpr std::size_t index_of(PanelKind kind) { return static_cast<std::size_t>(kind); }
@@ -69,6 +127,30 @@ constexpr bool rows_in_kind_order() {
   return true;
 }
 
+constexpr std::size_t tooltip_count() {
+  std::size_t n = 0;
+  for (const PanelRow& row : PANEL_TABLE) n += row.places.tooltip ? 1 : 0;
+  return n;
+}
+
+// The kinds by their places in one order; a place no row takes keeps the
+// first kind, which the checks below refuse as a kind listed twice.
+template <std::size_t N>
+constexpr std::array<PanelKind, N> order_by(std::optional<std::uint8_t> (*place)(const PanelOrderPlaces&)) {
+  std::array<PanelKind, N> order{};
+  for (const PanelRow& row : PANEL_TABLE)
+    if (const std::optional<std::uint8_t> at = place(row.places); at && *at < N) order[*at] = row.kind;
+  return order;
+}
+
+constexpr std::optional<std::uint8_t> stacking_place(const PanelOrderPlaces& p) { return p.stacking; }
+constexpr std::optional<std::uint8_t> drawing_place(const PanelOrderPlaces& p) { return p.drawing; }
+constexpr std::optional<std::uint8_t> tooltip_place(const PanelOrderPlaces& p) { return p.tooltip; }
+
+constexpr std::array<PanelKind, PANEL_KIND_COUNT> STACKING = order_by<PANEL_KIND_COUNT>(stacking_place);
+constexpr std::array<PanelKind, PANEL_KIND_COUNT> DRAWING = order_by<PANEL_KIND_COUNT>(drawing_place);
+constexpr std::array<PanelKind, tooltip_count()> TOOLTIPS = order_by<tooltip_count()>(tooltip_place);
+
 // Each kind at most once; `all` asks for every kind.
 template <std::size_t N>
 constexpr bool kinds_once(const std::array<PanelKind, N>& order, bool all) {
@@ -80,14 +162,44 @@ constexpr bool kinds_once(const std::array<PanelKind, N>& order, bool all) {
   return !all || N == PANEL_KIND_COUNT;
 }
 
-// The kinds run from 0 to the Landlord's sheet without gaps.
-static_assert(PANEL_TABLE.size() == index_of(PanelKind::LandlordSheet) + 1, "one row for every panel kind");
+// A tooltip place past the order's end would be lost.
+constexpr bool tooltip_places_within() {
+  for (const PanelRow& row : PANEL_TABLE)
+    if (row.places.tooltip && *row.places.tooltip >= tooltip_count()) return false;
+  return true;
+}
+
+static_assert(PANEL_TABLE.size() == PANEL_KIND_COUNT, "one row for every panel kind");
 static_assert(rows_in_kind_order(), "the panel table's rows follow the kinds");
-static_assert(kinds_once(STACKING_ORDER, true), "the stacking order lists every kind once");
-static_assert(kinds_once(DRAW_ORDER, true), "the drawing order lists every kind once");
-static_assert(kinds_once(TOOLTIP_ORDER, false), "the tooltip order lists no kind twice");
+static_assert(kinds_once(STACKING, true), "the stacking order lists every kind once");
+static_assert(kinds_once(DRAWING, true), "the drawing order lists every kind once");
+static_assert(kinds_once(TOOLTIPS, false) && tooltip_places_within(), "the tooltip order lists no kind twice");
+
+// The orders decide what the player sees and which panel a press reaches:
+// the rows must give exactly these.
+constexpr std::array<PanelKind, 15> KEPT_STACKING{
+    K::MuteDialog, K::UnmuteDialog, K::AmountPicker,  K::TradeWindow,   K::DuelWindow,
+    K::TownBook,   K::MakeDialog,   K::SellWindow,    K::Bank,          K::Market,
+    K::Grave,      K::LandlordSheet, K::QuestComplete, K::Conversations, K::Map,
+};
+constexpr std::array<PanelKind, 15> KEPT_DRAWING{
+    K::Map,   K::Conversations, K::LandlordSheet, K::MakeDialog, K::SellWindow,
+    K::TradeWindow, K::DuelWindow, K::Bank,       K::Grave,      K::QuestComplete,
+    K::TownBook, K::Market,     K::MuteDialog,    K::AmountPicker, K::UnmuteDialog,
+};
+constexpr std::array<PanelKind, 11> KEPT_TOOLTIPS{
+    K::AmountPicker, K::MuteDialog, K::UnmuteDialog, K::TradeWindow, K::DuelWindow, K::MakeDialog,
+    K::SellWindow,   K::Bank,       K::Grave,        K::Market,      K::Map,
+};
+static_assert(STACKING == KEPT_STACKING, "the stacking order is the one the screen has always had");
+static_assert(DRAWING == KEPT_DRAWING, "the drawing order is the one the screen has always had");
+static_assert(TOOLTIPS == KEPT_TOOLTIPS, "the tooltip order is the one the screen has always had");
 
 }  // namespace
+
+constinit const std::span<const PanelKind> STACKING_ORDER{STACKING};
+constinit const std::span<const PanelKind> DRAW_ORDER{DRAWING};
+constinit const std::span<const PanelKind> TOOLTIP_ORDER{TOOLTIPS};
 
 const PanelRow& panel_row(PanelKind kind) { return PANEL_TABLE[index_of(kind)]; }
 

@@ -72,12 +72,12 @@ ClickOutcome press_panels(SessionState& state, ScreenUi& ui, const ScreenLayout&
   const OpenPanels open = open_panel_frames(layout);
   for (const OpenPanel& panel : open) {
     const PanelRow& row = panel_row(panel.kind);
-    if (row.modal) return row.press({state, ui, layout, panel, p, now, time});
+    if (row.modal) return row.press({state, p, now, time}, ui, layout);
   }
   for (const OpenPanel& panel : open) {
     if (!over_panel(panel.frame, p.x, p.y)) continue;
     if (grabs_title_bar(panel.frame, p.x, p.y)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
-    return panel_row(panel.kind).press({state, ui, layout, panel, p, now, time});
+    return panel_row(panel.kind).press({state, p, now, time}, ui, layout);
   }
   return click_outcome::NotConsumed{};
 }

@@ -153,7 +153,7 @@ bool draw_panel_tooltip(const SessionState& state, const ScreenLayout& layout, s
     const PanelFrame* frame = row.frame(layout);
     if (frame == nullptr) continue;
     const shapes::Point seen = pointer_for_panel(open, kind, p.x, p.y);
-    if (row.tooltip({state, layout, *frame, p, seen, wall_clock})) return true;
+    if (row.tooltip({state, p, seen, wall_clock}, layout)) return true;
   }
   return over_any_panel(open, p.x, p.y);
 }

@@ -19,8 +19,8 @@
 
 namespace dm::client {
 
-// The pointer the market panel sees: hidden while an open amount picker,
-// mute or unmute dialog has the pointer on it.
+// The pointer the market and the bank see: hidden while an open amount
+// picker, mute or unmute dialog has the pointer on it.
 [[nodiscard]] shapes::Point market_pointer(const ScreenLayout& layout, shapes::Point pointer);
 
 // The box of the label of an item held for use: its pieces' bold widths

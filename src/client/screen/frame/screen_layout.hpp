@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/screen/amount/amount_layout.hpp"
 #include "client/screen/make/make_layout.hpp"
 #include "client/screen/market/market_layout.hpp"
 #include "client/screen/moderation/moderation_layout.hpp"
@@ -15,53 +16,13 @@
 #include "client/screen/grave/grave.hpp"
 #include "client/screen/landlord/landlord_layout.hpp"
 #include "client/screen/map/map_layout.hpp"
+#include "client/screen/quests/quest_complete.hpp"
+#include "client/screen/conversations/conversations_layout.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
-
-// The price prompt of a market order adds a box of cost lines.
-struct PricePromptBox {
-  shapes::Rect cost_box;
-  std::uint64_t cost_lines = 0;
-};
-
-struct AmountPickerLayout {
-  std::optional<PricePromptBox> price;  // none for the plain amount prompt
-  PanelFrame frame;
-  shapes::Rect picture;
-  shapes::Rect number_field;
-  shapes::Rect confirm;
-};
-
-struct RewardRowBoxes {
-  shapes::Rect row;
-  shapes::Rect icon;
-  shapes::Rect text;
-};
-
-struct QuestCompleteLayout {
-  std::vector<RewardRowBoxes> rewards;
-  PanelFrame frame;
-  shapes::Rect picture;
-  shapes::Rect heading;
-  shapes::Rect quest_name;
-  shapes::Rect close_button;
-};
-
-struct ConversationsLayout {
-  std::vector<shapes::Rect> tabs;
-  std::vector<shapes::Rect> tab_closes;
-  PanelFrame frame;
-  shapes::Rect collapse;
-  shapes::Point grip_dots;
-  shapes::Rect name;
-  shapes::Rect messages;
-  shapes::Rect input;
-  shapes::Rect resize_grip;
-  bool collapsed = false;
-};
 
 // One block a panel kind; a block is present exactly while its panel is open.
 struct ScreenLayout {
@@ -80,14 +41,6 @@ struct ScreenLayout {
   std::optional<TownBookLayout> town_book;
   std::optional<MapLayout> map;
   std::optional<LandlordSheetLayout> landlord_sheet;
-};
-
-// Front first: the order in which a point finds the panel it is over.
-inline constexpr std::array<PanelKind, 15> STACKING_ORDER{
-    PanelKind::MuteDialog, PanelKind::UnmuteDialog, PanelKind::AmountPicker, PanelKind::TradeWindow,
-    PanelKind::DuelWindow, PanelKind::TownBook,     PanelKind::MakeDialog,   PanelKind::SellWindow,
-    PanelKind::Bank,       PanelKind::Market,       PanelKind::Grave,        PanelKind::LandlordSheet,
-    PanelKind::QuestComplete, PanelKind::Conversations, PanelKind::Map,
 };
 
 // The frame of the kind's block; none while that panel is closed.

@@ -10,7 +10,24 @@ namespace {
 using GraveTag = GraveHit::Tag;
 namespace colour = tooltip_colour;
 
+GraveLayout grave_block(const PanelSpace& s, std::uint64_t n) {
+  const float w = 444;
+  const float h = 52 * static_cast<float>(std::max<std::uint64_t>((n + 7) / 8, 1)) + 112;
+  const shapes::Point p = place_panel(s, PanelKind::Grave, w, h, centred(s.world, 222, 212));
+  GraveLayout b;
+  b.frame = frame_at(s, p, w, h, 38);
+  b.take_all = {p.x + 384, p.y + h - 48, 44, 38};
+  b.cells = n;
+  return b;
+}
+
 }  // namespace
+
+std::optional<GraveLayout> lay_out_grave(const PanelSpace& s, const SessionState& state) {
+  const std::optional<std::vector<game::ItemStack>> piles = grave_items(state);
+  if (!piles) return std::nullopt;
+  return grave_block(s, piles->size());
+}
 
 shapes::Rect grave_cell(const GraveLayout& layout, std::uint64_t i) {
   const shapes::Rect& inner = layout.frame.rect;

@@ -7,6 +7,7 @@
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
+#include "client/widgets/panel_place.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "game/content/defs.hpp"
 #include "shapes/list.hpp"
@@ -25,6 +26,10 @@ struct GraveHit {
   std::uint64_t index = 0;
   friend bool operator==(const GraveHit&, const GraveHit&) = default;
 };
+
+// The window's block while the grave is open: a row of 8 cells for every 8
+// piles, centred in the world view unless the player moved it.
+std::optional<GraveLayout> lay_out_grave(const PanelSpace& s, const SessionState& state);
 
 // Cell i: 8 a row on a 52 pitch, 48 square.
 shapes::Rect grave_cell(const GraveLayout& layout, std::uint64_t i);

@@ -8,6 +8,7 @@
 
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
+#include "client/widgets/panel_place.hpp"
 #include "game/content/defs.hpp"
 #include "shapes/list.hpp"
 
@@ -68,5 +69,9 @@ MakeHit hit_make_dialog(const MakeLayout& layout, float px, float py);
 // The offered recipes whose first input is the tile's item, in order; none
 // for a tile past the end.
 std::vector<const game::RecipeDef*> recipes_for_product(const MakeDialog& state, std::uint64_t tile);
+
+// The dialog's block while it is open: sized from its tiles or recipes,
+// placed where the player put it or centred a little high in the world view.
+std::optional<MakeLayout> lay_out_make_dialog(const PanelSpace& s, const SessionState& state);
 
 }  // namespace dm::client

@@ -32,8 +32,6 @@ using screen_colours::SHEET_INK;
 
 constexpr std::array<std::uint8_t, 7> LAYER_LEVELS{15, 20, 30, 35, 40, 50, 60};
 
-bool inside(const shapes::Rect& r, shapes::Point p) { return point_in_rect(r, p.x, p.y); }
-
 void draw_layer_icon(std::uint8_t layer, float cx, float cy) {
   switch (layer) {
     case 0: draw_map_mark(cx, cy, 18.2f); break;
@@ -102,7 +100,7 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
       if (map.map_level < LAYER_LEVELS[layer]) continue;
       const shapes::Rect b = map_layer_button(*map.layer_row, j++);
       const bool shown = ((state.map_layers >> layer) & 1u) == 0;
-      const shapes::Colour outer = inside(b, p) ? palette::GOLD : shown ? rgb(242, 201, 76, 0.55f) : rgb(108, 114, 122, 0.6f);
+      const shapes::Colour outer = point_in_rect(b, p) ? palette::GOLD : shown ? rgb(242, 201, 76, 0.55f) : rgb(108, 114, 122, 0.6f);
       shapes::fill_rounded_rect(b, 7, outer);
       shapes::fill_rounded_rect({b.x + 1.5f, b.y + 1.5f, 23, 23}, 5.5f, shown ? PARCHMENT : palette::PANEL_BODY);
       draw_layer_icon(layer, b.x + 13, b.y + 13);
@@ -127,7 +125,7 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
         if (m.chosen_result && *m.chosen_result == results[j].name) {
           shapes::fill_rounded_rect(row, 5, rgb(242, 201, 76, 0.8f));
           shapes::fill_rounded_rect({row.x + 1, row.y + 1, row.w - 2, 22}, 4, {0.2111f, 0.192f, 0.1267f, 1});
-        } else if (inside(row, p)) {
+        } else if (point_in_rect(row, p)) {
           shapes::fill_rounded_rect(row, 5, rgb(235, 231, 220, 0.08f));
         }
         draw_text_in_box({row.x + 6, row.y, row.w - 78, 24}, results[j].name, TextStyle{palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);

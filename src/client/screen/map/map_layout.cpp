@@ -1,12 +1,78 @@
 #include "client/screen/map/map_layout.hpp"
 
+#include <algorithm>
 #include <vector>
+
+#include "client/screen/map/known_bounds.hpp"
+#include "client/session/motion/inventory_view.hpp"
+#include "game/content/registry.hpp"
 
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/tooltip.hpp"
 
 namespace dm::client {
+namespace {
+
+// The centre of the known cells of a level, in tiles; none when none is known.
+std::optional<shapes::Point> known_centre(const MapSketches& sketches, game::Level level) {
+  const std::optional<shapes::Rect> known = known_map_bounds(sketches, level);
+  if (!known) return std::nullopt;
+  return shapes::Point{known->x + known->w / 2, known->y + known->h / 2};
+}
+
+struct AtlasBonus {
+  std::string_view key;
+  std::uint32_t least;
+  std::uint32_t bonus;
+};
+constexpr std::array<AtlasBonus, 3> ATLASES{{
+    {"bound_atlas", 60, 5},
+    {"illuminated_atlas", 75, 10},
+    {"master_atlas", 90, 15},
+}};
+
+std::uint8_t map_level(const SessionState& state) {
+  if (!state.world) return 1;
+  std::uint32_t level = game::skill_level_for_xp(skill_experience(state.world->header)[12]);
+  std::optional<InventoryView> made;
+  if (const InventoryView* view = current_view(state, made)) {
+    const game::ItemDef* shield = view->worn.worn[1];
+    for (const AtlasBonus& atlas : ATLASES)
+      if (shield != nullptr && shield->key == atlas.key && level >= atlas.least) level += atlas.bonus;
+  }
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(std::min<std::uint32_t>(level, 255), 200));
+}
+
+MapLayout map_block(const PanelSpace& s, const SessionState& state) {
+  const game::Level level = state.world ? state.world->header.own_tile.level : 0;
+  const shapes::Point centre =
+      s.places.map_centre.value_or(known_centre(state.map_sketches, level).value_or(shapes::Point{0, 0}));
+  const float zoom = std::clamp(s.places.map_scale.value_or(5.0f), 1.0f, 14.0f);
+  const std::uint8_t l = map_level(state);
+  const PanelSize stored = s.places.map_size.value_or(PanelSize{820, 500});
+  const float w = min_num(max_num(stored.w, 360), max_num(s.screen.w, 360));
+  const float h = min_num(max_num(stored.h, 260), max_num(s.screen.h, 260));
+  const float r = l > 29 ? 80.0f : 44.0f;
+  const shapes::Point p = place_panel(s, PanelKind::Map, w, h, {s.world.x + 12, s.world.y + 10});
+  MapLayout b;
+  if (l > 29) b.layer_row = shapes::Rect{p.x + 8, p.y + 50, w - 16, 30};
+  b.frame = frame_at(s, p, w, h, 44);
+  b.header_text = {p.x + 16, p.y + 10, max_num(w - 84, 0), 26};
+  b.divider_y = p.y + 44;
+  b.map_view = {p.x + 8, p.y + r + 6, w - 16, h - r - 14};
+  b.resize_grip = {p.x + w - 18, p.y + h - 18, 16, 16};
+  b.view = {b.map_view, centre, zoom, level};
+  b.map_level = l;
+  return b;
+}
+
+}  // namespace
+
+std::optional<MapLayout> lay_out_map(const PanelSpace& s, const SessionState& state) {
+  if (!state.map_open) return std::nullopt;
+  return map_block(s, state);
+}
 
 std::uint8_t map_layer_button_count(std::uint8_t detail) {
   if (detail > 59) return 7;

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
+#include "client/widgets/panel_place.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -30,6 +32,10 @@ struct MapLayout {
   MapViewPlace view;
   std::uint8_t map_level = 1;
 };
+
+// The panel's block while the map is open: the size and view the player
+// chose, else the defaults centred on what is known of the player's level.
+std::optional<MapLayout> lay_out_map(const PanelSpace& s, const SessionState& state);
 
 // 0..6 a layer button of that index; 11 is not produced.
 enum class MapHit : std::uint8_t {

@@ -23,4 +23,10 @@ bool map_search_query(std::string_view text);
 // session holds results (an empty list counts).
 std::optional<MapResultsBox> map_results_box(const SessionState& state, const MapLayout& map);
 
+// A press over the result list: the row under it, if any.
+struct MapResultPress {
+  std::optional<std::size_t> row;
+};
+std::optional<MapResultPress> map_search_result_at(const SessionState& state, const MapLayout& map, float x, float y);
+
 }  // namespace dm::client

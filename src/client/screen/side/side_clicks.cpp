@@ -4,12 +4,11 @@
 
 #include "client/screen/side/skills_tab.hpp"
 #include "client/session/social/friends.hpp"
+#include "client/widgets/button.hpp"
 
 namespace dm::client {
 
 namespace {
-
-bool inside(const shapes::Rect& r, shapes::Point p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
 
 ScreenCommand command_of(ScreenCommandKind kind) {
   ScreenCommand c;
@@ -27,15 +26,15 @@ ScreenCommand named(ScreenCommandKind kind, const PlayerName& name) {
 
 std::optional<ScreenCommand> friends_command(const SessionState& state, const shapes::Rect& p, shapes::Point at) {
   using Kind = ScreenCommandKind;
-  if (inside({p.x + p.w - 44, p.y + 12, 32, 32}, at)) return command_of(Kind::SubmitFriendField);
+  if (point_in_rect({p.x + p.w - 44, p.y + 12, 32, 32}, at)) return command_of(Kind::SubmitFriendField);
   const std::optional<FriendRow> row = friend_row_at(p, state.friends, state.friends_scroll, at.x, at.y);
   if (!row) return std::nullopt;
   const Friend& f = std::get<Friend>(row->entry);
   if (state.pending_friend_removal && *state.pending_friend_removal == f.name) {
     const shapes::Rect& r = row->box;
     const float by = r.y + (r.h - 22) / 2;
-    if (inside({r.x + r.w - 142, by, 66, 22}, at)) return named(Kind::ConfirmRemoveFriend, f.name);
-    if (inside({r.x + r.w - 70, by, 60, 22}, at)) return named(Kind::CancelRemoveFriend, f.name);
+    if (point_in_rect({r.x + r.w - 142, by, 66, 22}, at)) return named(Kind::ConfirmRemoveFriend, f.name);
+    if (point_in_rect({r.x + r.w - 70, by, 60, 22}, at)) return named(Kind::CancelRemoveFriend, f.name);
     return std::nullopt;
   }
   return named(Kind::MessageFriend, f.name);
@@ -45,9 +44,9 @@ std::optional<ScreenCommand> skills_command(const SessionState& state, const sha
   using Kind = ScreenCommandKind;
   if (state.skill_sheet) {
     const SheetTabLayout tabs = layout_skill_rows(p, *state.skill_sheet);
-    if (inside(tabs.back, at)) return command_of(Kind::CloseSkillSheet);
+    if (point_in_rect(tabs.back, at)) return command_of(Kind::CloseSkillSheet);
     for (std::size_t i = 0; i < tabs.tabs.size(); ++i)
-      if (inside(tabs.tabs[i], at)) {
+      if (point_in_rect(tabs.tabs[i], at)) {
         ScreenCommand c = command_of(Kind::ChooseSheetSection);
         c.wide = i;
         return c;
@@ -55,7 +54,7 @@ std::optional<ScreenCommand> skills_command(const SessionState& state, const sha
     return std::nullopt;
   }
   for (const SkillTile& tile : skill_row_layout(p.x, p.y))
-    if (!tile.name && inside(tile.rect, at)) {
+    if (!tile.name && point_in_rect(tile.rect, at)) {
       ScreenCommand c = command_of(Kind::OpenSkillSheet);
       c.byte = tile.skill;
       return c;

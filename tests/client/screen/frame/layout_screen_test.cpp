@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/pointer_fixture.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "game/content/catalog.hpp"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "client/art/text.hpp"
-#include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/map/map_search_field.hpp"
+#include "client/screen/panel_space.hpp"
 #include "client/screen/menu/menu_fixture.hpp"
 #include "client/screen/map/map_layout.hpp"
 #include "client/widgets/screen_regions.hpp"
@@ -22,8 +22,21 @@ using shapes::Rect;
 
 const Rect CLICK_SCREEN{0, 0, 1280, 720};
 
-ScreenLayout clicks_layout(const SessionState& state) {
-  return layout_screen(state, screen_regions(CLICK_SCREEN.w, CLICK_SCREEN.h, 0), PanelPlaces{}, CLICK_SCREEN);
+// The blocks these presses land on, each laid out by its own panel on a
+// screen where the player moved nothing.
+struct ClickBlocks {
+  std::optional<MapLayout> map;
+  std::optional<ConversationsLayout> conversations;
+  std::optional<MakeLayout> make;
+  std::optional<GraveLayout> grave;
+  std::optional<QuestCompleteLayout> quest_complete;
+  std::optional<LandlordSheetLayout> landlord_sheet;
+};
+
+ClickBlocks clicks_layout(const SessionState& state) {
+  const PanelSpace s = testing_screen::unmoved_panel_space(CLICK_SCREEN.w, CLICK_SCREEN.h);
+  return {lay_out_map(s, state),   lay_out_conversations(s, state),  lay_out_make_dialog(s, state),
+          lay_out_grave(s, state), lay_out_quest_complete(s, state), lay_out_landlord_sheet(s, state)};
 }
 
 Point middle_of(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -57,7 +70,7 @@ struct MapOutcome {
 
 TEST(ClickMapPanel, EachPartOfThePanel) {
   const SessionState base = map_clicks_session(70);
-  const ScreenLayout layout = clicks_layout(base);
+  const ClickBlocks layout = clicks_layout(base);
   ASSERT_TRUE(layout.map && layout.map->layer_row);
   const MapLayout& map = *layout.map;
   const Rect search = *map_search_rect(map);
@@ -83,7 +96,7 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
   for (const Case& c : cases) {
     SessionState s = map_clicks_session(70);
     ScreenUi ui;
-    const PanelPress press = click_map_panel(s, ui, layout, c.at.x, c.at.y, 12.5);
+    const PanelPress press = click_map_panel(s, ui, *layout.map, c.at.x, c.at.y, 12.5);
     EXPECT_EQ(press.consumed, c.outcome.consumed) << c.what;
     EXPECT_FALSE(press.act) << c.what;
     EXPECT_EQ(s.map_layers, c.outcome.layers) << c.what;
@@ -104,22 +117,22 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
 
 TEST(ClickMapPanel, APressedLayerButtonFlipsBackAndForth) {
   SessionState s = map_clicks_session(70);
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   ScreenUi ui;
   const Point p = middle_of(map_layer_button(*layout.map->layer_row, 2));
-  (void)click_map_panel(s, ui, layout, p.x, p.y, 0);
+  (void)click_map_panel(s, ui, *layout.map, p.x, p.y, 0);
   EXPECT_EQ(s.map_layers, 4);
-  (void)click_map_panel(s, ui, layout, p.x, p.y, 0);
+  (void)click_map_panel(s, ui, *layout.map, p.x, p.y, 0);
   EXPECT_EQ(s.map_layers, 0);
 }
 
 TEST(ClickMapPanel, AButtonThePanelDoesNotOfferIsThePanelItself) {
   SessionState s = map_clicks_session(30);  // three buttons
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   ASSERT_TRUE(layout.map->layer_row);
   ScreenUi ui;
   const Point p = middle_of(map_layer_button(*layout.map->layer_row, 3));
-  const PanelPress press = click_map_panel(s, ui, layout, p.x, p.y, 0);
+  const PanelPress press = click_map_panel(s, ui, *layout.map, p.x, p.y, 0);
   EXPECT_TRUE(press.consumed);
   EXPECT_EQ(s.map_layers, 0);
   EXPECT_EQ(ui.map_pan.state, MapPanState::None);
@@ -128,11 +141,11 @@ TEST(ClickMapPanel, AButtonThePanelDoesNotOfferIsThePanelItself) {
 TEST(ClickMapPanel, TheNothingNoticedRowChangesNothing) {
   SessionState s = map_clicks_session(70);
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{0, 200, 1}};  // no such person
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   const Rect results = map_results_box(s, *layout.map)->box;
   EXPECT_EQ(results.h, 32.0f);
   ScreenUi ui;
-  const PanelPress press = click_map_panel(s, ui, layout, results.x + 20, results.y + 16, 3);
+  const PanelPress press = click_map_panel(s, ui, *layout.map, results.x + 20, results.y + 16, 3);
   EXPECT_TRUE(press.consumed);
   EXPECT_FALSE(s.map_sketches.chosen_result);
   EXPECT_EQ(ui.map_pan.state, MapPanState::None);
@@ -145,10 +158,10 @@ TEST(ClickMapPanel, AMapPressPansWithinTheKnownBoundsWhenSomeAreKnown) {
   summary.cell_bytes[5] = 1;          // cell (1, 1): tiles (80, 144) to (96, 160)
   summary.cell_flags = 1u << 15;      // cell (3, 3): tiles (112, 176) to (128, 192)
   s.map_sketches.summaries[summary.sector] = summary;
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   ScreenUi ui;
   const Point p = middle_of(layout.map->map_view);
-  (void)click_map_panel(s, ui, layout, p.x, p.y, 0);
+  (void)click_map_panel(s, ui, *layout.map, p.x, p.y, 0);
   EXPECT_EQ(ui.map_pan.state, MapPanState::Bounded);
   EXPECT_EQ(ui.map_pan.bounds, (Rect{80, 144, 48, 48}));
   EXPECT_EQ(ui.map_pan.press, p);
@@ -184,7 +197,7 @@ struct TalkOutcome {
 
 TEST(ClickConversations, EachPartOfThePanel) {
   const SessionState base = talking();
-  const ScreenLayout layout = clicks_layout(base);
+  const ClickBlocks layout = clicks_layout(base);
   ASSERT_TRUE(layout.conversations);
   const ConversationsLayout& b = *layout.conversations;
   struct Case {
@@ -207,7 +220,7 @@ TEST(ClickConversations, EachPartOfThePanel) {
     SessionState s = talking();
     s.conversations.message_focus = false;
     ScreenUi ui;
-    const PanelPress press = click_conversations(s, ui, layout, c.at.x, c.at.y);
+    const PanelPress press = click_conversations(s, ui, *layout.conversations, c.at.x, c.at.y);
     const Conversations& t = s.conversations;
     EXPECT_EQ(press.consumed, c.outcome.consumed) << c.what;
     EXPECT_EQ(t.panel_open, c.outcome.panel_open) << c.what;
@@ -225,21 +238,21 @@ TEST(ClickConversations, ExpandingMarksTheOpenConversationReadCollapsingDropsThe
   s.conversations.shown = player_called("Bob");
   s.conversations.panel_folded = 1;
   ScreenUi ui;
-  ScreenLayout layout = clicks_layout(s);
+  ClickBlocks layout = clicks_layout(s);
   ASSERT_TRUE(layout.conversations->collapsed);
   // Collapsed, everything below the header is the panel itself.
   const Point below{layout.conversations->frame.rect.x + 40, layout.conversations->frame.rect.y + 44};
-  (void)click_conversations(s, ui, layout, below.x, below.y);
+  (void)click_conversations(s, ui, *layout.conversations, below.x, below.y);
   EXPECT_FALSE(s.conversations.message_focus);
   Point p = middle_of(layout.conversations->collapse);
-  (void)click_conversations(s, ui, layout, p.x, p.y);
+  (void)click_conversations(s, ui, *layout.conversations, p.x, p.y);
   EXPECT_EQ(s.conversations.panel_folded, 0);
   EXPECT_EQ(s.conversations.open[1].unread, 0);
 
   s.conversations.message_focus = true;
   layout = clicks_layout(s);
   p = middle_of(layout.conversations->collapse);
-  (void)click_conversations(s, ui, layout, p.x, p.y);
+  (void)click_conversations(s, ui, *layout.conversations, p.x, p.y);
   EXPECT_EQ(s.conversations.panel_folded, 1);
   EXPECT_FALSE(s.conversations.message_focus);
 }
@@ -248,7 +261,7 @@ TEST(ClickConversations, AnEditorPressPutsTheCaretAtTheNearestCharacter) {
   SessionState s = talking();
   s.conversations.message.text = "hello world";
   s.conversations.message.caret = 0;
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   const ConversationsLayout& b = *layout.conversations;
   struct Case {
     float dx;  // from the text's left edge
@@ -257,7 +270,7 @@ TEST(ClickConversations, AnEditorPressPutsTheCaretAtTheNearestCharacter) {
   const float hello = text_width("hello", 14, false);
   for (const Case& c : std::vector<Case>{{-8, 0}, {hello + 0.5f, 5}, {hello - 0.5f, 5}, {b.input.w - 14, 11}}) {
     ScreenUi ui;
-    (void)click_conversations(s, ui, layout, b.input.x + 10 + c.dx, b.input.y + 10);
+    (void)click_conversations(s, ui, *layout.conversations, b.input.x + 10 + c.dx, b.input.y + 10);
     EXPECT_EQ(s.conversations.message.caret, c.caret) << c.dx;
     EXPECT_TRUE(s.conversations.message_focus) << c.dx;
   }
@@ -285,11 +298,11 @@ TEST(ClickMakeDialog, ARecipeCardSendsTheMakeWithTheChosenCount) {
   };
   for (const Case& c : std::vector<Case>{{0, 1}, {1, 5}, {2, 10}, {3, std::nullopt}}) {
     SessionState s = making(c.choice);
-    const ScreenLayout layout = clicks_layout(s);
+    const ClickBlocks layout = clicks_layout(s);
     ASSERT_TRUE(layout.make);
     const std::optional<Rect> card = make_card_rect(*layout.make, 0);
     ASSERT_TRUE(card);
-    const PanelPress press = click_make_dialog(s, layout, card->x + 20, card->y + 20);
+    const PanelPress press = click_make_dialog(s, *layout.make, card->x + 20, card->y + 20);
     EXPECT_TRUE(press.consumed);
     ASSERT_TRUE(press.act) << int{c.choice};
     const auto& act = std::get<protocol::client_message::Act>(*press.act);
@@ -302,36 +315,36 @@ TEST(ClickMakeDialog, ARecipeCardSendsTheMakeWithTheChosenCount) {
 TEST(ClickMakeDialog, ACardThePackCannotMakeSendsNothing) {
   SessionState s = making(0);
   s.world->pack[0].reset();  // no knife
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   const Rect card = *make_card_rect(*layout.make, 0);
-  const PanelPress press = click_make_dialog(s, layout, card.x + 20, card.y + 20);
+  const PanelPress press = click_make_dialog(s, *layout.make, card.x + 20, card.y + 20);
   EXPECT_TRUE(press.consumed);
   EXPECT_FALSE(press.act);
 }
 
 TEST(ClickMakeDialog, TheCloseBoxClosesAndAPressOutsideIsNotTaken) {
   SessionState s = making(0);
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   const PanelFrame& f = layout.make->frame;
-  EXPECT_FALSE(click_make_dialog(s, layout, f.rect.x - 5, f.rect.y - 5).consumed);
+  EXPECT_FALSE(click_make_dialog(s, *layout.make, f.rect.x - 5, f.rect.y - 5).consumed);
   EXPECT_TRUE(s.make_dialog);
-  EXPECT_TRUE(click_make_dialog(s, layout, middle_of(f.close).x, middle_of(f.close).y).consumed);
+  EXPECT_TRUE(click_make_dialog(s, *layout.make, middle_of(f.close).x, middle_of(f.close).y).consumed);
   EXPECT_FALSE(s.make_dialog);
 }
 
 TEST(ClickGrave, CloseAndOutside) {
   SessionState s = testing_menu::playing();
   s.open_grave = 4;
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   ASSERT_TRUE(layout.grave);
   const PanelFrame& f = layout.grave->frame;
-  EXPECT_FALSE(click_grave(s, layout, f.rect.x - 5, f.rect.y).consumed);
+  EXPECT_FALSE(click_grave(s, *layout.grave, f.rect.x - 5, f.rect.y).consumed);
   EXPECT_TRUE(s.open_grave);
   // An empty grave lists no pile, so a press on the first cell does nothing.
   const Rect cell = grave_cell(*layout.grave, 0);
-  EXPECT_TRUE(click_grave(s, layout, cell.x + 5, cell.y + 5).consumed);
+  EXPECT_TRUE(click_grave(s, *layout.grave, cell.x + 5, cell.y + 5).consumed);
   EXPECT_TRUE(s.item_actions.to_send.empty());
-  EXPECT_TRUE(click_grave(s, layout, middle_of(f.close).x, middle_of(f.close).y).consumed);
+  EXPECT_TRUE(click_grave(s, *layout.grave, middle_of(f.close).x, middle_of(f.close).y).consumed);
   EXPECT_FALSE(s.open_grave);
 }
 
@@ -342,22 +355,22 @@ TEST(ClickQuestCompleteAndSheet, OnlyTheirCloseButtonsClose) {
   s.quest_banner = 0;
   s.sheet_open = 1;
   s.sheet_sketches = new_map_sketches();
-  const ScreenLayout layout = clicks_layout(s);
+  const ClickBlocks layout = clicks_layout(s);
   ASSERT_TRUE(layout.quest_complete && layout.landlord_sheet);
   const QuestCompleteLayout& q = *layout.quest_complete;
   EXPECT_EQ(hit_quest_complete(q, middle_of(q.close_button).x, middle_of(q.close_button).y), QuestCompleteHit::Close);
   EXPECT_EQ(hit_quest_complete(q, middle_of(q.picture).x, middle_of(q.picture).y), QuestCompleteHit::Inside);
   EXPECT_EQ(hit_quest_complete(q, q.frame.rect.x - 3, q.frame.rect.y), QuestCompleteHit::Outside);
-  EXPECT_TRUE(click_quest_complete(s, layout, middle_of(q.picture).x, middle_of(q.picture).y).consumed);
+  EXPECT_TRUE(click_quest_complete(s, *layout.quest_complete, middle_of(q.picture).x, middle_of(q.picture).y).consumed);
   EXPECT_TRUE(s.quest_banner);
-  EXPECT_TRUE(click_quest_complete(s, layout, middle_of(q.close_button).x, middle_of(q.close_button).y).consumed);
+  EXPECT_TRUE(click_quest_complete(s, *layout.quest_complete, middle_of(q.close_button).x, middle_of(q.close_button).y).consumed);
   EXPECT_FALSE(s.quest_banner);
 
   const LandlordSheetLayout& l = *layout.landlord_sheet;
-  EXPECT_FALSE(click_landlord_sheet(s, layout, l.frame.rect.x - 3, l.frame.rect.y).consumed);
-  EXPECT_TRUE(click_landlord_sheet(s, layout, middle_of(l.content).x, middle_of(l.content).y).consumed);
+  EXPECT_FALSE(click_landlord_sheet(s, *layout.landlord_sheet, l.frame.rect.x - 3, l.frame.rect.y).consumed);
+  EXPECT_TRUE(click_landlord_sheet(s, *layout.landlord_sheet, middle_of(l.content).x, middle_of(l.content).y).consumed);
   EXPECT_EQ(s.sheet_open, 1);
-  EXPECT_TRUE(click_landlord_sheet(s, layout, middle_of(l.frame.close).x, middle_of(l.frame.close).y).consumed);
+  EXPECT_TRUE(click_landlord_sheet(s, *layout.landlord_sheet, middle_of(l.frame.close).x, middle_of(l.frame.close).y).consumed);
   EXPECT_EQ(s.sheet_open, 0);
 }
 

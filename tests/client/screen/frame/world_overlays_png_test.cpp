@@ -21,7 +21,7 @@ using gpu::testing::Pixel;
 // the middle of a fight with the cow, after a level gained and with its
 // hands full of paperwork.
 SessionState busy_session() {
-  SessionState s = fixture();
+  SessionState s = testing_world::fixture();  // not the scripted actions test's fixture of one unity batch
   s.display_tick = 1000.4;
   s.world->header.hitpoints = 4;
   s.world->header.activity = activity_of_focus(protocol::ViewRef{protocol::ViewRefKind::Id, {}, 0, COW, {}});

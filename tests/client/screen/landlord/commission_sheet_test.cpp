@@ -6,7 +6,8 @@
 
 #include "gpu/gpu_support.hpp"
 #include "client/text/amount.hpp"
-#include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/landlord/landlord_layout.hpp"
+#include "client/screen/panel_space.hpp"
 #include "client/session/mirror/sketches.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/screen/fresh_glyphs.hpp"
@@ -101,9 +102,9 @@ TEST(CommissionLines, ByWhatTheLandlordAsksFor) {
 std::optional<gpu::CapturedFrame> draw_sheet(const SessionState& s, LandlordSheetLayout& out) {
   shapes::set_screen_size(1280, 720);
   shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-  const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, 0), PanelPlaces{}, {0, 0, 1280, 720});
-  if (!layout.landlord_sheet) return std::nullopt;
-  out = *layout.landlord_sheet;
+  const std::optional<LandlordSheetLayout> sheet = lay_out_landlord_sheet(testing_screen::unmoved_panel_space(1280, 720), s);
+  if (!sheet) return std::nullopt;
+  out = *sheet;
   return gpu::testing::render_shapes(1280, 720, [&] {
     testing_screen::fresh_glyph_atlases();
     draw_landlord_sheet(s, out, {-10000, -10000});

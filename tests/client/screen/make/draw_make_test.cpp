@@ -1,5 +1,5 @@
-// The make dialog through the real renderer, headless, in the block the
-// screen's layout gives it; written to DUNMARSH_SCREENSHOT_DIR when set, for
+// The make dialog through the real renderer, headless, in the block its own
+// lay-out gives it; written to DUNMARSH_SCREENSHOT_DIR when set, for
 // a person to look at.
 #include "client/screen/make/draw_make.hpp"
 
@@ -14,7 +14,8 @@
 #include "client/screen/offscreen.hpp"
 #include "gpu/gpu_support.hpp"
 #include "client/art/glyphs.hpp"
-#include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/make/make_layout.hpp"
+#include "client/screen/panel_space.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/catalog.hpp"
@@ -38,6 +39,15 @@ Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
 
 using testing_screen::Offscreen;
 
+// The dialog's own block, as the screen lays it out.
+struct MakeBlock {
+  std::optional<MakeLayout> make;
+};
+
+MakeBlock laid_out(const SessionState& state) {
+  return {lay_out_make_dialog(testing_screen::unmoved_panel_space(W, H), state)};
+}
+
 SessionState making_state(std::vector<const game::ItemDef*> tiles, std::vector<const game::RecipeDef*> recipes) {
   SessionState state = testing_motion::session_with_world();
   state.phase = session_phase::Playing{};
@@ -56,7 +66,7 @@ TEST(MakeDialog, MaterialTilesShowWhatIsHeldAndTheHoveredOne) {
   Offscreen screen;
   ASSERT_NE(screen.renderer, nullptr);
   const SessionState state = making_state({&items::bronze_bar, &items::iron_bar}, {});
-  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  const MakeBlock layout = laid_out(state);
   ASSERT_TRUE(layout.make);
   const MakeLayout& m = *layout.make;
   const shapes::Rect held = make_tile_rect(m.frame.rect, 0), missing = make_tile_rect(m.frame.rect, 1);
@@ -78,7 +88,7 @@ TEST(MakeDialog, RecipeCardsAreDrawnInTheirPlaces) {
   ASSERT_NE(screen.renderer, nullptr);
   const SessionState state =
       making_state({}, {&game::recipes::fletch_bone_arrows, &game::recipes::string_shortbow});
-  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+  const MakeBlock layout = laid_out(state);
   ASSERT_TRUE(layout.make);
   draw_make_dialog(*layout.make, state, {-1, -1});
   const gpu::CapturedFrame frame = screen.take("make_cards.png");

@@ -1,4 +1,4 @@
-#include "client/screen/frame/wheel.hpp"
+#include "client/widgets/wheel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/screen/frame/wheel.hpp"
+#include "client/widgets/wheel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +46,10 @@ void scroll_whole_steps(float d, float& remainder, float& offset, float limit, f
   if (std::isnan(offset)) offset = l;
   if (steps != 0) offset = std::min(l, std::max(0.0f, std::min(offset, l) + steps * step));
   else offset = std::min(offset, l);
+}
+
+void scroll_down_list(const WheelFrame& f, float& remainder, float& offset, float limit, float step) {
+  scroll_whole_steps(-f.wheel, remainder, offset, limit, step);
 }
 
 void scroll_log_lines(float d, float& remainder, std::uint64_t& offset, std::uint64_t total) {

@@ -7,6 +7,7 @@
 
 #include "client/session/session_state.hpp"
 #include "client/session/player_name.hpp"
+#include "client/widgets/panel_passes.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -14,6 +15,10 @@ namespace dm::client {
 // One frame's wheel amount d (already signed for the list) over a list whose
 // offset may not pass the limit: the offset moves by whole steps of `step`.
 void scroll_whole_steps(float d, float& remainder, float& offset, float limit, float step);
+
+// A list scrolled against the wheel's sense: turning the wheel towards the
+// player moves further down the list.
+void scroll_down_list(const WheelFrame& f, float& remainder, float& offset, float limit, float step);
 
 // The chat log's whole lines, counted back from the newest.
 void scroll_log_lines(float d, float& remainder, std::uint64_t& offset, std::uint64_t total);

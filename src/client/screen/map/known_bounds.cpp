@@ -1,4 +1,4 @@
-#include "client/screen/frame/known_bounds.hpp"
+#include "client/screen/map/known_bounds.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,88 @@
+#include "client/screen/bank/bank_steps.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/screen/bank/bank_clicks.hpp"
+#include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/bank/draw_bank.hpp"
+#include "client/widgets/button.hpp"
+#include "client/widgets/caret.hpp"
+#include "client/widgets/wheel.hpp"
+
+namespace dm::client {
+namespace {
+
+constexpr float BANK_STEP = 54;
+
+void scroll_bank(BankPanel& bank, const BankLayout& block, const WheelFrame& f) {
+  const float limit = std::max(0.0f, block.content_height - block.grid.h);
+  bank.scroll = std::isnan(bank.scroll) ? limit : std::min(bank.scroll, limit);
+  if (f.turned && point_in_rect(block.grid, f.x, f.y) && !f.covered) {
+    scroll_down_list(f, bank.wheel_remainder, bank.scroll, limit, BANK_STEP);
+  }
+}
+
+}  // namespace
+
+namespace bank_step {
+
+std::optional<BankLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+  const std::optional<BankContents> contents = bank_tab_contents(state);
+  if (!contents) return std::nullopt;
+  const shapes::Point p = place_panel(s, PanelKind::Bank, BANK_WIDTH, BANK_HEIGHT, centred(s.world, 300, 235));
+  const PanelFrame frame = frame_at(s, p, BANK_WIDTH, BANK_HEIGHT, 44);
+  const float scroll = contents->state != nullptr ? contents->state->scroll : 0.0f;
+  return layout_bank(frame, *contents, state.loot_chest.size(), scroll);
+}
+
+ClickOutcome press(const PanelPressAt& at, const BankLayout& bank) {
+  SessionState& state = at.state;
+  using T = BankHit::Tag;
+  const BankHit hit = hit_bank(bank, at.p.x, at.p.y);
+  switch (hit.tag) {
+    case T::Outside: return click_outcome::NotConsumed{};
+    case T::TitleBar: return click_outcome::StartTitleDrag{PanelKind::Bank, bank.frame};
+    case T::Search: {
+      if (!state.bank_panel) return click_outcome::Done{};
+      TextEntry& search = state.bank_panel->search;
+      const shapes::Rect box{bank.search.x + 30, bank.search.y, bank.search.w - 40, bank.search.h};
+      search.caret = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, at.p.x);
+      state.bank_panel->search_focus = 1;
+      return click_outcome::Done{};
+    }
+    case T::Pile: {
+      const std::optional<BankContents> contents = bank_tab_contents(state);
+      if (!contents || hit.index >= contents->blocks.size() || hit.position >= contents->blocks[hit.index].size())
+        return click_outcome::Done{};
+      return click_outcome::PressBankPile{contents->blocks[hit.index][hit.position].item};
+    }
+    case T::NewTab: return click_outcome::Done{};
+    default: click_bank_panel(state, hit); return click_outcome::Done{};
+  }
+}
+
+void draw(const PanelDrawing& d, const BankLayout& bank) {
+  // An open modal dialog over the bank keeps its piles from lighting up.
+  draw_bank(bank, d.state, d.bank_drag, d.behind_modal.x, d.behind_modal.y);
+}
+
+bool tooltip(const PanelTooltip& t, const BankLayout& bank) {
+  if (hit_bank(bank, t.p.x, t.p.y).tag == BankHit::Tag::Outside) return false;
+  bank_tooltip(bank, t.state, nullptr, t.p.x, t.p.y);
+  return true;
+}
+
+void wheel(const PanelWheel& w, const BankLayout& bank) {
+  if (w.state.bank_panel) scroll_bank(*w.state.bank_panel, bank, w.f);
+}
+
+void let_go(SessionState& state, const BankLayout* bank, shapes::Point p) {
+  if (!state.bank_panel) return;
+  const bool on_search = bank && hit_bank(*bank, p.x, p.y).tag == BankHit::Tag::Search;
+  if (!on_search) state.bank_panel->search_focus = 0;
+}
+
+}  // namespace bank_step
+
+}  // namespace dm::client

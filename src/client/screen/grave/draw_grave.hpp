@@ -1,0 +1,16 @@
+#pragma once
+// The grave window, drawn from its block of the layout and the session.
+#include <string>
+
+#include "client/screen/grave/grave.hpp"
+#include "client/session/session_state.hpp"
+#include "shapes/list.hpp"
+
+namespace dm::client {
+
+// The grave's time left as minutes and two-digit seconds; 0:00 without a
+// known expiry.
+std::string grave_time_text(const SessionState& state);
+void draw_grave_window(const SessionState& state, const GraveLayout& grave, shapes::Point pointer);
+
+}  // namespace dm::client

@@ -1,0 +1,19 @@
+#include "client/screen/grave/grave_steps.hpp"
+
+#include "client/screen/grave/draw_grave.hpp"
+
+namespace dm::client {
+
+namespace grave_step {
+
+void draw(const PanelDrawing& d, const GraveLayout& grave) { draw_grave_window(d.state, grave, d.seen); }
+
+bool tooltip(const PanelTooltip& t, const GraveLayout& grave) {
+  if (hit_grave(grave, t.p.x, t.p.y).tag == GraveHit::Tag::Outside) return false;
+  grave_tooltip(grave, t.state, t.p.x, t.p.y);
+  return true;
+}
+
+}  // namespace grave_step
+
+}  // namespace dm::client

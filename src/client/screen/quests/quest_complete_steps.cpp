@@ -1,0 +1,15 @@
+#include "client/screen/quests/quest_complete_steps.hpp"
+
+#include "client/screen/quests/draw_quest_complete.hpp"
+
+namespace dm::client {
+
+namespace quest_complete_step {
+
+void draw(const PanelDrawing& d, const QuestCompleteLayout& window) {
+  draw_quest_complete_window(d.state, window, d.seen);
+}
+
+}  // namespace quest_complete_step
+
+}  // namespace dm::client

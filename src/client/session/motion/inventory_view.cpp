@@ -175,6 +175,7 @@ game::Belongings inventory_view_from(const InventoryView& view, const SkillXp& x
 }
 
 std::uint64_t view_slot_count(const SessionState& session) {
+  if (session.inventory_view.view) return session.inventory_view.view->slots.size();
   return session.world ? session.world->pack.size() : 0;
 }
 

@@ -35,8 +35,9 @@ bool build_inventory_view(const SessionState& session, InventoryView& into);
 // The same with the view's bank tabs.
 [[nodiscard]] game::Belongings inventory_view_from(const InventoryView& view, const SkillXp& xp);
 
-// The view's number of pack slots, read without making the view: the item
-// rules never change it, so it is the server's copy's. 0 without a world.
+// The view's number of pack slots, read without making the view: the held
+// view's, else the server's copy's, since the item rules never change it.
+// 0 without either.
 [[nodiscard]] std::uint64_t view_slot_count(const SessionState& session);
 
 // The kept view's copy while the game screen holds one, else a fresh view.

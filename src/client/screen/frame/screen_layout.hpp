@@ -61,7 +61,7 @@ class OpenPanels {
   const OpenPanel& back() const { return panels_[count_ - 1]; }
 
  private:
-  std::array<OpenPanel, STACKING_ORDER.size()> panels_{};
+  std::array<OpenPanel, PANEL_KIND_COUNT> panels_{};
   std::size_t count_ = 0;
 };
 OpenPanels open_panel_frames(const ScreenLayout& layout);

@@ -115,11 +115,8 @@ TEST(MakeCards, TooltipNamesWhatIsShort) {
   EXPECT_TRUE(make_tooltip_lines(layout, nullptr, 0, {}, view, card.x + 280, card.y + 10).empty());
 }
 
-using Pixel = std::array<std::uint8_t, 4>;
-Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
+using gpu::testing::Pixel;
+using gpu::testing::pixel_at;
 
 // Cards are drawn at the rectangles the hit test uses; a sweep over the
 // dialog finds each card's fill exactly where the hit test says a card is.

@@ -27,15 +27,11 @@
 namespace dm::client {
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
+using gpu::testing::Pixel;
+using gpu::testing::pixel_at;
 namespace items = game::items;
 
 constexpr float W = 1280, H = 720;
-
-Pixel pixel_at(const gpu::CapturedFrame& frame, float x, float y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)) * 4;
-  return {frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3]};
-}
 
 using testing_screen::Offscreen;
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "client/session/session_state.hpp"
+#include "client/widgets/map_pan.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/panel_place.hpp"
 #include "game/content/defs.hpp"
@@ -16,16 +17,22 @@
 
 namespace dm::client {
 
-// What a left press on a panel amounts to.
+// What a left press on a panel amounts to. The frame carries out what
+// reaches past the panel: the gestures it keeps, the walk it plans for an
+// order, and a grave pile taken as the menu's Take takes it.
 namespace click_outcome {
 struct Done { std::optional<protocol::ClientMessage> request; };
 struct NotConsumed {};
 struct StartTitleDrag { PanelKind kind; PanelFrame frame; };
 struct PressBankPile { const game::ItemDef* item; };
 struct StartResize { PanelKind kind; PanelSize size; };
+struct StartMapPan { MapPan pan; };
+struct Walk { protocol::ClientAction order; };
+struct TakeGravePile { const game::ItemDef* item; std::uint64_t index; };
 }  // namespace click_outcome
 using ClickOutcome = std::variant<click_outcome::Done, click_outcome::NotConsumed, click_outcome::StartTitleDrag,
-                                  click_outcome::PressBankPile, click_outcome::StartResize>;
+                                  click_outcome::PressBankPile, click_outcome::StartResize,
+                                  click_outcome::StartMapPan, click_outcome::Walk, click_outcome::TakeGravePile>;
 
 // A left press on an open panel.
 struct PanelPressAt {
@@ -81,12 +88,12 @@ struct PanelWheel {
 
 // One panel's steps over its block, as a struct of static members the
 // panel table reads: `Block`, the block's type; `lay_out`, the block while
-// the panel is open and none while it is closed; `draw`; and where the panel
-// has them `press` (else the frame presses for it), `tooltip` (drawn when
-// the pointer is on the panel; says whether it was), `wheel` (run every
-// frame the panel is open, wheel or not) and `let_go` (the panel's text
-// fields that a press misses let the keyboard go; run whether the panel is
-// open or not, with its block or none):
+// the panel is open and none while it is closed; `press`; `draw`; and where
+// the panel has them `tooltip` (drawn when the pointer is on the panel;
+// says whether it was), `wheel` (run every frame the panel is open, wheel
+// or not) and `let_go` (the panel's text fields that a press misses let the
+// keyboard go; run whether the panel is open or not, with its block or
+// none):
 //   std::optional<Block> lay_out(const PanelSpace&, const SessionState&);
 //   ClickOutcome press(const PanelPressAt&, const Block&);
 //   void draw(const PanelDrawing&, const Block&);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "client/screen/conversations/conversation.hpp"
+#include "client/screen/conversations/conversations_press.hpp"
 #include "client/screen/conversations/draw_conversations.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/wheel.hpp"
@@ -29,6 +30,10 @@ void scroll_conversation(Conversations& talks, const ConversationsLayout& block,
 }  // namespace
 
 namespace conversations_step {
+
+ClickOutcome press(const PanelPressAt& at, const ConversationsLayout& panel) {
+  return click_conversations(at.state, panel, at.p.x, at.p.y);
+}
 
 void draw(const PanelDrawing& d, const ConversationsLayout& panel) { draw_conversations_panel(d.state, panel, d.seen); }
 

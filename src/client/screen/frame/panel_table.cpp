@@ -7,7 +7,6 @@
 #include "client/screen/bank/bank_steps.hpp"
 #include "client/screen/book/book_steps.hpp"
 #include "client/screen/conversations/conversations_steps.hpp"
-#include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/grave/grave_steps.hpp"
 #include "client/screen/landlord/landlord_steps.hpp"
 #include "client/screen/make/make_steps.hpp"
@@ -35,7 +34,7 @@ void lay_out_block(const PanelSpace& s, const SessionState& state, ScreenLayout&
 
 // The passes run these only while the panel is open, so its block is there.
 template <auto Block, class Steps>
-ClickOutcome press_block(const PanelPressAt& at, ScreenUi&, const ScreenLayout& layout) {
+ClickOutcome press_block(const PanelPressAt& at, const ScreenLayout& layout) {
   return Steps::press(at, *(layout.*Block));
 }
 
@@ -60,12 +59,9 @@ void let_go_block(SessionState& state, const ScreenLayout& layout, shapes::Point
   Steps::let_go(state, block ? &*block : nullptr, p);
 }
 
-// What a row adds to its panel's steps: modality, a press of the frame's
-// own for a panel whose press moves the frame's gestures or plans a walk,
-// and the resizing.
+// What a row adds to its panel's steps: modality and the resizing.
 struct RowExtras {
   bool modal = false;
-  ClickOutcome (*frame_press)(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) = nullptr;
   PanelResizing resizing{};
 };
 
@@ -76,10 +72,9 @@ constexpr PanelRow row_of(PanelKind kind, PanelOrderPlaces places, RowExtras ext
                .lay_out = lay_out_block<Block, Steps>,
                .frame = frame_of<Block>,
                .modal = extras.modal,
-               .press = extras.frame_press,
+               .press = press_block<Block, Steps>,
                .draw = draw_block<Block, Steps>,
                .resizing = extras.resizing};
-  if constexpr (requires { Steps::press; }) row.press = press_block<Block, Steps>;
   if constexpr (requires { Steps::tooltip; }) row.tooltip = tooltip_block<Block, Steps>;
   if constexpr (requires { Steps::wheel; }) row.wheel = wheel_block<Block, Steps>;
   if constexpr (requires { Steps::let_go; }) row.let_go = let_go_block<Block, Steps>;
@@ -95,7 +90,7 @@ using L = ScreenLayout;
 // Each row: the kind, its places in the stacking, drawing and tooltip
 // orders, its block and its steps.
 constexpr std::array<PanelRow, PANEL_KIND_COUNT> PANEL_TABLE{{
-    row_of<&L::make, MakeDialogSteps>(K::MakeDialog, {6, 3, 5}, {.frame_press = press_step::make_dialog}),
+    row_of<&L::make, MakeDialogSteps>(K::MakeDialog, {6, 3, 5}),
     row_of<&L::sell, SellWindowSteps>(K::SellWindow, {7, 4, 6}),
     row_of<&L::amount_picker, AmountPickerSteps>(K::AmountPicker, {2, 13, 0}, {.modal = true}),
     row_of<&L::mute, MuteDialogSteps>(K::MuteDialog, {0, 12, 1}, {.modal = true}),
@@ -104,16 +99,12 @@ constexpr std::array<PanelRow, PANEL_KIND_COUNT> PANEL_TABLE{{
     row_of<&L::duel, DuelWindowSteps>(K::DuelWindow, {4, 6, 4}),
     row_of<&L::bank, BankSteps>(K::Bank, {8, 7, 7}),
     row_of<&L::market, MarketSteps>(K::Market, {9, 11, 9}),
-    row_of<&L::grave, GraveSteps>(K::Grave, {10, 8, 8}, {.frame_press = press_step::grave}),
-    row_of<&L::quest_complete, QuestCompleteSteps>(K::QuestComplete, {12, 9},
-                                                     {.frame_press = press_step::quest_complete}),
-    row_of<&L::conversations, ConversationsSteps>(K::Conversations, {13, 1},
-                                                   {.frame_press = press_step::conversations,
-                                                    .resizing = CONVERSATIONS_RESIZING}),
+    row_of<&L::grave, GraveSteps>(K::Grave, {10, 8, 8}),
+    row_of<&L::quest_complete, QuestCompleteSteps>(K::QuestComplete, {12, 9}),
+    row_of<&L::conversations, ConversationsSteps>(K::Conversations, {13, 1}, {.resizing = CONVERSATIONS_RESIZING}),
     row_of<&L::town_book, TownBookSteps>(K::TownBook, {5, 10}),
-    row_of<&L::map, MapSteps>(K::Map, {14, 0, 10}, {.frame_press = press_step::map, .resizing = MAP_RESIZING}),
-    row_of<&L::landlord_sheet, LandlordSheetSteps>(K::LandlordSheet, {11, 2},
-                                                     {.frame_press = press_step::landlord_sheet}),
+    row_of<&L::map, MapSteps>(K::Map, {14, 0, 10}, {.resizing = MAP_RESIZING}),
+    row_of<&L::landlord_sheet, LandlordSheetSteps>(K::LandlordSheet, {11, 2}),
 }};
 
 constexpr std::size_t index_of(PanelKind kind) { return static_cast<std::size_t>(kind); }

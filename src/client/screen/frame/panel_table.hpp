@@ -41,7 +41,7 @@ struct PanelRow {
   // A modal dialog takes every press while it is open, wherever it lands,
   // and keeps the pointer from the panels behind it.
   bool modal = false;
-  ClickOutcome (*press)(const PanelPressAt& at, ScreenUi& ui, const ScreenLayout& layout) = nullptr;
+  ClickOutcome (*press)(const PanelPressAt& at, const ScreenLayout& layout) = nullptr;
   void (*draw)(const PanelDrawing& d, const ScreenLayout& layout) = nullptr;
   bool (*tooltip)(const PanelTooltip& t, const ScreenLayout& layout) = nullptr;  // none for a panel with no tooltip of its own
   void (*wheel)(const PanelWheel& w, const ScreenLayout& layout) = nullptr;      // none for a panel the wheel leaves alone

@@ -15,7 +15,6 @@
 #include "client/session/motion/item_moves.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/moderation/mute_boxes.hpp"
-#include "client/screen/frame/panel_clicks.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/behind_panels.hpp"
 #include "client/screen/frame/side_fields.hpp"
@@ -23,9 +22,11 @@
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
 #include "client/screen/frame/act.hpp"
+#include "client/screen/frame/session_orders.hpp"
 #include "client/screen/frame/worn_click.hpp"
 #include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/asks.hpp"
+#include "client/screen/menu/menu_option.hpp"
 #include "client/screen/frame/open_menu.hpp"
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/session/motion/inventory_view.hpp"
@@ -67,17 +68,17 @@ void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p
 
 // An open modal dialog takes the press wherever it lands, the first in the
 // stacking order; else the front panel under the pointer does.
-ClickOutcome press_panels(SessionState& state, ScreenUi& ui, const ScreenLayout& layout, shapes::Point p,
-                          std::uint64_t now, double time) {
+ClickOutcome press_panels(SessionState& state, const ScreenLayout& layout, shapes::Point p, std::uint64_t now,
+                          double time) {
   const OpenPanels open = open_panel_frames(layout);
   for (const OpenPanel& panel : open) {
     const PanelRow& row = panel_row(panel.kind);
-    if (row.modal) return row.press({state, p, now, time}, ui, layout);
+    if (row.modal) return row.press({state, p, now, time}, layout);
   }
   for (const OpenPanel& panel : open) {
     if (!over_panel(panel.frame, p.x, p.y)) continue;
     if (grabs_title_bar(panel.frame, p.x, p.y)) return click_outcome::StartTitleDrag{panel.kind, panel.frame};
-    return panel_row(panel.kind).press({state, p, now, time}, ui, layout);
+    return panel_row(panel.kind).press({state, p, now, time}, layout);
   }
   return click_outcome::NotConsumed{};
 }
@@ -109,6 +110,15 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
         [&](const click_outcome::StartResize& o) {
           ui.resize = PanelResize{p, o.size, o.kind};
         },
+        [&](const click_outcome::StartMapPan& o) {
+          ui.map_pan = o.pan;
+        },
+        [&](const click_outcome::Walk& o) {
+          push_request(out, walk_order(state, o.order));
+        },
+        [&](const click_outcome::TakeGravePile& o) {
+          push_request(out, act_on_option(state, menu_option::Take{o.item, o.index}));
+        },
       },
       outcome);
 }
@@ -123,7 +133,7 @@ void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
     pick_menu_row(state, menu, p, out);
     return;
   }
-  apply_outcome(state, ui, press_panels(state, ui, layout, p, now, time), regions, tile, p, out);
+  apply_outcome(state, ui, press_panels(state, layout, p, now, time), regions, tile, p, out);
 }
 
 // ---- the gestures ----

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/screen/menu/context_menu.hpp"
+#include "client/widgets/map_pan.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/panel_place.hpp"
 #include "game/content/defs.hpp"
@@ -25,18 +26,6 @@ struct PointerInput {
   bool left_pressed = false;
   bool left_held = false;
   bool left_released = false;
-};
-
-enum class MapPanState : std::uint32_t { Unbounded = 0, Bounded = 1, None = 2 };
-
-// The map dragged by its view: where the pointer and the map stood at the
-// press; a bounded pan keeps the centre near the level's known bounds.
-struct MapPan {
-  MapPanState state = MapPanState::None;
-  shapes::Rect bounds;  // in tiles
-  shapes::Point press;
-  shapes::Point centre;
-  float scale = 0;
 };
 
 // A press turns to dragging once the pointer strays more than 4 units from

@@ -13,7 +13,7 @@
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/screen/frame/typed_keys.hpp"
-#include "client/screen/frame/panel_clicks.hpp"
+#include "client/screen/make/make_press.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/act.hpp"
 #include "client/screen/frame/session_orders.hpp"

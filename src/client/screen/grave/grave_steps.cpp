@@ -1,10 +1,13 @@
 #include "client/screen/grave/grave_steps.hpp"
 
 #include "client/screen/grave/draw_grave.hpp"
+#include "client/screen/grave/grave_press.hpp"
 
 namespace dm::client {
 
 namespace grave_step {
+
+ClickOutcome press(const PanelPressAt& at, const GraveLayout& grave) { return click_grave(at.state, grave, at.p.x, at.p.y); }
 
 void draw(const PanelDrawing& d, const GraveLayout& grave) { draw_grave_window(d.state, grave, d.seen); }
 

@@ -6,6 +6,7 @@
 
 #include "client/screen/make/cards.hpp"
 #include "client/screen/make/draw_make.hpp"
+#include "client/screen/make/make_press.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/wheel.hpp"
@@ -29,6 +30,10 @@ void scroll_make_list(MakeDialog& dialog, const MakeLayout& block, const WheelFr
 }  // namespace
 
 namespace make_dialog_step {
+
+ClickOutcome press(const PanelPressAt& at, const MakeLayout& dialog) {
+  return click_make_dialog(at.state, dialog, at.p.x, at.p.y);
+}
 
 void draw(const PanelDrawing& d, const MakeLayout& dialog) { draw_make_dialog(dialog, d.state, d.pointer); }
 

@@ -4,6 +4,7 @@
 
 #include "client/screen/map/draw_map.hpp"
 #include "client/screen/map/known_bounds.hpp"
+#include "client/screen/map/map_press.hpp"
 #include "client/screen/map/map_results.hpp"
 #include "client/screen/map/map_search_field.hpp"
 #include "client/widgets/button.hpp"
@@ -26,6 +27,10 @@ void zoom_map(SessionState& state, PanelPlaces& places, const MapLayout& map, co
 }  // namespace
 
 namespace map_step {
+
+ClickOutcome press(const PanelPressAt& at, const MapLayout& map) {
+  return click_map_panel(at.state, map, at.p.x, at.p.y, at.time);
+}
 
 void draw(const PanelDrawing& d, const MapLayout& map) { draw_map_panel(d.state, map, d.seen); }
 

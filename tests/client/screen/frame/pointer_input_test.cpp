@@ -10,6 +10,9 @@
 
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/pointer_fixture.hpp"
+#include "client/screen/grave/grave.hpp"
+#include "client/screen/make/make_layout.hpp"
+#include "client/session/motion/motion_fixture.hpp"
 #include "client/screen/side/equipment.hpp"
 #include "client/screen/amount/picker.hpp"
 #include "client/widgets/button.hpp"
@@ -438,6 +441,58 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
     std::size_t i = 0;
     for (float y = 1; y < H; y += 29)
       for (float x = 1; x < W; x += 29) EXPECT_EQ(press_once(open, x, y), first[i++]) << name << " again at " << x << "," << y;
+  }
+}
+
+// A panel's press leaves the gestures, the walks and the grave's Take to the
+// frame, which carries them out as the panel once did itself.
+TEST(HandlePanelInput, TheFrameCarriesOutWhatAPanelsPressLeavesToIt) {
+  {
+    Fixture f = playing_screen();
+    f.state.map_open = true;
+    const MapLayout map = *f.layout().map;
+    const shapes::Point at{map.map_view.x + map.map_view.w / 2, map.map_view.y + map.map_view.h / 2};
+    run_frame(f, {Button::Press, fixed(at.x, at.y)});
+    EXPECT_EQ(f.ui.map_pan.state, MapPanState::Unbounded);
+    EXPECT_EQ(f.ui.map_pan.press, at);
+    run_frame(f, {Button::Hold, fixed(at.x + 30, at.y)});
+    ASSERT_TRUE(f.ui.places.map_centre);
+    EXPECT_EQ(*f.ui.places.map_centre, (shapes::Point{map.view.centre.x - 30 / map.view.zoom, map.view.centre.y}));
+    EXPECT_EQ(f.ui.places.map_scale, map.view.zoom);
+    run_frame(f, {Button::Release, fixed(at.x + 30, at.y)});
+    EXPECT_EQ(f.ui.map_pan.state, MapPanState::None);
+  }
+  {
+    Fixture f;
+    f.state = testing_motion::playing();
+    f.state.world->pack.assign(28, std::nullopt);
+    f.state.world->pack[0] = game::ItemStack{&items::knife, 1};
+    f.state.world->pack[1] = game::ItemStack{&items::logs, 1};
+    MakeDialog dialog;
+    dialog.recipes = {&game::recipes::cut_shafts_logs};
+    f.state.make_dialog = dialog;
+    f.state.make_quantity_choice = 1;
+    const Messages out = run_frame(f, {Button::Press, [](const ScreenLayout& l, const ScreenRegions&) {
+                                         const shapes::Rect card = *make_card_rect(*l.make, 0);
+                                         return shapes::Point{card.x + 20, card.y + 20};
+                                       }});
+    ASSERT_EQ(out.size(), 1u);
+    const auto& act = std::get<protocol::client_message::Act>(out[0]);
+    EXPECT_EQ(act.action, (protocol::ClientAction{protocol::client_action::MakeRecipe{
+                              &game::recipes::cut_shafts_logs, dialog.station, 5}}));
+  }
+  {
+    Fixture f = playing_screen();
+    f.state.open_grave = 4;
+    f.state.inventory_view.view->grave = {{&items::logs, 3}};
+    const Messages out = run_frame(f, {Button::Press, [](const ScreenLayout& l, const ScreenRegions&) {
+                                         const shapes::Rect cell = grave_cell(*l.grave, 0);
+                                         return shapes::Point{cell.x + cell.w / 2, cell.y + cell.h / 2};
+                                       }});
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(f.state.item_actions.to_send,
+              (std::vector<protocol::ItemAction>{
+                  protocol::item_action::Take{protocol::take_choice::TakeOne{0, &items::logs}}}));
   }
 }
 

@@ -2,6 +2,7 @@
 // A session with a small world for the motion tests: one level, the player
 // {1, 1}, and helpers that place players, people and stations.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "client/session/mirror/world_mirror.hpp"
@@ -77,6 +78,19 @@ inline SessionState playing_with_bank() {
   view.bank = {{{&game::items::logs, 30}}, {{&game::items::sinew, 12}}};
   state.inventory_view.view = std::move(view);
   return state;
+}
+
+inline constexpr Tile HERE{10, 10, 0};
+
+// Playing on one loaded sector of grass that the caller may fill first, the
+// player standing at HERE as "Me".
+inline SessionState playing(const game::Sector& sector = testing_mirror::empty_sector(SectorKey{0, 0, 0})) {
+  SessionState s = session_with_world();
+  s.phase = session_phase::Playing{};
+  if (!apply_sector(*s.world, sector)) throw std::runtime_error("the test sector is refused");
+  add_player(s, OWN, HERE, "Me");
+  s.world->header.own_name = "Me";
+  return s;
 }
 
 }  // namespace dm::client::testing_motion

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/tracks.hpp"
@@ -12,15 +10,7 @@
 namespace dm::client {
 namespace {
 
-// A playing session over one sector of grass, the player standing at (10, 10).
-SessionState playing(const game::Sector& sector = testing_mirror::empty_sector(SectorKey{0, 0, 0})) {
-  SessionState s = testing_motion::session_with_world();
-  s.phase = session_phase::Playing{};
-  if (!apply_sector(*s.world, sector)) throw std::runtime_error("the test sector is refused");
-  testing_motion::add_player(s, testing_motion::OWN, Tile{10, 10, 0}, "Me");
-  s.world->header.own_name = "Me";
-  return s;
-}
+using testing_motion::playing;
 
 TEST(DrawnPositionCovers, TakesTheRoundedTileOrAThirdOfTheSquare) {
   const HitBox dormeur{-0.9f, -2.1f, 1.8f, 2.55f};

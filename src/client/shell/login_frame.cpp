@@ -113,7 +113,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
     }
   } else if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
     set_login_message(screen.inputs, ended->reason);
-    if (state.refused_for_version != 0) {
+    if (state.refused_for_version) {
       if (std::optional<net::UpdateCheck> check = prepare_update_check(app.options)) {
         app.update = start_update_check(std::move(*check));
         display = update_display(app.update);

@@ -103,7 +103,7 @@ TEST(SessionStart, TheFirstSideTabFromTheCommandLine) {
 TEST(SessionStart, FirstSettingsOpenTheAskedSkillSheet) {
   SessionState s = new_session_state();
   apply_first_settings(s, parse_options(std::vector<std::string>{"--sheet", "mining", "--sheet-tab", "1"}).options);
-  EXPECT_EQ(s.side_tab, static_cast<std::uint8_t>(SideTab::Skills));
+  EXPECT_EQ(s.side_tab, SideTab::Skills);
   ASSERT_TRUE(s.skill_sheet);
   EXPECT_EQ(s.skill_sheet->skill, static_cast<std::uint8_t>(game::Skill::Mining));
   EXPECT_EQ(s.skill_sheet->selected_tab, 1u);

@@ -293,7 +293,7 @@ SessionState busy_town_session() {
   s.bank = BankTabs{{{&game::items::coins, 12'345}, {&game::items::logs, 40}}};
   s.market_panel.session.emplace();
   s.market_panel.session->broker = broker->id;
-  s.side_tab = 0;
+  s.side_tab = SideTab::Inventory;
   s.now = s.last_tick_time + 0.58 * s.smoothed_tick_interval;
   s.display_tick = 1000.5;
   return s;

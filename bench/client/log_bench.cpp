@@ -44,7 +44,7 @@ std::string chat_text(std::size_t bytes) {
 }
 
 // The log's wrapping width on a 1280 x 720 screen.
-float log_width() { return screen_regions(1280, 720, 0).chat_panel.w - 24; }
+float log_width() { return screen_regions(1280, 720, SideTab::Inventory).chat_panel.w - 24; }
 
 // A full log of 200 chat lines whose newest is `bytes` long; the others fill
 // about a row each, so every row is drawn full whatever the newest line.
@@ -59,7 +59,7 @@ SessionState log_with_newest(std::size_t bytes) {
 void BM_LogPanelFrame(benchmark::State& bench) {
   const std::size_t kib = static_cast<std::size_t>(bench.range(0));
   const SessionState state = log_with_newest(kib == 0 ? 40 : kib << 10);
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const shapes::Point pointer{regions.chat_panel.x + 40, regions.chat_line.y - 30};
   ready_to_draw();
   // The frame the line arrived in is not counted: the frames after it are.

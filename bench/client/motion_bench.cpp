@@ -36,7 +36,7 @@ SessionState crowded_session() {
     const bool roams = i % 2 == 0;
     const Tile tile{static_cast<std::uint16_t>(90 + i % 30), static_cast<std::uint16_t>(110 + i / 30), 0};
     const NpcEntry& n = testing_motion::add_npc(s, game::npcs::banker, game::outfits::wool_robe, tile, 0, roams);
-    if (roams) s.world->header.roamers.push_back(RoamingNpc{n.id, tile, 2, static_cast<std::uint8_t>(i % 4 == 0)});
+    if (roams) s.world->header.roamers.push_back(RoamingNpc{n.id, tile, 2, i % 4 == 0});
   }
   update_tracks(s.npc_motion, *s.world);
   return s;

@@ -100,7 +100,7 @@ void open_everything(SessionState& s) {
 void BM_LayoutScreenEveryPanelOpen(benchmark::State& state) {
   SessionState s = full_session();
   open_everything(s);
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const PanelPlaces places;
   for (auto _ : state) {
     ScreenLayout layout = layout_screen(s, regions, places, {0, 0, 1280, 720});

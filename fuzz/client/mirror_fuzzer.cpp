@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 4: m.header.node_states.push_back(NodeStateItem{{}, 0, tile(in)}); break;
       default: {
         const std::uint64_t id = in.u16() | (std::uint64_t{in.u16()} << 16) | (std::uint64_t{in.u8()} << 32);
-        m.header.roamers.push_back(RoamingNpc{id, tile(in), 0, 0});
+        m.header.roamers.push_back(RoamingNpc{id, tile(in), 0, false});
         break;
       }
     }

@@ -10,7 +10,7 @@ void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::Item
                         std::uint64_t value, std::uint64_t start) {
   if (state.bank_panel) state.bank_panel->search_focus = 0;
   if (state.market_panel.session) {
-    state.market_panel.session->search_focus = 0;
+    state.market_panel.session->search_focus = false;
     if (state.market_panel.session->form) state.market_panel.session->form->focus = FormFocus::Neither;
   }
   AmountPrompt prompt;

@@ -45,8 +45,8 @@ void set_amount_text(MarketTextField& field, std::uint64_t n) {
 void take_awaited_quote(MarketSession& market, const MarketQuote& quote) {
   if (!market.form) return;
   MarketForm& form = *market.form;
-  if (form.awaits_quote == 0 || form.item != quote.item) return;
-  form.awaits_quote = 0;
+  if (!form.awaits_quote || form.item != quote.item) return;
+  form.awaits_quote = false;
   if (!form.price.filled) return;
   if (const std::optional<std::uint64_t> price = best_book_price(quote, form.side == protocol::OrderSide::Buy))
     set_amount_text(form.price, *price);

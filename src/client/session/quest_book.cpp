@@ -209,8 +209,9 @@ DialogueView dialogue_page(const DialogueState& dialogue) {
   answers.reserve(page.answers.size());
   for (std::size_t i = 0; i < page.answers.size(); ++i)
     answers.push_back(ViewAnswer{page.answers[i].label, i < dialogue.marks.size() ? dialogue.marks[i] : std::uint8_t{0}});
-  const std::uint8_t follow = dialogue.follow_up.kind;
-  if (last_page && (follow == 1 || follow == 3 || follow == 5))
+  using enum FollowUpKind;
+  const FollowUpKind follow = dialogue.follow_up.kind;
+  if (last_page && (follow == QuestOffer || follow == Commission || follow == Confirm))
     return dialogue_view::WithFollowUp{std::move(answers), text, dialogue.follow_up.first, dialogue.follow_up.second};
   if (!answers.empty()) return dialogue_view::WithAnswers{std::move(answers), text};
   return Line{text, last_page};

@@ -139,16 +139,26 @@ struct QuestBook {
 
 // ---- the dialogue on screen ----
 
-// What follows the dialogue's last page: 0 nothing, 1 a quest offer,
-// 3 a commission; 2, 4 and 5 are the screen's own.
+// What follows the dialogue's last page. A quest offer and a commission
+// come with the person's talk; the step talk, the commission's return and
+// the confirmation are the screen's own.
+enum class FollowUpKind : std::uint8_t {
+  Nothing = 0,
+  QuestOffer = 1,
+  StepTalk = 2,
+  Commission = 3,
+  CommissionReturn = 4,
+  Confirm = 5,  // a yes or no before an item action
+};
+
 struct DialogueFollowUp {
-  std::uint8_t kind = 0;  // 0..5
+  FollowUpKind kind = FollowUpKind::Nothing;
   std::string first;
   std::string second;
   std::vector<game::DialoguePage> first_pages;
   std::vector<game::DialoguePage> second_pages;
-  std::uint8_t step = 0;                       // kind 2: the quest step whose talk it ends
-  std::optional<protocol::ItemAction> action;  // kind 5: what yes tries
+  std::uint8_t step = 0;                       // a step talk: the quest step whose talk it ends
+  std::optional<protocol::ItemAction> action;  // a confirmation: what yes tries
 };
 
 inline constexpr std::uint8_t DIALOGUE_SHOWS_PAGE = 0;

@@ -18,6 +18,7 @@
 #include "client/session/mirror/world_mirror.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/quest_records.hpp"
+#include "client/session/side_tab.hpp"
 #include "client/session/social_records.hpp"
 #include "game/content/defs.hpp"
 #include "game/engine/body.hpp"
@@ -125,7 +126,7 @@ struct BankPanel {
   TextEntry search = printable_entry(24);
   std::uint8_t search_focus = 0;
   std::uint64_t tab = 0;  // 0 shows all tabs
-  std::uint8_t loot_view = 0;
+  bool loot_view = false;
   float scroll = 0.0f;
   float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
 };
@@ -238,7 +239,7 @@ struct FallenFigure {
   PlayerId player;
   std::uint64_t tick = 0;
   game::Level level = 0;
-  std::uint8_t yielded = 0;
+  bool yielded = false;
 };
 
 // One place of a monster's body trail; its facing 8 means none.
@@ -370,14 +371,14 @@ struct MarketForm {
   FormFocus focus = FormFocus::Quantity;
   // The price came from the kept history, or none was known: the first live
   // quote replaces it while the field still holds the program's number.
-  std::uint8_t awaits_quote = 0;
+  bool awaits_quote = false;
 };
 
 // The market while its panel is open.
 struct MarketSession {
   std::uint64_t broker = 0;  // the broker's NPC id
   TextEntry search = printable_entry(24);
-  std::uint8_t search_focus = 0;
+  bool search_focus = false;
   std::uint8_t category = 14;  // 14 all items, else a skill index
   const game::ItemDef* shown = nullptr;
   MarketTab tab = MarketTab::Browse;
@@ -401,7 +402,7 @@ struct InventoryView {
   std::uint64_t ground_pile_count = 0;
   std::vector<game::ItemStack> grave;
   game::Equipment worn;
-  std::uint8_t ate = 0;
+  bool ate = false;  // an eat action already waits for its answer
 };
 
 // ---- the log ----
@@ -552,7 +553,7 @@ struct QuestSearch {
   float wheel_remainder = 0.0f;
   std::uint8_t switch_byte = 0;
   std::uint8_t kind = 0;
-  std::uint8_t sort_menu_open = 0;
+  bool sort_menu_open = false;
   std::uint8_t sort_mode = 0;
   std::vector<std::pair<std::uint8_t, std::uint64_t>> folded_groups;  // (sort mode, group key)
 };
@@ -605,12 +606,23 @@ struct TradeChange {
   std::uint64_t count = 0;
   friend bool operator==(const TradeChange&, const TradeChange&) = default;
 };
+// What the trade window says of the two acceptances and of room for the
+// items; the numbers are the ones the window's rules build from the flags.
+enum class TradeWindowState : std::uint8_t {
+  PartnerOutOfRoom = 0,
+  OutOfRoom = 1,
+  PartnerAccepted = 2,
+  PartnerChanged = 3,
+  WaitingForPartner = 4,
+  Silent = 5,
+};
+
 struct TradeWindow {
   protocol::TradeOffer offer;
   std::vector<TradeChange> changes;
   std::vector<game::ItemStack> previous;  // the partner's side before the last change
   float change_countdown = 0.0f;          // seconds
-  std::uint8_t state = 0;                 // 0..5, what the window shows of the two acceptances
+  TradeWindowState state = TradeWindowState::PartnerOutOfRoom;
 };
 
 // What the other side of a duel puts at stake.
@@ -625,10 +637,10 @@ struct DuelWindow {
   std::string name;
   std::optional<DuelStake> their_stake;
   std::uint64_t start_tick = 0;
-  std::uint8_t risk_mine = 0;
-  std::uint8_t risk_theirs = 0;
-  std::uint8_t accepted_mine = 0;
-  std::uint8_t accepted_theirs = 0;
+  bool risk_mine = false;
+  bool risk_theirs = false;
+  bool accepted_mine = false;
+  bool accepted_theirs = false;
   std::uint8_t level_mine = 0;
   std::uint8_t level_theirs = 0;
   // The server's stage: 0 while the terms are open, 1 once both agreed and
@@ -776,15 +788,20 @@ struct SessionState {
   std::optional<std::uint16_t> open_quest_sheet;
   std::optional<std::uint16_t> quest_banner;
   float zoom = 25.0f;
-  std::uint8_t refused_for_version = 0;
-  std::uint8_t chat_scope = 0;
-  std::uint8_t more_of_my_orders = 0;
+  bool refused_for_version = false;
+  protocol::ChatScope chat_scope = protocol::ChatScope::Local;
+  bool more_of_my_orders = false;
   std::uint8_t make_quantity_choice = 3;
-  std::uint8_t side_tab = 0;
+  SideTab side_tab = SideTab::Inventory;
   std::uint8_t bank_click_amount = 0;
   bool map_open = false;  // the map panel is shown
   std::uint8_t map_layers = 0;  // bit k set: the map hides its layer k
 };
+
+// The chat scope the switch turns to.
+[[nodiscard]] constexpr protocol::ChatScope other_chat_scope(protocol::ChatScope scope) {
+  return scope == protocol::ChatScope::Local ? protocol::ChatScope::Global : protocol::ChatScope::Local;
+}
 
 // Whether the session is in its playing phase; the second form also wants
 // the world mirror, which most screen actions read.

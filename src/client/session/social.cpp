@@ -26,7 +26,7 @@ Suggestion to_suggestion(const protocol::SuggestionPage& page) {
                     page.answer,
                     {page.author.index, page.author.generation},
                     page.number,
-                    page.vote.value_or(2),
+                    page.vote ? static_cast<OwnVote>(*page.vote) : OwnVote::None,  // the reader takes only 0 or 1
                     static_cast<std::uint8_t>(page.flag)};
 }
 
@@ -327,7 +327,7 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
           }
           std::erase_if(book.own, [&](const OwnSuggestion& o) { return o.id == own.id; });
           book.own.insert(book.own.begin(), std::move(own));
-          book.added = 1;
+          book.added = true;
         },
         [&](const protocol::BookRefused&) {
           book.pending = BOOK_PENDING_NONE;

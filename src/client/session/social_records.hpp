@@ -41,6 +41,9 @@ struct Conversation {
   std::uint64_t last_use = 0;
 };
 
+// The player's vote on a suggestion of others.
+enum class OwnVote : std::uint8_t { For = 0, Against = 1, None = 2 };
+
 // One suggestion of the book's list. The two vote counts come in the order
 // the server sends them.
 struct Suggestion {
@@ -48,7 +51,7 @@ struct Suggestion {
   std::optional<std::string> signer;
   std::array<std::uint32_t, 2> votes{};
   std::uint32_t id = 0;
-  std::uint8_t own_vote = 2;  // 0 for, 1 against, 2 none
+  OwnVote own_vote = OwnVote::None;
   std::uint8_t flag = 0;
   friend bool operator==(const Suggestion&, const Suggestion&) = default;
 };
@@ -79,7 +82,7 @@ struct TownBook {
   std::optional<std::uint32_t> marked;
   std::uint8_t pending = BOOK_PENDING_NONE;
   std::uint32_t pending_id = 0;  // the own suggestion a change is for
-  std::uint8_t added = 0;
+  bool added = false;  // a sent suggestion was taken: the Write page thanks the player
   std::vector<protocol::BookAction> actions;  // the open book's own, sent after the Town Book queue
   float list_scroll = 0;
   float list_wheel_remainder = 0;

@@ -170,7 +170,7 @@ void npc_talks_of_quest(SessionState& state, const e::NpcTalksOfQuest& event) {
     const auto second = book.quest_lists.find(quest_list_key(event.quest, 2, 0));
     if (offer == book.quest_offers.end() || first == book.quest_lists.end() || second == book.quest_lists.end())
       return close_dialogue(state.open_dialog);
-    follow_up = DialogueFollowUp{1, offer->second.first, offer->second.second, first->second, second->second};
+    follow_up = DialogueFollowUp{FollowUpKind::QuestOffer, offer->second.first, offer->second.second, first->second, second->second};
   }
   if (k == 11 || k == 12)
     std::erase_if(pages, [&](const game::DialoguePage& page) { return !page.note || *page.note != npc; });
@@ -192,8 +192,8 @@ void npc_talks_of_quest(SessionState& state, const e::NpcTalksOfQuest& event) {
       }
     }
   }
-  if (page_kind == 6 && follow_up.kind == 0) {
-    follow_up.kind = 2;
+  if (page_kind == 6 && follow_up.kind == FollowUpKind::Nothing) {
+    follow_up.kind = FollowUpKind::StepTalk;
     follow_up.step = event.step;
   }
   open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, event.quest, event.person);
@@ -223,7 +223,7 @@ void commission_talk(SessionState& state, const e::CommissionTalk& event) {
   DialogueFollowUp follow_up;
   if (event.kind == 0) {
     pages = record->lists[0];
-    follow_up = DialogueFollowUp{3, record->first, record->second, record->lists[1], record->lists[2]};
+    follow_up = DialogueFollowUp{FollowUpKind::Commission, record->first, record->second, record->lists[1], record->lists[2]};
   } else if (event.kind == 1) {
     const auto& choices = record->lists[3];
     if (choices.empty()) return close_dialogue(state.open_dialog);
@@ -232,7 +232,7 @@ void commission_talk(SessionState& state, const e::CommissionTalk& event) {
     ++counter;
   } else {
     pages = record->lists[4];
-    follow_up.kind = 4;
+    follow_up.kind = FollowUpKind::CommissionReturn;
   }
   open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 0, 0, event.person);
 }

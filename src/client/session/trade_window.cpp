@@ -14,7 +14,6 @@ namespace {
 namespace ts = game::trade_stage;
 
 constexpr float CHANGE_SHOWN = 1.2f;
-constexpr std::uint8_t CHANGED_STATE = 3;
 
 bool same_piles(const std::vector<game::ItemStack>& a, const std::vector<game::ItemStack>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const game::ItemStack& x, const game::ItemStack& y) {
@@ -85,9 +84,10 @@ void trade_done(SessionState& state, const WorldMirror& mirror, PlayerId other) 
 
 }  // namespace
 
-std::uint8_t acceptance_state(const protocol::TradeOffer& offer) {
-  if (offer.you_accepted) return static_cast<std::uint8_t>((offer.they_accepted ? 1 : 0) + 4);
-  return offer.they_accepted ? 2 : 5;
+TradeWindowState acceptance_state(const protocol::TradeOffer& offer) {
+  using enum TradeWindowState;
+  if (offer.you_accepted) return offer.they_accepted ? Silent : WaitingForPartner;
+  return offer.they_accepted ? PartnerAccepted : Silent;
 }
 
 void release_trade_window(SessionState& state) {
@@ -115,7 +115,7 @@ void receive_trade_offer(SessionState& state, std::optional<protocol::TradeOffer
       window.changes = changes_between(window.offer.their_offer, copy.their_offer);
       window.previous = window.offer.their_offer;
       window.change_countdown = CHANGE_SHOWN;
-      window.state = CHANGED_STATE;
+      window.state = TradeWindowState::PartnerChanged;
     }
     window.offer = std::move(copy);
   }
@@ -140,7 +140,8 @@ void apply_trade_events(SessionState& state, std::span<const game::WorldEvent> e
             release_trade_window(state);
           },
           [&](const ts::NoRoom& stage) {
-            if (state.trade_window) state.trade_window->state = stage.who == mirror.own_player ? 1 : 0;
+            if (state.trade_window) state.trade_window->state =
+                  stage.who == mirror.own_player ? TradeWindowState::OutOfRoom : TradeWindowState::PartnerOutOfRoom;
           },
           [](const base::one_of<ts::Requested, ts::Sent> auto&) {},
         },

@@ -14,7 +14,7 @@ namespace dm::client {
 
 // The window's state byte for the two acceptance flags: 5 both or neither, 4
 // only the player's, 2 only the partner's.
-[[nodiscard]] std::uint8_t acceptance_state(const protocol::TradeOffer& offer);
+[[nodiscard]] TradeWindowState acceptance_state(const protocol::TradeOffer& offer);
 
 // Closes the trade window without telling the server.
 void release_trade_window(SessionState& state);

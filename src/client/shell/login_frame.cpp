@@ -14,6 +14,7 @@
 #include "client/session/mirror/levels.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/update/restart.hpp"
+#include "protocol/wire/frame.hpp"
 
 namespace dm::client {
 
@@ -79,7 +80,9 @@ void end_a_world_that_never_comes(LoginScreen& screen, double now) {
   SessionState& state = screen.pending->state;
   if (!std::holds_alternative<session_phase::Playing>(state.phase)) return;
   if (state.world && player_outside_level(*state.world)) {
-    note_session_end(state, std::string(PLAYER_OUTSIDE_LEVEL));
+    const protocol::FrameError outside{.kind = protocol::FrameError::Kind::Malformed,
+                                       .detail = std::string(PLAYER_OUTSIDE_LEVEL)};
+    note_session_end(state, protocol::text(outside));
     return;
   }
   if (state.world && sectors_loaded_around_player(*state.world)) return;
@@ -113,7 +116,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
     }
   } else if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
     set_login_message(screen.inputs, ended->reason);
-    if (state.refused_for_version != 0) {
+    if (state.refused_for_version) {
       if (std::optional<net::UpdateCheck> check = prepare_update_check(app.options)) {
         app.update = start_update_check(std::move(*check));
         display = update_display(app.update);

@@ -11,9 +11,9 @@
 
 namespace dm::client {
 
-// The end of a session whose view puts the player outside the level shown.
-inline constexpr std::string_view PLAYER_OUTSIDE_LEVEL =
-    "malformed message: the view puts the player outside the level";
+// Why a session whose view puts the player outside the level shown ends, as
+// the detail of a malformed message.
+inline constexpr std::string_view PLAYER_OUTSIDE_LEVEL = "the view puts the player outside the level";
 // The start of the end of a session whose world around the player did not
 // come within the screen's limit; the limit in seconds follows.
 inline constexpr std::string_view WORLD_NEVER_CAME = "Disconnected: the world around the player did not arrive in ";

@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "client/session/side_tab.hpp"
 #include "client/text/text_entry.hpp"  // trim_white_space
 #include "client/screen/frame/scripted_actions.hpp"
 #include "game/content/defs.hpp"
 
 namespace dm::client {
-
-enum class SideTab : std::uint8_t { Inventory = 0, Equipment = 1, Skills = 2, Quests = 3, Social = 4 };
 
 struct WindowSize {
   std::int32_t width = 0, height = 0;

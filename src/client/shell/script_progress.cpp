@@ -116,7 +116,7 @@ std::vector<Pending> pending_list(const ScriptProgress& script, const Options& o
       {"--make-bar", a.make_bar != nullptr, make_bar_shown(a, state)},
       {"--trade", a.trade, state.trade_window.has_value()},
       {"--bank", a.bank, state.bank_panel.has_value()},
-      {"--spoils", a.spoils, state.bank_panel && state.bank_panel->loot_view != 0},
+      {"--spoils", a.spoils, state.bank_panel && state.bank_panel->loot_view},
       {"--search", a.search.has_value(), d.search},
       {"--wheel", a.wheel.has_value(), d.wheel},
       {"--trade-with", a.trade_with || a.trade_back, script.trade_seen},

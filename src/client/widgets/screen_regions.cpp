@@ -9,7 +9,7 @@ float greater(float a, float b) { return b > a ? b : a; }
 
 }  // namespace
 
-ScreenRegions screen_regions(float width, float height, std::uint8_t side_tab) {
+ScreenRegions screen_regions(float width, float height, SideTab side_tab) {
   const float W = width;
   const float H = height;
   const float T = lesser(H, 32);

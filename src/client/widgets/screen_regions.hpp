@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/geometry.hpp"
+#include "client/session/side_tab.hpp"
 
 namespace dm::client {
 
@@ -22,15 +23,11 @@ struct ScreenRegions {
   base::Rect stop_button;
   base::Rect chat_scope;
   base::Rect chat_line;
-  std::uint8_t side_tab = 0;  // 0 inventory, 1 equipment, 2 skills, 3 quests, 4 friends
+  SideTab side_tab = SideTab::Inventory;
   friend bool operator==(const ScreenRegions&, const ScreenRegions&) = default;
 };
 
 // The regions of a logical screen of width x height with the side tab shown.
-// The side panel's tabs that other code opens or asks about.
-inline constexpr std::uint8_t QUESTS_TAB = 3;
-inline constexpr std::uint8_t FRIENDS_TAB = 4;
-
-ScreenRegions screen_regions(float width, float height, std::uint8_t side_tab);
+ScreenRegions screen_regions(float width, float height, SideTab side_tab);
 
 }  // namespace dm::client

@@ -62,7 +62,7 @@ SessionState canned() {
   return s;
 }
 
-GameScreenInputs inputs_on_tab(std::uint8_t tab, const ScreenUi& ui, Point pointer) {
+GameScreenInputs inputs_on_tab(SideTab tab, const ScreenUi& ui, Point pointer) {
   GameScreenInputs in;
   in.regions = screen_regions(1280, 720, tab);
   in.scene_view.viewport = in.regions.world_view;
@@ -100,7 +100,7 @@ std::optional<gpu::CapturedFrame> render(SessionState& s, const GameScreenInputs
 
 TEST(LogRows, AShortLogFillsTheBottomRowsOnly) {
   const SessionState s = canned();
-  const ScreenRegions r = screen_regions(1280, 720, 0);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Inventory);
   const LogRows rows = log_rows(s, r);
   ASSERT_GT(rows.rows, 3u);
   ASSERT_EQ(rows.shown.size(), 3u);
@@ -114,7 +114,7 @@ TEST(LogRows, AShortLogFillsTheBottomRowsOnly) {
 TEST(GameScreenDrawing, StatusBarLogAndInventoryDuringATrade) {
   SessionState s = canned();
   const ScreenUi ui;
-  const GameScreenInputs in = inputs_on_tab(0, ui, {0, 400});
+  const GameScreenInputs in = inputs_on_tab(SideTab::Inventory, ui, {0, 400});
   const std::optional<gpu::CapturedFrame> frame = render(s, in, "screen_inventory.png");
   ASSERT_TRUE(frame);
   const ScreenRegions& r = in.regions;
@@ -151,9 +151,9 @@ TEST(GameScreenDrawing, EquipmentAndAWornItemDraggedOverThePack) {
   s.current_trade_offer.reset();
   ScreenUi ui;
   ui.worn_press = ItemPress{item("shortbow"), 0, {0, 0}, PressState::Dragging};
-  const ScreenRegions pack_tab = screen_regions(1280, 720, 0);
+  const ScreenRegions pack_tab = screen_regions(1280, 720, SideTab::Inventory);
   // Over the pack tab's button while the equipment is shown.
-  const GameScreenInputs in = inputs_on_tab(1, ui, {pack_tab.side_tabs[0].x + 5, pack_tab.side_tabs[0].y + 5});
+  const GameScreenInputs in = inputs_on_tab(SideTab::Equipment, ui, {pack_tab.side_tabs[0].x + 5, pack_tab.side_tabs[0].y + 5});
   const std::optional<gpu::CapturedFrame> frame = render(s, in, "screen_equipment.png");
   ASSERT_TRUE(frame);
   const Rect tab = in.regions.side_tabs[0];
@@ -171,7 +171,7 @@ TEST(GameScreenDrawing, EquipmentAndAWornItemDraggedOverThePack) {
 TEST(GameScreenDrawing, FriendsViewMarksEachGroup) {
   SessionState s = canned();
   const ScreenUi ui;
-  const GameScreenInputs in = inputs_on_tab(4, ui, {0, 400});
+  const GameScreenInputs in = inputs_on_tab(SideTab::Social, ui, {0, 400});
   const std::optional<gpu::CapturedFrame> frame = render(s, in, "screen_friends.png");
   ASSERT_TRUE(frame);
   const Rect p = in.regions.side_panel;
@@ -182,8 +182,8 @@ TEST(GameScreenDrawing, FriendsViewMarksEachGroup) {
 TEST(DropHighlight, ByWhatIsDraggedAndWhereItWouldLand) {
   SessionState s = canned();
   s.current_trade_offer.reset();
-  const ScreenRegions inv = screen_regions(1280, 720, 0);
-  const ScreenRegions eq = screen_regions(1280, 720, 1);
+  const ScreenRegions inv = screen_regions(1280, 720, SideTab::Inventory);
+  const ScreenRegions eq = screen_regions(1280, 720, SideTab::Equipment);
   const ScreenLayout layout = layout_screen(s, inv, PanelPlaces{}, {0, 0, 1280, 720});
   const OpenPanels open = open_panel_frames(layout);
   auto centre = [](const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; };

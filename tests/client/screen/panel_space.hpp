@@ -8,7 +8,7 @@ namespace dm::client::testing_screen {
 
 inline PanelSpace unmoved_panel_space(float w, float h) {
   static const PanelPlaces nothing_moved;
-  return {nothing_moved, screen_regions(w, h, 0).world_view, {0, 0, w, h}};
+  return {nothing_moved, screen_regions(w, h, SideTab::Inventory).world_view, {0, 0, w, h}};
 }
 
 }  // namespace dm::client::testing_screen

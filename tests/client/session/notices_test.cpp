@@ -86,7 +86,7 @@ TEST(NoticeOrderFailed, ALockedPassageShowsItsThoughtInsteadOfALine) {
   EXPECT_EQ(d.mode, DIALOGUE_SHOWS_PAGE);
   EXPECT_EQ(d.message, 1);
   EXPECT_EQ(d.quest_flag, 0);
-  EXPECT_EQ(d.follow_up.kind, 0);
+  EXPECT_EQ(d.follow_up.kind, FollowUpKind::Nothing);
   ASSERT_EQ(d.pages.size(), 1u);
   EXPECT_EQ(d.pages[0], game::one_line_page(game::passages::padlocked_trapdoor.lock->thought));
   EXPECT_EQ(dialogue_page(d), DialogueView(dialogue_view::Line{game::passages::padlocked_trapdoor.lock->thought, true}));

@@ -205,7 +205,7 @@ TEST(DialoguePage, TheViewOfWhatIsOnScreen) {
     d.chosen_answer = c.chosen;
     d.answer_line = c.answer_line;
     d.marks = {1, 0, 1};
-    d.follow_up = DialogueFollowUp{c.follow_up, "offer", "yes", {}, {}};
+    d.follow_up = DialogueFollowUp{static_cast<FollowUpKind>(c.follow_up), "offer", "yes", {}, {}};
     EXPECT_EQ(dialogue_page(d), c.view) << c.what;
   }
 }

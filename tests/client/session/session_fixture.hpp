@@ -21,7 +21,7 @@ inline constexpr std::uint64_t LADDER = 31;
 inline constexpr std::uint64_t OPEN_TRAPDOOR = 32;  // locked, but its flag byte is set
 
 inline NpcEntry person(std::uint64_t id, const game::NpcDef& npc, Tile tile) {
-  return NpcEntry{id, &npc, npc.outfit, pack_xy(tile), tile.level, 0, 0};
+  return NpcEntry{id, &npc, npc.outfit, pack_xy(tile), tile.level, 0, false};
 }
 
 inline WorldMirror small_mirror() {

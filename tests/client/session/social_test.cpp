@@ -282,7 +282,7 @@ TEST(TownBook, SuggestionsKeepTheirLinesInStep) {
                                       false},
                   wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(book.suggestions[0], (Suggestion{"a", "Ann", {3, 4}, 1, 2, 0}));
+  EXPECT_EQ(book.suggestions[0], (Suggestion{"a", "Ann", {3, 4}, 1, OwnVote::None, 0}));
   // A changed suggestion moves to the top with its lines.
   apply_town_book(book, draft, protocol::PageChanged{suggestion_page(4, "changed at the top")}, wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{4, 1, 2, 3}));
@@ -292,6 +292,20 @@ TEST(TownBook, SuggestionsKeepTheirLinesInStep) {
   apply_town_book(book, draft, protocol::PageRemoved{99}, wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{4, 1, 3}));
   EXPECT_EQ(book.suggestion_lines, (std::vector<std::vector<std::string>>{{"changed at", " the top"}, {"a"}, {"c"}}));
+}
+
+TEST(TownBook, ASuggestionKeepsThePlayersVoteAsSent) {
+  const std::pair<std::optional<std::uint8_t>, OwnVote> cases[] = {
+      {std::nullopt, OwnVote::None}, {0, OwnVote::For}, {1, OwnVote::Against}};
+  for (const auto& [sent, kept] : cases) {
+    TownBook book;
+    TextEntry draft;
+    protocol::SuggestionPage page = suggestion_page(1, "a");
+    page.vote = sent;
+    apply_town_book(book, draft, protocol::BookPages{{page}, false}, wrap_words);
+    ASSERT_EQ(book.suggestions.size(), 1u);
+    EXPECT_EQ(book.suggestions[0].own_vote, kept);
+  }
 }
 
 TEST(TownBook, VoteCountsReachOwnSuggestionsOnlyOnceRead) {
@@ -358,7 +372,7 @@ TEST(TownBook, AnswersToTheDraft) {
     EXPECT_EQ(book.pending, BOOK_PENDING_CHANGE);
     EXPECT_EQ(draft.text, "words");
     EXPECT_EQ(own_ids(book), (std::vector<std::uint32_t>{7, 5}));
-    EXPECT_EQ(book.added, 1);
+    EXPECT_TRUE(book.added);
   }
   {
     TownBook book = with_draft(BOOK_PENDING_NEW, 0);

@@ -110,7 +110,7 @@ TEST(QuestTalk, AsideOfACompletedQuestReadsTheCompletedList) {
       EXPECT_EQ(shown_lines(state), std::vector<std::string>{want}) << c.what;
       EXPECT_EQ(state.open_dialog->quest_flag, 1);
       EXPECT_EQ(state.open_dialog->quest, 0);
-      EXPECT_EQ(state.open_dialog->follow_up.kind, 0);
+      EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::Nothing);
     }
   }
 }
@@ -136,7 +136,7 @@ TEST(QuestTalk, AnOfferNeedsItsTextsAndBothLists) {
   npc_talks_of_quest(full, offer);
   ASSERT_TRUE(full.open_dialog);
   const DialogueFollowUp& f = full.open_dialog->follow_up;
-  EXPECT_EQ(f.kind, 1);
+  EXPECT_EQ(f.kind, FollowUpKind::QuestOffer);
   EXPECT_EQ(f.first, "Help the toolsmith?");
   EXPECT_EQ(f.second, "Accept");
   EXPECT_EQ(f.first_pages.at(0).lines, std::vector<std::string>{"thank you"});
@@ -177,7 +177,7 @@ TEST(QuestTalk, HandingInFollowsWithKindTwo) {
   SessionState state = session_with_book({protocol::StepDialogue{0, {7, std::nullopt}, {page_of("hand it over")}}});
   npc_talks_of_quest(state, ev::NpcTalksOfQuest{TOOLSMITH, 0, 0, QuestTalk::HandIn});
   ASSERT_TRUE(state.open_dialog);
-  EXPECT_EQ(state.open_dialog->follow_up.kind, 2);
+  EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::StepTalk);
 }
 
 TEST(NpcAnswers, AnswerOneOpensALineTheOthersAreSaid) {
@@ -186,7 +186,7 @@ TEST(NpcAnswers, AnswerOneOpensALineTheOthersAreSaid) {
   ASSERT_TRUE(state.open_dialog);
   EXPECT_EQ(shown_lines(state), std::vector<std::string>{"The Toolsmith has nothing to say about it."});
   EXPECT_EQ(state.open_dialog->quest_flag, 0);
-  EXPECT_EQ(state.open_dialog->follow_up.kind, 0);
+  EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::Nothing);
 
   npc_answers(state, ev::NpcAnswers{GRATE, game::NpcAnswer::AlreadyHave}, 100);
   EXPECT_EQ(shown_lines(state), std::vector<std::string>{std::string(game::npcs::air_grate.lines.already_have)});
@@ -292,7 +292,7 @@ TEST(CommissionTalk, EachSubKindItsPages) {
   commission_talk(state, ev::CommissionTalk{LANDLORD, 0});
   ASSERT_TRUE(state.open_dialog);
   EXPECT_EQ(shown_lines(state), std::vector<std::string>{"L1"});
-  EXPECT_EQ(state.open_dialog->follow_up.kind, 3);
+  EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::Commission);
   EXPECT_EQ(state.open_dialog->follow_up.first, "A");
   EXPECT_EQ(state.open_dialog->follow_up.second, "B");
   EXPECT_EQ(state.open_dialog->follow_up.first_pages.at(0).lines, std::vector<std::string>{"L2"});
@@ -302,13 +302,13 @@ TEST(CommissionTalk, EachSubKindItsPages) {
   for (int i = 0; i < 3; ++i) {
     commission_talk(state, ev::CommissionTalk{LANDLORD, 1});
     in_turn.push_back(shown_lines(state).at(0));
-    EXPECT_EQ(state.open_dialog->follow_up.kind, 0);
+    EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::Nothing);
   }
   EXPECT_EQ(in_turn, (std::vector<std::string>{"first choice", "second choice", "first choice"}));
 
   commission_talk(state, ev::CommissionTalk{LANDLORD, 9});
   EXPECT_EQ(shown_lines(state), std::vector<std::string>{"L5"});
-  EXPECT_EQ(state.open_dialog->follow_up.kind, 4);
+  EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::CommissionReturn);
 
   state.quest_book->npc_dialogues[0].lists[3].clear();
   commission_talk(state, ev::CommissionTalk{LANDLORD, 1});

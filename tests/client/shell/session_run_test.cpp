@@ -103,7 +103,7 @@ TEST(SessionStart, TheFirstSideTabFromTheCommandLine) {
 TEST(SessionStart, FirstSettingsOpenTheAskedSkillSheet) {
   SessionState s = new_session_state();
   apply_first_settings(s, parse_options(std::vector<std::string>{"--sheet", "mining", "--sheet-tab", "1"}).options);
-  EXPECT_EQ(s.side_tab, static_cast<std::uint8_t>(SideTab::Skills));
+  EXPECT_EQ(s.side_tab, SideTab::Skills);
   ASSERT_TRUE(s.skill_sheet);
   EXPECT_EQ(s.skill_sheet->skill, static_cast<std::uint8_t>(game::Skill::Mining));
   EXPECT_EQ(s.skill_sheet->selected_tab, 1u);
@@ -164,6 +164,7 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     std::vector<Bytes> sent;
     std::string text;
     double world_wait_limit = WORLD_WAIT_LIMIT;
+    bool whole = false;  // the text is the whole line, not its start
   };
   const std::string world_never_came = std::string(WORLD_NEVER_CAME) + "0.5 s";
   const std::vector<Case> cases = {
@@ -174,7 +175,11 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
       {"other content", {welcome(), sector_message(), event(1).hex("00 00 00 00 00").hex("00")},
        "the server runs other content"},
       // No sector of the level can hold the player's tile.
-      {"view outside its level", {welcome(Tile{40, 10, 0})}, std::string(PLAYER_OUTSIDE_LEVEL)},
+      {"view outside its level",
+       {welcome(Tile{40, 10, 0})},
+       "malformed message: the view puts the player outside the level",
+       WORLD_WAIT_LIMIT,
+       true},
       {"no sector after the welcome", {welcome()}, world_never_came, 0.5},
       {"on a level not shown", {welcome(Tile{10, 10, 1}), sector_message()}, world_never_came, 0.5},
   };
@@ -188,6 +193,9 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
         << served.server.record().session_fault << where(app);
     EXPECT_TRUE(login_message(app)->starts_with(c.text)) << *login_message(app);
+    if (c.whole) {
+      EXPECT_EQ(*login_message(app), c.text);
+    }
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 using base::Rect;
 
 TEST(ScreenRegions, FullScreenPlacesEveryRegion) {
-  const ScreenRegions r = screen_regions(1280, 720, 3);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Quests);
   EXPECT_EQ(r.top_bar, (Rect{0, 0, 1280, 32}));
   EXPECT_EQ(r.world_view, (Rect{0, 32, 1000, 528}));
   EXPECT_EQ(r.chat_panel, (Rect{0, 560, 1000, 160}));
@@ -23,7 +23,7 @@ TEST(ScreenRegions, FullScreenPlacesEveryRegion) {
   EXPECT_EQ(r.stop_button, (Rect{152, 4, 80, 24}));
   EXPECT_EQ(r.chat_scope, (Rect{4, 690, 72, 26}));
   EXPECT_EQ(r.chat_line, (Rect{80, 690, 916, 26}));
-  EXPECT_EQ(r.side_tab, 3);
+  EXPECT_EQ(r.side_tab, SideTab::Quests);
 }
 
 // Screens too small for the fixed sizes shrink regions to nothing, never
@@ -34,7 +34,7 @@ TEST(ScreenRegions, SmallScreensGiveNoNegativeSizes) {
   };
   for (const Case c : {Case{0, 0}, Case{100, 20}, Case{250, 40}, Case{640, 60}, Case{300, 200}}) {
     SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
-    const ScreenRegions r = screen_regions(c.w, c.h, 0);
+    const ScreenRegions r = screen_regions(c.w, c.h, SideTab::Inventory);
     for (const Rect& rect : {r.top_bar, r.world_view, r.chat_panel, r.side_tab_strip, r.side_tabs[2], r.side_panel,
                              r.clock, r.run_button, r.chat_scope, r.chat_line}) {
       EXPECT_GE(rect.w, 0);
@@ -45,7 +45,7 @@ TEST(ScreenRegions, SmallScreensGiveNoNegativeSizes) {
 }
 
 TEST(ScreenRegions, NaNHeightKeepsTheFirstOperand) {
-  const ScreenRegions r = screen_regions(1280, std::nanf(""), 0);
+  const ScreenRegions r = screen_regions(1280, std::nanf(""), SideTab::Inventory);
   EXPECT_TRUE(std::isnan(r.top_bar.h));
   EXPECT_EQ(r.side_tab_strip.x, 1000);
 }

@@ -136,10 +136,10 @@ std::string_view amount_prompt_verb(std::uint8_t kind) {
 
 AmountPreview amount_preview(const AmountPrompt& prompt) {
   const std::optional<std::uint64_t> typed = parse_amount(prompt.text);
-  if (!typed) return {"Type a number: 250, 25k, 1.5m", 2};
-  if (*typed <= prompt.largest) return {fmt::format("= {}", amount_meaning(prompt, *typed)), 0};
+  if (!typed) return {"Type a number: 250, 25k, 1.5m", PreviewTone::NoAmount};
+  if (*typed <= prompt.largest) return {fmt::format("= {}", amount_meaning(prompt, *typed)), PreviewTone::Plain};
   const std::string_view hint = is_price_editor(prompt) ? "the most it can be" : "all you have";
-  return {fmt::format("= {}, {}", amount_meaning(prompt, prompt.largest), hint), 1};
+  return {fmt::format("= {}, {}", amount_meaning(prompt, prompt.largest), hint), PreviewTone::HeldToLargest};
 }
 
 void draw_amount_picker(const PickerPlaces& places, const SessionState& state, float pointer_x, float pointer_y) {
@@ -156,7 +156,9 @@ void draw_amount_picker(const PickerPlaces& places, const SessionState& state, f
   draw_field(places.number_field, prompt);
 
   const AmountPreview preview = amount_preview(prompt);
-  const shapes::Colour& tone = preview.tone == 2 ? palette::STOP : preview.tone == 1 ? palette::GOLD : palette::PALE_TEXT;
+  const shapes::Colour& tone = preview.tone == PreviewTone::NoAmount        ? palette::STOP
+                               : preview.tone == PreviewTone::HeldToLargest ? palette::GOLD
+                                                                            : palette::PALE_TEXT;
   const float preview_x = places.number_field.x;
   draw_text_in_box(measure_text_line(preview_x, r.y + 108, std::max(0.0f, r.x + r.w - 16 - preview_x), 13, false),
                    preview.text, TextStyle{tone, 13, 0}, TextAlign::Left);

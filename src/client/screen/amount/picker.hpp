@@ -46,9 +46,10 @@ struct PickerPlaces {
 
 // The line under the field: the example while the text reads as no amount,
 // else what the amount (at most the prompt's largest) comes to.
+enum class PreviewTone : std::uint8_t { Plain = 0, HeldToLargest = 1, NoAmount = 2 };
 struct AmountPreview {
   std::string text;
-  std::uint8_t tone = 0;  // 0 plain, 1 held to the largest, 2 no amount
+  PreviewTone tone = PreviewTone::Plain;
   friend bool operator==(const AmountPreview&, const AmountPreview&) = default;
 };
 [[nodiscard]] AmountPreview amount_preview(const AmountPrompt& prompt);

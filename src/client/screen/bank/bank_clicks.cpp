@@ -57,7 +57,7 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       const std::optional<BankView> view = current_bank_view(state);
       if (panel == nullptr || !view || hit.index >= view->tabs.size()) return;
       panel->tab = hit.index;
-      panel->loot_view = 0;
+      panel->loot_view = false;
       panel->search.text.clear();
       panel->search.caret = 0;
       panel->search_focus = 0;
@@ -73,8 +73,8 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       return;
     case T::LootChest:
       if (panel == nullptr) return;
-      panel->loot_view = panel->loot_view == 0 ? 1 : 0;
-      if (panel->loot_view != 0) panel->scroll = 0.0f;
+      panel->loot_view = !panel->loot_view;
+      if (panel->loot_view) panel->scroll = 0.0f;
       return;
     case T::BankAll:
       if (state.loot_chest.empty() || panel == nullptr || !is_playing_in_world(state)) return;

@@ -20,9 +20,9 @@ BankLayout layout_bank(const PanelFrame& frame, const BankContents& contents, st
   BankLayout layout;
   layout.frame = frame;
   const float x = frame.rect.x, y = frame.rect.y;
-  const bool loot_view = contents.state != nullptr && contents.state->loot_view != 0;
+  const bool loot_view = contents.state != nullptr && contents.state->loot_view;
   const bool searching = contents.state != nullptr && !contents.state->search.text.empty();
-  layout.loot_view = loot_view ? 1 : 0;
+  layout.loot_view = loot_view;
 
   // n tabs and the new-tab button share the strip.
   const std::size_t n = contents.tabs.size();
@@ -92,7 +92,7 @@ BankHit hit_bank_grid(const BankLayout& layout, shapes::Point p) {
   for (std::uint64_t b = 0; b < layout.block_counts.size(); ++b) {
     for (std::uint64_t j = 0; j < layout.block_counts[b]; ++j) {
       if (!point_in_rect(bank_cell(layout, b, j), p.x, p.y)) continue;
-      if (layout.loot_view != 0) return {Tag::LootPile, 0, j};
+      if (layout.loot_view) return {Tag::LootPile, 0, j};
       return {Tag::Pile, b, j};
     }
   }
@@ -111,7 +111,7 @@ BankHit hit_bank(const BankLayout& layout, float x, float y) {
   for (std::uint8_t k = 0; k < 5; ++k)
     if (point_in_rect(bank_quantity_button(layout, k), x, y)) return {Tag::Quantity, 0, 0, k};
   if (point_in_rect(layout.loot_chest, x, y)) return {Tag::LootChest};
-  if (layout.loot_view != 0) {
+  if (layout.loot_view) {
     if (point_in_rect(layout.bank_all, x, y)) return {Tag::BankAll};
   } else {
     if (point_in_rect(layout.deposit_inventory, x, y)) return {Tag::DepositInventory};

@@ -34,7 +34,7 @@ struct BankLayout {
   shapes::Rect deposit_inventory, deposit_worn, loot_chest, bank_all;
   float content_height = 0;
   float scroll = 0;
-  std::uint8_t loot_view = 0;
+  bool loot_view = false;
 };
 
 // The block for a panel whose box is the frame's rect, over the shown

@@ -114,7 +114,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   const BankPanel& panel = *contents->state;
   const Rect& inner = layout.frame.rect;
   const Rect& grid = layout.grid;
-  const bool loot_view = layout.loot_view != 0;
+  const bool loot_view = layout.loot_view;
   const bool searching = !panel.search.text.empty();
 
   const float right = draw_panel_frame(layout.frame, palette::GOLD, true, inner.y + 44, px, py);

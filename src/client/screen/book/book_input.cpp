@@ -96,8 +96,8 @@ void press_list_page(SessionState& state, const TownBookLayout& block, float x, 
   for (const SuggestionRow& row : rows.rows) {
     if (!point_in_rect(row.row, x, y)) continue;
     if (row.votable == 0) return;
-    if (point_in_rect(row.for_button, x, y)) return vote_on_suggestion(state, row.number, VOTE_FOR);
-    if (point_in_rect(row.against_button, x, y)) return vote_on_suggestion(state, row.number, VOTE_AGAINST);
+    if (point_in_rect(row.for_button, x, y)) return vote_on_suggestion(state, row.number, OwnVote::For);
+    if (point_in_rect(row.against_button, x, y)) return vote_on_suggestion(state, row.number, OwnVote::Against);
     return;
   }
 }
@@ -156,7 +156,7 @@ void change_suggestion(SessionState& state, std::uint32_t number) {
   state.town_book.sign = own->extra != 0;
   book.changing = number;
   book.marked.reset();
-  book.added = 0;
+  book.added = false;
 }
 
 void ask_delete_suggestion(SessionState& state, std::uint32_t number) {
@@ -176,15 +176,16 @@ void delete_suggestion(SessionState& state) {
   book.actions.emplace_back(ba::Kind4{number});
 }
 
-void vote_on_suggestion(SessionState& state, std::uint32_t number, std::uint8_t vote) {
+void vote_on_suggestion(SessionState& state, std::uint32_t number, OwnVote vote) {
   if (!state.town_book.book) return;
   TownBook& book = *state.town_book.book;
   const auto found = std::ranges::find(book.suggestions, number, &Suggestion::id);
   if (found == book.suggestions.end() || found->flag == 1) return;
-  const std::uint8_t next = found->own_vote == vote ? VOTE_NONE : vote;
+  const OwnVote next = found->own_vote == vote ? OwnVote::None : vote;
   found->own_vote = next;
   // The wire carries a withdrawal as no vote.
-  book.actions.emplace_back(ba::Vote{number, next == VOTE_NONE ? std::nullopt : std::optional<std::uint8_t>(next)});
+  book.actions.emplace_back(
+      ba::Vote{number, next == OwnVote::None ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(next))});
 }
 
 void show_book_page(SessionState& state, std::uint8_t page) {
@@ -234,7 +235,7 @@ void type_into_book_editor(SessionState& state, std::span<const std::uint32_t> k
       return;
     }
     edit_editor(state.town_book.draft, key);
-    state.town_book.book->added = 0;
+    state.town_book.book->added = false;
   }
 }
 

@@ -11,10 +11,6 @@
 
 namespace dm::client {
 
-inline constexpr std::uint8_t VOTE_FOR = 0;
-inline constexpr std::uint8_t VOTE_AGAINST = 1;
-inline constexpr std::uint8_t VOTE_NONE = 2;
-
 // A left press on the open Town Book at (x, y).
 void handle_book_input(SessionState& state, const TownBookLayout& block, float x, float y);
 
@@ -39,7 +35,7 @@ void delete_suggestion(SessionState& state);
 
 // A press on "For" (0) or "Against" (1): the vote, or its withdrawal when it
 // was the vote already given.
-void vote_on_suggestion(SessionState& state, std::uint32_t number, std::uint8_t vote);
+void vote_on_suggestion(SessionState& state, std::uint32_t number, OwnVote vote);
 
 // The editor's caret from a press at (x, y) in the editor's box.
 void place_book_caret(SessionState& state, const shapes::Rect& editor, float x, float y);

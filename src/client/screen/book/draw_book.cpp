@@ -87,8 +87,8 @@ void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, flo
         const shapes::Rect area{row.vote_bar.x, row.signature.y, row.vote_bar.w, row.signature.h};
         draw_text_in_box(area, "Yours", {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
       } else {
-        draw_outline_button(row.for_button, "For", s.own_vote == VOTE_FOR, px, py, 12);
-        draw_outline_button(row.against_button, "Against", s.own_vote == VOTE_AGAINST, px, py, 12);
+        draw_outline_button(row.for_button, "For", s.own_vote == OwnVote::For, px, py, 12);
+        draw_outline_button(row.against_button, "Against", s.own_vote == OwnVote::Against, px, py, 12);
       }
     }
   }
@@ -178,7 +178,7 @@ void draw_write_page(const SessionState& state, const TownBook& book, const Town
                     state.town_book.sign ? LabelMark::SwitchOn : LabelMark::SwitchOff, true, px, py);
   if (changing) draw_flat_button(b.cancel, "Cancel", true, px, py, 14);
   draw_button(b.send, changing ? "Save" : "Send", book_can_send(state), px, py, 16);
-  if (book.added != 0) {
+  if (book.added) {
     draw_text_in_box(b.lower_heading, "Thank you! Your suggestion is in the Town Book.", {palette::GOLD, 13, 1},
                      TextAlign::Left);
   } else {

@@ -51,7 +51,6 @@ constexpr std::string_view NOTHING_HAPPENS = "Nothing interesting happens.";
 constexpr std::string_view TEAR_UP_QUESTION =
     "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.";
 // The dialogue's end that asks the player to confirm an item action.
-constexpr std::uint8_t CONFIRM_END = 5;
 
 // The amount prompts an option opens.
 constexpr std::uint8_t OFFER_PROMPT = 2;
@@ -175,7 +174,7 @@ void read_sheet(SessionState& s) {
 // The question's yes tears the sheet up; its no only closes it.
 void confirm_tear_up(SessionState& s, const mo::Destroy& o) {
   DialogueFollowUp confirm;
-  confirm.kind = CONFIRM_END;
+  confirm.kind = FollowUpKind::Confirm;
   confirm.action.emplace(std::in_place_type<ia::TearUp>, o.slot, o.item);
   confirm.first = "Tear it up";
   confirm.second = "Keep it";

@@ -79,7 +79,7 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
   }
   const SideBarLayout side_bar = side_bar_layout(regions);
   // 3. The worn slots: the press acts at the release.
-  if (side_bar.page == 1) {
+  if (side_bar.page == SideTab::Equipment) {
     const std::uint8_t slot =
         hit_equipment_slots(layout_equipment(side_bar.panel.x, side_bar.panel.y, side_bar.panel.w), p.x, p.y);
     if (slot != NO_EQUIPMENT_SLOT) {

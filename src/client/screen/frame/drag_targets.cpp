@@ -24,10 +24,10 @@ DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_b
   if (!over_a_panel) {
     const SideBarHit side = hit_side_bar(side_bar, x, y);
     const std::uint64_t slots = view_slot_count(state);
-    if (const auto pack = side_bar.page == 0 ? pack_grid_slot_at(side_bar.content, x, y, slots) : std::nullopt) {
+    if (const auto pack = side_bar.page == SideTab::Inventory ? pack_grid_slot_at(side_bar.content, x, y, slots) : std::nullopt) {
       target.kind = Kind::PackSlot;
       target.pack_slot = *pack;
-    } else if (std::uint8_t worn = side_bar.page == 1 ? hit_equipment_slots(
+    } else if (std::uint8_t worn = side_bar.page == SideTab::Equipment ? hit_equipment_slots(
                                                            layout_equipment(side_bar.panel.x, side_bar.panel.y,
                                                                             side_bar.panel.w),
                                                            x, y)

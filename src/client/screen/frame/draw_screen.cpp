@@ -228,7 +228,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   side.pointer = pointer;
   draw_side_panel(r, state, side);
 
-  SideBarLook bar{r.side_tab_strip, r.side_tabs, r.side_tab, std::nullopt, tooltips};
+  SideBarLook bar{r.side_tab_strip, r.side_tabs, static_cast<std::uint8_t>(r.side_tab), std::nullopt, tooltips};
   if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
   (void)draw_side_bar(bar, pointer.x, pointer.y);
 

@@ -111,7 +111,8 @@ bool any_dragging(const ScreenUi& ui) {
 
 void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& target, double now) {
   SideTabHover& hover = ui.side_tab_hover;
-  if (!any_dragging(ui) || target.kind != DropKind::SideBarTab || target.slot == state.side_tab || target.slot >= 5) {
+  if (!any_dragging(ui) || target.kind != DropKind::SideBarTab ||
+      target.slot == static_cast<std::uint8_t>(state.side_tab) || target.slot >= 5) {
     hover = SideTabHover{};
     return;
   }

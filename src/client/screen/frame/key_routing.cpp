@@ -8,7 +8,7 @@ namespace {
 bool market_takes_typing(const SessionState& state) {
   const std::optional<MarketSession>& market = state.market_panel.session;
   if (!market) return false;
-  return market->search_focus != 0 || (market->form && market->form->focus != FormFocus::Neither);
+  return market->search_focus || (market->form && market->form->focus != FormFocus::Neither);
 }
 
 }  // namespace

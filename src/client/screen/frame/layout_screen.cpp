@@ -19,7 +19,7 @@ std::array<float, 2> own_draw_position(const SessionState& state) {
   for (const FallenFigure& body : state.fights.fallen_figures) {
     if (body.player != mirror.own_player) continue;
     const double age = state.display_tick - static_cast<double>(body.tick);
-    if (age >= 0 && age <= (body.yielded != 0 ? 4.2 : 3.5)) return {body.roamer.x, body.roamer.y};
+    if (age >= 0 && age <= (body.yielded ? 4.2 : 3.5)) return {body.roamer.x, body.roamer.y};
   }
   const MotionSample drawn = pawn_drawn_position(state, mirror, mirror.own_player);
   const Tile tile = mirror.header.own_tile;

@@ -85,7 +85,7 @@ std::vector<MenuOption> window_options(const SessionState& state, const ScreenLa
 }
 
 std::vector<MenuOption> side_options(const SessionState& state, const ScreenRegions& regions, float x, float y) {
-  if (regions.side_tab == 4) {
+  if (regions.side_tab == SideTab::Social) {
     const std::optional<FriendRow> row = friend_row_at(regions.side_panel, state.friends, state.friends_scroll, x, y);
     if (row) return friend_row_options(std::get<Friend>(row->entry));
   }
@@ -233,7 +233,7 @@ std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint
 }
 
 std::uint8_t worn_slot_at(const ScreenRegions& regions, float x, float y) {
-  if (regions.side_tab != 1) return NO_EQUIPMENT_SLOT;
+  if (regions.side_tab != SideTab::Equipment) return NO_EQUIPMENT_SLOT;
   const shapes::Rect& side = regions.side_panel;
   return hit_equipment_slots(layout_equipment(side.x, side.y, side.w), x, y);
 }

@@ -188,7 +188,7 @@ void carry_gestures(ScreenUi& ui, const shapes::Rect& screen, const PointerInput
 // and nothing covers it.
 void ask_for_quest_under_pointer(SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
                                  shapes::Point p) {
-  if (regions.side_tab != 3 || state.open_quest_sheet || state.quest_search.sort_menu_open != 0) return;
+  if (regions.side_tab != SideTab::Quests || state.open_quest_sheet || state.quest_search.sort_menu_open) return;
   const OpenPanels open = open_panel_frames(layout);
   if (std::any_of(open.begin(), open.end(), [&](const OpenPanel& o) { return over_panel(o.frame, p.x, p.y); })) return;
   if (const std::optional<QuestRowHit> row = quest_row_at(state, regions, p); row && !row->header)

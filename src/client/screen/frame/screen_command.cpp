@@ -79,13 +79,13 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
       return protocol::client_message::Act{protocol::client_action::SetRunning{!state.world->header.running},
                                            std::nullopt};
     case Kind::StopActing: return stop_acting(state);
-    case Kind::ToggleChatScope: state.chat_scope = state.chat_scope == 0 ? 1 : 0; break;
+    case Kind::ToggleChatScope: state.chat_scope = other_chat_scope(state.chat_scope); break;
     case Kind::ShowTab:
-      state.side_tab = command.byte;
+      state.side_tab = static_cast<SideTab>(command.byte);
       state.conversations.name_focus = false;
       state.quest_search.focus = 0;
       state.pending_friend_removal.reset();
-      state.quest_search.sort_menu_open = 0;
+      state.quest_search.sort_menu_open = false;
       if (command.byte != 0) state.selected_pack_slot.reset();
       break;
     case Kind::OpenSkillSheet:
@@ -98,14 +98,14 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
       state.open_quest_sheet = command.quest;
       state.quest_sheet_scroll.reset();
       state.quest_search.focus = 0;
-      state.quest_search.sort_menu_open = 0;
+      state.quest_search.sort_menu_open = false;
       ask_quest_once(state, command.quest);
       break;
     case Kind::CloseQuestSheet: state.open_quest_sheet.reset(); break;
-    case Kind::ToggleSortMenu: state.quest_search.sort_menu_open = state.quest_search.sort_menu_open == 0 ? 1 : 0; break;
+    case Kind::ToggleSortMenu: state.quest_search.sort_menu_open = !state.quest_search.sort_menu_open; break;
     case Kind::ChooseSort:
       state.quest_search.sort_mode = command.byte;
-      state.quest_search.sort_menu_open = 0;
+      state.quest_search.sort_menu_open = false;
       state.quest_search.scroll = 0.0f;
       break;
     case Kind::ToggleQuestGroup: {

@@ -306,8 +306,8 @@ struct Steps {
   }
 
   void spoils() {
-    if (!a.spoils || !s.bank_panel || s.bank_panel->loot_view != 0) return;
-    s.bank_panel->loot_view = 1;
+    if (!a.spoils || !s.bank_panel || s.bank_panel->loot_view) return;
+    s.bank_panel->loot_view = true;
     s.bank_panel->scroll = 0.0f;
   }
 
@@ -327,7 +327,7 @@ struct Steps {
     MarketSession* market = s.market_panel.session ? &*s.market_panel.session : nullptr;
     if (market == nullptr || market->shown != nullptr || market->tab != MarketTab::Browse) return;
     progress.done.search = true;
-    market->search_focus = 1;
+    market->search_focus = true;
     if (market->form) market->form->focus = FormFocus::Neither;
     type_market_keys(*market, keys);
   }
@@ -554,7 +554,7 @@ struct Steps {
     const auto& quests = s.quest_book->definitions;
     const auto at = std::ranges::find(quests, *key, &protocol::QuestDef::key);
     if (at == quests.end()) return;
-    (void)apply_screen_command(s, ScreenCommand{ScreenCommandKind::ShowTab, QUESTS_TAB, 0, 0, {}});
+    (void)apply_screen_command(s, ScreenCommand{ScreenCommandKind::ShowTab, static_cast<std::uint8_t>(SideTab::Quests), 0, 0, {}});
     (void)apply_screen_command(
         s, ScreenCommand{ScreenCommandKind::OpenQuestSheet, 0, static_cast<std::uint16_t>(at - quests.begin()), 0, {}});
   }

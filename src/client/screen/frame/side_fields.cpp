@@ -22,15 +22,15 @@ void focus_side_fields(SessionState& state, const ScreenRegions& regions, shapes
   Conversations& talks = state.conversations;
   const shapes::Rect name_field{s.x + 12, s.y + 12, s.w - 64, 32};
   talks.name_focus = false;
-  if (regions.side_tab == FRIENDS_TAB && point_in_rect(name_field, p.x, p.y)) {
+  if (regions.side_tab == SideTab::Social && point_in_rect(name_field, p.x, p.y)) {
     place_caret(talks.name, {s.x + 22, s.y + 12, std::max(0.0f, s.w - 84), 32}, 15, p.x);
     talks.name_focus = true;
   }
 
   QuestSearch& quests = state.quest_search;
   // The sort dropdown stays open only for presses on the quest list's panel.
-  if (regions.side_tab != QUESTS_TAB || state.open_quest_sheet || !point_in_rect(s, p.x, p.y)) quests.sort_menu_open = 0;
-  const bool list_shown = regions.side_tab == QUESTS_TAB && !state.open_quest_sheet && quests.sort_menu_open == 0 &&
+  if (regions.side_tab != SideTab::Quests || state.open_quest_sheet || !point_in_rect(s, p.x, p.y)) quests.sort_menu_open = false;
+  const bool list_shown = regions.side_tab == SideTab::Quests && !state.open_quest_sheet && !quests.sort_menu_open &&
                           state.quest_book.has_value();
   quests.focus = 0;
   if (list_shown && point_in_rect(quest_search_box(s), p.x, p.y)) {

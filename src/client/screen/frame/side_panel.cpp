@@ -28,7 +28,7 @@ std::optional<ScreenCommand> quests_command(const SessionState& state, const Scr
     if (in_box(layout_quest_sheet_head(p, 0).back_button, at)) return tab_command(Kind::CloseQuestSheet);
     return std::nullopt;
   }
-  if (state.quest_search.sort_menu_open != 0) {
+  if (state.quest_search.sort_menu_open) {
     // The rows list the modes in the list's own order; the byte names the
     // mode the row shows.
     for (std::uint8_t row = 0; row < 4; ++row)
@@ -55,9 +55,9 @@ std::optional<ScreenCommand> side_panel_command(std::optional<ScreenCommand> ear
   if (earlier) return earlier;
   const shapes::Rect& p = regions.side_panel;
   switch (regions.side_tab) {
-    case 2: return in_box(p, pointer) ? skills_command(state, p, pointer) : std::nullopt;
-    case 3: return in_box(p, pointer) ? quests_command(state, regions, pointer) : std::nullopt;
-    case 4: return in_box(p, pointer) ? friends_command(state, p, pointer) : std::nullopt;
+    case SideTab::Skills: return in_box(p, pointer) ? skills_command(state, p, pointer) : std::nullopt;
+    case SideTab::Quests: return in_box(p, pointer) ? quests_command(state, regions, pointer) : std::nullopt;
+    case SideTab::Social: return in_box(p, pointer) ? friends_command(state, p, pointer) : std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -82,13 +82,13 @@ std::optional<QuestRowHit> quest_row_at(const SessionState& state, const ScreenR
 void draw_side_panel(const ScreenRegions& regions, const SessionState& state, const SidePanelLook& look) {
   const shapes::Rect& p = regions.side_panel;
   switch (regions.side_tab) {
-    case 0: draw_inventory_view(p, state, look); break;
-    case 1: draw_equipment_view(p, state, look); break;
-    case 2:
+    case SideTab::Inventory: draw_inventory_view(p, state, look); break;
+    case SideTab::Equipment: draw_equipment_view(p, state, look); break;
+    case SideTab::Skills:
       draw_skills_sheet(p, state.world ? &*state.world : nullptr, state.skill_sheet ? &*state.skill_sheet : nullptr,
                         look.pointer.x, look.pointer.y, look.tooltips);
       break;
-    case 3: {
+    case SideTab::Quests: {
       const QuestListSettings settings = quest_list_settings(state.quest_search);
       const float sheet_scroll = shown_quest_sheet_scroll(state, p);
       draw_quest_list(p, state.quest_book ? &*state.quest_book : nullptr, player_skill_xp(state), settings,

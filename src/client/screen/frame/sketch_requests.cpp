@@ -162,7 +162,7 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
     }
   }
 
-  if (!sketches.request_queue.empty() && sketches.world_update_seen != 0) {
+  if (!sketches.request_queue.empty() && sketches.world_update_seen) {
     const std::size_t n = std::min(sketches.request_queue.size(), CELL_BATCH);
     protocol::round_order::Marks batch;
     batch.marks.reserve(n);
@@ -172,7 +172,7 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
       batch.marks.push_back(protocol::round_order::Mark{key.sector.x, key.sector.y, key.sector.level, key.cell});
     }
     out.emplace_back(std::move(batch));
-    sketches.world_update_seen = 0;
+    sketches.world_update_seen = false;
   }
   return out;
 }

@@ -38,19 +38,19 @@ void edit_text_entry(TextEntry& field, std::uint32_t key) {
 MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::uint32_t> keys) {
   const bool form_focused = market.form.has_value() && market.form->focus != FormFocus::Neither;
   if (!form_focused) {
-    if (market.search_focus == 0) return MarketTyping::KeysOut;
+    if (!market.search_focus) return MarketTyping::KeysOut;
     const std::string before = market.search.text;
     MarketTyping outcome = MarketTyping::KeysOut;
     for (const std::uint32_t key : keys) {
       if (key == KEY_SWITCH) continue;
       if (key == KEY_SUBMIT) {
-        market.search_focus = 0;
+        market.search_focus = false;
         outcome = MarketTyping::SearchSubmitted;
         break;
       }
       if (key == KEY_CANCEL) {
         empty_entry(market.search);
-        market.search_focus = 0;
+        market.search_focus = false;
         outcome = MarketTyping::SearchCancelled;
         break;
       }
@@ -114,7 +114,7 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
   if (state.quest_search.focus != 0 || state.map_sketches.search_focus != 0) return std::nullopt;
   if (const auto& market = state.market_panel.session;
       market.has_value() &&
-      (market->search_focus != 0 || (market->form.has_value() && market->form->focus != FormFocus::Neither)))
+      (market->search_focus || (market->form.has_value() && market->form->focus != FormFocus::Neither)))
     return std::nullopt;
   if (conversation_has_keyboard(state)) return std::nullopt;
 
@@ -123,11 +123,11 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
     switch (key) {
       case KEY_SUBMIT:
         if (std::optional<std::string> text = protocol::check_short_text(state.chat_input.text))
-          said = protocol::client_message::Say{state.chat_scope, std::move(*text)};
+          said = protocol::client_message::Say{static_cast<std::uint8_t>(state.chat_scope), std::move(*text)};
         empty_entry(state.chat_input);
         break;
       case KEY_CANCEL: empty_entry(state.chat_input); break;
-      case KEY_SWITCH: state.chat_scope = state.chat_scope == 0 ? 1 : 0; break;
+      case KEY_SWITCH: state.chat_scope = other_chat_scope(state.chat_scope); break;
       default: edit_text_entry(state.chat_input, key); break;
     }
   }

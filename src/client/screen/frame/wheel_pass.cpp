@@ -132,11 +132,11 @@ void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& region
   // 4. The side panel's lists.
   const shapes::Rect& side = regions.side_panel;
   switch (regions.side_tab) {
-    case 2:
+    case SideTab::Skills:
       if (state.skill_sheet) scroll_skill_sheet(*state.skill_sheet, side, player_skill_xp(state), f);
       break;
-    case 3: scroll_quests(state, side, f); break;
-    case 4: scroll_friends(state, side, f); break;
+    case SideTab::Quests: scroll_quests(state, side, f); break;
+    case SideTab::Social: scroll_friends(state, side, f); break;
     default: break;
   }
 }

@@ -116,7 +116,7 @@ bool chat_line_drawn_focused(const SessionState& state, bool amount_picker_open)
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return false;
   if (state.bank_panel && state.bank_panel->search_focus != 0) return false;
   if (const std::optional<MarketSession>& market = state.market_panel.session) {
-    if (market->search_focus != 0) return false;
+    if (market->search_focus) return false;
     if (market->shown != nullptr && market->form && market->form->focus != FormFocus::Neither) return false;
   }
   const Conversations& talk = state.conversations;
@@ -162,7 +162,7 @@ void draw_log_panel(const SessionState& state, const ScreenRegions& regions, boo
   draw_text_fitted(measure_text_line(l.x + 12, l.y + 19, l.w - 24, 11, true), "Log", 11, palette::PALE_TEXT, TextAlign::Left);
 
   const Rect& b = regions.chat_scope;
-  const bool global = state.chat_scope != 0;
+  const bool global = state.chat_scope == protocol::ChatScope::Global;
   const Colour c = global ? GLOBAL_CHAT : LOCAL_CHAT;
   const float k = point_in_rect(b, pointer.x, pointer.y) ? 0.75f : 0.45f;
   shapes::fill_rounded_rect(b, b.h / 2, mix(palette::FRAME, c, k));

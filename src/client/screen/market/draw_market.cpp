@@ -113,7 +113,7 @@ bool draw_browse_page(const PanelFrame& frame, const MarketPageLayout& page, con
   const float X = frame.rect.x, Y = frame.rect.y;
   draw_chips(frame, market, pointer);
   const TextEntry& search = market.search;
-  draw_search_field({X + 604, Y + 107, 300, 32}, search.text, search.caret, "Search items", market.search_focus != 0);
+  draw_search_field({X + 604, Y + 107, 300, 32}, search.text, search.caret, "Search items", market.search_focus);
   const std::vector<const game::ItemDef*>& items = kept_market_item_list(market);
   if (items.empty()) {
     market_text(X + 16, Y + 176, 888, fmt::format("No item matches \u201c{}\u201d.", search.text), 14, false,

@@ -22,7 +22,7 @@ void place_search_caret(MarketSession& market, float x, float y, float pointer_x
   const shapes::Rect box{x + 634, y + 107, 260, 32};
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, pointer_x);
   search.caret = std::min(at, count_characters(search.text));
-  market.search_focus = 1;
+  market.search_focus = true;
   if (market.form) market.form->focus = FormFocus::Neither;
 }
 
@@ -33,7 +33,7 @@ void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, For
   MarketTextField& field = focus == FormFocus::Quantity ? form.quantity : form.price;
   const bool had_focus = form.focus == focus;
   form.focus = focus;
-  market.search_focus = 0;
+  market.search_focus = false;
   if (!had_focus && field.filled) return;
   const shapes::Rect box{field_rect.x + 10, field_rect.y, std::max(field_rect.w - 20, 0.0f), field_rect.h};
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 16, 1}, field.text,

@@ -41,7 +41,7 @@ MarketTextField price_field(std::optional<std::uint64_t> price) {
 
 // Leaves the form's fields and the search without the keyboard.
 void unfocus(MarketSession& market, FormFocus form_focus) {
-  market.search_focus = 0;
+  market.search_focus = false;
   if (market.form) market.form->focus = form_focus;
 }
 
@@ -136,13 +136,13 @@ void fill_market_price(SessionState& state, const game::ItemDef* item, protocol:
   // prices first, else the newest traded day's average.
   const std::optional<std::uint64_t> price = market_quote(state, *item, side == protocol::OrderSide::Buy);
   MarketForm form = new_order_form(side, item, price);
-  form.awaits_quote = live ? 0 : 1;
+  form.awaits_quote = !live;
   set_amount_text(form.quantity, quantity);
   MarketSession& market = *state.market_panel.session;
   market.tab = MarketTab::Browse;
   market.shown = item;
   market.form = std::move(form);
-  market.search_focus = 0;
+  market.search_focus = false;
   market.scroll = 0.0f;
 }
 

@@ -128,7 +128,7 @@ void let_go(SessionState& state, const MarketLayout* market, shapes::Point p) {
   const MarketHitTag hit = hit_market(market->frame, market->page, p.x, p.y).tag;
   const bool on_form = hit >= MarketHitTag::Side && hit <= MarketHitTag::Confirm;  // the order form's tags
   if (session.form && !on_form) session.form->focus = FormFocus::Neither;
-  if (hit != MarketHitTag::Search) session.search_focus = 0;
+  if (hit != MarketHitTag::Search) session.search_focus = false;
 }
 
 }  // namespace market_step

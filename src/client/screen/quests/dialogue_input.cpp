@@ -15,13 +15,6 @@ namespace ia = protocol::item_action;
 using HitTag = QuestDialogueHit::Tag;
 using Tag = DialogueResult::Tag;
 
-constexpr std::uint8_t END_PLAIN = 0;
-constexpr std::uint8_t END_QUESTION = 1;
-constexpr std::uint8_t END_STEP_TALK = 2;
-constexpr std::uint8_t END_COMMISSION_OFFER = 3;
-constexpr std::uint8_t END_COMMISSION_RETURN = 4;
-constexpr std::uint8_t END_CONFIRM = 5;
-
 DialogueState* open_dialogue_of(SessionState& state) {
   if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return nullptr;
   return &*state.open_dialog;
@@ -69,9 +62,9 @@ DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcom
         return {};
       }
       const DialogueFollowUp& end = dialogue.follow_up;
-      if (end.kind == END_STEP_TALK && !silent && dialogue.quest_flag != 0)
+      if (end.kind == FollowUpKind::StepTalk && !silent && dialogue.quest_flag != 0)
         return {Tag::Send, ia::DialogueStep{dialogue.subject, dialogue.quest, end.step}};
-      if (end.kind == END_COMMISSION_RETURN && !silent)
+      if (end.kind == FollowUpKind::CommissionReturn && !silent)
         return {Tag::Send, ia::ReturnCommission{dialogue.subject}};
       return {Tag::Close, std::nullopt};
     }
@@ -137,10 +130,10 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
   DialogueState* dialogue = open_dialogue_of(state);
   if (dialogue == nullptr) return;
   const bool question_page = is_question_page(dialogue_page(*dialogue));
-  const std::uint8_t end = dialogue->follow_up.kind;
+  const FollowUpKind end = dialogue->follow_up.kind;
   const bool silent = dialogue->message;
 
-  if (end == END_CONFIRM && question_page) {
+  if (end == FollowUpKind::Confirm && question_page) {
     std::optional<protocol::ItemAction> action = std::move(dialogue->follow_up.action);
     close_and_release(state);
     if (yes && action) use_pack_item(state, std::move(*action));
@@ -148,7 +141,7 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
   }
 
   protocol::ItemAction request;
-  if (end == END_COMMISSION_OFFER && !silent) {
+  if (end == FollowUpKind::Commission && !silent) {
     if (!question_page) return;
     request = ia::TakeCommission{dialogue->subject, static_cast<std::uint8_t>(yes ? 1 : 0)};
   } else {
@@ -158,13 +151,12 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
   if (!is_playing_in_world(state)) return;
   if (!send_request(state, std::move(request))) return;
 
-  if (end == END_QUESTION || end == END_COMMISSION_OFFER) {
+  if (end == FollowUpKind::QuestOffer || end == FollowUpKind::Commission) {
     DialogueFollowUp& follow = dialogue->follow_up;
     std::vector<game::DialoguePage> steps = yes ? follow.first_pages : follow.second_pages;
     drop_open_dialog(*dialogue);
     dialogue->pages = std::move(steps);
     dialogue->follow_up = DialogueFollowUp{};
-    dialogue->follow_up.kind = END_PLAIN;
     dialogue->mode = DIALOGUE_SHOWS_PAGE;
     go_to_step(*dialogue, 0);
   }

@@ -71,7 +71,7 @@ std::uint8_t quest_sort_byte(QuestListMode mode) {
 }
 
 QuestListSettings quest_list_settings(const QuestSearch& q) {
-  QuestListSettings settings{{}, q.input.text, q.input.caret, q.focus, q.scroll, q.sort_menu_open,
+  QuestListSettings settings{{}, q.input.text, q.input.caret, q.focus != 0, q.scroll, q.sort_menu_open,
                              quest_list_mode(q.sort_mode)};
   settings.collapsed.reserve(q.folded_groups.size());
   for (const auto& [byte, group] : q.folded_groups)
@@ -270,7 +270,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
   draw_text_in_box(measure_text_line(label_left, p.y + 19, label_right - label_left, 12, false), "Quest points",
                    {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
 
-  draw_search_field(quest_search_box(p), settings.search, settings.caret, "Search quests", settings.search_focus != 0);
+  draw_search_field(quest_search_box(p), settings.search, settings.caret, "Search quests", settings.search_focus);
 
   const shapes::Rect button = quest_mode_button(p);
   shapes::fill_rounded_rect(button, 7, palette::RIM_DARK);

@@ -28,9 +28,9 @@ struct QuestListSettings {
   std::vector<std::pair<std::uint8_t, std::uint64_t>> collapsed;  // (mode, group)
   std::string search;
   std::uint64_t caret = 0;  // byte offset
-  std::uint8_t search_focus = 0;
+  bool search_focus = false;
   float scroll = 0;
-  std::uint8_t menu_open = 0;
+  bool menu_open = false;
   QuestListMode mode = QuestListMode::Alphabetic;
 };
 

@@ -16,7 +16,7 @@ std::optional<std::uint64_t> pack_grid_slot_at(shapes::Point corner, float x, fl
 }
 
 std::optional<std::uint64_t> pack_slot_rects(const ScreenRegions& regions, float x, float y, std::uint64_t slots) {
-  if (regions.side_tab != 0) return std::nullopt;
+  if (regions.side_tab != SideTab::Inventory) return std::nullopt;
   return pack_grid_slot_at({regions.side_panel.x, regions.side_panel.y}, x, y, slots);
 }
 

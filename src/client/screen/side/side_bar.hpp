@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "client/session/side_tab.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -15,7 +16,7 @@ struct SideBarLayout {
   std::array<shapes::Rect, 5> tabs;
   shapes::Point content;  // the page's origin
   std::array<shapes::Rect, 3> commands;
-  std::uint8_t page = 0;  // 0 the pack, 1 the equipment
+  SideTab page = SideTab::Inventory;
 };
 
 inline constexpr std::uint8_t SIDE_BAR_TAB = 3;

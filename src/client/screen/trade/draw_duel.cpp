@@ -47,7 +47,7 @@ struct DuelSide {
   std::span<const game::ItemStack> pack;
 };
 
-void draw_side(const DuelLayout& layout, float sx, const DuelSide& side, const DuelHit& hit, std::uint8_t mine) {
+void draw_side(const DuelLayout& layout, float sx, const DuelSide& side, const DuelHit& hit, bool mine) {
   const float y = layout.frame.rect.y;
   const std::string level = fmt::format("Level {}", static_cast<unsigned>(side.level));
   const float level_left = sx + 300 - std::min(text_width(level, 11, false), 300.0f);
@@ -57,11 +57,11 @@ void draw_side(const DuelLayout& layout, float sx, const DuelSide& side, const D
   const bool over_side = hit.tag == DuelHit::Tag::Cell && hit.mine == mine;
   for (std::uint64_t k = 0; k < DUEL_GEAR_SLOTS; ++k) {
     const game::ItemStack& pile = side.worn[k];
-    draw_item_chip(duel_gear_slot(layout, sx, k), pile.item, pile.count, over_side && hit.gear == 1 && hit.index == k);
+    draw_item_chip(duel_gear_slot(layout, sx, k), pile.item, pile.count, over_side && hit.gear && hit.index == k);
   }
   for (std::uint64_t i = 0; i < DUEL_PACK_CELLS; ++i) {
     const game::ItemStack pile = i < side.pack.size() ? side.pack[i] : game::ItemStack{};
-    draw_item_chip(duel_pack_cell(layout, sx, i), pile.item, pile.count, over_side && hit.gear == 0 && hit.index == i);
+    draw_item_chip(duel_pack_cell(layout, sx, i), pile.item, pile.count, over_side && !hit.gear && hit.index == i);
   }
 }
 
@@ -124,24 +124,24 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
   std::copy_n(stake.worn.begin(), std::min<std::size_t>(stake.worn.size(), DUEL_GEAR_SLOTS), theirs.worn.begin());
 
   const std::array<float, 2> columns{x + 16, x + 340};
-  draw_side(layout, columns[0], own, hit, 1);
-  draw_side(layout, columns[1], theirs, hit, 0);
+  draw_side(layout, columns[0], own, hit, true);
+  draw_side(layout, columns[1], theirs, hit, false);
 
   const float check_y = layout.risk.y;
-  draw_risk_mark(layout.risk, duel.risk_mine != 0, true);
-  draw_risk_mark({columns[1], check_y, 18, 18}, duel.risk_theirs != 0, false);
+  draw_risk_mark(layout.risk, duel.risk_mine, true);
+  draw_risk_mark({columns[1], check_y, 18, 18}, duel.risk_theirs, false);
   draw_text_in_box({columns[0] + 28, check_y - 3, 272, 24}, "Put my items at risk", {palette::LIGHT_TEXT, 14, 0},
                    TextAlign::Left);
   draw_text_in_box({columns[1] + 28, check_y - 3, 272, 24}, "Items at risk", {palette::PALE_TEXT, 14, 0},
                    TextAlign::Left);
 
-  draw_accept_state({columns[0], y + 352, 300, 22}, "You accepted", duel.accepted_mine != 0);
-  draw_accept_state({columns[1], y + 352, 300, 22}, fmt::format("{} accepted", duel.name), duel.accepted_theirs != 0);
+  draw_accept_state({columns[0], y + 352, 300, 22}, "You accepted", duel.accepted_mine);
+  draw_accept_state({columns[1], y + 352, 300, 22}, fmt::format("{} accepted", duel.name), duel.accepted_theirs);
   shapes::fill_rect(x + 16, y + 380, w - 32, 1, palette::FIELD_RIM);
 
-  draw_risk_banner(layout.banner, duel.risk_mine != 0 && duel.risk_theirs != 0);
+  draw_risk_banner(layout.banner, duel.risk_mine && duel.risk_theirs);
 
-  if (duel.accepted_mine != 0) draw_accepted_badge(layout.accept, false);
+  if (duel.accepted_mine) draw_accepted_badge(layout.accept, false);
   else if (duel.accept_countdown <= 0) draw_button(layout.accept, "Accept", true, pointer.x, pointer.y, 16);
   else draw_waiting_accept(layout.accept, duel.accept_countdown);
   draw_labelled_box(layout.decline, "Decline", LabelMark::None, true, pointer.x, pointer.y);

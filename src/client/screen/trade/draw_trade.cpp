@@ -33,22 +33,26 @@ bool trade_step_pending(const ItemActions& queues) {
 
 }  // namespace
 
-std::optional<TradeNotice> trade_notice(std::uint8_t notice, std::string_view partner) {
+std::optional<TradeNotice> trade_notice(TradeWindowState notice, std::string_view partner) {
+  using enum TradeWindowState;
   switch (notice) {
-    case 0: return TradeNotice{fmt::format("{} doesn't have enough inventory space.", partner), palette::STOP};
-    case 1: return TradeNotice{"You don't have enough inventory space.", palette::STOP};
-    case 2: return TradeNotice{fmt::format("{} has accepted.", partner), TRADE_GREEN};
-    case 3: return TradeNotice{fmt::format("{}'s offer changed.", partner), palette::STOP};
-    case 4: return TradeNotice{fmt::format("Waiting for {}\u2026", partner), palette::PALE_TEXT};
-    default: return std::nullopt;
+    case PartnerOutOfRoom:
+      return TradeNotice{fmt::format("{} doesn't have enough inventory space.", partner), palette::STOP};
+    case OutOfRoom: return TradeNotice{"You don't have enough inventory space.", palette::STOP};
+    case PartnerAccepted: return TradeNotice{fmt::format("{} has accepted.", partner), TRADE_GREEN};
+    case PartnerChanged: return TradeNotice{fmt::format("{}'s offer changed.", partner), palette::STOP};
+    case WaitingForPartner: return TradeNotice{fmt::format("Waiting for {}\u2026", partner), palette::PALE_TEXT};
+    case Silent: break;
   }
+  return std::nullopt;
 }
 
-std::uint8_t shown_trade_notice(bool you, bool they, bool server_you, bool server_they, std::uint8_t server_notice) {
+TradeWindowState shown_trade_notice(bool you, bool they, bool server_you, bool server_they,
+                                    TradeWindowState server_notice) {
   if ((you == server_you && they == server_they) || (you && they)) return server_notice;
-  if (you) return 4;
-  if (they) return 2;
-  return 5;
+  if (you) return TradeWindowState::WaitingForPartner;
+  if (they) return TradeWindowState::PartnerAccepted;
+  return TradeWindowState::Silent;
 }
 
 std::string free_slots_text(std::string_view partner, std::uint64_t free) {
@@ -122,8 +126,8 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
 
   const shapes::Rect& footer = layout.footer;
   shapes::fill_rect(footer.x + 8, footer.y, footer.w - 16, 1, palette::RULE);
-  const std::uint8_t server_notice = state.trade_window ? state.trade_window->state : std::uint8_t{5};
-  const std::uint8_t notice = shown_trade_notice(rows->you_accepted, rows->they_accepted, server.you_accepted,
+  const TradeWindowState server_notice = state.trade_window ? state.trade_window->state : TradeWindowState::Silent;
+  const TradeWindowState notice = shown_trade_notice(rows->you_accepted, rows->they_accepted, server.you_accepted,
                                                  server.they_accepted, server_notice);
   const float text_w = footer.x + footer.w - 8 - layout.accept.x;
   if (const std::optional<TradeNotice> n = trade_notice(notice, rows->name))

@@ -35,7 +35,7 @@ std::optional<PendingDuel> pending_duel_timer(const SessionState& state) {
   PendingDuel pending;
   pending.name = duel.name;
   pending.seconds_left = duel_seconds_left(duel.start_tick, state.display_tick, state.nominal_tick_interval);
-  pending.at_risk = duel.risk_mine != 0 && duel.risk_theirs != 0 ? 1 : 0;
+  pending.at_risk = duel.risk_mine && duel.risk_theirs;
   return pending;
 }
 
@@ -57,7 +57,7 @@ std::vector<TooltipLine> duel_timer_tooltip(const PendingDuel& duel) {
   std::vector<TooltipLine> lines{
       {fmt::format("Duel with {}", duel.name), tooltip_colour::WHITE},
       {fmt::format("{}:{:02} left", duel.seconds_left / 60, duel.seconds_left % 60), tooltip_colour::GREY}};
-  if (duel.at_risk != 0) lines.push_back({"Items at risk", AT_RISK});
+  if (duel.at_risk) lines.push_back({"Items at risk", AT_RISK});
   return lines;
 }
 

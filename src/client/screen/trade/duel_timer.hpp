@@ -15,7 +15,7 @@ namespace dm::client {
 struct PendingDuel {
   std::string name;
   std::uint64_t seconds_left = 0;
-  std::uint8_t at_risk = 0;  // both sides stake their items
+  bool at_risk = false;  // both sides stake their items
   friend bool operator==(const PendingDuel&, const PendingDuel&) = default;
 };
 

@@ -144,13 +144,13 @@ void click_duel_window(SessionState& state, DuelHit hit) {
     case T::Decline: close_duel_window(state); return;
     case T::RiskToggle:
       if (!state.duel_window || state.duel_window->timer || !is_playing_in_world(state)) return;
-      queue(state, ia::DuelStep{protocol::duel_step::AtRisk{state.duel_window->risk_mine == 0}});
+      queue(state, ia::DuelStep{protocol::duel_step::AtRisk{!state.duel_window->risk_mine}});
       return;
     case T::Accept: {
       // Unlike the trade's, this accept does not wait for queued steps: the
       // revision it carries tells the server which terms were agreed to.
       const std::optional<DuelWindow>& duel = state.duel_window;
-      if (!duel || duel->timer || duel->accepted_mine != 0 || !(duel->accept_countdown <= 0.0f) ||
+      if (!duel || duel->timer || duel->accepted_mine || !(duel->accept_countdown <= 0.0f) ||
           !is_playing_in_world(state))
         return;
       queue(state, ia::DuelStep{protocol::duel_step::Accept{duel->revision}});

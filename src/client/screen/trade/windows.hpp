@@ -22,17 +22,17 @@ namespace dm::client {
 
 void draw_sell_window(const SellLayout& layout, const SessionState& state, shapes::Point pointer);
 
-// The trade notice's words and colour; none for a byte past 4.
+// The trade notice's words and colour; none when the window is silent.
 struct TradeNotice {
   std::string text;
   shapes::Colour colour;
 };
-[[nodiscard]] std::optional<TradeNotice> trade_notice(std::uint8_t notice, std::string_view partner);
+[[nodiscard]] std::optional<TradeNotice> trade_notice(TradeWindowState notice, std::string_view partner);
 
 // Which notice shows: the server's while the shown acceptances are the ones
 // it reported (or both have accepted), else what the shown ones say at once.
-[[nodiscard]] std::uint8_t shown_trade_notice(bool you, bool they, bool server_you, bool server_they,
-                                              std::uint8_t server_notice);
+[[nodiscard]] TradeWindowState shown_trade_notice(bool you, bool they, bool server_you, bool server_they,
+                                                  TradeWindowState server_notice);
 
 // "{} has {} free inventory slot(s)."
 [[nodiscard]] std::string free_slots_text(std::string_view partner, std::uint64_t free);

@@ -93,11 +93,11 @@ DuelHit hit_duel_window(const DuelLayout& layout, float x, float y) {
   if (in_band(x, r.x, f.rect.x + 316) && in_band(y, r.y, r.y + r.h)) return {Tag::RiskToggle};
   const std::array<float, 2> columns{f.rect.x + 16, f.rect.x + 340};
   for (std::size_t side = 0; side < columns.size(); ++side) {
-    const std::uint8_t mine = side == 0 ? 1 : 0;
+    const bool mine = side == 0;
     for (std::uint64_t k = 0; k < DUEL_GEAR_SLOTS; ++k)
-      if (point_in_rect(duel_gear_slot(layout, columns[side], k), x, y)) return {Tag::Cell, mine, 1, k};
+      if (point_in_rect(duel_gear_slot(layout, columns[side], k), x, y)) return {Tag::Cell, mine, true, k};
     for (std::uint64_t i = 0; i < DUEL_PACK_CELLS; ++i)
-      if (point_in_rect(duel_pack_cell(layout, columns[side], i), x, y)) return {Tag::Cell, mine, 0, i};
+      if (point_in_rect(duel_pack_cell(layout, columns[side], i), x, y)) return {Tag::Cell, mine, false, i};
   }
   return {Tag::Inside};
 }
@@ -175,17 +175,17 @@ std::vector<TooltipLine> duel_tooltip_lines(const DuelLayout& layout, const Sess
   const DuelHit hit = hit_duel_window(layout, x, y);
   if (hit.tag != DuelHit::Tag::Cell) return {};
   std::optional<game::ItemStack> pile;
-  if (hit.mine != 0) {
+  if (hit.mine) {
     const std::optional<InventoryView> view = current_view_copy(state);
     if (!view) return {};
-    if (hit.gear != 0) {
+    if (hit.gear) {
       if (hit.index < game::EQUIP_PART_COUNT && view->worn.worn[hit.index] != nullptr)
         pile = game::ItemStack{view->worn.worn[hit.index], hit.index == game::AMMO_SLOT ? view->worn.ammo_count : 1};
     } else if (hit.index < view->slots.size()) {
       pile = view->slots[hit.index];
     }
   } else if (const auto& stake = state.duel_window->their_stake) {
-    const std::vector<game::ItemStack>& list = hit.gear != 0 ? stake->worn : stake->pack;
+    const std::vector<game::ItemStack>& list = hit.gear ? stake->worn : stake->pack;
     if (hit.index < list.size()) pile = list[hit.index];
   }
   if (!pile || pile->item == nullptr) return {};

@@ -62,8 +62,8 @@ struct DuelHit {
     Close = 0, TitleBar = 1, RiskToggle = 2, Accept = 3, Decline = 4, Cell = 5, Inside = 6, Outside = 7
   };
   Tag tag = Tag::Outside;
-  std::uint8_t mine = 0;  // the player's own column
-  std::uint8_t gear = 0;  // the worn row, else the pack grid
+  bool mine = false;  // the player's own column
+  bool gear = false;  // the worn row, else the pack grid
   std::uint64_t index = 0;
   friend bool operator==(const DuelHit&, const DuelHit&) = default;
 };

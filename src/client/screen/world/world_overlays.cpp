@@ -305,7 +305,7 @@ std::optional<OwnHitpoints> own_state_at_display_time(const SessionState& state)
   bool fallen = false;
   for (const FallenFigure& body : state.fights.fallen_figures) {
     const double age = state.display_tick - static_cast<double>(body.tick);
-    if (body.player == mirror.own_player && age >= 0 && age <= (body.yielded != 0 ? 4.2 : 3.5)) fallen = true;
+    if (body.player == mirror.own_player && age >= 0 && age <= (body.yielded ? 4.2 : 3.5)) fallen = true;
   }
   const auto& queue = state.fights.own_hitpoints;
   if (fallen) {
@@ -373,7 +373,7 @@ std::vector<SkillMark> shown_skill_marks(const SessionState& state) {
 
 std::optional<shapes::Colour> duel_icon_ring(const SessionState& state) {
   if (!state.duel_window || !state.duel_window->timer) return std::nullopt;
-  const bool both_at_risk = state.duel_window->risk_mine != 0 && state.duel_window->risk_theirs != 0;
+  const bool both_at_risk = state.duel_window->risk_mine && state.duel_window->risk_theirs;
   return both_at_risk ? rgb(255, 107, 94) : rgb(125, 132, 140);
 }
 

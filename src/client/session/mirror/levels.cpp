@@ -75,9 +75,9 @@ bool apply_level(WorldMirror& mirror, const LevelSpec& wanted) {
 game::Sector take_pending_sector(const game::Sector& waiting) { return waiting; }
 
 bool next_missing_sector(const WorldMirror& mirror, SectorRange& range) {
-  if (range.done != 0 || range.next_column > range.last_column) return false;
+  if (range.done || range.next_column > range.last_column) return false;
   for (std::uint32_t c = range.next_column; c <= range.last_column; ++c) {
-    if (c == range.last_column) range.done = 1;
+    if (c == range.last_column) range.done = true;
     const SectorKey key{range.level, static_cast<std::uint16_t>(c), range.row};
     if (mirror.loaded_sectors.empty() || !mirror.loaded_sectors.contains(key)) {
       range.next_column = static_cast<std::uint16_t>(c + 1);
@@ -96,7 +96,7 @@ bool sectors_loaded_around_player(const WorldMirror& mirror) {
   const std::uint16_t first_row = clamp_sector(std::int32_t{tile.y} - READY_RADIUS);
   const std::uint16_t last_row = clamp_sector(std::int32_t{tile.y} + READY_RADIUS);
   for (std::uint32_t row = first_row; row <= last_row; ++row) {
-    SectorRange range{tile.level, static_cast<std::uint16_t>(row), first_column, last_column, 0};
+    SectorRange range{tile.level, static_cast<std::uint16_t>(row), first_column, last_column, false};
     if (next_missing_sector(mirror, range)) return false;
   }
   return true;

@@ -44,7 +44,7 @@ struct SectorRange {
   std::uint16_t row = 0;
   std::uint16_t next_column = 0;
   std::uint16_t last_column = 0;
-  std::uint8_t done = 0;
+  bool done = false;  // the last column was walked
 };
 
 // True when a sector of the range is not loaded (the range then resumes past

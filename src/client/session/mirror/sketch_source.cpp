@@ -44,7 +44,7 @@ bool MapSketches::cell_detail(SectorKey sector, std::uint8_t cell, game::SketchC
     const std::uint16_t extra = m.values.size() < 2 ? 0 : m.values[1];
     out.marks.push_back({m.at, m.kind, index, extra});
   }
-  out.region = s.tri_state;
+  out.region = s.tri_state ? (*s.tri_state ? 1 : 0) : 2;  // 2 names no region
   out.anchor = s.byte;
   return true;
 }

@@ -63,7 +63,7 @@ CellSketch cell_sketch_of(protocol::SectorSketch&& cell) {
   out.marks = std::move(cell.marks);
   out.numbers = std::move(cell.numbers);
   if (cell.last_pair) {
-    out.tri_state = cell.last_pair->first != 0 ? 1 : 0;
+    out.tri_state = cell.last_pair->first != 0;
     out.byte = cell.last_pair->second;
   }
   return out;

@@ -70,7 +70,7 @@ struct CellSketch {
   std::array<std::uint8_t, 256> ground{};
   std::bitset<256> marked_tiles;
   std::uint8_t byte = 0;
-  std::uint8_t tri_state = 2;  // 0 false, 1 true, 2 none
+  std::optional<bool> tri_state;
   friend bool operator==(const CellSketch&, const CellSketch&) = default;
 };
 
@@ -107,7 +107,7 @@ struct MapSketches : game::SketchSource {
   base::HashMap<CellKey, CellSketch> cell_sketches;
   base::HashSet<CellKey> requested_cells;
   base::HashMap<CellKey, std::uint64_t> change_stamps;
-  std::uint8_t world_update_seen = 0;
+  bool world_update_seen = false;
   bool sketching = false;  // the server was asked to send sketches
 
   std::uint64_t cell_stamp(SectorKey sector, std::uint8_t cell) const override;

@@ -177,7 +177,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   in_tile_order(sector.people, [&](const game::PlacedNpc& npc) {
     if (!npc.roams) block_footprint(blocked, npc.look->body, npc.rotation, npc.tile, true);
     mirror.npcs.push_back(NpcEntry{placed_id(key, index++), npc.npc, npc.look, pack_xy(npc.tile), npc.tile.level,
-                                   npc.rotation, static_cast<std::uint8_t>(npc.roams ? 1 : 0)});
+                                   npc.rotation, npc.roams});
   });
 
   index = 0;
@@ -225,7 +225,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   for (const RoamingNpc& roamer : mirror.header.roamers) {
     auto at = std::lower_bound(mirror.npcs.begin(), mirror.npcs.end(), roamer.id,
                                [](const NpcEntry& e, std::uint64_t id) { return e.id < id; });
-    if (at != mirror.npcs.end() && at->id == roamer.id && at->roams != 0) {
+    if (at != mirror.npcs.end() && at->id == roamer.id && at->roams) {
       at->tile_xy = pack_xy(roamer.tile);
       at->level = roamer.tile.level;
     }
@@ -255,7 +255,7 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
 
   erase_sector_entries(mirror.npcs, key, [&](const NpcEntry& npc) {
     // A roaming person blocked nothing; one standing still blocks where it was placed.
-    if (npc.roams == 0) block_footprint(blocked, npc.look->body, npc.rotation, unpack_xy(npc.tile_xy, npc.level), false);
+    if (!npc.roams) block_footprint(blocked, npc.look->body, npc.rotation, unpack_xy(npc.tile_xy, npc.level), false);
   });
 
   auto& station_tiles = scratch<Tile>();

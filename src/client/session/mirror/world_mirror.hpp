@@ -112,7 +112,7 @@ struct RoamingNpc {
   std::uint64_t id = 0;  // a PlacedId
   Tile tile;
   std::uint8_t facing = 0;  // 0..7
-  std::uint8_t working = 0;
+  bool working = false;
 };
 
 // A grave lying in the world, with the name of the player it holds the
@@ -152,7 +152,7 @@ struct NpcEntry {
   std::uint32_t tile_xy = 0;
   game::Level level = 0;
   std::uint8_t rotation = 0;
-  std::uint8_t roams = 0;
+  bool roams = false;
   friend bool operator==(const NpcEntry&, const NpcEntry&) = default;
 };
 

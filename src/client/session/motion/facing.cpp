@@ -172,7 +172,7 @@ void turn_figures(SessionState& session, float dt) {
 
   const Tile here = own_tile(mirror).value_or(Tile{});
   for (const NpcEntry& n : mirror.npcs) {
-    if (n.roams != 0 || !target_tile_near(mirror, here, n)) continue;
+    if (n.roams || !target_tile_near(mirror, here, n)) continue;
     float target = base::HALF_PI;
     if (auto timed = session.npc_timed_entries.entries.find(n.id); timed != session.npc_timed_entries.entries.end()) {
       for (auto e = timed->second.rbegin(); e != timed->second.rend(); ++e) {

@@ -278,7 +278,7 @@ bool events_match(const game::WorldEvent& pattern, std::span<const game::WorldEv
   });
 }
 
-double fallen_figure_span(const FallenFigure& figure) { return figure.yielded != 0 ? YIELD_SPAN : FALL_SPAN; }
+double fallen_figure_span(const FallenFigure& figure) { return figure.yielded ? YIELD_SPAN : FALL_SPAN; }
 
 std::vector<CollectedFall> collect_fight_events(const SessionState& session,
                                                 std::span<const game::WorldEvent> events) {
@@ -326,7 +326,7 @@ std::vector<CollectedFall> collect_fight_events(const SessionState& session,
     r.fading = 0;
     r.x = static_cast<float>(p.tile.x);
     r.y = static_cast<float>(p.tile.y);
-    out.push_back(CollectedFall{std::move(r), p.id, static_cast<std::uint8_t>(yielded ? 1 : 0)});
+    out.push_back(CollectedFall{std::move(r), p.id, yielded});
   }
   return out;
 }

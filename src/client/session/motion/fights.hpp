@@ -106,7 +106,7 @@ struct BodyPose {
 struct CollectedFall {
   game::Roamer roamer;
   PlayerId player;
-  std::uint8_t yielded = 0;
+  bool yielded = false;
 };
 
 // The players of the shown level that fell, yielded or (the player) died in

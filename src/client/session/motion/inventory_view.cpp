@@ -78,9 +78,9 @@ struct Replay {
     view.worn = b.equipment;
   }
   void operator()(const protocol::item_action::Eat& a) {
-    if (view.ate != 0 || !holds(view.slots, a.slot, a.item) || !a.item->food) return;
+    if (view.ate || !holds(view.slots, a.slot, a.item) || !a.item->food) return;
     take_one(view.slots, a.slot);
-    view.ate = 1;
+    view.ate = true;
   }
   void operator()(const protocol::item_action::Take& a) {
     const game::ItemDef* item = nullptr;
@@ -135,7 +135,7 @@ bool build_inventory_view(const SessionState& session, InventoryView& view) {
     view.grave = mirror.grave->items;
   else
     view.grave.clear();
-  view.ate = 0;
+  view.ate = false;
   const SkillXp xp = skill_experience(mirror.header);
   Replay replay{view, mirror, xp};
   for (const protocol::ItemAction& action : session.item_actions.sent) std::visit(replay, action);

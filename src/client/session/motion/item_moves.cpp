@@ -157,9 +157,9 @@ std::optional<game::Refusal> apply_rule(const SessionState& state, InventoryView
           if (a.slot >= view.slots.size() || !view.slots[a.slot]) return K::NothingInSlot;
           if (view.slots[a.slot]->item != a.item) return K::NotThereAnymore;
           if (!a.item->food) return K::NotEdible;
-          if (view.ate != 0) return K::StillEating;
+          if (view.ate) return K::StillEating;
           if (auto r = use_up_one(view, a.slot, a.item)) return r;
-          view.ate = 1;
+          view.ate = true;
           return std::nullopt;
         },
         [&](const ia::Take& a) -> std::optional<game::Refusal> {

@@ -186,7 +186,7 @@ game::Roamer npc_figure(const SessionState& session, const WorldMirror& mirror, 
   if (n.npc != nullptr && n.npc->verb == "Talk-to") r.name = std::string(n.npc->name);
 
   const game::Shape* shape = n.look != nullptr ? &n.look->body : nullptr;
-  auto track = n.roams != 0 ? session.npc_motion.tracks.find(n.id) : session.npc_motion.tracks.end();
+  auto track = n.roams ? session.npc_motion.tracks.find(n.id) : session.npc_motion.tracks.end();
   if (track != session.npc_motion.tracks.end()) {
     copy_motion(sample_track(track->second, t, std::nullopt), r);
   } else {
@@ -209,7 +209,7 @@ game::Roamer npc_figure(const SessionState& session, const WorldMirror& mirror, 
 
   if (shape != nullptr && game::shape_covers_several_tiles(*shape))
     r.facing = static_cast<float>(n.rotation) * base::HALF_PI + base::HALF_PI;
-  else if (n.roams != 0)
+  else if (n.roams)
     r.facing = facing_or_default(session.npc_motion.facing, n.id);
   else
     r.facing = facing_or_default(session.npc_facing, n.id);
@@ -223,7 +223,7 @@ game::Roamer npc_figure(const SessionState& session, const WorldMirror& mirror, 
     r.worn.worn[static_cast<std::size_t>(EquipPart::Feet)] = &items::apprentice_shoes;
   }
 
-  if (n.roams != 0) {
+  if (n.roams) {
     if (auto work = npc_work(session, mirror, n, t)) copy_work(*work, r);
   }
   r.fight_pose = game::FIGHT_POSE_NONE;
@@ -358,7 +358,7 @@ void collect_roamers(const SessionState& session, const FightIndex& fights, std:
       const float past_standing = (a - 1.5f) - 1.2f;  // age - 2.7, as the figure art was tuned
       const float down = ease(std::clamp(a / 1.5f, 0.0f, 1.0f));
       r.fading = 1;
-      if (f.yielded != 0) {
+      if (f.yielded) {
         r.tip = down * (1.0f - ease(std::clamp(past_standing / 1.5f, 0.0f, 1.0f)));
         r.alpha = 1.0f;
       } else {

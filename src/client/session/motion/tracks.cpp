@@ -130,7 +130,7 @@ void update_tracks(NpcMotion& motion, const WorldMirror& mirror) {
       track = new_track(tick, npc.tile);
     }
     tracks.insert_or_assign(npc.id, track);
-    if (npc.working != 0) {
+    if (npc.working) {
       auto since = motion.working_since.find(npc.id);
       working_since.insert_or_assign(npc.id, since != motion.working_since.end() ? since->second : tick);
     }
@@ -203,7 +203,7 @@ const RoamingNpc* listed_roamer(const WorldMirror& mirror, std::uint64_t id) {
 }
 
 bool target_tile_near(const WorldMirror& mirror, Tile tile, const NpcEntry& npc) {
-  if (npc.roams != 0) return listed_roamer(mirror, npc.id) != nullptr;
+  if (npc.roams) return listed_roamer(mirror, npc.id) != nullptr;
   if (npc.look == nullptr) return false;
   const game::Shape& shape = npc.look->body;
   if (game::rotated_width(shape, npc.rotation) == 0 || game::rotated_height(shape, npc.rotation) == 0) return false;

@@ -224,12 +224,12 @@ std::vector<const NpcEntry*> npcs_drawn_at(const SessionState& state, Tile tile)
   for (const NpcEntry& npc : mirror.npcs) {
     // A person standing still is drawn on its own tile, its box at most
     // three rows up; only a walking one may be drawn away from it.
-    if (npc.roams == 0 && (npc.level != tile.level || game::chebyshev(unpack_xy(npc.tile_xy, npc.level), tile) > 3))
+    if (!npc.roams && (npc.level != tile.level || game::chebyshev(unpack_xy(npc.tile_xy, npc.level), tile) > 3))
       continue;
     if (!target_tile_near(mirror, *here, npc)) continue;
     if (npc.look != nullptr && game::shape_covers_several_tiles(npc.look->body)) continue;
     std::optional<std::array<float, 2>> p;
-    if (npc.roams != 0) p = tracked_position_of(state, npc.id);
+    if (npc.roams) p = tracked_position_of(state, npc.id);
     if (!p) {
       float w = 1.0f;
       float h = 1.0f;

@@ -80,7 +80,7 @@ void apply_transactions(SessionState& state, p::market_answer::Transactions page
   }
   if (!append) state.market_listings.clear();
   for (const p::Transaction& t : page.page) state.market_listings.push_back(listing_of(t));
-  state.more_of_my_orders = page.more ? 1 : 0;
+  state.more_of_my_orders = page.more;
   state.market_panel.more_transactions = state.more_of_my_orders;
 }
 
@@ -260,11 +260,10 @@ void apply_duel_window(SessionState& state, std::optional<p::DuelState> duel) {
   next.name = std::move(duel->name);
   next.state = duel->stage;
   next.timer = duel->stage != 0;
-  const auto flag = [&](std::size_t i) { return duel->flags[i] ? std::uint8_t{1} : std::uint8_t{0}; };
-  next.risk_mine = flag(0);
-  next.risk_theirs = flag(1);
-  next.accepted_mine = flag(2);
-  next.accepted_theirs = flag(3);
+  next.risk_mine = duel->flags[0];
+  next.risk_theirs = duel->flags[1];
+  next.accepted_mine = duel->flags[2];
+  next.accepted_theirs = duel->flags[3];
   next.revision = duel->countdown;
   next.start_tick = duel->expires;
   if (const auto& detail = duel->stakes.detail) {

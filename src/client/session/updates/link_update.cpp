@@ -87,7 +87,7 @@ void reset_per_world_state(SessionState& state, QuestBook book) {
   state.market_listings.clear();
   state.my_orders.clear();
   state.my_orders_page_requests.clear();
-  state.more_of_my_orders = 0;
+  state.more_of_my_orders = false;
   state.market_requests.clear();
 
   state.quest_book = std::move(book);
@@ -199,7 +199,7 @@ WorldHeader header_from_view(protocol::View view) {
     header.monsters.push_back(HeaderMonster{m.id, m.kind, m.place, m.value, m.trail, m.facing});
   header.roamers.reserve(view.walkers.size());
   for (const protocol::ViewWalker& w : view.walkers)
-    header.roamers.push_back(RoamingNpc{w.id, w.place, static_cast<std::uint8_t>(w.facing & 7), w.flag ? std::uint8_t{1} : std::uint8_t{0}});
+    header.roamers.push_back(RoamingNpc{w.id, w.place, static_cast<std::uint8_t>(w.facing & 7), w.flag});
   std::ranges::stable_sort(header.roamers, {}, &RoamingNpc::id);
   // The view's named marks are the graves in sight, each named after the
   // player whose belongings it holds.
@@ -226,7 +226,7 @@ void apply_link_update(SessionState& state, protocol::ServerEvent update) {
       // Another protocol version or other content: an update may mend it.
       const bool version = std::holds_alternative<p::LoginRefusal::OldProtocol>(refusal.value) ||
                            std::holds_alternative<p::LoginRefusal::OtherContent>(refusal.value);
-      state.refused_for_version = version ? 1 : 0;
+      state.refused_for_version = version;
       return note_session_end(state, fmt::format("Refused: {}", p::text(refusal)));
     }
     case 5: return apply_place_in_line(state.phase, std::get<p::PlaceInLine>(update).place);
@@ -239,7 +239,7 @@ void apply_link_update(SessionState& state, protocol::ServerEvent update) {
     case 12: return apply_market_answer(state, std::move(std::get<p::MarketAnswer>(update)));
     case 13: {
       p::WorldUpdate& world_update = *std::get<13>(update);
-      state.map_sketches.world_update_seen = 1;
+      state.map_sketches.world_update_seen = true;
       return apply_world_update(state, header_from_view(std::move(world_update.view)), world_update.events);
     }
     case 14: return apply_chat_line(state, std::move(std::get<p::Chat>(update).line));

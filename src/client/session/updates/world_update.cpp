@@ -70,7 +70,7 @@ void place_roamers(WorldMirror& mirror) {
                                        [](const NpcEntry& n, std::uint64_t id) { return n.id < id; });
       if (at != npcs.end() && at->id == r.id) entry = &*at;
     }
-    if (entry == nullptr || entry->roams == 0) continue;
+    if (entry == nullptr || !entry->roams) continue;
     entry->tile_xy = pack_xy(r.tile);
     entry->level = r.tile.level;
   }

@@ -81,11 +81,11 @@ TEST_F(AmountPrompts, EachKindCarriesOutItsAmount) {
     state.bank_panel.emplace();
     state.npc_trade_panel.emplace();
     state.market_panel.session.emplace();
-    state.market_panel.session->search_focus = 1;
+    state.market_panel.session->search_focus = true;
     state.bank_panel->search_focus = 1;
     open_amount_prompt(state, c.kind, &ARROWS, 100, c.value, c.kind == ORDER_PRICE_PROMPT ? 250 : 1);
     EXPECT_EQ(state.bank_panel->search_focus, 0) << int{c.kind};
-    EXPECT_EQ(state.market_panel.session->search_focus, 0) << int{c.kind};
+    EXPECT_FALSE(state.market_panel.session->search_focus) << int{c.kind};
     EXPECT_EQ(state.amount_prompt.text, c.kind == ORDER_PRICE_PROMPT ? "250" : "1") << int{c.kind};
     type(U"7", {KEY_SUBMIT});
     EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT) << int{c.kind};

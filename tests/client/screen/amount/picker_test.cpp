@@ -41,16 +41,17 @@ TEST(AmountPicker, PreviewSaysWhatTheAmountComesTo) {
     AmountPrompt prompt;
     AmountPreview want;
   };
+  using enum PreviewTone;
   const Case cases[] = {
-      {prompt(0, items::logs, "25k", 300), {"= 300 \u00d7 Logs, all you have", 1}},
-      {prompt(0, items::logs, "12345", 20000), {"= 12,345 \u00d7 Logs", 0}},
-      {prompt(5, items::logs, "300", 300), {"= 300 \u00d7 Logs", 0}},
-      {prompt(2, items::coins, "1.5k", 2000), {"= 1,500 coins", 0}},
-      {prompt(2, items::coins, "1", 2000), {"= 1 coin", 0}},
-      {prompt(ORDER_PRICE_PROMPT, items::logs, "1m", 500), {"= 500 coins each, the most it can be", 1}},
-      {prompt(ORDER_PRICE_PROMPT, items::logs, "40", 500), {"= 40 coins each", 0}},
-      {prompt(3, items::logs, "", 10), {"Type a number: 250, 25k, 1.5m", 2}},
-      {prompt(3, items::logs, "k5", 10), {"Type a number: 250, 25k, 1.5m", 2}},
+      {prompt(0, items::logs, "25k", 300), {"= 300 \u00d7 Logs, all you have", HeldToLargest}},
+      {prompt(0, items::logs, "12345", 20000), {"= 12,345 \u00d7 Logs", Plain}},
+      {prompt(5, items::logs, "300", 300), {"= 300 \u00d7 Logs", Plain}},
+      {prompt(2, items::coins, "1.5k", 2000), {"= 1,500 coins", Plain}},
+      {prompt(2, items::coins, "1", 2000), {"= 1 coin", Plain}},
+      {prompt(ORDER_PRICE_PROMPT, items::logs, "1m", 500), {"= 500 coins each, the most it can be", HeldToLargest}},
+      {prompt(ORDER_PRICE_PROMPT, items::logs, "40", 500), {"= 40 coins each", Plain}},
+      {prompt(3, items::logs, "", 10), {"Type a number: 250, 25k, 1.5m", NoAmount}},
+      {prompt(3, items::logs, "k5", 10), {"Type a number: 250, 25k, 1.5m", NoAmount}},
   };
   for (const Case& c : cases) EXPECT_EQ(amount_preview(c.prompt), c.want) << c.prompt.text;
 }

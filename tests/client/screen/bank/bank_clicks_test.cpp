@@ -67,7 +67,7 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   EXPECT_EQ(state.bank_click_amount, 4);
   state.bank_panel->scroll = 50.0f;
   click_bank_panel(state, BankHit{BankHit::Tag::LootChest});
-  EXPECT_EQ(state.bank_panel->loot_view, 1);
+  EXPECT_TRUE(state.bank_panel->loot_view);
   EXPECT_EQ(state.bank_panel->scroll, 0.0f);
   click_bank_panel(state, BankHit{BankHit::Tag::BankAll});
   EXPECT_EQ(queued(state), Actions{ia::PickStep{protocol::pick_step::Kind1{}}});

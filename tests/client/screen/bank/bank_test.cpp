@@ -136,7 +136,7 @@ TEST(BankHitTest, PartsAndTheirEdges) {
 
   // The loot view swaps the deposit buttons for "Bank all".
   SessionState loot = bank_open(three_tabs());
-  loot.bank_panel->loot_view = 1;
+  loot.bank_panel->loot_view = true;
   const BankLayout chest = layout_bank(FRAME, *bank_tab_contents(loot), 3, 0);
   EXPECT_EQ(hit_bank(chest, 590, 504), (BankHit{Tag::BankAll}));
   EXPECT_EQ(hit_bank(chest, 684, 466), (BankHit{Tag::BankAll}));
@@ -161,7 +161,7 @@ TEST(BankHitTest, SweepKeepsEveryIndexInItsList) {
       }
       if (search) state.bank_panel->search.text = "kn";
       if (shape == 3) state.bank_panel->tab = static_cast<std::uint64_t>(tabs / 2);
-      state.bank_panel->loot_view = loot ? 1 : 0;
+      state.bank_panel->loot_view = loot;
       const std::uint64_t loot_piles = loot ? 1000 : 0;
       const auto contents = bank_tab_contents(state);
       ASSERT_TRUE(contents);

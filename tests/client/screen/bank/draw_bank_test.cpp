@@ -89,7 +89,7 @@ TEST(BankTooltip, StaleLayoutsFindNothingOutOfRange) {
   states.push_back(bank_open({{{&items::knife, 1}}}));
   states.back().bank_panel->search.text = "kn";
   states.push_back(bank_open({{}}));
-  states.back().bank_panel->loot_view = 1;
+  states.back().bank_panel->loot_view = true;
   states.back().loot_chest.assign(3, {&items::knife, 1});
   std::vector<BankLayout> layouts;
   for (const SessionState& s : states) layouts.push_back(layout_bank(FRAME, *bank_tab_contents(s), 1000, 0));
@@ -132,7 +132,7 @@ TEST_F(BankDrawing, TabLooksBySelectionAndSearch) {
   // The loot view selects the loot-chest button; "Bank all" is disabled while empty.
   fresh();
   state.bank_panel->search.text.clear();
-  state.bank_panel->loot_view = 1;
+  state.bank_panel->loot_view = true;
   layout = laid_out(state);
   draw_bank(layout, state, {}, -10000, -10000);
   const shapes::Rect chest = layout.loot_chest;
@@ -154,7 +154,7 @@ TEST_F(BankDrawing, GridCellsStayInTheViewportAndTheClipComesBack) {
   for (int shape = 0; shape < 3; ++shape) {
     SessionState state = bank_open({{{&items::knife, 1}}, many, {}});
     if (shape == 1) state.loot_chest = many;
-    state.bank_panel->loot_view = shape == 1 ? 1 : 0;
+    state.bank_panel->loot_view = shape == 1;
     if (shape == 2) state.bank_panel->search.text = "sin";
     const auto contents = bank_tab_contents(state);
     const BankLayout layout = layout_bank(FRAME, *contents, state.loot_chest.size(), 600);

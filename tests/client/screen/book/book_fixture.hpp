@@ -25,15 +25,15 @@ inline SessionState open_book() {
   open_town_book(s);
   s.town_book.actions.clear();
   TownBook& b = *s.town_book.book;
-  b.suggestions = {Suggestion{"More benches on the square for the evening.", std::string("Ann"), {3, 1}, OTHERS, 2, 0},
-                   Suggestion{"A ferry over the marsh.", std::nullopt, {0, 0}, MINE, 2, 1}};
+  b.suggestions = {Suggestion{"More benches on the square for the evening.", std::string("Ann"), {3, 1}, OTHERS, OwnVote::None, 0},
+                   Suggestion{"A ferry over the marsh.", std::nullopt, {0, 0}, MINE, OwnVote::None, 1}};
   b.suggestion_lines = {{"More benches on the square for the evening."}, {"A ferry over the marsh."}};
   b.own = {OwnSuggestion{WAITING_TEXT, 0, {}, WAITING, 1}, OwnSuggestion{"Lamps by the gate.", 2, {4, 4}, READ, 0}};
   return s;
 }
 
 inline TownBookLayout book_block(const SessionState& s) {
-  return *layout_screen(s, screen_regions(1280, 720, 0), PanelPlaces{}, {0, 0, 1280, 720}).town_book;
+  return *layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720}).town_book;
 }
 
 inline shapes::Point centre(const shapes::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }

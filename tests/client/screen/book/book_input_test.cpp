@@ -23,15 +23,18 @@ TEST(TownBookVotes, APressOnTheGivenVoteWithdrawsItAndTheOtherVoteReplacesIt) {
   struct Case {
     const char* name;
     std::uint32_t number;
-    std::uint8_t vote_before;
+    OwnVote vote_before;
     std::vector<Button> presses;
     std::vector<protocol::BookAction> sent;
-    std::uint8_t vote_after;
+    OwnVote vote_after;
   };
+  using enum OwnVote;
   const std::vector<Case> cases = {
-      {"For twice", OTHERS, 2, {Button::For, Button::For}, {ba::Vote{OTHERS, 0}, ba::Vote{OTHERS, std::nullopt}}, 2},
-      {"For then Against", OTHERS, 2, {Button::For, Button::Against}, {ba::Vote{OTHERS, 0}, ba::Vote{OTHERS, 1}}, 1},
-      {"Against on a suggestion already voted For", OTHERS, 0, {Button::Against}, {ba::Vote{OTHERS, 1}}, 1},
+      {"For twice", OTHERS, None, {Button::For, Button::For}, {ba::Vote{OTHERS, 0}, ba::Vote{OTHERS, std::nullopt}},
+       None},
+      {"For then Against", OTHERS, None, {Button::For, Button::Against}, {ba::Vote{OTHERS, 0}, ba::Vote{OTHERS, 1}},
+       Against},
+      {"Against on a suggestion already voted For", OTHERS, For, {Button::Against}, {ba::Vote{OTHERS, 1}}, Against},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,10 +54,10 @@ TEST(TownBookVotes, TheOwnSuggestionsRowTakesNoVote) {
   const SuggestionRow other = suggestion_row(s, OTHERS);
   // Where the buttons stand on every other row.
   press(s, {own.row.x + (other.for_button.x - other.row.x) + 4, own.row.y + (other.for_button.y - other.row.y) + 4});
-  vote_on_suggestion(s, MINE, VOTE_FOR);
-  vote_on_suggestion(s, 99, VOTE_FOR);  // no such suggestion
+  vote_on_suggestion(s, MINE, OwnVote::For);
+  vote_on_suggestion(s, 99, OwnVote::For);  // no such suggestion
   EXPECT_TRUE(s.town_book.book->actions.empty());
-  EXPECT_EQ(s.town_book.book->suggestions[1].own_vote, 2);
+  EXPECT_EQ(s.town_book.book->suggestions[1].own_vote, OwnVote::None);
 }
 
 std::string text_of(std::size_t characters) { return std::string(characters, 'a'); }
@@ -107,7 +110,7 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   SessionState s = open_book();
   s.town_book.write_page = true;
   s.town_book.draft.text = "a new one";
-  s.town_book.book->added = 1;
+  s.town_book.book->added = true;
   change_suggestion(s, READ);
   EXPECT_FALSE(s.town_book.book->changing) << "a read suggestion can no longer change";
   EXPECT_EQ(s.town_book.draft.text, "a new one");
@@ -121,7 +124,7 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   EXPECT_EQ(s.town_book.book->changing, WAITING);
   EXPECT_EQ(s.town_book.draft.text, WAITING_TEXT);
   EXPECT_TRUE(s.town_book.sign) << "the suggestion's own sign choice";
-  EXPECT_EQ(s.town_book.book->added, 0);
+  EXPECT_FALSE(s.town_book.book->added);
 
   // The row being changed offers neither Edit nor Delete.
   const book_row::Waiting row = waiting_row();
@@ -178,10 +181,10 @@ TEST(TownBookKeys, TheWritePageTakesKeysAndCancelClosesTheBook) {
   type_into_book_editor(s, std::vector<std::uint32_t>{'x'});
   EXPECT_EQ(s.town_book.draft.text, "") << "the list page takes no keys";
   s.town_book.write_page = true;
-  s.town_book.book->added = 1;
+  s.town_book.book->added = true;
   type_into_book_editor(s, std::vector<std::uint32_t>{'a', KEY_SUBMIT, KEY_SWITCH, 'b'});
   EXPECT_EQ(s.town_book.draft.text, "ab");
-  EXPECT_EQ(s.town_book.book->added, 0) << "typing clears the thanks";
+  EXPECT_FALSE(s.town_book.book->added) << "typing clears the thanks";
   type_into_book_editor(s, std::vector<std::uint32_t>{'c', KEY_CANCEL, 'd'});
   EXPECT_FALSE(s.town_book.book);
   EXPECT_EQ(s.town_book.draft.text, "abc") << "the draft is kept; the key after the close is dropped";
@@ -218,7 +221,7 @@ TEST(TownBookClosing, TheDraftIsKeptOnlyForANewSuggestionAndTheRequestsLeaveBefo
   SessionState writing = open_book();
   writing.town_book.draft.text = "half a thought";
   writing.town_book.sign = true;
-  vote_on_suggestion(writing, OTHERS, VOTE_AGAINST);
+  vote_on_suggestion(writing, OTHERS, OwnVote::Against);
   flush_book_draft(writing.town_book);
   EXPECT_EQ(writing.town_book.draft.text, "half a thought");
   EXPECT_TRUE(writing.town_book.sign);

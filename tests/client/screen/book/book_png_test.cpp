@@ -32,7 +32,7 @@ std::optional<gpu::CapturedFrame> draw_book(const SessionState& s, shapes::Point
   if (!Pictures::renderer) return std::nullopt;
   return gpu::testing::render_shapes_on(*Pictures::renderer, 1280, 720, [&] {
     update_glyph_atlases(1280, 720);
-    const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, 0), PanelPlaces{}, {0, 0, 1280, 720});
+    const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720});
     draw_town_book(s, layout.town_book, pointer.x, pointer.y);
   });
 }
@@ -41,7 +41,7 @@ class TownBookPicture : public Pictures {};
 
 TEST_F(TownBookPicture, TheListPageShowsVotesAndYours) {
   SessionState s = open_book();
-  vote_on_suggestion(s, OTHERS, VOTE_FOR);
+  vote_on_suggestion(s, OTHERS, OwnVote::For);
   std::optional<gpu::CapturedFrame> frame = draw_book(s);
   ASSERT_TRUE(frame);
   gpu::testing::save_if_asked(*frame, "town_book_read.png");

@@ -14,7 +14,7 @@ using DropKind = DropTarget::Kind;
 
 const PanelFrame BANK_FRAME{{0, 0, 1280, 720}, {100, 50, 600, 470}, {656, 58, 28, 28}, {100, 50, 600, 44}};
 
-SideBarLayout side_bar(std::uint8_t page) {
+SideBarLayout side_bar(SideTab page) {
   SideBarLayout s;
   s.panel = {1000, 120, 270, 500};
   for (std::size_t i = 0; i < 5; ++i) s.tabs[i] = {1012 + 50.0f * static_cast<float>(i), 70, 44, 44};
@@ -35,7 +35,7 @@ SessionState with_bank(std::size_t tabs) {
 }
 
 TEST(SideBar, CommandsThenTabs) {
-  const SideBarLayout s = side_bar(0);
+  const SideBarLayout s = side_bar(SideTab::Inventory);
   EXPECT_EQ(hit_side_bar(s, 1000, 620), (SideBarHit{0, 0}));
   EXPECT_EQ(hit_side_bar(s, 1090, 660), (SideBarHit{0, 0}));  // the shared edge is the first area's
   EXPECT_EQ(hit_side_bar(s, 1100, 640), (SideBarHit{1, 0}));
@@ -57,28 +57,28 @@ TEST(DropTargets, WhatAPileWouldLandOn) {
   const std::vector<OpenPanel> open{{PanelKind::Bank, BANK_FRAME}};
 
   // The new-tab button of a bank with three tabs makes tab 3.
-  DropTarget t = drop_target_at(state, side_bar(0), open, &bank, bank.new_tab.x, bank.new_tab.y);
+  DropTarget t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, bank.new_tab.x, bank.new_tab.y);
   EXPECT_EQ(t.kind, DropKind::Bank);
   EXPECT_TRUE(t.accepts);
   EXPECT_EQ(t.tab, 3u);
   EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::NewTab);
-  t = drop_target_at(state, side_bar(0), open, &bank, bank.tabs[2].x, bank.tabs[2].y);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, bank.tabs[2].x, bank.tabs[2].y);
   EXPECT_TRUE(t.accepts);
   EXPECT_EQ(t.tab, 2u);
   // The grid takes the selected tab, or tab 0 while a search is entered.
   state.bank_panel->tab = 2;
-  t = drop_target_at(state, side_bar(0), open, &bank, 400, 400);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, 400, 400);
   EXPECT_TRUE(t.accepts);
   EXPECT_EQ(t.tab, 2u);
   state.bank_panel->search.text = "kn";
-  t = drop_target_at(state, side_bar(0), open, &bank, 400, 400);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, 400, 400);
   EXPECT_TRUE(t.accepts);
   EXPECT_EQ(t.tab, 0u);
   // Footer, search field and quantity buttons take nothing.
   for (const shapes::Point p : {shapes::Point{bank.deposit_worn.x, bank.deposit_worn.y},
                                 shapes::Point{bank.search.x, bank.search.y},
                                 shapes::Point{bank_quantity_button(bank, 2).x, bank_quantity_button(bank, 2).y}}) {
-    t = drop_target_at(state, side_bar(0), open, &bank, p.x, p.y);
+    t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, p.x, p.y);
     EXPECT_EQ(t.kind, DropKind::Bank);
     EXPECT_FALSE(t.accepts);
   }
@@ -87,25 +87,25 @@ TEST(DropTargets, WhatAPileWouldLandOn) {
   SessionState closed = with_bank(3);
   closed.bank_panel.reset();
   const PanelFrame trade{{0, 0, 1280, 720}, {300, 100, 500, 400}, {}, {}};
-  t = drop_target_at(closed, side_bar(0), std::vector<OpenPanel>{{PanelKind::TradeWindow, trade}}, nullptr, 400, 300);
+  t = drop_target_at(closed, side_bar(SideTab::Inventory), std::vector<OpenPanel>{{PanelKind::TradeWindow, trade}}, nullptr, 400, 300);
   EXPECT_EQ(t.kind, DropKind::Bank);
   EXPECT_FALSE(t.accepts);
   EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::Outside);
 
   // The side bar: a pack slot, a worn slot, a tab button, a command area.
-  t = drop_target_at(closed, side_bar(0), {}, nullptr, 1012 + 60 + 56, 146 + 60);
+  t = drop_target_at(closed, side_bar(SideTab::Inventory), {}, nullptr, 1012 + 60 + 56, 146 + 60);
   EXPECT_EQ(t.kind, DropKind::PackSlot);
   EXPECT_EQ(t.pack_slot, 5u);
-  t = drop_target_at(closed, side_bar(0), {}, nullptr, 1012 + 57, 146);
+  t = drop_target_at(closed, side_bar(SideTab::Inventory), {}, nullptr, 1012 + 57, 146);
   EXPECT_EQ(t.kind, DropKind::Bank);  // the gap between pack slots
   const shapes::Rect head = layout_equipment(1000, 120, 270).slots[2];
-  t = drop_target_at(closed, side_bar(1), {}, nullptr, head.x + 1, head.y + 1);
+  t = drop_target_at(closed, side_bar(SideTab::Equipment), {}, nullptr, head.x + 1, head.y + 1);
   EXPECT_EQ(t.kind, DropKind::EquipmentSlot);
   EXPECT_EQ(t.slot, 2);
-  t = drop_target_at(closed, side_bar(1), {}, nullptr, 1062, 70);
+  t = drop_target_at(closed, side_bar(SideTab::Equipment), {}, nullptr, 1062, 70);
   EXPECT_EQ(t.kind, DropKind::SideBarTab);
   EXPECT_EQ(t.slot, 1);
-  t = drop_target_at(state, side_bar(0), {}, &bank, 1100, 640);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), {}, &bank, 1100, 640);
   EXPECT_EQ(t.kind, DropKind::Bank);
   EXPECT_EQ(t.slot, 5);
   EXPECT_FALSE(t.accepts);

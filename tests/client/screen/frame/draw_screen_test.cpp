@@ -97,7 +97,7 @@ TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   access_cursor_slot() = 0;
 
   using gpu::testing::Pixel;
-  const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, 0), ui.places, {0, 0, 1280, 720});
+  const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), ui.places, {0, 0, 1280, 720});
   // The map switch's ring is gold while the map is open, right of the map panel.
   const Point c = map_switch_centre(WORLD);
   EXPECT_EQ(gpu::testing::pixel_at(*frame, c.x, c.y - 17.75f), (Pixel{242, 201, 76, 255}));
@@ -105,7 +105,7 @@ TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 900, 300), gpu::testing::pixel_bytes(scene_background(0)));
   // The status bar and the log panel are drawn over the world: their dark
   // rims on the outer row, their bodies inside.
-  const ScreenRegions r = screen_regions(1280, 720, 0);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Inventory);
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.top_bar.y + 0.5f), (Pixel{11, 12, 15, 255}));
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.top_bar.y + r.top_bar.h - 3), (Pixel{27, 30, 35, 255}));
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.chat_panel.y + 0.5f), (Pixel{11, 12, 15, 255}));

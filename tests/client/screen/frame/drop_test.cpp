@@ -33,9 +33,9 @@ TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   ui.pack_press = ItemPress{known_item("logs"), 0, {}, PressState::Dragging};
   switch_tab_under_drag(state, ui, tab_button(2), 10.0);
   switch_tab_under_drag(state, ui, tab_button(2), 10.3);
-  EXPECT_EQ(state.side_tab, 0);
+  EXPECT_EQ(state.side_tab, SideTab::Inventory);
   switch_tab_under_drag(state, ui, tab_button(2), 10.4);
-  EXPECT_EQ(state.side_tab, 2);
+  EXPECT_EQ(state.side_tab, SideTab::Skills);
   EXPECT_EQ(ui.side_tab_hover.tab, 5);
 
   // Leaving the button earlier starts the wait again.
@@ -43,15 +43,15 @@ TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   switch_tab_under_drag(state, ui, pack_slot_target(4), 11.2);
   switch_tab_under_drag(state, ui, tab_button(3), 11.3);
   switch_tab_under_drag(state, ui, tab_button(3), 11.5);
-  EXPECT_EQ(state.side_tab, 2);
+  EXPECT_EQ(state.side_tab, SideTab::Skills);
   switch_tab_under_drag(state, ui, tab_button(3), 11.75);
-  EXPECT_EQ(state.side_tab, 3);
+  EXPECT_EQ(state.side_tab, SideTab::Quests);
 
   // A press not yet dragged never switches.
   ui.pack_press.state = PressState::Pressed;
   switch_tab_under_drag(state, ui, tab_button(1), 12.0);
   switch_tab_under_drag(state, ui, tab_button(1), 13.0);
-  EXPECT_EQ(state.side_tab, 3);
+  EXPECT_EQ(state.side_tab, SideTab::Quests);
 }
 
 struct DropCase {

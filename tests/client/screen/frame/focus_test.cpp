@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& os, const Fields& f) {
   return os << "name " << +f.name << " quests " << +f.quests << " map " << +f.map;
 }
 
-SessionState focus_session(std::uint8_t tab) {
+SessionState focus_session(SideTab tab) {
   SessionState s = new_session_state();
   s.phase = session_phase::Playing{};
   s.world.emplace();
@@ -80,30 +80,30 @@ At map_search(float dx) {
 TEST(LeftPressFocus, EachFieldTakesTheKeyboardOnlyFromItsOwnPress) {
   struct Case {
     const char* what;
-    std::uint8_t tab;
+    SideTab tab;
     std::function<void(SessionState&)> setup;
     At at;
     Fields expected;
   };
   const auto none = [](SessionState&) {};
   const std::vector<Case> cases{
-      {"the friends name field", 4, none, side(30, 28), {1, 0, 0}},
-      {"the name field's right end", 4, none, side(-52, 28), {1, 0, 0}},
-      {"the add button beside it", 4, none, side(-28, 28), {0, 0, 0}},
-      {"below the name field", 4, none, side(30, 50), {0, 0, 0}},
-      {"where the name field would be on the quests tab", 3, none, side(30, 20), {0, 0, 0}},
-      {"the quest search", 3, none, side(60, 45), {0, 1, 0}},
-      {"the quest search's right end", 3, none, side(-122, 45), {0, 1, 0}},
-      {"the sort button beside it", 3, none, side(-60, 45), {0, 0, 0}},
-      {"the quest search with a quest sheet open", 3, [](SessionState& s) { s.open_quest_sheet = 0; },
+      {"the friends name field", SideTab::Social, none, side(30, 28), {1, 0, 0}},
+      {"the name field's right end", SideTab::Social, none, side(-52, 28), {1, 0, 0}},
+      {"the add button beside it", SideTab::Social, none, side(-28, 28), {0, 0, 0}},
+      {"below the name field", SideTab::Social, none, side(30, 50), {0, 0, 0}},
+      {"where the name field would be on the quests tab", SideTab::Quests, none, side(30, 20), {0, 0, 0}},
+      {"the quest search", SideTab::Quests, none, side(60, 45), {0, 1, 0}},
+      {"the quest search's right end", SideTab::Quests, none, side(-122, 45), {0, 1, 0}},
+      {"the sort button beside it", SideTab::Quests, none, side(-60, 45), {0, 0, 0}},
+      {"the quest search with a quest sheet open", SideTab::Quests, [](SessionState& s) { s.open_quest_sheet = 0; },
        side(60, 45), {0, 0, 0}},
-      {"the quest search with the sort list open", 3, [](SessionState& s) { s.quest_search.sort_menu_open = 1; },
+      {"the quest search with the sort list open", SideTab::Quests, [](SessionState& s) { s.quest_search.sort_menu_open = true; },
        side(60, 45), {0, 0, 0}},
-      {"the quest search before quest progress is known", 3, [](SessionState& s) { s.quest_book.reset(); },
+      {"the quest search before quest progress is known", SideTab::Quests, [](SessionState& s) { s.quest_book.reset(); },
        side(60, 45), {0, 0, 0}},
-      {"the quest search on the friends tab", 4, none, side(60, 45), {0, 0, 0}},
-      {"the map search", 0, open_map_with_search, map_search(40), {0, 0, 1}},
-      {"the map beside its search", 0, open_map_with_search, map_search(-20), {0, 0, 0}},
+      {"the quest search on the friends tab", SideTab::Social, none, side(60, 45), {0, 0, 0}},
+      {"the map search", SideTab::Inventory, open_map_with_search, map_search(40), {0, 0, 1}},
+      {"the map beside its search", SideTab::Inventory, open_map_with_search, map_search(-20), {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,35 +122,35 @@ TEST(LeftPressFocus, EachFieldTakesTheKeyboardOnlyFromItsOwnPress) {
 TEST(LeftPressFocus, APressOffTheQuestListClosesItsSortDropdown) {
   struct Case {
     const char* what;
-    std::uint8_t tab;
+    SideTab tab;
     bool sheet;
     At at;
   };
   const At world = [](const ScreenLayout&, const ScreenRegions&) { return shapes::Point{300, 300}; };
   const std::vector<Case> cases{
-      {"in the world", 3, false, world},
-      {"on the side panel of another tab", 0, false, side(60, 200)},
-      {"on the side panel with a quest sheet open", 3, true, side(60, 200)},
+      {"in the world", SideTab::Quests, false, world},
+      {"on the side panel of another tab", SideTab::Inventory, false, side(60, 200)},
+      {"on the side panel with a quest sheet open", SideTab::Quests, true, side(60, 200)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SessionState s = focus_session(c.tab);
     if (c.sheet) s.open_quest_sheet = 0;
-    s.quest_search.sort_menu_open = 1;
+    s.quest_search.sort_menu_open = true;
     (void)press(s, c.at);
-    EXPECT_EQ(s.quest_search.sort_menu_open, 0);
+    EXPECT_FALSE(s.quest_search.sort_menu_open);
   }
 }
 
 TEST(LeftPressFocus, TheCaretGoesWhereThePressLands) {
-  SessionState s = focus_session(4);
+  SessionState s = focus_session(SideTab::Social);
   s.conversations.name.caret = 0;
   (void)press(s, side(-53, 28));  // past the end of the text
   EXPECT_EQ(s.conversations.name.caret, 5u);
   (void)press(s, side(20, 28));  // before the text box's left edge
   EXPECT_EQ(s.conversations.name.caret, 0u);
 
-  SessionState q = focus_session(3);
+  SessionState q = focus_session(SideTab::Quests);
   q.quest_search.input.caret = 0;
   (void)press(q, side(-123, 45));
   EXPECT_EQ(q.quest_search.input.caret, 4u);

@@ -20,7 +20,7 @@ using shapes::Rect;
 using testing_pointer::SCREEN;  // 1280 x 720: world view (0, 32, 1000, 528)
 
 ScreenLayout lay_out(const SessionState& state, const PanelPlaces& places = {}, const Rect& screen = SCREEN) {
-  return layout_screen(state, screen_regions(screen.w, screen.h, 0), places, screen);
+  return layout_screen(state, screen_regions(screen.w, screen.h, SideTab::Inventory), places, screen);
 }
 
 // Every panel and dialog open at once, each showing as little as it can.
@@ -332,7 +332,7 @@ TEST(LayoutScreen, SweepOfScreensIsFiniteAndDeterministic) {
 TEST(OwnDrawPosition, UsesAFreshBodyRecordElseTheHeldPawnPosition) {
   struct Case {
     double age;
-    std::uint8_t yielded;
+    bool yielded;
     bool from_body;
   };
   for (const Case c : {Case{3.5, 0, true}, Case{3.6, 0, false}, Case{4.1, 1, true}, Case{4.1, 0, false}, Case{-0.1, 0, false}}) {

@@ -38,7 +38,7 @@ TEST(OpenContextMenu, CoinsInTheGraveWindowAreTakenOrExaminedByTheirCount) {
   InventoryView view;
   view.grave = {{&items::knife, 1}, {&items::coins, 250}};
   s.inventory_view.view = view;
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   ASSERT_TRUE(layout.grave);
   const shapes::Point at = rect_centre(grave_cell(*layout.grave, 1));
@@ -61,7 +61,7 @@ TEST(OpenContextMenu, AModalDialogUnderThePointerOpensNothing) {
   s.amount_prompt.kind = 0;  // a withdrawal's amount, over the bank
   const Tile pile{12, 10, 0};
   testing_menu::add_ground(s, 1, items::knife, pile);
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   ASSERT_TRUE(layout.amount_picker);
   const shapes::Point on = rect_centre(layout.amount_picker->frame.rect);
@@ -77,7 +77,7 @@ TEST(OpenContextMenu, APackSlotWhileAnItemIsHeld) {
   view.slots = {game::ItemStack{&items::knife, 1}, std::nullopt, game::ItemStack{&items::iron_axe, 1}};
   s.inventory_view.view = view;
   s.selected_pack_slot = {0, &items::knife};
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const shapes::Point corner{regions.side_panel.x, regions.side_panel.y};
   const auto at = [&](std::uint64_t slot) {
@@ -100,7 +100,7 @@ TEST(OpenContextMenu, ALogLineNamingAPlayerOffersWhatItAsks) {
   request.player_id = testing_menu::BOB;
   push_log_line(s.log, request);
   push_log_line(s.log, LogLine{"Nothing interesting happens.", std::nullopt, 6});
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const LogRows rows = log_rows(s, regions);
   ASSERT_EQ(rows.shown.size(), 2u);
@@ -121,7 +121,7 @@ TEST(OpenContextMenu, AFriendsRowOffersMessagingUnlessStillPending) {
   const PlayerName ann = *player_name("Ann");
   const PlayerName cid = *player_name("Cid");
   s.friends = {Friend{FriendState::Pending, cid}, Friend{FriendState::Online, ann}};
-  const ScreenRegions regions = screen_regions(1280, 720, 4);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Social);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const Rect& side = regions.side_panel;
   // Online first: its header, Ann; then the pending group's header, Cid.
@@ -144,7 +144,7 @@ TEST(OpenContextMenu, AFriendsRowOffersMessagingUnlessStillPending) {
 }
 
 TEST(PackGrid, CellsOnTheirPitchAndOnlyOnThePackTab) {
-  ScreenRegions regions = screen_regions(1280, 720, 0);
+  ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const float sx = regions.side_panel.x, sy = regions.side_panel.y;
   struct Case {
     float x, y;
@@ -161,7 +161,7 @@ TEST(PackGrid, CellsOnTheirPitchAndOnlyOnThePackTab) {
   }
   EXPECT_EQ(pack_slot_rects(regions, sx + 200, sy + 220, 15), std::nullopt);  // past the slots
   EXPECT_EQ(pack_slot_rects(regions, sx + 72, sy + 86, 0), std::nullopt);
-  regions.side_tab = 1;
+  regions.side_tab = SideTab::Equipment;
   EXPECT_EQ(pack_slot_rects(regions, sx + 72, sy + 86, 28), std::nullopt);
 }
 

@@ -279,7 +279,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
       {"a worn item dragged onto the bank's grid goes into the tab the grid shows",
        [](Fixture& f) {
          open_bank(f);
-         f.state.side_tab = 1;
+         f.state.side_tab = SideTab::Equipment;
          f.state.inventory_view.view->worn.worn[2] = &items::leather_cowl;
        },
        {{Button::Press, worn_slot(2)}, {Button::Hold, bank_grid()}, {Button::Release, bank_grid()}},
@@ -356,7 +356,9 @@ WindowState window_state(const SessionState& s) {
 }
 
 struct BehindState {
-  std::uint8_t map_open, side_tab, chat_scope;
+  bool map_open;
+  SideTab side_tab;
+  protocol::ChatScope chat_scope;
   std::uint64_t caret;
   std::size_t rounds;
   PressState pack, worn;

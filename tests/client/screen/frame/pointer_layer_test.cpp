@@ -65,7 +65,7 @@ TEST(SkillTooltip, TheNextLevelUntilTheTop) {
 TEST(MarketPointer, HiddenOnlyBehindTheThreeDialogs) {
   SessionState s = new_session_state();
   s.market_panel.session.emplace();
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout plain = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
   ASSERT_TRUE(plain.market);
   const Rect m = plain.market->frame.rect;
@@ -90,7 +90,7 @@ TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {
   InventoryView view;
   view.grave = {{&game::items::knife, 1}, {&game::items::coins, 250}};
   s.inventory_view.view = view;
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
   ASSERT_TRUE(layout.grave);
 
@@ -207,7 +207,7 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   shapes::set_screen_size(1280, 720);
   shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
   update_glyph_atlases(1280, 720);
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
   ASSERT_TRUE(layout.bank && layout.map && layout.map->layer_row && !layout.bank->tabs.empty());
 

@@ -88,21 +88,21 @@ TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
 TEST(ScreenCommand, TabsScopeAndQuestList) {
   SessionState state = testing_frame::playing();
   EXPECT_FALSE(apply_screen_command(state, {Kind::ToggleChatScope}).has_value());
-  EXPECT_EQ(state.chat_scope, 1);
+  EXPECT_EQ(state.chat_scope, protocol::ChatScope::Global);
 
   state.selected_pack_slot.emplace(3, nullptr);
   state.conversations.name_focus = true;
   state.quest_search.focus = 1;
-  state.quest_search.sort_menu_open = 1;
+  state.quest_search.sort_menu_open = true;
   state.pending_friend_removal = player_name("Ayla");
   quiet(state, {Kind::ShowTab, 0});
   EXPECT_TRUE(state.selected_pack_slot.has_value());  // the inventory keeps the held item
   EXPECT_FALSE(state.conversations.name_focus);
   EXPECT_EQ(state.quest_search.focus, 0);
-  EXPECT_EQ(state.quest_search.sort_menu_open, 0);
+  EXPECT_FALSE(state.quest_search.sort_menu_open);
   EXPECT_FALSE(state.pending_friend_removal.has_value());
   quiet(state, {Kind::ShowTab, 2});
-  EXPECT_EQ(state.side_tab, 2);
+  EXPECT_EQ(state.side_tab, SideTab::Skills);
   EXPECT_FALSE(state.selected_pack_slot.has_value());
 
   state.quest_sheet_scroll.emplace(5.0f, 0.0f);
@@ -115,11 +115,11 @@ TEST(ScreenCommand, TabsScopeAndQuestList) {
   EXPECT_FALSE(state.open_quest_sheet.has_value());
 
   quiet(state, {Kind::ToggleSortMenu});
-  EXPECT_EQ(state.quest_search.sort_menu_open, 1);
+  EXPECT_TRUE(state.quest_search.sort_menu_open);
   state.quest_search.scroll = 80.0f;
   quiet(state, {Kind::ChooseSort, 2});
   EXPECT_EQ(state.quest_search.sort_mode, 2);
-  EXPECT_EQ(state.quest_search.sort_menu_open, 0);
+  EXPECT_FALSE(state.quest_search.sort_menu_open);
   EXPECT_EQ(state.quest_search.scroll, 0.0f);
 
   ScreenCommand group{Kind::ToggleQuestGroup};

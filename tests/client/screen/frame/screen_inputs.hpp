@@ -8,7 +8,7 @@ namespace dm::client::testing_screen {
 
 inline GameScreenInputs inputs_for(const ScreenUi& ui, shapes::Point pointer) {
   GameScreenInputs in;
-  in.regions = screen_regions(1280, 720, 0);
+  in.regions = screen_regions(1280, 720, SideTab::Inventory);
   in.scene_view.viewport = in.regions.world_view;
   in.ui = &ui;
   in.clock_text = "12:34";

@@ -78,7 +78,7 @@ struct Outcome {
 Outcome act_once(SessionState& s, const ScriptedActions& a, double now = 10.0) {
   Outcome r;
   ScreenUi ui;
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   r.out = run_scripted_actions(r.progress, s, a, regions, ui, shapes::Rect{0, 0, 1280, 720}, now);
   return r;
 }
@@ -222,7 +222,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          s.bank_panel->scroll = 40.0f;
        },
        [](const Outcome&, const SessionState& s) {
-         EXPECT_EQ(s.bank_panel->loot_view, 1);
+         EXPECT_TRUE(s.bank_panel->loot_view);
          EXPECT_EQ(s.bank_panel->scroll, 0.0f);
        }},
       {"--search types into the open bank's field", [](ScriptedActions& a) { a.search = "ore"; },
@@ -504,14 +504,14 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          a.choose = {0};
          a.answer = true;
        },
-       [](SessionState& s) { open_dialogue_of(s, {page_with_answers()}, DialogueFollowUp{.kind = 1}); },
+       [](SessionState& s) { open_dialogue_of(s, {page_with_answers()}, DialogueFollowUp{.kind = FollowUpKind::QuestOffer}); },
        [](const Outcome& r, const SessionState&) {
          EXPECT_EQ(r.progress.choices_made, 1u);
          EXPECT_FALSE(r.progress.done.answer);
        }},
       {"--answer answers the question once the choices are made", [](ScriptedActions& a) { a.answer = false; },
        [](SessionState& s) {
-         open_dialogue_of(s, {game::one_line_page("Will you help?")}, DialogueFollowUp{.kind = 1});
+         open_dialogue_of(s, {game::one_line_page("Will you help?")}, DialogueFollowUp{.kind = FollowUpKind::QuestOffer});
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.answer);
@@ -573,7 +573,7 @@ TEST(ScriptedActions, RetriesWaitTheirInterval) {
   a.gather = "copper";
   ScriptProgress progress;
   ScreenUi ui;
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const shapes::Rect screen{0, 0, 1280, 720};
   EXPECT_FALSE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.0).empty());
   EXPECT_TRUE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.5).empty());
@@ -587,7 +587,7 @@ TEST(ScriptedActions, MakeWaitsItsTimeAndItsTicks) {
   a.make = game::recipe_by_key("cut_shafts_logs");
   ScriptProgress progress;
   ScreenUi ui;
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const shapes::Rect screen{0, 0, 1280, 720};
   EXPECT_FALSE(run_scripted_actions(progress, s, a, regions, ui, screen, 10.0).empty());
   s.world->header.tick += 2;
@@ -603,7 +603,7 @@ TEST(ScriptedActions, TradeBackAsksAgainForEachNewRequest) {
   a.trade_back = "bob";
   ScriptProgress progress;
   ScreenUi ui;
-  const ScreenRegions regions = screen_regions(1280, 720, 0);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const shapes::Rect screen{0, 0, 1280, 720};
   const auto frame = [&] { return run_scripted_actions(progress, s, a, regions, ui, screen, 10.0); };
   const auto request = [&](const char* name) {

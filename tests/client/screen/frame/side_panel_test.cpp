@@ -22,7 +22,7 @@ TEST(SidePanelCommand, FriendsTabRowsAndTheRemovalButtons) {
   SessionState s = new_session_state();
   s.friends = {Friend{FriendState::Online, name("Ann")}, Friend{FriendState::Offline, name("Bo")}};
   s.pending_friend_removal = name("Bo");
-  const ScreenRegions r = screen_regions(1280, 720, 4);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Social);
   const shapes::Rect& p = r.side_panel;
   const shapes::Rect list{p.x, p.y + 78, p.w, p.h - 90};
   const std::vector<FriendRow> rows = layout_friend_rows(list.x, list.w, list.y, friend_groups(s.friends), 0);
@@ -60,7 +60,7 @@ TEST(SidePanelCommand, FriendsTabRowsAndTheRemovalButtons) {
   ScreenCommand tab;
   tab.kind = Kind::ShowTab;
   EXPECT_EQ(side_panel_command(tab, s, r, {ann.x + 40, ann.y + 5}), tab);
-  EXPECT_EQ(side_panel_command(std::nullopt, s, screen_regions(1280, 720, 0), {ann.x + 40, ann.y + 5}), std::nullopt);
+  EXPECT_EQ(side_panel_command(std::nullopt, s, screen_regions(1280, 720, SideTab::Inventory), {ann.x + 40, ann.y + 5}), std::nullopt);
 }
 
 // Quests in two difficulty groups, more than the list shows, sorted by
@@ -78,7 +78,7 @@ SessionState quest_screen() {
 
 TEST(QuestRowAt, RowsHeadersGapsAndTheListsEdges) {
   SessionState s = quest_screen();
-  const ScreenRegions r = screen_regions(1280, 720, 3);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Quests);
   const QuestListPlaces places = quest_list_places(r.side_panel, quest_list_settings(s.quest_search), *s.quest_book, {});
   ASSERT_GE(places.rows.size(), 8u);
   ASSERT_TRUE(places.rows[0].header);
@@ -113,7 +113,7 @@ TEST(QuestRowAt, RowsHeadersGapsAndTheListsEdges) {
 }
 
 TEST(SidePanelCommand, QuestsTabBySheetAndSortMenu) {
-  const ScreenRegions r = screen_regions(1280, 720, 3);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Quests);
   const shapes::Rect& p = r.side_panel;
   const SessionState base = quest_screen();
   const QuestListPlaces places =
@@ -154,7 +154,7 @@ TEST(SidePanelCommand, QuestsTabBySheetAndSortMenu) {
     SCOPED_TRACE(c.what);
     SessionState s = quest_screen();
     if (c.sheet) s.open_quest_sheet = 2;
-    s.quest_search.sort_menu_open = c.menu ? 1 : 0;
+    s.quest_search.sort_menu_open = c.menu;
     EXPECT_EQ(side_panel_command(std::nullopt, s, r, c.at), c.command);
   }
 }
@@ -181,8 +181,8 @@ TEST(QuestSort, TheSortByteNamesItsOwnModes) {
   // Choosing "Difficulty" from the menu lists the quests by difficulty.
   SessionState s = quest_screen();
   s.quest_search.sort_mode = 0;
-  s.quest_search.sort_menu_open = 1;
-  const ScreenRegions r = screen_regions(1280, 720, 3);
+  s.quest_search.sort_menu_open = true;
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Quests);
   const shapes::Rect o = quest_mode_option(r.side_panel, 1);
   const std::optional<ScreenCommand> chosen = side_panel_command(std::nullopt, s, r, {o.x + 30, o.y + 13});
   ASSERT_TRUE(chosen);

@@ -76,7 +76,7 @@ TEST(MapRequests, QueuedCellsLeaveInBatchesOfAtMost128OnePerWorldUpdate) {
   for (std::uint16_t i = 0; i < 300; ++i) s.map_sketches.request_queue.push_back(CellKey{SectorKey{0, i, 0}, 0});
   std::vector<std::size_t> sizes;
   for (int update = 0; update < 4; ++update) {
-    s.map_sketches.world_update_seen = 1;
+    s.map_sketches.world_update_seen = true;
     for (int frame = 0; frame < 2; ++frame)
       for (const protocol::RoundOrder& order : take_map_requests(s))
         sizes.push_back(std::get<protocol::round_order::Marks>(order).marks.size());

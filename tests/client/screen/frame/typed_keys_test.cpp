@@ -34,25 +34,26 @@ struct ChatCase {
   std::vector<std::uint32_t> keys;
   std::optional<std::string> said;
   std::string after;
-  std::uint8_t scope;
-  std::uint8_t said_scope = 0;
+  protocol::ChatScope scope;
+  std::uint8_t said_scope = 0;  // as the request carries it
 };
 
 TEST(ChatEntry, KeySequences) {
+  using enum protocol::ChatScope;
   const std::vector<ChatCase> cases = {
-      {"submit sends the trimmed line", "", keys({"  hello ", KEY_SUBMIT}), "hello", "", 0},
-      {"only spaces send nothing", "", keys({"   ", KEY_SUBMIT}), std::nullopt, "", 0},
-      {"two submits send only the second", "", keys({"one", KEY_SUBMIT, "two", KEY_SUBMIT}), "two", "", 0},
-      {"a refused second submit keeps the first", "", keys({"one", KEY_SUBMIT, " ", KEY_SUBMIT}), "one", "", 0},
-      {"switch flips the scope of an empty field", "", keys({KEY_SWITCH}), std::nullopt, "", 1},
-      {"two switches leave the scope", "", keys({KEY_SWITCH, KEY_SWITCH}), std::nullopt, "", 0},
-      {"the scope at the submit travels", "", keys({"x", KEY_SWITCH, KEY_SUBMIT, KEY_SWITCH}), "x", "", 0, 1},
-      {"cancel empties the field", "abc", keys({KEY_CANCEL}), std::nullopt, "", 0},
-      {"the tenth named key changes nothing", "abc", keys({KEY_SPACE}), std::nullopt, "abc", 0},
-      {"backspace at the start changes nothing", "abc", keys({KEY_HOME, KEY_BACKSPACE}), std::nullopt, "abc", 0},
-      {"delete at the end changes nothing", "abc", keys({KEY_DELETE}), std::nullopt, "abc", 0},
-      {"editing in the middle", "ac", keys({KEY_LEFT, "b", KEY_END, KEY_BACKSPACE}), std::nullopt, "ab", 0},
-      {"control characters are not typed", "", keys({"a", 7u, 0x85u, "b"}), std::nullopt, "ab", 0},
+      {"submit sends the trimmed line", "", keys({"  hello ", KEY_SUBMIT}), "hello", "", Local},
+      {"only spaces send nothing", "", keys({"   ", KEY_SUBMIT}), std::nullopt, "", Local},
+      {"two submits send only the second", "", keys({"one", KEY_SUBMIT, "two", KEY_SUBMIT}), "two", "", Local},
+      {"a refused second submit keeps the first", "", keys({"one", KEY_SUBMIT, " ", KEY_SUBMIT}), "one", "", Local},
+      {"switch flips the scope of an empty field", "", keys({KEY_SWITCH}), std::nullopt, "", Global},
+      {"two switches leave the scope", "", keys({KEY_SWITCH, KEY_SWITCH}), std::nullopt, "", Local},
+      {"the scope at the submit travels", "", keys({"x", KEY_SWITCH, KEY_SUBMIT, KEY_SWITCH}), "x", "", Local, 1},
+      {"cancel empties the field", "abc", keys({KEY_CANCEL}), std::nullopt, "", Local},
+      {"the tenth named key changes nothing", "abc", keys({KEY_SPACE}), std::nullopt, "abc", Local},
+      {"backspace at the start changes nothing", "abc", keys({KEY_HOME, KEY_BACKSPACE}), std::nullopt, "abc", Local},
+      {"delete at the end changes nothing", "abc", keys({KEY_DELETE}), std::nullopt, "abc", Local},
+      {"editing in the middle", "ac", keys({KEY_LEFT, "b", KEY_END, KEY_BACKSPACE}), std::nullopt, "ab", Local},
+      {"control characters are not typed", "", keys({"a", 7u, 0x85u, "b"}), std::nullopt, "ab", Local},
   };
   for (const ChatCase& c : cases) {
     SessionState state = testing_frame::playing();
@@ -96,7 +97,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
     setup(state);
     EXPECT_FALSE(chat_entry(state, keys({"hi", KEY_SWITCH, KEY_SUBMIT})).has_value()) << name;
     EXPECT_EQ(state.chat_input.text, "") << name;
-    EXPECT_EQ(state.chat_scope, 0) << name;
+    EXPECT_EQ(state.chat_scope, protocol::ChatScope::Local) << name;
   }
   // A prompt whose window has closed no longer holds the keyboard, nor does a
   // conversation line in a folded panel.
@@ -144,16 +145,16 @@ TEST(ConversationEntry, WhispersAndFriendRequests) {
 
 TEST(TypeIntoTwoFields, SearchAndForm) {
   MarketSession market;
-  market.search_focus = 1;
+  market.search_focus = true;
   market.scroll = 300;
   EXPECT_EQ(type_into_two_fields(market, keys({"ore", KEY_SWITCH})), MarketTyping::KeysOut);
   EXPECT_EQ(market.search.text, "ore");
   EXPECT_EQ(market.scroll, 0);
   market.scroll = 300;
   EXPECT_EQ(type_into_two_fields(market, keys({KEY_SUBMIT, "zz"})), MarketTyping::SearchSubmitted);
-  EXPECT_EQ(market.search_focus, 0);
+  EXPECT_FALSE(market.search_focus);
   EXPECT_EQ(market.scroll, 300);  // unchanged text keeps the list where it was
-  market.search_focus = 1;
+  market.search_focus = true;
   EXPECT_EQ(type_into_two_fields(market, keys({KEY_CANCEL})), MarketTyping::SearchCancelled);
   EXPECT_EQ(market.search.text, "");
   EXPECT_EQ(market.scroll, 0);

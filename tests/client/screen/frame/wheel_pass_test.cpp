@@ -23,7 +23,7 @@ struct Screen {
   SessionState state = new_session_state();
   ScreenUi ui;
   ScreenRegions regions;
-  explicit Screen(std::uint8_t tab) : regions(screen_regions(1280, 720, tab)) {}
+  explicit Screen(SideTab tab) : regions(screen_regions(1280, 720, tab)) {}
   void wheel(float amount, shapes::Point at) {
     const ScreenLayout layout = layout_screen(state, regions, ui.places, {0, 0, 1280, 720});
     PointerInput p;
@@ -37,7 +37,7 @@ struct Screen {
 shapes::Point middle(const shapes::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 TEST(WheelPass, WorldZoomStaysWithinItsRangeAndOnlyOverTheWorld) {
-  Screen s(0);
+  Screen s(SideTab::Inventory);
   for (int i = 0; i < 40; ++i) s.wheel(-3, middle(s.regions.world_view));
   EXPECT_LE(s.state.zoom, 47.0f);
   EXPECT_GT(s.state.zoom, 25.0f);
@@ -56,7 +56,7 @@ TEST(WheelPass, WorldZoomStaysWithinItsRangeAndOnlyOverTheWorld) {
 }
 
 TEST(WheelPass, FriendsListStepsByThirtyWithinItsLimitKeepingTheFraction) {
-  Screen s(4);
+  Screen s(SideTab::Social);
   for (int i = 0; i < 30; ++i)
     s.state.friends.push_back(Friend{FriendState::Online, *player_name("F" + std::to_string(i))});
   const shapes::Point on_list{s.regions.side_panel.x + 20, s.regions.side_panel.y + 200};
@@ -74,7 +74,7 @@ TEST(WheelPass, FriendsListStepsByThirtyWithinItsLimitKeepingTheFraction) {
 }
 
 TEST(WheelPass, TheLogReturnsToItsNewestLineOffThePanelUnlessAMenuIsOpen) {
-  Screen s(0);
+  Screen s(SideTab::Inventory);
   for (int i = 0; i < 60; ++i) push_log_line(s.state.log, LogLine{"line", {}, 0});
   const shapes::Point on_log = middle(s.regions.chat_panel);
   s.wheel(2, on_log);
@@ -91,7 +91,7 @@ TEST(WheelPass, TheLogReturnsToItsNewestLineOffThePanelUnlessAMenuIsOpen) {
 // that each case names its own rectangles and limit.
 struct ListCase {
   std::string what;
-  std::uint8_t tab = 0;
+  SideTab tab = SideTab::Inventory;
   std::function<void(SessionState&, ScreenLayout&, const ScreenRegions&)> open;
   shapes::Point at;
   shapes::Point off;  // a point where the wheel leaves this list alone
@@ -107,7 +107,7 @@ struct HandLaidScreen {
   ScreenUi ui;
   ScreenRegions regions;
   ScreenLayout layout;
-  explicit HandLaidScreen(std::uint8_t tab) : regions(screen_regions(1280, 720, tab)) {}
+  explicit HandLaidScreen(SideTab tab) : regions(screen_regions(1280, 720, tab)) {}
   void wheel(float amount, shapes::Point at) {
     PointerInput p;
     p.x = at.x;
@@ -134,7 +134,7 @@ MarketLayout market_block(MarketPage page) {
 
 std::vector<ListCase> list_cases() {
   std::vector<ListCase> cases;
-  cases.push_back({"bank grid", 0,
+  cases.push_back({"bank grid", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.bank_panel.emplace();
                      l.bank.emplace();
@@ -143,14 +143,14 @@ std::vector<ListCase> list_cases() {
                      l.bank->content_height = 1000;
                    },
                    {200, 200}, {200, 470}, [](const SessionState& s) { return s.bank_panel->scroll; }, 54, 700, -1, true});
-  cases.push_back({"market browse grid", 0,
+  cases.push_back({"market browse grid", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
                      l.market = market_block(market_page::Browse{50});
                    },
                    {150, 350}, {150, 150}, [](const SessionState& s) { return s.market_panel.session->scroll; }, 108,
                    108 * 8 - 8 - 344, -1, true});
-  cases.push_back({"market own orders", 0,
+  cases.push_back({"market own orders", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
                      s.market_panel.session->tab = MarketTab::Orders;
@@ -160,7 +160,7 @@ std::vector<ListCase> list_cases() {
                    40 * 20 - 2 - 326, -1, true});
   auto suggestions = [](TownBook& book) {
     for (std::uint32_t i = 0; i < 20; ++i) {
-      book.suggestions.push_back(Suggestion{"a suggestion", {}, {}, i, 2, 1});
+      book.suggestions.push_back(Suggestion{"a suggestion", {}, {}, i, OwnVote::None, 1});
       book.suggestion_lines.push_back({"a suggestion", "on two lines"});
     }
     for (std::uint32_t i = 0; i < 12; ++i) book.own.push_back(OwnSuggestion{"mine", i % 2, {}, 100 + i, 0});
@@ -173,7 +173,7 @@ std::vector<ListCase> list_cases() {
   const float own_limit =
       book_list_rows(own_list, book_own_entries(sample), std::nullopt, 0).content_height - own_list.h;
   for (const std::uint8_t page : {0, 1}) {
-    cases.push_back({page == 0 ? "Town Book suggestions" : "Town Book own suggestions", 0,
+    cases.push_back({page == 0 ? "Town Book suggestions" : "Town Book own suggestions", SideTab::Inventory,
                      [=](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                        s.town_book.book.emplace();
                        suggestions(*s.town_book.book);
@@ -190,7 +190,7 @@ std::vector<ListCase> list_cases() {
                      },
                      page == 0 ? 40.0f : 30.0f, page == 0 ? list_limit : own_limit, -1, true});
   }
-  cases.push_back({"make dialog cards", 0,
+  cases.push_back({"make dialog cards", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.make_dialog.emplace();
                      l.make.emplace();
@@ -203,7 +203,7 @@ std::vector<ListCase> list_cases() {
                    // seen through 300 - 86 - 12.
                    {300, 250}, {300, 150}, [](const SessionState& s) { return s.make_dialog->scroll; }, 72,
                    5 * 64 + 4 * 8 - (300 - 86 - 12), -1, true});
-  cases.push_back({"conversation messages", 0,
+  cases.push_back({"conversation messages", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      Conversation talk{*player_name("Ann"), {}, 0, 0};
                      for (int i = 0; i < 30; ++i) talk.messages.push_back(conversation_message::Said{"hi", false});
@@ -216,12 +216,12 @@ std::vector<ListCase> list_cases() {
                    // Thirty one-line messages through ten rows of 18.
                    {200, 200}, {200, 360}, [](const SessionState& s) { return s.conversations.scroll; }, 18,
                    20 * 18, +1, true});
-  cases.push_back({"chat log", 0,
+  cases.push_back({"chat log", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout&, const ScreenRegions&) {
                      for (int i = 0; i < 60; ++i) push_log_line(s.log, LogLine{"line", {}, 0});
                    },
                    {}, {}, [](const SessionState& s) { return static_cast<float>(s.log.scroll); }, 1, 60, +1, true});
-  cases.push_back({"quest list", 3,
+  cases.push_back({"quest list", SideTab::Quests,
                    [](SessionState& s, ScreenLayout&, const ScreenRegions&) {
                      s.quest_book.emplace();
                      for (int i = 0; i < 40; ++i)
@@ -279,7 +279,7 @@ TEST(WheelPass, EveryListStepsByItsStepWithinItsLimit) {
 }
 
 TEST(WheelPass, OpenListsFollowTheirShrinkingContentWithoutAWheel) {
-  HandLaidScreen s(0);
+  HandLaidScreen s(SideTab::Inventory);
   s.state.bank_panel.emplace();
   s.state.bank_panel->scroll = 400;
   s.layout.bank.emplace();
@@ -302,7 +302,7 @@ TEST(WheelPass, OpenListsFollowTheirShrinkingContentWithoutAWheel) {
 // The wheel over the transactions page turns no page, whatever the server
 // says it holds beyond the held rows; nor does it ask for any.
 TEST(WheelPass, TransactionsPageTurnsNoPage) {
-  HandLaidScreen s(0);
+  HandLaidScreen s(SideTab::Inventory);
   s.state.world.emplace();
   s.state.market_panel.session.emplace();
   s.state.market_panel.session->tab = MarketTab::Transactions;
@@ -315,7 +315,7 @@ TEST(WheelPass, TransactionsPageTurnsNoPage) {
 }
 
 TEST(WheelPass, ListsUnderAModalDialogDoNotScroll) {
-  HandLaidScreen s(0);
+  HandLaidScreen s(SideTab::Inventory);
   s.state.bank_panel.emplace();
   s.layout.bank.emplace();
   s.layout.bank->grid = {110, 150, 400, 300};
@@ -329,7 +329,7 @@ TEST(WheelPass, ListsUnderAModalDialogDoNotScroll) {
 }
 
 TEST(WheelPass, QuestSheetStartsWhereItWasFirstShown) {
-  HandLaidScreen s(3);
+  HandLaidScreen s(SideTab::Quests);
   s.state.quest_book.emplace();
   QuestBook& book = *s.state.quest_book;
   const std::uint16_t quest = testing::add_quest(book, testing::quest_def("q", "Quest", 40));
@@ -360,7 +360,7 @@ TEST(WheelPass, QuestSheetStartsWhereItWasFirstShown) {
 TEST(WheelPass, MapZoomKeepsTheCentreNearTheKnownCells) {
   for (const bool known : {false, true}) {
     SCOPED_TRACE(known ? "known cells" : "nothing known");
-    HandLaidScreen s(0);
+    HandLaidScreen s(SideTab::Inventory);
     if (known) {
       SketchSummary summary;
       summary.sector = SectorKey{0, 0, 0};

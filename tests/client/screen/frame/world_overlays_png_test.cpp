@@ -31,8 +31,8 @@ SessionState busy_session() {
   s.duel_window.emplace();
   s.duel_window->timer = true;
   s.duel_window->start_tick = 1004;
-  s.duel_window->risk_mine = 1;
-  s.duel_window->risk_theirs = 1;
+  s.duel_window->risk_mine = true;
+  s.duel_window->risk_theirs = true;
   const XpEntry gain{999, 0, 25, 3.2f, 3.4f};
   s.world_update_marks.xp_stacks = {XpStack{{gain}, 0, gain, 5}};
   s.world_update_marks.level_marks = {LevelMark{3, 12, 999}};
@@ -45,7 +45,7 @@ using testing_screen::fresh_glyph_atlases;
 
 GameScreenInputs inputs_over(const SessionState& s) {
   GameScreenInputs in;
-  in.regions = screen_regions(1280, 720, 0);
+  in.regions = screen_regions(1280, 720, SideTab::Inventory);
   const shapes::Rect v = in.regions.world_view;
   in.scene_view = view_over(s.world->header.own_tile);
   in.scene_view.viewport = v;
@@ -77,7 +77,7 @@ TEST(WorldOverlays, DrawnOverTheSceneOnTheGameScreen) {
   EXPECT_EQ(gpu::testing::pixel_at(*frame, gauge_x, icon_y + 12), (Pixel{27, 30, 35, 255}));
 
   // Nobody at risk: the same ring in grey.
-  s.duel_window->risk_theirs = 0;
+  s.duel_window->risk_theirs = false;
   std::optional<gpu::CapturedFrame> grey = gpu::testing::render_shapes(1280, 720, [&] {
     fresh_glyph_atlases();
     draw_game_screen(s, in);

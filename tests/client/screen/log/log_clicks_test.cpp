@@ -21,7 +21,7 @@ TEST(LogLineCommand, LinesWithAPlayerOnTheirRows) {
   push_log_line(s.log, online);
   push_log_line(s.log, request);
   push_log_line(s.log, LogLine{"plain", {}, 0});
-  const ScreenRegions r = screen_regions(1280, 720, 0);
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Inventory);
   const LogRows rows = log_rows(s, r);
   auto row_y = [&](std::size_t message) {
     return rows.top + 18 * static_cast<float>(rows.shown[message].first_row) + 9;

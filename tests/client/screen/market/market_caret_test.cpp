@@ -34,7 +34,7 @@ TEST(PlaceMarketCaret, EachFieldOnItsOwnPageAndAFilledNumberFirstOnlyFocused) {
     bool quantity_filled;          // the quantity still holds the program's number
     float x;
     // After the click:
-    std::uint8_t search_focus;
+    bool search_focus;
     std::uint64_t search_caret;
     FormFocus form_focus;
     MarketTextField quantity;
@@ -62,7 +62,7 @@ TEST(PlaceMarketCaret, EachFieldOnItsOwnPageAndAFilledNumberFirstOnlyFocused) {
     MarketSession& market = *state.market_panel.session;
     market.search.text = "oak\u00e9";  // four characters, five bytes
     market.search.caret = 1;
-    market.search_focus = 1;
+    market.search_focus = true;
     market.form = form_with(c.focus, c.quantity_filled);
     place_market_caret(state, market_layout(c.page), MarketHit{c.hit}, c.x);
     EXPECT_EQ(market.search_focus, c.search_focus);

@@ -71,12 +71,12 @@ TEST_F(MarketForms, QuantityStepsStayBetweenOneAndTheCap) {
     buy_form(c.quantity, c.price);
     form().placed = true;
     form().focus = FormFocus::Price;
-    market().search_focus = 1;
+    market().search_focus = true;
     click(MarketHitTag::QuantityStep, 0, c.step);
     EXPECT_EQ(form().quantity.text, c.want) << c.name;
     EXPECT_FALSE(form().placed) << c.name;
     EXPECT_EQ(form().focus, FormFocus::Quantity) << c.name;
-    EXPECT_EQ(market().search_focus, 0) << c.name;
+    EXPECT_FALSE(market().search_focus) << c.name;
   }
 }
 
@@ -192,14 +192,14 @@ TEST_F(MarketForms, PriceFromTheHistoryWithoutALiveQuote) {
     fill_market_price(state, &LOGS, c.side, 1);
     EXPECT_EQ(form().price.text, c.want) << c.name;
     EXPECT_TRUE(form().price.filled) << c.name;
-    EXPECT_EQ(form().awaits_quote, 1) << c.name;
+    EXPECT_TRUE(form().awaits_quote) << c.name;
   }
   state.quote.emplace();
   state.quote->item = &LOGS;
   state.quote->for_sale = {{40, 2}};
   fill_market_price(state, &LOGS, protocol::OrderSide::Buy, 1);
   EXPECT_EQ(form().price.text, "40");
-  EXPECT_EQ(form().awaits_quote, 0);
+  EXPECT_FALSE(form().awaits_quote);
 }
 
 TEST_F(MarketForms, SideSwitchKeepsTheTypedPriceOnlyForTheSameSide) {
@@ -228,11 +228,11 @@ TEST_F(MarketForms, BrowseTabLeavesTheItemPageOnlyFromIt) {
   EXPECT_EQ(ended.front(), protocol::MarketRequest(mr::ShowItem{std::nullopt}));
 
   market().scroll = 80;
-  market().search_focus = 1;
+  market().search_focus = true;
   click(MarketHitTag::Tab, 0);
   EXPECT_EQ(market().tab, MarketTab::Browse);
   EXPECT_EQ(market().scroll, 0.0f);
-  EXPECT_EQ(market().search_focus, 0);
+  EXPECT_FALSE(market().search_focus);
   for (const protocol::MarketRequest& r : sent()) EXPECT_FALSE(std::holds_alternative<mr::ShowItem>(r));
 
   click(MarketHitTag::Tab, 2);

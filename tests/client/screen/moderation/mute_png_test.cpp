@@ -20,7 +20,7 @@ using gpu::testing::pixel_at;
 using gpu::testing::pixel_bytes;
 
 ScreenLayout layout_of(const SessionState& s) {
-  return layout_screen(s, screen_regions(1280, 720, 0), PanelPlaces{}, {0, 0, 1280, 720});
+  return layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720});
 }
 
 // One renderer for every picture of the suite, so each keeps the glyphs the

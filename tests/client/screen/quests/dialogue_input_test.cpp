@@ -60,7 +60,7 @@ void press(SessionState& s, Press p) {
   }
 }
 
-DialogueFollowUp end_of(std::uint8_t kind) {
+DialogueFollowUp end_of(FollowUpKind kind) {
   DialogueFollowUp end;
   end.kind = kind;
   end.first = "Yes";
@@ -80,29 +80,30 @@ TEST(QuestDialogue, PagesTurnAnswerAndEndAsTheirStepsSay) {
   struct Case {
     const char* name;
     std::vector<DialoguePage> pages;
-    std::uint8_t end;
+    FollowUpKind end;
     bool silent;
     std::vector<Press> presses;
     std::string after;
     std::vector<protocol::ItemAction> sent;
   };
+  using enum FollowUpKind;
   const std::vector<Case> cases = {
-      {"a line turns", two_steps, 0, 0, {Press::Continue}, "line:Fine day.", {}},
-      {"the step's last line goes to the next step", two_steps, 0, 0, {Press::Continue, Press::Continue},
+      {"a line turns", two_steps, Nothing, 0, {Press::Continue}, "line:Fine day.", {}},
+      {"the step's last line goes to the next step", two_steps, Nothing, 0, {Press::Continue, Press::Continue},
        "line!:Bye.", {}},
-      {"past the end of a plain dialogue it closes", two_steps, 0, 0, {Press::Continue, Press::Continue, Press::Continue},
+      {"past the end of a plain dialogue it closes", two_steps, Nothing, 0, {Press::Continue, Press::Continue, Press::Continue},
        "closed", {}},
-      {"a quest step's talk ends by telling the server", two_steps, 2, 0,
+      {"a quest step's talk ends by telling the server", two_steps, StepTalk, 0,
        {Press::Continue, Press::Continue, Press::Continue}, "closed", {ia::DialogueStep{PERSON, QUEST, 3}}},
-      {"a silent step talk only closes", two_steps, 2, 1, {Press::Continue, Press::Continue, Press::Continue},
+      {"a silent step talk only closes", two_steps, StepTalk, 1, {Press::Continue, Press::Continue, Press::Continue},
        "closed", {}},
-      {"a commission's return is sent at the end", {page({"Done?"})}, 4, 0, {Press::Continue}, "closed",
+      {"a commission's return is sent at the end", {page({"Done?"})}, CommissionReturn, 0, {Press::Continue}, "closed",
        {ia::ReturnCommission{PERSON}}},
-      {"an answer page does not turn", with_answers, 0, 0, {Press::Continue}, "answers:Well?", {}},
-      {"an answer on a line page does nothing", two_steps, 0, 0, {Press::Choice0}, "line:Hello.", {}},
-      {"an answer leading back keeps the step", with_answers, 0, 0, {Press::Choice0}, "answers:Well?", {}},
-      {"an answer's reply lines are read first", with_answers, 0, 0, {Press::Choice1}, "line:It is so.", {}},
-      {"after the reply the answer's outcome applies", with_answers, 0, 0,
+      {"an answer page does not turn", with_answers, Nothing, 0, {Press::Continue}, "answers:Well?", {}},
+      {"an answer on a line page does nothing", two_steps, Nothing, 0, {Press::Choice0}, "line:Hello.", {}},
+      {"an answer leading back keeps the step", with_answers, Nothing, 0, {Press::Choice0}, "answers:Well?", {}},
+      {"an answer's reply lines are read first", with_answers, Nothing, 0, {Press::Choice1}, "line:It is so.", {}},
+      {"after the reply the answer's outcome applies", with_answers, Nothing, 0,
        {Press::Choice1, Press::Continue, Press::Continue}, "line:Middle.", {}},
   };
   for (const Case& c : cases) {
@@ -132,15 +133,15 @@ TEST(QuestDialogue, AnAnswerLeadingBackMarksItselfAndOneLeadingOnJumps) {
 TEST(QuestDialogue, AQuestionIsAnsweredAndTheChosenStepsFollow) {
   struct Case {
     const char* name;
-    std::uint8_t end;
+    FollowUpKind end;
     bool yes;
     protocol::ItemAction sent;
     std::string after;
   };
   const Case cases[] = {
-      {"yes to a question", 1, true, ia::AnswerDialogue{PERSON, QUEST, 1}, "line:Splendid."},
-      {"no to a question", 1, false, ia::AnswerDialogue{PERSON, QUEST, 0}, "line!:Pity."},
-      {"yes to a commission", 3, true, ia::TakeCommission{PERSON, 1}, "line:Splendid."},
+      {"yes to a question", FollowUpKind::QuestOffer, true, ia::AnswerDialogue{PERSON, QUEST, 1}, "line:Splendid."},
+      {"no to a question", FollowUpKind::QuestOffer, false, ia::AnswerDialogue{PERSON, QUEST, 0}, "line!:Pity."},
+      {"yes to a commission", FollowUpKind::Commission, true, ia::TakeCommission{PERSON, 1}, "line:Splendid."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,12 +152,12 @@ TEST(QuestDialogue, AQuestionIsAnsweredAndTheChosenStepsFollow) {
     choose_dialogue_answer(s, c.yes);
     EXPECT_EQ(s.item_actions.to_send, std::vector<protocol::ItemAction>{c.sent});
     EXPECT_EQ(shown(s), c.after);
-    EXPECT_EQ(s.open_dialog->follow_up.kind, 0);  // the answered steps end plainly
+    EXPECT_EQ(s.open_dialog->follow_up.kind, FollowUpKind::Nothing);  // the answered steps end plainly
   }
 }
 
 TEST(QuestDialogue, AQuestionAnsweredDuringATradeIsRefusedAndStays) {
-  SessionState s = playing_with({page({"Will you help?"})}, end_of(1));
+  SessionState s = playing_with({page({"Will you help?"})}, end_of(FollowUpKind::QuestOffer));
   s.trade_window.emplace();
   choose_dialogue_answer(s, true);
   EXPECT_TRUE(s.item_actions.to_send.empty());
@@ -167,7 +168,7 @@ TEST(QuestDialogue, AQuestionAnsweredDuringATradeIsRefusedAndStays) {
 
 TEST(QuestDialogue, NothingIsSentWithoutAQuestOrWhileSilent) {
   for (const auto& [quest_flag, silent] : {std::pair{0, 0}, std::pair{1, 1}}) {
-    SessionState s = playing_with({page({"Will you help?"})}, end_of(1), static_cast<std::uint8_t>(quest_flag));
+    SessionState s = playing_with({page({"Will you help?"})}, end_of(FollowUpKind::QuestOffer), static_cast<std::uint8_t>(quest_flag));
     s.open_dialog->message = silent;
     choose_dialogue_answer(s, true);
     EXPECT_TRUE(s.item_actions.to_send.empty());
@@ -191,7 +192,7 @@ TEST(QuestDialogue, AConfirmationTriesItsActionOnYesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DialogueFollowUp end = end_of(5);
+    DialogueFollowUp end = end_of(FollowUpKind::Confirm);
     end.action = tear;
     SessionState s = playing_with({page({"Tear it up?"})}, std::move(end), 0);
     InventoryView view;
@@ -237,7 +238,7 @@ TEST(QuestDialoguePanel, ButtonsLieWhereThePageOffersThem) {
 
 TEST(QuestDialoguePanel, AClickOnYesAnswersTheQuestion) {
   const shapes::Rect panel{0, 560, 1000, 160};
-  SessionState s = playing_with({page({"Will you help?"})}, end_of(1));
+  SessionState s = playing_with({page({"Will you help?"})}, end_of(FollowUpKind::QuestOffer));
   EXPECT_FALSE(click_quest_dialogue(s, panel, {500, 100}));
   EXPECT_TRUE(click_quest_dialogue(s, panel, {820, 640}));
   const std::vector<protocol::ItemAction> yes = {ia::AnswerDialogue{PERSON, QUEST, 1}};

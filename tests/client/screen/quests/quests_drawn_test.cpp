@@ -166,7 +166,7 @@ TEST(QuestsDrawn, ListSheetAndCardToLookAt) {
   const shapes::Rect sheet_panel{360, 40, 300, 560};
   const float start = quest_sheet_start_scroll(sheet_panel, book, 1);
   draw_quest_list(sheet_panel, &book, {}, settings, true, 1, start, 372, 50);
-  settings.menu_open = 1;
+  settings.menu_open = true;
   settings.search = "e";
   draw_quest_list({680, 40, 300, 300}, &book, {}, settings, false, 0, 0, 900, 130);
   draw_quest_list({680, 360, 300, 100}, nullptr, {}, settings, false, 0, 0, 0, 0);
@@ -212,7 +212,7 @@ struct Offscreen {
   }
 };
 
-SessionState dialogue_state(std::uint8_t end, std::vector<game::DialoguePage> pages) {
+SessionState dialogue_state(FollowUpKind end, std::vector<game::DialoguePage> pages) {
   SessionState state = new_session_state();
   DialogueFollowUp follow_up;
   follow_up.kind = end;
@@ -230,7 +230,7 @@ TEST(QuestDialoguePanel, AQuestionShowsItsAnswersAndBothButtons) {
                     "sail and carry it down to the carpenter before the rains come back; the whole village "
                     "waits on flour, and nobody else will go. Will you?"};
   pages[0].answers = {{"Why me?", {}, {1, std::nullopt}}, {"What storm?", {"A big one."}, {0, std::nullopt}}};
-  SessionState state = dialogue_state(1, std::move(pages));
+  SessionState state = dialogue_state(FollowUpKind::QuestOffer, std::move(pages));
   state.open_dialog->marks[0] = 1;
   const shapes::Rect panel{0, 560, 1000, 160};
   draw_quest_dialogue(panel, state, {-1, -1});
@@ -254,7 +254,7 @@ TEST(QuestDialoguePanel, TheSpeakerIsDrawnInTheWellWithTheName) {
   ASSERT_NE(screen.renderer, nullptr);
   std::vector<game::DialoguePage> pages(1);
   pages[0].lines = {"Mind the forge."};
-  SessionState state = dialogue_state(0, std::move(pages));
+  SessionState state = dialogue_state(FollowUpKind::Nothing, std::move(pages));
   state.world.emplace();
   state.world->npcs.push_back(NpcEntry{5, &game::npcs::toolsmith, &game::outfits::forge_apron});
   const shapes::Rect panel{0, 560, 1000, 160};
@@ -301,7 +301,7 @@ TEST(QuestDialoguePanel, TheSpeakerIsThePlayerTheNamedPersonOrTheDialoguesOwn) {
     SCOPED_TRACE(c.name);
     std::vector<game::DialoguePage> steps = pages;
     steps[0].note = c.step_key;
-    SessionState state = dialogue_state(0, std::move(steps));
+    SessionState state = dialogue_state(FollowUpKind::Nothing, std::move(steps));
     state.world.emplace();
     if (c.listed) state.world->npcs.push_back(NpcEntry{5, &npcs::toolsmith, &game::outfits::wool_robe});
     state.open_dialog->message = c.of_nobody;
@@ -321,7 +321,7 @@ TEST(QuestDialoguePanel, ThePlayerSpeakingIsDrawnWithTheirNameInBlue) {
   ASSERT_NE(screen.renderer, nullptr);
   std::vector<game::DialoguePage> pages(1);
   pages[0].lines = {"The door is locked. I need a key."};
-  SessionState state = dialogue_state(0, std::move(pages));
+  SessionState state = dialogue_state(FollowUpKind::Nothing, std::move(pages));
   state.open_dialog->message = true;
   state.world.emplace();
   state.world->header.own_name = "Wren";
@@ -344,7 +344,7 @@ TEST(QuestDialoguePanel, ALinePageEndsWithContinueThenClose) {
     ASSERT_NE(screen.renderer, nullptr);
     std::vector<game::DialoguePage> pages(last ? 1 : 2);
     for (auto& p : pages) p.lines = {"Good day."};
-    SessionState state = dialogue_state(0, std::move(pages));
+    SessionState state = dialogue_state(FollowUpKind::Nothing, std::move(pages));
     const shapes::Rect panel{0, 560, 1000, 160};
     draw_quest_dialogue(panel, state, {-1, -1});
     const gpu::CapturedFrame frame = screen.take(last ? "quest_dialogue_close.png" : "quest_dialogue_continue.png");

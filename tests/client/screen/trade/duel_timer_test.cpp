@@ -37,7 +37,7 @@ TEST(DuelTimer, OnlyWhileWaitingAndRiskNeedsBothSides) {
   state.duel_window.emplace();
   state.duel_window->name = "Bo";
   state.duel_window->start_tick = 10;
-  state.duel_window->risk_mine = 1;
+  state.duel_window->risk_mine = true;
   EXPECT_FALSE(pending_duel_timer(state));
   state.duel_window->timer = true;
   state.display_tick = 5;
@@ -45,7 +45,7 @@ TEST(DuelTimer, OnlyWhileWaitingAndRiskNeedsBothSides) {
   ASSERT_TRUE(pending);
   EXPECT_EQ(*pending, (PendingDuel{"Bo", 3, 0}));  // 5 ticks of 0.6 s
   EXPECT_EQ(duel_timer_tooltip(*pending).size(), 2u);
-  state.duel_window->risk_theirs = 1;
+  state.duel_window->risk_theirs = true;
   const auto lines = duel_timer_tooltip(*pending_duel_timer(state));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "Duel with Bo");

@@ -38,7 +38,7 @@ protocol::TradeOffer trade_offer(std::uint32_t number) {
 
 void open_trade(SessionState& state, std::uint32_t number) {
   state.current_trade_offer = trade_offer(number);
-  state.trade_window = TradeWindow{trade_offer(number), {}, {}, 0.0f, 5};
+  state.trade_window = TradeWindow{trade_offer(number), {}, {}, 0.0f, TradeWindowState::Silent};
 }
 
 protocol::ItemAction trade_step(protocol::TradeStep step) { return ia::TradeStep{std::move(step)}; }

@@ -121,22 +121,23 @@ TEST(TradeWindow, NoticesFollowTheShownAcceptancesAtOnce) {
   struct Case {
     const char* name;
     bool you, they, server_you, server_they;
-    std::uint8_t server_notice, shown;
+    TradeWindowState server_notice, shown;
   };
+  using enum TradeWindowState;
   const Case cases[] = {
-      {"as the server reported", false, false, false, false, 3, 3},
-      {"both accepted", true, true, false, true, 2, 2},
-      {"only I accepted, before the server says so", true, false, false, false, 5, 4},
-      {"only the partner, shown ahead", false, true, false, false, 5, 2},
-      {"neither any more", false, false, true, false, 4, 5},
+      {"as the server reported", false, false, false, false, PartnerChanged, PartnerChanged},
+      {"both accepted", true, true, false, true, PartnerAccepted, PartnerAccepted},
+      {"only I accepted, before the server says so", true, false, false, false, Silent, WaitingForPartner},
+      {"only the partner, shown ahead", false, true, false, false, Silent, PartnerAccepted},
+      {"neither any more", false, false, true, false, WaitingForPartner, Silent},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(shown_trade_notice(c.you, c.they, c.server_you, c.server_they, c.server_notice), c.shown);
   }
-  EXPECT_EQ(trade_notice(4, "Ann")->text, "Waiting for Ann\u2026");
-  EXPECT_EQ(trade_notice(0, "Ann")->text, "Ann doesn't have enough inventory space.");
-  EXPECT_FALSE(trade_notice(5, "Ann"));
+  EXPECT_EQ(trade_notice(TradeWindowState::WaitingForPartner, "Ann")->text, "Waiting for Ann\u2026");
+  EXPECT_EQ(trade_notice(TradeWindowState::PartnerOutOfRoom, "Ann")->text, "Ann doesn't have enough inventory space.");
+  EXPECT_FALSE(trade_notice(TradeWindowState::Silent, "Ann"));
   EXPECT_EQ(free_slots_text("Ann", 1), "Ann has 1 free inventory slot.");
   EXPECT_EQ(free_slots_text("Ann", 0), "Ann has 0 free inventory slots.");
   EXPECT_EQ(free_slots_text("Ann", 2), "Ann has 2 free inventory slots.");
@@ -157,7 +158,7 @@ SessionState trading_state() {
   state.current_trade_offer = offer;
   state.trade_window.emplace();
   state.trade_window->offer = offer;
-  state.trade_window->state = 2;
+  state.trade_window->state = TradeWindowState::PartnerAccepted;
   return state;
 }
 
@@ -167,7 +168,7 @@ TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
     ASSERT_NE(screen.renderer, nullptr);
     SessionState state = trading_state();
     state.trade_window->change_countdown = delay;
-    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
     ASSERT_TRUE(layout.trade);
     const TradeLayout& t = *layout.trade;
     draw_trade_window(t, state, {-1, -1});
@@ -240,11 +241,11 @@ TEST(DuelWindow, ACannedDuelShowsBothSidesTheStakesAndTheAccept) {
     Offscreen screen;
     ASSERT_NE(screen.renderer, nullptr);
     SessionState state = duelling_state();
-    state.duel_window->risk_mine = state.duel_window->risk_theirs = c.at_risk ? 1 : 0;
+    state.duel_window->risk_mine = state.duel_window->risk_theirs = c.at_risk;
     state.duel_window->accepted_mine = c.accepted;
-    state.duel_window->accepted_theirs = 1;
+    state.duel_window->accepted_theirs = true;
     state.duel_window->accept_countdown = c.countdown;
-    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
     ASSERT_TRUE(layout.duel);
     const DuelLayout& d = *layout.duel;
     const float x = d.frame.rect.x;
@@ -298,7 +299,7 @@ TEST(DuelWindow, NothingIsDrawnOnceAgreedOrWithoutTheOtherSidesStake) {
     Offscreen screen;
     ASSERT_NE(screen.renderer, nullptr);
     SessionState state = duelling_state();
-    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, 0), PanelPlaces{}, {0, 0, W, H});
+    const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
     ASSERT_TRUE(layout.duel);
     if (agreed) state.duel_window->timer = true;
     else state.duel_window->their_stake.reset();

@@ -437,7 +437,7 @@ TEST(HeadUp, PulsesAndSkillMarksLastFourTicks) {
 TEST(HeadUp, DuelIconRedOnlyWhenBothSidesRiskTheirItems) {
   struct Case {
     bool started;
-    std::uint8_t mine, theirs;
+    bool mine, theirs;
     std::optional<shapes::Colour> ring;
   };
   const shapes::Colour red{1, 107.0f / 255, 94.0f / 255, 1}, grey{125.0f / 255, 132.0f / 255, 140.0f / 255, 1};

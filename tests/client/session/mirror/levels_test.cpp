@@ -74,7 +74,7 @@ TEST(BuildWorldMirror, RefusesMonstersOfUnknownKindsAndNodeStatesWithoutNodes) {
 TEST(ApplyLevel, DropsWhatTheSectorsPutInAndKeepsTheRest) {
   WorldHeader header;
   header.tick = 77;
-  header.roamers.push_back(RoamingNpc{5, {}, 0, 0});
+  header.roamers.push_back(RoamingNpc{5, {}, 0, false});
   WorldMirror m = mirror_for(level_of(0, 0, 0), header);
   m.ground_items.push_back(GroundItem{{3, 3, 0}, 1});
   m.grave = GraveRecord{12, {}};
@@ -105,17 +105,17 @@ TEST(NextMissingSector, WalksTheColumnsOfOneRow) {
   WorldMirror m = mirror_for(level_of(0, 0, 0));
   {
     SCOPED_TRACE("nothing loaded: the first column is missing");
-    SectorRange range{0, 0, 0, 2, 0};
+    SectorRange range{0, 0, 0, 2, false};
     EXPECT_TRUE(next_missing_sector(m, range));
     EXPECT_EQ(range.next_column, 1);
   }
   mark_sector_empty(m, {0, 0, 1});
   mark_sector_empty(m, {0, 2, 1});
-  SectorRange range{0, 1, 0, 2, 0};
+  SectorRange range{0, 1, 0, 2, false};
   EXPECT_TRUE(next_missing_sector(m, range));  // column 1
   EXPECT_EQ(range.next_column, 2);
   EXPECT_FALSE(next_missing_sector(m, range));
-  EXPECT_EQ(range.done, 1);
+  EXPECT_TRUE(range.done);
   EXPECT_FALSE(next_missing_sector(m, range));
 }
 

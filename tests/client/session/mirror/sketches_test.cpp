@@ -132,9 +132,9 @@ TEST(ApplyMapSketches, CellsKeepTheirListsAndMarkTheirTiles) {
   EXPECT_TRUE(a.marked_tiles[17] && a.marked_tiles[255] && a.marked_tiles[0]);
   EXPECT_EQ(a.flags, with.byte_flags);
   EXPECT_EQ(a.numbers, with.numbers);
-  EXPECT_EQ(a.tri_state, 1);
+  EXPECT_EQ(a.tri_state, std::optional<bool>(true));
   EXPECT_EQ(a.byte, 42);
-  EXPECT_EQ(m.cell_sketches.at(CellKey{{0, 2, 3}, 5}).tri_state, 2);
+  EXPECT_EQ(m.cell_sketches.at(CellKey{{0, 2, 3}, 5}).tri_state, std::nullopt);
   // Each change takes its own stamp, in order.
   EXPECT_LT(m.change_stamps.at(CellKey{{0, 2, 3}, 4}), m.change_stamps.at(CellKey{{0, 2, 3}, 5}));
 }

@@ -216,7 +216,7 @@ TEST(ApplySector, NumbersPeopleAndStationsByTileAndKeepsListsSorted) {
 TEST(ApplySector, RoamingPeopleBlockNothingAndFollowTheHeader) {
   WorldHeader header;
   const Tile roamed{70, 40, 0};
-  header.roamers.push_back(RoamingNpc{placed_id({0, 1, 0}, 1), roamed, 2, 0});
+  header.roamers.push_back(RoamingNpc{placed_id({0, 1, 0}, 1), roamed, 2, false});
   WorldMirror m = mirror_for(level_of(0, 0, 0), header);
   Sector s = empty_sector({0, 1, 0});
   const Tile first{64 + 2, 2, 0}, second{64 + 4, 2, 0}, third{64 + 6, 2, 0};

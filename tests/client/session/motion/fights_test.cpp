@@ -211,13 +211,13 @@ TEST(CollectFightEvents, TakesWhoFellYieldedOrDiedOnTheShownLevel) {
   EXPECT_EQ(collected[0].player, OWN);
   EXPECT_EQ(collected[1].roamer.name, "fell");
   EXPECT_FALSE(collected[1].roamer.chat) << "a falling figure says nothing";
-  EXPECT_EQ(collected[1].yielded, 0);
-  EXPECT_EQ(collected[2].yielded, 1);
+  EXPECT_FALSE(collected[1].yielded);
+  EXPECT_TRUE(collected[2].yielded);
 
   record_fight_events(s, std::move(collected), 100, 0);
   ASSERT_EQ(s.fights.fallen_figures.size(), 3u);
   EXPECT_EQ(s.fights.fallen_figures[2].tick, 100u);
-  EXPECT_EQ(s.fights.fallen_figures[2].yielded, 1);
+  EXPECT_TRUE(s.fights.fallen_figures[2].yielded);
 
   SessionState none = new_session_state();
   EXPECT_TRUE(collect_fight_events(none, events).empty());

@@ -46,7 +46,7 @@ TEST(BuildInventoryView, WithNothingPendingShowsTheServersCopy) {
   ASSERT_EQ(view->grave.size(), 1u);
   EXPECT_EQ(view->grave[0].item, &items::iron_bar);
   EXPECT_EQ(view->worn, s.world->worn_items);
-  EXPECT_EQ(view->ate, 0);
+  EXPECT_FALSE(view->ate);
 
   EXPECT_FALSE(build_inventory_view(new_session_state()));
 }
@@ -158,7 +158,7 @@ TEST(BuildInventoryView, AtMostOneEatPerView) {
   auto view = build_inventory_view(s);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->slots[0]->count, 2u);
-  EXPECT_EQ(view->ate, 1);
+  EXPECT_TRUE(view->ate);
 
   s.item_actions.sent = {act::Eat{1, &items::logs}, act::Eat{0, &items::trout}};
   view = build_inventory_view(s);

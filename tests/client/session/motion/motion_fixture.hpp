@@ -53,7 +53,7 @@ inline NpcEntry& add_npc(SessionState& s, const game::NpcDef& npc, const game::O
   e.tile_xy = pack_xy(tile);
   e.level = tile.level;
   e.rotation = rotation;
-  e.roams = roams ? 1 : 0;
+  e.roams = roams;
   return s.world->npcs.emplace_back(e);
 }
 

@@ -105,7 +105,7 @@ TEST(NpcFigure, StrikesEveryTwoTicksWithAToolAndEveryThreeWithout) {
 TEST(CollectRoamers, DrawsAFallenPlayerFromItsRecordWhileItFades) {
   struct Case {
     double age;
-    std::uint8_t yielded;
+    bool yielded;
     bool from_record;
     bool live;
     float tip;

@@ -45,7 +45,7 @@ TEST(DrawnPositionCovers, TakesTheRoundedTileOrAThirdOfTheSquare) {
 TEST(NpcsDrawnAt, FindsAWalkingPersonOnBothTilesItIsBetween) {
   SessionState s = playing();
   NpcEntry& walker = testing_motion::add_npc(s, game::npcs::elder, *game::npcs::farmer.outfit, {5, 5, 0}, 0, true);
-  s.world->header.roamers.push_back(RoamingNpc{walker.id, {6, 5, 0}, 0, 0});
+  s.world->header.roamers.push_back(RoamingNpc{walker.id, {6, 5, 0}, 0, false});
   Track track = new_track(100, {5, 5, 0});
   push_track_stop(track, 101, {6, 5, 0}, std::nullopt);
   s.npc_motion.tracks.insert_or_assign(walker.id, track);

@@ -57,10 +57,10 @@ TEST(LinkUpdateDuelWindow, TakesEveryFieldOfTheRecord) {
   EXPECT_EQ(w.name, "Bob");
   EXPECT_EQ(w.state, 0);
   EXPECT_FALSE(w.timer);
-  EXPECT_EQ(w.risk_mine, 1);
-  EXPECT_EQ(w.risk_theirs, 0);
-  EXPECT_EQ(w.accepted_mine, 0);
-  EXPECT_EQ(w.accepted_theirs, 1);
+  EXPECT_TRUE(w.risk_mine);
+  EXPECT_FALSE(w.risk_theirs);
+  EXPECT_FALSE(w.accepted_mine);
+  EXPECT_TRUE(w.accepted_theirs);
   EXPECT_EQ(w.revision, 9u);
   EXPECT_EQ(w.start_tick, 400u);
   EXPECT_EQ(w.level_mine, 20);
@@ -134,7 +134,7 @@ TEST(LinkUpdateDuelWindow, OpeningChangingAndClosing) {
     if (!c.open) continue;
     EXPECT_FLOAT_EQ(s.duel_window->accept_countdown, c.countdown);
     EXPECT_EQ(s.duel_window->timer, c.timer);
-    EXPECT_EQ(s.duel_window->accepted_mine, c.accepted ? 1 : 0);
+    EXPECT_EQ(s.duel_window->accepted_mine, c.accepted);
   }
 }
 

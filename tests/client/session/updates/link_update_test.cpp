@@ -215,14 +215,14 @@ TEST(LinkUpdateEnd, EachEndingGivesItsTextOnce) {
   struct Case {
     protocol::ServerEvent update;
     std::string text;
-    std::uint8_t refused_for_version;
+    bool refused_for_version;
   };
   const std::vector<Case> cases = {
-      {protocol::Kicked{"spam"}, "Kicked: spam", 0},
-      {protocol::Ban{"cheating"}, "You have been banned: cheating", 0},
-      {protocol::LoginRefused{old_protocol}, "Refused: " + protocol::text(old_protocol), 1},
-      {protocol::LoginRefused{wrong}, "Refused: " + protocol::text(wrong), 0},
-      {protocol::SectorData{{1, 2, 3}}, "", 0},
+      {protocol::Kicked{"spam"}, "Kicked: spam", false},
+      {protocol::Ban{"cheating"}, "You have been banned: cheating", false},
+      {protocol::LoginRefused{old_protocol}, "Refused: " + protocol::text(old_protocol), true},
+      {protocol::LoginRefused{wrong}, "Refused: " + protocol::text(wrong), false},
+      {protocol::SectorData{{1, 2, 3}}, "", false},
   };
   for (const Case& c : cases) {
     SessionState s = new_session_state();
@@ -263,7 +263,7 @@ TEST(LinkUpdateWorld, AWorldUpdateMovesTheHeaderAndThePendingPackIn) {
   protocol::WorldUpdate update;
   update.view = welcome_at(101).view;
   apply_link_update(s, protocol::ServerEvent{protocol::Box<protocol::WorldUpdate>(std::move(update))});
-  EXPECT_EQ(s.map_sketches.world_update_seen, 1);
+  EXPECT_TRUE(s.map_sketches.world_update_seen);
   EXPECT_EQ(s.world->header.tick, 101u);
   EXPECT_EQ(s.world->pack.size(), 5u);
   EXPECT_FALSE(s.pending_pack);
@@ -414,7 +414,7 @@ const AnswerCase ANSWER_CASES[] = {
      [](const SessionState& s) {
        ASSERT_EQ(s.market_listings.size(), 1u);
        EXPECT_EQ(s.market_listings[0].count, 2u);
-       EXPECT_EQ(s.more_of_my_orders, 1);
+       EXPECT_TRUE(s.more_of_my_orders);
        EXPECT_TRUE(s.market_panel.more_transactions);
      }},
     {"a page asked for with a cursor is appended",
@@ -427,7 +427,7 @@ const AnswerCase ANSWER_CASES[] = {
        ASSERT_EQ(s.market_listings.size(), 2u);
        EXPECT_EQ(s.market_listings[1].count, 2u);
        EXPECT_EQ(s.my_orders_page_requests, (std::deque<std::uint8_t>{0}));
-       EXPECT_EQ(s.more_of_my_orders, 0);
+       EXPECT_FALSE(s.more_of_my_orders);
      }},
     {"a refused page drops the oldest matching page request and says why",
      [](SessionState& s) { s.my_orders_page_requests = {0, 1, 1}; },
@@ -535,18 +535,19 @@ TEST(LinkUpdateAnswers, ALiveQuoteFillsTheFormWaitingForIt) {
     const char* name;
     const game::ItemDef* item;  // the form's
     protocol::OrderSide side;
-    std::uint8_t awaits;
+    bool awaits;
     bool filled;  // the price is still the program's
     const char* price_after;
-    std::uint8_t awaits_after;
+    bool awaits_after;
   };
   const game::ItemDef* logs = game::item_by_key("logs");
   const Case cases[] = {
-      {"a buyer's price becomes the lowest offer", knife(), protocol::OrderSide::Buy, 1, true, "5", 0},
-      {"a seller's the highest bid", knife(), protocol::OrderSide::Sell, 1, true, "3", 0},
-      {"a price the player typed stays, and the wait ends", knife(), protocol::OrderSide::Buy, 1, false, "40", 0},
-      {"a form that waits for nothing keeps its price", knife(), protocol::OrderSide::Buy, 0, true, "40", 0},
-      {"a quote of another item is not the one awaited", logs, protocol::OrderSide::Buy, 1, true, "40", 1},
+      {"a buyer's price becomes the lowest offer", knife(), protocol::OrderSide::Buy, true, true, "5", false},
+      {"a seller's the highest bid", knife(), protocol::OrderSide::Sell, true, true, "3", false},
+      {"a price the player typed stays, and the wait ends", knife(), protocol::OrderSide::Buy, true, false, "40",
+       false},
+      {"a form that waits for nothing keeps its price", knife(), protocol::OrderSide::Buy, false, true, "40", false},
+      {"a quote of another item is not the one awaited", logs, protocol::OrderSide::Buy, true, true, "40", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

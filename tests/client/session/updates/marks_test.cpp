@@ -102,9 +102,11 @@ protocol::TradeOffer offer(bool you, bool they, std::vector<game::ItemStack> the
 TEST(TradeWindow, AcceptanceFlagsSetTheStateByte) {
   struct Case {
     bool you, they;
-    std::uint8_t state;
+    TradeWindowState state;
   };
-  for (const Case& c : std::vector<Case>{{true, true, 5}, {true, false, 4}, {false, true, 2}, {false, false, 5}}) {
+  using enum TradeWindowState;
+  for (const Case& c : std::vector<Case>{
+           {true, true, Silent}, {true, false, WaitingForPartner}, {false, true, PartnerAccepted}, {false, false, Silent}}) {
     SCOPED_TRACE(testing::Message() << c.you << c.they);
     SessionState s;
     s.current_trade_offer = offer(!c.you, !c.they, {{&items::iron_bar, 1}});
@@ -128,11 +130,11 @@ TEST(TradeWindow, PartnersChangesAreListedInTheOldOrder) {
                                                  {TradeChange::Tag::CountChanged, &items::copper_ore, 2}}));
   EXPECT_EQ(w.previous.size(), 3u);
   EXPECT_FLOAT_EQ(w.change_countdown, 1.2f);
-  EXPECT_EQ(w.state, 3);
+  EXPECT_EQ(w.state, TradeWindowState::PartnerChanged);
 
   receive_trade_offer(s, offer(false, false, {{&items::bronze_arrows, 9}, {&items::copper_ore, 1}, {&items::iron_bar, 1}}));
   EXPECT_TRUE(s.trade_window->changes.empty());  // a pile only added
-  EXPECT_EQ(s.trade_window->state, 3);
+  EXPECT_EQ(s.trade_window->state, TradeWindowState::PartnerChanged);
 }
 
 TEST(TradeWindow, NoOfferClosesOnlyTheWindow) {

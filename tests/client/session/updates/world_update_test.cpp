@@ -167,7 +167,7 @@ TEST(WorldUpdate, ScriptedTicksMoveEveryRecord) {
          EXPECT_TRUE(st.fights.health_rings.contains(FighterKey{7u}));  // kept while it falls
          EXPECT_FALSE(st.fights.opponent.has_value());
          ASSERT_TRUE(st.trade_window.has_value());
-         EXPECT_EQ(st.trade_window->state, 5);
+         EXPECT_EQ(st.trade_window->state, TradeWindowState::Silent);
          EXPECT_FALSE(st.pending_trade_opening.due);
          ASSERT_EQ(st.world_update_marks.level_marks.size(), 1u);
          EXPECT_EQ(st.world_update_marks.level_marks[0].level, 2);
@@ -184,7 +184,7 @@ TEST(WorldUpdate, ScriptedTicksMoveEveryRecord) {
        [](const SessionState& st) {
          ASSERT_TRUE(st.trade_window.has_value());
          EXPECT_TRUE(st.trade_window->offer.they_accepted);
-         EXPECT_EQ(st.trade_window->state, 1);
+         EXPECT_EQ(st.trade_window->state, TradeWindowState::OutOfRoom);
          EXPECT_TRUE(st.trade_window->changes.empty());
          EXPECT_TRUE(st.fights.monster_tracks.empty());
          EXPECT_TRUE(st.fights.body_trails.empty());

@@ -25,7 +25,7 @@ constexpr NodeArt rock(const ColourRamp& ore, bool glow, const ColourRamp& stone
   return {RockArt{ore, stone, glow}};
 }
 
-constexpr NodeArt shoal(const ColourRamp& fish, float size, std::uint8_t count, std::uint8_t pose, bool shrimp) {
+constexpr NodeArt shoal(const ColourRamp& fish, float size, std::uint8_t count, WorkPose pose, bool shrimp) {
   return {ShoalArt{fish, size, count, pose, shrimp}};
 }
 

@@ -118,7 +118,7 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
     f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
     f.stretch_v = 1;
     f.mirror = 1;
-    out.in_front = std::sin(theta) > -0.25f ? 1 : 0;
+    out.in_front = std::sin(theta) > -0.25f;
   } else {
     float alpha = 0;
     switch (pose) {
@@ -182,7 +182,7 @@ void worn_item_looks(WornLooks& out, const game::Equipment& worn) {
   const ItemArt* shield = art_of(worn.worn[slot(game::EquipPart::Shield)]);
   if (shield != nullptr && shield->tag == ItemArtTag::Tome) {
     if (const auto* pair = std::get_if<RampPair>(&shield->payload)) out.tome = pair->second;
-    out.tome_kind = shield->sub_kind;
+    out.tome_kind = static_cast<TomeKind>(shield->sub_kind);
   }
   kind(game::EquipPart::Head, out.head_kind, out.head_variant);
   kind(game::EquipPart::Body, out.body_kind, out.body_variant);
@@ -222,19 +222,19 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
     const bool bow_or_staff =
         art != nullptr && (art->tag == ItemArtTag::Shortbow || art->tag == ItemArtTag::Staff);
     const bool two_handed = looks.weapon->equip != nullptr && looks.weapon->equip->two_handed;
-    out.has_weapon = 1;
+    out.has_weapon = true;
     out.weapon.weapon = looks.weapon;
     if (bow_or_staff) {
       out.weapon = {weapon_hand, looks.weapon, 0.12f * sigma + 0.06f * w};
-      out.weapon_in_front = c >= -0.1f ? 1 : 0;
+      out.weapon_in_front = c >= -0.1f;
     } else if (two_handed) {
       const Point G{A.x + size * (0.1f * sigma + 0.04f * c), A.y + 0.21f * size};
       const float theta = 0.3f * sigma + 0.06f * w;
       const float k = 0.0122f * 3.6f * size;
       const Point along{-std::sin(theta), std::cos(theta)};
       out.weapon = {G, looks.weapon, theta};
-      out.weapon_in_front = s >= -0.38268343f ? 1 : 0;
-      out.two_handed = 1;
+      out.weapon_in_front = s >= -0.38268343f;
+      out.two_handed = true;
       out.hand_a = point_plus(G, -k, along);
       out.hand_b = point_plus(G, k, along);
       const Point left_shoulder{C.x - 0.15f * size, C.y}, right_shoulder{C.x + 0.15f * size, C.y};
@@ -242,7 +242,7 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
       out.shoulder_b = sigma < 0 ? right_shoulder : left_shoulder;
     } else {
       out.weapon = {weapon_hand, looks.weapon, 0.38f * sigma + 0.14f * w};
-      out.weapon_in_front = c >= -0.1f ? 1 : 0;
+      out.weapon_in_front = c >= -0.1f;
     }
   }
 
@@ -256,11 +256,11 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
     off.tome_kind = looks.tome_kind;
     off.place = {A.x + so * (side ? 0.08f : 0.155f) * size + so * ex, A.y + 0.17f * size + so * ey};
     off.tilt = -0.06f * so;
-    off.face = back ? 0 : 1;
-    out.has_off_hand = 1;
-    out.off_hand_in_front = c <= 0.1f ? 1 : 0;
+    off.face = !back;
+    out.has_off_hand = true;
+    out.off_hand_in_front = c <= 0.1f;
   }
-  out.off_hand_first = body.turn > 0 ? 1 : 0;
+  out.off_hand_first = body.turn > 0;
 }
 
 }  // namespace dm::client

@@ -169,7 +169,7 @@ struct Drawer {
     if (target.body.kind == TargetBody::NO_BODY) return;
     if (target.body.kind == TargetBody::LINKED) {
       for (const ContourPiece& piece : target.outline) {
-        if (piece.front != 1 || piece.ellipse != ellipse) continue;
+        if (!piece.front || piece.ellipse != ellipse) continue;
         shapes::stroke_polyline(piece.points, 5.5f * scale, {0.09019608f, 0.08235294f, 0.05882353f, 0.45f});
         shapes::stroke_polyline(piece.points, 3.5f * scale, {0.9490196f, 0.7882353f, 0.29803923f, 1});
       }

@@ -216,7 +216,7 @@ TEST(WornLooks, SlotsGiveRampsKindsAndTheTome) {
   ASSERT_TRUE(looks.off_hand);
   EXPECT_EQ(shapes::to_rgba8((*looks.off_hand)[1]), shapes::to_rgba8(pair.first[1]));
   EXPECT_EQ(shapes::to_rgba8(looks.tome[1]), shapes::to_rgba8(pair.second[1]));
-  EXPECT_EQ(looks.tome_kind, tome->sub_kind);
+  EXPECT_EQ(looks.tome_kind, static_cast<TomeKind>(tome->sub_kind));
   EXPECT_EQ(looks.weapon, nullptr);
   EXPECT_EQ(looks.head_kind, 1);
   EXPECT_EQ(looks.body_kind, 1);
@@ -227,7 +227,7 @@ TEST(WornLooks, SlotsGiveRampsKindsAndTheTome) {
   put(game::EquipPart::Head, &game::items::bronze_full_helm);
   put(game::EquipPart::Weapon, &game::items::bronze_sword);
   worn_item_looks(looks, worn);
-  EXPECT_EQ(looks.tome_kind, 2);
+  EXPECT_EQ(looks.tome_kind, TomeKind::None);
   EXPECT_EQ(looks.head_kind, 0);
   EXPECT_EQ(looks.weapon, &game::items::bronze_sword);
   EXPECT_FALSE(worn_ramp_of(game::items::logs));
@@ -256,14 +256,14 @@ TEST(RestArms, SwordAndShieldFacingTheViewerAndFacingRight) {
   rest_arms_layout(rest, looks, pawn_frame(r, 0, 0, 48, 0), hands, 48);
   EXPECT_EQ(rest.weapon.hand.x, -10);
   EXPECT_FLOAT_EQ(rest.weapon.angle, -0.38f);
-  EXPECT_EQ(rest.weapon_in_front, 1);
+  EXPECT_TRUE(rest.weapon_in_front);
   EXPECT_GT(rest.off_hand.place.x, 0);
   EXPECT_FLOAT_EQ(rest.off_hand.tilt, -0.06f);
-  EXPECT_EQ(rest.off_hand_in_front, 1);
+  EXPECT_TRUE(rest.off_hand_in_front);
   r.facing = 0;
   rest_arms_layout(rest, looks, pawn_frame(r, 0, 0, 48, 0), hands, 48);
-  EXPECT_EQ(rest.off_hand_in_front, 0);
-  EXPECT_EQ(rest.weapon_in_front, 1);
+  EXPECT_FALSE(rest.off_hand_in_front);
+  EXPECT_TRUE(rest.weapon_in_front);
 }
 
 TEST(Cape, HangsStraightAtRestAndKeepsItsHemWhileWalking) {

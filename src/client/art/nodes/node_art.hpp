@@ -45,7 +45,7 @@ struct ShoalArt {
   ColourRamp fish;
   float fish_size = 1;
   std::uint8_t fish_count = 0;
-  WorkPose pose = 0;  // of a person fishing there
+  WorkPose pose = WorkPose::AxeChop;  // of a person fishing there
   bool shrimp = false;
 };
 

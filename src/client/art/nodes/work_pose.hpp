@@ -5,8 +5,17 @@
 
 namespace dm::client {
 
-// 0 axe chop, 1 pickaxe swing, 2 hammer strike, 3 net cast, 4 rod,
-// 5 roasting, 6 hand work at a station, 7 crouched hand work, 8 bench work.
-using WorkPose = std::uint8_t;
+// The first six are a held tool's, by its picture's sub-kind.
+enum class WorkPose : std::uint8_t {
+  AxeChop = 0,
+  PickaxeSwing = 1,
+  HammerStrike = 2,
+  NetCast = 3,
+  Rod = 4,
+  Roasting = 5,
+  HandWork = 6,  // at a station
+  CrouchedHandWork = 7,
+  BenchWork = 8,
+};
 
 }  // namespace dm::client

@@ -138,7 +138,7 @@ HeldPose pawn_held_pose(const game::Roamer& figure, float x, float y, float size
     const float tx = x + (figure.target.x - figure.x) * size, ty = y + (figure.target.y - figure.y) * size;
     const Point work_point = work_hand_offset(*target, tx, ty, x, y, size);
     work_pose_motion(t, pose, c, s, A, work_point, e, size);
-    t.fishing = pose == 4 ? 1 : 0;
+    t.fishing = pose == WorkPose::Rod ? 1 : 0;
     t.line_end = work_point;
     t.sag = figure.work_lean;
     t.pull = figure.work_rise;

@@ -181,7 +181,7 @@ FigureFrame pawn_frame(const game::Roamer& figure, float x, float y, float size,
     v += 1.2f * f.u * q;
   }
   const std::optional<WorkPose> pose = figure_work_pose(figure);
-  const float crouch = pose == 7 ? 0.07f * size : 0.0f;
+  const float crouch = pose == WorkPose::CrouchedHandWork ? 0.07f * size : 0.0f;
   f.body = {x + lean.x, y - 0.1f * size + v + lean.y + crouch};
   return f;
 }
@@ -217,7 +217,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   const bool caped = figure.cape == 1;
   const CapeShape cape = caped ? cape_shape(f, name_phase(figure.name), time) : CapeShape{};
   const std::optional<WorkPose> pose = figure_work_pose(figure);
-  const float crouch = pose == 7 ? 0.07f * size : 0.0f;
+  const float crouch = pose == WorkPose::CrouchedHandWork ? 0.07f * size : 0.0f;
 
   const HeldPose held = pawn_held_pose(figure, x, y, size, f.c, f.s, A);
   const bool has_held = held.variant != HeldVariant::Nothing;

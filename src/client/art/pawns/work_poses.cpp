@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "client/art/items/item_art.hpp"
 
@@ -29,21 +31,23 @@ std::uint8_t cloth_kind(const ItemArt* art) {
 WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTarget& target) {
   const StationArtKind* station = std::get_if<StationArtKind>(&target);
   if (mode == 1) {
-    return station != nullptr && (*station == StationArtKind::Campfire || *station == StationArtKind::Hearth) ? 7 : 6;
+    return station != nullptr && (*station == StationArtKind::Campfire || *station == StationArtKind::Hearth)
+               ? WorkPose::CrouchedHandWork
+               : WorkPose::HandWork;
   }
   if (mode == 0) {
     const ItemArt* art = art_of(tool);
-    if (art != nullptr && art->tag == ItemArtTag::Tool) return art->sub_kind;
+    if (art != nullptr && art->tag == ItemArtTag::Tool) return static_cast<WorkPose>(art->sub_kind);
   }
   if (station != nullptr) {
     // A kind past the table has no default; hand work stands in for it.
     const auto kind = static_cast<std::uint8_t>(*station);
-    if (kind > 7) return 6;
-    return static_cast<WorkPose>((STATION_POSES >> (8u * kind)) & 0xFFu);
+    if (kind > 7) return WorkPose::HandWork;
+    return static_cast<WorkPose>(static_cast<std::uint8_t>(STATION_POSES >> (8u * kind)));
   }
   const NodeArt& node = std::get<NodeArt>(target);
   if (const ShoalArt* shoal = std::get_if<ShoalArt>(&node.payload)) return shoal->pose;
-  return node.tag() == NODE_ROCK ? 1 : 0;
+  return node.tag() == NODE_ROCK ? WorkPose::PickaxeSwing : WorkPose::AxeChop;
 }
 
 std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
@@ -100,10 +104,11 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
                       float size) {
   const float S = size;
   static constexpr std::array<float, 6> LENGTHS{28, 34, 29.5f, 56, 80, 54};
-  const float n = pose < LENGTHS.size() ? LENGTHS[pose] : 28;
+  const std::size_t i = std::to_underlying(pose);
+  const float n = i < LENGTHS.size() ? LENGTHS[i] : 28;
   const Point C{body.x, body.y + 0.05f * S};
   HeldFrame& f = out.frame;
-  if (pose == 0) {
+  if (pose == WorkPose::AxeChop) {
     // The axe swings in the picture plane towards the tree.
     const Point B{body.x, body.y + 0.16f * S};
     const float theta = std::atan2((work_point.y - B.y) / 0.6f, work_point.x - B.x) + (1 - e) * 2.2f;
@@ -122,16 +127,16 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
   } else {
     float alpha = 0;
     switch (pose) {
-      case 1: alpha = 1.95f - 2.55f * e; break;
-      case 2: alpha = 1.45f - 1.4f * e; break;
-      case 3: alpha = 1.05f - 1.33f * e; break;
-      case 4: alpha = 0.1f + 0.9f * e; break;
-      case 5: alpha = 0.6f - 0.6f * e; break;
+      case WorkPose::PickaxeSwing: alpha = 1.95f - 2.55f * e; break;
+      case WorkPose::HammerStrike: alpha = 1.45f - 1.4f * e; break;
+      case WorkPose::NetCast: alpha = 1.05f - 1.33f * e; break;
+      case WorkPose::Rod: alpha = 0.1f + 0.9f * e; break;
+      case WorkPose::Roasting: alpha = 0.6f - 0.6f * e; break;
       default: break;
     }
     f = arm_frame(alpha, c, s, C, S, n * 0.0155f * S);
     out.in_front = arm_in_front(alpha, s);
-    if (pose == 2) {
+    if (pose == WorkPose::HammerStrike) {
       // The other hand holds the work low in front of the body.
       const float ca = std::cos(alpha), sa = std::sin(alpha);
       f.hand_a = point_plus(C, 0.12f * S, {ca * c, ca * s - sa});
@@ -140,7 +145,7 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
   }
   f.scale = 0.0155f * S;
   f.grip = 18;
-  out.wet = pose == 3 ? std::min(std::max(-4 * (1.05f - 1.33f * e), 0.0f), 1.0f) : 0.0f;
+  out.wet = pose == WorkPose::NetCast ? std::min(std::max(-4 * (1.05f - 1.33f * e), 0.0f), 1.0f) : 0.0f;
 }
 
 std::optional<ColourRamp> worn_ramp_of(const game::ItemDef& item) {

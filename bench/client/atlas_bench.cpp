@@ -53,10 +53,10 @@ void BM_MapPanelWarm(benchmark::State& state) {
     frame(p, v, refer);
     if (upload) dm::bench::upload_into(dm::shapes::shape_list(), out);
   }
-  state.counters["cells"] = static_cast<double>(map_memo_slot(0).entries.size());
+  state.counters["cells"] = static_cast<double>(map_memo_slot(MemoSlot::MapPanel).entries.size());
   state.counters["vertices"] = static_cast<double>(dm::shapes::resolved_counts(dm::shapes::shape_list()).vertices);
   std::array<double, MAP_LAYER_COUNT> per_layer{};
-  for (const auto& [key, entry] : map_memo_slot(0).entries)
+  for (const auto& [key, entry] : map_memo_slot(MemoSlot::MapPanel).entries)
     for (std::size_t l = 0; l < MAP_LAYER_COUNT; ++l)
       if (const auto* m = std::get_if<MapLayerMeshes>(&entry.layers[l]))
         for (const auto& mesh : **m) per_layer[l] += static_cast<double>(mesh.vertices.size());
@@ -77,7 +77,7 @@ void BM_MapPanelZoomChange(benchmark::State& state) {
   const MapViewport views[2] = {panel_view(zoom), panel_view(std::nextafter(zoom, 10.0f))};
   std::size_t i = 0;
   for (auto _ : state) frame(p, views[i++ % 2]);
-  state.counters["cells"] = static_cast<double>(map_memo_slot(0).entries.size());
+  state.counters["cells"] = static_cast<double>(map_memo_slot(MemoSlot::MapPanel).entries.size());
 }
 BENCHMARK(BM_MapPanelZoomChange)->Arg(200)->Arg(250)->Unit(benchmark::kMillisecond);
 

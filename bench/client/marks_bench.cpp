@@ -71,7 +71,8 @@ void BM_FrameOfMarks(benchmark::State& state) {
   }
   std::vector<XpMark> badges;
   for (std::uint8_t i = 0; i < 14; ++i) {
-    badges.push_back({i, 40u * (i + 1u), 0.07f * i, 0.05f * i, 1.0f + 0.1f * i, 0.6f, -1.0f, i, static_cast<std::uint8_t>(i % 5 == 0)});
+    badges.push_back({i, 40u * (i + 1u), 0.07f * i, 0.05f * i, 1.0f + 0.1f * i, 0.6f, -1.0f, i,
+                      i % 5 == 0 ? LevelledUp::Lately : LevelledUp::No});
   }
   (void)skill_icon_bounds();  // measured once per process, not per frame
   for (auto _ : state) {

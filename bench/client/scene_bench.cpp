@@ -52,7 +52,7 @@ struct BusyScene {
     for (std::uint32_t i = 0; i < bush_count; ++i) {
       const Tile t = field_tile(i + 7);
       bushes.push_back({column_centre_x(v, t.x) + spread(i, 4, 20) - 10, row_centre_y(v, t.y) + spread(i, 5, 16) - 8,
-                        10 + spread(i, 6, 4), i * 7u, i % 3, t, static_cast<std::uint8_t>(i % 3 == 0)});
+                        10 + spread(i, 6, 4), i * 7u, i % 3, t, i % 3 == 0});
     }
     for (std::uint32_t i = 0; i < walls_count; ++i) walls.push_back({nullptr, field_tile(i * 3), static_cast<std::uint8_t>(i % 2)});
     for (std::uint32_t i = 0; i < people_count; ++i) {

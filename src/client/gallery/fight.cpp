@@ -99,10 +99,10 @@ void draw_fight_marks(const SceneView& view, float y_top, float right, float til
   draw_round_gauge(gx, y_top + 190.5f, 14, 20, bytes(90, 160, 74));
 
   const std::array<XpMark, 4> badges{{
-      {0, 24, 0.7f, 0.6f, 3.0f, 2.0f, -1.0f, 8, 0},
-      {1, 9999, 0.7f, 0.6f, 3.0f, 0.4f, -1.0f, 1, 0},
-      {2, 3, 0.7f, 0.6f, 3.0f, 2.0f, -1.0f, 0, 1},
-      {3, 1, 0.7f, 0.6f, 0.08f, 0.08f, -1.0f, 2, 0},
+      {0, 24, 0.7f, 0.6f, 3.0f, 2.0f, -1.0f, 8, LevelledUp::No},
+      {1, 9999, 0.7f, 0.6f, 3.0f, 0.4f, -1.0f, 1, LevelledUp::No},
+      {2, 3, 0.7f, 0.6f, 3.0f, 2.0f, -1.0f, 0, LevelledUp::Lately},
+      {3, 1, 0.7f, 0.6f, 0.08f, 0.08f, -1.0f, 2, LevelledUp::No},
   }};
   for (const XpMark& badge : badges) {
     draw_xp_badge(right + 42.0f, y_top + (static_cast<float>(badge.slot) + 0.6f) * 52.0f, badge);

@@ -157,7 +157,7 @@ void run_town_gallery(float t) {
   static const GalleryTileSet tiles = gallery_tile_set(map.walls);
   SceneContents contents = gallery_map_scene(map, tiles, t);
   for (const game::PlacedPassage& p : map.passages)
-    contents.passages.push_back({p.passage, p.tile, p.rotation, p.flag});
+    contents.passages.push_back({p.passage, p.tile, p.rotation, p.flag != 0});
   contents.people = town_gallery_roamers();
   if (!map.passages.empty()) {
     SceneTarget ring;

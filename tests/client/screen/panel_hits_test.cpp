@@ -160,7 +160,7 @@ TEST(HitXpMarks, CirclesOfSeventeenAndAHalf) {
   const std::vector<XpMark> marks{
       {.slot = 0, .skill = 3},
       {.slot = 1, .skill = 5},
-      {.slot = 2, .skill = 7, .levelled_up = 2},
+      {.slot = 2, .skill = 7, .levelled_up = LevelledUp::NotShown},
   };
   // Centres at x = 1280 - 119.5 - 55 slot, y = 44.5 (83.5 once the first quest is done).
   struct Case {

@@ -84,6 +84,10 @@ struct MapSearch {
   double time = 0.0;  // frame-clock seconds when it was entered
 };
 
+// Which memo a map view records into: the panel's and the commission
+// sheet's maps keep theirs apart.
+enum class MemoSlot : std::uint8_t { MapPanel = 0, CommissionSheet = 1 };
+
 struct MapViewRequest {
   std::span<const game::MonsterDef> creatures;  // by the knowledge's creature index
   std::optional<MapSearch> search;
@@ -91,7 +95,7 @@ struct MapViewRequest {
   std::uint32_t seed = 0;
   game::Level level = 0;
   std::uint8_t hidden_signs = 0;
-  std::uint8_t memo_slot = 0;  // 0 the map panel, 1 the commission sheet
+  MemoSlot memo_slot = MemoSlot::MapPanel;
 };
 
 // The seed the commission sheet's map passes.

@@ -352,9 +352,10 @@ std::uint64_t neighbourhood_stamp(const MapCells& cells, const MapCell& c) {
   return best;
 }
 
-MapMemoSlot& memo_slot(MapViewState& s, std::uint8_t slot) {
-  if (slot >= MAP_MEMO_SLOTS) base::stop_program("the map's memo slot is 0 or 1");
-  return s.slots[slot];
+MapMemoSlot& memo_slot(MapViewState& s, MemoSlot slot) {
+  const std::size_t i = std::to_underlying(slot);
+  if (i >= MAP_MEMO_SLOTS) base::stop_program("the map's memo slot is 0 or 1");
+  return s.slots[i];
 }
 
 }  // namespace
@@ -402,7 +403,7 @@ void draw_map_view(const MapViewRequest& request, const MapViewport& viewport) {
 
   MapMemoSlot& slot = memo_slot(s, request.memo_slot);
   const std::uint32_t zoom_bits = std::bit_cast<std::uint32_t>(zoom);
-  base::HashMap<std::uint64_t, MapMemoEntry>& stale = s.stale[request.memo_slot];
+  base::HashMap<std::uint64_t, MapMemoEntry>& stale = s.stale[std::to_underlying(request.memo_slot)];
   if (!slot.valid || slot.zoom_bits != zoom_bits || slot.seed != request.seed ||
       slot.hidden_signs != request.hidden_signs) {
     // The old recordings draw nothing more, but their storage is taken over.
@@ -484,6 +485,6 @@ void fill_map_quad(Point a, Point b, Point c, Point d, const Colour& colour) {
   merger->add(vertices, ORDER);
 }
 
-const MapMemoSlot& map_memo_slot(std::uint8_t slot) { return memo_slot(state(), slot); }
+const MapMemoSlot& map_memo_slot(MemoSlot slot) { return memo_slot(state(), slot); }
 
 }  // namespace dm::client

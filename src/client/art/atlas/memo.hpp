@@ -57,6 +57,6 @@ std::vector<shapes::ShapeMesh> merge_map_pieces(std::span<const shapes::ShapeMes
 
 // The thread's memo slot, for tests and benchmarks; a slot past the last
 // stops the program.
-const MapMemoSlot& map_memo_slot(std::uint8_t slot);
+const MapMemoSlot& map_memo_slot(MemoSlot slot);
 
 }  // namespace dm::client

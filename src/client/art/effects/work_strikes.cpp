@@ -143,7 +143,7 @@ void rock_particles(std::vector<P>& out, const WorkStrike& st, Point H, Point D,
 
 void shoal_particles(std::vector<P>& out, const WorkStrike& st, const ShoalArt& shoal, Point H, float ts) {
   const float age = st.age, s = ts / 48;
-  const bool big = shoal.pose == 3;
+  const bool big = shoal.pose == WorkPose::NetCast;
   if (age < 0.6f) {
     const float p = age / 0.6f, r = big ? 0.22f : 0.14f;
     P q;

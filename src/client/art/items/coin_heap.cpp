@@ -37,7 +37,7 @@ void draw_coin_heap(float x, float y, float scale, const std::array<CoinRing, 3>
         coins.push_back({ring.rx * std::cos(a), ring.ry * std::sin(a)});
       }
     }
-    if (ring.centre != 0) coins.push_back({0, 0});
+    if (ring.centre) coins.push_back({0, 0});
     // Coins further back first; equal heights keep their ring order.
     std::stable_sort(coins.begin(), coins.end(), [](Point a, Point b) { return std::strong_order(a.y, b.y) < 0; });
     const float ring_y = y - 4.4f * static_cast<float>(i) * scale;

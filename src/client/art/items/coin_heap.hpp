@@ -11,7 +11,7 @@ namespace dm::client {
 struct CoinRing {
   float rx = 0, ry = 0;
   std::uint32_t count = 0;
-  std::uint8_t centre = 0;
+  bool centre = false;
 };
 
 // Ring i sits 4.4 × i units above (x, y); coins of size factor `size`,

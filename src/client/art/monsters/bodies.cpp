@@ -77,8 +77,7 @@ void draw_rough_hewn_link(const CreatureLinks& links, float facing, const PartsM
   const Point& head = links.positions[0];
   const float x = head.x + -0.09f * t + lunge * c;
   const float y = head.y + 0.8f * t + lunge * s + bob;
-  const RoughHewnPose pose{motion.moving, motion.walk_phase, c, motion.fall,
-                           static_cast<std::uint8_t>(s < -0.3f ? 1 : 0)};
+  const RoughHewnPose pose{motion.moving, motion.walk_phase, c, motion.fall, s < -0.3f};
   draw_rough_hewn_figure(x, y, 0.74f * t, pose);
 }
 

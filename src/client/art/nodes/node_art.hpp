@@ -8,6 +8,7 @@
 #include <span>
 #include <variant>
 
+#include "client/art/nodes/work_pose.hpp"
 #include "client/art/pictures.hpp"
 #include "shapes/list.hpp"
 
@@ -44,7 +45,7 @@ struct ShoalArt {
   ColourRamp fish;
   float fish_size = 1;
   std::uint8_t fish_count = 0;
-  std::uint8_t pose = 0;  // the WorkPose of a person fishing there
+  WorkPose pose = WorkPose::AxeChop;  // of a person fishing there
   bool shrimp = false;
 };
 

@@ -25,7 +25,7 @@ constexpr NodeArt rock(const ColourRamp& ore, bool glow, const ColourRamp& stone
   return {RockArt{ore, stone, glow}};
 }
 
-constexpr NodeArt shoal(const ColourRamp& fish, float size, std::uint8_t count, std::uint8_t pose, bool shrimp) {
+constexpr NodeArt shoal(const ColourRamp& fish, float size, std::uint8_t count, WorkPose pose, bool shrimp) {
   return {ShoalArt{fish, size, count, pose, shrimp}};
 }
 
@@ -50,11 +50,11 @@ constexpr std::array<NodeArtEntry, NODE_ART_ENTRIES> TABLE{{
     {&nodes::still_seam, rock({rgb(18, 68, 63), rgb(47, 149, 133), rgb(127, 224, 207), rgb(226, 255, 249)}, true)},
     {&nodes::anthracite_rock, rock({rgb(15, 16, 19), rgb(43, 44, 51), rgb(77, 80, 92), rgb(169, 176, 194)}, false)},
     {&nodes::shrimp_shoal,
-     shoal({rgb(79, 98, 107), rgb(157, 180, 189), rgb(201, 218, 222), rgb(238, 246, 247)}, 0.85f, 7, 3, true)},
+     shoal({rgb(79, 98, 107), rgb(157, 180, 189), rgb(201, 218, 222), rgb(238, 246, 247)}, 0.85f, 7, WorkPose::NetCast, true)},
     {&nodes::trout_shoal,
-     shoal({rgb(51, 64, 42), rgb(111, 125, 72), rgb(165, 178, 122), rgb(223, 230, 194)}, 1.2f, 4, 4, false)},
+     shoal({rgb(51, 64, 42), rgb(111, 125, 72), rgb(165, 178, 122), rgb(223, 230, 194)}, 1.2f, 4, WorkPose::Rod, false)},
     {&nodes::salmon_shoal,
-     shoal({rgb(47, 61, 79), rgb(127, 150, 173), rgb(188, 203, 217), rgb(238, 243, 247)}, 1.5f, 3, 4, false)},
+     shoal({rgb(47, 61, 79), rgb(127, 150, 173), rgb(188, 203, 217), rgb(238, 243, 247)}, 1.5f, 3, WorkPose::Rod, false)},
 }};
 
 }  // namespace

@@ -81,7 +81,7 @@ void draw_bow_pose(const BowDraw& b, const HandLook& look, float size) {
   std::array<Point, 6> lit;
   for (std::size_t k = 0; k < lit.size(); ++k) lit[k] = {limb[k + 2].x - 0.8f * w, limb[k + 2].y};
   shapes::stroke_polyline(lit, 0.022f * size, wood[2]);
-  if (b.nocked == 1) {
+  if (b.nocked) {
     const ItemArt* ammo = art_of(b.ammo);
     const ColourRamp* head =
         ammo != nullptr && ammo->tag == ItemArtTag::Arrows ? std::get_if<ColourRamp>(&ammo->payload) : nullptr;
@@ -170,7 +170,7 @@ HeldFrame arm_frame(float alpha, float c, float s, Point C, float size, float re
   return f;
 }
 
-std::uint8_t arm_in_front(float alpha, float s) { return std::cos(alpha) * s > -0.05f ? 1 : 0; }
+bool arm_in_front(float alpha, float s) { return std::cos(alpha) * s > -0.05f; }
 
 void draw_hand(float x, float y, const HandLook& look, float size) {
   if (look.gloved == 1) {

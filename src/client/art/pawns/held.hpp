@@ -52,7 +52,7 @@ inline shapes::Point RestFrame::map(float x, float y) const { return rest_point(
 struct ToolWork {
   HeldFrame frame;
   float wet = 0;  // how far a net is in the water, 0..1
-  std::uint8_t in_front = 0;
+  bool in_front = false;
   std::uint32_t fishing = 0;  // 1: a rod with its line
   shapes::Point line_end;     // where the line meets the water
   float sag = 0;
@@ -64,21 +64,21 @@ struct ToolWork {
 struct ItemInHands {
   shapes::Point shoulder_a, shoulder_b, hand_a, hand_b;
   shapes::Point item_point;
-  std::uint8_t in_front = 0;
+  bool in_front = false;
   const game::ItemDef* item = nullptr;
 };
 
 // A roasting stick with the food on it.
 struct Spit {
   HeldFrame frame;
-  std::uint8_t in_front = 0;
+  bool in_front = false;
   const game::ItemDef* food = nullptr;
 };
 
 // A knife carving the piece the other hand holds.
 struct KnifeWork {
   HeldFrame frame;
-  std::uint8_t in_front = 0;
+  bool in_front = false;
   const game::ItemDef* product = nullptr;
   const game::ItemDef* knife = nullptr;
 };
@@ -86,7 +86,7 @@ struct KnifeWork {
 // A weapon, or bare fists, in a fight.
 struct Wielded {
   HeldFrame frame;
-  std::uint8_t in_front = 0;
+  bool in_front = false;
   const game::ItemDef* item = nullptr;
 };
 
@@ -96,17 +96,17 @@ struct BowDraw {
   float slant = 1;    // tilts the bow
   shapes::Point shoulder_a, shoulder_b, bow_hand, string_hand;
   float draw = 0;  // 0..1
-  std::uint8_t behind = 0;
+  bool behind = false;
   const game::ItemDef* bow = nullptr;
   const game::ItemDef* ammo = nullptr;
-  std::uint8_t nocked = 0;  // 1: an arrow on the string
+  bool nocked = false;  // an arrow on the string
 };
 
 // A wand, a staff or the bare hand pointed with a glow at its tip.
 struct Cast {
   shapes::Point shoulder, hand;
   shapes::Point focus;  // what the hand points at
-  std::uint8_t behind = 0;
+  bool behind = false;
   const game::ItemDef* item = nullptr;
   float glow = 0;  // 0..1, 0 none
 };
@@ -125,8 +125,8 @@ enum class HeldVariant : std::uint32_t {
 // The variant's record is the one its tag names; the others stay default.
 struct HeldPose {
   HeldVariant variant = HeldVariant::Nothing;
-  std::uint8_t in_front = 0;  // variants 0..4
-  std::uint8_t behind = 0;    // variants 5 and 6
+  bool in_front = false;      // variants 0..4
+  bool behind = false;        // variants 5 and 6
   ToolWork tool;              // variant 0
   ItemInHands hands;          // 1
   Spit spit;                  // 2
@@ -139,8 +139,8 @@ struct HeldPose {
 // Whether the figure draws the pose before its body.
 constexpr bool held_behind(const HeldPose& pose) {
   const auto v = static_cast<std::uint32_t>(pose.variant);
-  if (v <= 4) return pose.in_front == 0;
-  if (v <= 6) return pose.behind == 1;
+  if (v <= 4) return !pose.in_front;
+  if (v <= 6) return pose.behind;
   return false;
 }
 
@@ -170,7 +170,7 @@ std::array<shapes::Point, 11> fishing_line(shapes::Point tip, shapes::Point wate
 // Scale and grip are the caller's.
 HeldFrame arm_frame(float alpha, float c, float s, shapes::Point C, float size, float reach);
 // Whether that arm's thing points towards the viewer.
-std::uint8_t arm_in_front(float alpha, float s);
+bool arm_in_front(float alpha, float s);
 
 // The held picture of an item by its picture's kind: tools, knife, bow,
 // wand, staff and melee weapons; anything else, or no picture, draws
@@ -208,14 +208,17 @@ struct RestGrip {
   float angle = 0;  // θ, radians
 };
 
+// The tome the Shield slot holds, by its picture's sub-kind.
+enum class TomeKind : std::uint8_t { Primer = 0, Tome = 1, None = 2 };
+
 // The Shield slot's thing at the other hand.
 struct OffHand {
   ColourRamp ramp{};
   ColourRamp gem{};
   shapes::Point place;
   float tilt = 0;
-  std::uint8_t tome_kind = 2;  // 2: not a tome
-  std::uint8_t face = 1;       // 1 when the shield's face is seen
+  TomeKind tome_kind = TomeKind::None;
+  bool face = true;  // the shield's face is seen, not its back
 };
 
 // The rest frame of the grip for a figure of `size`.

@@ -346,11 +346,11 @@ void draw_weapon_at_rest(const RestGrip& grip, float size) {
 void draw_off_hand(const OffHand& off, float size) {
   const float k = 0.0086f * size;
   const ArtPlacement place = ArtPlacement::at(off.place.x, off.place.y, off.tilt, k);
-  if (off.tome_kind != 2) {
-    draw_item_tome(place, k, off.ramp, off.gem, off.tome_kind);
+  if (off.tome_kind != TomeKind::None) {
+    draw_item_tome(place, k, off.ramp, off.gem, std::to_underlying(off.tome_kind));
     return;
   }
-  if (off.face == 1) {
+  if (off.face) {
     draw_shield(place, k, off.ramp);
     return;
   }

@@ -53,10 +53,10 @@ HeldPose fight_pose(const game::Roamer& figure, float size, float c, float s, Po
     b.draw = draw;
     const float pull = size * (0.05f + 0.27f * draw);
     b.string_hand = {b.bow_hand.x - pull * aim.x, b.bow_hand.y - pull * aim.y - 0.01f * size * draw};
-    b.behind = aim.y < -0.35f ? 1 : 0;
+    b.behind = aim.y < -0.35f;
     b.bow = weapon;
     b.ammo = cleared ? nullptr : figure.fight_ammo;
-    b.nocked = figure.fight_pose == 1 || figure.fight_pose == 2 ? 1 : 0;
+    b.nocked = figure.fight_pose == 1 || figure.fight_pose == 2;
     out.variant = HeldVariant::BowDraw;
     out.behind = b.behind;
     return out;
@@ -70,7 +70,7 @@ HeldPose fight_pose(const game::Roamer& figure, float size, float c, float s, Po
     // Where the pointing line has no length the hand points along the aim.
     const Point towards = unit_or({aim.x, aim.y - 0.9f + 0.65f * reach}, aim);
     k.focus = {k.hand.x + 0.27f * size * towards.x, k.hand.y + 0.27f * size * towards.y};
-    k.behind = aim.y < -0.35f ? 1 : 0;
+    k.behind = aim.y < -0.35f;
     k.item = weapon;
     k.glow = glow;
     out.variant = HeldVariant::Cast;
@@ -138,7 +138,7 @@ HeldPose pawn_held_pose(const game::Roamer& figure, float x, float y, float size
     const float tx = x + (figure.target.x - figure.x) * size, ty = y + (figure.target.y - figure.y) * size;
     const Point work_point = work_hand_offset(*target, tx, ty, x, y, size);
     work_pose_motion(t, pose, c, s, A, work_point, e, size);
-    t.fishing = pose == 4 ? 1 : 0;
+    t.fishing = pose == WorkPose::Rod ? 1 : 0;
     t.line_end = work_point;
     t.sag = figure.work_lean;
     t.pull = figure.work_rise;
@@ -168,7 +168,7 @@ HeldPose pawn_held_pose(const game::Roamer& figure, float x, float y, float size
     const Point side{-0.07f * size * s, 0.035f * size * c};
     h.hand_a = {h.item_point.x + side.x, h.item_point.y + side.y};
     h.hand_b = {h.item_point.x - side.x, h.item_point.y - side.y};
-    h.in_front = s > -0.2f ? 1 : 0;
+    h.in_front = s > -0.2f;
     h.item = figure.shows_product == 1 ? first_output(figure.recipe) : nullptr;
     out.variant = HeldVariant::ItemInHands;
     out.in_front = h.in_front;

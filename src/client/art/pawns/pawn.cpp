@@ -181,7 +181,7 @@ FigureFrame pawn_frame(const game::Roamer& figure, float x, float y, float size,
     v += 1.2f * f.u * q;
   }
   const std::optional<WorkPose> pose = figure_work_pose(figure);
-  const float crouch = pose == 7 ? 0.07f * size : 0.0f;
+  const float crouch = pose == WorkPose::CrouchedHandWork ? 0.07f * size : 0.0f;
   f.body = {x + lean.x, y - 0.1f * size + v + lean.y + crouch};
   return f;
 }
@@ -217,7 +217,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   const bool caped = figure.cape == 1;
   const CapeShape cape = caped ? cape_shape(f, name_phase(figure.name), time) : CapeShape{};
   const std::optional<WorkPose> pose = figure_work_pose(figure);
-  const float crouch = pose == 7 ? 0.07f * size : 0.0f;
+  const float crouch = pose == WorkPose::CrouchedHandWork ? 0.07f * size : 0.0f;
 
   const HeldPose held = pawn_held_pose(figure, x, y, size, f.c, f.s, A);
   const bool has_held = held.variant != HeldVariant::Nothing;
@@ -225,7 +225,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
 
   // 1. Shadow, 2. the cape behind.
   shapes::fill_ellipse(x, y + 14.4f * u, 9.6f * u, 3.6f * u, SHADOW);
-  draw_cape(cape, 1);
+  draw_cape(cape, CapeLayer::Behind);
 
   // 3. Legs with their swing, leg armour and footwear; a skirt over both.
   const float dx = 0.06f * size * f.walk * f.c, dy = 0.06f * size * f.walk * f.s;
@@ -275,7 +275,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
     draw_rest_hand({P.x, P.y + 10.08f * u});
   }
   if (!has_held) {
-    if (rest.two_handed == 1) {
+    if (rest.two_handed) {
       draw_arm(rest.shoulder_a, rest.hand_a, hands, size);
       draw_arm(rest.shoulder_b, rest.hand_b, hands, size);
     } else {
@@ -288,11 +288,11 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
 
   // 5. What sits behind the body.
   const auto draw_rest_things = [&](bool in_front) {
-    const bool weapon = rest.has_weapon == 1 && (rest.weapon_in_front == 1) == in_front;
-    const bool off = rest.has_off_hand == 1 && (rest.off_hand_in_front == 1) == in_front;
-    if (off && rest.off_hand_first == 1) draw_off_hand(rest.off_hand, size);
+    const bool weapon = rest.has_weapon && rest.weapon_in_front == in_front;
+    const bool off = rest.has_off_hand && rest.off_hand_in_front == in_front;
+    if (off && rest.off_hand_first) draw_off_hand(rest.off_hand, size);
     if (weapon) draw_weapon_at_rest(rest.weapon, size);
-    if (off && rest.off_hand_first == 0) draw_off_hand(rest.off_hand, size);
+    if (off && !rest.off_hand_first) draw_off_hand(rest.off_hand, size);
   };
   if (has_held) {
     if (held_behind(held)) draw_held_item(held, hands, size, time);
@@ -309,7 +309,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   if (look.apron) draw_apron(f, *look.apron);
 
   // 8. The cape over the back; 9. the head; 10. the clasps.
-  draw_cape(cape, 0);
+  draw_cape(cape, CapeLayer::Front);
   if (pieces.head != HeadPiece::Cowl && pieces.head != HeadPiece::FullHelm) draw_pawn_head(f, look);
   draw_head_piece(f, pieces.head, pieces.head_ramp, pieces.head_variant);
   if (caped) draw_cape_clasps(f);
@@ -320,7 +320,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
     return;
   }
   draw_rest_things(true);
-  if (rest.two_handed == 1) {
+  if (rest.two_handed) {
     draw_hand(rest.hand_b.x, rest.hand_b.y, hands, size);
     draw_hand(rest.hand_a.x, rest.hand_a.y, hands, size);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "client/art/items/item_art.hpp"
 
@@ -29,21 +31,23 @@ std::uint8_t cloth_kind(const ItemArt* art) {
 WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTarget& target) {
   const StationArtKind* station = std::get_if<StationArtKind>(&target);
   if (mode == 1) {
-    return station != nullptr && (*station == StationArtKind::Campfire || *station == StationArtKind::Hearth) ? 7 : 6;
+    return station != nullptr && (*station == StationArtKind::Campfire || *station == StationArtKind::Hearth)
+               ? WorkPose::CrouchedHandWork
+               : WorkPose::HandWork;
   }
   if (mode == 0) {
     const ItemArt* art = art_of(tool);
-    if (art != nullptr && art->tag == ItemArtTag::Tool) return art->sub_kind;
+    if (art != nullptr && art->tag == ItemArtTag::Tool) return static_cast<WorkPose>(art->sub_kind);
   }
   if (station != nullptr) {
     // A kind past the table has no default; hand work stands in for it.
     const auto kind = static_cast<std::uint8_t>(*station);
-    if (kind > 7) return 6;
-    return static_cast<WorkPose>((STATION_POSES >> (8u * kind)) & 0xFFu);
+    if (kind > 7) return WorkPose::HandWork;
+    return static_cast<WorkPose>(static_cast<std::uint8_t>(STATION_POSES >> (8u * kind)));
   }
   const NodeArt& node = std::get<NodeArt>(target);
   if (const ShoalArt* shoal = std::get_if<ShoalArt>(&node.payload)) return shoal->pose;
-  return node.tag() == NODE_ROCK ? 1 : 0;
+  return node.tag() == NODE_ROCK ? WorkPose::PickaxeSwing : WorkPose::AxeChop;
 }
 
 std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
@@ -100,10 +104,11 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
                       float size) {
   const float S = size;
   static constexpr std::array<float, 6> LENGTHS{28, 34, 29.5f, 56, 80, 54};
-  const float n = pose < LENGTHS.size() ? LENGTHS[pose] : 28;
+  const std::size_t i = std::to_underlying(pose);
+  const float n = i < LENGTHS.size() ? LENGTHS[i] : 28;
   const Point C{body.x, body.y + 0.05f * S};
   HeldFrame& f = out.frame;
-  if (pose == 0) {
+  if (pose == WorkPose::AxeChop) {
     // The axe swings in the picture plane towards the tree.
     const Point B{body.x, body.y + 0.16f * S};
     const float theta = std::atan2((work_point.y - B.y) / 0.6f, work_point.x - B.x) + (1 - e) * 2.2f;
@@ -118,20 +123,20 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
     f.axis = m > 0.001f ? Point{qr.x / m, qr.y / m} : Point{0, -1};
     f.stretch_v = 1;
     f.mirror = 1;
-    out.in_front = std::sin(theta) > -0.25f ? 1 : 0;
+    out.in_front = std::sin(theta) > -0.25f;
   } else {
     float alpha = 0;
     switch (pose) {
-      case 1: alpha = 1.95f - 2.55f * e; break;
-      case 2: alpha = 1.45f - 1.4f * e; break;
-      case 3: alpha = 1.05f - 1.33f * e; break;
-      case 4: alpha = 0.1f + 0.9f * e; break;
-      case 5: alpha = 0.6f - 0.6f * e; break;
+      case WorkPose::PickaxeSwing: alpha = 1.95f - 2.55f * e; break;
+      case WorkPose::HammerStrike: alpha = 1.45f - 1.4f * e; break;
+      case WorkPose::NetCast: alpha = 1.05f - 1.33f * e; break;
+      case WorkPose::Rod: alpha = 0.1f + 0.9f * e; break;
+      case WorkPose::Roasting: alpha = 0.6f - 0.6f * e; break;
       default: break;
     }
     f = arm_frame(alpha, c, s, C, S, n * 0.0155f * S);
     out.in_front = arm_in_front(alpha, s);
-    if (pose == 2) {
+    if (pose == WorkPose::HammerStrike) {
       // The other hand holds the work low in front of the body.
       const float ca = std::cos(alpha), sa = std::sin(alpha);
       f.hand_a = point_plus(C, 0.12f * S, {ca * c, ca * s - sa});
@@ -140,7 +145,7 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
   }
   f.scale = 0.0155f * S;
   f.grip = 18;
-  out.wet = pose == 3 ? std::min(std::max(-4 * (1.05f - 1.33f * e), 0.0f), 1.0f) : 0.0f;
+  out.wet = pose == WorkPose::NetCast ? std::min(std::max(-4 * (1.05f - 1.33f * e), 0.0f), 1.0f) : 0.0f;
 }
 
 std::optional<ColourRamp> worn_ramp_of(const game::ItemDef& item) {
@@ -182,7 +187,7 @@ void worn_item_looks(WornLooks& out, const game::Equipment& worn) {
   const ItemArt* shield = art_of(worn.worn[slot(game::EquipPart::Shield)]);
   if (shield != nullptr && shield->tag == ItemArtTag::Tome) {
     if (const auto* pair = std::get_if<RampPair>(&shield->payload)) out.tome = pair->second;
-    out.tome_kind = shield->sub_kind;
+    out.tome_kind = static_cast<TomeKind>(shield->sub_kind);
   }
   kind(game::EquipPart::Head, out.head_kind, out.head_variant);
   kind(game::EquipPart::Body, out.body_kind, out.body_variant);
@@ -222,19 +227,19 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
     const bool bow_or_staff =
         art != nullptr && (art->tag == ItemArtTag::Shortbow || art->tag == ItemArtTag::Staff);
     const bool two_handed = looks.weapon->equip != nullptr && looks.weapon->equip->two_handed;
-    out.has_weapon = 1;
+    out.has_weapon = true;
     out.weapon.weapon = looks.weapon;
     if (bow_or_staff) {
       out.weapon = {weapon_hand, looks.weapon, 0.12f * sigma + 0.06f * w};
-      out.weapon_in_front = c >= -0.1f ? 1 : 0;
+      out.weapon_in_front = c >= -0.1f;
     } else if (two_handed) {
       const Point G{A.x + size * (0.1f * sigma + 0.04f * c), A.y + 0.21f * size};
       const float theta = 0.3f * sigma + 0.06f * w;
       const float k = 0.0122f * 3.6f * size;
       const Point along{-std::sin(theta), std::cos(theta)};
       out.weapon = {G, looks.weapon, theta};
-      out.weapon_in_front = s >= -0.38268343f ? 1 : 0;
-      out.two_handed = 1;
+      out.weapon_in_front = s >= -0.38268343f;
+      out.two_handed = true;
       out.hand_a = point_plus(G, -k, along);
       out.hand_b = point_plus(G, k, along);
       const Point left_shoulder{C.x - 0.15f * size, C.y}, right_shoulder{C.x + 0.15f * size, C.y};
@@ -242,7 +247,7 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
       out.shoulder_b = sigma < 0 ? right_shoulder : left_shoulder;
     } else {
       out.weapon = {weapon_hand, looks.weapon, 0.38f * sigma + 0.14f * w};
-      out.weapon_in_front = c >= -0.1f ? 1 : 0;
+      out.weapon_in_front = c >= -0.1f;
     }
   }
 
@@ -256,11 +261,11 @@ void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& 
     off.tome_kind = looks.tome_kind;
     off.place = {A.x + so * (side ? 0.08f : 0.155f) * size + so * ex, A.y + 0.17f * size + so * ey};
     off.tilt = -0.06f * so;
-    off.face = back ? 0 : 1;
-    out.has_off_hand = 1;
-    out.off_hand_in_front = c <= 0.1f ? 1 : 0;
+    off.face = !back;
+    out.has_off_hand = true;
+    out.off_hand_in_front = c <= 0.1f;
   }
-  out.off_hand_first = body.turn > 0 ? 1 : 0;
+  out.off_hand_first = body.turn > 0;
 }
 
 }  // namespace dm::client

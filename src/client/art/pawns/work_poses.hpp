@@ -10,6 +10,7 @@
 #include "client/art/pawns/figure_frame.hpp"
 #include "client/art/pawns/held.hpp"
 #include "client/art/nodes/node_art.hpp"
+#include "client/art/nodes/work_pose.hpp"
 #include "client/art/stations/station_art_table.hpp"
 #include "client/art/pictures.hpp"
 #include "game/content/defs.hpp"
@@ -19,10 +20,6 @@ namespace dm::client {
 
 // a + k × d.
 inline shapes::Point point_plus(shapes::Point a, float k, shapes::Point d) { return {a.x + k * d.x, a.y + k * d.y}; }
-
-// 0 axe chop, 1 pickaxe swing, 2 hammer strike, 3 net cast, 4 rod,
-// 5 roasting, 6 hand work at a station, 7 crouched hand work, 8 bench work.
-using WorkPose = std::uint8_t;
 
 using WorkTarget = std::variant<StationArtKind, NodeArt>;
 
@@ -49,7 +46,7 @@ struct WornLooks {
   const game::ItemDef* weapon = nullptr;  // only with a picture
   std::optional<ColourRamp> head, body, legs, hands, feet, off_hand;
   ColourRamp tome{};              // the Shield slot tome's gem ramp
-  std::uint8_t tome_kind = 2;     // 0 primer, 1 tome, 2 no tome
+  TomeKind tome_kind = TomeKind::None;
   std::uint8_t head_kind = 0, head_variant = 0;
   std::uint8_t body_kind = 0, body_variant = 0;
   std::uint8_t legs_kind = 0, legs_variant = 0;
@@ -69,16 +66,16 @@ float grip_offset_of(const game::ItemDef& item);
 // which side of the body each is on and, for a two-handed weapon, the arms
 // that hold it.
 struct RestArms {
-  std::uint8_t has_weapon = 0;
+  bool has_weapon = false;
   RestGrip weapon;
-  std::uint8_t weapon_in_front = 0;
-  std::uint8_t two_handed = 0;
+  bool weapon_in_front = false;
+  bool two_handed = false;
   shapes::Point shoulder_a, shoulder_b;  // two-handed: weapon side first
   shapes::Point hand_a, hand_b;
-  std::uint8_t has_off_hand = 0;
+  bool has_off_hand = false;
   OffHand off_hand;
-  std::uint8_t off_hand_in_front = 0;
-  std::uint8_t off_hand_first = 0;  // when both are drawn at one step
+  bool off_hand_in_front = false;
+  bool off_hand_first = false;  // when both are drawn at one step
 };
 
 // The resting hands of the two arms after their walk swing, screen-left first.

@@ -42,7 +42,7 @@ std::vector<RockTopRow> build_rock_top_rows(const game::AreaList& map, const Sce
                                                      joins(map, tile, 1, 0), joins(map, tile, -1, 0)}
                        : std::array<std::uint8_t, 4>{2, 0, 0, 0};
     piece.above_rock = is_rock(map, tile, -1) ? 1 : 0;
-    piece.below_rock = is_rock(map, tile, 1) ? 1 : 0;
+    piece.below_rock = is_rock(map, tile, 1);
     const float left = tile_left(view, tile.x), top = tile_top(view, tile.y);
     piece.raised_top = top - 0.3f * t;
     piece.rect = {left, top - 0.3f * t, tile_left(view, std::int64_t{tile.x} + 1) - left,
@@ -56,7 +56,7 @@ std::vector<RockTopRow> build_rock_top_rows(const game::AreaList& map, const Sce
   for (std::size_t i = 1; i < rows.size(); ++i) {
     if (std::uint32_t{rows[i - 1].y} + 1 != rows[i].y) continue;
     for (const RockTopPiece& above : rows[i - 1].pieces)
-      if (above.below_rock == 1) rows[i].continued.push_back(above);
+      if (above.below_rock) rows[i].continued.push_back(above);
   }
   return rows;
 }

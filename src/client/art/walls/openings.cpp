@@ -34,8 +34,8 @@ void draw_front_doorway(const WallPiece& p, Neighbours n) {
   const float b = p.y + 0.1f * t, f = b - big_h;
   const bool stone = p.material != game::WallMaterial::Timber;
   // Only the pieces at the ends of a doorway carry its leaves and jambs.
-  if (n.back == NEIGHBOUR_NONE && n.back_run == 0) draw_door(t, big_h, x + 0.14f * t, b, 0.22f * t);
-  if (n.forward == NEIGHBOUR_NONE && n.forward_run == 0) draw_door(t, big_h, x + 0.64f * t, b, 0.22f * t);
+  if (n.back == WallNeighbour::None && n.back_run == 0) draw_door(t, big_h, x + 0.14f * t, b, 0.22f * t);
+  if (n.forward == WallNeighbour::None && n.forward_run == 0) draw_door(t, big_h, x + 0.64f * t, b, 0.22f * t);
   const Colour jamb = stone ? STONE_JAMB : TIMBER_JAMB;
   if (n.back_run == 0) draw_jamb(p, x, f, jamb);
   if (n.forward_run == 0) draw_jamb(p, x + 0.88f * t, f, jamb);
@@ -72,11 +72,11 @@ void draw_edge_doorway(const WallPiece& p, Neighbours n) {
     draw_wall_end_face(p, y + 0.12f * t);
     draw_wall_top_strip(p, y - big_h, y - big_h + 0.12f * t);
     sides(y - big_h, y + 0.12f * t);
-    if (n.back == NEIGHBOUR_NONE) across(y - big_h);
+    if (n.back == WallNeighbour::None) across(y - big_h);
   }
   if (n.forward_run != 0) return;
   const float top = y + 0.88f * t - big_h;
-  if (n.forward == NEIGHBOUR_NONE) {
+  if (n.forward == WallNeighbour::None) {
     draw_wall_end_face(p, y + 1.1f * t);
     draw_wall_top_strip(p, top, y + 1.1f * t - big_h);
     sides(top, y + 1.1f * t);

@@ -60,8 +60,8 @@ struct FoldedLeaves {
 FoldedLeaves folded_leaves(const WallPiece& p, Neighbours n) {
   const auto width = [&](std::uint16_t run) { return std::min(0.3f * static_cast<float>(run), 0.62f) * p.tile; };
   FoldedLeaves leaves;
-  if (n.back == NEIGHBOUR_DOORWAY && n.back_run >= 1) leaves.back = width(n.back_run);
-  if (n.forward == NEIGHBOUR_DOORWAY && n.forward_run >= 1) leaves.forward = width(n.forward_run);
+  if (n.back == WallNeighbour::Doorway && n.back_run >= 1) leaves.back = width(n.back_run);
+  if (n.forward == WallNeighbour::Doorway && n.forward_run >= 1) leaves.forward = width(n.forward_run);
   return leaves;
 }
 
@@ -88,7 +88,7 @@ void draw_timber_body(const WallPiece& p, Neighbours n, bool leaf_folded) {
   shapes::fill_rect(x, f, t, beam, BEAM);
   shapes::fill_rect(x, f, beam, plaster, BEAM);
   // The next piece's left post stands where this one's right post would.
-  if (n.forward == NEIGHBOUR_NONE) shapes::fill_rect(x + t - beam, f, beam, plaster, BEAM);
+  if (n.forward == WallNeighbour::None) shapes::fill_rect(x + t - beam, f, beam, plaster, BEAM);
   if (t >= 20 && !leaf_folded) {
     const float u = wall_unit(p, 0x7D396140u);
     const float w = 0.8f * beam;
@@ -205,8 +205,8 @@ void draw_front_wall(const WallPiece& p, Neighbours n) {
     draw_timber_body(p, n, leaves.any());
   } else {
     draw_wall_face(p, x, x + t, b, p.height_tiles);
-    if (n.back == NEIGHBOUR_NONE) draw_quoins(p, x, b, 1);
-    if (n.forward == NEIGHBOUR_NONE) draw_quoins(p, x + t, b, -1);
+    if (n.back == WallNeighbour::None) draw_quoins(p, x, b, 1);
+    if (n.forward == WallNeighbour::None) draw_quoins(p, x + t, b, -1);
   }
 
   // A window stays centred between the leaves folded against the wall.
@@ -223,8 +223,8 @@ void draw_front_wall(const WallPiece& p, Neighbours n) {
   shapes::draw_line(x, f - 0.2f * t, x + t, f - 0.2f * t, heavy_line(t), INK);
   shapes::draw_line(x, b, x + t, b, heavy_line(t), with_alpha(INK, 0.8f));
   shapes::draw_line(x, f, x + t, f, plain_line(t), with_alpha(INK, 0.5f));
-  if (n.back == NEIGHBOUR_NONE) shapes::draw_line(x, f - 0.2f * t, x, b, heavy_line(t), INK);
-  if (n.forward == NEIGHBOUR_NONE) shapes::draw_line(x + t, f - 0.2f * t, x + t, b, heavy_line(t), INK);
+  if (n.back == WallNeighbour::None) shapes::draw_line(x, f - 0.2f * t, x, b, heavy_line(t), INK);
+  if (n.forward == WallNeighbour::None) shapes::draw_line(x + t, f - 0.2f * t, x + t, b, heavy_line(t), INK);
 }
 
 void draw_edge_wall(const WallPiece& p, Neighbours n) {
@@ -232,13 +232,13 @@ void draw_edge_wall(const WallPiece& p, Neighbours n) {
   const float w = heavy_line(t);
   // A wall that ends on this tile shows its end face and reaches a little
   // further down.
-  const float bottom = n.forward == NEIGHBOUR_NONE ? y + 1.1f * t : y + t;
-  if (n.forward == NEIGHBOUR_NONE) draw_wall_end_face(p, bottom);
+  const float bottom = n.forward == WallNeighbour::None ? y + 1.1f * t : y + t;
+  if (n.forward == WallNeighbour::None) draw_wall_end_face(p, bottom);
   draw_wall_top_strip(p, y - big_h, bottom - big_h);
-  const float line_end = n.forward == NEIGHBOUR_NONE ? bottom : bottom - big_h;
+  const float line_end = n.forward == WallNeighbour::None ? bottom : bottom - big_h;
   shapes::draw_line(x - 0.1f * t, y - big_h, x - 0.1f * t, line_end, w, INK);
   shapes::draw_line(x + 0.1f * t, y - big_h, x + 0.1f * t, line_end, w, INK);
-  if (n.back == NEIGHBOUR_NONE) shapes::draw_line(x - 0.1f * t, y - big_h, x + 0.1f * t, y - big_h, w, INK);
+  if (n.back == WallNeighbour::None) shapes::draw_line(x - 0.1f * t, y - big_h, x + 0.1f * t, y - big_h, w, INK);
   if (p.opening == WallOpening::Window || p.opening == WallOpening::BankWindow)
     draw_side_window(p, y - big_h, p.opening == WallOpening::BankWindow);
 }

@@ -9,16 +9,14 @@
 
 namespace dm::client::wall_parts {
 
-inline constexpr std::uint8_t NEIGHBOUR_NONE = 0;
-inline constexpr std::uint8_t NEIGHBOUR_DOORWAY = 2;
-
 struct Neighbours {
-  std::uint8_t back = 0, forward = 0;
+  WallNeighbour back = WallNeighbour::None, forward = WallNeighbour::None;
   std::uint16_t back_run = 0, forward_run = 0;
 };
 
 constexpr Neighbours neighbours_of(std::uint64_t context) {
-  return {static_cast<std::uint8_t>(context), static_cast<std::uint8_t>(context >> 8),
+  return {static_cast<WallNeighbour>(static_cast<std::uint8_t>(context)),
+          static_cast<WallNeighbour>(static_cast<std::uint8_t>(context >> 8)),
           static_cast<std::uint16_t>(context >> 16), static_cast<std::uint16_t>(context >> 32)};
 }
 

@@ -10,6 +10,10 @@ namespace dm::client {
 
 enum class WallOpening : std::uint8_t { None = 0, Window = 1, BankWindow = 2, Doorway = 3 };
 
+// What stands next to a wall piece along its axis, as its context word
+// gives it; a window counts as a wall.
+enum class WallNeighbour : std::uint8_t { None = 0, Wall = 1, Doorway = 2 };
+
 struct WallPiece {
   float x = 0, y = 0;         // the tile's top-left corner on screen
   float tile = 0;             // pixels per tile

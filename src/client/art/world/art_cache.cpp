@@ -31,8 +31,8 @@ void hash_fields(base::SipHash13& h, const DecorArtKey& k) {
 void hash_fields(base::SipHash13& h, const WallArtKey& k) {
   game::hash_append(h, k.tile);
   h.write_int(k.direction);
-  h.write_int(k.step_back);
-  h.write_int(k.step_forward);
+  h.write_int(std::to_underlying(k.step_back));
+  h.write_int(std::to_underlying(k.step_forward));
   h.write_int(k.run_back);
   h.write_int(k.run_forward);
   base::hash_append(h, k.wall);
@@ -181,8 +181,8 @@ std::optional<std::vector<shapes::ShapeMesh>> record_merged(void (*draw)(const v
 WallArtKey wall_art_key(game::Tile tile, std::uint8_t direction, std::uint64_t context, std::string_view wall) {
   return WallArtKey{tile,
                     direction,
-                    static_cast<std::uint8_t>(context),
-                    static_cast<std::uint8_t>(context >> 8),
+                    static_cast<WallNeighbour>(static_cast<std::uint8_t>(context)),
+                    static_cast<WallNeighbour>(static_cast<std::uint8_t>(context >> 8)),
                     static_cast<std::uint16_t>(context >> 16),
                     static_cast<std::uint16_t>(context >> 32),
                     wall};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/siphash.hpp"
+#include "client/art/walls/wall_piece.hpp"
 #include "client/art/world/scene.hpp"
 #include "game/state/map.hpp"
 #include "shapes/list.hpp"
@@ -31,8 +32,8 @@ struct DecorArtKey {
 struct WallArtKey {
   game::Tile tile;
   std::uint8_t direction = 0;
-  std::uint8_t step_back = 0;  // the wall context
-  std::uint8_t step_forward = 0;
+  WallNeighbour step_back = WallNeighbour::None;  // the wall context
+  WallNeighbour step_forward = WallNeighbour::None;
   std::uint16_t run_back = 0;
   std::uint16_t run_forward = 0;
   std::string_view wall;  // the definition's key

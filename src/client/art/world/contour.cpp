@@ -47,7 +47,7 @@ std::vector<std::vector<Point>> dash_outline(std::span<const Point> outline, flo
 }
 
 struct Side {
-  std::uint8_t front = 0;
+  bool front = false;
   std::size_t ellipse = 0;
 };
 
@@ -64,7 +64,7 @@ Side side_of(Point q, std::span<const GroundEllipse> ellipses) {
       best_distance = d;
     }
   }
-  return {static_cast<std::uint8_t>(q.y > ellipses[best].cy ? 1 : 0), best};
+  return {q.y > ellipses[best].cy, best};
 }
 
 std::vector<ContourPiece> split_dash(std::span<const Point> dash, std::span<const GroundEllipse> ellipses) {
@@ -76,8 +76,7 @@ std::vector<ContourPiece> split_dash(std::span<const Point> dash, std::span<cons
       continue;
     }
     ContourPiece& current = pieces.back();
-    const bool joins = (current.front == 0 && side.front == 0) ||
-                       (current.front == 1 && side.front == 1 && current.ellipse == side.ellipse);
+    const bool joins = current.front == side.front && (!side.front || current.ellipse == side.ellipse);
     if (joins) {
       current.points.push_back(q);
       continue;

@@ -21,7 +21,7 @@ struct GroundEllipse {
 };
 
 struct ContourPiece {
-  std::uint8_t front = 0;   // 1 in front of the viewer's side of its ellipse
+  bool front = false;       // on the viewer's side of its ellipse
   std::size_t ellipse = 0;  // the nearest ellipse (meaningful in front)
   std::vector<shapes::Point> points;  // at least two
 };

@@ -108,7 +108,7 @@ void draw_darkness(const SceneContents& contents, const SceneView& view, std::sp
   if (!contents.passages.empty()) {
     const std::array<Mote, 6> motes = dust_motes(contents.clock);
     for (const ScenePassage& passage : contents.passages) {
-      if (passage.standing == 1 && passage.passage != nullptr && passage.passage->key == "trapdoor") {
+      if (passage.standing && passage.passage != nullptr && passage.passage->key == "trapdoor") {
         daylight(passage, view, motes);
       }
     }

@@ -168,7 +168,7 @@ SceneItem next_scene_item(SceneItemCursor& c) {
       case T::Passage:
         while (c.at < s.passages.size()) {
           const std::size_t p = c.at++;
-          if (s.passages[p].standing != 1) continue;
+          if (!s.passages[p].standing) continue;
           return item(row_centre_y(v, s.passages[p].tile.y) + 0.2f * tile, LAYER_GROUND, T::Passage, p);
         }
         break;

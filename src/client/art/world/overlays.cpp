@@ -164,7 +164,7 @@ void draw_progress_sweep(const BadgeContext& badge, float start, float end, floa
 }
 
 void draw_xp_badge(float x, float y, const XpMark& mark) {
-  const bool up = mark.levelled_up == 1;
+  const bool up = mark.levelled_up == LevelledUp::Lately;
   if (mark.age > 0.1f && mark.leaving < 0.0f) {
     const std::string text =
         "+" + (mark.amount <= 9999 ? std::to_string(mark.amount) : format_compact_amount(mark.amount).text);

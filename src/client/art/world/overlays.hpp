@@ -12,6 +12,10 @@
 
 namespace dm::client {
 
+// Whether a gain of the last four seconds crossed a level; NotShown marks an
+// entry that is not drawn.
+enum class LevelledUp : std::uint8_t { No = 0, Lately = 1, NotShown = 2 };
+
 // One recent experience gain.
 struct XpMark {
   std::uint64_t slot = 0;  // place in the badge row, 0 first
@@ -22,7 +26,7 @@ struct XpMark {
   float since_gain = 0.0f;
   float leaving = -1.0f;  // seconds since it began to leave; negative while it stays
   std::uint8_t skill = 0;
-  std::uint8_t levelled_up = 0;  // 1 a level crossed lately; 2 a mark not shown
+  LevelledUp levelled_up = LevelledUp::No;
 };
 
 // One mark of the row above a person.

@@ -226,13 +226,13 @@ void standing_staircase(const Frame& f, const PassagePlace& place) {
 
 }  // namespace
 
-void draw_passage(const game::PassageDef& passage, std::uint8_t standing, std::uint8_t rotation, const shapes::Rect& tile) {
+void draw_passage(const game::PassageDef& passage, bool standing, std::uint8_t rotation, const shapes::Rect& tile) {
   const std::optional<PassageArt> art = passage_art(passage.key);
   if (!art) return;
   const unsigned r = rotation & 3u;
   const float d = tile.w, s = d / 48.0f;
   const Frame f{{tile.x + tile.w / 2.0f, tile.y + tile.h / 2.0f}, d, s, std::max(1.4f * s, 0.8f), r};
-  if (standing != 0) {
+  if (standing) {
     const PassagePlace place = passage_place(f.c.x, f.c.y, d, static_cast<std::uint8_t>(r));
     switch (*art) {
       case PassageArt::Ladder:

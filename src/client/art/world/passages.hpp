@@ -8,9 +8,9 @@
 
 namespace dm::client {
 
-// standing 0 draws the floor look, any other value the standing look; the
-// rotation's two low bits turn it in quarter turns. Definitions other than
+// The floor look, or the standing look when `standing`; the rotation's two
+// low bits turn it in quarter turns. Definitions other than
 // the four passages draw nothing.
-void draw_passage(const game::PassageDef& passage, std::uint8_t standing, std::uint8_t rotation, const shapes::Rect& tile);
+void draw_passage(const game::PassageDef& passage, bool standing, std::uint8_t rotation, const shapes::Rect& tile);
 
 }  // namespace dm::client

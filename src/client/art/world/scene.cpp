@@ -248,9 +248,9 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
     }
   }
   for (const ScenePassage& passage : contents.passages) {
-    if (passage.standing != 0 || passage.passage == nullptr) continue;
+    if (passage.standing || passage.passage == nullptr) continue;
     const float x = tile_left(view, passage.tile.x), y = tile_top(view, passage.tile.y);
-    draw_passage(*passage.passage, 0, passage.rotation,
+    draw_passage(*passage.passage, false, passage.rotation,
                  {x, y, tile_left(view, std::int64_t{passage.tile.x} + 1) - x,
                   tile_top(view, std::int64_t{passage.tile.y} + 1) - y});
   }

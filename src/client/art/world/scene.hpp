@@ -91,7 +91,7 @@ struct ScenePassage {
   const game::PassageDef* passage = nullptr;
   game::Tile tile;
   std::uint8_t rotation = 0;
-  std::uint8_t standing = 0;  // 1 sorted with the standing things, 0 drawn flat
+  bool standing = false;  // sorted with the standing things, else drawn flat
 };
 
 struct SceneGroundItem {

@@ -41,11 +41,12 @@ float dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 
 Point tool_tip(WorkPose pose, Point E, Point B, Point C) {
   switch (pose) {
-    case 6: return {B.x + 13.44f * E.x, B.y + 7.392f * E.y + 6.72f};
-    case 7:
-    case 8: {
-      const Point F = pose == 7 ? E : Point{0.9689124f * E.x, 0.9689124f * E.y + 0.2474039f};
-      const float near = pose == 7 ? 4.32f : 5.76f, far = pose == 7 ? 40.176f : 11.808f;
+    case WorkPose::HandWork: return {B.x + 13.44f * E.x, B.y + 7.392f * E.y + 6.72f};
+    case WorkPose::CrouchedHandWork:
+    case WorkPose::BenchWork: {
+      const bool crouched = pose == WorkPose::CrouchedHandWork;
+      const Point F = crouched ? E : Point{0.9689124f * E.x, 0.9689124f * E.y + 0.2474039f};
+      const float near = crouched ? 4.32f : 5.76f, far = crouched ? 40.176f : 11.808f;
       const float len = std::hypot(F.x, F.y);
       const Point reach = len > 0.001f ? Point{far * F.x, far * F.y} : Point{0, -far * len};
       return {B.x + near * F.x + reach.x, B.y + 2.4f + near * F.y + reach.y};
@@ -169,7 +170,7 @@ struct Drawer {
     if (target.body.kind == TargetBody::NO_BODY) return;
     if (target.body.kind == TargetBody::LINKED) {
       for (const ContourPiece& piece : target.outline) {
-        if (piece.front != 1 || piece.ellipse != ellipse) continue;
+        if (!piece.front || piece.ellipse != ellipse) continue;
         shapes::stroke_polyline(piece.points, 5.5f * scale, {0.09019608f, 0.08235294f, 0.05882353f, 0.45f});
         shapes::stroke_polyline(piece.points, 3.5f * scale, {0.9490196f, 0.7882353f, 0.29803923f, 1});
       }
@@ -264,7 +265,7 @@ game::FigurePoint working_position(const game::Roamer& person) {
   const Point Tp{48 * person.target.x, 48 * person.target.y};
   const Point E = unit_or_zero(Tp.x - P.x, Tp.y - P.y);
   float d = 0;
-  if (pose == 4) {
+  if (pose == WorkPose::Rod) {
     d = 0.15f * 48;
   } else {
     const Point C = work_hand_offset(*target, Tp.x, Tp.y, P.x, P.y, 48);

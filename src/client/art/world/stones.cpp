@@ -127,7 +127,7 @@ void draw_piece_details(const RockTopPiece& piece, float tile, float k) {
   const Rect& b = piece.rect;
   const float bottom = b.y + b.h;
   for (const ShadingPatch& p : shading_patches(piece, tile)) {
-    if (piece.below_rock != 0) {
+    if (piece.below_rock) {
       fill_patch_above(p, bottom);
     } else {
       shapes::fill_ellipse(p.cx, p.cy, p.rx, p.ry, p.colour);
@@ -190,7 +190,7 @@ void draw_bush(const Bush& bush, Point at, float k) {
     const float f1 = hash_fraction(h, s1), f2 = hash_fraction(h, s2);
     shapes::fill_circle(px + (f1 - 0.6f) * u, py + (f2 - 0.7f) * 0.8f * u, 1.3f * k, BUSH_DOT);
   }
-  if (bush.variant != 1) return;
+  if (!bush.berries) return;
   for (const auto& [s1, s2] : BERRY_SALTS) {
     const float f1 = hash_fraction(h, s1), f2 = hash_fraction(h, s2);
     shapes::fill_circle(px + (f1 - 0.5f) * 1.4f * u, py + (f2 - 0.3f) * 0.8f * u, 1.5f * k, BERRY);
@@ -326,7 +326,7 @@ std::vector<Bush> scatter_bushes(const game::AreaList& map, const SceneView& vie
       const Streams& s = BUSH_STREAMS[k];
       bushes.push_back({cx + (hash_fraction(h, s.x) - 0.5f) * 0.45f * t, cy + (hash_fraction(h, s.y) - 0.5f) * 0.4f * t,
                         (0.2f + 0.08f * hash_fraction(h, s.size)) * t, 3u * tile.y + 7u * tile.x + k, k, tile,
-                        static_cast<std::uint8_t>(hash_fraction(h, s.variant) < 0.35f ? 1 : 0)});
+                        hash_fraction(h, s.variant) < 0.35f});
     }
   });
   return bushes;

@@ -33,7 +33,7 @@ struct Bush {
   std::uint32_t seed = 0;
   std::uint32_t index = 0;
   game::Tile tile;
-  std::uint8_t variant = 0;  // 1: with berries
+  bool berries = false;
 };
 
 // One visible cave-rock tile's raised top.
@@ -45,7 +45,7 @@ struct RockTopPiece {
   std::array<std::uint8_t, 4> edges{};
   shapes::Rect rect;  // the tile's screen rectangle raised by 0.3 tile
   game::Tile tile;
-  std::uint8_t below_rock = 0;  // 1: cave rock below, so its patches stop at the bottom edge
+  bool below_rock = false;  // cave rock below, so its patches stop at the bottom edge
 };
 
 // The rock tops of one tile row; `continued` holds the pieces of the row

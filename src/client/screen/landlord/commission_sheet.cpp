@@ -123,7 +123,7 @@ void draw_landlord_sheet(const SessionState& state, const LandlordSheetLayout& s
     MapViewRequest request;
     request.knowledge = &*state.sheet_sketches;
     request.seed = SHEET_MAP_SEED;
-    request.memo_slot = 1;
+    request.memo_slot = MemoSlot::CommissionSheet;
     draw_map_view(request, MapViewport{box, static_cast<float>(state.sheet_tile.x),
                                        static_cast<float>(state.sheet_tile.y), SHEET_ZOOM});
     const shapes::ClipRect before = shapes::clip_rect_slot();

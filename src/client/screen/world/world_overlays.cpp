@@ -424,7 +424,7 @@ void world_scene(const SessionState& state, const SceneView& view, const game::T
   walls_in_range(mirror, visible, contents.walls);
   for (const PassageEntry& passage : mirror.passages)
     if (passage.tile.level == own_tile.level && near(passage.tile, own_tile))
-      contents.passages.push_back({passage.passage, passage.tile, passage.rotation, passage.flag});
+      contents.passages.push_back({passage.passage, passage.tile, passage.rotation, passage.flag != 0});
   for (const GroundItem& ground : state.world->ground_items)
     if (ground_item_shown(state, ground))
       contents.ground_items.push_back({ground.item, ground.count, static_cast<std::uint32_t>(ground.id), ground.tile});
@@ -464,7 +464,7 @@ void draw_world_overlays(const SessionState& state, const SceneView& view, float
   if (const std::optional<OwnHitpoints> own = own_state_at_display_time(state))
     draw_round_gauge(gauge_x, top + 29.5f, own->value, own->maximum, gauge_colour(*own));
   for (const XpMark& mark : current_xp_marks(state)) {
-    if (mark.levelled_up == 2) break;
+    if (mark.levelled_up == LevelledUp::NotShown) break;
     draw_xp_badge(gauge_x - (static_cast<float>(mark.slot) * 55.0f + 61.0f), top + 29.5f, mark);
   }
   if (const std::optional<shapes::Colour> ring = duel_icon_ring(state)) {

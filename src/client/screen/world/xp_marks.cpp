@@ -47,7 +47,7 @@ std::vector<XpMark> current_xp_marks(const SessionState& state) {
     mark.levelled_up = std::any_of(steps.begin(), steps.end(), [&](const XpEntry& step) {
       const float ts = t(step);
       return ts >= 0.0f && ts < 4.0f * static_cast<float>(tick_s) && std::floor(step.level_after) > std::floor(step.level_before);
-    }) ? 1 : 0;
+    }) ? LevelledUp::Lately : LevelledUp::No;
     marks.push_back(mark);
   }
   return marks;
@@ -57,7 +57,7 @@ std::uint8_t hit_xp_marks(std::span<const XpMark> marks, bool paces_done, float 
                           float screen_width, float x, float y) {
   const float cy = screen_y + (paces_done ? 83.5f : 44.5f);
   for (const XpMark& mark : marks) {
-    if (mark.levelled_up == 2) continue;
+    if (mark.levelled_up == LevelledUp::NotShown) continue;
     const float cx = screen_x + screen_width - 119.5f - 55.0f * static_cast<float>(mark.slot);
     const float dx = x - cx, dy = y - cy;
     if (dx * dx + dy * dy <= 17.5f * 17.5f) return mark.skill;

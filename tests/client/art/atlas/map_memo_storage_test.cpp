@@ -133,7 +133,7 @@ struct MemoStorageTest : ::testing::Test {
     MapCells cells;
     cells.gather(r, x0 / 16 - 2, (x1 - 1) / 16 + 2, y0 / 16 - 2, (y1 - 1) / 16 + 2);
     MapSamples samples;
-    const MapMemoSlot& slot = map_memo_slot(0);
+    const MapMemoSlot& slot = map_memo_slot(MemoSlot::MapPanel);
     ASSERT_GT(slot.entries.size(), 10u) << what;
     std::size_t compared = 0;
     for (const MapCells::Sector& s : cells.sectors())

@@ -25,7 +25,7 @@ struct MapViewTest : ::testing::Test {
   testing::FixtureKnowledge knowledge = fixture_knowledge();
   std::vector<game::MonsterDef> creatures = fixture_creatures();
 
-  MapViewRequest request(std::uint8_t slot = 0) const {
+  MapViewRequest request(MemoSlot slot = MemoSlot::MapPanel) const {
     MapViewRequest r;
     r.creatures = creatures;
     r.knowledge = &knowledge;
@@ -39,7 +39,7 @@ struct MapViewTest : ::testing::Test {
 };
 
 // The meshes of one layer pointer per cell key, to tell a re-recording.
-std::map<std::uint64_t, const void*> recorded_storage(std::uint8_t slot) {
+std::map<std::uint64_t, const void*> recorded_storage(MemoSlot slot) {
   std::map<std::uint64_t, const void*> out;
   for (const auto& [key, entry] : map_memo_slot(slot).entries)
     for (const MapLayerSlot& layer : entry.layers)
@@ -148,18 +148,18 @@ TEST_F(MapViewTest, AReplayedFrameDrawsWhatAFreshDrawingDraws) {
 TEST_F(MapViewTest, ChangingTheZoomReRecordsEveryCellAndPanningDoesNot) {
   const MapViewRequest r = request();
   draw_map_view(r, viewport(4));
-  const auto before = recorded_storage(0);
+  const auto before = recorded_storage(MemoSlot::MapPanel);
   ASSERT_GT(before.size(), 10u);
 
   draw_map_view(r, viewport(4, 131, 126));  // panned a few tiles
-  const auto panned = recorded_storage(0);
+  const auto panned = recorded_storage(MemoSlot::MapPanel);
   for (const auto& [key, storage] : before) {
     ASSERT_TRUE(panned.contains(key));
     EXPECT_EQ(panned.at(key), storage);
   }
 
   draw_map_view(r, viewport(std::nextafter(4.0f, 5.0f), 131, 126));
-  const auto zoomed = recorded_storage(0);
+  const auto zoomed = recorded_storage(MemoSlot::MapPanel);
   for (const auto& [key, storage] : panned) {
     if (zoomed.contains(key)) {
       EXPECT_NE(zoomed.at(key), storage);
@@ -168,10 +168,10 @@ TEST_F(MapViewTest, ChangingTheZoomReRecordsEveryCellAndPanningDoesNot) {
 
   // New knowledge of a cell re-records it and its neighbours only.
   draw_map_view(r, viewport(std::nextafter(4.0f, 5.0f), 131, 126));
-  const auto settled = recorded_storage(0);
+  const auto settled = recorded_storage(MemoSlot::MapPanel);
   knowledge.touch({0, 2, 1}, 5);
   draw_map_view(r, viewport(std::nextafter(4.0f, 5.0f), 131, 126));
-  const auto after = recorded_storage(0);
+  const auto after = recorded_storage(MemoSlot::MapPanel);
   const std::uint64_t touched = map_cell_key({0, 2, 1}, 5);
   const std::uint64_t neighbour = map_cell_key({0, 2, 1}, 6);
   const std::uint64_t distant = map_cell_key({0, 2, 1}, 15 - 12);
@@ -182,21 +182,21 @@ TEST_F(MapViewTest, ChangingTheZoomReRecordsEveryCellAndPanningDoesNot) {
 }
 
 TEST_F(MapViewTest, TheSheetsSlotLeavesThePanelsEntriesAloneAndUnusedEntriesExpire) {
-  draw_map_view(request(0), viewport(4));
-  const auto panel = recorded_storage(0);
+  draw_map_view(request(MemoSlot::MapPanel), viewport(4));
+  const auto panel = recorded_storage(MemoSlot::MapPanel);
   ASSERT_FALSE(panel.empty());
-  MapViewRequest sheet = request(1);
+  MapViewRequest sheet = request(MemoSlot::CommissionSheet);
   sheet.seed = SHEET_MAP_SEED;
   for (int i = 0; i < 130; ++i) draw_map_view(sheet, viewport(6.5f, 100, 150));
-  EXPECT_FALSE(map_memo_slot(1).entries.empty());
-  EXPECT_EQ(recorded_storage(0), panel);
+  EXPECT_FALSE(map_memo_slot(MemoSlot::CommissionSheet).entries.empty());
+  EXPECT_EQ(recorded_storage(MemoSlot::MapPanel), panel);
 
   // Looking away from every known cell: entries last used 119 frames ago
   // stay, at 120 they go.
-  for (int i = 0; i < 119; ++i) draw_map_view(request(0), viewport(4, 3000, 3000));
-  EXPECT_EQ(recorded_storage(0), panel);
-  draw_map_view(request(0), viewport(4, 3000, 3000));
-  EXPECT_TRUE(map_memo_slot(0).entries.empty());
+  for (int i = 0; i < 119; ++i) draw_map_view(request(MemoSlot::MapPanel), viewport(4, 3000, 3000));
+  EXPECT_EQ(recorded_storage(MemoSlot::MapPanel), panel);
+  draw_map_view(request(MemoSlot::MapPanel), viewport(4, 3000, 3000));
+  EXPECT_TRUE(map_memo_slot(MemoSlot::MapPanel).entries.empty());
 }
 
 TEST_F(MapViewTest, EverySweptFrameIsDeterministicFiniteAndClipped) {

@@ -58,9 +58,9 @@ TEST_F(Nodes, TableFindsEachNodeByItsDefinition) {
     EXPECT_EQ(node_art_table()[i].art.tag(), rows[i].tag);
   }
   // The pose a person fishing there takes: a cast net for shrimp, else a rod.
-  EXPECT_EQ(std::get<ShoalArt>(art(nodes::shrimp_shoal).payload).pose, 3);
-  EXPECT_EQ(std::get<ShoalArt>(art(nodes::trout_shoal).payload).pose, 4);
-  EXPECT_EQ(std::get<ShoalArt>(art(nodes::salmon_shoal).payload).pose, 4);
+  EXPECT_EQ(std::get<ShoalArt>(art(nodes::shrimp_shoal).payload).pose, WorkPose::NetCast);
+  EXPECT_EQ(std::get<ShoalArt>(art(nodes::trout_shoal).payload).pose, WorkPose::Rod);
+  EXPECT_EQ(std::get<ShoalArt>(art(nodes::salmon_shoal).payload).pose, WorkPose::Rod);
   // The same key in another record is another node.
   const game::NodeDef lookalike = nodes::tree;
   EXPECT_EQ(node_art_of(&lookalike), nullptr);

@@ -132,19 +132,19 @@ TEST(PawnHeldPose, FieldsOfTheFightAndWorkVariants) {
   r.fight_pose = 2, r.fight_ammo = &items::steel_arrows, r.bow_draw = 0.8f;
   held = pose_of(r);
   EXPECT_EQ(held.bow.draw, 0);
-  EXPECT_EQ(held.bow.nocked, 1);
+  EXPECT_TRUE(held.bow.nocked);
   EXPECT_EQ(held.bow.ammo, nullptr);
   r.fight_pose = 1;
   held = pose_of(r);
   EXPECT_FLOAT_EQ(held.bow.draw, 0.8f);
   EXPECT_EQ(held.bow.ammo, &items::steel_arrows);
   r.fight_pose = 0;
-  EXPECT_EQ(pose_of(r).bow.nocked, 0);
+  EXPECT_FALSE(pose_of(r).bow.nocked);
 
   // Facing away, the bow and the cast are behind the body.
   r.facing = -PI / 2;
   held = pose_of(r);
-  EXPECT_EQ(held.bow.behind, 1);
+  EXPECT_TRUE(held.bow.behind);
   EXPECT_TRUE(held_behind(held));
 
   game::Roamer w = testing_pawns::dressed(game::outfits::wine_tunic);
@@ -329,7 +329,7 @@ TEST(BowPose, TheStringBendsPastTwoHundredthsAndABareNockTakesTheBronzeHead) {
   EXPECT_LT(string_vertices(0.02f), string_vertices(0.021f));
   const shapes::Colour bronze = rgb(176, 118, 52);
   EXPECT_FALSE(has_colour(testing_creatures::record([&] { draw_held_item(held, {}, HELD_SIZE, 0); }), bronze));
-  held.bow.nocked = 1;
+  held.bow.nocked = true;
   EXPECT_TRUE(has_colour(testing_creatures::record([&] { draw_held_item(held, {}, HELD_SIZE, 0); }), bronze));
 }
 
@@ -408,7 +408,7 @@ TEST(RestOnTheFigure, OnlyTheSixPictureKindsHangFromTheHandAndAShieldShowsItsBac
   off.ramp = *worn_ramp_of(items::iron_kiteshield);
   off.place = {50, 50};
   const auto face = testing_creatures::record([&] { draw_off_hand(off, HELD_SIZE); });
-  off.face = 0;
+  off.face = false;
   const auto back = testing_creatures::record([&] { draw_off_hand(off, HELD_SIZE); });
   EXPECT_TRUE(has_colour(back, rgb(107, 69, 39)));
   EXPECT_FALSE(has_colour(face, rgb(107, 69, 39)));

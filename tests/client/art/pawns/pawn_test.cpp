@@ -116,21 +116,21 @@ TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
     WorkPose pose;
   };
   const Case cases[] = {
-      {"hand work at the anvil", 1, nullptr, StationArtKind{1}, 6},
-      {"hand work at the hearth", 1, nullptr, StationArtKind{3}, 7},
-      {"hand work at a node", 1, nullptr, rock, 6},
-      {"the axe wins at a rock", 0, &game::items::bronze_axe, rock, 0},
-      {"a rod", 0, &game::items::fishing_rod, trout, 4},
-      {"a tool without a tool picture", 0, &game::items::knife, StationArtKind{1}, 2},
-      {"no tool at the archery bench", 0, nullptr, StationArtKind{4}, 8},
+      {"hand work at the anvil", 1, nullptr, StationArtKind{1}, WorkPose::HandWork},
+      {"hand work at the hearth", 1, nullptr, StationArtKind{3}, WorkPose::CrouchedHandWork},
+      {"hand work at a node", 1, nullptr, rock, WorkPose::HandWork},
+      {"the axe wins at a rock", 0, &game::items::bronze_axe, rock, WorkPose::AxeChop},
+      {"a rod", 0, &game::items::fishing_rod, trout, WorkPose::Rod},
+      {"a tool without a tool picture", 0, &game::items::knife, StationArtKind{1}, WorkPose::HammerStrike},
+      {"no tool at the archery bench", 0, nullptr, StationArtKind{4}, WorkPose::BenchWork},
       // Past the eight kinds there is no default byte to read: hand work.
-      {"a station kind past the table", 3, nullptr, StationArtKind{200}, 6},
-      {"the target decides", 7, &game::items::bronze_axe, StationArtKind{0}, 6},
-      {"a tree", 3, nullptr, tree, 0},
-      {"a conifer", 3, nullptr, conifer, 0},
-      {"a rock", 3, nullptr, rock, 1},
-      {"a shrimp shoal", 3, nullptr, shrimp, 3},
-      {"a trout shoal", 3, nullptr, trout, 4},
+      {"a station kind past the table", 3, nullptr, StationArtKind{200}, WorkPose::HandWork},
+      {"the target decides", 7, &game::items::bronze_axe, StationArtKind{0}, WorkPose::HandWork},
+      {"a tree", 3, nullptr, tree, WorkPose::AxeChop},
+      {"a conifer", 3, nullptr, conifer, WorkPose::AxeChop},
+      {"a rock", 3, nullptr, rock, WorkPose::PickaxeSwing},
+      {"a shrimp shoal", 3, nullptr, shrimp, WorkPose::NetCast},
+      {"a trout shoal", 3, nullptr, trout, WorkPose::Rod},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +138,7 @@ TEST(WorkPoses, ModeToolAndTargetChooseThePose) {
   }
   // The tables know every station and node by its record.
   EXPECT_EQ(std::get<StationArtKind>(*work_target_of(&game::stations::drafting_table)), StationArtKind::DraftingTable);
-  EXPECT_EQ(work_pose_of(3, nullptr, *work_target_of(&game::nodes::salmon_shoal)), 4);
+  EXPECT_EQ(work_pose_of(3, nullptr, *work_target_of(&game::nodes::salmon_shoal)), WorkPose::Rod);
   const game::StationDef stray = game::stations::anvil;
   EXPECT_FALSE(work_target_of(&stray));
   EXPECT_FALSE(work_target_of(std::monostate{}));
@@ -174,22 +174,23 @@ TEST(WorkPoses, TheStrokeLandsOnTheWorkersSideOfTheTarget) {
 TEST(WorkPoses, MotionOfTheNetAndTheHammer) {
   ToolWork out;
   // The net reaches the water as its arm passes 0.25 below horizontal.
-  work_pose_motion(out, 3, 1, 0, {0, 0}, {30, 0}, (1.05f + 0.25f) / 1.33f, 48);
+  work_pose_motion(out, WorkPose::NetCast, 1, 0, {0, 0}, {30, 0}, (1.05f + 0.25f) / 1.33f, 48);
   EXPECT_NEAR(out.wet, 1, 1e-5f);
-  work_pose_motion(out, 3, 1, 0, {0, 0}, {30, 0}, 0, 48);
+  work_pose_motion(out, WorkPose::NetCast, 1, 0, {0, 0}, {30, 0}, 0, 48);
   EXPECT_EQ(out.wet, 0);
   EXPECT_EQ(out.frame.grip, 18);
   EXPECT_FLOAT_EQ(out.frame.scale, 0.0155f * 48);
   // The hammer's other hand holds the work low in front of the body.
-  work_pose_motion(out, 2, 0, 1, {10, 20}, {0, 0}, 0.5f, 100);
+  work_pose_motion(out, WorkPose::HammerStrike, 0, 1, {10, 20}, {0, 0}, 0.5f, 100);
   EXPECT_FLOAT_EQ(out.frame.hand_b.x, 10 + 100 * 0.06f);
   EXPECT_FLOAT_EQ(out.frame.hand_b.y, 20 + 100 * 0.25f);
   // Facing nowhere with the arm level it has no length; the axis falls back to up.
-  work_pose_motion(out, 1, 0, 0, {0, 0}, {0, 0}, 1.95f / 2.55f, 48);
+  work_pose_motion(out, WorkPose::PickaxeSwing, 0, 0, {0, 0}, {0, 0}, 1.95f / 2.55f, 48);
   EXPECT_NEAR(out.frame.stretch_u, 0, 1e-3f);
   EXPECT_EQ(out.frame.axis.x, 0);
   EXPECT_EQ(out.frame.axis.y, -1);
-  for (WorkPose pose = 0; pose <= 5; ++pose) {
+  for (const WorkPose pose : {WorkPose::AxeChop, WorkPose::PickaxeSwing, WorkPose::HammerStrike, WorkPose::NetCast,
+                              WorkPose::Rod, WorkPose::Roasting}) {
     for (const float e : {0.0f, 0.5f, 1.0f}) {
       work_pose_motion(out, pose, 0.6f, 0.8f, {0, 0}, {40, -10}, e, 48);
       EXPECT_NEAR(std::hypot(out.frame.axis.x, out.frame.axis.y), 1, 1e-4f);
@@ -216,7 +217,7 @@ TEST(WornLooks, SlotsGiveRampsKindsAndTheTome) {
   ASSERT_TRUE(looks.off_hand);
   EXPECT_EQ(shapes::to_rgba8((*looks.off_hand)[1]), shapes::to_rgba8(pair.first[1]));
   EXPECT_EQ(shapes::to_rgba8(looks.tome[1]), shapes::to_rgba8(pair.second[1]));
-  EXPECT_EQ(looks.tome_kind, tome->sub_kind);
+  EXPECT_EQ(looks.tome_kind, static_cast<TomeKind>(tome->sub_kind));
   EXPECT_EQ(looks.weapon, nullptr);
   EXPECT_EQ(looks.head_kind, 1);
   EXPECT_EQ(looks.body_kind, 1);
@@ -227,7 +228,7 @@ TEST(WornLooks, SlotsGiveRampsKindsAndTheTome) {
   put(game::EquipPart::Head, &game::items::bronze_full_helm);
   put(game::EquipPart::Weapon, &game::items::bronze_sword);
   worn_item_looks(looks, worn);
-  EXPECT_EQ(looks.tome_kind, 2);
+  EXPECT_EQ(looks.tome_kind, TomeKind::None);
   EXPECT_EQ(looks.head_kind, 0);
   EXPECT_EQ(looks.weapon, &game::items::bronze_sword);
   EXPECT_FALSE(worn_ramp_of(game::items::logs));
@@ -256,14 +257,14 @@ TEST(RestArms, SwordAndShieldFacingTheViewerAndFacingRight) {
   rest_arms_layout(rest, looks, pawn_frame(r, 0, 0, 48, 0), hands, 48);
   EXPECT_EQ(rest.weapon.hand.x, -10);
   EXPECT_FLOAT_EQ(rest.weapon.angle, -0.38f);
-  EXPECT_EQ(rest.weapon_in_front, 1);
+  EXPECT_TRUE(rest.weapon_in_front);
   EXPECT_GT(rest.off_hand.place.x, 0);
   EXPECT_FLOAT_EQ(rest.off_hand.tilt, -0.06f);
-  EXPECT_EQ(rest.off_hand_in_front, 1);
+  EXPECT_TRUE(rest.off_hand_in_front);
   r.facing = 0;
   rest_arms_layout(rest, looks, pawn_frame(r, 0, 0, 48, 0), hands, 48);
-  EXPECT_EQ(rest.off_hand_in_front, 0);
-  EXPECT_EQ(rest.weapon_in_front, 1);
+  EXPECT_FALSE(rest.off_hand_in_front);
+  EXPECT_TRUE(rest.weapon_in_front);
 }
 
 TEST(Cape, HangsStraightAtRestAndKeepsItsHemWhileWalking) {

@@ -85,20 +85,20 @@ struct SweepWork {
 std::vector<SweepWork> works() {
   using A = game::FigureActivity;
   std::vector<SweepWork> out{
-      {0, A::Node, &game::nodes::oak, 0, &items::bronze_axe},
-      {1, A::Node, &game::nodes::tin_rock, 0, &items::iron_pickaxe},
-      {2, A::Station, &game::stations::anvil, 0, &items::hammer},
-      {3, A::Node, &game::nodes::shrimp_shoal, 0, &items::fishing_net},
-      {4, A::Node, &game::nodes::salmon_shoal, 0, &items::fishing_rod},
-      {6, A::Station, &game::stations::lectern, 1, nullptr},
-      {7, A::Station, &game::stations::hearth, 1, nullptr},
-      {8, A::Station, &game::stations::archery_bench, 0, nullptr},
+      {WorkPose::AxeChop, A::Node, &game::nodes::oak, 0, &items::bronze_axe},
+      {WorkPose::PickaxeSwing, A::Node, &game::nodes::tin_rock, 0, &items::iron_pickaxe},
+      {WorkPose::HammerStrike, A::Station, &game::stations::anvil, 0, &items::hammer},
+      {WorkPose::NetCast, A::Node, &game::nodes::shrimp_shoal, 0, &items::fishing_net},
+      {WorkPose::Rod, A::Node, &game::nodes::salmon_shoal, 0, &items::fishing_rod},
+      {WorkPose::HandWork, A::Station, &game::stations::lectern, 1, nullptr},
+      {WorkPose::CrouchedHandWork, A::Station, &game::stations::hearth, 1, nullptr},
+      {WorkPose::BenchWork, A::Station, &game::stations::archery_bench, 0, nullptr},
   };
   // The roasting pose has a tool of its own only if some item's picture is one.
   for (const game::ItemDef* item : game::item_registry().defs) {
     const ItemArt* art = item != nullptr ? item_art_of(*item) : nullptr;
     if (art != nullptr && art->tag == ItemArtTag::Tool && art->sub_kind == 5) {
-      out.push_back({5, A::Station, &game::stations::campfire, 0, item});
+      out.push_back({WorkPose::Roasting, A::Station, &game::stations::campfire, 0, item});
       break;
     }
   }

@@ -300,7 +300,7 @@ TEST_F(Terrain, RockTopsJoinTheirRockNeighbours) {
     Tile tile;
     Edges edges;
     std::uint32_t above;
-    std::uint8_t below;
+    bool below;
   };
   const Case cases[] = {
       {"a lone rock", {"...", ".R.", "..."}, {1, 1, 0}, {0, 0, 0, 0}, 0, 0},

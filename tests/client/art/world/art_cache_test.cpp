@@ -346,8 +346,8 @@ TEST(ArtCacheKeys, EveryFieldTellsKeysApart) {
   const game::Tile t{1, 2, 3};
   const ArtCacheKey base_wall = wall_art_key(t, 0, 0x0000'0001'0003'0202u, "stone_wall");
   const WallArtKey& wall = std::get<WallArtKey>(base_wall);
-  EXPECT_EQ(wall.step_back, 2);
-  EXPECT_EQ(wall.step_forward, 2);
+  EXPECT_EQ(wall.step_back, WallNeighbour::Doorway);
+  EXPECT_EQ(wall.step_forward, WallNeighbour::Doorway);
   EXPECT_EQ(wall.run_back, 3);
   EXPECT_EQ(wall.run_forward, 1);
   const std::vector<ArtCacheKey> keys{

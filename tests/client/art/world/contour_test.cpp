@@ -36,7 +36,7 @@ TEST(ContourDashes, ShortOutlinesGiveOneDash) {
     SCOPED_TRACE(half);
     const std::vector<ContourPiece> pieces = all_pieces({{Point{0, 0}, Point{half, 0}}}, FAR_BELOW, 0.0f);
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0].front, 0);
+    EXPECT_FALSE(pieces[0].front);
     EXPECT_NEAR(length_of(pieces[0].points), 0.58f * 2 * half, 1e-6f);
   }
 }
@@ -61,8 +61,8 @@ TEST(ContourDashes, CrossingToTheFrontSplitsAtTheMidpoint) {
   const std::vector<GroundEllipse> ellipses{{100, 0, 1, 1}, {-100, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f}};
   const std::vector<ContourPiece> pieces = all_pieces({{Point{0.5f, 0}, Point{0.5f, 1}}}, ellipses, 0.6f);
   ASSERT_GE(pieces.size(), 2u);
-  EXPECT_EQ(pieces[0].front, 0);
-  EXPECT_EQ(pieces[1].front, 1);
+  EXPECT_FALSE(pieces[0].front);
+  EXPECT_TRUE(pieces[1].front);
   EXPECT_EQ(pieces[1].ellipse, 2u);
   ASSERT_EQ(pieces[0].points.size(), 2u);
   EXPECT_EQ(pieces[0].points.back(), pieces[1].points.front());
@@ -73,8 +73,8 @@ TEST(ContourDashes, FrontPiecesOfDifferentEllipsesStaySeparate) {
   const std::vector<GroundEllipse> ellipses{{0, 0, 1, 1}, {3, 0, 1, 1}};
   const std::vector<ContourPiece> pieces = all_pieces({{Point{0, 0.5f}, Point{3, 0.5f}}}, ellipses, 1.3f / 0.6f - 2);
   ASSERT_GE(pieces.size(), 4u);
-  EXPECT_EQ(pieces[2].front, 1);
-  EXPECT_EQ(pieces[3].front, 1);
+  EXPECT_TRUE(pieces[2].front);
+  EXPECT_TRUE(pieces[3].front);
   EXPECT_EQ(pieces[2].ellipse, 0u);
   EXPECT_EQ(pieces[3].ellipse, 1u);
   EXPECT_EQ(pieces[2].points.back(), pieces[3].points.front());
@@ -93,8 +93,8 @@ TEST(ContourDashes, PiecesOfOneDashNeverJoinWhatCouldBeOne) {
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
       ASSERT_GE(pieces[i].points.size(), 2u);
       if (!(pieces[i].points.back() == pieces[i + 1].points.front())) continue;  // the next dash
-      EXPECT_FALSE(pieces[i].front == 0 && pieces[i + 1].front == 0) << i;
-      if (pieces[i].front == 1 && pieces[i + 1].front == 1) {
+      EXPECT_FALSE(!pieces[i].front && !pieces[i + 1].front) << i;
+      if (pieces[i].front && pieces[i + 1].front) {
         EXPECT_NE(pieces[i].ellipse, pieces[i + 1].ellipse) << i;
       }
     }

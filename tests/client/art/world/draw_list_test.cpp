@@ -228,7 +228,7 @@ TEST(SceneDrawList, CollectionOrderAndPerTagDepths) {
   row.y = 3;
   s.rock_tops.push_back(row);
   s.nodes = {SceneNode{nullptr, Tile{0, 3, 0}}};
-  s.passages = {ScenePassage{nullptr, Tile{0, 3, 0}, 0, 0}, ScenePassage{nullptr, Tile{0, 3, 0}, 0, 1}};
+  s.passages = {ScenePassage{nullptr, Tile{0, 3, 0}, 0, false}, ScenePassage{nullptr, Tile{0, 3, 0}, 0, true}};
   s.graves = {Tile{4, 3, 0}};
   game::SceneCreature plain;
   plain.y = 3.0f;

@@ -79,7 +79,7 @@ std::vector<Mark> all_marks() {
   std::vector<Mark> marks;
   for (const std::string_view key : {"ladder", "trapdoor", "staircase", "padlocked_trapdoor"}) {
     for (std::uint8_t rotation = 0; rotation < 4; ++rotation) {
-      for (const std::uint8_t standing : {0, 1}) {
+      for (const bool standing : {false, true}) {
         marks.push_back({std::string(key), [=](const SceneView& v) {
                            draw_passage(*passage_def(key), standing, rotation,
                                         {tile_left(v, 3), tile_top(v, 3), v.tile_size, v.tile_size});
@@ -96,7 +96,7 @@ std::vector<Mark> all_marks() {
     }
   }
   for (float age = 0; age <= 8.0f; age += 0.35f) {
-    for (const std::uint8_t up : {0, 1}) {
+    for (const LevelledUp up : {LevelledUp::No, LevelledUp::Lately}) {
       marks.push_back({"badge", [=](const SceneView& v) {
                          XpMark m{0, 12345, 0.6f, 0.3f, age, age, age - 7.0f, static_cast<std::uint8_t>(age), up};
                          draw_xp_badge(screen_x(v, 3), screen_y(v, 3), m);
@@ -153,7 +153,7 @@ TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
     // Passages: every kind flat and standing, in two rotations.
     int column = 0;
     for (const std::string_view key : {"ladder", "trapdoor", "staircase", "padlocked_trapdoor"}) {
-      for (const std::uint8_t standing : {0, 1}) {
+      for (const bool standing : {false, true}) {
         for (const std::uint8_t rotation : {0, 1}) {
           const float x = 20 + 76.0f * static_cast<float>(column++);
           draw_passage(*passage_def(key), standing, rotation, {x, standing ? 130.0f : 20.0f, 64, 64});
@@ -196,13 +196,13 @@ TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
     dark.passages.push_back({passage_def("trapdoor"), {15, 4, 0}, 0, 1});
     SceneView corner = v;
     corner.viewport = {1000, 200, 280, 290};
-    draw_passage(*passage_def("trapdoor"), 1, 0, {tile_left(v, 15), tile_top(v, 4), 64, 64});
+    draw_passage(*passage_def("trapdoor"), true, 0, {tile_left(v, 15), tile_top(v, 4), 64, 64});
     draw_darkness(dark, corner, {});
     // Overlays along the bottom.
     for (int i = 0; i < 4; ++i) {
       XpMark m{static_cast<std::uint64_t>(i), i == 3 ? 12000u : 40u * static_cast<std::uint32_t>(i + 1),
                0.25f * static_cast<float>(i + 1), 0.1f * static_cast<float>(i), 1.0f, 0.7f, -1.0f,
-               static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(i == 2)};
+               static_cast<std::uint8_t>(3 * i), i == 2 ? LevelledUp::Lately : LevelledUp::No};
       draw_xp_badge(60 + 55.0f * static_cast<float>(i), 560, m);
     }
     const std::vector<SkillMark> row{{1.0f, 4, 7, 2}, {1.0f, 4, 42, 5}, {1.0f, 4, 100, 11}};

@@ -206,7 +206,7 @@ TEST(Passages, StandingTrapdoorsAreLadders) {
   };
   for (const Case& c : {Case{"trapdoor", true}, Case{"padlocked_trapdoor", false}, Case{"ladder", false}}) {
     SCOPED_TRACE(c.key);
-    const auto drawn = record([&] { draw_passage(passage(c.key), 1, 1, tile); });
+    const auto drawn = record([&] { draw_passage(passage(c.key), true, 1, tile); });
     EXPECT_TRUE(shapes::meshes_equal(drawn, record([&] { draw_ladder(place, c.no_opening); })));
     EXPECT_FALSE(shapes::meshes_equal(drawn, record([&] { draw_ladder(place, !c.no_opening); })));
   }
@@ -214,14 +214,14 @@ TEST(Passages, StandingTrapdoorsAreLadders) {
 
 TEST(Passages, UnknownKeysDrawNothingAndRotationsUseTwoBits) {
   const shapes::Rect tile{0, 0, 48, 48};
-  EXPECT_TRUE(record([&] { draw_passage(passage("well"), 0, 0, tile); }).empty());
-  EXPECT_TRUE(record([&] { draw_passage(passage("well"), 1, 0, tile); }).empty());
+  EXPECT_TRUE(record([&] { draw_passage(passage("well"), false, 0, tile); }).empty());
+  EXPECT_TRUE(record([&] { draw_passage(passage("well"), true, 0, tile); }).empty());
   for (const std::string_view key : {"ladder", "trapdoor", "staircase", "padlocked_trapdoor"}) {
-    for (const std::uint8_t standing : {0, 1}) {
+    for (const bool standing : {false, true}) {
       SCOPED_TRACE(key);
       const auto r1 = record([&] { draw_passage(passage(key), standing, 1, tile); });
       EXPECT_TRUE(shapes::meshes_equal(r1, record([&] { draw_passage(passage(key), standing, 5, tile); })));
-      if (standing == 0) {
+      if (!standing) {
         EXPECT_FALSE(shapes::meshes_equal(r1, record([&] { draw_passage(passage(key), standing, 0, tile); })));
       }
     }

@@ -44,7 +44,7 @@ RockTopPiece rock_piece(game::Tile t, const SceneView& v, std::array<std::uint8_
   p.rect = {tile_left(v, t.x), top - 0.3f * v.tile_size, v.tile_size, v.tile_size};
   p.above_rock = clipped ? 1 : 0;
   p.raised_top = top - 0.3f * v.tile_size;
-  p.below_rock = below ? 1 : 0;
+  p.below_rock = below;
   return p;
 }
 
@@ -67,10 +67,10 @@ std::vector<Piece> sweep_pieces(std::uint32_t seed) {
                                            (0.17f + 0.11f * hash_fraction(seed, 1)) * v.tile_size, seed, 0, t};
                       draw_scatter_stone(s, {s.x, s.y}, v.tile_size / 48);
                     }});
-  for (const std::uint8_t variant : {0, 1}) {
+  for (const bool berries : {false, true}) {
     pieces.push_back({"bush", t, [=](const SceneView& v) {
                         const Bush b{column_centre_x(v, t.x), row_centre_y(v, t.y),
-                                     (0.2f + 0.08f * hash_fraction(seed, 2)) * v.tile_size, seed, 1, t, variant};
+                                     (0.2f + 0.08f * hash_fraction(seed, 2)) * v.tile_size, seed, 1, t, berries};
                         draw_bush(b, {b.x, b.y}, v.tile_size / 48);
                       }});
   }

@@ -117,7 +117,7 @@ TEST(Bushes, TheSameSeedLooksTheSameAnywhereAndBerriesAreOptional) {
       EXPECT_NEAR(there[m].vertices[i].y - here[m].vertices[i].y, -60, 1e-3);
     }
   }
-  bush.variant = 1;
+  bush.berries = true;
   const std::vector<ShapeMesh> berries = record([&] { draw_bush(bush, {100, 100}, 1); });
   ASSERT_EQ(berries.size(), here.size() + 3);
   EXPECT_TRUE(shapes::meshes_equal(std::span(berries).first(here.size()), here));

@@ -47,7 +47,7 @@ TEST(CurrentXpMarks, ProgressEasesAndALevelCrossedStartsFromNothing) {
   EXPECT_EQ(start[0].skill, 4);
   EXPECT_FLOAT_EQ(start[0].progress, 0.5f);  // no time has passed yet
   EXPECT_FLOAT_EQ(start[0].progress_before, 0.5f);
-  EXPECT_EQ(start[0].levelled_up, 0);
+  EXPECT_EQ(start[0].levelled_up, LevelledUp::No);
   // Half a second on the ease is done.
   const std::vector<XpMark> done = current_xp_marks(one_gain(100.0 + 0.5 / 0.6, 0, 3.5f, 3.75f));
   ASSERT_EQ(done.size(), 1u);
@@ -56,10 +56,10 @@ TEST(CurrentXpMarks, ProgressEasesAndALevelCrossedStartsFromNothing) {
   const std::vector<XpMark> crossed = current_xp_marks(one_gain(101.0, 0, 3.9f, 4.2f));
   ASSERT_EQ(crossed.size(), 1u);
   EXPECT_EQ(crossed[0].progress_before, 0.0f);
-  EXPECT_EQ(crossed[0].levelled_up, 1);
+  EXPECT_EQ(crossed[0].levelled_up, LevelledUp::Lately);
   EXPECT_NEAR(crossed[0].progress, 0.2f, 1e-5f);
   // Four ticks on the level-up has passed.
-  EXPECT_EQ(current_xp_marks(one_gain(104.5, 0, 3.9f, 4.2f))[0].levelled_up, 0);
+  EXPECT_EQ(current_xp_marks(one_gain(104.5, 0, 3.9f, 4.2f))[0].levelled_up, LevelledUp::No);
   // At the top level the bar is full.
   EXPECT_EQ(current_xp_marks(one_gain(101.0, 0, 199.5f, 200.0f))[0].progress, 1.0f);
 }

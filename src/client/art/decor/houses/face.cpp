@@ -37,8 +37,10 @@ constexpr std::uint16_t L_1[] = {1};
 constexpr std::uint16_t L_4[] = {4};
 constexpr std::uint16_t L_5[] = {5};
 
-const HouseStyle STONE_6X4{WALL_GREY, {0.247f, 0.416f, 0.588f, 1}, W_1_4, L_4, 4.5f, 0.9f, 1, 2, RoofKind::Tiles, 0};
-const HouseStyle TIMBER_6X4{WALL_GREY, {0.310f, 0.478f, 0.271f, 1}, W_1_5, L_1, 1.5f, 0.9f, 0, 3, RoofKind::Thatch, 1};
+const HouseStyle STONE_6X4{WALL_GREY, {0.247f, 0.416f, 0.588f, 1}, W_1_4, L_4, 4.5f, 0.9f, 1, 2, RoofKind::Tiles,
+                           false};
+const HouseStyle TIMBER_6X4{WALL_GREY, {0.310f, 0.478f, 0.271f, 1}, W_1_5, L_1, 1.5f, 0.9f, 0, 3, RoofKind::Thatch,
+                            true};
 const HouseStyle THATCH_5X6{{Colour{0.690f, 0.541f, 0.306f, 1}, {0.894f, 0.780f, 0.561f, 1}, {0.937f, 0.847f, 0.675f, 1},
                              {0.973f, 0.922f, 0.804f, 1}},
                             {0.604f, 0.267f, 0.212f, 1},
@@ -49,7 +51,7 @@ const HouseStyle THATCH_5X6{{Colour{0.690f, 0.541f, 0.306f, 1}, {0.894f, 0.780f,
                             2,
                             2,
                             RoofKind::Thatch,
-                            1};
+                            true};
 const HouseStyle TILES_7X5{{Colour{0.690f, 0.533f, 0.486f, 1}, {0.910f, 0.796f, 0.749f, 1}, {0.945f, 0.863f, 0.824f, 1},
                             {0.980f, 0.933f, 0.910f, 1}},
                            {0.353f, 0.490f, 0.541f, 1},
@@ -60,9 +62,11 @@ const HouseStyle TILES_7X5{{Colour{0.690f, 0.533f, 0.486f, 1}, {0.910f, 0.796f, 
                            4,
                            1,
                            RoofKind::Tiles,
-                           1};
-const HouseStyle SHINGLE_6X6{WALL_GREY, {0.478f, 0.416f, 0.227f, 1}, W_1_4, {}, 2.5f, 0.9f, 3, 3, RoofKind::Shingles, 0};
-const HouseStyle THATCH_7X5{WALL_GREY, {0.247f, 0.416f, 0.588f, 1}, W_1_5, L_5, 4.5f, 0.9f, 5, 3, RoofKind::Thatch, 1};
+                           true};
+const HouseStyle SHINGLE_6X6{WALL_GREY, {0.478f, 0.416f, 0.227f, 1}, W_1_4, {}, 2.5f, 0.9f, 3, 3, RoofKind::Shingles,
+                             false};
+const HouseStyle THATCH_7X5{WALL_GREY, {0.247f, 0.416f, 0.588f, 1}, W_1_5, L_5, 4.5f, 0.9f, 5, 3, RoofKind::Thatch,
+                            true};
 
 const std::array<const HouseStyle*, 6> STYLES{&STONE_6X4, &TIMBER_6X4, &THATCH_5X6, &TILES_7X5, &SHINGLE_6X6, &THATCH_7X5};
 
@@ -139,7 +143,7 @@ void draw_house_post(const HouseFrame& f, std::uint16_t c, float g) {
   const float cx = f.x + static_cast<float>(c) * t;
   draw_house_face(t, cx - 0.1f * t, cx + 0.1f * t, g, 0.95f, f.tx + c, f.ty + f.h - 1);
   shapes::draw_line(cx - 0.1f * t, g, cx + 0.1f * t, g, lw, with_alpha(INK, 0.8f));
-  const Colour post = f.style.timber != 0 ? Colour{0.404f, 0.275f, 0.188f, 1} : FACE_PALE_STONE;
+  const Colour post = f.style.timber ? Colour{0.404f, 0.275f, 0.188f, 1} : FACE_PALE_STONE;
   shapes::fill_rect(cx - 0.1f * t, g - 2.05f * t, 0.2f * t, 1.1f * t, post);
   shapes::fill_rect(cx - 0.1f * t, g - 2.05f * t, 0.09f * t, 1.1f * t, with_alpha(WHITE, 0.14f));
   shapes::fill_rect(cx + 0.03f * t, g - 2.05f * t, 0.07f * t, 1.1f * t, with_alpha(INK, 0.12f));
@@ -163,7 +167,7 @@ void draw_house_door(const HouseStyle& style, float t, float m, float g) {
   const float u = t / 48, lw = std::max(1.3f * u, 0.8f), lt = std::max(u, 0.6f);
   const float x0 = m - 0.5f * t, sy = g - 0.48f * t;
   const auto surround = door_arch_points(m, sy, 0.33f * t, g);
-  fill_polygon(surround, style.timber != 0 ? DARK_WOOD : FACE_PALE_STONE);
+  fill_polygon(surround, style.timber ? DARK_WOOD : FACE_PALE_STONE);
   shapes::stroke_closed_polyline(surround, std::max(u, 0.6f), with_alpha(INK, 0.6f));
   const auto leaf = door_arch_points(m, sy, 0.26f * t, g);
   fill_polygon(leaf, {0.478f, 0.290f, 0.149f, 1});

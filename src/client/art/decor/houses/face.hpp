@@ -22,7 +22,7 @@ struct HouseStyle {
   std::uint32_t flower_offset = 0;
   std::uint16_t door_column = 0;
   RoofKind roof = RoofKind::Tiles;
-  std::uint8_t timber = 0;  // 1: timber-framed walls
+  bool timber = false;  // timber-framed walls
 };
 
 // The style of each house kind, 0 to 5; a kind past the last takes the last.

@@ -86,7 +86,7 @@ struct Walls {
 
   void window(std::uint16_t c, bool lit, float time) const {
     const float t = f.t, x0 = f.x + static_cast<float>(c) * t, m = x0 + 0.5f * t;
-    if (f.style.timber == 0) shapes::fill_rect(x0 + 0.3f * t, g - 0.744f * t, 0.4f * t, 0.06f * t, {0.667f, 0.635f, 0.576f, 1});
+    if (!f.style.timber) shapes::fill_rect(x0 + 0.3f * t, g - 0.744f * t, 0.4f * t, 0.06f * t, {0.667f, 0.635f, 0.576f, 1});
     shapes::fill_rect(x0 + 0.31875f * t, g - 0.7152f * t, 0.3625f * t, 0.3625f * t, frame_colour);
     Colour glass{0.169f, 0.149f, 0.133f, 1};
     if (lit) {
@@ -132,7 +132,7 @@ void draw_house_decor(DecorKind kind, const game::PlacedDecor& placed, float x, 
   const HouseStyle& style = house_style(kind);
   const HouseFrame f{style, placed.tile.x, placed.tile.y, x, y, tile, footprint.w, footprint.h};
   const float t = tile, u = t / 48, g = y + (static_cast<float>(f.h) + 0.1f) * t;
-  const bool timber = style.timber != 0;
+  const bool timber = style.timber;
   const Walls walls{f,
                     g,
                     g - 0.95f * t,

@@ -201,7 +201,7 @@ void draw_house_roof(const HouseFrame& f, float time) {
   } else {
     const float cx = x + w * t / 2, g = y + (h + 0.1f) * t, y0 = g - 0.95f * t, span = o + (o + h);
     const std::array<Point, 3> gable{Point{x, y0}, {cx, y0 - 0.92f * rise * t}, {x + w * t, y0}};
-    if (style.timber != 0) {
+    if (style.timber) {
       fill_polygon(gable, style.wall[1]);
       const float cy = y0 - 0.46f * rise * t;
       shapes::draw_line(x + w * t / 4, cy, x + 3 * w * t / 4, cy, 0.07f * t, DARK_WOOD);
@@ -239,7 +239,7 @@ void draw_house_roof(const HouseFrame& f, float time) {
   const float a = across ? cyt : cxt, s = across ? h + o : w + o;
   const float d = std::abs(a - (s - o) / 2) / ((s + o) / 2);
   const float yb = y + (cyt - 0.95f - rise * (1 - d)) * t, xc = x + cxt * t;
-  const bool brick = style.timber != 0;
+  const bool brick = style.timber;
   const Colour body = brick ? Colour{0.580f, 0.278f, 0.180f, 1} : Colour{0.541f, 0.510f, 0.455f, 1};
   const Colour light = brick ? Colour{0.741f, 0.404f, 0.263f, 0.7f} : Colour{0.667f, 0.635f, 0.576f, 0.7f};
   const Colour course = brick ? Colour{0.353f, 0.165f, 0.110f, 0.7f} : Colour{0.290f, 0.267f, 0.235f, 0.7f};

@@ -150,7 +150,7 @@ void draw_rough_hewn_figure(float x, float y, float size, const RoughHewnPose& p
   fill_chip_grid(f, -0.38f, -1.45f, 0.06f, 0.16f, creature_outline_colour, LIGHT_CHIPS);
   stroke_frame_capped(f, {-0.7f, -1.52f}, {-0.5f, -1.56f}, 0.05f * size, LIGHT_CHIPS);
   stroke_frame_capped(f, {-0.7f, -1.5f}, {-0.5f, -1.54f}, 0.35f * u, SIDE_FACE);
-  if (pose.back_view == 0) {
+  if (!pose.back_view) {
     circle(f, {-0.6f, -1.45f}, 0.072f, vein_glow_colour);
     circle(f, {-0.6f, -1.45f}, 0.04f, creature_outline_colour);
     circle(f, {-0.6f, -1.45f}, 0.0248f, vein_body_colour);

@@ -11,7 +11,7 @@ struct RoughHewnPose {
   float walk_phase = 0;
   float cos_facing = 0;
   float fall = 0;
-  std::uint8_t back_view = 0;  // set when the creature looks up the screen
+  bool back_view = false;  // the creature looks up the screen
 };
 
 // The whole rough_hewn figure, its feet at (x, y).

@@ -45,7 +45,7 @@ CapeShape cape_shape(const FigureFrame& f, float phase, float time) {
   };
   switch (f.view) {
     case PawnView::Front: {
-      out.layer = 1;
+      out.layer = CapeLayer::Behind;
       out.outline = {f.at(A, -10.08f, 1.44f), f.at(A, 10.08f, 1.44f), hem(15.36f, 10.56f, d),
                      hem(10.24f, 11.184f, d), hem(5.12f, 10.144f, d),  hem(0, 10.944f, d),
                      hem(-5.12f, 10.144f, d), hem(-10.24f, 11.184f, d), hem(-15.36f, 10.56f, d)};
@@ -58,7 +58,7 @@ CapeShape cape_shape(const FigureFrame& f, float phase, float time) {
     }
     case PawnView::Side: {
       const float t = f.turn;
-      out.layer = 1;
+      out.layer = CapeLayer::Behind;
       out.outline[0] = f.at(A, -0.96f * t, 0.48f);
       out.outline[1] = f.at(A, -6.24f * t, 1.44f);
       out.outline[2] = hem(-15.36f * t, 11.52f, d);
@@ -73,7 +73,7 @@ CapeShape cape_shape(const FigureFrame& f, float phase, float time) {
       break;
     }
     case PawnView::Back: {
-      out.layer = 0;
+      out.layer = CapeLayer::Front;
       out.outline = {f.at(A, -8.16f, 1.44f), f.at(A, 8.16f, 1.44f), hem(12, 12, d),
                      hem(8, 12.624f, d),     hem(4, 11.584f, d),    hem(0, 12.384f, d),
                      hem(-4, 11.584f, d),    hem(-8, 12.624f, d),   hem(-12, 12, d)};
@@ -91,7 +91,7 @@ CapeShape cape_shape(const FigureFrame& f, float phase, float time) {
   return out;
 }
 
-void draw_cape(const CapeShape& shape, std::uint8_t layer) {
+void draw_cape(const CapeShape& shape, CapeLayer layer) {
   if (shape.count == 0 || layer != shape.layer) return;
   const float u = shape.size / 48.0f;
   const std::span<const Point> outline(shape.outline.data(), shape.count);

@@ -9,6 +9,10 @@
 
 namespace dm::client {
 
+// The side of the body the cape is drawn on; the figure draws each side at
+// its own step.
+enum class CapeLayer : std::uint8_t { Front = 0, Behind = 1 };
+
 struct CapeShape {
   std::array<shapes::Point, 9> outline{};
   std::uint8_t count = 0;  // 0: no cape worn
@@ -17,7 +21,7 @@ struct CapeShape {
   std::uint8_t hem_first = 0, hem_count = 0;  // the hem inside the outline
   std::array<shapes::Point, 4> folds{};       // back view: two lines
   PawnView view = PawnView::Front;
-  std::uint8_t layer = 1;  // 1 behind the body, 0 in front of it
+  CapeLayer layer = CapeLayer::Behind;
   float turn = 0;
   float size = 48;
 };
@@ -26,7 +30,7 @@ struct CapeShape {
 CapeShape cape_shape(const FigureFrame& frame, float phase, float time);
 
 // Draws the cape when one is worn and `layer` is its layer.
-void draw_cape(const CapeShape& shape, std::uint8_t layer);
+void draw_cape(const CapeShape& shape, CapeLayer layer);
 
 // The gold clasps, after the head; the back view has none.
 void draw_cape_clasps(const FigureFrame& frame);

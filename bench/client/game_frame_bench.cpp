@@ -506,9 +506,10 @@ void BM_BusyTownMarket(benchmark::State& bench) {
     if (!g) {
       g = town_geometry(f);
       layout = layout_screen(f.s, g->regions, f.ui.places, g->screen);
-      if (!layout->market) throw std::runtime_error("the market window is not open");
+      if (!layout->block<PanelKind::Market>()) throw std::runtime_error("the market window is not open");
     }
-    draw_market(layout->market->frame, layout->market->page, f.s, g->wall_clock, f.pointer.x, f.pointer.y);
+    const MarketLayout& market = *layout->block<PanelKind::Market>();
+    draw_market(market.frame, market.page, f.s, g->wall_clock, f.pointer.x, f.pointer.y);
   });
 }
 BENCHMARK(BM_BusyTownMarket)->Unit(benchmark::kMicrosecond);

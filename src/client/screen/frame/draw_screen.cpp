@@ -139,8 +139,8 @@ DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, cons
   if (!pack && !worn && !bank) return {};
   const SideBarLayout side{regions.side_panel, regions.side_tabs, {regions.side_panel.x, regions.side_panel.y}, {},
                            regions.side_tab};
-  const DropTarget t = drop_target_at(state, side, open, layout.bank ? &*layout.bank : nullptr, pointer.x, pointer.y);
-  const bool on_bank = layout.bank && t.bank_hit.tag != BankHit::Tag::Outside;
+  const DropTarget t = drop_target_at(state, side, open, layout.open_block<PanelKind::Bank>(), pointer.x, pointer.y);
+  const bool on_bank = layout.open_block<PanelKind::Bank>() && t.bank_hit.tag != BankHit::Tag::Outside;
   if (pack) {
     const game::ItemDef* item = ui.pack_press.item;
     if (t.kind == Target::PackSlot && t.pack_slot != ui.pack_press.slot) return {Kind::PackSlot, t.pack_slot};
@@ -214,7 +214,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   draw_status_bar(state, r, inputs.clock_text, inputs.side_text, pointer);
   // An open quest dialogue takes the log's place; it draws itself there.
   if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED)
-    draw_log_panel(state, r, layout.amount_picker.has_value(), pointer);
+    draw_log_panel(state, r, layout.open_block<PanelKind::AmountPicker>() != nullptr, pointer);
   draw_quest_dialogue(r.chat_panel, state, pointer);
 
   SidePanelLook side;

@@ -252,8 +252,9 @@ std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, Fra
   frame_pointer.y = at.y;
 
   // 15, 16. The sketch cells the map panel shows, the tile under the pointer.
-  if (layout.map && state.map_sketches.sketching) {
-    const MapViewPlace& view = layout.map->view;
+  const MapLayout* map = layout.open_block<PanelKind::Map>();
+  if (map && state.map_sketches.sketching) {
+    const MapViewPlace& view = map->view;
     queue_sketch_cells(state.map_sketches,
                        SketchView{view.rect.w, view.rect.h, view.centre.x, view.centre.y, view.zoom, view.level});
   }

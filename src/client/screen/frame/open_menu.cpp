@@ -39,18 +39,19 @@ std::uint64_t stack_count(std::span<const std::optional<game::ItemStack>> slots,
 
 // The rows of the windows that list items, or none to look further.
 std::vector<MenuOption> window_options(const SessionState& state, const ScreenLayout& layout, float x, float y) {
-  if (layout.sell && state.npc_trade_panel) {
-    const SellHit hit = hit_sell_window(*layout.sell, x, y);
+  const SellLayout* sell = layout.open_block<PanelKind::SellWindow>();
+  if (sell && state.npc_trade_panel) {
+    const SellHit hit = hit_sell_window(*sell, x, y);
     if (hit.tag == SellHit::Tag::Row) {
       const std::vector<PricedPile> rows = sell_prices(*state.npc_trade_panel);
       if (hit.index < rows.size()) return own_offer_options(rows[hit.index].item);
     }
   }
-  if (layout.sell) {
+  if (sell) {
     // A sell window without an offer or a row under the pointer leaves the
     // trade window's turn to the bank.
-  } else if (layout.trade) {
-    const TradeHit hit = hit_trade_window(*layout.trade, x, y);
+  } else if (const TradeLayout* trade = layout.open_block<PanelKind::TradeWindow>()) {
+    const TradeHit hit = hit_trade_window(*trade, x, y);
     if (const std::optional<protocol::TradeOffer> rows = offer_rows(state)) {
       if (hit.tag == TradeHit::Tag::TheirItem) {
         std::vector<OfferChange> changes;
@@ -67,13 +68,13 @@ std::vector<MenuOption> window_options(const SessionState& state, const ScreenLa
       }
     }
   }
-  if (layout.bank) {
-    const BankHit hit = hit_bank(*layout.bank, x, y);
+  if (const BankLayout* bank = layout.open_block<PanelKind::Bank>()) {
+    const BankHit hit = hit_bank(*bank, x, y);
     if (hit.tag == BankHit::Tag::Pile)
       if (const auto pile = bank_pile_at(state, hit.index, hit.position)) return bank_pile_options(pile->item, pile->count);
   }
-  if (layout.grave) {
-    const GraveHit hit = hit_grave(*layout.grave, x, y);
+  if (const GraveLayout* grave = layout.open_block<PanelKind::Grave>()) {
+    const GraveHit hit = hit_grave(*grave, x, y);
     if (hit.tag == GraveHit::Tag::Item)
       if (const auto items = grave_items(state); items && hit.index < items->size()) {
         const game::ItemStack& pile = (*items)[hit.index];

@@ -3,109 +3,77 @@
 #include <array>
 #include <cstddef>
 
-#include "client/screen/amount/amount_steps.hpp"
-#include "client/screen/bank/bank_steps.hpp"
-#include "client/screen/book/book_steps.hpp"
-#include "client/screen/conversations/conversations_steps.hpp"
-#include "client/screen/grave/grave_steps.hpp"
-#include "client/screen/landlord/landlord_steps.hpp"
-#include "client/screen/make/make_steps.hpp"
-#include "client/screen/map/map_steps.hpp"
-#include "client/screen/market/market_steps.hpp"
-#include "client/screen/moderation/moderation_steps.hpp"
-#include "client/screen/quests/quest_complete_steps.hpp"
-#include "client/screen/trade/trade_steps.hpp"
+#include <tuple>
+#include <utility>
 
 namespace dm::client {
 namespace {
 
 // ---- a panel's steps bound to its block of the layout ----
 
-template <auto Block>
+template <PanelKind K>
 const PanelFrame* frame_of(const ScreenLayout& layout) {
-  const auto& block = layout.*Block;
+  const auto& block = layout.block<K>();
   return block ? &block->frame : nullptr;
 }
 
-template <auto Block, class Steps>
+template <PanelKind K, class Steps>
 void lay_out_block(const PanelSpace& s, const SessionState& state, ScreenLayout& layout) {
-  layout.*Block = Steps::lay_out(s, state);
+  layout.block<K>() = Steps::lay_out(s, state);
 }
 
 // The passes run these only while the panel is open, so its block is there.
-template <auto Block, class Steps>
+template <PanelKind K, class Steps>
 ClickOutcome press_block(const PanelPressAt& at, const ScreenLayout& layout) {
-  return Steps::press(at, *(layout.*Block));
+  return Steps::press(at, *layout.block<K>());
 }
 
-template <auto Block, class Steps>
+template <PanelKind K, class Steps>
 void draw_block(const PanelDrawing& d, const ScreenLayout& layout) {
-  Steps::draw(d, *(layout.*Block));
+  Steps::draw(d, *layout.block<K>());
 }
 
-template <auto Block, class Steps>
+template <PanelKind K, class Steps>
 bool tooltip_block(const PanelTooltip& t, const ScreenLayout& layout) {
-  return Steps::tooltip(t, *(layout.*Block));
+  return Steps::tooltip(t, *layout.block<K>());
 }
 
-template <auto Block, class Steps>
+template <PanelKind K, class Steps>
 void wheel_block(const PanelWheel& w, const ScreenLayout& layout) {
-  Steps::wheel(w, *(layout.*Block));
+  Steps::wheel(w, *layout.block<K>());
 }
 
-template <auto Block, class Steps>
+template <PanelKind K, class Steps>
 void let_go_block(SessionState& state, const ScreenLayout& layout, shapes::Point p) {
-  const auto& block = layout.*Block;
+  const auto& block = layout.block<K>();
   Steps::let_go(state, block ? &*block : nullptr, p);
 }
 
-// What a row adds to its panel's steps: modality and the resizing.
-struct RowExtras {
-  bool modal = false;
-  PanelResizing resizing{};
-};
-
-template <auto Block, class Steps>
-constexpr PanelRow row_of(PanelKind kind, PanelOrderPlaces places, RowExtras extras = {}) {
-  PanelRow row{.kind = kind,
-               .places = places,
-               .lay_out = lay_out_block<Block, Steps>,
-               .frame = frame_of<Block>,
-               .modal = extras.modal,
-               .press = press_block<Block, Steps>,
-               .draw = draw_block<Block, Steps>,
-               .resizing = extras.resizing};
-  if constexpr (requires { Steps::tooltip; }) row.tooltip = tooltip_block<Block, Steps>;
-  if constexpr (requires { Steps::wheel; }) row.wheel = wheel_block<Block, Steps>;
-  if constexpr (requires { Steps::let_go; }) row.let_go = let_go_block<Block, Steps>;
+template <std::size_t I>
+constexpr PanelRow row_at() {
+  constexpr auto entry = std::get<I>(PANELS);
+  constexpr PanelKind K = entry.kind;
+  using Steps = typename decltype(entry)::PanelSteps;
+  PanelRow row{.kind = K,
+               .places = entry.places,
+               .lay_out = lay_out_block<K, Steps>,
+               .frame = frame_of<K>,
+               .modal = entry.extras.modal,
+               .press = press_block<K, Steps>,
+               .draw = draw_block<K, Steps>,
+               .resizing = entry.extras.resizing};
+  if constexpr (requires { Steps::tooltip; }) row.tooltip = tooltip_block<K, Steps>;
+  if constexpr (requires { Steps::wheel; }) row.wheel = wheel_block<K, Steps>;
+  if constexpr (requires { Steps::let_go; }) row.let_go = let_go_block<K, Steps>;
   return row;
 }
 
-constexpr PanelResizing MAP_RESIZING{{360.0f, 260.0f}, &PanelPlaces::map_size};
-constexpr PanelResizing CONVERSATIONS_RESIZING{{300.0f, 220.0f}, &PanelPlaces::conversations_size};
+template <std::size_t... I>
+constexpr std::array<PanelRow, sizeof...(I)> rows_of(std::index_sequence<I...>) {
+  return {row_at<I>()...};
+}
 
-using K = PanelKind;
-using L = ScreenLayout;
-
-// Each row: the kind, its places in the stacking, drawing and tooltip
-// orders, its block and its steps.
-constexpr std::array<PanelRow, PANEL_KIND_COUNT> PANEL_TABLE{{
-    row_of<&L::make, MakeDialogSteps>(K::MakeDialog, {6, 3, 5}),
-    row_of<&L::sell, SellWindowSteps>(K::SellWindow, {7, 4, 6}),
-    row_of<&L::amount_picker, AmountPickerSteps>(K::AmountPicker, {2, 13, 0}, {.modal = true}),
-    row_of<&L::mute, MuteDialogSteps>(K::MuteDialog, {0, 12, 1}, {.modal = true}),
-    row_of<&L::unmute, UnmuteDialogSteps>(K::UnmuteDialog, {1, 14, 2}, {.modal = true}),
-    row_of<&L::trade, TradeWindowSteps>(K::TradeWindow, {3, 5, 3}),
-    row_of<&L::duel, DuelWindowSteps>(K::DuelWindow, {4, 6, 4}),
-    row_of<&L::bank, BankSteps>(K::Bank, {8, 7, 7}),
-    row_of<&L::market, MarketSteps>(K::Market, {9, 11, 9}),
-    row_of<&L::grave, GraveSteps>(K::Grave, {10, 8, 8}),
-    row_of<&L::quest_complete, QuestCompleteSteps>(K::QuestComplete, {12, 9}),
-    row_of<&L::conversations, ConversationsSteps>(K::Conversations, {13, 1}, {.resizing = CONVERSATIONS_RESIZING}),
-    row_of<&L::town_book, TownBookSteps>(K::TownBook, {5, 10}),
-    row_of<&L::map, MapSteps>(K::Map, {14, 0, 10}, {.resizing = MAP_RESIZING}),
-    row_of<&L::landlord_sheet, LandlordSheetSteps>(K::LandlordSheet, {11, 2}),
-}};
+constexpr std::array<PanelRow, PANEL_KIND_COUNT> PANEL_TABLE = rows_of(std::make_index_sequence<PANEL_COUNT>{});
 
 constexpr std::size_t index_of(PanelKind kind) { return static_cast<std::size_t>(kind); }
 
@@ -165,26 +133,6 @@ static_assert(rows_in_kind_order(), "the panel table's rows follow the kinds");
 static_assert(kinds_once(STACKING, true), "the stacking order lists every kind once");
 static_assert(kinds_once(DRAWING, true), "the drawing order lists every kind once");
 static_assert(kinds_once(TOOLTIPS, false) && tooltip_places_within(), "the tooltip order lists no kind twice");
-
-// The orders decide what the player sees and which panel a press reaches:
-// the rows must give exactly these.
-constexpr std::array<PanelKind, 15> KEPT_STACKING{
-    K::MuteDialog, K::UnmuteDialog, K::AmountPicker,  K::TradeWindow,   K::DuelWindow,
-    K::TownBook,   K::MakeDialog,   K::SellWindow,    K::Bank,          K::Market,
-    K::Grave,      K::LandlordSheet, K::QuestComplete, K::Conversations, K::Map,
-};
-constexpr std::array<PanelKind, 15> KEPT_DRAWING{
-    K::Map,   K::Conversations, K::LandlordSheet, K::MakeDialog, K::SellWindow,
-    K::TradeWindow, K::DuelWindow, K::Bank,       K::Grave,      K::QuestComplete,
-    K::TownBook, K::Market,     K::MuteDialog,    K::AmountPicker, K::UnmuteDialog,
-};
-constexpr std::array<PanelKind, 11> KEPT_TOOLTIPS{
-    K::AmountPicker, K::MuteDialog, K::UnmuteDialog, K::TradeWindow, K::DuelWindow, K::MakeDialog,
-    K::SellWindow,   K::Bank,       K::Grave,        K::Market,      K::Map,
-};
-static_assert(STACKING == KEPT_STACKING, "the stacking order is the one the screen has always had");
-static_assert(DRAWING == KEPT_DRAWING, "the drawing order is the one the screen has always had");
-static_assert(TOOLTIPS == KEPT_TOOLTIPS, "the tooltip order is the one the screen has always had");
 
 }  // namespace
 

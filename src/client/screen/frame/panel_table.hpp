@@ -1,14 +1,15 @@
 #pragma once
-// The panels the game screen knows, one row a kind, indexed by the kind:
-// whether the panel is open and where, the step each pass takes for it and
-// its places in the passes' orders. The passes walk the open panels through
-// these rows, the pointer's front first (STACKING_ORDER), the drawing in
-// DRAW_ORDER and the tooltips in TOOLTIP_ORDER, each order made from the
-// rows. A new panel is its own folder, its kind and one row here.
+// The panels the game screen knows, one row a kind, indexed by the kind and
+// made from the list of panels (panel_list.hpp): whether the panel is open
+// and where, the step each pass takes for it and its places in the passes'
+// orders. The passes walk the open panels through these rows, the pointer's
+// front first (STACKING_ORDER), the drawing in DRAW_ORDER and the tooltips
+// in TOOLTIP_ORDER, each order made from the rows.
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "client/screen/frame/panel_list.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
 #include "client/widgets/panel_frame.hpp"
@@ -16,22 +17,6 @@
 #include "client/widgets/panel_place.hpp"
 
 namespace dm::client {
-
-// A panel the player resizes by its corner grip: the least size, and where
-// the chosen size is kept.
-struct PanelResizing {
-  PanelSize smallest{};
-  std::optional<PanelSize> PanelPlaces::*size = nullptr;  // none for a panel of fixed size
-};
-
-// Where a panel stands in each pass's order, 0 first: the stacking order
-// (front first, as a point finds the panels), the drawing order (the back
-// one first) and the tooltip order (none for a panel with no tooltip).
-struct PanelOrderPlaces {
-  std::uint8_t stacking = 0;
-  std::uint8_t drawing = 0;
-  std::optional<std::uint8_t> tooltip;
-};
 
 struct PanelRow {
   PanelKind kind;

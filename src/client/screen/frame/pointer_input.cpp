@@ -200,7 +200,7 @@ void ask_for_quest_under_pointer(SessionState& state, const ScreenRegions& regio
 DropTarget drop_target(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
                        shapes::Point p) {
   const OpenPanels open = open_panel_frames(layout);
-  return drop_target_at(state, side_bar_layout(regions), open, layout.bank ? &*layout.bank : nullptr, p.x, p.y);
+  return drop_target_at(state, side_bar_layout(regions), open, layout.open_block<PanelKind::Bank>(), p.x, p.y);
 }
 
 std::optional<BankShown> bank_shown(const SessionState& state, const BankContents* contents, const ScreenLayout& layout,
@@ -211,8 +211,8 @@ std::optional<BankShown> bank_shown(const SessionState& state, const BankContent
   shown.shown_tab = state.bank_panel->tab;
   shown.searching = !state.bank_panel->search.text.empty();
   shown.tab_count = contents->tabs.size();
-  if (layout.bank) {
-    const BankHit hit = hit_bank_grid(*layout.bank, p);
+  if (const BankLayout* bank = layout.open_block<PanelKind::Bank>()) {
+    const BankHit hit = hit_bank_grid(*bank, p);
     if (hit.tag == BankHit::Tag::Pile && hit.index < contents->blocks.size() &&
         hit.position < contents->blocks[hit.index].size())
       shown.pile_under = contents->blocks[hit.index][hit.position].item;

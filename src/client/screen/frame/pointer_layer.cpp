@@ -215,13 +215,14 @@ void draw_dragged_items(const SessionState& state, const ScreenUi& ui, const Scr
     if (ui.worn_press.slot == 7 && view && view->worn.worn[7] != nullptr) count = std::max<std::uint64_t>(1, view->worn.ammo_count);
     draw_item(*ui.worn_press.item, count, p.x, p.y, 56);
   }
-  if (ui.bank_press.state == PressState::Dragging && ui.bank_press.item != nullptr && layout.bank) {
+  const BankLayout* bank = layout.open_block<PanelKind::Bank>();
+  if (ui.bank_press.state == PressState::Dragging && ui.bank_press.item != nullptr && bank) {
     const game::ItemDef& item = *ui.bank_press.item;
     const std::uint64_t count = bank_count_of(state, &item);
     draw_item(item, count, p.x - 4, p.y - 6 + 12.0f / 7, 48);
     draw_stack_amount({p.x - 28, p.y - 30, 48, 48}, count);
     // The tab under the pointer shows as a place to drop on.
-    bank_tooltip(*layout.bank, state, &item, p.x, p.y);
+    bank_tooltip(*bank, state, &item, p.x, p.y);
   }
 }
 

@@ -3,44 +3,48 @@
 // open over the world, each headed by its PanelFrame. The input passes and
 // the drawing read the same blocks, so a click lands on what was drawn.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <tuple>
+#include <utility>
 
-#include "client/screen/amount/amount_layout.hpp"
-#include "client/screen/make/make_layout.hpp"
-#include "client/screen/market/market_layout.hpp"
-#include "client/screen/moderation/moderation_layout.hpp"
-#include "client/screen/bank/bank_layout.hpp"
-#include "client/screen/book/book_layout.hpp"
-#include "client/screen/grave/grave.hpp"
-#include "client/screen/landlord/landlord_layout.hpp"
-#include "client/screen/map/map_layout.hpp"
-#include "client/screen/quests/quest_complete.hpp"
-#include "client/screen/conversations/conversations_layout.hpp"
-#include "client/screen/trade/windows_layout.hpp"
+#include "client/screen/frame/panel_list.hpp"
 #include "client/widgets/panel_frame.hpp"
-#include "shapes/list.hpp"
 
 namespace dm::client {
 
-// One block a panel kind; a block is present exactly while its panel is open.
+namespace screen_layout_detail {
+template <class Entries, class Indices>
+struct Blocks;
+template <class Entries, std::size_t... I>
+struct Blocks<Entries, std::index_sequence<I...>> {
+  using type = std::tuple<std::optional<typename std::tuple_element_t<I, Entries>::PanelSteps::Block>...>;
+};
+using PanelEntries = std::remove_const_t<decltype(PANELS)>;
+}  // namespace screen_layout_detail
+
+// One block a panel kind, of the type its steps name; a block is present
+// exactly while its panel is open.
 struct ScreenLayout {
-  std::optional<MakeLayout> make;
-  std::optional<SellLayout> sell;
-  std::optional<AmountPickerLayout> amount_picker;
-  std::optional<MuteDialogLayout> mute;
-  std::optional<UnmuteDialogLayout> unmute;
-  std::optional<TradeLayout> trade;
-  std::optional<DuelLayout> duel;
-  std::optional<BankLayout> bank;
-  std::optional<MarketLayout> market;
-  std::optional<GraveLayout> grave;
-  std::optional<QuestCompleteLayout> quest_complete;
-  std::optional<ConversationsLayout> conversations;
-  std::optional<TownBookLayout> town_book;
-  std::optional<MapLayout> map;
-  std::optional<LandlordSheetLayout> landlord_sheet;
+  using Blocks = typename screen_layout_detail::Blocks<screen_layout_detail::PanelEntries,
+                                                       std::make_index_sequence<PANEL_COUNT>>::type;
+  Blocks blocks;
+
+  template <PanelKind K>
+  std::optional<typename PanelStepsOf<K>::Block>& block() {
+    return std::get<static_cast<std::size_t>(K)>(blocks);
+  }
+  template <PanelKind K>
+  const std::optional<typename PanelStepsOf<K>::Block>& block() const {
+    return std::get<static_cast<std::size_t>(K)>(blocks);
+  }
+  // The block of an open panel; none while it is closed.
+  template <PanelKind K>
+  const typename PanelStepsOf<K>::Block* open_block() const {
+    const auto& b = block<K>();
+    return b ? &*b : nullptr;
+  }
 };
 
 // The frame of the kind's block; none while that panel is closed.

@@ -341,8 +341,9 @@ struct Steps {
   void wheel() {
     if (!a.wheel || progress.done.wheel) return;
     const ScreenLayout layout = layout_screen(s, regions, ui.places, screen);
-    if (layout.bank && s.bank_panel) {
-      const float range = std::max(0.0f, layout.bank->content_height - layout.bank->grid.h);
+    const BankLayout* bank = layout.open_block<PanelKind::Bank>();
+    if (bank && s.bank_panel) {
+      const float range = std::max(0.0f, bank->content_height - bank->grid.h);
       s.bank_panel->scroll = std::clamp(s.bank_panel->scroll + *a.wheel * BANK_WHEEL_STEP, 0.0f, range);
       progress.done.wheel = true;
     }

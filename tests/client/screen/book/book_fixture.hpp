@@ -33,7 +33,7 @@ inline SessionState open_book() {
 }
 
 inline TownBookLayout book_block(const SessionState& s) {
-  return *layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720}).town_book;
+  return *layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720}).block<PanelKind::TownBook>();
 }
 
 inline shapes::Point centre(const shapes::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }

@@ -33,7 +33,7 @@ std::optional<gpu::CapturedFrame> draw_book(const SessionState& s, shapes::Point
   return gpu::testing::render_shapes_on(*Pictures::renderer, 1280, 720, [&] {
     update_glyph_atlases(1280, 720);
     const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720});
-    draw_town_book(s, layout.town_book, pointer.x, pointer.y);
+    draw_town_book(s, layout.block<PanelKind::TownBook>(), pointer.x, pointer.y);
   });
 }
 

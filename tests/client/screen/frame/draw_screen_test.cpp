@@ -111,7 +111,7 @@ TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.chat_panel.y + 0.5f), (Pixel{11, 12, 15, 255}));
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 600, r.chat_panel.y + 10), (Pixel{27, 30, 35, 255}));
   // The mute dialog, in front, is drawn last over the bank.
-  const Rect mute = layout.mute->frame.rect;
+  const Rect mute = layout.block<PanelKind::MuteDialog>()->frame.rect;
   const Pixel inside_mute = gpu::testing::pixel_at(*frame, mute.x + 20, mute.y + mute.h - 20);
   EXPECT_NE(inside_mute, gpu::testing::pixel_at(*frame, 900, 300));
 }

@@ -72,7 +72,7 @@ At side(float dx, float dy) {
 
 At map_search(float dx) {
   return [dx](const ScreenLayout& l, const ScreenRegions&) {
-    const shapes::Rect f = *map_search_rect(*l.map);
+    const shapes::Rect f = *map_search_rect(*l.block<PanelKind::Map>());
     return shapes::Point{f.x + dx, f.y + f.h / 2};
   };
 }

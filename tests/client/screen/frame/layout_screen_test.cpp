@@ -83,7 +83,7 @@ TEST(LayoutScreen, EveryBlockAtItsDefaultPlace) {
     EXPECT_LE(frame->title_bar.x + frame->title_bar.w, frame->close.x);
   }
   // Its height follows the font: only its width and centre are fixed.
-  const QuestCompleteLayout& quest = *layout.quest_complete;
+  const QuestCompleteLayout& quest = *layout.block<PanelKind::QuestComplete>();
   EXPECT_EQ(quest.frame.rect.x, 300);
   EXPECT_EQ(quest.frame.rect.w, 400);
   EXPECT_FLOAT_EQ(quest.frame.rect.y + quest.frame.rect.h / 2, 296);
@@ -121,7 +121,7 @@ TEST(LayoutScreen, DraggedPanelsAreOnlyKeptOnTheScreen) {
     SessionState s = new_session_state();
     s.moderation.mute_dialog_open = true;
     const ScreenLayout layout = lay_out(s, places);
-    EXPECT_EQ(layout.mute->frame.rect, (Rect{c.placed.x, c.placed.y, 460, 318}));
+    EXPECT_EQ(layout.block<PanelKind::MuteDialog>()->frame.rect, (Rect{c.placed.x, c.placed.y, 460, 318}));
   }
 }
 
@@ -144,7 +144,7 @@ TEST(LayoutScreen, ConversationsPanelSizeLimits) {
     PanelPlaces places;
     places.conversations_size = c.stored;
     const ScreenLayout b_layout = lay_out(s, places);
-    const ConversationsLayout& b = *b_layout.conversations;
+    const ConversationsLayout& b = *b_layout.block<PanelKind::Conversations>();
     EXPECT_EQ(b.frame.rect.w, c.shown.w);
     EXPECT_EQ(b.frame.rect.h, c.shown.h);
     EXPECT_EQ(b.collapsed, c.collapsed);
@@ -158,7 +158,7 @@ TEST(LayoutScreen, ConversationTabsShareTheWidth) {
   s.conversations.panel_open = 1;
   s.conversations.open.resize(8);
   const ScreenLayout b_layout = lay_out(s);
-  const ConversationsLayout& b = *b_layout.conversations;
+  const ConversationsLayout& b = *b_layout.block<PanelKind::Conversations>();
   ASSERT_EQ(b.tabs.size(), 8u);
   EXPECT_FLOAT_EQ(b.tabs[0].w, 52);  // (416 - 42) / 8 is below the least
   EXPECT_EQ(b.tab_closes[1], (Rect{b.tabs[1].x + 32, b.tabs[1].y + 2, 18, 22}));
@@ -202,7 +202,7 @@ TEST(LayoutScreen, MapLevelDecidesTheLayerRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.cartography));
     const ScreenLayout map_layout = lay_out(map_session(c.cartography, c.shield));
-    const MapLayout& map = *map_layout.map;
+    const MapLayout& map = *map_layout.block<PanelKind::Map>();
     EXPECT_EQ(map.map_level, c.level);
     EXPECT_EQ(map.layer_row.has_value(), c.layer_row);
     const float r = c.layer_row ? 80.0f : 44.0f;
@@ -219,7 +219,7 @@ TEST(LayoutScreen, MapSizeAndZoomLimits) {
   places.map_scale = 40;
   const Rect small{0, 0, 320, 200};
   const ScreenLayout map_layout = lay_out(s, places, small);
-  const MapLayout& map = *map_layout.map;
+  const MapLayout& map = *map_layout.block<PanelKind::Map>();
   EXPECT_EQ(map.frame.rect, (Rect{0, 0, 360, 260}));  // larger than the screen: kept at its corner
   EXPECT_EQ(map.view.zoom, 14);
   EXPECT_EQ(map.map_level, 1);
@@ -230,7 +230,7 @@ TEST(LayoutScreen, PricePromptWithoutCostLinesIsSizedForOne) {
   s.market_panel.session.emplace();
   s.amount_prompt.kind = ORDER_PRICE_PROMPT;
   const ScreenLayout picker_layout = lay_out(s);
-  const AmountPickerLayout& picker = *picker_layout.amount_picker;
+  const AmountPickerLayout& picker = *picker_layout.block<PanelKind::AmountPicker>();
   ASSERT_TRUE(picker.price);
   EXPECT_EQ(picker.price->cost_lines, 1u);
   EXPECT_EQ(picker.frame.rect.h, 282);
@@ -242,7 +242,7 @@ TEST(LayoutScreen, PromptWithoutItsWindowIsAbsent) {
   for (const std::uint8_t kind : {0, 2, 6}) {
     SessionState s = new_session_state();
     s.amount_prompt.kind = kind;
-    EXPECT_FALSE(lay_out(s).amount_picker) << int{kind};
+    EXPECT_FALSE(lay_out(s).block<PanelKind::AmountPicker>()) << int{kind};
   }
 }
 
@@ -251,7 +251,7 @@ TEST(LayoutScreen, EmptyBankHasNoContentAndNoScroll) {
   s.bank_panel.emplace();
   s.bank_panel->scroll = 300;
   const ScreenLayout bank_layout = lay_out(s);
-  const BankLayout& bank = *bank_layout.bank;
+  const BankLayout& bank = *bank_layout.block<PanelKind::Bank>();
   EXPECT_EQ(bank.content_height, 0);
   EXPECT_EQ(bank.scroll, 0);
   EXPECT_TRUE(bank.separators.empty());
@@ -267,9 +267,9 @@ TEST(LayoutScreen, MakeDialogWithMaterialsKeepsItsPlace) {
                   &game::recipes::fletch_bone_arrows};
   for (const game::RecipeDef* recipe : make.recipes) make.tiles.push_back(recipe->action.inputs.front().item);
   s.make_dialog = make;
-  const MakeLayout tiles = *lay_out(s).make;
+  const MakeLayout tiles = *lay_out(s).block<PanelKind::MakeDialog>();
   s.make_dialog->picked = true;
-  const MakeLayout rows = *lay_out(s).make;
+  const MakeLayout rows = *lay_out(s).block<PanelKind::MakeDialog>();
   EXPECT_EQ(tiles.list_mode, 1);
   EXPECT_EQ(rows.list_mode, MAKE_LIST_MODE);
   EXPECT_EQ(tiles.frame.rect.x, rows.frame.rect.x);
@@ -288,10 +288,11 @@ TEST(LayoutScreen, MakeDialogCardsTakeThreeColumnsOnlyInAWideLowView) {
   s.make_dialog = make;
   // Four rows of two need 92 * 4 + 36 + 102 = 506: a lower view takes three.
   // The world view is the screen less 32 above and 160 below.
-  EXPECT_EQ(lay_out(s, {}, Rect{0, 0, 1500, 697}).make->columns, 3u);
-  EXPECT_EQ(lay_out(s, {}, Rect{0, 0, 1500, 698}).make->columns, 2u);
-  EXPECT_EQ(lay_out(s, {}, Rect{0, 0, 1199, 690}).make->columns, 2u);  // a view below 920 wide
-  const MakeLayout cards = *lay_out(s, {}, Rect{0, 0, 1500, 690}).make;
+  EXPECT_EQ(lay_out(s, {}, Rect{0, 0, 1500, 697}).block<PanelKind::MakeDialog>()->columns, 3u);
+  EXPECT_EQ(lay_out(s, {}, Rect{0, 0, 1500, 698}).block<PanelKind::MakeDialog>()->columns, 2u);
+  // a view below 920 wide
+  EXPECT_EQ(lay_out(s, {}, Rect{0, 0, 1199, 690}).block<PanelKind::MakeDialog>()->columns, 2u);
+  const MakeLayout cards = *lay_out(s, {}, Rect{0, 0, 1500, 690}).block<PanelKind::MakeDialog>();
   EXPECT_EQ(cards.frame.rect.h, 92 * 3 + 24 + 102);  // never capped by the view
 }
 

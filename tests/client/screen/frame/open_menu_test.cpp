@@ -40,15 +40,15 @@ TEST(OpenContextMenu, CoinsInTheGraveWindowAreTakenOrExaminedByTheirCount) {
   s.inventory_view.view = view;
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
-  ASSERT_TRUE(layout.grave);
-  const shapes::Point at = rect_centre(grave_cell(*layout.grave, 1));
+  ASSERT_TRUE(layout.block<PanelKind::Grave>());
+  const shapes::Point at = rect_centre(grave_cell(*layout.block<PanelKind::Grave>(), 1));
   EXPECT_EQ(options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, at.x, at.y)),
             (std::vector<MenuOption>{mo::Take{&items::coins, 1}, mo::Examine{et::Coins{250}}, mo::Cancel{}}));
-  const shapes::Point knife = rect_centre(grave_cell(*layout.grave, 0));
+  const shapes::Point knife = rect_centre(grave_cell(*layout.block<PanelKind::Grave>(), 0));
   EXPECT_EQ(options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, knife.x, knife.y)),
             (std::vector<MenuOption>{mo::Take{&items::knife, 0}, mo::Examine{et::Item{&items::knife}}, mo::Cancel{}}));
   // The panel's body away from its items opens nothing, even with a world tile behind it.
-  const Rect body = layout.grave->frame.rect;
+  const Rect body = layout.block<PanelKind::Grave>()->frame.rect;
   EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, testing_menu::HERE, body.x + 6, body.y + body.h - 6));
   // Not playing: nothing at all.
   s.phase = session_phase::Connecting{};
@@ -63,8 +63,8 @@ TEST(OpenContextMenu, AModalDialogUnderThePointerOpensNothing) {
   testing_menu::add_ground(s, 1, items::knife, pile);
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
-  ASSERT_TRUE(layout.amount_picker);
-  const shapes::Point on = rect_centre(layout.amount_picker->frame.rect);
+  ASSERT_TRUE(layout.block<PanelKind::AmountPicker>());
+  const shapes::Point on = rect_centre(layout.block<PanelKind::AmountPicker>()->frame.rect);
   EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, pile, on.x, on.y));
   const std::vector<MenuOption> outside = options_of(open_context_menu(s, regions, layout, MENU_SCREEN, pile, 5, 300));
   ASSERT_FALSE(outside.empty());

@@ -75,7 +75,8 @@ auto fixed(float x, float y) {
 }
 auto bank_title(float dx) {
   return [dx](const ScreenLayout& l, const ScreenRegions&) {
-    return shapes::Point{l.bank->frame.title_bar.x + dx, l.bank->frame.title_bar.y + 5};
+    const shapes::Rect& bar = l.block<PanelKind::Bank>()->frame.title_bar;
+    return shapes::Point{bar.x + dx, bar.y + 5};
   };
 }
 auto centre_of(shapes::Rect (*pick)(const ScreenLayout&)) {
@@ -107,7 +108,7 @@ auto worn_slot(std::uint8_t part) {
 // A point of the bank's grid away from its piles.
 auto bank_grid() {
   return [](const ScreenLayout& l, const ScreenRegions&) {
-    const shapes::Rect g = l.bank->grid;
+    const shapes::Rect g = l.block<PanelKind::Bank>()->grid;
     return shapes::Point{g.x + g.w - 6, g.y + g.h - 6};
   };
 }
@@ -191,7 +192,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
          open_bank(f);
          f.ui.context_menu = examine_menu();
        },
-       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.bank->frame.close; })}},
+       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Bank>()->frame.close; })}},
        [](const Fixture&, Seen& s) { s.bank = true; }},
       {"a press on a menu row carries out its option and closes the menu",
        [](Fixture& f) { f.ui.context_menu = examine_menu(); },
@@ -215,18 +216,19 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
        [](const Fixture& f, Seen& s) {
          s.bank = true;
          const ScreenLayout l = f.layout();
-         s.bank_at = shapes::Point{W - l.bank->frame.rect.w, H - l.bank->frame.rect.h};
+         const shapes::Rect& bank = l.block<PanelKind::Bank>()->frame.rect;
+         s.bank_at = shapes::Point{W - bank.w, H - bank.h};
        }},
       {"the bank's close button closes it",
        open_bank,
-       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.bank->frame.close; })}},
+       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Bank>()->frame.close; })}},
        [](const Fixture&, Seen&) {}},
       {"with the mute dialog open a press on another panel only closes the dialog",
        [](Fixture& f) {
          open_bank(f);
          f.state.moderation.mute_dialog_open = true;
        },
-       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.bank->frame.close; })}},
+       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Bank>()->frame.close; })}},
        [](const Fixture&, Seen& s) { s.bank = true; }},
       {"the amount picker's step turns an unreadable amount into 1 first",
        [](Fixture& f) {
@@ -234,7 +236,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
          f.state.amount_prompt = AmountPrompt{0, "zz", 0, 12};
        },
        {{Button::Press, [](const ScreenLayout& l, const ScreenRegions&) {
-          const shapes::Rect b = picker_step_button(l.amount_picker->frame.rect, 2);
+          const shapes::Rect b = picker_step_button(l.block<PanelKind::AmountPicker>()->frame.rect, 2);
           return shapes::Point{b.x + b.w / 2, b.y + b.h / 2};
         }}},
        [](const Fixture&, Seen& s) {
@@ -295,7 +297,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
        }},
       {"the map is never resized below its least size",
        [](Fixture& f) { f.state.map_open = true; },
-       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.map->resize_grip; })},
+       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Map>()->resize_grip; })},
         {Button::Hold, fixed(0, 0)},
         {Button::Move, fixed(0, 0)}},
        [](const Fixture&, Seen& s) {
@@ -307,7 +309,8 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
          f.state.conversations.panel_open = 1;
          f.state.conversations.open.emplace_back();
        },
-       {{Button::Press, centre_of([](const ScreenLayout& l) { return l.conversations->resize_grip; })},
+       {{Button::Press,
+         centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Conversations>()->resize_grip; })},
         {Button::Hold, fixed(0, 0)},
         {Button::Move, fixed(0, 0)}},
        [](const Fixture&, Seen& s) { s.conversations_size = PanelSize{300, 220}; }},
@@ -452,7 +455,7 @@ TEST(HandlePanelInput, TheFrameCarriesOutWhatAPanelsPressLeavesToIt) {
   {
     Fixture f = playing_screen();
     f.state.map_open = true;
-    const MapLayout map = *f.layout().map;
+    const MapLayout map = *f.layout().block<PanelKind::Map>();
     const shapes::Point at{map.map_view.x + map.map_view.w / 2, map.map_view.y + map.map_view.h / 2};
     run_frame(f, {Button::Press, fixed(at.x, at.y)});
     EXPECT_EQ(f.ui.map_pan.state, MapPanState::Unbounded);
@@ -475,7 +478,8 @@ TEST(HandlePanelInput, TheFrameCarriesOutWhatAPanelsPressLeavesToIt) {
     f.state.make_dialog = dialog;
     f.state.make_quantity_choice = 1;
     const Messages out = run_frame(f, {Button::Press, [](const ScreenLayout& l, const ScreenRegions&) {
-                                         const shapes::Rect card = *make_card_rect(*l.make, 0);
+                                         const MakeLayout& make = *l.block<PanelKind::MakeDialog>();
+                                         const shapes::Rect card = *make_card_rect(make, 0);
                                          return shapes::Point{card.x + 20, card.y + 20};
                                        }});
     ASSERT_EQ(out.size(), 1u);
@@ -488,7 +492,7 @@ TEST(HandlePanelInput, TheFrameCarriesOutWhatAPanelsPressLeavesToIt) {
     f.state.open_grave = 4;
     f.state.inventory_view.view->grave = {{&items::logs, 3}};
     const Messages out = run_frame(f, {Button::Press, [](const ScreenLayout& l, const ScreenRegions&) {
-                                         const shapes::Rect cell = grave_cell(*l.grave, 0);
+                                         const shapes::Rect cell = grave_cell(*l.block<PanelKind::Grave>(), 0);
                                          return shapes::Point{cell.x + cell.w / 2, cell.y + cell.h / 2};
                                        }});
     EXPECT_TRUE(out.empty());
@@ -506,7 +510,7 @@ TEST(HandlePanelInput, ListsAreKeptWithinTheirLimitsEveryFrame) {
   f.state.bank_panel->scroll = 300;  // two piles fill far less than the grid
   for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0});
   f.state.log.scroll = 3;
-  ASSERT_TRUE(f.layout().bank);
+  ASSERT_TRUE(f.layout().block<PanelKind::Bank>());
   run_frame(f, {Button::Move, [](const ScreenLayout&, const ScreenRegions& r) {
                   return shapes::Point{r.world_view.x + 10, r.world_view.y + 10};
                 }});

@@ -67,14 +67,14 @@ TEST(MarketPointer, HiddenOnlyBehindTheThreeDialogs) {
   s.market_panel.session.emplace();
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout plain = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
-  ASSERT_TRUE(plain.market);
-  const Rect m = plain.market->frame.rect;
+  ASSERT_TRUE(plain.block<PanelKind::Market>());
+  const Rect m = plain.block<PanelKind::Market>()->frame.rect;
   const Point on{m.x + m.w / 2, m.y + m.h / 2};
   EXPECT_EQ(market_pointer(plain, on), on);
   s.moderation.mute_dialog_open = true;
   const ScreenLayout muted = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
-  ASSERT_TRUE(muted.mute);
-  const Rect d = muted.mute->frame.rect;
+  ASSERT_TRUE(muted.block<PanelKind::MuteDialog>());
+  const Rect d = muted.block<PanelKind::MuteDialog>()->frame.rect;
   const Point on_dialog{d.x + d.w / 2, d.y + d.h / 2};
   EXPECT_EQ(market_pointer(muted, on_dialog), (Point{-10000, -10000}));
   EXPECT_EQ(market_pointer(muted, {5, 700}), (Point{5, 700}));
@@ -92,7 +92,7 @@ TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {
   s.inventory_view.view = view;
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
-  ASSERT_TRUE(layout.grave);
+  ASSERT_TRUE(layout.block<PanelKind::Grave>());
 
   // The screen as drawn with the pointer away, then the pass alone at
   // `pointer` over the session's own inventory view.
@@ -106,7 +106,7 @@ TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {
     if (frame) gpu::testing::save_if_asked(*frame, png);
     return frame;
   };
-  const Rect cell = grave_cell(*layout.grave, 1);
+  const Rect cell = grave_cell(*layout.block<PanelKind::Grave>(), 1);
   const Point on_coins{cell.x + cell.w / 2, cell.y + cell.h / 2};
   const Point away{900, 420};
   const ScreenUi none;
@@ -209,13 +209,15 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   update_glyph_atlases(1280, 720);
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
-  ASSERT_TRUE(layout.bank && layout.map && layout.map->layer_row && !layout.bank->tabs.empty());
+  const BankLayout* bank = layout.open_block<PanelKind::Bank>();
+  const MapLayout* map = layout.open_block<PanelKind::Map>();
+  ASSERT_TRUE(bank && map && map->layer_row && !bank->tabs.empty());
 
-  const Rect tab = layout.bank->tabs.front();
+  const Rect tab = bank->tabs.front();
   const Point on_tab{tab.x + tab.w / 2, tab.y + tab.h / 2};
-  const Rect layer = map_layer_button(*layout.map->layer_row, 0);
+  const Rect layer = map_layer_button(*map->layer_row, 0);
   const Point on_layer{layer.x + layer.w / 2, layer.y + layer.h / 2};
-  ASSERT_FALSE(over_panel(layout.bank->frame, on_layer.x, on_layer.y));
+  ASSERT_FALSE(over_panel(bank->frame, on_layer.x, on_layer.y));
   // Clear of both panels, over the world.
   const Point away{regions.world_view.x + 20, regions.world_view.y + regions.world_view.h - 20};
   const auto beside = [](Point p) { return Rect{p.x + 4, p.y + 4, 60, 30}; };
@@ -236,7 +238,8 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   PanelPlaces places;
   places.positions[static_cast<std::size_t>(PanelKind::Conversations)] = Point{layer.x - 20, layer.y - 20};
   const ScreenLayout covered = layout_screen(s, regions, places, {0, 0, 1280, 720});
-  ASSERT_TRUE(covered.conversations && over_panel(covered.conversations->frame, on_layer.x, on_layer.y));
+  const ConversationsLayout* talks = covered.open_block<PanelKind::Conversations>();
+  ASSERT_TRUE(talks && over_panel(talks->frame, on_layer.x, on_layer.y));
   EXPECT_EQ(drawn_within(s, none, on_layer, covered, beside(on_layer)), 0u);
 }
 

@@ -137,16 +137,16 @@ std::vector<ListCase> list_cases() {
   cases.push_back({"bank grid", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.bank_panel.emplace();
-                     l.bank.emplace();
-                     l.bank->frame = frame_of({100, 80, 420, 420});
-                     l.bank->grid = {110, 150, 400, 300};
-                     l.bank->content_height = 1000;
+                     l.block<PanelKind::Bank>().emplace();
+                     l.block<PanelKind::Bank>()->frame = frame_of({100, 80, 420, 420});
+                     l.block<PanelKind::Bank>()->grid = {110, 150, 400, 300};
+                     l.block<PanelKind::Bank>()->content_height = 1000;
                    },
                    {200, 200}, {200, 470}, [](const SessionState& s) { return s.bank_panel->scroll; }, 54, 700, -1, true});
   cases.push_back({"market browse grid", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
-                     l.market = market_block(market_page::Browse{50});
+                     l.block<PanelKind::Market>() = market_block(market_page::Browse{50});
                    },
                    {150, 350}, {150, 150}, [](const SessionState& s) { return s.market_panel.session->scroll; }, 108,
                    108 * 8 - 8 - 344, -1, true});
@@ -154,7 +154,7 @@ std::vector<ListCase> list_cases() {
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.market_panel.session.emplace();
                      s.market_panel.session->tab = MarketTab::Orders;
-                     l.market = market_block(market_page::Orders{20});
+                     l.block<PanelKind::Market>() = market_block(market_page::Orders{20});
                    },
                    {150, 350}, {150, 215}, [](const SessionState& s) { return s.market_panel.session->scroll; }, 40,
                    40 * 20 - 2 - 326, -1, true});
@@ -178,10 +178,10 @@ std::vector<ListCase> list_cases() {
                        s.town_book.book.emplace();
                        suggestions(*s.town_book.book);
                        s.town_book.write_page = page;
-                       l.town_book.emplace();
-                       l.town_book->frame = frame_of({90, 60, 600, 560});
-                       l.town_book->list = book_list;
-                       l.town_book->lower_list = own_list;
+                       l.block<PanelKind::TownBook>().emplace();
+                       l.block<PanelKind::TownBook>()->frame = frame_of({90, 60, 600, 560});
+                       l.block<PanelKind::TownBook>()->list = book_list;
+                       l.block<PanelKind::TownBook>()->lower_list = own_list;
                      },
                      page == 0 ? shapes::Point{300, 200} : shapes::Point{300, 500},
                      page == 0 ? shapes::Point{300, 500} : shapes::Point{300, 200},
@@ -193,11 +193,11 @@ std::vector<ListCase> list_cases() {
   cases.push_back({"make dialog cards", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout& l, const ScreenRegions&) {
                      s.make_dialog.emplace();
-                     l.make.emplace();
-                     l.make->frame = frame_of({100, 100, 620, 300});
-                     l.make->list_mode = MAKE_LIST_MODE;
-                     l.make->card_count = 10;
-                     l.make->columns = 2;
+                     l.block<PanelKind::MakeDialog>().emplace();
+                     l.block<PanelKind::MakeDialog>()->frame = frame_of({100, 100, 620, 300});
+                     l.block<PanelKind::MakeDialog>()->list_mode = MAKE_LIST_MODE;
+                     l.block<PanelKind::MakeDialog>()->card_count = 10;
+                     l.block<PanelKind::MakeDialog>()->columns = 2;
                    },
                    // Ten cards in two columns: five rows of 64 with gaps of 8,
                    // seen through 300 - 86 - 12.
@@ -209,9 +209,9 @@ std::vector<ListCase> list_cases() {
                      for (int i = 0; i < 30; ++i) talk.messages.push_back(conversation_message::Said{"hi", false});
                      s.conversations.open.push_back(talk);
                      s.conversations.shown = talk.player;
-                     l.conversations.emplace();
-                     l.conversations->frame = frame_of({100, 100, 400, 300});
-                     l.conversations->messages = {110, 150, 380, 180};
+                     l.block<PanelKind::Conversations>().emplace();
+                     l.block<PanelKind::Conversations>()->frame = frame_of({100, 100, 400, 300});
+                     l.block<PanelKind::Conversations>()->messages = {110, 150, 380, 180};
                    },
                    // Thirty one-line messages through ten rows of 18.
                    {200, 200}, {200, 360}, [](const SessionState& s) { return s.conversations.scroll; }, 18,
@@ -282,17 +282,17 @@ TEST(WheelPass, OpenListsFollowTheirShrinkingContentWithoutAWheel) {
   HandLaidScreen s(SideTab::Inventory);
   s.state.bank_panel.emplace();
   s.state.bank_panel->scroll = 400;
-  s.layout.bank.emplace();
-  s.layout.bank->grid = {110, 150, 400, 300};
-  s.layout.bank->content_height = 200;  // less than the view
+  s.layout.block<PanelKind::Bank>().emplace();
+  s.layout.block<PanelKind::Bank>()->grid = {110, 150, 400, 300};
+  s.layout.block<PanelKind::Bank>()->content_height = 200;  // less than the view
   s.state.market_panel.session.emplace();
   s.state.market_panel.session->scroll = 216;
-  s.layout.market = market_block(market_page::Item{});
+  s.layout.block<PanelKind::Market>() = market_block(market_page::Item{});
   s.state.make_dialog.emplace();
   s.state.make_dialog->scroll = 500;
-  s.layout.make.emplace();
-  s.layout.make->frame = frame_of({100, 100, 620, 300});
-  s.layout.make->list_mode = 1;  // the tiles: no cards to scroll
+  s.layout.block<PanelKind::MakeDialog>().emplace();
+  s.layout.block<PanelKind::MakeDialog>()->frame = frame_of({100, 100, 620, 300});
+  s.layout.block<PanelKind::MakeDialog>()->list_mode = 1;  // the tiles: no cards to scroll
   s.wheel(0, {5, 5});
   EXPECT_EQ(s.state.bank_panel->scroll, 0);
   EXPECT_EQ(s.state.market_panel.session->scroll, 0);  // the item page scrolls nothing
@@ -308,7 +308,7 @@ TEST(WheelPass, TransactionsPageTurnsNoPage) {
   s.state.market_panel.session->tab = MarketTab::Transactions;
   s.state.market_panel.more_transactions = true;
   for (std::uint64_t i = 0; i < 12; ++i) s.state.market_listings.push_back({nullptr, 1000 - i, 1, 5, 5, protocol::TransactionKind::Sold});
-  s.layout.market = market_block(market_page::Transactions{});
+  s.layout.block<PanelKind::Market>() = market_block(market_page::Transactions{});
   for (const float turn : {-3.0f, 3.0f, -3.0f, -3.0f}) s.wheel(turn, {400, 300});
   EXPECT_EQ(s.state.market_panel.session->page, 0u);
   EXPECT_TRUE(s.state.market_requests.empty());
@@ -317,11 +317,11 @@ TEST(WheelPass, TransactionsPageTurnsNoPage) {
 TEST(WheelPass, ListsUnderAModalDialogDoNotScroll) {
   HandLaidScreen s(SideTab::Inventory);
   s.state.bank_panel.emplace();
-  s.layout.bank.emplace();
-  s.layout.bank->grid = {110, 150, 400, 300};
-  s.layout.bank->content_height = 1000;
-  s.layout.amount_picker.emplace();
-  s.layout.amount_picker->frame = frame_of({150, 150, 200, 120});
+  s.layout.block<PanelKind::Bank>().emplace();
+  s.layout.block<PanelKind::Bank>()->grid = {110, 150, 400, 300};
+  s.layout.block<PanelKind::Bank>()->content_height = 1000;
+  s.layout.block<PanelKind::AmountPicker>().emplace();
+  s.layout.block<PanelKind::AmountPicker>()->frame = frame_of({150, 150, 200, 120});
   s.wheel(-3, {200, 200});
   EXPECT_EQ(s.state.bank_panel->scroll, 0);
   s.wheel(-3, {450, 400});  // beside the picker
@@ -367,12 +367,12 @@ TEST(WheelPass, MapZoomKeepsTheCentreNearTheKnownCells) {
       summary.cell_bytes[0] = 1;  // the level's tiles 0..16 on both axes
       s.state.map_sketches.summaries.insert_or_assign(summary.sector, summary);
     }
-    s.layout.map.emplace();
-    s.layout.map->frame = frame_of({100, 100, 500, 400});
-    s.layout.map->map_view = {110, 150, 480, 340};
-    s.layout.map->view.centre = {200, 200};
-    s.layout.map->view.zoom = 4;
-    s.wheel(1, middle(s.layout.map->map_view));
+    s.layout.block<PanelKind::Map>().emplace();
+    s.layout.block<PanelKind::Map>()->frame = frame_of({100, 100, 500, 400});
+    s.layout.block<PanelKind::Map>()->map_view = {110, 150, 480, 340};
+    s.layout.block<PanelKind::Map>()->view.centre = {200, 200};
+    s.layout.block<PanelKind::Map>()->view.zoom = 4;
+    s.wheel(1, middle(s.layout.block<PanelKind::Map>()->map_view));
     ASSERT_TRUE(s.ui.places.map_scale && s.ui.places.map_centre);
     EXPECT_NEAR(*s.ui.places.map_scale, 4 * 1.2f, 1e-4);
     const shapes::Point expected = known ? shapes::Point{16 + 24, 16 + 24} : shapes::Point{200, 200};

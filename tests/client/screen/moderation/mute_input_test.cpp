@@ -215,7 +215,7 @@ TEST(MuteDialogPresses, EachPartOfTheDialog) {
   s.moderation = with_mute_request("Bob");
   open_mute_dialog(s.moderation);
   const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720});
-  const MuteDialogLayout& b = *layout.mute;
+  const MuteDialogLayout& b = *layout.block<PanelKind::MuteDialog>();
   Moderation& m = s.moderation;
   const auto at = [&](const shapes::Rect& r, float dx = 0) { press_mute_dialog(m, b, r.x + r.w / 2 + dx, r.y + r.h / 2); };
 

@@ -38,8 +38,8 @@ std::optional<gpu::CapturedFrame> draw_dialogs(const SessionState& s) {
   return gpu::testing::render_shapes_on(*Pictures::renderer, 1280, 720, [&] {
     update_glyph_atlases(1280, 720);
     const ScreenLayout layout = layout_of(s);
-    draw_mute_dialog(s, layout.mute, -1, -1);
-    draw_unmute_dialog(s, layout.unmute, -1, -1);
+    draw_mute_dialog(s, layout.block<PanelKind::MuteDialog>(), -1, -1);
+    draw_unmute_dialog(s, layout.block<PanelKind::UnmuteDialog>(), -1, -1);
   });
 }
 
@@ -77,7 +77,7 @@ TEST_F(MuteDialogPicture, TheMuteButtonAndTheWeeksTextFollowTheEntries) {
     std::optional<gpu::CapturedFrame> frame = draw_dialogs(c.state);
     ASSERT_TRUE(frame);
     if (std::string_view(c.name) == "521 weeks") gpu::testing::save_if_asked(*frame, "mute_dialog.png");
-    const MuteDialogLayout b = *layout_of(c.state).mute;
+    const MuteDialogLayout b = *layout_of(c.state).block<PanelKind::MuteDialog>();
     const Pixel button = pixel_at(*frame, b.mute.x + 6, b.mute.y + 6);
     (c.enabled ? on : off) = button;
     if (c.enabled) {
@@ -106,7 +106,7 @@ TEST_F(MuteDialogPicture, TheUnmuteDialogIsDrawnOnlyForAPlayerStillMuted) {
   std::optional<gpu::CapturedFrame> shown = draw_dialogs(s);
   ASSERT_TRUE(shown);
   gpu::testing::save_if_asked(*shown, "unmute_dialog.png");
-  const UnmuteDialogLayout b = *layout_of(s).unmute;
+  const UnmuteDialogLayout b = *layout_of(s).block<PanelKind::UnmuteDialog>();
   EXPECT_EQ(pixel_at(*shown, b.unmute.x + 6, b.unmute.y + 6), pixel_bytes(palette::GOLD));
 
   // The same record once the player is no longer on the list.

@@ -169,8 +169,8 @@ TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
     SessionState state = trading_state();
     state.trade_window->change_countdown = delay;
     const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
-    ASSERT_TRUE(layout.trade);
-    const TradeLayout& t = *layout.trade;
+    ASSERT_TRUE(layout.block<PanelKind::TradeWindow>());
+    const TradeLayout& t = *layout.block<PanelKind::TradeWindow>();
     draw_trade_window(t, state, {-1, -1});
     const gpu::CapturedFrame frame = screen.take(delay > 0 ? "trade_waiting.png" : "trade_live.png");
     const Pixel button = pixel_at(frame, t.accept.x + 6, t.accept.y + 12);
@@ -246,8 +246,8 @@ TEST(DuelWindow, ACannedDuelShowsBothSidesTheStakesAndTheAccept) {
     state.duel_window->accepted_theirs = true;
     state.duel_window->accept_countdown = c.countdown;
     const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
-    ASSERT_TRUE(layout.duel);
-    const DuelLayout& d = *layout.duel;
+    ASSERT_TRUE(layout.block<PanelKind::DuelWindow>());
+    const DuelLayout& d = *layout.block<PanelKind::DuelWindow>();
     const float x = d.frame.rect.x;
     const shapes::Rect hovered = duel_pack_cell(d, x + 340, 0);
     draw_duel_window(d, state, {hovered.x + 17, hovered.y + 17});
@@ -300,12 +300,12 @@ TEST(DuelWindow, NothingIsDrawnOnceAgreedOrWithoutTheOtherSidesStake) {
     ASSERT_NE(screen.renderer, nullptr);
     SessionState state = duelling_state();
     const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
-    ASSERT_TRUE(layout.duel);
+    ASSERT_TRUE(layout.block<PanelKind::DuelWindow>());
     if (agreed) state.duel_window->timer = true;
     else state.duel_window->their_stake.reset();
-    draw_duel_window(*layout.duel, state, {-1, -1});
+    draw_duel_window(*layout.block<PanelKind::DuelWindow>(), state, {-1, -1});
     const gpu::CapturedFrame frame = screen.take("duel_not_drawn.png");
-    EXPECT_EQ(inked(frame, layout.duel->frame.rect, BACKDROP), 0);
+    EXPECT_EQ(inked(frame, layout.block<PanelKind::DuelWindow>()->frame.rect, BACKDROP), 0);
   }
 }
 

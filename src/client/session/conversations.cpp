@@ -31,4 +31,13 @@ Conversation& touch_conversation(Conversations& conversations, const PlayerName&
   return list.back();
 }
 
+bool conversation_line_has_keyboard(const SessionState& state) {
+  const Conversations& c = state.conversations;
+  return c.message_focus && c.panel_open != 0 && c.panel_folded == 0 && !c.open.empty();
+}
+
+bool conversation_has_keyboard(const SessionState& state) {
+  return state.conversations.name_focus || conversation_line_has_keyboard(state);
+}
+
 }  // namespace dm::client

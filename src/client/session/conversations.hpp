@@ -14,4 +14,12 @@ inline constexpr std::size_t CONVERSATION_LIMIT = 4;
 // most recently touched.
 Conversation& touch_conversation(Conversations& conversations, const PlayerName& player);
 
+// Whether the conversation line has the keyboard: it has the focus while
+// the panel is open, not collapsed and holds a conversation.
+[[nodiscard]] bool conversation_line_has_keyboard(const SessionState& state);
+
+// Whether the conversations panel's fields take the frame's keys instead of
+// the chat line.
+[[nodiscard]] bool conversation_has_keyboard(const SessionState& state);
+
 }  // namespace dm::client

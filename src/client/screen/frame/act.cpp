@@ -19,7 +19,7 @@
 #include "client/screen/market/market_input.hpp"
 #include "client/screen/frame/order_targets.hpp"
 #include "client/screen/frame/session_orders.hpp"
-#include "client/screen/menu/asks.hpp"
+#include "client/session/asks.hpp"
 #include "client/screen/make/make_dialogs.hpp"
 #include "client/screen/frame/open_menu.hpp"
 #include "client/screen/menu/options.hpp"

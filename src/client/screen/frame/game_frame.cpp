@@ -7,7 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "client/screen/frame/typed_keys.hpp"
+#include "client/screen/conversations/conversation_typing.hpp"
+#include "client/screen/log/chat_line.hpp"
+#include "client/screen/map/map_typing.hpp"
+#include "client/screen/market/market_typing.hpp"
+#include "client/session/conversations.hpp"
+#include "client/widgets/text_entry_keys.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/screen/frame/pointer_input.hpp"

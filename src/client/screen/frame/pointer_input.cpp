@@ -25,7 +25,7 @@
 #include "client/screen/frame/session_orders.hpp"
 #include "client/screen/frame/worn_click.hpp"
 #include "client/screen/menu/draw_menu.hpp"
-#include "client/screen/menu/asks.hpp"
+#include "client/session/asks.hpp"
 #include "client/screen/menu/menu_option.hpp"
 #include "client/screen/frame/open_menu.hpp"
 #include "client/screen/moderation/mute_input.hpp"

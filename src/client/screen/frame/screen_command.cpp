@@ -7,7 +7,7 @@
 
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/screen/frame/worn_click.hpp"
-#include "client/screen/menu/asks.hpp"
+#include "client/session/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/conversations.hpp"
 #include "client/screen/side/skill_sheet.hpp"

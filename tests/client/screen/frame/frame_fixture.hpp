@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/screen/typing_fixture.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/updates/link_update.hpp"
 #include "protocol/link/inbox.hpp"
@@ -43,12 +44,7 @@ inline protocol::InboxItem item(protocol::ServerEvent update) {
 }
 
 // A session in play with an empty world.
-inline SessionState playing() {
-  SessionState state = new_session_state();
-  state.phase = session_phase::Playing{};
-  state.world.emplace();
-  return state;
-}
+using testing_typing::playing;
 
 inline SessionState played_session(std::uint64_t tick = 100) {
   SessionState s = new_session_state();

@@ -1,4 +1,4 @@
-#include "client/screen/menu/asks.hpp"
+#include "client/session/asks.hpp"
 
 #include <utility>
 

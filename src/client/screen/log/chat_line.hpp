@@ -1,0 +1,17 @@
+#pragma once
+// The chat line under the log: the frame's typed keys when no other field
+// or dialog has the keyboard.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "client/session/session_state.hpp"
+#include "protocol/messages/client_message.hpp"
+
+namespace dm::client {
+
+// The line to say, the last one submitted this frame.
+[[nodiscard]] std::optional<protocol::client_message::Say> chat_entry(SessionState& state,
+                                                                      std::span<const std::uint32_t> keys);
+
+}  // namespace dm::client

@@ -1,0 +1,35 @@
+#include "client/screen/map/map_typing.hpp"
+
+#include <string>
+
+#include "client/input/frame_input.hpp"
+#include "client/text/text_entry.hpp"
+#include "client/widgets/text_entry_keys.hpp"
+
+namespace dm::client {
+
+void type_into_search_field(MapSketches& map, std::span<const std::uint32_t> keys) {
+  if (map.search_focus == 0 || keys.empty()) return;
+  const std::string before = map.search_field.text;
+  for (const std::uint32_t key : keys) {
+    if (key == KEY_SWITCH) continue;
+    if (key == KEY_SUBMIT) {
+      map.search_focus = 0;
+      break;
+    }
+    if (key == KEY_CANCEL) {
+      clear_text_entry(map.search_field);
+      map.search_focus = 0;
+      break;
+    }
+    edit_text_entry(map.search_field, key);
+  }
+  if (map.search_field.text == before) return;
+  map.search_choice = 0;
+  map.search_refresh = true;
+  const std::uint64_t trimmed = count_characters(trim_white_space(map.search_field.text));
+  const bool searchable = trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(map.search_field.text) <= SEARCH_LIMIT;
+  if (!searchable) map.search_results.reset();
+}
+
+}  // namespace dm::client

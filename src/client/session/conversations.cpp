@@ -27,7 +27,7 @@ Conversation& touch_conversation(Conversations& conversations, const PlayerName&
     if (leaving == list.end()) leaving = std::ranges::min_element(list, older);
     list.erase(leaving);
   }
-  list.push_back(Conversation{player, {}, 0, stamp});
+  list.push_back(Conversation{player, {}, false, stamp});
   return list.back();
 }
 

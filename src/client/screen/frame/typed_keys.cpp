@@ -23,7 +23,7 @@ void empty_entry(TextEntry& field) {
 
 bool conversation_line_has_keyboard(const SessionState& state) {
   const Conversations& c = state.conversations;
-  return c.message_focus && c.panel_open != 0 && c.panel_folded == 0 && !c.open.empty();
+  return c.message_focus && c.panel_open && !c.panel_folded && !c.open.empty();
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
   SessionState state = testing_frame::playing();
   state.amount_prompt.kind = 0;
   state.conversations.message_focus = true;
-  state.conversations.panel_open = 1;
-  state.conversations.panel_folded = 1;
+  state.conversations.panel_open = true;
+  state.conversations.panel_folded = true;
   state.conversations.open.emplace_back();
   EXPECT_TRUE(chat_entry(state, keys({"hi", KEY_SUBMIT})).has_value());
 }
@@ -115,7 +115,7 @@ TEST(ConversationEntry, WhispersAndFriendRequests) {
   Conversations& c = state.conversations;
   c.open.emplace_back();
   c.shown = player_name("Ayla");
-  c.panel_open = 1;
+  c.panel_open = true;
   c.message_focus = true;
   ASSERT_TRUE(conversation_has_keyboard(state));
   conversation_entry(state, keys({"first", KEY_SUBMIT, "  ", KEY_SUBMIT, "second", KEY_SUBMIT, "left"}));

@@ -91,7 +91,7 @@ void open_everything(SessionState& s) {
   s.bank_panel.emplace();
   s.market_panel.session.emplace();
   s.open_grave = 1;
-  s.conversations.panel_open = 1;
+  s.conversations.panel_open = true;
   s.conversations.open.resize(3);
   s.town_book.book.emplace();
   s.map_open = true;

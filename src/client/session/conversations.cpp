@@ -27,13 +27,13 @@ Conversation& touch_conversation(Conversations& conversations, const PlayerName&
     if (leaving == list.end()) leaving = std::ranges::min_element(list, older);
     list.erase(leaving);
   }
-  list.push_back(Conversation{player, {}, 0, stamp});
+  list.push_back(Conversation{player, {}, false, stamp});
   return list.back();
 }
 
 bool conversation_line_has_keyboard(const SessionState& state) {
   const Conversations& c = state.conversations;
-  return c.message_focus && c.panel_open != 0 && c.panel_folded == 0 && !c.open.empty();
+  return c.message_focus && c.panel_open && !c.panel_folded && !c.open.empty();
 }
 
 bool conversation_has_keyboard(const SessionState& state) {

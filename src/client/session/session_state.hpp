@@ -564,8 +564,8 @@ struct Conversations {
   TextEntry name = name_entry(12);
   std::vector<protocol::SocialRequest> requests;
   std::optional<PlayerName> shown;  // the conversation open in the panel
-  std::uint8_t panel_open = 0;
-  std::uint8_t panel_folded = 0;
+  bool panel_open = false;
+  bool panel_folded = false;
   float scroll = 0.0f;  // of the shown conversation's messages
   float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
   std::uint64_t uses = 0;  // marks the most recently used conversation
@@ -718,7 +718,7 @@ struct SessionState {
   Tile sheet_tile;
   std::optional<MapSketches> sheet_sketches;
   std::optional<protocol::CommissionInfo> commission;
-  std::uint8_t sheet_open = 0;
+  bool sheet_open = false;
   bool sheet_wanted = false;  // the sheet ask: sent once as AskSheet, then cleared
   Moderation moderation;
   AmountPrompt amount_prompt;

@@ -102,13 +102,13 @@ std::string friend_refusal_text(std::string_view name, protocol::FriendRefusal r
 }
 
 bool add_conversation_message(Conversations& conversations, const PlayerName& player, ConversationMessage message) {
-  const bool on_screen = conversations.panel_open == 1 && conversations.panel_folded == 0 && conversations.shown &&
+  const bool on_screen = conversations.panel_open && !conversations.panel_folded && conversations.shown &&
                          *conversations.shown == player;
   Conversation& conversation = touch_conversation(conversations, player);
   if (conversation.messages.size() >= CONVERSATION_MESSAGE_LIMIT) conversation.messages.pop_front();
   conversation.messages.push_back(std::move(message));
   if (on_screen) conversations.scroll = 0.0f;
-  else conversation.unread = 1;
+  else conversation.unread = true;
   return on_screen;
 }
 

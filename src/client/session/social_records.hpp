@@ -37,7 +37,7 @@ inline constexpr std::size_t CONVERSATION_MESSAGE_LIMIT = 50;
 struct Conversation {
   PlayerName player;
   std::deque<ConversationMessage> messages;  // oldest first
-  std::uint8_t unread = 0;
+  bool unread = false;
   std::uint64_t last_use = 0;
 };
 

@@ -45,10 +45,10 @@ TEST(TouchConversation, KeepsFourAndDropsTheLeastRecentlyTouchedThatIsNotOnScree
 
 TEST(TouchConversation, AConversationKeepsItsMessagesWhenTouchedAgain) {
   Conversations talks;
-  touch_conversation(talks, talker_name("Ann")).unread = 1;
+  touch_conversation(talks, talker_name("Ann")).unread = true;
   touch_conversation(talks, talker_name("Bob"));
   const Conversation& again = touch_conversation(talks, talker_name("Ann"));
-  EXPECT_EQ(again.unread, 1);
+  EXPECT_TRUE(again.unread);
   EXPECT_EQ(talks.open.size(), 2u);
 }
 

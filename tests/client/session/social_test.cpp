@@ -88,7 +88,7 @@ TEST(Friends, AFriendRequestCarriesTheName) {
 
 SessionState showing(std::optional<std::string_view> shown) {
   SessionState state = new_session_state();
-  state.conversations.panel_open = 1;
+  state.conversations.panel_open = true;
   if (shown) state.conversations.shown = name_of(*shown);
   return state;
 }
@@ -100,7 +100,7 @@ TEST(Whispers, OnScreenOrLoggedAndMarkedUnread) {
   apply_friends(state, protocol::Whispered{"Bob", "Bob", "hello"});
   EXPECT_TRUE(state.log.lines.empty());
   ASSERT_EQ(state.conversations.open.size(), 1u);
-  EXPECT_EQ(state.conversations.open[0].unread, 0);
+  EXPECT_FALSE(state.conversations.open[0].unread);
   EXPECT_EQ(state.conversations.scroll, 0.0f);
   EXPECT_EQ(state.conversations.open[0].messages.back(),
             ConversationMessage(conversation_message::Said{"hello", false}));
@@ -113,12 +113,12 @@ TEST(Whispers, OnScreenOrLoggedAndMarkedUnread) {
   EXPECT_EQ(other.log.lines[0], (LogLine{"bob: hello", "bob", 11, protocol::ChatScope::Local, name_of("Bob")}));
   ASSERT_EQ(other.conversations.open.size(), 1u);
   EXPECT_EQ(other.conversations.open[0].player, name_of("Bob"));
-  EXPECT_EQ(other.conversations.open[0].unread, 1);
+  EXPECT_TRUE(other.conversations.open[0].unread);
   EXPECT_EQ(other.conversations.scroll, 42.0f);
 
   // A folded panel hides the conversation too.
   SessionState folded = showing("Bob");
-  folded.conversations.panel_folded = 1;
+  folded.conversations.panel_folded = true;
   apply_friends(folded, protocol::Whispered{"Bob", "Bob", "hello"});
   EXPECT_EQ(folded.log.lines.size(), 1u);
 
@@ -127,7 +127,7 @@ TEST(Whispers, OnScreenOrLoggedAndMarkedUnread) {
   apply_friends(own, protocol::Whispered{"Bob", "Me", "hi"});
   EXPECT_TRUE(own.log.lines.empty());
   EXPECT_EQ(own.conversations.open[0].messages.back(), ConversationMessage(conversation_message::Said{"hi", true}));
-  EXPECT_EQ(own.conversations.open[0].unread, 1);
+  EXPECT_TRUE(own.conversations.open[0].unread);
 
   // A partner whose name breaks the rule changes nothing.
   SessionState bad = showing(std::nullopt);

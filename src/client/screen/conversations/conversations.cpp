@@ -31,10 +31,10 @@ std::size_t whole_lines(float length) {
 }  // namespace
 
 void open_conversation(Conversations& talks, const PlayerName& player) {
-  if (Conversation* c = find_conversation(talks, player)) c->unread = 0;
+  if (Conversation* c = find_conversation(talks, player)) c->unread = false;
   if (!talks.shown || !same_player(*talks.shown, player)) clear_message(talks);
   talks.shown = player;
-  talks.panel_open = 1;
+  talks.panel_open = true;
   talks.scroll = 0;
 }
 
@@ -46,12 +46,12 @@ void close_conversation(Conversations& talks, const PlayerName& player) {
     if (talks.open.empty()) {
       talks.shown.reset();
     } else {
-      talks.open.front().unread = 0;
+      talks.open.front().unread = false;
       talks.shown = talks.open.front().player;
     }
   }
   if (talks.open.empty()) {
-    talks.panel_open = 0;
+    talks.panel_open = false;
     talks.message_focus = false;
   }
 }

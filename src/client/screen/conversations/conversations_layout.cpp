@@ -12,7 +12,7 @@ ConversationsLayout conversations_block(const PanelSpace& s, const Conversations
   const PanelSize stored = s.places.conversations_size.value_or(PanelSize{440, 300});
   const float w = min_num(max_num(stored.w, 300), max_num(s.screen.w, 300));
   float h = min_num(max_num(stored.h, 220), max_num(s.screen.h, 220));
-  const bool collapsed = talks.panel_folded != 0;
+  const bool collapsed = talks.panel_folded;
   if (collapsed) h = 47;
   const EditorLines lines = wrap_editor_text(talks.message.text, 14, w - 44);
   const float shown = static_cast<float>(std::min<std::size_t>(lines.size(), 3));
@@ -42,7 +42,7 @@ ConversationsLayout conversations_block(const PanelSpace& s, const Conversations
 }  // namespace
 
 std::optional<ConversationsLayout> lay_out_conversations(const PanelSpace& s, const SessionState& state) {
-  if (state.conversations.panel_open == 0 || state.conversations.open.empty()) return std::nullopt;
+  if (!state.conversations.panel_open || state.conversations.open.empty()) return std::nullopt;
   return conversations_block(s, state.conversations);
 }
 

@@ -20,7 +20,7 @@ std::size_t rows_in(float length) {
 }
 
 bool editor_may_focus(const Conversations& talks, const ConversationsLayout& layout) {
-  return talks.panel_open != 0 && !layout.collapsed && !talks.open.empty();
+  return talks.panel_open && !layout.collapsed && !talks.open.empty();
 }
 
 }  // namespace
@@ -61,14 +61,14 @@ ClickOutcome click_conversations(SessionState& state, const ConversationsLayout&
   const ConversationsHit hit = hit_conversations(block, x, y);
   switch (hit.tag) {
     case Tag::Close:
-      talks.panel_open = 0;
+      talks.panel_open = false;
       talks.message_focus = false;
       return click_outcome::Done{};
     case Tag::Collapse:
-      talks.panel_folded = block.collapsed ? 0 : 1;
+      talks.panel_folded = !block.collapsed;
       if (block.collapsed && talks.shown &&
           std::ranges::any_of(talks.open, [&](const Conversation& c) { return c.player == *talks.shown; }))
-        touch_conversation(talks, *talks.shown).unread = 0;
+        touch_conversation(talks, *talks.shown).unread = false;
       if (!block.collapsed) talks.message_focus = false;
       return click_outcome::Done{};
     case Tag::SecondButton:

@@ -45,7 +45,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
   draw_text_in_box(b.name, "Conversations", TextStyle{palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
 
   if (b.collapsed) {
-    if (std::ranges::any_of(talks.open, [](const Conversation& t) { return t.unread != 0; })) {
+    if (std::ranges::any_of(talks.open, [](const Conversation& t) { return t.unread; })) {
       const float end = b.name.x + std::min(text_width("Conversations", 16, true), b.name.w);
       shapes::fill_circle(end + 10, b.name.y + b.name.h / 2, 3.5f, palette::GOLD);
     }
@@ -64,7 +64,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
       shapes::fill_rounded_rect(tab, 6, palette::RIM_DARK);
       shapes::fill_rounded_rect({tab.x + 1, tab.y + 1, tab.w - 2, tab.h - 2}, 5, point_in_rect(tab, p.x, p.y) ? palette::FACE_HOVER : palette::FACE);
     }
-    if (t.unread != 0) shapes::fill_circle(tab.x + 10, tab.y + tab.h / 2, 3, palette::GOLD);
+    if (t.unread) shapes::fill_circle(tab.x + 10, tab.y + tab.h / 2, 3, palette::GOLD);
     draw_text_in_box({tab.x + 18, tab.y, x.x - tab.x - 20, tab.h}, player_name_view(t.player), TextStyle{palette::LIGHT_TEXT, 13, 1},
                      TextAlign::Left);
     const shapes::Colour cross = point_in_rect(x, p.x, p.y) ? palette::LIGHT_TEXT : palette::DIM_TEXT;
@@ -104,7 +104,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
   }
   const std::string placeholder = talks.shown ? fmt::format("Message {}", *talks.shown) : std::string("Message");
   draw_text_editor(b.input, talks.message.text, talks.message.caret,
-                   talks.message_focus && talks.panel_open != 0 && !b.collapsed, placeholder, 14);
+                   talks.message_focus && talks.panel_open && !b.collapsed, placeholder, 14);
   draw_grip(b.resize_grip);
 }
 

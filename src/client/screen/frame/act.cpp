@@ -167,7 +167,7 @@ void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* ite
 // one when it no longer fits the commission.
 void read_sheet(SessionState& s) {
   if (!s.commission) return;
-  s.sheet_open = 1;
+  s.sheet_open = true;
   if (sheet_out_of_date(s)) s.sheet_wanted = true;
 }
 
@@ -185,11 +185,11 @@ void confirm_tear_up(SessionState& s, const mo::Destroy& o) {
 
 void open_conversation(SessionState& s, const PlayerName& name) {
   Conversations& talks = s.conversations;
-  touch_conversation(talks, name).unread = 0;
+  touch_conversation(talks, name).unread = false;
   if (talks.shown != name) talks.message = printable_entry(256);
   talks.shown = name;
-  talks.panel_open = 1;
-  talks.panel_folded = 0;
+  talks.panel_open = true;
+  talks.panel_folded = false;
   talks.message_focus = true;
   talks.name_focus = false;
   talks.scroll = 0.0f;

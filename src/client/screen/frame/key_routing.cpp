@@ -22,7 +22,7 @@ KeyReceiver choose_key_receiver(const SessionState& state) {
   if (state.bank_panel && state.bank_panel->search_focus != 0) return KeyReceiver::BankSearch;
   if (state.quest_search.focus != 0) return KeyReceiver::QuestSearch;
   if (state.map_sketches.search_focus != 0) return KeyReceiver::MapSearch;
-  if (state.conversations.panel_open != 0 && state.conversations.shown) return KeyReceiver::Conversation;
+  if (state.conversations.panel_open && state.conversations.shown) return KeyReceiver::Conversation;
   return KeyReceiver::Chat;
 }
 

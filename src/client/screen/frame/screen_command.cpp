@@ -47,14 +47,14 @@ std::optional<protocol::ClientMessage> stop_acting(SessionState& state) {
 
 void open_conversation_with(SessionState& state, const PlayerName& name) {
   Conversations& c = state.conversations;
-  touch_conversation(c, name).unread = 0;
+  touch_conversation(c, name).unread = false;
   if (c.shown != name) {
     c.message.text.clear();
     c.message.caret = 0;
   }
   c.shown = name;
-  c.panel_open = 1;
-  c.panel_folded = 0;
+  c.panel_open = true;
+  c.panel_folded = false;
   c.message_focus = true;
   c.scroll = 0.0f;
   c.name_focus = false;

@@ -571,9 +571,9 @@ struct Steps {
     Conversations& talks = s.conversations;
     const bool another = !talks.shown || !(*talks.shown == *name);
     Conversation& c = touch_conversation(talks, *name);
-    c.unread = 0;
+    c.unread = false;
     talks.shown = *name;
-    talks.panel_open = 1;
+    talks.panel_open = true;
     if (another) {
       talks.scroll = 0.0f;
       talks.message.caret = 0;

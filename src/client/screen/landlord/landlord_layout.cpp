@@ -23,7 +23,7 @@ LandlordSheetLayout sheet_block(const PanelSpace& s, std::uint8_t marks) {
 }  // namespace
 
 std::optional<LandlordSheetLayout> lay_out_landlord_sheet(const PanelSpace& s, const SessionState& state) {
-  if (state.sheet_open == 0 || !state.sheet_sketches) return std::nullopt;
+  if (!state.sheet_open || !state.sheet_sketches) return std::nullopt;
   return sheet_block(s, state.commission ? state.commission->first : 0);
 }
 

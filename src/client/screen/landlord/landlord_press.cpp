@@ -8,7 +8,7 @@ bool hit_landlord_sheet_close(const LandlordSheetLayout& layout, float x, float 
 
 ClickOutcome click_landlord_sheet(SessionState& state, const LandlordSheetLayout& sheet, float x, float y) {
   if (!over_panel(sheet.frame, x, y)) return click_outcome::NotConsumed{};
-  if (hit_landlord_sheet_close(sheet, x, y)) state.sheet_open = 0;
+  if (hit_landlord_sheet_close(sheet, x, y)) state.sheet_open = false;
   return click_outcome::Done{};
 }
 

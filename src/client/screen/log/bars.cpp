@@ -121,7 +121,7 @@ bool chat_line_drawn_focused(const SessionState& state, bool amount_picker_open)
   }
   const Conversations& talk = state.conversations;
   if (talk.name_focus) return false;
-  return !(talk.message_focus && talk.panel_open != 0 && talk.panel_folded == 0 && !talk.open.empty());
+  return !(talk.message_focus && talk.panel_open && !talk.panel_folded && !talk.open.empty());
 }
 
 LogRows log_rows(const SessionState& state, const ScreenRegions& regions) {

@@ -102,10 +102,10 @@ void apply_sheet_news(SessionState& state, p::CommissionNews news) {
   }
   state.commission = std::move(std::get<p::CommissionState>(news).info);
   if (!state.commission) {
-    state.sheet_open = 0;
+    state.sheet_open = false;
     return;
   }
-  if (state.sheet_open == 1 && sheet_out_of_date(state)) state.sheet_wanted = true;
+  if (state.sheet_open && sheet_out_of_date(state)) state.sheet_wanted = true;
 }
 
 std::string_view counted_name(const StepLine& line) {

@@ -21,7 +21,7 @@ TEST(ConversationEntry, WhispersAndFriendRequests) {
   Conversations& c = state.conversations;
   c.open.emplace_back();
   c.shown = player_name("Ayla");
-  c.panel_open = 1;
+  c.panel_open = true;
   c.message_focus = true;
   ASSERT_TRUE(conversation_has_keyboard(state));
   conversation_entry(state, keys({"first", KEY_SUBMIT, "  ", KEY_SUBMIT, "second", KEY_SUBMIT, "left"}));

@@ -26,10 +26,10 @@ PlayerName player_called(std::string_view text) { return *player_name(text); }
 SessionState talking() {
   SessionState s = new_session_state();
   Conversations& t = s.conversations;
-  t.open.push_back(Conversation{player_called("Ann"), {}, 0, 0});
-  t.open.push_back(Conversation{player_called("Bob"), {}, 3, 0});
+  t.open.push_back(Conversation{player_called("Ann"), {}, false, 0});
+  t.open.push_back(Conversation{player_called("Bob"), {}, true, 0});
   t.shown = player_called("Ann");
-  t.panel_open = 1;
+  t.panel_open = true;
   t.message.text = "hi";
   t.message.caret = 2;
   return s;
@@ -37,8 +37,8 @@ SessionState talking() {
 
 struct TalkOutcome {
   bool consumed = true;
-  std::uint8_t panel_open = 1;
-  std::uint8_t folded = 0;
+  bool panel_open = true;
+  bool folded = false;
   std::uint8_t focus = 0;
   std::string_view shown = "Ann";
   std::size_t count = 2;
@@ -56,8 +56,8 @@ TEST(ClickConversations, EachPartOfThePanel) {
     TalkOutcome outcome;
   };
   const std::vector<Case> cases{
-      {"close", middle_of(b.frame.close), {.panel_open = 0}},
-      {"collapse", middle_of(b.collapse), {.folded = 1}},
+      {"close", middle_of(b.frame.close), {.panel_open = false}},
+      {"collapse", middle_of(b.collapse), {.folded = true}},
       {"second tab", {b.tabs[1].x + 10, b.tabs[1].y + 13}, {.focus = 1, .shown = "Bob"}},
       {"first tab's cross", middle_of(b.tab_closes[0]), {.shown = "Bob", .count = 1}},
       {"editor", middle_of(b.input), {.focus = 1}},
@@ -89,7 +89,7 @@ TEST(ClickConversations, EachPartOfThePanel) {
 TEST(ClickConversations, ExpandingMarksTheOpenConversationReadCollapsingDropsTheFocus) {
   SessionState s = talking();
   s.conversations.shown = player_called("Bob");
-  s.conversations.panel_folded = 1;
+  s.conversations.panel_folded = true;
   std::optional<ConversationsLayout> block = conversations_block(s);
   ASSERT_TRUE(block->collapsed);
   // Collapsed, everything below the header is the panel itself.
@@ -98,14 +98,14 @@ TEST(ClickConversations, ExpandingMarksTheOpenConversationReadCollapsingDropsThe
   EXPECT_FALSE(s.conversations.message_focus);
   Point p = middle_of(block->collapse);
   (void)click_conversations(s, *block, p.x, p.y);
-  EXPECT_EQ(s.conversations.panel_folded, 0);
-  EXPECT_EQ(s.conversations.open[1].unread, 0);
+  EXPECT_FALSE(s.conversations.panel_folded);
+  EXPECT_FALSE(s.conversations.open[1].unread);
 
   s.conversations.message_focus = true;
   block = conversations_block(s);
   p = middle_of(block->collapse);
   (void)click_conversations(s, *block, p.x, p.y);
-  EXPECT_EQ(s.conversations.panel_folded, 1);
+  EXPECT_TRUE(s.conversations.panel_folded);
   EXPECT_FALSE(s.conversations.message_focus);
 }
 

@@ -15,9 +15,9 @@ PlayerName name(std::string_view text) { return *player_name(text); }
 // Two or three partners, Ann's conversation open with a half-typed message.
 Conversations talks_with(std::initializer_list<std::string_view> partners) {
   Conversations talks;
-  for (std::string_view p : partners) talks.open.push_back(Conversation{name(p), {}, 1, 0});
+  for (std::string_view p : partners) talks.open.push_back(Conversation{name(p), {}, true, 0});
   talks.shown = name("Ann");
-  talks.panel_open = 1;
+  talks.panel_open = true;
   talks.message_focus = true;
   talks.message.text = "hello th";
   talks.message.caret = 8;
@@ -31,10 +31,10 @@ TEST(CloseConversation, ClosingTheOpenOneOpensTheFirstLeftWithAnEmptyEditor) {
   ASSERT_EQ(talks.open.size(), 1u);
   ASSERT_TRUE(talks.shown);
   EXPECT_EQ(*talks.shown, name("Bob"));
-  EXPECT_EQ(talks.open[0].unread, 0);
+  EXPECT_FALSE(talks.open[0].unread);
   EXPECT_EQ(talks.message.text, "");
   EXPECT_EQ(talks.message.caret, 0u);
-  EXPECT_EQ(talks.panel_open, 1);
+  EXPECT_TRUE(talks.panel_open);
 }
 
 TEST(CloseConversation, ClosingAnotherKeepsTheOpenOneAndItsMessage) {
@@ -43,7 +43,7 @@ TEST(CloseConversation, ClosingAnotherKeepsTheOpenOneAndItsMessage) {
   ASSERT_EQ(talks.open.size(), 2u);
   EXPECT_EQ(*talks.shown, name("Ann"));
   EXPECT_EQ(talks.message.text, "hello th");
-  EXPECT_EQ(talks.open[0].unread, 1);
+  EXPECT_TRUE(talks.open[0].unread);
 }
 
 TEST(CloseConversation, ClosingTheLastHidesThePanelAndDropsTheFocus) {
@@ -51,7 +51,7 @@ TEST(CloseConversation, ClosingTheLastHidesThePanelAndDropsTheFocus) {
   close_conversation(talks, name("Ann"));
   EXPECT_TRUE(talks.open.empty());
   EXPECT_FALSE(talks.shown);
-  EXPECT_EQ(talks.panel_open, 0);
+  EXPECT_FALSE(talks.panel_open);
   EXPECT_FALSE(talks.message_focus);
   EXPECT_EQ(talks.message.text, "");
 }
@@ -63,15 +63,15 @@ TEST(OpenConversation, AnotherPartnerClearsTheMessageTheSameOneKeepsIt) {
   };
   for (const Case& c : std::vector<Case>{{"Bob", ""}, {"ann", "hello th"}}) {
     Conversations talks = talks_with({"Ann", "Bob"});
-    talks.panel_open = 0;
+    talks.panel_open = false;
     open_conversation(talks, name(c.partner));
     EXPECT_EQ(talks.message.text, c.message) << c.partner;
-    EXPECT_EQ(talks.panel_open, 1) << c.partner;
+    EXPECT_TRUE(talks.panel_open) << c.partner;
     EXPECT_EQ(talks.scroll, 0.0f) << c.partner;
     EXPECT_EQ(name_bytes(*talks.shown), c.partner) << c.partner;
     const std::size_t i = c.partner == "Bob" ? 1 : 0;
-    EXPECT_EQ(talks.open[i].unread, 0) << c.partner;
-    EXPECT_EQ(talks.open[1 - i].unread, 1) << c.partner;
+    EXPECT_FALSE(talks.open[i].unread) << c.partner;
+    EXPECT_TRUE(talks.open[1 - i].unread) << c.partner;
   }
 }
 

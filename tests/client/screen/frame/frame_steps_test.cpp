@@ -24,7 +24,7 @@ TEST(KeyRouting, OneReceiverByTheFixedPriority) {
   };
   const std::vector<Case> cases = {
       {"nothing open", [](SessionState&) {}, KeyReceiver::Chat},
-      {"an open conversation", [](SessionState& s) { s.conversations.panel_open = 1; s.conversations.shown.emplace(); },
+      {"an open conversation", [](SessionState& s) { s.conversations.panel_open = true; s.conversations.shown.emplace(); },
        KeyReceiver::Conversation},
       {"the map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }, KeyReceiver::MapSearch},
       {"the quest search", [](SessionState& s) { s.quest_search.focus = 1; }, KeyReceiver::QuestSearch},

@@ -42,11 +42,11 @@ SessionState all_open() {
   s.quest_book.emplace();
   s.quest_book->checked.push_back(CheckedQuest{});
   s.quest_banner = 0;
-  s.conversations.panel_open = 1;
+  s.conversations.panel_open = true;
   s.conversations.open.emplace_back();
   s.town_book.book.emplace();
   s.map_open = true;
-  s.sheet_open = 1;
+  s.sheet_open = true;
   s.sheet_sketches = new_map_sketches();
   return s;
 }
@@ -138,9 +138,9 @@ TEST(LayoutScreen, ConversationsPanelSizeLimits) {
   };
   for (const Case& c : cases) {
     SessionState s = new_session_state();
-    s.conversations.panel_open = 1;
+    s.conversations.panel_open = true;
     s.conversations.open.emplace_back();
-    s.conversations.panel_folded = c.collapsed ? 1 : 0;
+    s.conversations.panel_folded = c.collapsed;
     PanelPlaces places;
     places.conversations_size = c.stored;
     const ScreenLayout b_layout = lay_out(s, places);
@@ -155,7 +155,7 @@ TEST(LayoutScreen, ConversationsPanelSizeLimits) {
 // Tabs share the width, each between 52 and 98 wide.
 TEST(LayoutScreen, ConversationTabsShareTheWidth) {
   SessionState s = new_session_state();
-  s.conversations.panel_open = 1;
+  s.conversations.panel_open = true;
   s.conversations.open.resize(8);
   const ScreenLayout b_layout = lay_out(s);
   const ConversationsLayout& b = *b_layout.block<PanelKind::Conversations>();

@@ -46,13 +46,13 @@ SessionState windows_map_session() {
   s.map_sketches.search_results = std::vector<protocol::SketchEntry>{{1, 0, 3}, {0, 18, 120000}, {1, 1, 1}};
   s.map_sketches.chosen_result = "Furnace";
   Conversations& t = s.conversations;
-  t.open.push_back(Conversation{talker_name("Ann"), {}, 0, 0});
-  t.open.push_back(Conversation{talker_name("Bob"), {}, 1, 0});
+  t.open.push_back(Conversation{talker_name("Ann"), {}, false, 0});
+  t.open.push_back(Conversation{talker_name("Bob"), {}, true, 0});
   t.open[0].messages.push_back(conversation_message::Said{"hello there, fancy a trade?", false});
   t.open[0].messages.push_back(conversation_message::Said{"sure, meet me at the bank", true});
   t.open[0].messages.push_back(conversation_message::Notice{"Ann is now offline."});
   t.shown = talker_name("Ann");
-  t.panel_open = 1;
+  t.panel_open = true;
   s.display_tick = 100;
   return s;
 }

@@ -144,18 +144,18 @@ TEST(ActOnOption, ReadingTheSheetAsksForAFreshOneOnlyWhenItNoLongerFits) {
     const char* what;
     std::optional<protocol::CommissionInfo> commission;
     std::optional<Tile> sheet;  // the tile the sheet in hand was made for
-    std::uint8_t shown;
-    std::uint8_t asked;
+    bool shown;
+    bool asked;
   };
   const Case cases[] = {
-      {"no commission: nothing to read", std::nullopt, there, 0, 0},
-      {"a sheet of the place", protocol::CommissionInfo{there}, there, 1, 0},
-      {"no sheet yet", protocol::CommissionInfo{there}, std::nullopt, 1, 1},
-      {"a sheet of another place", protocol::CommissionInfo{there}, elsewhere, 1, 1},
+      {"no commission: nothing to read", std::nullopt, there, false, false},
+      {"a sheet of the place", protocol::CommissionInfo{there}, there, true, false},
+      {"no sheet yet", protocol::CommissionInfo{there}, std::nullopt, true, true},
+      {"a sheet of another place", protocol::CommissionInfo{there}, elsewhere, true, true},
       {"a named place's own tile counts", protocol::CommissionInfo{elsewhere, 0, 0, protocol::NamedPlace{there, "Mill"}},
-       there, 1, 0},
+       there, true, false},
       {"an item to bring needs no sheet", protocol::CommissionInfo{there, 0, 0, std::nullopt, protocol::RequestedItems{&items::logs, 5}},
-       std::nullopt, 1, 0},
+       std::nullopt, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,8 +281,8 @@ TEST(ActOnOption, OpeningAConversationGivesItsLineTheKeyboard) {
   s.conversations.scroll = 40.0f;
   EXPECT_FALSE(act_on_option(s, mo::Message{ann}));
   EXPECT_EQ(s.conversations.shown, ann);
-  EXPECT_EQ(s.conversations.panel_open, 1);
-  EXPECT_EQ(s.conversations.panel_folded, 0);
+  EXPECT_TRUE(s.conversations.panel_open);
+  EXPECT_FALSE(s.conversations.panel_folded);
   EXPECT_TRUE(s.conversations.message_focus);
   EXPECT_FALSE(s.conversations.name_focus);
   EXPECT_EQ(s.conversations.scroll, 0.0f);

@@ -306,7 +306,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
        }},
       {"the conversations are never resized below their own least size, kept apart from the map's",
        [](Fixture& f) {
-         f.state.conversations.panel_open = 1;
+         f.state.conversations.panel_open = true;
          f.state.conversations.open.emplace_back();
        },
        {{Button::Press,

@@ -233,8 +233,8 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   EXPECT_GT(drawn_within(s, dragging, away, layout, pile), 0u) << "the dragged pile";
 
   // The conversations panel moved over the layer button hides its legend.
-  s.conversations.open.push_back(Conversation{*player_name("Ann"), {}, 0, 0});
-  s.conversations.panel_open = 1;
+  s.conversations.open.push_back(Conversation{*player_name("Ann"), {}, false, 0});
+  s.conversations.panel_open = true;
   PanelPlaces places;
   places.positions[static_cast<std::size_t>(PanelKind::Conversations)] = Point{layer.x - 20, layer.y - 20};
   const ScreenLayout covered = layout_screen(s, regions, places, {0, 0, 1280, 720});

@@ -182,18 +182,18 @@ TEST(ScreenCommand, FriendsAndConversations) {
   quiet(state, named(Kind::MessageFriend, "AYLA"));
   EXPECT_EQ(state.conversations.shown, player_name("AYLA"));
   EXPECT_EQ(state.conversations.message.text, "");
-  EXPECT_EQ(state.conversations.panel_open, 1);
+  EXPECT_TRUE(state.conversations.panel_open);
   EXPECT_TRUE(state.conversations.message_focus);
   EXPECT_FALSE(state.conversations.name_focus);
   ASSERT_EQ(state.conversations.open.size(), 1u);
 
   state.conversations.message.text = "kept";
-  state.conversations.open[0].unread = 3;
-  state.conversations.panel_folded = 1;
+  state.conversations.open[0].unread = true;
+  state.conversations.panel_folded = true;
   quiet(state, named(Kind::OpenConversationWith, "AYLA"));
   EXPECT_EQ(state.conversations.message.text, "kept");  // the same conversation keeps its message
-  EXPECT_EQ(state.conversations.open[0].unread, 0);
-  EXPECT_EQ(state.conversations.panel_folded, 0);
+  EXPECT_FALSE(state.conversations.open[0].unread);
+  EXPECT_FALSE(state.conversations.panel_folded);
 
   state.pending_friend_removal = player_name("ayla");
   quiet(state, named(Kind::ConfirmRemoveFriend, "ayla"));  // case counts

@@ -275,7 +275,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        [](ScriptedActions& a) { a.message = std::pair<std::string, std::string>{"Bob", "hello"}; }, none,
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.message);
-         EXPECT_EQ(s.conversations.panel_open, 1);
+         EXPECT_TRUE(s.conversations.panel_open);
          ASSERT_EQ(s.conversations.requests.size(), 1u);
          EXPECT_EQ(s.conversations.requests[0],
                    (protocol::SocialRequest{protocol::social_request::Whisper{"Bob", "hello"}}));

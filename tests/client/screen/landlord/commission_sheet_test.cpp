@@ -113,7 +113,7 @@ std::optional<gpu::CapturedFrame> draw_sheet(const SessionState& s, LandlordShee
 
 SessionState sheet_session(protocol::CommissionInfo commission, game::Tile sheet_tile) {
   SessionState s = new_session_state();
-  s.sheet_open = 1;
+  s.sheet_open = true;
   s.sheet_sketches = build_sheet_sketches({});
   s.sheet_tile = sheet_tile;
   s.commission = std::move(commission);

@@ -92,8 +92,8 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
   SessionState state = playing();
   state.amount_prompt.kind = 0;
   state.conversations.message_focus = true;
-  state.conversations.panel_open = 1;
-  state.conversations.panel_folded = 1;
+  state.conversations.panel_open = true;
+  state.conversations.panel_folded = true;
   state.conversations.open.emplace_back();
   EXPECT_TRUE(chat_entry(state, keys({"hi", KEY_SUBMIT})).has_value());
 }

@@ -469,13 +469,13 @@ const AnswerCase ANSWER_CASES[] = {
        EXPECT_EQ(s.sheet_tile, (Tile{40, 41, 0}));
        EXPECT_TRUE(s.sheet_sketches);
      }},
-    {"no commission closes the sheet", [](SessionState& s) { s.sheet_open = 1; },
+    {"no commission closes the sheet", [](SessionState& s) { s.sheet_open = true; },
      [] { return protocol::ServerEvent{protocol::CommissionUpdate{protocol::CommissionState{}}}; },
      [](const SessionState& s) {
-       EXPECT_EQ(s.sheet_open, 0);
+       EXPECT_FALSE(s.sheet_open);
        EXPECT_FALSE(s.commission);
      }},
-    {"a commission elsewhere than the sheet asks for the sheet", [](SessionState& s) { s.sheet_open = 1; },
+    {"a commission elsewhere than the sheet asks for the sheet", [](SessionState& s) { s.sheet_open = true; },
      [] {
        protocol::CommissionInfo info;
        info.place = Tile{5, 5, 0};
@@ -487,7 +487,7 @@ const AnswerCase ANSWER_CASES[] = {
      }},
     {"a commission at the sheet's own place asks for nothing",
      [](SessionState& s) {
-       s.sheet_open = 1;
+       s.sheet_open = true;
        s.sheet_tile = Tile{5, 5, 0};
        s.sheet_sketches = new_map_sketches();
      },

@@ -77,17 +77,17 @@ MarketTyping type_into_two_fields(MarketSession& market, std::span<const std::ui
 }
 
 void type_into_search_field(MapSketches& map, std::span<const std::uint32_t> keys) {
-  if (map.search_focus == 0 || keys.empty()) return;
+  if (!map.search_focus || keys.empty()) return;
   const std::string before = map.search_field.text;
   for (const std::uint32_t key : keys) {
     if (key == KEY_SWITCH) continue;
     if (key == KEY_SUBMIT) {
-      map.search_focus = 0;
+      map.search_focus = false;
       break;
     }
     if (key == KEY_CANCEL) {
       empty_entry(map.search_field);
-      map.search_focus = 0;
+      map.search_focus = false;
       break;
     }
     edit_text_entry(map.search_field, key);
@@ -110,8 +110,8 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field.has_value()) return std::nullopt;
   if (state.town_book.book.has_value() && state.town_book.write_page) return std::nullopt;
   if (amount_prompt_live(state)) return std::nullopt;
-  if (state.bank_panel.has_value() && state.bank_panel->search_focus != 0) return std::nullopt;
-  if (state.quest_search.focus != 0 || state.map_sketches.search_focus != 0) return std::nullopt;
+  if (state.bank_panel.has_value() && state.bank_panel->search_focus) return std::nullopt;
+  if (state.quest_search.focus || state.map_sketches.search_focus) return std::nullopt;
   if (const auto& market = state.market_panel.session;
       market.has_value() &&
       (market->search_focus || (market->form.has_value() && market->form->focus != FormFocus::Neither)))

@@ -77,8 +77,8 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
       {"unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }},
       {"not playing", [](SessionState& s) { s.phase = session_phase::Connecting{}; }},
       {"no world", [](SessionState& s) { s.world.reset(); }},
-      {"map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }},
-      {"quest search", [](SessionState& s) { s.quest_search.focus = 1; }},
+      {"map search", [](SessionState& s) { s.map_sketches.search_focus = true; }},
+      {"quest search", [](SessionState& s) { s.quest_search.focus = true; }},
       {"add-friend field", [](SessionState& s) { s.conversations.name_focus = true; }},
       {"bank prompt with the bank open",
        [](SessionState& s) {
@@ -177,7 +177,7 @@ TEST(TypeIntoTwoFields, SearchAndForm) {
 TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
   const auto run = [](std::vector<std::uint32_t> typed) {
     MapSketches map;
-    map.search_focus = 1;
+    map.search_focus = true;
     map.search_results.emplace();
     map.search_choice = 3;
     type_into_search_field(map, typed);
@@ -194,7 +194,7 @@ TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
   EXPECT_TRUE(same.search_results.has_value());
   EXPECT_EQ(same.search_choice, 3u);
   EXPECT_FALSE(same.search_refresh);
-  EXPECT_EQ(same.search_focus, 0);
+  EXPECT_FALSE(same.search_focus);
 }
 
 TEST(CharFilters, DigitsAndPrintableAscii) {

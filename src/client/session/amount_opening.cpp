@@ -8,7 +8,7 @@ namespace dm::client {
 
 void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most,
                         std::uint64_t value, std::uint64_t start) {
-  if (state.bank_panel) state.bank_panel->search_focus = 0;
+  if (state.bank_panel) state.bank_panel->search_focus = false;
   if (state.market_panel.session) {
     state.market_panel.session->search_focus = false;
     if (state.market_panel.session->form) state.market_panel.session->form->focus = FormFocus::Neither;

@@ -124,7 +124,7 @@ struct NpcTradeRow {
 struct BankPanel {
   std::uint64_t banker = 0;  // the banker's NPC id
   TextEntry search = printable_entry(24);
-  std::uint8_t search_focus = 0;
+  bool search_focus = false;
   std::uint64_t tab = 0;  // 0 shows all tabs
   bool loot_view = false;
   float scroll = 0.0f;
@@ -548,7 +548,7 @@ struct WorldUpdateMarks {
 
 struct QuestSearch {
   TextEntry input = printable_entry(32);
-  std::uint8_t focus = 0;
+  bool focus = false;
   float scroll = 0.0f;
   float wheel_remainder = 0.0f;
   std::uint8_t switch_byte = 0;

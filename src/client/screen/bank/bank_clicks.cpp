@@ -60,7 +60,7 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       panel->loot_view = false;
       panel->search.text.clear();
       panel->search.caret = 0;
-      panel->search_focus = 0;
+      panel->search_focus = false;
       panel->scroll = 0.0f;
       return;
     }

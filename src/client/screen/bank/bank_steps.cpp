@@ -48,7 +48,7 @@ ClickOutcome press(const PanelPressAt& at, const BankLayout& bank) {
       TextEntry& search = state.bank_panel->search;
       const shapes::Rect box{bank.search.x + 30, bank.search.y, bank.search.w - 40, bank.search.h};
       search.caret = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, at.p.x);
-      state.bank_panel->search_focus = 1;
+      state.bank_panel->search_focus = true;
       return click_outcome::Done{};
     }
     case T::Pile: {
@@ -80,7 +80,7 @@ void wheel(const PanelWheel& w, const BankLayout& bank) {
 void let_go(SessionState& state, const BankLayout* bank, shapes::Point p) {
   if (!state.bank_panel) return;
   const bool on_search = bank && hit_bank(*bank, p.x, p.y).tag == BankHit::Tag::Search;
-  if (!on_search) state.bank_panel->search_focus = 0;
+  if (!on_search) state.bank_panel->search_focus = false;
 }
 
 }  // namespace bank_step

@@ -156,7 +156,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
     draw_plus(plus, colour::GREY);
   }
 
-  draw_search_field(layout.search, panel.search.text, panel.search.caret, "Search", panel.search_focus != 0);
+  draw_search_field(layout.search, panel.search.text, panel.search.caret, "Search", panel.search_focus);
   shapes::fill_rect(inner.x + 8, inner.y + 104, inner.w - 16, 1, palette::RULE);
 
   // The grid's heading, or why it is empty.

@@ -145,20 +145,20 @@ bool over_heads_up_display(const SessionState& state, const ScreenRegions& regio
   return false;
 }
 
-void type_into_text_search(TextEntry& field, std::uint8_t& editing, float& reset,
+void type_into_text_search(TextEntry& field, bool& editing, float& reset,
                            std::span<const std::uint32_t> keys) {
   bool changed = false;
   for (const std::uint32_t key : keys) {
     if (key == SWITCH) continue;
     if (key == SUBMIT) {
-      editing = 0;
+      editing = false;
       break;
     }
     if (key == CANCEL) {
       changed = changed || !field.text.empty();
       field.text.clear();
       field.caret = 0;
-      editing = 0;
+      editing = false;
       break;
     }
     TextInput input{std::move(field.text), field.names_only ? name_char_ok : printable_char_ok, field.caret,

@@ -111,6 +111,6 @@ void route_typed_keys(SessionState& state, FrameRequests& asked, std::span<const
 // A search field's keys: submit ends editing, cancel empties it and ends
 // editing, each dropping the keys after it; `reset` (its list's scroll) goes
 // to 0 when the text changed.
-void type_into_text_search(TextEntry& field, std::uint8_t& editing, float& reset, std::span<const std::uint32_t> keys);
+void type_into_text_search(TextEntry& field, bool& editing, float& reset, std::span<const std::uint32_t> keys);
 
 }  // namespace dm::client

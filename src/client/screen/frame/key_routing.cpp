@@ -19,9 +19,9 @@ KeyReceiver choose_key_receiver(const SessionState& state) {
   if (amount_prompt_live(state)) return KeyReceiver::AmountPrompt;
   if (state.town_book.book && state.town_book.write_page) return KeyReceiver::BookEditor;
   if (market_takes_typing(state)) return KeyReceiver::MarketForm;
-  if (state.bank_panel && state.bank_panel->search_focus != 0) return KeyReceiver::BankSearch;
-  if (state.quest_search.focus != 0) return KeyReceiver::QuestSearch;
-  if (state.map_sketches.search_focus != 0) return KeyReceiver::MapSearch;
+  if (state.bank_panel && state.bank_panel->search_focus) return KeyReceiver::BankSearch;
+  if (state.quest_search.focus) return KeyReceiver::QuestSearch;
+  if (state.map_sketches.search_focus) return KeyReceiver::MapSearch;
   if (state.conversations.panel_open && state.conversations.shown) return KeyReceiver::Conversation;
   return KeyReceiver::Chat;
 }

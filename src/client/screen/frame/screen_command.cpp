@@ -83,7 +83,7 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
     case Kind::ShowTab:
       state.side_tab = static_cast<SideTab>(command.byte);
       state.conversations.name_focus = false;
-      state.quest_search.focus = 0;
+      state.quest_search.focus = false;
       state.pending_friend_removal.reset();
       state.quest_search.sort_menu_open = false;
       if (command.byte != 0) state.selected_pack_slot.reset();
@@ -97,7 +97,7 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
     case Kind::OpenQuestSheet:
       state.open_quest_sheet = command.quest;
       state.quest_sheet_scroll.reset();
-      state.quest_search.focus = 0;
+      state.quest_search.focus = false;
       state.quest_search.sort_menu_open = false;
       ask_quest_once(state, command.quest);
       break;

@@ -318,7 +318,7 @@ struct Steps {
     if (s.bank_panel) {
       progress.done.search = true;
       BankPanel& bank = *s.bank_panel;
-      bank.search_focus = 1;
+      bank.search_focus = true;
       std::vector<std::uint32_t> typed;
       for (const std::uint32_t k : keys)
         if (k != SCRIPT_SWITCH) typed.push_back(k);

@@ -32,10 +32,10 @@ void focus_side_fields(SessionState& state, const ScreenRegions& regions, shapes
   if (regions.side_tab != SideTab::Quests || state.open_quest_sheet || !point_in_rect(s, p.x, p.y)) quests.sort_menu_open = false;
   const bool list_shown = regions.side_tab == SideTab::Quests && !state.open_quest_sheet && !quests.sort_menu_open &&
                           state.quest_book.has_value();
-  quests.focus = 0;
+  quests.focus = false;
   if (list_shown && point_in_rect(quest_search_box(s), p.x, p.y)) {
     place_caret(quests.input, {s.x + 42, s.y + 30, std::max(0.0f, s.w - 174), 30}, 14, p.x);
-    quests.focus = 1;
+    quests.focus = true;
   }
 }
 

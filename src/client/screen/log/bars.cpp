@@ -114,7 +114,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
 bool chat_line_drawn_focused(const SessionState& state, bool amount_picker_open) {
   if (!is_playing(state) || amount_picker_open) return false;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field) return false;
-  if (state.bank_panel && state.bank_panel->search_focus != 0) return false;
+  if (state.bank_panel && state.bank_panel->search_focus) return false;
   if (const std::optional<MarketSession>& market = state.market_panel.session) {
     if (market->search_focus) return false;
     if (market->shown != nullptr && market->form && market->form->focus != FormFocus::Neither) return false;

@@ -17,8 +17,8 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field.has_value()) return std::nullopt;
   if (state.town_book.book.has_value() && state.town_book.write_page) return std::nullopt;
   if (amount_prompt_live(state)) return std::nullopt;
-  if (state.bank_panel.has_value() && state.bank_panel->search_focus != 0) return std::nullopt;
-  if (state.quest_search.focus != 0 || state.map_sketches.search_focus != 0) return std::nullopt;
+  if (state.bank_panel.has_value() && state.bank_panel->search_focus) return std::nullopt;
+  if (state.quest_search.focus || state.map_sketches.search_focus) return std::nullopt;
   if (const auto& market = state.market_panel.session;
       market.has_value() &&
       (market->search_focus || (market->form.has_value() && market->form->focus != FormFocus::Neither)))

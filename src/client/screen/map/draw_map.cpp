@@ -110,7 +110,7 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
 
   if (search) {
     const MapSketches& m = state.map_sketches;
-    draw_search_field(*search, m.search_field.text, m.search_field.caret, "Search the map", m.search_focus != 0);
+    draw_search_field(*search, m.search_field.text, m.search_field.caret, "Search the map", m.search_focus);
     if (const std::optional<MapResultsBox> box = map_results_box(state, map)) {
       const shapes::Rect& r = box->box;
       shapes::fill_rounded_rect(r, 8, palette::RIM_DARK);

@@ -17,7 +17,7 @@ std::optional<shapes::Rect> known_map_bounds(const SessionState& state, game::Le
   return known_map_bounds(state.map_sketches, level);
 }
 
-void focus_map_search(SessionState& state) { state.map_sketches.search_focus = 1; }
+void focus_map_search(SessionState& state) { state.map_sketches.search_focus = true; }
 
 ClickOutcome click_map_panel(SessionState& state, const MapLayout& map, float x, float y, double now) {
   if (const std::optional<MapResultPress> press = map_search_result_at(state, map, x, y)) {

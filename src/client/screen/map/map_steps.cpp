@@ -45,7 +45,7 @@ void wheel(const PanelWheel& w, const MapLayout& map) {
 
 void let_go(SessionState& state, const MapLayout* map, shapes::Point p) {
   const bool on_map_search = map && hit_map(map->frame, map_panel_boxes(*map), p.x, p.y) == MapHit::Search;
-  if (!on_map_search) state.map_sketches.search_focus = 0;
+  if (!on_map_search) state.map_sketches.search_focus = false;
 }
 
 }  // namespace map_step

@@ -9,17 +9,17 @@
 namespace dm::client {
 
 void type_into_search_field(MapSketches& map, std::span<const std::uint32_t> keys) {
-  if (map.search_focus == 0 || keys.empty()) return;
+  if (!map.search_focus || keys.empty()) return;
   const std::string before = map.search_field.text;
   for (const std::uint32_t key : keys) {
     if (key == KEY_SWITCH) continue;
     if (key == KEY_SUBMIT) {
-      map.search_focus = 0;
+      map.search_focus = false;
       break;
     }
     if (key == KEY_CANCEL) {
       clear_text_entry(map.search_field);
-      map.search_focus = 0;
+      map.search_focus = false;
       break;
     }
     edit_text_entry(map.search_field, key);

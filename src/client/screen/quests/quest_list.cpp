@@ -71,7 +71,7 @@ std::uint8_t quest_sort_byte(QuestListMode mode) {
 }
 
 QuestListSettings quest_list_settings(const QuestSearch& q) {
-  QuestListSettings settings{{}, q.input.text, q.input.caret, q.focus != 0, q.scroll, q.sort_menu_open,
+  QuestListSettings settings{{}, q.input.text, q.input.caret, q.focus, q.scroll, q.sort_menu_open,
                              quest_list_mode(q.sort_mode)};
   settings.collapsed.reserve(q.folded_groups.size());
   for (const auto& [byte, group] : q.folded_groups)

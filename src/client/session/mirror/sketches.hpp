@@ -93,7 +93,7 @@ struct MapSketches : game::SketchSource {
   std::deque<CellKey> request_queue;
   std::vector<protocol::RoundOrder> map_requests;
   TextEntry search_field = printable_entry(SEARCH_LIMIT);
-  std::uint8_t search_focus = 0;
+  bool search_focus = false;
   std::optional<std::vector<protocol::SketchEntry>> search_results;
   std::uint64_t search_choice = 0;  // the chosen match
   std::optional<std::string> chosen_result;  // the name of the result picked from the list

@@ -82,9 +82,9 @@ TEST_F(AmountPrompts, EachKindCarriesOutItsAmount) {
     state.npc_trade_panel.emplace();
     state.market_panel.session.emplace();
     state.market_panel.session->search_focus = true;
-    state.bank_panel->search_focus = 1;
+    state.bank_panel->search_focus = true;
     open_amount_prompt(state, c.kind, &ARROWS, 100, c.value, c.kind == ORDER_PRICE_PROMPT ? 250 : 1);
-    EXPECT_EQ(state.bank_panel->search_focus, 0) << int{c.kind};
+    EXPECT_FALSE(state.bank_panel->search_focus) << int{c.kind};
     EXPECT_FALSE(state.market_panel.session->search_focus) << int{c.kind};
     EXPECT_EQ(state.amount_prompt.text, c.kind == ORDER_PRICE_PROMPT ? "250" : "1") << int{c.kind};
     type(U"7", {KEY_SUBMIT});

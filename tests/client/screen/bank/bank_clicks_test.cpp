@@ -51,7 +51,7 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   state.bank_panel.emplace();
   state.bank_panel->tab = 0;
   state.bank_panel->search.text = "lo";
-  state.bank_panel->search_focus = 1;
+  state.bank_panel->search_focus = true;
   state.bank_panel->scroll = 120.0f;
   state.loot_chest = {{&items::logs, 3}};
 
@@ -60,7 +60,7 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   click_bank_panel(state, BankHit{BankHit::Tag::Tab, 1});
   EXPECT_EQ(state.bank_panel->tab, 1u);
   EXPECT_TRUE(state.bank_panel->search.text.empty());
-  EXPECT_EQ(state.bank_panel->search_focus, 0);
+  EXPECT_FALSE(state.bank_panel->search_focus);
   EXPECT_EQ(state.bank_panel->scroll, 0.0f);
 
   click_bank_panel(state, BankHit{BankHit::Tag::Quantity, 0, 0, 4});
@@ -81,16 +81,16 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
 TEST(FillAmountFromBank, OpensOnTheFirstPileWithTheFieldsLettingGo) {
   SessionState state = playing_with_bank();
   state.bank_panel.emplace();
-  state.bank_panel->search_focus = 1;
+  state.bank_panel->search_focus = true;
   fill_amount_from_bank(state, &items::knife, 0, 0);  // not in the bank
   EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
-  EXPECT_EQ(state.bank_panel->search_focus, 1);
+  EXPECT_TRUE(state.bank_panel->search_focus);
 
   fill_amount_from_bank(state, &items::sinew, 1, 9);
   EXPECT_EQ(state.amount_prompt.kind, 1);
   EXPECT_EQ(state.amount_prompt.largest, 12u);
   EXPECT_EQ(state.amount_prompt.text, "1");
-  EXPECT_EQ(state.bank_panel->search_focus, 0);
+  EXPECT_FALSE(state.bank_panel->search_focus);
 }
 
 }  // namespace

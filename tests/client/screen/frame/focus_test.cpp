@@ -111,8 +111,8 @@ TEST(LeftPressFocus, EachFieldTakesTheKeyboardOnlyFromItsOwnPress) {
     c.setup(s);
     // Every field starts with the keyboard, so a press must let go of it.
     s.conversations.name_focus = true;
-    s.quest_search.focus = 1;
-    s.map_sketches.search_focus = 1;
+    s.quest_search.focus = true;
+    s.map_sketches.search_focus = true;
     EXPECT_EQ(press(s, c.at), c.expected);
   }
 }

@@ -26,9 +26,9 @@ TEST(KeyRouting, OneReceiverByTheFixedPriority) {
       {"nothing open", [](SessionState&) {}, KeyReceiver::Chat},
       {"an open conversation", [](SessionState& s) { s.conversations.panel_open = true; s.conversations.shown.emplace(); },
        KeyReceiver::Conversation},
-      {"the map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }, KeyReceiver::MapSearch},
-      {"the quest search", [](SessionState& s) { s.quest_search.focus = 1; }, KeyReceiver::QuestSearch},
-      {"the bank search", [](SessionState& s) { s.bank_panel.emplace().search_focus = 1; }, KeyReceiver::BankSearch},
+      {"the map search", [](SessionState& s) { s.map_sketches.search_focus = true; }, KeyReceiver::MapSearch},
+      {"the quest search", [](SessionState& s) { s.quest_search.focus = true; }, KeyReceiver::QuestSearch},
+      {"the bank search", [](SessionState& s) { s.bank_panel.emplace().search_focus = true; }, KeyReceiver::BankSearch},
       {"a market form with a field focused",
        [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = FormFocus::Quantity; }, KeyReceiver::MarketForm},
       {"the Town Book on its list page", [](SessionState& s) { s.town_book.book.emplace(); }, KeyReceiver::MarketForm},
@@ -68,12 +68,12 @@ TEST(SearchField, SubmitAndCancelEndEditingAndDropTheKeysAfterThem) {
     TextEntry field = printable_entry(32);
     field.text = "x";
     field.caret = 1;
-    std::uint8_t editing = 1;
+    bool editing = true;
     float scroll = 40.0f;
     type_into_text_search(field, editing, scroll, c.keys);
     EXPECT_EQ(field.text, c.text) << c.name;
     EXPECT_EQ(scroll == 0.0f, c.reset) << c.name;
-    EXPECT_EQ(editing, std::string_view(c.name) == "typing" ? 1 : 0) << c.name;
+    EXPECT_EQ(editing, std::string_view(c.name) == "typing") << c.name;
   }
 }
 

@@ -92,13 +92,13 @@ TEST(ScreenCommand, TabsScopeAndQuestList) {
 
   state.selected_pack_slot.emplace(3, nullptr);
   state.conversations.name_focus = true;
-  state.quest_search.focus = 1;
+  state.quest_search.focus = true;
   state.quest_search.sort_menu_open = true;
   state.pending_friend_removal = player_name("Ayla");
   quiet(state, {Kind::ShowTab, 0});
   EXPECT_TRUE(state.selected_pack_slot.has_value());  // the inventory keeps the held item
   EXPECT_FALSE(state.conversations.name_focus);
-  EXPECT_EQ(state.quest_search.focus, 0);
+  EXPECT_FALSE(state.quest_search.focus);
   EXPECT_FALSE(state.quest_search.sort_menu_open);
   EXPECT_FALSE(state.pending_friend_removal.has_value());
   quiet(state, {Kind::ShowTab, 2});

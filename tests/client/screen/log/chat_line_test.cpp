@@ -65,8 +65,8 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
       {"unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }},
       {"not playing", [](SessionState& s) { s.phase = session_phase::Connecting{}; }},
       {"no world", [](SessionState& s) { s.world.reset(); }},
-      {"map search", [](SessionState& s) { s.map_sketches.search_focus = 1; }},
-      {"quest search", [](SessionState& s) { s.quest_search.focus = 1; }},
+      {"map search", [](SessionState& s) { s.map_sketches.search_focus = true; }},
+      {"quest search", [](SessionState& s) { s.quest_search.focus = true; }},
       {"add-friend field", [](SessionState& s) { s.conversations.name_focus = true; }},
       {"bank prompt with the bank open",
        [](SessionState& s) {

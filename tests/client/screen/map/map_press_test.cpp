@@ -60,7 +60,7 @@ struct MapOutcome {
   std::uint8_t map_open = 1;
   std::optional<PanelKind> resized;
   MapPanState pan = MapPanState::None;
-  std::uint8_t search_focus = 0;
+  bool search_focus = false;
   std::optional<std::string> chosen;
 };
 
@@ -82,7 +82,7 @@ TEST(ClickMapPanel, EachPartOfThePanel) {
       {"close", middle_of(map.frame.close), {.map_open = false}},
       {"grip", middle_of(map.resize_grip), {.resized = PanelKind::Map}},
       {"map", middle_of(map.map_view), {.pan = MapPanState::Unbounded}},
-      {"search", middle_of(search), {.search_focus = 1}},
+      {"search", middle_of(search), {.search_focus = true}},
       {"first result", {results.x + 20, results.y + 4 + 12}, {.chosen = "Furnace"}},
       {"second result", {results.x + 20, results.y + 4 + 36}, {.chosen = "Banker"}},
       {"result box rim", {results.x + 20, results.y + 2}, {}},

@@ -18,7 +18,7 @@ using testing_typing::playing;
 TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
   const auto run = [](std::vector<std::uint32_t> typed) {
     MapSketches map;
-    map.search_focus = 1;
+    map.search_focus = true;
     map.search_results.emplace();
     map.search_choice = 3;
     type_into_search_field(map, typed);
@@ -35,7 +35,7 @@ TEST(TypeIntoSearchField, MatchesKeptOnlyForASearchableText) {
   EXPECT_TRUE(same.search_results.has_value());
   EXPECT_EQ(same.search_choice, 3u);
   EXPECT_FALSE(same.search_refresh);
-  EXPECT_EQ(same.search_focus, 0);
+  EXPECT_FALSE(same.search_focus);
 }
 
 }  // namespace

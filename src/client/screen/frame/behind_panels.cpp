@@ -31,9 +31,9 @@ bool on_corner_switch(const ScreenRegions& regions, shapes::Point p) {
 
 std::optional<ScreenCommand> side_bar_command(const SideBarLayout& side_bar, shapes::Point p) {
   const SideBarHit hit = hit_side_bar(side_bar, p.x, p.y);
-  if (hit.tag == SIDE_BAR_NOTHING) return std::nullopt;
+  if (!hit.command) return std::nullopt;
   ScreenCommand command;
-  command.kind = static_cast<ScreenCommandKind>(hit.tag);
+  command.kind = *hit.command;
   command.byte = hit.tab;
   return command;
 }

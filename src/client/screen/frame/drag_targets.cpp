@@ -35,7 +35,7 @@ DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_b
                worn != NO_EQUIPMENT_SLOT) {
       target.kind = Kind::EquipmentSlot;
       target.slot = worn;
-    } else if (side.tag == SIDE_BAR_TAB) {
+    } else if (side.command == ScreenCommandKind::ShowTab) {
       target.kind = Kind::SideBarTab;
       target.slot = side.tab;
     }

@@ -1,11 +1,13 @@
 #pragma once
 // The side bar's hit test: its three command areas, then its five tab
-// buttons. The tags are the screen's command kinds, so the input pass can
-// carry out any of them but 19 as a command.
+// buttons. A hit is one of the screen's commands, so the input pass can carry
+// it out as it stands.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "client/session/side_tab.hpp"
+#include "client/widgets/screen_command_kind.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -19,11 +21,10 @@ struct SideBarLayout {
   SideTab page = SideTab::Inventory;
 };
 
-inline constexpr std::uint8_t SIDE_BAR_TAB = 3;
-inline constexpr std::uint8_t SIDE_BAR_NOTHING = 19;
-
+// The three command areas give the first three commands in their order; a
+// tab button gives ShowTab with its tab; nothing is hit without a command.
 struct SideBarHit {
-  std::uint8_t tag = SIDE_BAR_NOTHING;  // 0..2 a command area, 3 a tab button
+  std::optional<ScreenCommandKind> command;
   std::uint8_t tab = 0;
   friend bool operator==(const SideBarHit&, const SideBarHit&) = default;
 };

@@ -36,11 +36,12 @@ SessionState with_bank(std::size_t tabs) {
 
 TEST(SideBar, CommandsThenTabs) {
   const SideBarLayout s = side_bar(SideTab::Inventory);
-  EXPECT_EQ(hit_side_bar(s, 1000, 620), (SideBarHit{0, 0}));
-  EXPECT_EQ(hit_side_bar(s, 1090, 660), (SideBarHit{0, 0}));  // the shared edge is the first area's
-  EXPECT_EQ(hit_side_bar(s, 1100, 640), (SideBarHit{1, 0}));
-  EXPECT_EQ(hit_side_bar(s, 1270, 660), (SideBarHit{2, 0}));
-  EXPECT_EQ(hit_side_bar(s, 1212, 114), (SideBarHit{SIDE_BAR_TAB, 4}));
+  using enum ScreenCommandKind;
+  EXPECT_EQ(hit_side_bar(s, 1000, 620), (SideBarHit{ToggleRunning, 0}));
+  EXPECT_EQ(hit_side_bar(s, 1090, 660), (SideBarHit{ToggleRunning, 0}));  // the shared edge is the first area's
+  EXPECT_EQ(hit_side_bar(s, 1100, 640), (SideBarHit{StopActing, 0}));
+  EXPECT_EQ(hit_side_bar(s, 1270, 660), (SideBarHit{ToggleChatScope, 0}));
+  EXPECT_EQ(hit_side_bar(s, 1212, 114), (SideBarHit{ShowTab, 4}));
   EXPECT_EQ(hit_side_bar(s, 1058, 90), (SideBarHit{}));  // between two tab buttons
   const EquipmentLayout worn = layout_equipment(1000, 120, 270);
   for (std::uint8_t i = 0; i < 8; ++i) {

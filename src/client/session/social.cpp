@@ -27,7 +27,7 @@ Suggestion to_suggestion(const protocol::SuggestionPage& page) {
                     {page.author.index, page.author.generation},
                     page.number,
                     page.vote ? static_cast<OwnVote>(*page.vote) : OwnVote::None,  // the reader takes only 0 or 1
-                    static_cast<std::uint8_t>(page.flag)};
+                    page.flag};
 }
 
 OwnSuggestion to_own_suggestion(const protocol::SuggestionLine& line) {

@@ -44,15 +44,15 @@ struct Conversation {
 // The player's vote on a suggestion of others.
 enum class OwnVote : std::uint8_t { For = 0, Against = 1, None = 2 };
 
-// One suggestion of the book's list. The two vote counts come in the order
-// the server sends them.
+// One suggestion of the book's list, own when the player wrote it. The two
+// vote counts come in the order the server sends them.
 struct Suggestion {
   std::string text;
   std::optional<std::string> signer;
   std::array<std::uint32_t, 2> votes{};
   std::uint32_t id = 0;
   OwnVote own_vote = OwnVote::None;
-  std::uint8_t flag = 0;
+  bool own = false;
   friend bool operator==(const Suggestion&, const Suggestion&) = default;
 };
 

@@ -70,8 +70,8 @@ NextMode run_game_mode(App& app, GameMode& game, std::span<const std::uint32_t> 
                        float frame_time) {
   LiveSession& session = game.session;
   ScriptProgress& script = app.script;
-  const PointerInput pointer{p.x, p.y, p.time, p.wheel, p.right_pressed != 0, p.left_pressed != 0, p.left_held != 0,
-                             p.left_released != 0};
+  const PointerInput pointer{p.x, p.y, p.time, p.wheel, p.right_pressed, p.left_pressed, p.left_held,
+                             p.left_released};
   run_game_frame(session.inbox, session.requests, session.state, game.ui, frame_options(app.options),
                  FrameScript{script.attack_pointer, script.done.say, script.done.right_click, script.done.drag, &script,
                              &app.options.actions},

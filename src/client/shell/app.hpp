@@ -91,10 +91,10 @@ struct PointerState {
   float x = 0, y = 0;  // logical units
   double time = 0;
   float wheel = 0;
-  std::uint8_t right_pressed = 0;
-  std::uint8_t left_pressed = 0;
-  std::uint8_t left_held = 0;
-  std::uint8_t left_released = 0;
+  bool right_pressed = false;
+  bool left_pressed = false;
+  bool left_held = false;
+  bool left_released = false;
 };
 
 struct App {

@@ -164,7 +164,7 @@ NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uin
   std::optional<NextMode> next = follow_session(app, screen, display, pointer.time);
   std::optional<Credentials> credentials =
       run_login_screen(screen.inputs, {display, screen.players_online, app.options.server, keys, pointer.x, pointer.y,
-                                       pointer.left_pressed != 0});
+                                       pointer.left_pressed});
   if (credentials && !next) {
     screen.pending.emplace(start_session(app.options, std::move(*credentials)));
     screen.world_wait_since.reset();

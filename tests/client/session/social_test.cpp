@@ -282,7 +282,7 @@ TEST(TownBook, SuggestionsKeepTheirLinesInStep) {
                                       false},
                   wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(book.suggestions[0], (Suggestion{"a", "Ann", {3, 4}, 1, OwnVote::None, 0}));
+  EXPECT_EQ(book.suggestions[0], (Suggestion{"a", "Ann", {3, 4}, 1, OwnVote::None, false}));
   // A changed suggestion moves to the top with its lines.
   apply_town_book(book, draft, protocol::PageChanged{suggestion_page(4, "changed at the top")}, wrap_words);
   EXPECT_EQ(ids(book), (std::vector<std::uint32_t>{4, 1, 2, 3}));

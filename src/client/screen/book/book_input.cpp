@@ -116,7 +116,7 @@ std::vector<BookSuggestionLines> book_suggestion_entries(const TownBook& book) {
   const std::size_t n = std::min(book.suggestions.size(), book.suggestion_lines.size());
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i)
-    out.push_back({book.suggestion_lines[i].size(), book.suggestions[i].flag == 1, book.suggestions[i].id});
+    out.push_back({book.suggestion_lines[i].size(), book.suggestions[i].own, book.suggestions[i].id});
   return out;
 }
 
@@ -180,7 +180,7 @@ void vote_on_suggestion(SessionState& state, std::uint32_t number, OwnVote vote)
   if (!state.town_book.book) return;
   TownBook& book = *state.town_book.book;
   const auto found = std::ranges::find(book.suggestions, number, &Suggestion::id);
-  if (found == book.suggestions.end() || found->flag == 1) return;
+  if (found == book.suggestions.end() || found->own) return;
   const OwnVote next = found->own_vote == vote ? OwnVote::None : vote;
   found->own_vote = next;
   // The wire carries a withdrawal as no vote.

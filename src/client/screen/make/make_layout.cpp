@@ -73,7 +73,7 @@ MakeLayout make_block(const PanelSpace& s, const MakeDialog& dialog) {
   }
   block.frame = frame_at(s, p, w, h, 40);
   if (block.list_mode == MAKE_LIST_MODE) {
-    block.has_button = 1;
+    block.has_button = true;
     block.button = {p.x + 12, p.y + 9, 30, 28};
     const float tx = p.x + 46;
     block.frame.title_bar = {tx, p.y, max_num(p.x + w - 42 - tx, 0), 40};

@@ -23,7 +23,7 @@ struct MakeLayout {
   std::uint64_t card_count = 0;
   std::uint64_t tile_count = 0;
   float scroll = 0.0f;
-  std::uint8_t has_button = 0;
+  bool has_button = false;
   shapes::Rect button;
   std::uint8_t list_mode = 0;
 };

@@ -82,7 +82,7 @@ std::string transactions_heading(const TransactionPage& page) {
   if (!page.rows.empty()) {
     text += fmt::format(" \u00b7 {}\u2013{}", page.first + 1, page.first + page.rows.size());
   }
-  if (page.more_on_server == 0) text += fmt::format(" of {}", page.total);
+  if (!page.more_on_server) text += fmt::format(" of {}", page.total);
   return text;
 }
 
@@ -114,7 +114,7 @@ void draw_market_transactions(const PanelFrame& frame, const MarketPageLayout& p
   shapes::fill_rect(X0, Y + 160, W - 32, 1, palette::RULE);
 
   if (shown->rows.empty()) {
-    market_text(X0 + 6, Y + 182, R - (X0 + 6), shown->more_on_server == 0 ? "No transactions yet." : "\u2026", 14,
+    market_text(X0 + 6, Y + 182, R - (X0 + 6), !shown->more_on_server ? "No transactions yet." : "\u2026", 14,
                 false, palette::DIM_TEXT);
   }
   // Today's date, looked up once for the page.
@@ -124,8 +124,8 @@ void draw_market_transactions(const PanelFrame& frame, const MarketPageLayout& p
     if (i % 2 == 1) shapes::fill_rect(X0, y, 888, 26, mc::ROW_BAND);
     draw_transaction_row(X0, y, shown->rows[i], today);
   }
-  draw_flat_button({X + 794, Y + 466, 110, 30}, "Older \u203a", shown->older != 0, pointer.x, pointer.y, 14);
-  draw_flat_button({X + 674, Y + 466, 110, 30}, "\u2039 Newer", shown->newer != 0, pointer.x, pointer.y, 14);
+  draw_flat_button({X + 794, Y + 466, 110, 30}, "Older \u203a", shown->older, pointer.x, pointer.y, 14);
+  draw_flat_button({X + 674, Y + 466, 110, 30}, "\u2039 Newer", shown->newer, pointer.x, pointer.y, 14);
 }
 
 }  // namespace dm::client

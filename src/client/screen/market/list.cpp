@@ -45,8 +45,8 @@ std::optional<TransactionPage> transaction_page(const SessionState& state) {
   page.more_on_server = state.market_panel.more_transactions;
   // Older rows are offered only from those held: a held transaction carries
   // no key to ask the server for the ones before it.
-  page.older = base::saturating_add(page.first, TRANSACTIONS_PER_PAGE) < page.total ? 1 : 0;
-  page.newer = market->page != 0 ? 1 : 0;
+  page.older = base::saturating_add(page.first, TRANSACTIONS_PER_PAGE) < page.total;
+  page.newer = market->page != 0;
   return page;
 }
 

@@ -20,9 +20,9 @@ struct TransactionPage {
   std::vector<MarketListing> rows;  // at most ten
   std::uint64_t first = 0;          // the first row's place among those passing the filter
   std::uint64_t total = 0;          // how many pass the filter
-  std::uint8_t more_on_server = 0;
-  std::uint8_t older = 0;
-  std::uint8_t newer = 0;
+  bool more_on_server = false;
+  bool older = false;
+  bool newer = false;
 };
 
 // None while no market is open.

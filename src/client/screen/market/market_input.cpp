@@ -275,13 +275,13 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
       return;
     case MarketHitTag::Older: {
       const std::optional<TransactionPage> rows = transaction_page(state);
-      if (rows && rows->older != 0) ++market.page;
+      if (rows && rows->older) ++market.page;
       ask_more_market_rows(state);
       return;
     }
     case MarketHitTag::Newer: {
       const std::optional<TransactionPage> rows = transaction_page(state);
-      if (rows && rows->newer != 0 && market.page > 0) --market.page;
+      if (rows && rows->newer && market.page > 0) --market.page;
       ask_more_market_rows(state);
       return;
     }

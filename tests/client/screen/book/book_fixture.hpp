@@ -25,8 +25,9 @@ inline SessionState open_book() {
   open_town_book(s);
   s.town_book.actions.clear();
   TownBook& b = *s.town_book.book;
-  b.suggestions = {Suggestion{"More benches on the square for the evening.", std::string("Ann"), {3, 1}, OTHERS, OwnVote::None, 0},
-                   Suggestion{"A ferry over the marsh.", std::nullopt, {0, 0}, MINE, OwnVote::None, 1}};
+  b.suggestions = {
+      Suggestion{"More benches on the square for the evening.", std::string("Ann"), {3, 1}, OTHERS, OwnVote::None, false},
+      Suggestion{"A ferry over the marsh.", std::nullopt, {0, 0}, MINE, OwnVote::None, true}};
   b.suggestion_lines = {{"More benches on the square for the evening."}, {"A ferry over the marsh."}};
   b.own = {OwnSuggestion{WAITING_TEXT, 0, {}, WAITING, 1}, OwnSuggestion{"Lamps by the gate.", 2, {4, 4}, READ, 0}};
   return s;
@@ -43,7 +44,7 @@ inline SuggestionRow suggestion_row(const SessionState& s, std::uint32_t number)
   const TownBook& b = *s.town_book.book;
   std::vector<BookSuggestionLines> entries;
   for (std::size_t i = 0; i < b.suggestions.size(); ++i)
-    entries.push_back({b.suggestion_lines[i].size(), b.suggestions[i].flag == 1, b.suggestions[i].id});
+    entries.push_back({b.suggestion_lines[i].size(), b.suggestions[i].own, b.suggestions[i].id});
   for (const SuggestionRow& row : book_row_rects(book_block(s).list, entries, b.list_scroll).rows)
     if (row.number == number) return row;
   return {};

@@ -160,7 +160,7 @@ std::vector<ListCase> list_cases() {
                    40 * 20 - 2 - 326, -1, true});
   auto suggestions = [](TownBook& book) {
     for (std::uint32_t i = 0; i < 20; ++i) {
-      book.suggestions.push_back(Suggestion{"a suggestion", {}, {}, i, OwnVote::None, 1});
+      book.suggestions.push_back(Suggestion{"a suggestion", {}, {}, i, OwnVote::None, true});
       book.suggestion_lines.push_back({"a suggestion", "on two lines"});
     }
     for (std::uint32_t i = 0; i < 12; ++i) book.own.push_back(OwnSuggestion{"mine", i % 2, {}, 100 + i, 0});

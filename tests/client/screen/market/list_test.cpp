@@ -81,20 +81,20 @@ TEST_F(TransactionFixture, OrdersFilterShowsExpiredAndCancelledTogether) {
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(second.rows[i].when, 10 + i);
   EXPECT_EQ(second.first, 10u);
   EXPECT_EQ(second.total, 25u);
-  EXPECT_EQ(second.older, 1);
-  EXPECT_EQ(second.newer, 1);
+  EXPECT_TRUE(second.older);
+  EXPECT_TRUE(second.newer);
 }
 
 // The server's word that it holds older transactions is passed on, but the
 // last held page offers no older one: there is nothing to ask them by.
 TEST_F(TransactionFixture, LastHeldPageOffersNoOlderEvenWhenTheServerHasMore) {
-  for (std::uint8_t more : {0, 1}) {
+  for (bool more : {false, true}) {
     state.market_panel.more_transactions = more;
     const TransactionPage last = page(2);
     EXPECT_EQ(last.rows.size(), 5u);
-    EXPECT_EQ(last.older, 0);
+    EXPECT_FALSE(last.older);
     EXPECT_EQ(last.more_on_server, more);
-    EXPECT_EQ(page(1).older, 1);
+    EXPECT_TRUE(page(1).older);
   }
 }
 
@@ -103,8 +103,8 @@ TEST_F(TransactionFixture, PagePastTheEndIsEmptyButCounted) {
     const TransactionPage beyond = page(number);
     EXPECT_TRUE(beyond.rows.empty());
     EXPECT_EQ(beyond.total, 25u);
-    EXPECT_EQ(beyond.newer, 1);
-    EXPECT_EQ(beyond.older, 0);
+    EXPECT_TRUE(beyond.newer);
+    EXPECT_FALSE(beyond.older);
   }
 }
 

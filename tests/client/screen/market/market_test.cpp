@@ -57,10 +57,10 @@ TEST(MarketTexts, FillsChangesAndHeadings) {
   page.first = 10;
   page.total = 57;
   EXPECT_EQ(transactions_heading(page), "Last 200 kept \u00b7 11\u201320 of 57");
-  page.more_on_server = 1;
+  page.more_on_server = true;
   EXPECT_EQ(transactions_heading(page), "Last 200 kept \u00b7 11\u201320");
   page.rows.clear();
-  page.more_on_server = 0;
+  page.more_on_server = false;
   page.total = 0;
   EXPECT_EQ(transactions_heading(page), "Last 200 kept of 0");
   EXPECT_EQ(orders_tab_label(7, 5).view(), "My orders \u00b7 7/5");

@@ -174,7 +174,7 @@ std::uint8_t set_moderator(Moderation& moderation, bool moderator) {
     moderation.muted.clear();
     moderation.muted_entries.clear();
     moderation.moderators.clear();
-    moderation.request = NO_MUTE_REQUEST;
+    moderation.request = MuteRequest::None;
     close_mute_dialogs(moderation);
   }
   if (!old) return 2;

@@ -85,13 +85,14 @@ struct MakeDialog {
   float scroll = 0.0f;
   float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
 };
-// A picture on the skill sheet: kind 0 an item, 1 a skill, 2 a station,
-// 3 the small vector icon, 4 none (a tab then shows its first row's).
+// What a picture on the skill sheet shows. A tab whose icon is None shows
+// its first row's.
+enum class SheetIconKind : std::uint8_t { Item = 0, Skill = 1, Station = 2, SmallVectorIcon = 3, None = 4 };
 struct SheetIcon {
-  std::uint8_t kind = 4;
-  std::uint8_t skill = 0;  // kind 1
-  const game::ItemDef* item = nullptr;        // kind 0
-  const game::StationDef* station = nullptr;  // kind 2
+  SheetIconKind kind = SheetIconKind::None;
+  std::uint8_t skill = 0;                     // for a skill
+  const game::ItemDef* item = nullptr;        // for an item
+  const game::StationDef* station = nullptr;  // for a station
 };
 // What one level of a skill unlocks.
 struct SheetRow {

@@ -85,13 +85,14 @@ struct MakeDialog {
   float scroll = 0.0f;
   float wheel_remainder = 0.0f;  // the part of a wheel notch not yet scrolled
 };
-// A picture on the skill sheet: kind 0 an item, 1 a skill, 2 a station,
-// 3 the small vector icon, 4 none (a tab then shows its first row's).
+// What a picture on the skill sheet shows. A tab whose icon is None shows
+// its first row's.
+enum class SheetIconKind : std::uint8_t { Item = 0, Skill = 1, Station = 2, SmallVectorIcon = 3, None = 4 };
 struct SheetIcon {
-  std::uint8_t kind = 4;
-  std::uint8_t skill = 0;  // kind 1
-  const game::ItemDef* item = nullptr;        // kind 0
-  const game::StationDef* station = nullptr;  // kind 2
+  SheetIconKind kind = SheetIconKind::None;
+  std::uint8_t skill = 0;                     // for a skill
+  const game::ItemDef* item = nullptr;        // for an item
+  const game::StationDef* station = nullptr;  // for a station
 };
 // What one level of a skill unlocks.
 struct SheetRow {
@@ -486,17 +487,11 @@ struct PendingTradeOpening {
 
 // What the mute dialog's duration is: a preset, the typed weeks, or not
 // chosen yet.
-inline constexpr std::uint8_t MUTE_PRESET_CHOSEN = 0;
-inline constexpr std::uint8_t MUTE_WEEKS_CHOSEN = 1;
-inline constexpr std::uint8_t MUTE_NOTHING_CHOSEN = 2;
+enum class MuteDurationKind : std::uint8_t { Preset = 0, TypedWeeks = 1, Nothing = 2 };
 // Which field of the mute dialog takes the typed keys.
-inline constexpr std::uint8_t MUTE_FOCUS_WEEKS = 0;
-inline constexpr std::uint8_t MUTE_FOCUS_REASON = 1;
-inline constexpr std::uint8_t MUTE_FOCUS_NONE = 2;
+enum class MuteFocus : std::uint8_t { Weeks = 0, Reason = 1, Neither = 2 };
 // What the "Mute" and "Unmute" options left for the frame to open.
-inline constexpr std::uint8_t MUTE_REQUEST = 0;
-inline constexpr std::uint8_t UNMUTE_REQUEST = 1;
-inline constexpr std::uint8_t NO_MUTE_REQUEST = 2;
+enum class MuteRequest : std::uint8_t { Mute = 0, Unmute = 1, None = 2 };
 inline constexpr std::uint64_t MUTE_WEEKS_LIMIT = 3;
 inline constexpr std::uint64_t MUTE_REASON_LIMIT = 100;
 
@@ -507,15 +502,15 @@ struct Moderation {
   std::vector<std::string> moderators;    // offered neither Mute nor Unmute
   std::optional<bool> moderator;          // not known until the server says
   std::vector<protocol::MuteOrder> orders;
-  std::uint8_t choice = MUTE_NOTHING_CHOSEN;
+  MuteDurationKind choice = MuteDurationKind::Nothing;
   std::uint8_t preset = 0;  // 0..6, kept from one opening to the next
   TextEntry weeks_field = printable_entry(MUTE_WEEKS_LIMIT);    // typed through the digit rule
   TextEntry reason_field = printable_entry(MUTE_REASON_LIMIT);  // typed through the plain ASCII rule
-  std::uint8_t focus = MUTE_FOCUS_NONE;
+  MuteFocus focus = MuteFocus::Neither;
   PlayerName mute_target;
   std::vector<protocol::MuteEntry> muted_entries;  // until: seconds since 1970, none for life
   PlayerName unmute_target;
-  std::uint8_t request = NO_MUTE_REQUEST;
+  MuteRequest request = MuteRequest::None;
   PlayerName request_name;
 };
 

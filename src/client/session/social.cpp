@@ -174,7 +174,7 @@ std::uint8_t set_moderator(Moderation& moderation, bool moderator) {
     moderation.muted.clear();
     moderation.muted_entries.clear();
     moderation.moderators.clear();
-    moderation.request = NO_MUTE_REQUEST;
+    moderation.request = MuteRequest::None;
     close_mute_dialogs(moderation);
   }
   if (!old) return 2;
@@ -301,8 +301,8 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
         },
         [&](const protocol::LineChanged& n) {
           OwnSuggestion own = to_own_suggestion(n.line);
-          if (book.pending == BOOK_PENDING_CHANGE && book.pending_id == own.id) {
-            book.pending = BOOK_PENDING_NONE;
+          if (book.pending == BookRequestState::Change && book.pending_id == own.id) {
+            book.pending = BookRequestState::Idle;
             if (own.state == 0) {
               empty_draft(draft);
               book.changing.reset();
@@ -315,14 +315,14 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
         },
         [&](const protocol::LineRemoved& n) {
           std::erase_if(book.own, [&](const OwnSuggestion& o) { return o.id == n.number; });
-          if (book.pending == BOOK_PENDING_CHANGE && book.pending_id == n.number) book.pending = BOOK_PENDING_NONE;
+          if (book.pending == BookRequestState::Change && book.pending_id == n.number) book.pending = BookRequestState::Idle;
           if (book.changing == n.number) book.changing.reset();
           if (book.marked == n.number) book.marked.reset();
         },
         [&](const protocol::LineAdded& n) {
           OwnSuggestion own = to_own_suggestion(n.line);
-          if (book.pending == BOOK_PENDING_NEW) {
-            book.pending = BOOK_PENDING_NONE;
+          if (book.pending == BookRequestState::New) {
+            book.pending = BookRequestState::Idle;
             empty_draft(draft);
           }
           std::erase_if(book.own, [&](const OwnSuggestion& o) { return o.id == own.id; });
@@ -330,7 +330,7 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
           book.added = true;
         },
         [&](const protocol::BookRefused&) {
-          book.pending = BOOK_PENDING_NONE;
+          book.pending = BookRequestState::Idle;
         },
         [](const protocol::NewSuggestions&) {},  // only logged, above the book
       },

@@ -69,10 +69,9 @@ struct OwnSuggestion {
 
 inline constexpr std::uint32_t WAITING_SUGGESTION_LIMIT = 15;
 
-// What the writing request that awaits the server's answer is.
-inline constexpr std::uint8_t BOOK_PENDING_NEW = 0;
-inline constexpr std::uint8_t BOOK_PENDING_CHANGE = 1;
-inline constexpr std::uint8_t BOOK_PENDING_NONE = 2;
+// What the writing request that awaits the server's answer is: a new
+// suggestion, a change, or nothing awaits it.
+enum class BookRequestState : std::uint8_t { New = 0, Change = 1, Idle = 2 };
 
 struct TownBook {
   std::vector<Suggestion> suggestions;
@@ -80,7 +79,7 @@ struct TownBook {
   std::vector<OwnSuggestion> own;                          // newest first
   std::optional<std::uint32_t> changing;
   std::optional<std::uint32_t> marked;
-  std::uint8_t pending = BOOK_PENDING_NONE;
+  BookRequestState pending = BookRequestState::Idle;
   std::uint32_t pending_id = 0;  // the own suggestion a change is for
   bool added = false;  // a sent suggestion was taken: the Write page thanks the player
   std::vector<protocol::BookAction> actions;  // the open book's own, sent after the Town Book queue

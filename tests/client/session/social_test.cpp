@@ -261,10 +261,10 @@ TEST(TownBook, NoticesAndTheBookOnlyWhileOpen) {
   for (const auto& [reason, text] : refusals) {
     SessionState state = new_session_state();
     state.town_book.book = TownBook{};
-    state.town_book.book->pending = BOOK_PENDING_NEW;
+    state.town_book.book->pending = BookRequestState::New;
     apply_town_book_news(state, protocol::BookRefused{reason}, wrap_words);
     EXPECT_EQ(log_lines(state.log), std::vector<LogLine>{line(text, 3)});
-    EXPECT_EQ(state.town_book.book->pending, BOOK_PENDING_NONE);
+    EXPECT_EQ(state.town_book.book->pending, BookRequestState::Idle);
   }
   SessionState closed = new_session_state();
   apply_town_book_news(closed, protocol::NewSuggestions{}, wrap_words);
@@ -323,7 +323,7 @@ TEST(TownBook, VoteCountsReachOwnSuggestionsOnlyOnceRead) {
 }
 
 TEST(TownBook, AnswersToTheDraft) {
-  const auto with_draft = [](std::uint8_t pending, std::uint32_t pending_id) {
+  const auto with_draft = [](BookRequestState pending, std::uint32_t pending_id) {
     TownBook book;
     book.own = {OwnSuggestion{"old", 0, {}, 5, 0}};
     book.pending = pending;
@@ -334,10 +334,10 @@ TEST(TownBook, AnswersToTheDraft) {
   };
   {
     // A change confirmed while still waiting empties the draft and ends the change.
-    TownBook book = with_draft(BOOK_PENDING_CHANGE, 5);
+    TownBook book = with_draft(BookRequestState::Change, 5);
     TextEntry draft{"words", false, 5, 1000};
     apply_town_book(book, draft, protocol::LineChanged{own_line(5, 0)}, wrap_words);
-    EXPECT_EQ(book.pending, BOOK_PENDING_NONE);
+    EXPECT_EQ(book.pending, BookRequestState::Idle);
     EXPECT_EQ(draft.text, "");
     EXPECT_EQ(draft.caret, 0u);
     EXPECT_FALSE(book.changing);
@@ -345,40 +345,40 @@ TEST(TownBook, AnswersToTheDraft) {
   }
   {
     // Read meanwhile: the draft stays, the change ends; an unknown one goes first.
-    TownBook book = with_draft(BOOK_PENDING_CHANGE, 5);
+    TownBook book = with_draft(BookRequestState::Change, 5);
     TextEntry draft{"words", false, 5, 1000};
     apply_town_book(book, draft, protocol::LineChanged{own_line(5, 2)}, wrap_words);
     apply_town_book(book, draft, protocol::LineChanged{own_line(6, 0)}, wrap_words);
-    EXPECT_EQ(book.pending, BOOK_PENDING_NONE);
+    EXPECT_EQ(book.pending, BookRequestState::Idle);
     EXPECT_EQ(draft.text, "words");
     EXPECT_FALSE(book.changing);
     EXPECT_EQ(own_ids(book), (std::vector<std::uint32_t>{6, 5}));
   }
   {
-    TownBook book = with_draft(BOOK_PENDING_CHANGE, 5);
+    TownBook book = with_draft(BookRequestState::Change, 5);
     TextEntry draft{"words", false, 5, 1000};
     apply_town_book(book, draft, protocol::LineRemoved{5}, wrap_words);
     EXPECT_TRUE(book.own.empty());
-    EXPECT_EQ(book.pending, BOOK_PENDING_NONE);
+    EXPECT_EQ(book.pending, BookRequestState::Idle);
     EXPECT_FALSE(book.changing);
     EXPECT_FALSE(book.marked);
     EXPECT_EQ(draft.text, "words");
   }
   {
     // A new suggestion confirmed while a change is pending: pending and draft stay.
-    TownBook book = with_draft(BOOK_PENDING_CHANGE, 5);
+    TownBook book = with_draft(BookRequestState::Change, 5);
     TextEntry draft{"words", false, 5, 1000};
     apply_town_book(book, draft, protocol::LineAdded{own_line(7, 0)}, wrap_words);
-    EXPECT_EQ(book.pending, BOOK_PENDING_CHANGE);
+    EXPECT_EQ(book.pending, BookRequestState::Change);
     EXPECT_EQ(draft.text, "words");
     EXPECT_EQ(own_ids(book), (std::vector<std::uint32_t>{7, 5}));
     EXPECT_TRUE(book.added);
   }
   {
-    TownBook book = with_draft(BOOK_PENDING_NEW, 0);
+    TownBook book = with_draft(BookRequestState::New, 0);
     TextEntry draft{"words", false, 5, 1000};
     apply_town_book(book, draft, protocol::LineAdded{own_line(5, 0)}, wrap_words);
-    EXPECT_EQ(book.pending, BOOK_PENDING_NONE);
+    EXPECT_EQ(book.pending, BookRequestState::Idle);
     EXPECT_EQ(draft.text, "");
     EXPECT_EQ(own_ids(book), std::vector<std::uint32_t>{5});
   }

@@ -69,7 +69,7 @@ void press_write_page(SessionState& state, const TownBookLayout& block, float x,
   }
   if (book.changing && point_in_rect(block.cancel, x, y)) {
     book.changing.reset();
-    book.pending = BOOK_PENDING_NONE;
+    book.pending = BookRequestState::Idle;
     empty_editor(state.town_book.draft);
     return;
   }
@@ -123,7 +123,7 @@ std::vector<BookSuggestionLines> book_suggestion_entries(const TownBook& book) {
 bool book_can_send(const SessionState& state) {
   if (!state.town_book.book) return false;
   const TownBook& book = *state.town_book.book;
-  if (book.pending != BOOK_PENDING_NONE) return false;
+  if (book.pending != BookRequestState::Idle) return false;
   if (!protocol::check_long_text(state.town_book.draft.text)) return false;
   return book.changing.has_value() || waiting_count(book) < WAITING_SUGGESTION_LIMIT;
 }
@@ -135,11 +135,11 @@ void save_or_send_suggestion(SessionState& state) {
   const std::uint8_t sign = state.town_book.sign ? 1 : 0;
   if (book.changing) {
     book.actions.emplace_back(ba::Change{*book.changing, std::move(text), sign});
-    book.pending = BOOK_PENDING_CHANGE;
+    book.pending = BookRequestState::Change;
     book.pending_id = *book.changing;
   } else {
     book.actions.emplace_back(ba::Suggest{std::move(text), sign});
-    book.pending = BOOK_PENDING_NEW;
+    book.pending = BookRequestState::New;
   }
 }
 
@@ -170,7 +170,7 @@ void delete_suggestion(SessionState& state) {
   const std::uint32_t number = *std::exchange(book.marked, std::nullopt);
   if (book.changing == number) {
     book.changing.reset();
-    book.pending = BOOK_PENDING_NONE;
+    book.pending = BookRequestState::Idle;
     empty_editor(state.town_book.draft);
   }
   book.actions.emplace_back(ba::Kind4{number});

@@ -451,12 +451,12 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         },
         [&](const mo::Mute& o) -> Reply {
           // The frame opens the dialog from the request.
-          s.moderation.request = MUTE_REQUEST;
+          s.moderation.request = MuteRequest::Mute;
           s.moderation.request_name = o.name;
           return std::nullopt;
         },
         [&](const mo::Unmute& o) -> Reply {
-          s.moderation.request = UNMUTE_REQUEST;
+          s.moderation.request = MuteRequest::Unmute;
           s.moderation.request_name = o.name;
           return std::nullopt;
         },

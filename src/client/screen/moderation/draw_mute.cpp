@@ -55,8 +55,8 @@ bool weeks_text_ok(std::string_view text) {
 
 void draw_weeks_field(const Moderation& m, const MuteDialogLayout& b) {
   const shapes::Rect& f = b.weeks_field;
-  const bool custom = m.choice == MUTE_WEEKS_CHOSEN;
-  const bool focused = m.focus == MUTE_FOCUS_WEEKS;
+  const bool custom = m.choice == MuteDurationKind::TypedWeeks;
+  const bool focused = m.focus == MuteFocus::Weeks;
   if (custom || focused) {
     shapes::fill_rounded_rect(f, 5, palette::with_alpha(palette::GOLD, 0.9f));
     shapes::fill_rounded_rect(inset(f, 1), 4, palette::PANEL_BODY);
@@ -88,10 +88,12 @@ void draw_mute_dialog(const SessionState& state, const std::optional<MuteDialogL
   const std::string name = held_name_text(m.mute_target);
   draw_title(b.frame, limit, "Mute", name, false);
   draw_text_fitted(b.duration_label, "FOR HOW LONG", 11, palette::PALE_TEXT, TextAlign::Left);
+  const bool typed = m.choice == MuteDurationKind::TypedWeeks;
   for (std::size_t i = 0; i < MUTE_PRESETS.size(); ++i)
-    draw_outline_button(b.durations[i], MUTE_PRESETS[i].label, m.choice == MUTE_PRESET_CHOSEN && m.preset == i, px, py, 14);
+    draw_outline_button(b.durations[i], MUTE_PRESETS[i].label, m.choice == MuteDurationKind::Preset && m.preset == i,
+                        px, py, 14);
   const shapes::Rect& custom = b.durations[7];
-  if (m.choice == MUTE_WEEKS_CHOSEN) {
+  if (typed) {
     shapes::fill_rounded_rect(custom, 7, CUSTOM_RIM);
     shapes::fill_rounded_rect(inset(custom, 1.5f), 5.5f, CUSTOM_BODY);
   } else {
@@ -99,10 +101,9 @@ void draw_mute_dialog(const SessionState& state, const std::optional<MuteDialogL
     shapes::fill_rounded_rect(inset(custom, 1), 6, point_in_rect(custom, px, py) ? palette::FACE_HOVER : palette::FACE);
   }
   draw_weeks_field(m, b);
-  draw_text_in_box(b.weeks_unit, "weeks", {m.choice == MUTE_WEEKS_CHOSEN ? palette::GOLD : palette::LIGHT_TEXT, 13, 1},
-                   TextAlign::Left);
+  draw_text_in_box(b.weeks_unit, "weeks", {typed ? palette::GOLD : palette::LIGHT_TEXT, 13, 1}, TextAlign::Left);
   draw_reason_field({b.reason_label, b.reason_note, b.reason_field}, m.reason_field.text, m.reason_field.caret,
-                    m.focus == MUTE_FOCUS_REASON, fmt::format("What {} did: he will read it", name));
+                    m.focus == MuteFocus::Reason, fmt::format("What {} did: he will read it", name));
   const bool ready = !std::holds_alternative<mute_hours::Invalid>(mute_duration_hours(mute_choice_of(m))) &&
                      mute_reason_ok(m.reason_field.text);
   draw_button(b.mute, "Mute", ready, px, py, 16);

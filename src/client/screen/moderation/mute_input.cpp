@@ -37,10 +37,11 @@ shapes::Rect text_box_of(const shapes::Rect& field, float inset) {
 
 MuteDurationChoice mute_choice_of(const Moderation& moderation) {
   switch (moderation.choice) {
-    case MUTE_PRESET_CHOSEN: return mute_choice::Preset{moderation.preset};
-    case MUTE_WEEKS_CHOSEN: return mute_choice::TypedWeeks{moderation.weeks_field.text};
-    default: return mute_choice::Nothing{};
+    case MuteDurationKind::Preset: return mute_choice::Preset{moderation.preset};
+    case MuteDurationKind::TypedWeeks: return mute_choice::TypedWeeks{moderation.weeks_field.text};
+    case MuteDurationKind::Nothing: break;
   }
+  return mute_choice::Nothing{};
 }
 
 bool mute_reason_ok(std::string_view reason) {
@@ -50,21 +51,25 @@ bool mute_reason_ok(std::string_view reason) {
 }
 
 void open_mute_dialog(Moderation& moderation) {
-  const std::uint8_t request = std::exchange(moderation.request, NO_MUTE_REQUEST);
+  const MuteRequest request = std::exchange(moderation.request, MuteRequest::None);
   const PlayerName name = moderation.request_name;
-  if (request == UNMUTE_REQUEST) {
-    if (find_muted(moderation, name) == nullptr) return;
-    close_mute_dialogs(moderation);
-    moderation.unmute_target = name;
-    moderation.unmute_field = printable_entry(MUTE_REASON_LIMIT);
-  } else if (request == MUTE_REQUEST) {
-    moderation.unmute_field.reset();
-    moderation.mute_target = name;
-    moderation.mute_dialog_open = true;
-    moderation.choice = MUTE_NOTHING_CHOSEN;
-    moderation.weeks_field = printable_entry(MUTE_WEEKS_LIMIT);
-    moderation.reason_field = printable_entry(MUTE_REASON_LIMIT);
-    moderation.focus = MUTE_FOCUS_NONE;
+  switch (request) {
+    case MuteRequest::None: return;
+    case MuteRequest::Unmute:
+      if (find_muted(moderation, name) == nullptr) return;
+      close_mute_dialogs(moderation);
+      moderation.unmute_target = name;
+      moderation.unmute_field = printable_entry(MUTE_REASON_LIMIT);
+      return;
+    case MuteRequest::Mute:
+      moderation.unmute_field.reset();
+      moderation.mute_target = name;
+      moderation.mute_dialog_open = true;
+      moderation.choice = MuteDurationKind::Nothing;
+      moderation.weeks_field = printable_entry(MUTE_WEEKS_LIMIT);
+      moderation.reason_field = printable_entry(MUTE_REASON_LIMIT);
+      moderation.focus = MuteFocus::Neither;
+      return;
   }
 }
 
@@ -99,10 +104,12 @@ void type_into_mute_dialog(SessionState& state, std::span<const std::uint32_t> k
     }
     if (!m.mute_dialog_open) {
       edit_with(*m.unmute_field, ascii_char_ok, key);
-    } else if (m.focus == MUTE_FOCUS_WEEKS) {
-      edit_with(m.weeks_field, digit_char_ok, key);
-    } else if (m.focus == MUTE_FOCUS_REASON) {
-      edit_with(m.reason_field, ascii_char_ok, key);
+      continue;
+    }
+    switch (m.focus) {
+      case MuteFocus::Weeks: edit_with(m.weeks_field, digit_char_ok, key); break;
+      case MuteFocus::Reason: edit_with(m.reason_field, ascii_char_ok, key); break;
+      case MuteFocus::Neither: break;  // no field takes the key
     }
   }
 }
@@ -117,18 +124,18 @@ void press_mute_dialog(Moderation& moderation, const MuteDialogLayout& block, fl
     case Kind::Cancel:
     case Kind::Outside: close_mute_dialogs(moderation); return;
     case Kind::Duration:
-      moderation.choice = MUTE_PRESET_CHOSEN;
+      moderation.choice = MuteDurationKind::Preset;
       moderation.preset = hit.index;
-      moderation.focus = MUTE_FOCUS_NONE;
+      moderation.focus = MuteFocus::Neither;
       return;
     case Kind::TypedWeeks:
-      moderation.choice = MUTE_WEEKS_CHOSEN;
-      moderation.focus = MUTE_FOCUS_WEEKS;
+      moderation.choice = MuteDurationKind::TypedWeeks;
+      moderation.focus = MuteFocus::Weeks;
       if (point_in_rect(block.weeks_field, x, y))
         place_caret(moderation.weeks_field, text_box_of(block.weeks_field, 5), 13, true, x);
       return;
     case Kind::Reason:
-      moderation.focus = MUTE_FOCUS_REASON;
+      moderation.focus = MuteFocus::Reason;
       place_caret(moderation.reason_field, text_box_of(block.reason_field, 10), 14, false, x);
       return;
     case Kind::Confirm: confirm_mute(moderation); return;

@@ -32,8 +32,8 @@ std::string stack_text(const game::ItemStack& stack) {
 
 std::uint8_t skill_byte(Skill skill) { return static_cast<std::uint8_t>(skill); }
 
-SheetIcon item_icon(const ItemDef* item) { return SheetIcon{0, 0, item, nullptr}; }
-SheetIcon skill_icon(Skill skill) { return SheetIcon{1, skill_byte(skill), nullptr, nullptr}; }
+SheetIcon item_icon(const ItemDef* item) { return SheetIcon{SheetIconKind::Item, 0, item, nullptr}; }
+SheetIcon skill_icon(Skill skill) { return SheetIcon{SheetIconKind::Skill, skill_byte(skill), nullptr, nullptr}; }
 
 const game::ItemStack& first_output(std::span<const game::ItemStack> outputs, std::string_view claim) {
   base::require(!outputs.empty(), claim);
@@ -85,7 +85,7 @@ constexpr std::array<std::string_view, game::EQUIP_PART_COUNT> SLOT_NAMES = {
 
 SheetTab map_section() {
   SheetTab tab = section("Map", "Unlock");
-  tab.icon.kind = 3;
+  tab.icon.kind = SheetIconKind::SmallVectorIcon;
   const ItemDef* commission = game::item_by_key("landlords_commission");
   base::require(commission != nullptr, "the Landlord's commission is an item");
   tab.rows.push_back({"Ask the Landlord", "Commissions", item_icon(commission), 1});
@@ -137,7 +137,7 @@ void recipe_sections(Skill skill, std::vector<SheetTab>& tabs) {
       stations.push_back(c.recipe->station);
   for (const game::StationDef* station : stations) {
     SheetTab tab = section(station->name, "Item");
-    tab.icon = SheetIcon{2, 0, nullptr, station};
+    tab.icon = SheetIcon{SheetIconKind::Station, 0, nullptr, station};
     for (const Counted& c : counted)
       if (c.recipe->station == station) tab.rows.push_back(recipe_row(c));
     tabs.push_back(std::move(tab));

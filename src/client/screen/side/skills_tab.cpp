@@ -58,7 +58,7 @@ std::string xp_line(std::uint32_t xp, const SkillProgress& progress) {
 }
 
 const SheetIcon& tab_icon(const SheetTab& tab) {
-  return tab.icon.kind == 4 && !tab.rows.empty() ? tab.rows.front().icon : tab.icon;
+  return tab.icon.kind == SheetIconKind::None && !tab.rows.empty() ? tab.rows.front().icon : tab.icon;
 }
 
 void draw_overview(const shapes::Rect& p, const SkillXp& xp, float px, float py, bool tooltips) {
@@ -312,10 +312,13 @@ void draw_skill_bar(const shapes::Rect& r, float f) {
 
 void draw_skill_row_icon(const SheetIcon& icon, float cx, float cy, float s) {
   switch (icon.kind) {
-    case 1:
+    case SheetIconKind::Item:
+      if (icon.item) draw_item_art(item_art_of(*icon.item), cx, cy, s);
+      return;
+    case SheetIconKind::Skill:
       draw_skill_icon(icon.skill, cx, cy, s);
       return;
-    case 2: {
+    case SheetIconKind::Station: {
       if (!icon.station) return;
       const game::Shape& shape = icon.station->shape;
       const float width = static_cast<float>(shape.width()), depth = static_cast<float>(shape.height());
@@ -324,13 +327,10 @@ void draw_skill_row_icon(const SheetIcon& icon, float cx, float cy, float s) {
       draw_station(*icon.station, 0, cx - (width - 1) * c / 2, cy - (depth - 1) * c / 2, c, 0, 0, 0);
       return;
     }
-    case 3:
+    case SheetIconKind::SmallVectorIcon:
       draw_small_vector_icon(cx, cy, s);
       return;
-    case 4:
-      return;
-    default:
-      if (icon.item) draw_item_art(item_art_of(*icon.item), cx, cy, s);
+    case SheetIconKind::None:
       return;
   }
 }

@@ -67,7 +67,7 @@ TEST(TownBookWriting, SendAndSaveOnlyWhenTheTextAndTheBookAllowIt) {
     const char* name;
     std::function<void(SessionState&)> set_up;
     std::vector<protocol::BookAction> sent;
-    std::uint8_t pending;
+    BookRequestState pending;
   };
   const auto waiting15 = [](SessionState& s) {
     TownBook& b = *s.town_book.book;
@@ -75,23 +75,26 @@ TEST(TownBookWriting, SendAndSaveOnlyWhenTheTextAndTheBookAllowIt) {
   };
   const std::vector<Case> cases = {
       {"20 characters", [](SessionState& s) { s.town_book.draft.text = "  " + text_of(20) + " "; },
-       {ba::Suggest{text_of(20), 0}}, BOOK_PENDING_NEW},
-      {"19 characters", [](SessionState& s) { s.town_book.draft.text = text_of(19); }, {}, BOOK_PENDING_NONE},
+       {ba::Suggest{text_of(20), 0}}, BookRequestState::New},
+      {"19 characters", [](SessionState& s) { s.town_book.draft.text = text_of(19); }, {}, BookRequestState::Idle},
       {"a control character", [](SessionState& s) { s.town_book.draft.text = text_of(20) + "\x01" + text_of(2); }, {},
-       BOOK_PENDING_NONE},
+       BookRequestState::Idle},
       {"signed", [](SessionState& s) { s.town_book.draft.text = text_of(25); s.town_book.sign = true; },
-       {ba::Suggest{text_of(25), 1}}, BOOK_PENDING_NEW},
+       {ba::Suggest{text_of(25), 1}}, BookRequestState::New},
       {"a second Send before the answer",
-       [](SessionState& s) { s.town_book.draft.text = text_of(25); s.town_book.book->pending = BOOK_PENDING_NEW; }, {},
-       BOOK_PENDING_NEW},
+       [](SessionState& s) {
+         s.town_book.draft.text = text_of(25);
+         s.town_book.book->pending = BookRequestState::New;
+       },
+       {}, BookRequestState::New},
       {"15 waiting", [&](SessionState& s) { waiting15(s); s.town_book.draft.text = text_of(25); }, {},
-       BOOK_PENDING_NONE},
+       BookRequestState::Idle},
       {"15 waiting and a change",
        [&](SessionState& s) {
          waiting15(s);
          change_suggestion(s, WAITING);
        },
-       {ba::Change{WAITING, WAITING_TEXT, 1}}, BOOK_PENDING_CHANGE},
+       {ba::Change{WAITING, WAITING_TEXT, 1}}, BookRequestState::Change},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +143,7 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   press(s, centre(row.edit));  // the question's "Delete"
   EXPECT_FALSE(s.town_book.book->marked);
   EXPECT_FALSE(s.town_book.book->changing);
-  EXPECT_EQ(s.town_book.book->pending, BOOK_PENDING_NONE);
+  EXPECT_EQ(s.town_book.book->pending, BookRequestState::Idle);
   EXPECT_EQ(s.town_book.draft.text, "");
   EXPECT_EQ(s.town_book.book->actions, (std::vector<protocol::BookAction>{ba::Kind4{WAITING}}));
 }
@@ -149,10 +152,10 @@ TEST(TownBookWriting, CancelStopsAChangeAndEmptiesTheEditor) {
   SessionState s = open_book();
   s.town_book.write_page = true;
   change_suggestion(s, WAITING);
-  s.town_book.book->pending = BOOK_PENDING_CHANGE;
+  s.town_book.book->pending = BookRequestState::Change;
   press(s, centre(book_block(s).cancel));
   EXPECT_FALSE(s.town_book.book->changing);
-  EXPECT_EQ(s.town_book.book->pending, BOOK_PENDING_NONE);
+  EXPECT_EQ(s.town_book.book->pending, BookRequestState::Idle);
   EXPECT_EQ(s.town_book.draft.text, "");
   EXPECT_EQ(s.town_book.draft.caret, 0u);
 }

@@ -26,7 +26,7 @@ std::vector<std::uint32_t> keys_of(std::string_view text) {
 
 Moderation with_mute_request(std::string_view name) {
   Moderation m;
-  m.request = MUTE_REQUEST;
+  m.request = MuteRequest::Mute;
   m.request_name = name_of(name);
   return m;
 }
@@ -41,24 +41,24 @@ protocol::ModerationBoard board_muting(std::string_view name) {
 TEST(MuteDialog, ConfirmSendsOnlyAValidDurationWithAValidReason) {
   struct Case {
     const char* name;
-    std::uint8_t choice;
+    MuteDurationKind choice;
     std::uint8_t preset;
     std::string weeks;
     std::string reason;
     std::optional<protocol::MuteOrder> sent;
   };
   const std::vector<Case> cases = {
-      {"520 weeks", MUTE_WEEKS_CHOSEN, 0, "520", "spam", mo::Mute{"Bob", 87360, "spam"}},
-      {"+12 weeks", MUTE_WEEKS_CHOSEN, 0, "+12", "spam", mo::Mute{"Bob", 2016, "spam"}},
-      {"521 weeks", MUTE_WEEKS_CHOSEN, 0, "521", "spam", std::nullopt},
-      {"0 weeks", MUTE_WEEKS_CHOSEN, 0, "0", "spam", std::nullopt},
-      {"no weeks typed", MUTE_WEEKS_CHOSEN, 0, "", "spam", std::nullopt},
-      {"no duration chosen", MUTE_NOTHING_CHOSEN, 3, "", "spam", std::nullopt},
-      {"For life", MUTE_PRESET_CHOSEN, 6, "", "spam", mo::Mute{"Bob", std::nullopt, "spam"}},
-      {"1 week, trimmed reason", MUTE_PRESET_CHOSEN, 3, "", "  gold links \t", mo::Mute{"Bob", 168, "gold links"}},
-      {"spaces only", MUTE_PRESET_CHOSEN, 0, "", "    ", std::nullopt},
-      {"101 bytes", MUTE_PRESET_CHOSEN, 0, "", std::string(101, 'r'), std::nullopt},
-      {"a letter past plain ASCII", MUTE_PRESET_CHOSEN, 0, "", "caf\xC3\xA9", std::nullopt},
+      {"520 weeks", MuteDurationKind::TypedWeeks, 0, "520", "spam", mo::Mute{"Bob", 87360, "spam"}},
+      {"+12 weeks", MuteDurationKind::TypedWeeks, 0, "+12", "spam", mo::Mute{"Bob", 2016, "spam"}},
+      {"521 weeks", MuteDurationKind::TypedWeeks, 0, "521", "spam", std::nullopt},
+      {"0 weeks", MuteDurationKind::TypedWeeks, 0, "0", "spam", std::nullopt},
+      {"no weeks typed", MuteDurationKind::TypedWeeks, 0, "", "spam", std::nullopt},
+      {"no duration chosen", MuteDurationKind::Nothing, 3, "", "spam", std::nullopt},
+      {"For life", MuteDurationKind::Preset, 6, "", "spam", mo::Mute{"Bob", std::nullopt, "spam"}},
+      {"1 week, trimmed reason", MuteDurationKind::Preset, 3, "", "  gold links \t", mo::Mute{"Bob", 168, "gold links"}},
+      {"spaces only", MuteDurationKind::Preset, 0, "", "    ", std::nullopt},
+      {"101 bytes", MuteDurationKind::Preset, 0, "", std::string(101, 'r'), std::nullopt},
+      {"a letter past plain ASCII", MuteDurationKind::Preset, 0, "", "caf\xC3\xA9", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,11 +89,11 @@ TEST(MuteDialog, OpeningKeepsThePresetButAsksForANewChoice) {
   open_mute_dialog(m);
   EXPECT_TRUE(m.mute_dialog_open);
   EXPECT_FALSE(m.unmute_field) << "opening one dialog closes the other";
-  EXPECT_EQ(m.choice, MUTE_NOTHING_CHOSEN);
+  EXPECT_EQ(m.choice, MuteDurationKind::Nothing);
   EXPECT_EQ(m.preset, 4);
   EXPECT_EQ(m.weeks_field.text, "");
-  EXPECT_EQ(m.focus, MUTE_FOCUS_NONE);
-  EXPECT_EQ(m.request, NO_MUTE_REQUEST);
+  EXPECT_EQ(m.focus, MuteFocus::Neither);
+  EXPECT_EQ(m.request, MuteRequest::None);
   EXPECT_EQ(m.mute_target, name_of("Bob"));
   open_mute_dialog(m);  // the request was taken
   EXPECT_TRUE(m.mute_dialog_open);
@@ -102,14 +102,14 @@ TEST(MuteDialog, OpeningKeepsThePresetButAsksForANewChoice) {
 TEST(MuteDialog, TypedKeysGoToTheFocusedFieldThroughItsRule) {
   struct Case {
     const char* name;
-    std::uint8_t focus;
+    MuteFocus focus;
     std::vector<std::uint32_t> keys;
     std::string weeks, reason;
   };
   const std::vector<Case> cases = {
-      {"weeks: digits only, three at most", MUTE_FOCUS_WEEKS, keys_of("1a2+34"), "123", ""},
-      {"reason: plain ASCII", MUTE_FOCUS_REASON, {'n', 'o', ' ', 0xE9, ' ', 'o', 'k'}, "", "no  ok"},
-      {"no field: dropped", MUTE_FOCUS_NONE, keys_of("abc"), "", ""},
+      {"weeks: digits only, three at most", MuteFocus::Weeks, keys_of("1a2+34"), "123", ""},
+      {"reason: plain ASCII", MuteFocus::Reason, {'n', 'o', ' ', 0xE9, ' ', 'o', 'k'}, "", "no  ok"},
+      {"no field: dropped", MuteFocus::Neither, keys_of("abc"), "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,15 +127,15 @@ TEST(MuteDialog, SubmitConfirmsEvenWithNoFieldFocusedAndCancelCloses) {
   SessionState s = new_session_state();
   s.moderation = with_mute_request("Bob");
   open_mute_dialog(s.moderation);
-  s.moderation.choice = MUTE_PRESET_CHOSEN;
+  s.moderation.choice = MuteDurationKind::Preset;
   s.moderation.preset = 1;
   s.moderation.reason_field.text = "spam";
   type_into_mute_dialog(s, std::vector<std::uint32_t>{'x', KEY_SUBMIT, 'y'});
   EXPECT_EQ(s.moderation.orders, (std::vector<protocol::MuteOrder>{mo::Mute{"Bob", 48, "spam"}}));
 
-  s.moderation.request = MUTE_REQUEST;
+  s.moderation.request = MuteRequest::Mute;
   open_mute_dialog(s.moderation);
-  s.moderation.focus = MUTE_FOCUS_REASON;
+  s.moderation.focus = MuteFocus::Reason;
   type_into_mute_dialog(s, std::vector<std::uint32_t>{'a', KEY_CANCEL, 'b'});
   EXPECT_FALSE(s.moderation.mute_dialog_open);
   EXPECT_EQ(s.moderation.reason_field.text, "");
@@ -145,14 +145,14 @@ TEST(MuteDialog, SubmitConfirmsEvenWithNoFieldFocusedAndCancelCloses) {
 TEST(UnmuteDialog, OpensOnlyForAMutedPlayerMatchedIgnoringCase) {
   Moderation m;
   set_muted_list(m, board_muting("BOB"));
-  m.request = UNMUTE_REQUEST;
+  m.request = MuteRequest::Unmute;
   m.request_name = name_of("carl");
   open_mute_dialog(m);
   EXPECT_FALSE(m.unmute_field) << "not muted: nothing opens";
-  EXPECT_EQ(m.request, NO_MUTE_REQUEST) << "and the request is forgotten";
+  EXPECT_EQ(m.request, MuteRequest::None) << "and the request is forgotten";
 
   m.mute_dialog_open = true;
-  m.request = UNMUTE_REQUEST;
+  m.request = MuteRequest::Unmute;
   m.request_name = name_of("bob");
   open_mute_dialog(m);
   ASSERT_TRUE(m.unmute_field);
@@ -170,7 +170,7 @@ TEST(UnmuteDialog, OpensOnlyForAMutedPlayerMatchedIgnoringCase) {
 TEST(UnmuteDialog, ANewListWithoutItsPlayerClosesIt) {
   Moderation m;
   set_muted_list(m, board_muting("Bob"));
-  m.request = UNMUTE_REQUEST;
+  m.request = MuteRequest::Unmute;
   m.request_name = name_of("Bob");
   open_mute_dialog(m);
   set_muted_list(m, board_muting("bob"));
@@ -189,7 +189,7 @@ TEST(UnmuteDialog, AHeldNameLongerThanItsBytesNamesNoOne) {
   Moderation m;
   set_muted_list(m, board_muting("Bobbybobbyxy"));
   EXPECT_EQ(find_muted(m, broken), nullptr);
-  m.request = UNMUTE_REQUEST;
+  m.request = MuteRequest::Unmute;
   m.request_name = broken;
   open_mute_dialog(m);
   EXPECT_FALSE(m.unmute_field);
@@ -198,16 +198,16 @@ TEST(UnmuteDialog, AHeldNameLongerThanItsBytesNamesNoOne) {
 TEST(Moderator, LosingTheFlagEmptiesTheListsAndClosesBothDialogs) {
   Moderation m;
   set_muted_list(m, board_muting("Bob"));
-  m.request = UNMUTE_REQUEST;
+  m.request = MuteRequest::Unmute;
   m.request_name = name_of("Bob");
   open_mute_dialog(m);
-  m.request = MUTE_REQUEST;
+  m.request = MuteRequest::Mute;
   (void)set_moderator(m, false);
   EXPECT_FALSE(m.unmute_field);
   EXPECT_FALSE(m.mute_dialog_open);
   EXPECT_TRUE(m.muted_entries.empty());
   EXPECT_TRUE(m.muted.empty());
-  EXPECT_EQ(m.request, NO_MUTE_REQUEST);
+  EXPECT_EQ(m.request, MuteRequest::None);
 }
 
 TEST(MuteDialogPresses, EachPartOfTheDialog) {
@@ -220,26 +220,26 @@ TEST(MuteDialogPresses, EachPartOfTheDialog) {
   const auto at = [&](const shapes::Rect& r, float dx = 0) { press_mute_dialog(m, b, r.x + r.w / 2 + dx, r.y + r.h / 2); };
 
   at(b.durations[5]);
-  EXPECT_EQ(m.choice, MUTE_PRESET_CHOSEN);
+  EXPECT_EQ(m.choice, MuteDurationKind::Preset);
   EXPECT_EQ(m.preset, 5);
   at(b.durations[7], 46);  // the custom cell, right of its field
-  EXPECT_EQ(m.choice, MUTE_WEEKS_CHOSEN);
-  EXPECT_EQ(m.focus, MUTE_FOCUS_WEEKS);
+  EXPECT_EQ(m.choice, MuteDurationKind::TypedWeeks);
+  EXPECT_EQ(m.focus, MuteFocus::Weeks);
   m.weeks_field.text = "12";
   m.weeks_field.caret = 0;
   press_mute_dialog(m, b, b.weeks_field.x + b.weeks_field.w - 2, b.weeks_field.y + 5);
   EXPECT_EQ(m.weeks_field.caret, 2u) << "a press in the field puts the caret";
   m.reason_field.text = "spam";
   at(b.reason_field, b.reason_field.w / 2 - 2);
-  EXPECT_EQ(m.focus, MUTE_FOCUS_REASON);
+  EXPECT_EQ(m.focus, MuteFocus::Reason);
   EXPECT_EQ(m.reason_field.caret, 4u);
   at(b.durations[1]);
-  EXPECT_EQ(m.focus, MUTE_FOCUS_NONE);
+  EXPECT_EQ(m.focus, MuteFocus::Neither);
   at(b.mute);
   EXPECT_EQ(m.orders, (std::vector<protocol::MuteOrder>{mo::Mute{"Bob", 48, "spam"}}));
   EXPECT_FALSE(m.mute_dialog_open);
 
-  m.request = MUTE_REQUEST;
+  m.request = MuteRequest::Mute;
   open_mute_dialog(m);
   press_mute_dialog(m, b, b.frame.rect.x - 10, b.frame.rect.y);  // outside
   EXPECT_FALSE(m.mute_dialog_open);

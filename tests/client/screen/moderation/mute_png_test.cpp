@@ -43,16 +43,16 @@ std::optional<gpu::CapturedFrame> draw_dialogs(const SessionState& s) {
   });
 }
 
-SessionState muting(std::uint8_t choice, std::string weeks, std::string reason) {
+SessionState muting(MuteDurationKind choice, std::string weeks, std::string reason) {
   SessionState s = new_session_state();
-  s.moderation.request = MUTE_REQUEST;
+  s.moderation.request = MuteRequest::Mute;
   s.moderation.request_name = *player_name("Bob");
   open_mute_dialog(s.moderation);
   s.moderation.choice = choice;
   s.moderation.preset = 1;
   s.moderation.weeks_field.text = std::move(weeks);
   s.moderation.reason_field.text = std::move(reason);
-  s.moderation.focus = MUTE_FOCUS_REASON;
+  s.moderation.focus = MuteFocus::Reason;
   return s;
 }
 
@@ -66,10 +66,10 @@ TEST_F(MuteDialogPicture, TheMuteButtonAndTheWeeksTextFollowTheEntries) {
     bool enabled;
   };
   Case cases[] = {
-      {"a preset and a reason", muting(MUTE_PRESET_CHOSEN, "", "Spamming the square."), true},
-      {"custom with no weeks", muting(MUTE_WEEKS_CHOSEN, "", "Spamming the square."), false},
-      {"521 weeks", muting(MUTE_WEEKS_CHOSEN, "521", "Spamming the square."), false},
-      {"a reason of spaces", muting(MUTE_PRESET_CHOSEN, "", "   "), false},
+      {"a preset and a reason", muting(MuteDurationKind::Preset, "", "Spamming the square."), true},
+      {"custom with no weeks", muting(MuteDurationKind::TypedWeeks, "", "Spamming the square."), false},
+      {"521 weeks", muting(MuteDurationKind::TypedWeeks, "521", "Spamming the square."), false},
+      {"a reason of spaces", muting(MuteDurationKind::Preset, "", "   "), false},
   };
   std::optional<Pixel> on, off;
   for (Case& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(MuteDialogPicture, TheUnmuteDialogIsDrawnOnlyForAPlayerStillMuted) {
   protocol::ModerationBoard board;
   board.mutes = {protocol::MuteEntry{"Bob", std::nullopt, "Spamming the square with gold-selling links."}};
   set_muted_list(s.moderation, board);
-  s.moderation.request = UNMUTE_REQUEST;
+  s.moderation.request = MuteRequest::Unmute;
   s.moderation.request_name = *player_name("bob");
   open_mute_dialog(s.moderation);
   ASSERT_TRUE(s.moderation.unmute_field);

@@ -68,7 +68,7 @@ TEST(SkillSheet, MiningNodesByLevelTiesInContentOrder) {
       {"Bright seam", 15}, {"Salt vein", 18}, {"Anthracite rock", 30}, {"Still seam", 30}};
   EXPECT_EQ(rows, expected);
   EXPECT_TRUE(ores.rows[0].detail.starts_with("Gives ")) << ores.rows[0].detail;
-  EXPECT_EQ(ores.rows[0].icon.kind, 0);
+  EXPECT_EQ(ores.rows[0].icon.kind, SheetIconKind::Item);
 }
 
 TEST(SkillSheet, CountsAndMapSections) {
@@ -88,7 +88,7 @@ TEST(SkillSheet, CountsAndMapSections) {
   const SheetTab& map = chart.tabs[0];
   EXPECT_EQ(map.label, "Map");
   EXPECT_EQ(map.header, "Unlock");
-  EXPECT_EQ(map.icon.kind, 3);
+  EXPECT_EQ(map.icon.kind, SheetIconKind::SmallVectorIcon);
   ASSERT_EQ(map.rows.size(), 20u);
   EXPECT_EQ(map.rows[0].name, "Commissions");
   EXPECT_EQ(map.rows[0].icon.item, &item_named("landlords_commission"));
@@ -100,7 +100,7 @@ TEST(SkillSheet, RecipesGroupByStationThenByHand) {
     const SkillSheet sheet = build_skill_sheet(skill);
     bool any_station = false;
     for (const SheetTab& tab : sheet.tabs) {
-      if (tab.icon.kind != 2) continue;
+      if (tab.icon.kind != SheetIconKind::Station) continue;
       any_station = true;
       ASSERT_NE(tab.icon.station, nullptr);
       EXPECT_EQ(tab.label, tab.icon.station->name);

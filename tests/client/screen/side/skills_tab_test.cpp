@@ -27,7 +27,8 @@ namespace {
 
 const shapes::Rect PANEL{40, 40, 288, 520};
 
-SheetRow row(std::string name, std::uint8_t level, SheetIcon icon = {0, 0, &game::items::knife, nullptr}) {
+SheetRow row(std::string name, std::uint8_t level,
+             SheetIcon icon = {SheetIconKind::Item, 0, &game::items::knife, nullptr}) {
   return {"Unlocks at level " + std::to_string(level), std::move(name), icon, level};
 }
 
@@ -35,7 +36,7 @@ SkillSheet sheet_of(std::size_t tabs, std::vector<SheetRow> rows, std::vector<st
   SkillSheet sheet;
   sheet.skill = static_cast<std::uint8_t>(game::Skill::Smithing);
   for (std::size_t i = 0; i < tabs; ++i)
-    sheet.tabs.push_back({rows, {4, 0, nullptr, nullptr}, i < labels.size() ? labels[i] : "Tab", "Item"});
+    sheet.tabs.push_back({rows, {SheetIconKind::None, 0, nullptr, nullptr}, i < labels.size() ? labels[i] : "Tab", "Item"});
   return sheet;
 }
 
@@ -167,9 +168,15 @@ TEST(SkillsSheetDrawn, HoveredTileIsTheOneTheLayoutHits) {
 TEST(SkillsSheetDrawn, OverviewAndSheetsToLookAt) {
   ASSERT_NE(shared_renderer(), nullptr);
   const WorldMirror mirror = mirror_with_xp();
-  std::vector<SheetRow> rows{row("Bronze bar", 1), row("Iron bar", 5), row("Furnace work", 8, {2, 0, nullptr, &game::stations::furnace}),
-                             row("Skill row", 12, {1, 10, nullptr, nullptr}), row("Steel bar", 20), row("Mithril bar", 40),
-                             row("Adamant bar", 60), row("Runic bar", 80), row("Last bar", 99)};
+  std::vector<SheetRow> rows{row("Bronze bar", 1),
+                             row("Iron bar", 5),
+                             row("Furnace work", 8, {SheetIconKind::Station, 0, nullptr, &game::stations::furnace}),
+                             row("Skill row", 12, {SheetIconKind::Skill, 10, nullptr, nullptr}),
+                             row("Steel bar", 20),
+                             row("Mithril bar", 40),
+                             row("Adamant bar", 60),
+                             row("Runic bar", 80),
+                             row("Last bar", 99)};
   SkillSheet three = sheet_of(3, rows, {"Bars", "Tools", "Armour"});
   three.tabs[1].rows.clear();
   SkillSheet four = sheet_of(4, rows, {"Bars", "Tools", "Armour", "Weapons"});

@@ -13,6 +13,7 @@
 #include "client/widgets/book_rows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/editor.hpp"
+#include "client/widgets/text_entry_keys.hpp"
 #include "protocol/wire/text_rules.hpp"
 
 namespace dm::client {
@@ -22,18 +23,6 @@ namespace ba = protocol::book_action;
 
 constexpr std::uint16_t EDITOR_TEXT_SIZE = 13;
 constexpr float EDITOR_LINE = 18;
-
-void edit_editor(TextEntry& editor, std::uint32_t key) {
-  TextInput input{std::move(editor.text), printable_char_ok, editor.caret, editor.limit};
-  edit_text_input(input, key);
-  editor.text = std::move(input.text);
-  editor.caret = input.caret;
-}
-
-void empty_editor(TextEntry& editor) {
-  editor.text.clear();
-  editor.caret = 0;
-}
 
 // The character of the line nearest the offset from the line's start.
 std::uint64_t nearest_in_line(std::u32string_view line, float offset) {
@@ -70,7 +59,7 @@ void press_write_page(SessionState& state, const TownBookLayout& block, float x,
   if (book.changing && point_in_rect(block.cancel, x, y)) {
     book.changing.reset();
     book.pending = BookRequestState::Idle;
-    empty_editor(state.town_book.draft);
+    clear_text_entry(state.town_book.draft);
     return;
   }
   if (!point_in_rect(block.lower_list, x, y)) return;
@@ -149,10 +138,10 @@ void change_suggestion(SessionState& state, std::uint32_t number) {
   const auto own = std::ranges::find(book.own, number, &OwnSuggestion::id);
   if (own == book.own.end() || own->state != 0) return;
   TextEntry& editor = state.town_book.draft;
-  empty_editor(editor);
+  clear_text_entry(editor);
   // Typed in as keys, so the editor's own rule and limit hold for it too.
   const std::u32string chars = collect_chars(own->text);
-  for (const char32_t c : chars) edit_editor(editor, static_cast<std::uint32_t>(c));
+  for (const char32_t c : chars) edit_text_entry(editor, static_cast<std::uint32_t>(c));
   state.town_book.sign = own->extra != 0;
   book.changing = number;
   book.marked.reset();
@@ -171,7 +160,7 @@ void delete_suggestion(SessionState& state) {
   if (book.changing == number) {
     book.changing.reset();
     book.pending = BookRequestState::Idle;
-    empty_editor(state.town_book.draft);
+    clear_text_entry(state.town_book.draft);
   }
   book.actions.emplace_back(ba::Kind4{number});
 }
@@ -234,7 +223,7 @@ void type_into_book_editor(SessionState& state, std::span<const std::uint32_t> k
       flush_book_draft(state.town_book);
       return;
     }
-    edit_editor(state.town_book.draft, key);
+    edit_text_entry(state.town_book.draft, key);
     state.town_book.book->added = false;
   }
 }

@@ -275,7 +275,7 @@ void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol
 void show_refusal_text(SessionState& state, std::string_view text) {
   std::vector<game::DialoguePage> pages;
   pages.push_back(game::one_line_page(text));
-  open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, 0, 0, 0);
+  open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, false, 0, 0);
   state.open_dialog->message = true;
 }
 

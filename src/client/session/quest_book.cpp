@@ -191,7 +191,7 @@ DialogueView dialogue_page(const DialogueState& dialogue) {
   const game::DialoguePage& page = dialogue.pages[p];
   const bool last_page = p + 1 == dialogue.pages.size();
 
-  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER) {
+  if (dialogue.mode == DialogueMode::ShowsAnswer) {
     if (dialogue.chosen_answer >= page.answers.size()) return Line{{}, true};
     const game::DialogueAnswer& answer = page.answers[dialogue.chosen_answer];
     const std::uint64_t l = dialogue.answer_line;
@@ -208,7 +208,7 @@ DialogueView dialogue_page(const DialogueState& dialogue) {
   std::vector<ViewAnswer> answers;
   answers.reserve(page.answers.size());
   for (std::size_t i = 0; i < page.answers.size(); ++i)
-    answers.push_back(ViewAnswer{page.answers[i].label, i < dialogue.marks.size() ? dialogue.marks[i] : std::uint8_t{0}});
+    answers.push_back(ViewAnswer{page.answers[i].label, i < dialogue.marks.size() && dialogue.marks[i]});
   using enum FollowUpKind;
   const FollowUpKind follow = dialogue.follow_up.kind;
   if (last_page && (follow == QuestOffer || follow == Commission || follow == Confirm))
@@ -222,7 +222,7 @@ const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue) {
   const game::DialoguePage& page = dialogue.pages[dialogue.page];
   // Inside an answer the answer names the speaker, not the step.
   const std::optional<std::string>* key = &page.note;
-  if (dialogue.mode == DIALOGUE_SHOWS_ANSWER) {
+  if (dialogue.mode == DialogueMode::ShowsAnswer) {
     if (dialogue.chosen_answer >= page.answers.size()) return nullptr;
     key = &page.answers[dialogue.chosen_answer].goal.text;
   }
@@ -230,9 +230,9 @@ const game::NpcDef* dialogue_speaker_override(const DialogueState& dialogue) {
 }
 
 void open_dialogue(std::optional<DialogueState>& dialogue, std::vector<game::DialoguePage> pages,
-                   DialogueFollowUp follow_up, std::uint8_t quest_flag, std::uint16_t quest, std::uint64_t subject) {
+                   DialogueFollowUp follow_up, bool quest_flag, std::uint16_t quest, std::uint64_t subject) {
   DialogueState opened;
-  opened.mode = DIALOGUE_SHOWS_PAGE;
+  opened.mode = DialogueMode::ShowsPage;
   opened.pages = std::move(pages);
   opened.follow_up = std::move(follow_up);
   opened.quest_flag = quest_flag;
@@ -242,7 +242,7 @@ void open_dialogue(std::optional<DialogueState>& dialogue, std::vector<game::Dia
 }
 
 void close_dialogue(std::optional<DialogueState>& dialogue) {
-  if (dialogue) dialogue->mode = DIALOGUE_CLOSED;
+  if (dialogue) dialogue->mode = DialogueMode::Closed;
 }
 
 }  // namespace dm::client

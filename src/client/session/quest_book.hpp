@@ -46,7 +46,7 @@ void apply_quest_progress(QuestBook& book, std::vector<protocol::DialogueRecord>
 
 struct ViewAnswer {
   std::string_view text;
-  std::uint8_t mark = 0;
+  bool mark = false;  // chosen before and led back to the page
   friend bool operator==(const ViewAnswer&, const ViewAnswer&) = default;
 };
 
@@ -84,7 +84,7 @@ using DialogueView = std::variant<dialogue_view::Line, dialogue_view::WithAnswer
 
 // Opens a dialogue at its first line, releasing any dialogue before it.
 void open_dialogue(std::optional<DialogueState>& dialogue, std::vector<game::DialoguePage> pages,
-                   DialogueFollowUp follow_up, std::uint8_t quest_flag, std::uint16_t quest, std::uint64_t subject);
+                   DialogueFollowUp follow_up, bool quest_flag, std::uint16_t quest, std::uint64_t subject);
 
 // Sets an open dialogue's mode to closed.
 void close_dialogue(std::optional<DialogueState>& dialogue);

@@ -115,9 +115,13 @@ struct TalkCounter {
   std::uint64_t counter = 0;
 };
 
+// A quest's progress as a journal request names it; a quest with no
+// progress entry at all is NotListed.
+enum class QuestProgressState : std::uint8_t { NotStarted = 0, InProgress = 1, Completed = 2, NotListed = 3 };
+
 struct AskedQuest {
   std::uint16_t quest = 0;
-  std::uint8_t state = 0;
+  QuestProgressState state = QuestProgressState::NotStarted;
   std::uint8_t step = 0;
   friend bool operator==(const AskedQuest&, const AskedQuest&) = default;
 };
@@ -161,23 +165,25 @@ struct DialogueFollowUp {
   std::optional<protocol::ItemAction> action;  // a confirmation: what yes tries
 };
 
-inline constexpr std::uint8_t DIALOGUE_SHOWS_PAGE = 0;
-inline constexpr std::uint8_t DIALOGUE_SHOWS_ANSWER = 1;
-inline constexpr std::uint8_t DIALOGUE_CLOSED = 2;
+enum class DialogueMode : std::uint8_t {
+  ShowsPage = 0,    // the lines of the current page
+  ShowsAnswer = 1,  // the lines of the chosen answer
+  Closed = 2,
+};
 
 struct DialogueState {
-  std::uint8_t mode = DIALOGUE_CLOSED;
+  DialogueMode mode = DialogueMode::Closed;
   std::uint64_t chosen_answer = 0;
   std::uint64_t answer_line = 0;
   std::vector<game::DialoguePage> pages;
   DialogueFollowUp follow_up;
   bool message = false;  // a dialogue of no person or quest
-  std::uint8_t quest_flag = 0;
+  bool quest_flag = false;  // the dialogue speaks for a quest step
   std::uint16_t quest = 0;
   std::uint64_t subject = 0;  // the person's id
   std::uint64_t page = 0;
   std::uint64_t line = 0;
-  std::array<std::uint8_t, 3> marks{};  // the first three answers' marks
+  std::array<bool, 3> marks{};  // the first three answers: chosen and led back to the page
 };
 
 }  // namespace dm::client

@@ -541,6 +541,9 @@ struct WorldUpdateMarks {
   std::vector<XpStack> xp_stacks;
 };
 
+// How the quest list sorts, counted in the session's own order.
+enum class QuestSortMode : std::uint8_t { Alphabetic = 0, Region = 1, Length = 2, Difficulty = 3 };
+
 struct QuestSearch {
   TextEntry input = printable_entry(32);
   bool focus = false;
@@ -549,8 +552,8 @@ struct QuestSearch {
   std::uint8_t switch_byte = 0;
   std::uint8_t kind = 0;
   bool sort_menu_open = false;
-  std::uint8_t sort_mode = 0;
-  std::vector<std::pair<std::uint8_t, std::uint64_t>> folded_groups;  // (sort mode, group key)
+  QuestSortMode sort_mode = QuestSortMode::Alphabetic;
+  std::vector<std::pair<QuestSortMode, std::uint64_t>> folded_groups;  // (sort mode, group key)
 };
 
 struct Conversations {

@@ -117,7 +117,7 @@ void npc_answers(SessionState& state, const e::NpcAnswers& event, std::uint64_t 
                                                    : std::string(answer_line(npc.lines, answer));
     std::vector<game::DialoguePage> pages;
     pages.push_back(game::one_line_page(line));
-    open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, 0, 0, event.person);
+    open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, false, 0, event.person);
     return;
   }
   state.npc_lines.entries[event.person].emplace_back(tick, std::string(answer_line(npc.lines, answer)));
@@ -196,7 +196,7 @@ void npc_talks_of_quest(SessionState& state, const e::NpcTalksOfQuest& event) {
     follow_up.kind = FollowUpKind::StepTalk;
     follow_up.step = event.step;
   }
-  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, event.quest, event.person);
+  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), true, event.quest, event.person);
 }
 
 void npc_tells_of_world(SessionState& state, const e::NpcTellsOfWorld& event) {
@@ -206,7 +206,7 @@ void npc_tells_of_world(SessionState& state, const e::NpcTellsOfWorld& event) {
   const NpcDialogue* record = npc_dialogue(book, entry->npc->key);
   if (record == nullptr || record->pages.empty()) return close_dialogue(state.open_dialog);
   const std::uint64_t counter = next_talk_counter(book, entry->npc->key);
-  open_dialogue(state.open_dialog, page_in_turn(record->pages, counter), DialogueFollowUp{}, 0, 0, event.person);
+  open_dialogue(state.open_dialog, page_in_turn(record->pages, counter), DialogueFollowUp{}, false, 0, event.person);
 }
 
 void quest_done(SessionState& state, const e::QuestDone& event) {
@@ -234,7 +234,7 @@ void commission_talk(SessionState& state, const e::CommissionTalk& event) {
     pages = record->lists[4];
     follow_up.kind = FollowUpKind::CommissionReturn;
   }
-  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 0, 0, event.person);
+  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), false, 0, event.person);
 }
 
 void apply_talk_events(SessionState& state, std::span<const game::WorldEvent> events, std::uint64_t tick) {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint16_t GATHERING = 1;
 
 bool dialogue_open(const SessionState& state) {
-  return state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
+  return state.open_dialog && state.open_dialog->mode != DialogueMode::Closed;
 }
 
 bool reached(const std::optional<std::uint64_t>& tick, double display_tick, double after = 0.0) {

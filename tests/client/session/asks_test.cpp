@@ -32,7 +32,7 @@ TEST(AskQuestOnce, OncePerStateAndStep) {
   s.quest_book->progress[0].state = protocol::Finished{};
   ask_quest_once(s, 0);
   EXPECT_EQ(s.quest_asks.size(), 3u);
-  EXPECT_EQ(s.quest_book->asked.back(), (AskedQuest{0, 2, 0}));
+  EXPECT_EQ(s.quest_book->asked.back(), (AskedQuest{0, QuestProgressState::Completed, 0}));
 }
 
 TEST(AskQuestOnce, NothingWithoutAnOpenStepOrAQuestBook) {

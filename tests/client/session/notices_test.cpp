@@ -83,9 +83,9 @@ TEST(NoticeOrderFailed, ALockedPassageShowsItsThoughtInsteadOfALine) {
   EXPECT_TRUE(state.log.lines.empty());
   ASSERT_TRUE(state.open_dialog);
   const DialogueState& d = *state.open_dialog;
-  EXPECT_EQ(d.mode, DIALOGUE_SHOWS_PAGE);
+  EXPECT_EQ(d.mode, DialogueMode::ShowsPage);
   EXPECT_EQ(d.message, 1);
-  EXPECT_EQ(d.quest_flag, 0);
+  EXPECT_EQ(d.quest_flag, false);
   EXPECT_EQ(d.follow_up.kind, FollowUpKind::Nothing);
   ASSERT_EQ(d.pages.size(), 1u);
   EXPECT_EQ(d.pages[0], game::one_line_page(game::passages::padlocked_trapdoor.lock->thought));

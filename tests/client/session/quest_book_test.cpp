@@ -167,34 +167,36 @@ TEST(DialoguePage, TheViewOfWhatIsOnScreen) {
   struct Case {
     const char* what;
     std::vector<game::DialoguePage> pages;
-    std::uint8_t mode;
+    DialogueMode mode;
     std::uint64_t page, line, chosen, answer_line;
     std::uint8_t follow_up;
     DialogueView view;
   };
   const std::vector<Case> cases = {
-      {"first of two lines", {two_lines, two_lines}, 0, 0, 0, 0, 0, 0, Line{"one", false}},
-      {"last line, not last page", {two_lines, two_lines}, 0, 0, 1, 0, 0, 0, Line{"two", false}},
-      {"last line of last page", {two_lines, two_lines}, 0, 1, 1, 0, 0, 0, Line{"two", true}},
-      {"line beyond the page", {two_lines}, 0, 0, 7, 0, 0, 0, Line{"", true}},
-      {"past the last page", {two_lines}, 0, 1, 0, 0, 0, 0, Line{"", true}},
-      {"no pages", {}, 1, 0, 0, 0, 0, 0, Line{"", true}},
-      {"answers, the fourth unmarked", {asks}, 0, 0, 0, 0, 0, 0,
-       WithAnswers{{{"a", 1}, {"b", 0}, {"c", 1}, {"d", 0}}, "choose"}},
-      {"a follow-up on the last page", {two_lines}, 0, 0, 1, 0, 0, 1, WithFollowUp{{}, "two", "offer", "yes"}},
-      {"follow-up kind 2 shows none", {two_lines}, 0, 0, 1, 0, 0, 2, Line{"two", true}},
-      {"a follow-up waits for the last page", {asks, two_lines}, 0, 0, 0, 0, 0, 3,
-       WithAnswers{{{"a", 1}, {"b", 0}, {"c", 1}, {"d", 0}}, "choose"}},
-      {"answer line with more to come", {asks}, 1, 0, 0, 0, 0, 0, Line{"ra1", false}},
-      {"answer's last line, follow 0, last page", {asks}, 1, 0, 0, 0, 1, 0, Line{"ra2", true}},
-      {"answer's last line, follow 0, not last page", {asks, two_lines}, 1, 0, 0, 0, 1, 0, Line{"ra2", false}},
-      {"answer's last line, follow 1", {asks}, 1, 0, 0, 1, 0, 0, Line{"rb", false}},
-      {"answer's last line, follow 2", {asks}, 1, 0, 0, 2, 0, 0, Line{"rc", false}},
-      {"answer's last line, follow 3", {asks, two_lines}, 1, 0, 0, 3, 0, 0, Line{"rd", true}},
+      {"first of two lines", {two_lines, two_lines}, DialogueMode::ShowsPage, 0, 0, 0, 0, 0, Line{"one", false}},
+      {"last line, not last page", {two_lines, two_lines}, DialogueMode::ShowsPage, 0, 1, 0, 0, 0, Line{"two", false}},
+      {"last line of last page", {two_lines, two_lines}, DialogueMode::ShowsPage, 1, 1, 0, 0, 0, Line{"two", true}},
+      {"line beyond the page", {two_lines}, DialogueMode::ShowsPage, 0, 7, 0, 0, 0, Line{"", true}},
+      {"past the last page", {two_lines}, DialogueMode::ShowsPage, 1, 0, 0, 0, 0, Line{"", true}},
+      {"no pages", {}, DialogueMode::ShowsAnswer, 0, 0, 0, 0, 0, Line{"", true}},
+      {"answers, the fourth unmarked", {asks}, DialogueMode::ShowsPage, 0, 0, 0, 0, 0,
+       WithAnswers{{{"a", true}, {"b", false}, {"c", true}, {"d", false}}, "choose"}},
+      {"a follow-up on the last page", {two_lines}, DialogueMode::ShowsPage, 0, 1, 0, 0, 1,
+       WithFollowUp{{}, "two", "offer", "yes"}},
+      {"follow-up kind 2 shows none", {two_lines}, DialogueMode::ShowsPage, 0, 1, 0, 0, 2, Line{"two", true}},
+      {"a follow-up waits for the last page", {asks, two_lines}, DialogueMode::ShowsPage, 0, 0, 0, 0, 3,
+       WithAnswers{{{"a", true}, {"b", false}, {"c", true}, {"d", false}}, "choose"}},
+      {"answer line with more to come", {asks}, DialogueMode::ShowsAnswer, 0, 0, 0, 0, 0, Line{"ra1", false}},
+      {"answer's last line, follow 0, last page", {asks}, DialogueMode::ShowsAnswer, 0, 0, 0, 1, 0, Line{"ra2", true}},
+      {"answer's last line, follow 0, not last page", {asks, two_lines}, DialogueMode::ShowsAnswer, 0, 0, 0, 1, 0,
+       Line{"ra2", false}},
+      {"answer's last line, follow 1", {asks}, DialogueMode::ShowsAnswer, 0, 0, 1, 0, 0, Line{"rb", false}},
+      {"answer's last line, follow 2", {asks}, DialogueMode::ShowsAnswer, 0, 0, 2, 0, 0, Line{"rc", false}},
+      {"answer's last line, follow 3", {asks, two_lines}, DialogueMode::ShowsAnswer, 0, 0, 3, 0, 0, Line{"rd", true}},
       // Mended: an answer or answer line that does not exist.
-      {"chosen answer out of range", {asks}, 1, 0, 0, 4, 0, 0, Line{"", true}},
-      {"answer line out of range", {asks}, 1, 0, 0, 1, 1, 0, Line{"", true}},
-      {"answer of a page without answers", {two_lines}, 1, 0, 0, 0, 0, 0, Line{"", true}},
+      {"chosen answer out of range", {asks}, DialogueMode::ShowsAnswer, 0, 0, 4, 0, 0, Line{"", true}},
+      {"answer line out of range", {asks}, DialogueMode::ShowsAnswer, 0, 0, 1, 1, 0, Line{"", true}},
+      {"answer of a page without answers", {two_lines}, DialogueMode::ShowsAnswer, 0, 0, 0, 0, 0, Line{"", true}},
   };
   for (const Case& c : cases) {
     DialogueState d;
@@ -204,7 +206,7 @@ TEST(DialoguePage, TheViewOfWhatIsOnScreen) {
     d.line = c.line;
     d.chosen_answer = c.chosen;
     d.answer_line = c.answer_line;
-    d.marks = {1, 0, 1};
+    d.marks = {true, false, true};
     d.follow_up = DialogueFollowUp{static_cast<FollowUpKind>(c.follow_up), "offer", "yes", {}, {}};
     EXPECT_EQ(dialogue_page(d), c.view) << c.what;
   }

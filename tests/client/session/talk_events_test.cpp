@@ -53,9 +53,9 @@ TEST(WorldTalk, PagesShownInTurn) {
   for (int i = 0; i < 3; ++i) {
     npc_tells_of_world(state, ev::NpcTellsOfWorld{BANKER});
     ASSERT_TRUE(state.open_dialog);
-    EXPECT_EQ(state.open_dialog->mode, DIALOGUE_SHOWS_PAGE);
+    EXPECT_EQ(state.open_dialog->mode, DialogueMode::ShowsPage);
     EXPECT_EQ(state.open_dialog->subject, BANKER);
-    EXPECT_EQ(state.open_dialog->quest_flag, 0);
+    EXPECT_EQ(state.open_dialog->quest_flag, false);
     shown.push_back(shown_lines(state).at(0));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"first", "second", "first"}));
@@ -64,9 +64,9 @@ TEST(WorldTalk, PagesShownInTurn) {
   // mirror, or no book at all: the dialogue closes.
   const auto closes = [](SessionState state, std::uint64_t who) {
     state.open_dialog = DialogueState{};
-    state.open_dialog->mode = DIALOGUE_SHOWS_PAGE;
+    state.open_dialog->mode = DialogueMode::ShowsPage;
     npc_tells_of_world(state, ev::NpcTellsOfWorld{who});
-    return state.open_dialog->mode == DIALOGUE_CLOSED;
+    return state.open_dialog->mode == DialogueMode::Closed;
   };
   EXPECT_TRUE(closes(state, TOOLSMITH));
   EXPECT_TRUE(closes(state, 99));
@@ -108,7 +108,7 @@ TEST(QuestTalk, AsideOfACompletedQuestReadsTheCompletedList) {
       npc_talks_of_quest(state, aside);
       ASSERT_TRUE(state.open_dialog) << c.what;
       EXPECT_EQ(shown_lines(state), std::vector<std::string>{want}) << c.what;
-      EXPECT_EQ(state.open_dialog->quest_flag, 1);
+      EXPECT_EQ(state.open_dialog->quest_flag, true);
       EXPECT_EQ(state.open_dialog->quest, 0);
       EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::Nothing);
     }
@@ -124,13 +124,13 @@ TEST(QuestTalk, AnOfferNeedsItsTextsAndBothLists) {
 
   SessionState without_offer = session_with_book({story, yes, no});
   without_offer.open_dialog = DialogueState{};
-  without_offer.open_dialog->mode = DIALOGUE_SHOWS_PAGE;
+  without_offer.open_dialog->mode = DialogueMode::ShowsPage;
   npc_talks_of_quest(without_offer, offer);
-  EXPECT_EQ(without_offer.open_dialog->mode, DIALOGUE_CLOSED);
+  EXPECT_EQ(without_offer.open_dialog->mode, DialogueMode::Closed);
 
   SessionState without_list = session_with_book({story, yes, texts});
   npc_talks_of_quest(without_list, offer);
-  EXPECT_FALSE(without_list.open_dialog && without_list.open_dialog->mode != DIALOGUE_CLOSED);
+  EXPECT_FALSE(without_list.open_dialog && without_list.open_dialog->mode != DialogueMode::Closed);
 
   SessionState full = session_with_book({story, yes, no, texts});
   npc_talks_of_quest(full, offer);
@@ -147,9 +147,9 @@ TEST(QuestTalk, AnOfferNeedsItsTextsAndBothLists) {
   // No list for the page kind closes the dialogue; so does a session without a book.
   SessionState nothing = session_with_book({});
   nothing.open_dialog = DialogueState{};
-  nothing.open_dialog->mode = DIALOGUE_SHOWS_PAGE;
+  nothing.open_dialog->mode = DialogueMode::ShowsPage;
   npc_talks_of_quest(nothing, ev::NpcTalksOfQuest{TOOLSMITH, 0, 0, QuestTalk::Story});
-  EXPECT_EQ(nothing.open_dialog->mode, DIALOGUE_CLOSED);
+  EXPECT_EQ(nothing.open_dialog->mode, DialogueMode::Closed);
 }
 
 TEST(QuestTalk, HaveBecomesTheProgressCount) {
@@ -170,7 +170,7 @@ TEST(QuestTalk, HaveBecomesTheProgressCount) {
   // Another index is another list.
   SessionState other = session_with_book(changes());
   npc_talks_of_quest(other, ev::NpcTalksOfQuest{TOOLSMITH, 0, 2, QuestTalk::Some});
-  EXPECT_FALSE(other.open_dialog && other.open_dialog->mode != DIALOGUE_CLOSED);
+  EXPECT_FALSE(other.open_dialog && other.open_dialog->mode != DialogueMode::Closed);
 }
 
 TEST(QuestTalk, HandingInFollowsWithKindTwo) {
@@ -185,7 +185,7 @@ TEST(NpcAnswers, AnswerOneOpensALineTheOthersAreSaid) {
   npc_answers(state, ev::NpcAnswers{TOOLSMITH, game::NpcAnswer::AlreadyHave}, 100);
   ASSERT_TRUE(state.open_dialog);
   EXPECT_EQ(shown_lines(state), std::vector<std::string>{"The Toolsmith has nothing to say about it."});
-  EXPECT_EQ(state.open_dialog->quest_flag, 0);
+  EXPECT_EQ(state.open_dialog->quest_flag, false);
   EXPECT_EQ(state.open_dialog->follow_up.kind, FollowUpKind::Nothing);
 
   npc_answers(state, ev::NpcAnswers{GRATE, game::NpcAnswer::AlreadyHave}, 100);
@@ -312,13 +312,13 @@ TEST(CommissionTalk, EachSubKindItsPages) {
 
   state.quest_book->npc_dialogues[0].lists[3].clear();
   commission_talk(state, ev::CommissionTalk{LANDLORD, 1});
-  EXPECT_EQ(state.open_dialog->mode, DIALOGUE_CLOSED);
+  EXPECT_EQ(state.open_dialog->mode, DialogueMode::Closed);
 
   SessionState no_record = session_with_book({});
   no_record.open_dialog = DialogueState{};
-  no_record.open_dialog->mode = DIALOGUE_SHOWS_PAGE;
+  no_record.open_dialog->mode = DialogueMode::ShowsPage;
   commission_talk(no_record, ev::CommissionTalk{LANDLORD, 0});
-  EXPECT_EQ(no_record.open_dialog->mode, DIALOGUE_CLOSED);
+  EXPECT_EQ(no_record.open_dialog->mode, DialogueMode::Closed);
 }
 
 }  // namespace

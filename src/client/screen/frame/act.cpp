@@ -180,7 +180,7 @@ void confirm_tear_up(SessionState& s, const mo::Destroy& o) {
   confirm.second = "Keep it";
   std::vector<game::DialoguePage> pages;
   pages.push_back(game::one_line_page(TEAR_UP_QUESTION));
-  open_dialogue(s.open_dialog, std::move(pages), std::move(confirm), 0, 0, 0);
+  open_dialogue(s.open_dialog, std::move(pages), std::move(confirm), false, 0, 0);
 }
 
 void open_conversation(SessionState& s, const PlayerName& name) {

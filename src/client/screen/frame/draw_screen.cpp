@@ -213,7 +213,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
 
   draw_status_bar(state, r, inputs.clock_text, inputs.side_text, pointer);
   // An open quest dialogue takes the log's place; it draws itself there.
-  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED)
+  if (!state.open_dialog || state.open_dialog->mode == DialogueMode::Closed)
     draw_log_panel(state, r, layout.open_block<PanelKind::AmountPicker>() != nullptr, pointer);
   draw_quest_dialogue(r.chat_panel, state, pointer);
 

@@ -268,7 +268,7 @@ std::optional<ContextMenu> open_context_menu(const SessionState& state, const Sc
     } else {
       // A log line naming a player has rows of its own; other lines let the
       // side panel answer.
-      const bool dialogue_open = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
+      const bool dialogue_open = state.open_dialog && state.open_dialog->mode != DialogueMode::Closed;
       if (const std::optional<std::size_t> line = dialogue_open ? std::nullopt : log_line_at(state, regions, {x, y})) {
         std::vector<MenuEntry> rows = player_menu_rows(state.log.lines[*line], state.friends, mirror.header.own_name);
         if (!rows.empty()) return place_context_menu(std::move(rows), area, x, y);

@@ -187,7 +187,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       if (npc->npc->closed.empty()) return;
       std::vector<game::DialoguePage> pages;
       for (std::string_view line : npc->npc->closed) pages.push_back(game::one_line_page(line));
-      open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, 0, 0, goal.id);
+      open_dialogue(state.open_dialog, std::move(pages), DialogueFollowUp{}, false, 0, goal.id);
       return;
     }
     case ArrivalKind::Bank:

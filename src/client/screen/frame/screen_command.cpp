@@ -104,13 +104,13 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
     case Kind::CloseQuestSheet: state.open_quest_sheet.reset(); break;
     case Kind::ToggleSortMenu: state.quest_search.sort_menu_open = !state.quest_search.sort_menu_open; break;
     case Kind::ChooseSort:
-      state.quest_search.sort_mode = command.byte;
+      state.quest_search.sort_mode = static_cast<QuestSortMode>(command.byte);
       state.quest_search.sort_menu_open = false;
       state.quest_search.scroll = 0.0f;
       break;
     case Kind::ToggleQuestGroup: {
       auto& folded = state.quest_search.folded_groups;
-      const std::pair<std::uint8_t, std::uint64_t> key{state.quest_search.sort_mode, command.wide};
+      const std::pair<QuestSortMode, std::uint64_t> key{state.quest_search.sort_mode, command.wide};
       if (const auto at = std::find(folded.begin(), folded.end(), key); at != folded.end()) folded.erase(at);
       else folded.push_back(key);
       break;

@@ -533,7 +533,7 @@ struct Steps {
   }
 
   void dialogue() {
-    if (!s.open_dialog || s.open_dialog->mode == DIALOGUE_CLOSED) return;
+    if (!s.open_dialog || s.open_dialog->mode == DialogueMode::Closed) return;
     const bool line_page = std::holds_alternative<dialogue_view::Line>(dialogue_page(*s.open_dialog));
     if (line_page) {
       if (progress.pages_turned < a.pages) {

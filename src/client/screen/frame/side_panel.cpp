@@ -1,5 +1,7 @@
 #include "client/screen/frame/side_panel.hpp"
 
+#include <utility>
+
 #include "client/screen/grave/grave.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/widgets/item_tooltip.hpp"
@@ -29,12 +31,12 @@ std::optional<ScreenCommand> quests_command(const SessionState& state, const Scr
     return std::nullopt;
   }
   if (state.quest_search.sort_menu_open) {
-    // The rows list the modes in the list's own order; the byte names the
-    // mode the row shows.
+    // The rows list the modes in the list's own order; the byte carries
+    // the session's sort mode of the mode the row shows.
     for (std::uint8_t row = 0; row < 4; ++row)
       if (in_box(quest_mode_option(p, row), at)) {
         ScreenCommand c = tab_command(Kind::ChooseSort);
-        c.byte = quest_sort_byte(static_cast<QuestListMode>(row));
+        c.byte = std::to_underlying(quest_sort_mode(static_cast<QuestListMode>(row)));
         return c;
       }
     return tab_command(Kind::ToggleSortMenu);

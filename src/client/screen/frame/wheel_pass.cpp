@@ -54,7 +54,7 @@ void scroll_log(SessionState& state, const ScreenUi& ui, const ScreenRegions& re
     if (!ui.context_menu) log.scroll = 0;
     return;
   }
-  const bool dialogue = state.open_dialog && state.open_dialog->mode != DIALOGUE_CLOSED;
+  const bool dialogue = state.open_dialog && state.open_dialog->mode != DialogueMode::Closed;
   if (!f.turned || over_panel || dialogue) return;
   const std::uint64_t total = log_line_count({regions.chat_panel.y, regions.chat_panel.w, regions.chat_line.y}, log);
   scroll_log_lines(f.wheel, log.wheel_remainder, log.scroll, total);

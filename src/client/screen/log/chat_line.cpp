@@ -13,7 +13,7 @@ namespace dm::client {
 
 std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std::span<const std::uint32_t> keys) {
   if (!is_playing(state) || !state.world.has_value()) return std::nullopt;
-  if (state.open_dialog.has_value() && state.open_dialog->mode != DIALOGUE_CLOSED) return std::nullopt;
+  if (state.open_dialog.has_value() && state.open_dialog->mode != DialogueMode::Closed) return std::nullopt;
   if (state.moderation.mute_dialog_open || state.moderation.unmute_field.has_value()) return std::nullopt;
   if (state.town_book.book.has_value() && state.town_book.write_page) return std::nullopt;
   if (amount_prompt_live(state)) return std::nullopt;

@@ -65,7 +65,7 @@ struct PageSpeaker {
   const game::NpcDef* person = nullptr;  // none when not found
 };
 std::optional<PageSpeaker> page_speaker(const SessionState& state, const WorldMirror* world) {
-  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return std::nullopt;
+  if (!state.open_dialog || state.open_dialog->mode == DialogueMode::Closed) return std::nullopt;
   const DialogueState& dialogue = *state.open_dialog;
   // A dialogue of no person is the player's own thought.
   if (dialogue.message) return std::nullopt;

@@ -16,7 +16,7 @@ using HitTag = QuestDialogueHit::Tag;
 using Tag = DialogueResult::Tag;
 
 DialogueState* open_dialogue_of(SessionState& state) {
-  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return nullptr;
+  if (!state.open_dialog || state.open_dialog->mode == DialogueMode::Closed) return nullptr;
   return &*state.open_dialog;
 }
 
@@ -53,7 +53,7 @@ void go_to_step(DialogueState& dialogue, std::uint64_t step) {
 }  // namespace
 
 DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcome) {
-  dialogue.mode = DIALOGUE_SHOWS_PAGE;
+  dialogue.mode = DialogueMode::ShowsPage;
   const bool silent = dialogue.message;
   switch (outcome) {
     case 0: {
@@ -62,7 +62,7 @@ DialogueResult finish_dialogue_step(DialogueState& dialogue, std::uint8_t outcom
         return {};
       }
       const DialogueFollowUp& end = dialogue.follow_up;
-      if (end.kind == FollowUpKind::StepTalk && !silent && dialogue.quest_flag != 0)
+      if (end.kind == FollowUpKind::StepTalk && !silent && dialogue.quest_flag)
         return {Tag::Send, ia::DialogueStep{dialogue.subject, dialogue.quest, end.step}};
       if (end.kind == FollowUpKind::CommissionReturn && !silent)
         return {Tag::Send, ia::ReturnCommission{dialogue.subject}};
@@ -91,7 +91,7 @@ void continue_dialogue(SessionState& state) {
   DialogueResult result;
   if (dialogue->page >= dialogue->pages.size()) {
     result.tag = Tag::Close;
-  } else if (dialogue->mode == DIALOGUE_SHOWS_ANSWER) {
+  } else if (dialogue->mode == DialogueMode::ShowsAnswer) {
     const game::DialoguePage& step = dialogue->pages[dialogue->page];
     // A chosen answer that does not exist reads as one without lines.
     const game::DialogueAnswer* answer =
@@ -116,12 +116,12 @@ void choose_dialogue_choice(SessionState& state, std::uint64_t index) {
   const game::DialoguePage& step = dialogue->pages[dialogue->page];
   if (index >= step.answers.size()) return;
   const game::DialogueAnswer& answer = step.answers[index];
-  if (index < dialogue->marks.size() && answer.goal.kind == 1) dialogue->marks[index] = 1;
+  if (index < dialogue->marks.size() && answer.goal.kind == 1) dialogue->marks[index] = true;
   if (answer.reply.empty()) {
     apply_dialogue_result(state, finish_dialogue_step(*dialogue, answer.goal.kind));
     return;
   }
-  dialogue->mode = DIALOGUE_SHOWS_ANSWER;
+  dialogue->mode = DialogueMode::ShowsAnswer;
   dialogue->chosen_answer = index;
   dialogue->answer_line = 0;
 }
@@ -145,7 +145,7 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
     if (!question_page) return;
     request = ia::TakeCommission{dialogue->subject, static_cast<std::uint8_t>(yes ? 1 : 0)};
   } else {
-    if (silent || dialogue->quest_flag == 0 || !question_page) return;
+    if (silent || !dialogue->quest_flag || !question_page) return;
     request = ia::AnswerDialogue{dialogue->subject, dialogue->quest, static_cast<std::uint8_t>(yes ? 1 : 0)};
   }
   if (!is_playing_in_world(state)) return;
@@ -157,7 +157,7 @@ void choose_dialogue_answer(SessionState& state, bool yes) {
     drop_open_dialog(*dialogue);
     dialogue->pages = std::move(steps);
     dialogue->follow_up = DialogueFollowUp{};
-    dialogue->mode = DIALOGUE_SHOWS_PAGE;
+    dialogue->mode = DialogueMode::ShowsPage;
     go_to_step(*dialogue, 0);
   }
 }

@@ -129,7 +129,7 @@ void draw_continue(const shapes::Rect& panel, bool last, shapes::Point pointer) 
 void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers, shapes::Point pointer) {
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const shapes::Rect a = dialogue_choice_rect(panel, i);
-    if (answers[i].mark != 0) {
+    if (answers[i].mark) {
       shapes::fill_rounded_rect(a, 7, palette::RIM_DARK);
       const bool over = point_in_rect(a, pointer.x, pointer.y);
       shapes::fill_rounded_rect({a.x + 1, a.y + 1, a.w - 2, 30}, 6, over ? palette::FACE_HOVER : palette::FACE);
@@ -153,7 +153,7 @@ DialogueSpeaker dialogue_speaker(const SessionState& state, const DialogueState&
 }
 
 void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, shapes::Point pointer) {
-  if (!state.open_dialog || state.open_dialog->mode == DIALOGUE_CLOSED) return;
+  if (!state.open_dialog || state.open_dialog->mode == DialogueMode::Closed) return;
   const DialogueState& dialogue = *state.open_dialog;
   const float x = panel.x, y = panel.y, w = panel.w, h = panel.h;
 

@@ -51,31 +51,32 @@ void draw_chevron(std::array<shapes::Point, 3> points, const shapes::Colour& col
 
 }  // namespace
 
-QuestListMode quest_list_mode(std::uint8_t sort_byte) {
-  switch (sort_byte) {
-    case 1: return QuestListMode::Region;
-    case 2: return QuestListMode::Length;
-    case 3: return QuestListMode::Difficulty;
-    default: return QuestListMode::Alphabetic;
+QuestListMode quest_list_mode(QuestSortMode sort_mode) {
+  switch (sort_mode) {
+    case QuestSortMode::Region: return QuestListMode::Region;
+    case QuestSortMode::Length: return QuestListMode::Length;
+    case QuestSortMode::Difficulty: return QuestListMode::Difficulty;
+    case QuestSortMode::Alphabetic: break;
   }
+  return QuestListMode::Alphabetic;
 }
 
-std::uint8_t quest_sort_byte(QuestListMode mode) {
+QuestSortMode quest_sort_mode(QuestListMode mode) {
   switch (mode) {
-    case QuestListMode::Region: return 1;
-    case QuestListMode::Length: return 2;
-    case QuestListMode::Difficulty: return 3;
+    case QuestListMode::Region: return QuestSortMode::Region;
+    case QuestListMode::Length: return QuestSortMode::Length;
+    case QuestListMode::Difficulty: return QuestSortMode::Difficulty;
     case QuestListMode::Alphabetic: break;
   }
-  return 0;
+  return QuestSortMode::Alphabetic;
 }
 
 QuestListSettings quest_list_settings(const QuestSearch& q) {
   QuestListSettings settings{{}, q.input.text, q.input.caret, q.focus, q.scroll, q.sort_menu_open,
                              quest_list_mode(q.sort_mode)};
   settings.collapsed.reserve(q.folded_groups.size());
-  for (const auto& [byte, group] : q.folded_groups)
-    settings.collapsed.emplace_back(static_cast<std::uint8_t>(quest_list_mode(byte)), group);
+  for (const auto& [mode, group] : q.folded_groups)
+    settings.collapsed.emplace_back(static_cast<std::uint8_t>(quest_list_mode(mode)), group);
   return settings;
 }
 

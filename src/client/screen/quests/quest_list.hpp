@@ -18,10 +18,10 @@ namespace dm::client {
 
 enum class QuestListMode : std::uint8_t { Alphabetic = 0, Difficulty = 1, Length = 2, Region = 3 };
 
-// The session's sort byte counts its modes in another order: 0 by name,
-// 1 by region, 2 by length, 3 by difficulty. A byte past them sorts by name.
-[[nodiscard]] QuestListMode quest_list_mode(std::uint8_t sort_byte);
-[[nodiscard]] std::uint8_t quest_sort_byte(QuestListMode mode);
+// The session counts its sort modes in another order: 0 by name, 1 by
+// region, 2 by length, 3 by difficulty. A value past them sorts by name.
+[[nodiscard]] QuestListMode quest_list_mode(QuestSortMode sort_mode);
+[[nodiscard]] QuestSortMode quest_sort_mode(QuestListMode mode);
 
 // The list's view settings, which the input pass writes.
 struct QuestListSettings {

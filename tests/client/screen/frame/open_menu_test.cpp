@@ -112,7 +112,7 @@ TEST(OpenContextMenu, ALogLineNamingAPlayerOffersWhatItAsks) {
   EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, row_y(1)));
   EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, rows.top + 2));
   // An open quest dialogue takes the log's place.
-  open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, 0, 0, 9);
+  open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, false, 0, 9);
   EXPECT_FALSE(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, x, row_y(0)));
 }
 

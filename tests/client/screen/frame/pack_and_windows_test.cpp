@@ -176,7 +176,7 @@ TEST(ActOnOption, ReadingTheSheetAsksForAFreshOneOnlyWhenItNoLongerFits) {
 TEST(ActOnOption, TearingUpTheSheetAsksFirst) {
   SessionState s = with_window(Window::None);
   s.world->pack[4] = game::ItemStack{&items::landlords_commission, 1};
-  open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, 0, 0, 9);
+  open_dialogue(s.open_dialog, {game::one_line_page("Hello.")}, DialogueFollowUp{}, false, 0, 9);
   EXPECT_FALSE(act_on_option(s, mo::Destroy{&items::landlords_commission, 4}));
   ASSERT_TRUE(s.open_dialog);
   const DialogueView question = dialogue_view::WithFollowUp{

@@ -118,7 +118,7 @@ TEST(ScreenCommand, TabsScopeAndQuestList) {
   EXPECT_TRUE(state.quest_search.sort_menu_open);
   state.quest_search.scroll = 80.0f;
   quiet(state, {Kind::ChooseSort, 2});
-  EXPECT_EQ(state.quest_search.sort_mode, 2);
+  EXPECT_EQ(state.quest_search.sort_mode, QuestSortMode::Length);
   EXPECT_FALSE(state.quest_search.sort_menu_open);
   EXPECT_EQ(state.quest_search.scroll, 0.0f);
 
@@ -127,10 +127,10 @@ TEST(ScreenCommand, TabsScopeAndQuestList) {
   quiet(state, group);
   quiet(state, {Kind::ChooseSort, 1});
   quiet(state, group);
-  using Folded = std::vector<std::pair<std::uint8_t, std::uint64_t>>;
-  EXPECT_EQ(state.quest_search.folded_groups, (Folded{{2, 11}, {1, 11}}));
+  using Folded = std::vector<std::pair<QuestSortMode, std::uint64_t>>;
+  EXPECT_EQ(state.quest_search.folded_groups, (Folded{{QuestSortMode::Length, 11}, {QuestSortMode::Region, 11}}));
   quiet(state, group);
-  EXPECT_EQ(state.quest_search.folded_groups, (Folded{{2, 11}}));
+  EXPECT_EQ(state.quest_search.folded_groups, (Folded{{QuestSortMode::Length, 11}}));
 }
 
 TEST(ScreenCommand, SkillSheetSections) {

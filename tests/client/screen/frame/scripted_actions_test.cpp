@@ -133,7 +133,7 @@ void knife_page(SessionState& s) {
 }
 
 void open_dialogue_of(SessionState& s, std::vector<game::DialoguePage> pages, DialogueFollowUp end = {}) {
-  open_dialogue(s.open_dialog, std::move(pages), std::move(end), 1, 0, 20);
+  open_dialogue(s.open_dialog, std::move(pages), std::move(end), true, 0, 20);
 }
 
 game::DialoguePage page_with_answers() {
@@ -497,7 +497,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        [](SessionState& s) { open_dialogue_of(s, {page_with_answers()}); },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_EQ(r.progress.choices_made, 1u);
-         EXPECT_EQ(s.open_dialog->mode, DIALOGUE_SHOWS_ANSWER);
+         EXPECT_EQ(s.open_dialog->mode, DialogueMode::ShowsAnswer);
          EXPECT_EQ(s.open_dialog->chosen_answer, 1u);
        }},
       {"--answer waits while choices are left", [](ScriptedActions& a) {

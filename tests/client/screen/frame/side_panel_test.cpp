@@ -72,7 +72,7 @@ SessionState quest_screen() {
   for (int i = 0; i < 30; ++i)
     testing::add_quest(*s.quest_book, testing::quest_def("q", "Quest " + std::to_string(i), 2,
                                                          i < 4 ? QuestDifficulty::Starter : QuestDifficulty::Hard));
-  s.quest_search.sort_mode = 3;
+  s.quest_search.sort_mode = QuestSortMode::Difficulty;
   return s;
 }
 
@@ -162,25 +162,27 @@ TEST(SidePanelCommand, QuestsTabBySheetAndSortMenu) {
 TEST(QuestSort, TheSortByteNamesItsOwnModes) {
   // The byte counts name, region, length, difficulty; the list counts
   // Alphabetic, Difficulty, Length, Region.
-  const std::vector<std::pair<std::uint8_t, QuestListMode>> cases = {
-      {0, QuestListMode::Alphabetic}, {1, QuestListMode::Region}, {2, QuestListMode::Length},
-      {3, QuestListMode::Difficulty}, {9, QuestListMode::Alphabetic},
+  const std::vector<std::pair<QuestSortMode, QuestListMode>> cases = {
+      {QuestSortMode::Alphabetic, QuestListMode::Alphabetic}, {QuestSortMode::Region, QuestListMode::Region},
+      {QuestSortMode::Length, QuestListMode::Length},         {QuestSortMode::Difficulty, QuestListMode::Difficulty},
+      {static_cast<QuestSortMode>(9), QuestListMode::Alphabetic},
   };
-  for (const auto& [byte, mode] : cases) {
+  for (const auto& [sort_mode, mode] : cases) {
+    const std::uint8_t byte = std::to_underlying(sort_mode);
     SessionState s = quest_screen();
-    s.quest_search.sort_mode = byte;
-    s.quest_search.folded_groups = {{byte, 1}, {static_cast<std::uint8_t>(byte + 1), 0}};
+    s.quest_search.sort_mode = sort_mode;
+    s.quest_search.folded_groups = {{sort_mode, 1}, {static_cast<QuestSortMode>(byte + 1), 0}};
     const QuestListSettings settings = quest_list_settings(s.quest_search);
     EXPECT_EQ(settings.mode, mode) << int(byte);
     if (byte <= 3) {
-      EXPECT_EQ(quest_sort_byte(mode), byte);
+      EXPECT_EQ(quest_sort_mode(mode), sort_mode);
     }
     // A group folded under this byte is folded in the list's own mode.
     EXPECT_EQ(settings.collapsed.front(), (std::pair<std::uint8_t, std::uint64_t>{static_cast<std::uint8_t>(mode), 1}));
   }
   // Choosing "Difficulty" from the menu lists the quests by difficulty.
   SessionState s = quest_screen();
-  s.quest_search.sort_mode = 0;
+  s.quest_search.sort_mode = QuestSortMode::Alphabetic;
   s.quest_search.sort_menu_open = true;
   const ScreenRegions r = screen_regions(1280, 720, SideTab::Quests);
   const shapes::Rect o = quest_mode_option(r.side_panel, 1);

@@ -158,7 +158,7 @@ TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
   };
   const auto dialogue = [](SessionState& s, std::uint64_t subject) {
     DialogueState d;
-    d.mode = 0;
+    d.mode = DialogueMode::ShowsPage;
     d.subject = subject;
     game::DialoguePage page;
     page.lines = {"Hello."};
@@ -201,7 +201,7 @@ TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
        {talking(smith), true}},
       {"inside an answer, the answer's person", [&](SessionState& s) {
          dialogue(s, 7);
-         s.open_dialog->mode = DIALOGUE_SHOWS_ANSWER;
+         s.open_dialog->mode = DialogueMode::ShowsAnswer;
          s.open_dialog->pages[0].answers[0].goal.text = std::string(banker.key);
        },
        {talking(banker), true}},
@@ -212,7 +212,7 @@ TEST(StatusText, WalkGoalsAndTheSpeakerOfThePage) {
        {"Walking", false}},
       {"a closed dialogue", [&](SessionState& s) {
          dialogue(s, 7);
-         s.open_dialog->mode = DIALOGUE_CLOSED;
+         s.open_dialog->mode = DialogueMode::Closed;
        },
        {"Walking", false}},
   };

@@ -26,7 +26,7 @@ DialoguePage page(std::vector<std::string> lines, std::vector<DialogueAnswer> an
   return DialoguePage{std::move(lines), std::move(answers), std::nullopt};
 }
 
-SessionState playing_with(std::vector<DialoguePage> pages, DialogueFollowUp end, std::uint8_t quest_flag = 1) {
+SessionState playing_with(std::vector<DialoguePage> pages, DialogueFollowUp end, bool quest_flag = true) {
   SessionState s = testing_motion::session_with_world();
   s.phase = session_phase::Playing{};
   QuestBook book;
@@ -39,7 +39,7 @@ SessionState playing_with(std::vector<DialoguePage> pages, DialogueFollowUp end,
 // What the panel shows, in a few words: "closed", "line:<text>", "line!:<text>"
 // on the last page, "answers:<text>", "question:<text>".
 std::string shown(const SessionState& s) {
-  if (!s.open_dialog || s.open_dialog->mode == DIALOGUE_CLOSED) return "closed";
+  if (!s.open_dialog || s.open_dialog->mode == DialogueMode::Closed) return "closed";
   const DialogueView view = dialogue_page(*s.open_dialog);
   if (const auto* l = std::get_if<dialogue_view::Line>(&view))
     return std::string(l->last ? "line!:" : "line:") + std::string(l->text);
@@ -121,11 +121,11 @@ TEST(QuestDialogue, AnAnswerLeadingBackMarksItselfAndOneLeadingOnJumps) {
                                  page({"Last.", "Really last."})},
                                 DialogueFollowUp{});
   choose_dialogue_choice(s, 0);
-  EXPECT_EQ(s.open_dialog->marks, (std::array<std::uint8_t, 3>{1, 0, 0}));
+  EXPECT_EQ(s.open_dialog->marks, (std::array<bool, 3>{true, false, false}));
   EXPECT_EQ(shown(s), "answers:Well?");
   choose_dialogue_choice(s, 1);
   EXPECT_EQ(shown(s), "line:Last.");
-  EXPECT_EQ(s.open_dialog->marks, (std::array<std::uint8_t, 3>{}));  // cleared with the step
+  EXPECT_EQ(s.open_dialog->marks, (std::array<bool, 3>{}));  // cleared with the step
   choose_dialogue_choice(s, 5);  // no such answer, and a line page besides
   EXPECT_EQ(shown(s), "line:Last.");
 }
@@ -167,8 +167,8 @@ TEST(QuestDialogue, AQuestionAnsweredDuringATradeIsRefusedAndStays) {
 }
 
 TEST(QuestDialogue, NothingIsSentWithoutAQuestOrWhileSilent) {
-  for (const auto& [quest_flag, silent] : {std::pair{0, 0}, std::pair{1, 1}}) {
-    SessionState s = playing_with({page({"Will you help?"})}, end_of(FollowUpKind::QuestOffer), static_cast<std::uint8_t>(quest_flag));
+  for (const auto& [quest_flag, silent] : {std::pair{false, false}, std::pair{true, true}}) {
+    SessionState s = playing_with({page({"Will you help?"})}, end_of(FollowUpKind::QuestOffer), quest_flag);
     s.open_dialog->message = silent;
     choose_dialogue_answer(s, true);
     EXPECT_TRUE(s.item_actions.to_send.empty());

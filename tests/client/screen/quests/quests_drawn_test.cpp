@@ -218,7 +218,7 @@ SessionState dialogue_state(FollowUpKind end, std::vector<game::DialoguePage> pa
   follow_up.kind = end;
   follow_up.first = "Yes, gladly";
   follow_up.second = "Not now";
-  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), 1, 0, 5);
+  open_dialogue(state.open_dialog, std::move(pages), std::move(follow_up), true, 0, 5);
   return state;
 }
 
@@ -231,7 +231,7 @@ TEST(QuestDialoguePanel, AQuestionShowsItsAnswersAndBothButtons) {
                     "waits on flour, and nobody else will go. Will you?"};
   pages[0].answers = {{"Why me?", {}, {1, std::nullopt}}, {"What storm?", {"A big one."}, {0, std::nullopt}}};
   SessionState state = dialogue_state(FollowUpKind::QuestOffer, std::move(pages));
-  state.open_dialog->marks[0] = 1;
+  state.open_dialog->marks[0] = true;
   const shapes::Rect panel{0, 560, 1000, 160};
   draw_quest_dialogue(panel, state, {-1, -1});
   const gpu::CapturedFrame frame = screen.take("quest_dialogue_question.png");
@@ -306,7 +306,7 @@ TEST(QuestDialoguePanel, TheSpeakerIsThePlayerTheNamedPersonOrTheDialoguesOwn) {
     if (c.listed) state.world->npcs.push_back(NpcEntry{5, &npcs::toolsmith, &game::outfits::wool_robe});
     state.open_dialog->message = c.of_nobody;
     if (c.answer) {
-      state.open_dialog->mode = DIALOGUE_SHOWS_ANSWER;
+      state.open_dialog->mode = DialogueMode::ShowsAnswer;
       state.open_dialog->chosen_answer = *c.answer;
     }
     const DialogueSpeaker got = dialogue_speaker(state, *state.open_dialog);

@@ -124,17 +124,17 @@ DepthHit hit_depth_chart(const DepthChart& chart, float px, float py) {
   const auto from_lowest = base::saturate_cast<std::uint64_t>((static_cast<double>(px) - p.x) / column_width(chart));
   out.price = std::min(base::saturating_add(chart.lowest, from_lowest), chart.highest);
   if (chart.best_wanted && out.price <= *chart.best_wanted) {
-    out.side = DEPTH_WANTED;
+    out.side = DepthSide::Wanted;
     for (const DepthPoint& point : chart.wanted) {
       if (point.price >= out.price) out.count = point.count;
     }
   } else if (chart.best_for_sale && out.price >= *chart.best_for_sale) {
-    out.side = DEPTH_FOR_SALE;
+    out.side = DepthSide::ForSale;
     for (const DepthPoint& point : chart.for_sale) {
       if (point.price <= out.price) out.count = point.count;
     }
   } else {
-    out.side = DEPTH_NOTHING;
+    out.side = DepthSide::Nothing;
   }
   out.x = depth_price_x(chart, out.price);
   out.y = depth_count_y(chart, out.count);
@@ -168,7 +168,7 @@ std::vector<shapes::Point> depth_outline_points(const DepthChart& chart, bool wa
   return out;
 }
 
-DepthLabel depth_label_at(const DepthChart& chart, std::uint64_t price, std::uint8_t side) {
+DepthLabel depth_label_at(const DepthChart& chart, std::uint64_t price, DepthSide side) {
   const float right = chart.area.x + chart.area.w - 36;
   // Not std::clamp: a box narrower than a label must not break its bounds.
   const float x = std::max(chart.area.x, std::min(depth_price_x(chart, price) - 18, right));

@@ -33,22 +33,21 @@ struct DepthChart {
   std::uint64_t step = 1;
 };
 
-inline constexpr std::uint8_t DEPTH_FOR_SALE = 0;
-inline constexpr std::uint8_t DEPTH_WANTED = 1;
-inline constexpr std::uint8_t DEPTH_NOTHING = 2;
+// Which side of the book a point of the chart stands for.
+enum class DepthSide : std::uint8_t { ForSale = 0, Wanted = 1, Nothing = 2 };
 
 struct DepthHit {
   std::uint64_t price = 0;
   std::uint64_t count = 0;
   float x = 0;
   float y = 0;
-  std::uint8_t side = DEPTH_NOTHING;
+  DepthSide side = DepthSide::Nothing;
 };
 
 struct DepthLabel {
   shapes::Rect box;
   std::uint64_t price = 0;
-  std::uint8_t side = 0;
+  DepthSide side = DepthSide::ForSale;
   TextAlign align = TextAlign::Centre;
 };
 
@@ -71,6 +70,6 @@ std::vector<shapes::Rect> depth_step_rects(const DepthChart& chart, bool wanted)
 std::vector<shapes::Point> depth_outline_points(const DepthChart& chart, bool wanted);
 
 // A 36-unit price label under the plot, kept within the area.
-DepthLabel depth_label_at(const DepthChart& chart, std::uint64_t price, std::uint8_t side);
+DepthLabel depth_label_at(const DepthChart& chart, std::uint64_t price, DepthSide side);
 
 }  // namespace dm::client

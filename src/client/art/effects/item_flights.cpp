@@ -29,7 +29,7 @@ Point work_target_point(std::uint64_t kind, const game::StationDef* station, con
     }
   }
   const NodeArt* art = node_art_of(node);
-  if (art != nullptr && art->tag() == NODE_SHOAL) return {x, y - 0.01f * ts};
+  if (art != nullptr && art->tag() == NodeArtKind::Shoal) return {x, y - 0.01f * ts};
   return {x, y - 0.12f * ts};
 }
 

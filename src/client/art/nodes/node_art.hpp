@@ -49,18 +49,15 @@ struct ShoalArt {
   bool shrimp = false;
 };
 
-inline constexpr std::uint8_t NODE_BROADLEAF = 0;
-inline constexpr std::uint8_t NODE_CONIFER = 1;
-inline constexpr std::uint8_t NODE_ROCK = 2;
-inline constexpr std::uint8_t NODE_SHOAL = 3;
+enum class NodeArtKind : std::uint8_t { Broadleaf = 0, Conifer = 1, Rock = 2, Shoal = 3 };
 
 struct NodeArt {
   std::variant<TreeArt, RockArt, ShoalArt> payload;
 
-  // 0 broadleaf, 1 conifer, 2 rock, 3 shoal.
-  constexpr std::uint8_t tag() const {
-    if (const TreeArt* tree = std::get_if<TreeArt>(&payload)) return tree->conifer ? NODE_CONIFER : NODE_BROADLEAF;
-    return std::holds_alternative<RockArt>(payload) ? NODE_ROCK : NODE_SHOAL;
+  constexpr NodeArtKind tag() const {
+    if (const TreeArt* tree = std::get_if<TreeArt>(&payload))
+      return tree->conifer ? NodeArtKind::Conifer : NodeArtKind::Broadleaf;
+    return std::holds_alternative<RockArt>(payload) ? NodeArtKind::Rock : NodeArtKind::Shoal;
   }
 };
 

@@ -47,7 +47,7 @@ WorkPose work_pose_of(std::uint8_t mode, const game::ItemDef* tool, const WorkTa
   }
   const NodeArt& node = std::get<NodeArt>(target);
   if (const ShoalArt* shoal = std::get_if<ShoalArt>(&node.payload)) return shoal->pose;
-  return node.tag() == NODE_ROCK ? WorkPose::PickaxeSwing : WorkPose::AxeChop;
+  return node.tag() == NodeArtKind::Rock ? WorkPose::PickaxeSwing : WorkPose::AxeChop;
 }
 
 std::optional<WorkTarget> work_target_of(const game::ActivityDef& def) {
@@ -91,10 +91,10 @@ Point work_hand_offset(const WorkTarget& target, float target_x, float target_y,
   } else {
     const NodeArt& node = std::get<NodeArt>(target);
     switch (node.tag()) {
-      case NODE_BROADLEAF:
-      case NODE_CONIFER: a = 0.065f * std::get<TreeArt>(node.payload).crown_scale, b = 0.17f * e; break;
-      case NODE_ROCK: a = 0.2f, b = e * (0.1f * ny + 0.25f); break;
-      default: a = 0.1f, b = e * (0.06f * ny + 0.04f); break;
+      case NodeArtKind::Broadleaf:
+      case NodeArtKind::Conifer: a = 0.065f * std::get<TreeArt>(node.payload).crown_scale, b = 0.17f * e; break;
+      case NodeArtKind::Rock: a = 0.2f, b = e * (0.1f * ny + 0.25f); break;
+      case NodeArtKind::Shoal: a = 0.1f, b = e * (0.06f * ny + 0.04f); break;
     }
   }
   return {target_x + e * a * nx, target_y + b};

@@ -65,11 +65,11 @@ void draw_price_labels(const DepthChart& chart) {
   std::vector<PriceLabel> labels;
   bool first_wanted = false;
   if (chart.best_wanted) {
-    const DepthLabel l = depth_label_at(chart, *chart.best_wanted, DEPTH_WANTED);
+    const DepthLabel l = depth_label_at(chart, *chart.best_wanted, DepthSide::Wanted);
     labels.push_back({l.box, l.price, mc::BUY, true, l.align});
     first_wanted = true;
   } else if (chart.best_for_sale) {
-    const DepthLabel l = depth_label_at(chart, *chart.best_for_sale, DEPTH_FOR_SALE);
+    const DepthLabel l = depth_label_at(chart, *chart.best_for_sale, DepthSide::ForSale);
     labels.push_back({l.box, l.price, palette::SELL, true, l.align});
   }
   if (first_wanted && chart.best_for_sale) {
@@ -150,8 +150,8 @@ void draw_depth(const PanelFrame& frame, const SessionState& state, const game::
     scratch.push();
   }
   if (has_lines) draw_price_labels(chart);
-  if (hit.side != DEPTH_NOTHING) {
-    draw_chart_marker(hit.x, top, bottom, hit.y, hit.side == DEPTH_WANTED ? mc::BUY : palette::SELL);
+  if (hit.side != DepthSide::Nothing) {
+    draw_chart_marker(hit.x, top, bottom, hit.y, hit.side == DepthSide::Wanted ? mc::BUY : palette::SELL);
   }
 }
 

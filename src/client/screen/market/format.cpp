@@ -53,7 +53,7 @@ std::string utc_day_text(std::uint64_t day) {
 }
 
 std::vector<TooltipLine> depth_hit_lines(const DepthHit& hit) {
-  const bool wanted = hit.side == DEPTH_WANTED;
+  const bool wanted = hit.side == DepthSide::Wanted;
   return {
       {fmt::format("{} {}", format_thousands(hit.count), wanted ? "wanted" : "for sale"), palette::LIGHT_TEXT},
       {fmt::format("at {} or {}", coins_text(hit.price), wanted ? "more" : "less"), palette::PALE_TEXT},

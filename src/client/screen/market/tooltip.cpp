@@ -30,7 +30,7 @@ std::optional<MarketHint> chart_hint(const PanelFrame& frame, const SessionState
   if (market.chart_mode == ChartKind::Orders) {
     const DepthChart chart = depth_chart_data(state, item, area);
     const DepthHit hit = hit_depth_chart(chart, px, py);
-    if (hit.side != DEPTH_WANTED && hit.side != DEPTH_FOR_SALE) return std::nullopt;
+    if (hit.side != DepthSide::Wanted && hit.side != DepthSide::ForSale) return std::nullopt;
     const float highest = chart.plot.y - 12;
     const float y = std::isnan(hit.y) ? highest : std::max(hit.y - 50, highest);
     return MarketHint{depth_hit_lines(hit), hit.x + 6, y};

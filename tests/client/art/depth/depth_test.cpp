@@ -49,34 +49,34 @@ TEST(DepthChartTest, HitReportsTheSideUnderThePointer) {
   const auto at = [&](std::uint64_t price, float y = 100) { return hit_depth_chart(c, depth_price_x(c, price), y); };
   const struct {
     std::uint64_t price;
-    std::uint8_t side;
+    DepthSide side;
     std::uint64_t count;
   } cases[] = {
-      {105, DEPTH_NOTHING, 0},  // between the best bid and the best offer
-      {100, DEPTH_WANTED, 2},   // the best bid's own count
-      {85, DEPTH_WANTED, 5},
-      {80, DEPTH_WANTED, 10},
-      {110, DEPTH_FOR_SALE, 4},
-      {200, DEPTH_FOR_SALE, 10},
+      {105, DepthSide::Nothing, 0},  // between the best bid and the best offer
+      {100, DepthSide::Wanted, 2},   // the best bid's own count
+      {85, DepthSide::Wanted, 5},
+      {80, DepthSide::Wanted, 10},
+      {110, DepthSide::ForSale, 4},
+      {200, DepthSide::ForSale, 10},
   };
   for (const auto& k : cases) {
     const DepthHit h = at(k.price);
     EXPECT_EQ(h.side, k.side) << k.price;
-    if (k.side != DEPTH_NOTHING) {
+    if (k.side != DepthSide::Nothing) {
       EXPECT_EQ(h.price, k.price);
       EXPECT_EQ(h.count, k.count) << k.price;
       EXPECT_FLOAT_EQ(h.y, depth_count_y(c, k.count));
     }
   }
-  EXPECT_EQ(at(100, 222 + 20).side, DEPTH_WANTED);  // the price strip counts
-  EXPECT_EQ(at(100, 222 + 21).side, DEPTH_NOTHING);
-  EXPECT_EQ(hit_depth_chart(c, 39, 100).side, DEPTH_NOTHING);
-  EXPECT_EQ(hit_depth_chart(c, NAN, NAN).side, DEPTH_NOTHING);
+  EXPECT_EQ(at(100, 222 + 20).side, DepthSide::Wanted);  // the price strip counts
+  EXPECT_EQ(at(100, 222 + 21).side, DepthSide::Nothing);
+  EXPECT_EQ(hit_depth_chart(c, 39, 100).side, DepthSide::Nothing);
+  EXPECT_EQ(hit_depth_chart(c, NAN, NAN).side, DepthSide::Nothing);
   const DepthChart empty = build_depth_chart({}, {}, AREA);
   EXPECT_EQ(empty.lowest, 0u);
   EXPECT_EQ(empty.highest, 0u);
   EXPECT_EQ(empty.scale_top, 1u);
-  EXPECT_EQ(hit_depth_chart(empty, 100, 100).side, DEPTH_NOTHING);
+  EXPECT_EQ(hit_depth_chart(empty, 100, 100).side, DepthSide::Nothing);
 }
 
 TEST(DepthChartTest, StaircasesRunToThePlotsEdges) {
@@ -97,13 +97,13 @@ TEST(DepthChartTest, StaircasesRunToThePlotsEdges) {
 
 TEST(DepthChartTest, LabelsStayInsideTheArea) {
   const DepthChart c = sample();
-  const DepthLabel last = depth_label_at(c, 220, DEPTH_FOR_SALE);
+  const DepthLabel last = depth_label_at(c, 220, DepthSide::ForSale);
   EXPECT_FLOAT_EQ(last.box.x, AREA.w - 36);
   EXPECT_FLOAT_EQ(last.box.w, 36);
   EXPECT_EQ(last.align, TextAlign::Centre);
-  EXPECT_FLOAT_EQ(depth_label_at(c, 150, 0).box.x, depth_price_x(c, 150) - 18);
+  EXPECT_FLOAT_EQ(depth_label_at(c, 150, DepthSide::ForSale).box.x, depth_price_x(c, 150) - 18);
   const DepthChart narrow = build_depth_chart({}, {}, {0, 0, 20, 40});
-  EXPECT_FLOAT_EQ(depth_label_at(narrow, 5, 0).box.x, 0);
+  EXPECT_FLOAT_EQ(depth_label_at(narrow, 5, DepthSide::ForSale).box.x, 0);
 }
 
 // Huge or crossed books: counts saturate and every coordinate stays finite.

@@ -260,8 +260,8 @@ std::vector<Effect> every_effect() {
   const auto at = [](float x, float y, float ts) { return Point{(x + 0.5f) * ts, (y + 0.5f) * ts}; };
   for (const NodeArtEntry& entry : node_art_table()) {
     const game::NodeDef* node = entry.node;
-    const std::uint8_t tag = entry.art.tag();
-    const float end = tag <= 1 ? 1.3f : tag == 2 ? 0.55f : 0.6f;
+    const NodeArtKind tag = entry.art.tag();
+    const float end = tag <= NodeArtKind::Conifer ? 1.3f : tag == NodeArtKind::Rock ? 0.55f : 0.6f;
     out.push_back({"strike on a node", {}, 0, end, [=](float age, float ts) {
                      WorkStrike s = node_strike(*node, age, 123);
                      draw_work_strike(s, at(5, 5, ts), at(6, 5.5f, ts), ts);

@@ -43,13 +43,14 @@ std::vector<ShapeMesh> draw(const game::NodeDef& node, float tile, std::uint8_t 
 TEST_F(Nodes, TableFindsEachNodeByItsDefinition) {
   struct Row {
     const game::NodeDef* node;
-    std::uint8_t tag;
+    NodeArtKind tag;
   };
+  using enum NodeArtKind;
   const std::array<Row, NODE_ART_ENTRIES> rows{{
-      {&nodes::tree, 0}, {&nodes::oak, 0}, {&nodes::copper_rock, 2}, {&nodes::tin_rock, 2},
-      {&nodes::iron_rock, 2}, {&nodes::force_seam, 2}, {&nodes::bright_seam, 2}, {&nodes::larch, 1},
-      {&nodes::salt_vein, 2}, {&nodes::still_seam, 2}, {&nodes::anthracite_rock, 2}, {&nodes::shrimp_shoal, 3},
-      {&nodes::trout_shoal, 3}, {&nodes::salmon_shoal, 3},
+      {&nodes::tree, Broadleaf}, {&nodes::oak, Broadleaf}, {&nodes::copper_rock, Rock}, {&nodes::tin_rock, Rock},
+      {&nodes::iron_rock, Rock}, {&nodes::force_seam, Rock}, {&nodes::bright_seam, Rock}, {&nodes::larch, Conifer},
+      {&nodes::salt_vein, Rock}, {&nodes::still_seam, Rock}, {&nodes::anthracite_rock, Rock},
+      {&nodes::shrimp_shoal, Shoal}, {&nodes::trout_shoal, Shoal}, {&nodes::salmon_shoal, Shoal},
   }};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].node->key);
@@ -141,7 +142,7 @@ TEST_F(Nodes, OnlyALivingTreeShakesAndOnlyInItsCrown) {
                                    record([&] { draw_conifer(X - t / 2 + shake, Y - t / 2, t, seed); })));
   for (const NodeArtEntry& entry : node_art_table()) {
     for (const std::uint8_t state : {std::uint8_t{0}, std::uint8_t{1}}) {
-      if (entry.art.tag() <= NODE_CONIFER && state == 0) continue;
+      if (entry.art.tag() <= NodeArtKind::Conifer && state == 0) continue;
       SCOPED_TRACE(entry.node->key);
       EXPECT_TRUE(shapes::meshes_equal(draw(*entry.node, t, state, 2.5f, seed, 0),
                                        draw(*entry.node, t, state, 2.5f, seed, shake)));
@@ -280,7 +281,7 @@ TEST_F(Nodes, EveryNodeDrawsSoundlyAtEverySize) {
         for (const float time : {0.0f, 1.3f, 6.1f, 10.0f}) {
           for (const float shake : {-3.0f, 0.0f, 3.0f}) {
             for (const std::uint32_t seed : {0u, 7u * 3 + 13u * 4, 7u * 65535 + 13u * 65535}) {
-              SCOPED_TRACE(testing::Message() << (a ? a->tag() : 9) << " state " << int{state} << " tile " << t
+              SCOPED_TRACE(testing::Message() << (a ? static_cast<int>(a->tag()) : 9) << " state " << int{state} << " tile " << t
                                               << " time " << time << " shake " << shake << " seed " << seed);
               expect_sound_picture([&] { draw_node(a, X, Y, t, state, time, seed, shake); },
                                    {X - 3.5f * t, Y - 3.5f * t, X + 3.5f * t, Y + 3.5f * t});

@@ -24,13 +24,13 @@ TEST(MarketFormat, UtcDatesOfDayNumbers) {
 }
 
 TEST(MarketFormat, DepthHitLines) {
-  const auto wanted = depth_hit_lines(DepthHit{120, 3'400, 0, 0, DEPTH_WANTED});
+  const auto wanted = depth_hit_lines(DepthHit{120, 3'400, 0, 0, DepthSide::Wanted});
   ASSERT_EQ(wanted.size(), 2u);
   EXPECT_EQ(wanted[0].text, "3,400 wanted");
   EXPECT_EQ(wanted[0].colour, palette::LIGHT_TEXT);
   EXPECT_EQ(wanted[1].text, "at 120 coins or more");
   EXPECT_EQ(wanted[1].colour, palette::PALE_TEXT);
-  const auto for_sale = depth_hit_lines(DepthHit{1, 1, 0, 0, DEPTH_FOR_SALE});
+  const auto for_sale = depth_hit_lines(DepthHit{1, 1, 0, 0, DepthSide::ForSale});
   EXPECT_EQ(for_sale[0].text, "1 for sale");
   EXPECT_EQ(for_sale[1].text, "at 1 coin or less");
 }

@@ -228,7 +228,7 @@ std::vector<TooltipLine> make_tooltip_lines(const MakeLayout& layout, const Make
   const auto rect = make_card_rect(layout, hit.index);
   if (!rect) return {};
   const std::uint64_t n = make_quantity(recipe, choice, view.slots);
-  const RecipeCard card = layout.list_mode == MAKE_LIST_MODE ? layout_recipe_card(rect->x, rect->y, rect->w, recipe, n)
+  const RecipeCard card = layout.list_mode == MakeListMode::Rows ? layout_recipe_card(rect->x, rect->y, rect->w, recipe, n)
                                                              : layout_recipe_card_compact(rect->x, rect->y, rect->w, recipe, n);
   const auto& inputs = recipe.action.inputs;
   const float half = card.inputs.picture_size / 2;

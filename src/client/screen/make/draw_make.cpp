@@ -25,7 +25,6 @@ namespace {
 
 using palette::bytes;
 
-constexpr std::uint8_t MAKE_TILE_MODE = 1;
 constexpr std::array<std::string_view, 4> QUANTITY_LABELS = {"1", "5", "10", "All"};
 
 std::uint64_t held(const game::Inventory& pack, const game::ItemDef* item) {
@@ -146,7 +145,7 @@ void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shape
 
   const MakeHit hit = hit_make_dialog(layout, pointer.x, pointer.y);
   const MakeContext context{xp, pack, worn, state.make_quantity_choice};
-  if (layout.list_mode == MAKE_LIST_MODE) {
+  if (layout.list_mode == MakeListMode::Rows) {
     const std::vector<const game::RecipeDef*> recipes = recipes_for_product(dialog, dialog.picked_tile);
     const float content = make_list_content_height(recipes.size(), layout.columns);
     const float visible = std::max(h - 86 - (content > h - 102 ? 12.0f : 16.0f), 0.0f);
@@ -159,7 +158,7 @@ void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shape
       draw_recipe(*card, *recipes[j], context, true, pointer, over);
     }
     shapes::set_clip_rect(before);
-  } else if (layout.list_mode == MAKE_TILE_MODE) {
+  } else if (layout.list_mode == MakeListMode::Tiles) {
     for (std::size_t i = 0; i < dialog.tiles.size(); ++i) {
       const bool over = hit.tag == MakeHitTag::Tile && hit.index == i;
       draw_material_tile(make_tile_rect(r, i), dialog.tiles[i], held(pack, dialog.tiles[i]) > 0, over);

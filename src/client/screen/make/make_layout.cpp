@@ -40,7 +40,7 @@ MakeLayout make_block(const PanelSpace& s, const MakeDialog& dialog) {
     p = place_panel(s, PanelKind::MakeDialog, w, h, {v.x + (v.w - w) / 2, v.y + (v.h - h) / 2 - 20});
     block.columns = c;
     block.card_count = n;
-    block.list_mode = 0;
+    block.list_mode = MakeListMode::Cards;
   } else {
     const std::uint64_t c = v.w >= 620 ? 2 : 1;
     const float cf = static_cast<float>(c);
@@ -58,7 +58,7 @@ MakeLayout make_block(const PanelSpace& s, const MakeDialog& dialog) {
       const float q = static_cast<float>(rows_of(dialog.tiles.size(), g));
       h = 104 * q + 12 * (q - 1) + 102;
       block.tile_count = dialog.tiles.size();
-      block.list_mode = 1;
+      block.list_mode = MakeListMode::Tiles;
     } else {
       const std::uint64_t n = recipes_for_product(dialog, dialog.picked_tile).size();
       const float rr = static_cast<float>(rows_of(n, c));
@@ -67,12 +67,12 @@ MakeLayout make_block(const PanelSpace& s, const MakeDialog& dialog) {
       const float visible = max_num(h - 86 - (content > h - 102 ? 12.0f : 16.0f), 0);
       block.scroll = min_num(max_num(content - visible, 0), max_num(dialog.scroll, 0));
       block.card_count = n;
-      block.list_mode = MAKE_LIST_MODE;
+      block.list_mode = MakeListMode::Rows;
     }
     p = keep_on_screen(s, p, w, h);
   }
   block.frame = frame_at(s, p, w, h, 40);
-  if (block.list_mode == MAKE_LIST_MODE) {
+  if (block.list_mode == MakeListMode::Rows) {
     block.has_button = true;
     block.button = {p.x + 12, p.y + 9, 30, 28};
     const float tx = p.x + 46;
@@ -116,7 +116,7 @@ std::optional<shapes::Rect> make_card_rect(const MakeLayout& layout, std::uint64
   const shapes::Rect& b = layout.frame.rect;
   const float x = b.x + 16.0f + MAKE_CARD_PITCH_X * static_cast<float>(j % c);
   const auto row = static_cast<float>(j / c);
-  if (layout.list_mode == MAKE_LIST_MODE)
+  if (layout.list_mode == MakeListMode::Rows)
     return shapes::Rect{x, b.y + MAKE_CARD_TOP + 72.0f * row - layout.scroll, MAKE_CARD_W, MAKE_SHORT_CARD_H};
   return shapes::Rect{x, b.y + MAKE_CARD_TOP + 104.0f * row, MAKE_CARD_W, MAKE_TALL_CARD_H};
 }
@@ -131,7 +131,7 @@ MakeHit hit_make_dialog(const MakeLayout& layout, float px, float py) {
     if (point_in_rect(make_quantity_button(b, k), px, py)) return {MakeHitTag::Quantity, k};
   for (std::uint64_t i = 0; i < layout.tile_count; ++i)
     if (point_in_rect(make_tile_rect(b, i), px, py)) return {MakeHitTag::Tile, 0, i};
-  if (layout.list_mode == MAKE_LIST_MODE) {
+  if (layout.list_mode == MakeListMode::Rows) {
     if (px < b.x + 1.0f || px > b.x + b.w - 1.0f) return {MakeHitTag::Inside};
     const float top = b.y + MAKE_CARD_TOP;
     if (py < top || py > top + std::max(make_list_viewport(layout), 0.0f)) return {MakeHitTag::Inside};

@@ -14,7 +14,9 @@
 
 namespace dm::client {
 
-inline constexpr std::uint8_t MAKE_LIST_MODE = 2;  // scrolled short cards; else a grid of tall cards
+// The dialog's three forms: a grid of tall recipe cards, a grid of material
+// tiles, or the scrolled short cards of one material's recipes.
+enum class MakeListMode : std::uint8_t { Cards = 0, Tiles = 1, Rows = 2 };
 
 // The make dialog's block of the screen layout.
 struct MakeLayout {
@@ -25,7 +27,7 @@ struct MakeLayout {
   float scroll = 0.0f;
   bool has_button = false;
   shapes::Rect button;
-  std::uint8_t list_mode = 0;
+  MakeListMode list_mode = MakeListMode::Cards;
 };
 
 enum class MakeHitTag : std::uint8_t {

@@ -19,7 +19,7 @@ constexpr float MAKE_STEP = 72;
 void scroll_make_list(MakeDialog& dialog, const MakeLayout& block, const WheelFrame& f) {
   const shapes::Rect& p = block.frame.rect;
   const float limit =
-      make_list_scroll_limit(block.list_mode == MAKE_LIST_MODE, block.card_count, block.columns, p.h);
+      make_list_scroll_limit(block.list_mode == MakeListMode::Rows, block.card_count, block.columns, p.h);
   dialog.scroll = std::isnan(dialog.scroll) ? limit : std::min(dialog.scroll, limit);
   const shapes::Rect cards{p.x + 1, p.y + 86, p.w - 2, std::max(0.0f, make_list_viewport(block))};
   if (f.turned && point_in_rect(cards, f.x, f.y) && point_in_rect(p, f.x, f.y) && !f.covered) {

@@ -270,8 +270,8 @@ TEST(LayoutScreen, MakeDialogWithMaterialsKeepsItsPlace) {
   const MakeLayout tiles = *lay_out(s).block<PanelKind::MakeDialog>();
   s.make_dialog->picked = true;
   const MakeLayout rows = *lay_out(s).block<PanelKind::MakeDialog>();
-  EXPECT_EQ(tiles.list_mode, 1);
-  EXPECT_EQ(rows.list_mode, MAKE_LIST_MODE);
+  EXPECT_EQ(tiles.list_mode, MakeListMode::Tiles);
+  EXPECT_EQ(rows.list_mode, MakeListMode::Rows);
   EXPECT_EQ(tiles.frame.rect.x, rows.frame.rect.x);
   EXPECT_EQ(tiles.frame.rect.y, rows.frame.rect.y);
   EXPECT_FALSE(tiles.has_button);

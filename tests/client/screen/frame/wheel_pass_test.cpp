@@ -195,7 +195,7 @@ std::vector<ListCase> list_cases() {
                      s.make_dialog.emplace();
                      l.block<PanelKind::MakeDialog>().emplace();
                      l.block<PanelKind::MakeDialog>()->frame = frame_of({100, 100, 620, 300});
-                     l.block<PanelKind::MakeDialog>()->list_mode = MAKE_LIST_MODE;
+                     l.block<PanelKind::MakeDialog>()->list_mode = MakeListMode::Rows;
                      l.block<PanelKind::MakeDialog>()->card_count = 10;
                      l.block<PanelKind::MakeDialog>()->columns = 2;
                    },
@@ -292,7 +292,7 @@ TEST(WheelPass, OpenListsFollowTheirShrinkingContentWithoutAWheel) {
   s.state.make_dialog->scroll = 500;
   s.layout.block<PanelKind::MakeDialog>().emplace();
   s.layout.block<PanelKind::MakeDialog>()->frame = frame_of({100, 100, 620, 300});
-  s.layout.block<PanelKind::MakeDialog>()->list_mode = 1;  // the tiles: no cards to scroll
+  s.layout.block<PanelKind::MakeDialog>()->list_mode = MakeListMode::Tiles;  // the tiles: no cards to scroll
   s.wheel(0, {5, 5});
   EXPECT_EQ(s.state.bank_panel->scroll, 0);
   EXPECT_EQ(s.state.market_panel.session->scroll, 0);  // the item page scrolls nothing

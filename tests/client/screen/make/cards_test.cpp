@@ -88,7 +88,7 @@ MakeLayout make_layout(std::uint64_t cards) {
   l.frame = {{0, 0, 1280, 720}, {40, 40, 632, 420}, {632, 48, 28, 28}, {40, 40, 584, 44}};
   l.columns = 2;
   l.card_count = cards;
-  l.list_mode = MAKE_LIST_MODE;
+  l.list_mode = MakeListMode::Rows;
   return l;
 }
 

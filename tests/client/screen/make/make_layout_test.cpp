@@ -12,7 +12,7 @@ namespace dm::client {
 namespace {
 
 MakeLayout dialog(float w, float h, std::uint64_t columns, std::uint64_t cards, std::uint64_t tiles,
-                  std::uint8_t mode, float scroll = 0) {
+                  MakeListMode mode, float scroll = 0) {
   MakeLayout l;
   l.frame = {{0, 0, 1280, 720}, {100, 100, w, h}, {100 + w - 40, 108, 28, 28}, {100, 100, w - 48, 40}};
   l.columns = columns;
@@ -30,9 +30,9 @@ TEST(MakeGrid, TileColumnsFollowTheBoxWidth) {
 }
 
 TEST(MakeGrid, HitsInTheirOrder) {
-  const MakeLayout list = dialog(620, 400, 2, 5, 0, MAKE_LIST_MODE);
-  const MakeLayout grid = dialog(620, 400, 2, 3, 0, 0);
-  const MakeLayout tiles = dialog(320, 400, 0, 0, 3, 0);
+  const MakeLayout list = dialog(620, 400, 2, 5, 0, MakeListMode::Rows);
+  const MakeLayout grid = dialog(620, 400, 2, 3, 0, MakeListMode::Cards);
+  const MakeLayout tiles = dialog(320, 400, 0, 0, 3, MakeListMode::Cards);
   struct Case {
     std::string name;
     const MakeLayout& layout;
@@ -59,7 +59,7 @@ TEST(MakeGrid, HitsInTheirOrder) {
 TEST(MakeGrid, ListCardsScrollAndStayInTheirViewport) {
   // 5 cards in 2 columns: 3 rows, 64 * 3 + 8 * 2 = 208 high.
   EXPECT_EQ(make_list_content_height(5, 2), 208.0f);
-  const MakeLayout scrolled = dialog(620, 200, 2, 5, 0, MAKE_LIST_MODE, 72);
+  const MakeLayout scrolled = dialog(620, 200, 2, 5, 0, MakeListMode::Rows, 72);
   // The first row, scrolled above the list's top, is not hit there.
   EXPECT_EQ(hit_make_dialog(scrolled, 120, 100 + 80), (MakeHit{MakeHitTag::Inside}));
   EXPECT_EQ(hit_make_dialog(scrolled, 120, 100 + 86 + 2), (MakeHit{MakeHitTag::Card, 0, 2}));

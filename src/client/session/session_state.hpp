@@ -519,16 +519,25 @@ struct Moderation {
   PlayerName request_name;
 };
 
-inline constexpr std::uint8_t NO_AMOUNT_PROMPT = 8;
-// Kind 6 sets a new price for the open order `order`.
-inline constexpr std::uint8_t ORDER_PRICE_PROMPT = 6;
+// What the amount prompt's amount is for; None while no prompt is open.
+enum class AmountPromptKind : std::uint8_t {
+  Withdraw = 0,
+  WithdrawIntoSlot = 1,  // into the pack slot `slot`
+  Offer = 2,
+  RemoveFromOffer = 3,
+  UnopenedWithdraw = 4,  // a bank withdrawal that nothing on the screen opens
+  Deposit = 5,
+  OrderPrice = 6,  // a new price for the open order `order`
+  TakeLoot = 7,
+  None = 8,
+};
 struct AmountPrompt {
-  std::uint8_t kind = NO_AMOUNT_PROMPT;
+  AmountPromptKind kind = AmountPromptKind::None;
   std::string text;
   std::uint64_t order = 0;
   std::uint64_t largest = 0;  // the largest amount it accepts
   const game::ItemDef* item = nullptr;
-  std::uint64_t slot = 0;    // kind 1: the pack slot withdrawn into
+  std::uint64_t slot = 0;    // WithdrawIntoSlot: the pack slot withdrawn into
   std::uint64_t caret = 0;   // byte offset into the text
   bool filled = false;   // the program wrote the number, not the player
 };

@@ -140,7 +140,7 @@ TEST(NewSessionState, StartsAsTheRecordSays) {
   EXPECT_EQ(s.nominal_tick_interval, 0.6);
   EXPECT_EQ(s.zoom, 25.0f);
   EXPECT_EQ(s.make_quantity_choice, 3);
-  EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_EQ(s.log.limit, 200u);
   EXPECT_EQ(s.chat_input.limit, 256u);
   EXPECT_EQ(s.map_sketches.search_field.limit, 32u);

@@ -52,12 +52,6 @@ constexpr std::string_view TEAR_UP_QUESTION =
     "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.";
 // The dialogue's end that asks the player to confirm an item action.
 
-// The amount prompts an option opens.
-constexpr std::uint8_t OFFER_PROMPT = 2;
-constexpr std::uint8_t REMOVE_OFFER_PROMPT = 3;
-constexpr std::uint8_t DEPOSIT_PROMPT = 5;
-constexpr std::uint8_t WITHDRAW_PROMPT = 0;
-
 // An Offer's choice of everything.
 constexpr std::uint8_t OFFER_ALL = 3;
 // The bank's quantity choice: 0 one, 1 five, 2 ten, 3 ask, 4 all.
@@ -158,7 +152,7 @@ std::uint64_t pack_total(const SessionState& s, const game::ItemDef* item) {
 }
 
 // An amount prompt for the item, unless it could take nothing.
-void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most) {
+void ask_for_amount(SessionState& s, AmountPromptKind kind, const game::ItemDef* item, std::uint64_t most) {
   if (most == 0) return;
   open_amount_prompt(s, kind, item, most);
 }
@@ -417,7 +411,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         },
         [&](const mo::OfferX& o) -> Reply {
           if (trading_or_selling(s))
-            ask_for_amount(s, OFFER_PROMPT, o.item,
+            ask_for_amount(s, AmountPromptKind::Offer, o.item,
                            base::saturating_sub(pack_total(s, o.item), offered_count(s, o.item)));
           return std::nullopt;
         },
@@ -426,7 +420,8 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return std::nullopt;
         },
         [&](const mo::RemoveOfferX& o) -> Reply {
-          if (trading_or_selling(s)) ask_for_amount(s, REMOVE_OFFER_PROMPT, o.item, offered_count(s, o.item));
+          if (trading_or_selling(s))
+            ask_for_amount(s, AmountPromptKind::RemoveFromOffer, o.item, offered_count(s, o.item));
           return std::nullopt;
         },
         [&](const mo::Withdraw& o) -> Reply {
@@ -434,7 +429,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return std::nullopt;
         },
         [&](const mo::WithdrawX& o) -> Reply {
-          fill_amount_from_bank(s, o.item, WITHDRAW_PROMPT, 0);
+          fill_amount_from_bank(s, o.item, AmountPromptKind::Withdraw, 0);
           return std::nullopt;
         },
         [&](const mo::DepositN& o) -> Reply {
@@ -442,7 +437,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return std::nullopt;
         },
         [&](const mo::DepositX& o) -> Reply {
-          if (s.bank_panel) ask_for_amount(s, DEPOSIT_PROMPT, o.item, pack_total(s, o.item));
+          if (s.bank_panel) ask_for_amount(s, AmountPromptKind::Deposit, o.item, pack_total(s, o.item));
           return std::nullopt;
         },
         [&](const mo::Examine& o) -> Reply {

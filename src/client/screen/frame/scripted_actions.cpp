@@ -447,7 +447,7 @@ struct Steps {
     if (!a.offer.empty() && !progress.done.offer) return;
     progress.done.pick = true;
     (void)act_on_option(s, mo::RemoveOfferX{a.pick});
-    if (s.amount_prompt.kind == NO_AMOUNT_PROMPT) {
+    if (s.amount_prompt.kind == AmountPromptKind::None) {
       const game::Inventory pack = current_pack(s);
       if (const std::optional<std::uint64_t> slot = pack_slot_of(pack, a.pick))
         (void)act_on_option(s, mo::OfferX{a.pick, *slot});

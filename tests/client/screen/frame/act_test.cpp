@@ -50,7 +50,7 @@ TEST(ActOnOption, AStaleTargetChangesNothingAndEveryLabelReadsTheSame) {
     EXPECT_TRUE(s.item_actions.to_send.empty()) << option.index();
     EXPECT_FALSE(s.make_dialog) << option.index();
     EXPECT_FALSE(s.open_dialog) << option.index();
-    EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT) << option.index();
+    EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None) << option.index();
     EXPECT_FALSE(s.sheet_open) << option.index();
     EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None) << option.index();
   }

@@ -58,7 +58,7 @@ TEST(OpenContextMenu, CoinsInTheGraveWindowAreTakenOrExaminedByTheirCount) {
 TEST(OpenContextMenu, AModalDialogUnderThePointerOpensNothing) {
   SessionState s = testing_menu::playing();
   s.bank_panel.emplace();
-  s.amount_prompt.kind = 0;  // a withdrawal's amount, over the bank
+  s.amount_prompt.kind = AmountPromptKind::Withdraw;  // a withdrawal's amount, over the bank
   const Tile pile{12, 10, 0};
   testing_menu::add_ground(s, 1, items::knife, pile);
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);

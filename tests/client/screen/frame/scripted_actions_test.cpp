@@ -396,7 +396,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.modify);
-         EXPECT_EQ(s.amount_prompt.kind, ORDER_PRICE_PROMPT);
+         EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::OrderPrice);
          EXPECT_EQ(s.amount_prompt.order, 77u);
          EXPECT_EQ(s.amount_prompt.text, "45");
        }},
@@ -407,7 +407,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_FALSE(r.progress.done.modify);
-         EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+         EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
        }},
       {"--market-slot offers the slot's item for sale", [](ScriptedActions& a) { a.market_slot = 2; }, open_market,
        [](const Outcome& r, const SessionState& s) {

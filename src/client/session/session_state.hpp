@@ -639,9 +639,15 @@ struct DuelStake {
   std::vector<game::ItemStack> worn;  // one a gear slot
   std::vector<game::ItemStack> pack;
 };
+// The server's stage of a duel offer.
+enum class DuelOfferStage : std::uint8_t {
+  TermsOpen = 0,
+  WaitingForStart = 1,  // both agreed
+  Fighting = 2,
+};
 struct DuelWindow {
   float accept_countdown = 0.0f;
-  bool timer = false;  // the duel's countdown runs: the stage is past 0
+  bool timer = false;  // the duel's countdown runs: the stage is past TermsOpen
   PlayerId opponent;
   std::string name;
   std::optional<DuelStake> their_stake;
@@ -652,9 +658,7 @@ struct DuelWindow {
   bool accepted_theirs = false;
   std::uint8_t level_mine = 0;
   std::uint8_t level_theirs = 0;
-  // The server's stage: 0 while the terms are open, 1 once both agreed and
-  // the duel waits for its start, 2 while it is fought.
-  std::uint8_t state = 0;
+  DuelOfferStage state = DuelOfferStage::TermsOpen;
   std::uint32_t revision = 0;  // sent back with an accept
 };
 

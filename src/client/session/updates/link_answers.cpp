@@ -258,8 +258,8 @@ void apply_duel_window(SessionState& state, std::optional<p::DuelState> duel) {
   DuelWindow next;
   next.opponent = duel->opponent;
   next.name = std::move(duel->name);
-  next.state = duel->stage;
-  next.timer = duel->stage != 0;
+  next.state = static_cast<DuelOfferStage>(duel->stage);  // the reader takes no stage above 2
+  next.timer = next.state != DuelOfferStage::TermsOpen;
   next.risk_mine = duel->flags[0];
   next.risk_theirs = duel->flags[1];
   next.accepted_mine = duel->flags[2];

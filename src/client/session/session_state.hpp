@@ -418,14 +418,33 @@ struct LogLineRows {
   friend bool operator==(const LogLineRows&, const LogLineRows&) { return true; }
 };
 
-// One line of the chat and event log; the kind byte says how it is coloured.
+// What a log line tells, which sets its colour and what clicking it offers.
+enum class LogLineKind : std::uint8_t {
+  QuestPoints = 0,
+  LevelReached = 1,
+  Information = 2,
+  Refusal = 3,  // refusals, failures and the session's end
+  Chat = 4,
+  PersonSays = 5,
+  Description = 6,  // also the trade and duel status and the quest counters
+  TradeRequest = 7,
+  DuelChallenge = 8,
+  MarketNews = 9,
+  QuestNews = 10,  // also the moderator status
+  Whisper = 11,
+  FriendRequest = 12,
+  DuelResult = 13,
+  TownBookNews = 14,
+};
+
+// One line of the chat and event log; its kind says how it is coloured.
 struct LogLine {
   std::string text;
   std::optional<std::string> second;  // the speaker of a chat line
-  std::uint8_t kind = 0;
-  protocol::ChatScope scope = protocol::ChatScope::Local;  // of a chat line (kind 4)
-  std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
-  PlayerId player_id;                // the player a request line (kind 7 or 8) is about
+  LogLineKind kind = LogLineKind::QuestPoints;
+  protocol::ChatScope scope = protocol::ChatScope::Local;  // of a chat line
+  std::optional<PlayerName> player;  // the player a whisper or a friend request is about
+  PlayerId player_id;                // the player a trade request or a duel challenge is about
   mutable LogLineRows rows;          // filled by the view as it draws
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };

@@ -296,13 +296,13 @@ TEST(ActOnOption, OpeningAConversationGivesItsLineTheKeyboard) {
 
 TEST(ActOnOption, TradingWithSomeoneGoneNamesHimAsHisRequestDid) {
   SessionState s = with_window(Window::None);
-  LogLine request{"Bob wishes to trade with you.", "Bob", 7};
+  LogLine request{"Bob wishes to trade with you.", "Bob", LogLineKind::TradeRequest};
   request.player_id = BOB;
   push_log_line(s.log, request);
   EXPECT_FALSE(act_on_option(s, mo::TradeWith{BOB}));
   ASSERT_EQ(s.log.lines.size(), 2u);
   EXPECT_EQ(s.log.lines[1].text, "Bob is too far away.");
-  EXPECT_EQ(s.log.lines[1].kind, 3);
+  EXPECT_EQ(s.log.lines[1].kind, LogLineKind::Refusal);
   EXPECT_FALSE(act_on_option(s, mo::TradeWith{game::PlayerId{9, 9}}));
   EXPECT_EQ(s.log.lines.back().text, "That player is too far away.");
   EXPECT_TRUE(s.item_actions.to_send.empty());

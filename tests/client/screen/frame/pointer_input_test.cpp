@@ -509,7 +509,7 @@ TEST(HandlePanelInput, ListsAreKeptWithinTheirLimitsEveryFrame) {
   Fixture f = playing_screen();
   f.state.bank_panel.emplace();
   f.state.bank_panel->scroll = 300;  // two piles fill far less than the grid
-  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0});
+  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, LogLineKind::QuestPoints});
   f.state.log.scroll = 3;
   ASSERT_TRUE(f.layout().block<PanelKind::Bank>());
   run_frame(f, {Button::Move, [](const ScreenLayout&, const ScreenRegions& r) {

@@ -607,7 +607,7 @@ TEST(ScriptedActions, TradeBackAsksAgainForEachNewRequest) {
   const shapes::Rect screen{0, 0, 1280, 720};
   const auto frame = [&] { return run_scripted_actions(progress, s, a, regions, ui, screen, 10.0); };
   const auto request = [&](const char* name) {
-    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, 7});
+    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, LogLineKind::TradeRequest});
   };
   request("Bob");
   EXPECT_TRUE(asks(frame(), act::TradeWith{BOB}));

@@ -50,8 +50,8 @@ float log_width() { return screen_regions(1280, 720, SideTab::Inventory).chat_pa
 // about a row each, so every row is drawn full whatever the newest line.
 SessionState log_with_newest(std::size_t bytes) {
   SessionState state = new_session_state();
-  for (int i = 0; i < 199; ++i) push_log_line(state.log, LogLine{"Bo: " + chat_text(120), "Bo", 4});
-  push_log_line(state.log, LogLine{"Ann: " + chat_text(bytes), "Ann", 4});
+  for (int i = 0; i < 199; ++i) push_log_line(state.log, LogLine{"Bo: " + chat_text(120), "Bo", LogLineKind::Chat});
+  push_log_line(state.log, LogLine{"Ann: " + chat_text(bytes), "Ann", LogLineKind::Chat});
   return state;
 }
 

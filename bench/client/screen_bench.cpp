@@ -83,7 +83,7 @@ void open_everything(SessionState& s) {
   make.recipes = {&game::recipes::carve_bone_arrowheads, &game::recipes::cut_shafts_logs};
   s.make_dialog = make;
   s.npc_trade_panel.emplace();
-  s.amount_prompt.kind = 0;
+  s.amount_prompt.kind = AmountPromptKind::Withdraw;
   s.moderation.mute_dialog_open = true;
   s.moderation.unmute_field = printable_entry(100);
   s.current_trade_offer.emplace();

@@ -6,7 +6,7 @@
 
 namespace dm::client {
 
-void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most,
+void open_amount_prompt(SessionState& state, AmountPromptKind kind, const game::ItemDef* item, std::uint64_t most,
                         std::uint64_t value, std::uint64_t start) {
   if (state.bank_panel) state.bank_panel->search_focus = false;
   if (state.market_panel.session) {
@@ -17,8 +17,8 @@ void open_amount_prompt(SessionState& state, std::uint8_t kind, const game::Item
   prompt.kind = kind;
   prompt.item = item;
   prompt.largest = most;
-  if (kind == 1) prompt.slot = value;
-  if (kind == ORDER_PRICE_PROMPT) prompt.order = value;
+  if (kind == AmountPromptKind::WithdrawIntoSlot) prompt.slot = value;
+  if (kind == AmountPromptKind::OrderPrice) prompt.order = value;
   MarketTextField field;
   set_amount_text(field, start);
   prompt.text = std::move(field.text);

@@ -69,16 +69,20 @@ TargetMarkState mark_of(const SessionState& state, const protocol::ClientAction&
 }  // namespace
 
 bool amount_prompt_live(const SessionState& state) {
+  using enum AmountPromptKind;
   switch (state.amount_prompt.kind) {
-    case 0: case 1: case 4: case 5: case 7: return state.bank_panel.has_value();
-    case 2: case 3: return state.npc_trade_panel.has_value() || state.current_trade_offer.has_value();
-    case ORDER_PRICE_PROMPT: return state.market_panel.session.has_value();
-    default: return false;
+    case Withdraw: case WithdrawIntoSlot: case UnopenedWithdraw: case Deposit: case TakeLoot:
+      return state.bank_panel.has_value();
+    case Offer: case RemoveFromOffer: return state.npc_trade_panel.has_value() || state.current_trade_offer.has_value();
+    case OrderPrice: return state.market_panel.session.has_value();
+    case None: return false;
   }
+  return false;
 }
 
 void end_prompt_without_window(SessionState& state) {
-  if (state.amount_prompt.kind != NO_AMOUNT_PROMPT && !amount_prompt_live(state)) state.amount_prompt = AmountPrompt{};
+  if (state.amount_prompt.kind != AmountPromptKind::None && !amount_prompt_live(state))
+    state.amount_prompt = AmountPrompt{};
 }
 
 void close_open_dialog(SessionState& state) {
@@ -95,7 +99,7 @@ void close_open_dialog(SessionState& state) {
 }
 
 void close_market(SessionState& state) {
-  const bool watched = state.amount_prompt.kind == ORDER_PRICE_PROMPT ||
+  const bool watched = state.amount_prompt.kind == AmountPromptKind::OrderPrice ||
                        (state.market_panel.session && state.market_panel.session->shown != nullptr);
   state.market_panel.session.reset();
   if (watched) end_quote_watch(state);

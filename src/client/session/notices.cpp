@@ -11,11 +11,10 @@ namespace dm::client {
 
 namespace {
 
-void log_line(ChatLog& log, std::string text, std::uint8_t kind, std::optional<std::string> second = std::nullopt) {
+void log_line(ChatLog& log, std::string text, LogLineKind kind, std::optional<std::string> second = std::nullopt) {
   push_log_line(log, LogLine{std::move(text), std::move(second), kind});
 }
 
-constexpr std::uint8_t REFUSAL_LINE = 3;
 
 // The first entry with the id wins, as everywhere the lists are named from.
 const game::NpcDef* npc_named(const WorldMirror& mirror, std::uint64_t id) {
@@ -94,18 +93,22 @@ void log_trade_event(ChatLog& log, const NoticeNames& names, const RememberedPla
   switch (stage.index()) {
     case 0: {
       const std::string shown = name().value_or("Someone");
-      log_line(log, fmt::format("{} wishes to trade with you.", shown), 7, shown);
+      log_line(log, fmt::format("{} wishes to trade with you.", shown), LogLineKind::TradeRequest, shown);
       break;
     }
     case 1:
-      log_line(log, "Sending trade offer...", 6);
+      log_line(log, "Sending trade offer...", LogLineKind::Description);
       break;
     case 4:
-      if (who == names.mirror.own_player) log_line(log, "You declined the trade.", 6);
-      else log_line(log, fmt::format("{} declined the trade.", name().value_or("The other player")), 6);
+      if (who == names.mirror.own_player)
+        log_line(log, "You declined the trade.", LogLineKind::Description);
+      else
+        log_line(log, fmt::format("{} declined the trade.", name().value_or("The other player")),
+                 LogLineKind::Description);
       break;
     case 5:
-      log_line(log, fmt::format("{} left. The trade is cancelled.", name().value_or("The other player")), 6);
+      log_line(log, fmt::format("{} left. The trade is cancelled.", name().value_or("The other player")),
+               LogLineKind::Description);
       break;
     default:
       break;
@@ -118,21 +121,21 @@ void log_duel_event(ChatLog& log, const NoticeNames& names, const RememberedPlay
     case 0: {
       const std::optional<std::string> found = player_name_by_id(remembered, names.players, *duel_player(stage));
       const std::string shown = found.value_or("Someone");
-      log_line(log, fmt::format("{} wishes to duel you.", shown), 8, shown);
+      log_line(log, fmt::format("{} wishes to duel you.", shown), LogLineKind::DuelChallenge, shown);
       break;
     }
     case 1:
-      log_line(log, "Sending duel request...", 6);
+      log_line(log, "Sending duel request...", LogLineKind::Description);
       break;
     case 4:
       log_line(log,
                std::get<game::duel_stage::Won>(stage).at_risk
                    ? "You won the duel! The loot is in your loot chest at the bank."
                    : "You won the duel!",
-               13);
+               LogLineKind::DuelResult);
       break;
     case 5:
-      log_line(log, "You lost the duel.", 13);
+      log_line(log, "You lost the duel.", LogLineKind::DuelResult);
       break;
     default:
       break;
@@ -146,21 +149,21 @@ void log_stopped(ChatLog& log, const RememberedPlayers& remembered, const game::
       return;
     case K::NoAmmunition:
     case K::WrongAmmunition:
-      log_line(log, refusal_sentence(refusal), REFUSAL_LINE);
+      log_line(log, refusal_sentence(refusal), LogLineKind::Refusal);
       return;
     case K::Gone:
-      log_line(log, "Too late, it's gone.", REFUSAL_LINE);
+      log_line(log, "Too late, it's gone.", LogLineKind::Refusal);
       return;
     case K::TooFarAway:
     case K::NoLongerHere:
     case K::Busy: {
       std::optional<std::string> name;
       if (remembered.asked_to_trade) name = remembered.asked_to_trade->name;
-      log_line(log, player_gone_text(name, refusal), REFUSAL_LINE);
+      log_line(log, player_gone_text(name, refusal), LogLineKind::Refusal);
       return;
     }
     default:
-      log_line(log, fmt::format("Stopped: {}", game::text(refusal)), REFUSAL_LINE);
+      log_line(log, fmt::format("Stopped: {}", game::text(refusal)), LogLineKind::Refusal);
       return;
   }
 }
@@ -269,7 +272,7 @@ void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol
         },
       },
       action);
-  log_line(log, line, REFUSAL_LINE);
+  log_line(log, line, LogLineKind::Refusal);
 }
 
 void show_refusal_text(SessionState& state, std::string_view text) {
@@ -318,7 +321,7 @@ void report_market_trades(ChatLog& log, std::span<const protocol::TradeNotice> r
         break;
       }
     }
-    log_line(log, std::move(line), 9);
+    log_line(log, std::move(line), LogLineKind::MarketNews);
   }
 }
 
@@ -331,7 +334,7 @@ void report_while_away(ChatLog& log, std::uint32_t filled, std::uint32_t expired
   else if (filled > 0) middle = fmt::format("{} filled", orders(filled));
   else if (expired > 0) middle = fmt::format("{} expired", orders(expired));
   else return;
-  log_line(log, fmt::format("While you were away: {}. See Transactions.", middle), 9);
+  log_line(log, fmt::format("While you were away: {}. See Transactions.", middle), LogLineKind::MarketNews);
 }
 
 void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const game::WorldEvent> events,
@@ -342,27 +345,29 @@ void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const g
       const auto* done = std::get_if<e::QuestDone>(&event);
       const protocol::QuestDef* def = done ? quest_def(book, done->quest) : nullptr;
       if (def == nullptr) continue;
-      log_line(log, fmt::format("Quest complete: {}!", def->name), 10);
-      if (def->points == 1) log_line(log, "You gain 1 Quest point.", 0);
-      else if (def->points > 1) log_line(log, fmt::format("You gain {} Quest points.", def->points), 0);
+      log_line(log, fmt::format("Quest complete: {}!", def->name), LogLineKind::QuestNews);
+      if (def->points == 1)
+        log_line(log, "You gain 1 Quest point.", LogLineKind::QuestPoints);
+      else if (def->points > 1)
+        log_line(log, fmt::format("You gain {} Quest points.", def->points), LogLineKind::QuestPoints);
     }
   }
   for (const game::WorldEvent& event : events) {
     switch (event.index()) {
       case 3:
-        log_line(log, game::text(event), 1);
+        log_line(log, game::text(event), LogLineKind::LevelReached);
         break;
       case 4:
       case 17:
       case 33:
-        log_line(log, game::text(event), REFUSAL_LINE);
+        log_line(log, game::text(event), LogLineKind::Refusal);
         break;
       case 7: {
         const auto& answer = std::get<e::NpcAnswers>(event);
         const auto index = static_cast<std::uint8_t>(answer.answer);
         const game::NpcDef* npc = npc_named(names.mirror, answer.person);
         if (index == 1 || npc == nullptr) break;
-        log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), 5);
+        log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), LogLineKind::PersonSays);
         break;
       }
       case 13:
@@ -377,15 +382,15 @@ void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const g
       case 37:
       case 38:
       case 39:
-        log_line(log, game::text(event), 2);
+        log_line(log, game::text(event), LogLineKind::Information);
         break;
       case 24:
         if (const auto* def = quest_def(book, std::get<e::QuestStarted>(event).quest))
-          log_line(log, fmt::format("Quest started: {}.", def->name), 10);
+          log_line(log, fmt::format("Quest started: {}.", def->name), LogLineKind::QuestNews);
         break;
       case 25:
         if (const auto* def = quest_def(book, std::get<e::QuestStep>(event).quest))
-          log_line(log, fmt::format("Quest updated: {}.", def->name), 10);
+          log_line(log, fmt::format("Quest updated: {}.", def->name), LogLineKind::QuestNews);
         break;
       case 27:
         log_stopped(log, remembered, std::get<e::Stopped>(event).refusal);

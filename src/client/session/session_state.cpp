@@ -39,7 +39,7 @@ SessionState new_session_state() {
 
 void note_session_end(SessionState& state, std::string reason) {
   if (std::holds_alternative<session_phase::Ended>(state.phase)) return;
-  push_log_line(state.log, LogLine{reason, std::nullopt, 3});
+  push_log_line(state.log, LogLine{reason, std::nullopt, LogLineKind::Refusal});
   state.phase = session_phase::Ended{std::move(reason)};
   state.activity_ended.reset();
   state.target_mark = TargetMarkState{};

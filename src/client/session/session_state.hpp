@@ -419,14 +419,33 @@ struct LogLineRows {
   friend bool operator==(const LogLineRows&, const LogLineRows&) { return true; }
 };
 
-// One line of the chat and event log; the kind byte says how it is coloured.
+// What a log line tells, which sets its colour and what clicking it offers.
+enum class LogLineKind : std::uint8_t {
+  QuestPoints = 0,
+  LevelReached = 1,
+  Information = 2,
+  Refusal = 3,  // refusals, failures and the session's end
+  Chat = 4,
+  PersonSays = 5,
+  Description = 6,  // also the trade and duel status and the quest counters
+  TradeRequest = 7,
+  DuelChallenge = 8,
+  MarketNews = 9,
+  QuestNews = 10,  // also the moderator status
+  Whisper = 11,
+  FriendRequest = 12,
+  DuelResult = 13,
+  TownBookNews = 14,
+};
+
+// One line of the chat and event log; its kind says how it is coloured.
 struct LogLine {
   std::string text;
   std::optional<std::string> second;  // the speaker of a chat line
-  std::uint8_t kind = 0;
-  protocol::ChatScope scope = protocol::ChatScope::Local;  // of a chat line (kind 4)
-  std::optional<PlayerName> player;  // the player a line of kind 11 or 12 is about
-  PlayerId player_id;                // the player a request line (kind 7 or 8) is about
+  LogLineKind kind = LogLineKind::QuestPoints;
+  protocol::ChatScope scope = protocol::ChatScope::Local;  // of a chat line
+  std::optional<PlayerName> player;  // the player a whisper or a friend request is about
+  PlayerId player_id;                // the player a trade request or a duel challenge is about
   mutable LogLineRows rows;          // filled by the view as it draws
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
@@ -514,16 +533,25 @@ struct Moderation {
   PlayerName request_name;
 };
 
-inline constexpr std::uint8_t NO_AMOUNT_PROMPT = 8;
-// Kind 6 sets a new price for the open order `order`.
-inline constexpr std::uint8_t ORDER_PRICE_PROMPT = 6;
+// What the amount prompt's amount is for; None while no prompt is open.
+enum class AmountPromptKind : std::uint8_t {
+  Withdraw = 0,
+  WithdrawIntoSlot = 1,  // into the pack slot `slot`
+  Offer = 2,
+  RemoveFromOffer = 3,
+  UnopenedWithdraw = 4,  // a bank withdrawal that nothing on the screen opens
+  Deposit = 5,
+  OrderPrice = 6,  // a new price for the open order `order`
+  TakeLoot = 7,
+  None = 8,
+};
 struct AmountPrompt {
-  std::uint8_t kind = NO_AMOUNT_PROMPT;
+  AmountPromptKind kind = AmountPromptKind::None;
   std::string text;
   std::uint64_t order = 0;
   std::uint64_t largest = 0;  // the largest amount it accepts
   const game::ItemDef* item = nullptr;
-  std::uint64_t slot = 0;    // kind 1: the pack slot withdrawn into
+  std::uint64_t slot = 0;    // WithdrawIntoSlot: the pack slot withdrawn into
   std::uint64_t caret = 0;   // byte offset into the text
   bool filled = false;   // the program wrote the number, not the player
 };
@@ -628,9 +656,15 @@ struct DuelStake {
   std::vector<game::ItemStack> worn;  // one a gear slot
   std::vector<game::ItemStack> pack;
 };
+// The server's stage of a duel offer.
+enum class DuelOfferStage : std::uint8_t {
+  TermsOpen = 0,
+  WaitingForStart = 1,  // both agreed
+  Fighting = 2,
+};
 struct DuelWindow {
   float accept_countdown = 0.0f;
-  bool timer = false;  // the duel's countdown runs: the stage is past 0
+  bool timer = false;  // the duel's countdown runs: the stage is past TermsOpen
   PlayerId opponent;
   std::string name;
   std::optional<DuelStake> their_stake;
@@ -641,9 +675,7 @@ struct DuelWindow {
   bool accepted_theirs = false;
   std::uint8_t level_mine = 0;
   std::uint8_t level_theirs = 0;
-  // The server's stage: 0 while the terms are open, 1 once both agreed and
-  // the duel waits for its start, 2 while it is fought.
-  std::uint8_t state = 0;
+  DuelOfferStage state = DuelOfferStage::TermsOpen;
   std::uint32_t revision = 0;  // sent back with an accept
 };
 

@@ -13,7 +13,7 @@ namespace dm::client {
 
 namespace {
 
-void log_line(ChatLog& log, std::string text, std::uint8_t kind) {
+void log_line(ChatLog& log, std::string text, LogLineKind kind) {
   push_log_line(log, LogLine{std::move(text), std::nullopt, kind});
 }
 
@@ -113,14 +113,14 @@ bool add_conversation_message(Conversations& conversations, const PlayerName& pl
 }
 
 void log_whisper(ChatLog& log, const PlayerName& player, std::string_view sender, std::string_view text) {
-  push_log_line(log,
-                LogLine{fmt::format("{}: {}", sender, text), std::string(sender), 11, protocol::ChatScope::Local, player});
+  push_log_line(log, LogLine{fmt::format("{}: {}", sender, text), std::string(sender), LogLineKind::Whisper,
+                             protocol::ChatScope::Local, player});
 }
 
 void log_friend_request(ChatLog& log, const PlayerName& player) {
   const std::string name = player_name_text(player);
-  push_log_line(log, LogLine{fmt::format("{} has added you as a friend.", name_bytes(player)), name, 12,
-                             protocol::ChatScope::Local, player});
+  push_log_line(log, LogLine{fmt::format("{} has added you as a friend.", name_bytes(player)), name,
+                             LogLineKind::FriendRequest, protocol::ChatScope::Local, player});
 }
 
 void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
@@ -131,16 +131,18 @@ void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
         },
         [&](const protocol::FriendAdded& n) {
           (void)set_friend_status(state.friends, n.entry.name, static_cast<std::uint8_t>(n.entry.presence));
-          log_line(state.log, fmt::format("{} is now on your friends list.", n.entry.name), 2);
+          log_line(state.log, fmt::format("{} is now on your friends list.", n.entry.name), LogLineKind::Information);
         },
         [&](const protocol::FriendRefused& n) {
-          log_line(state.log, friend_refusal_text(n.name, n.reason), 3);
+          log_line(state.log, friend_refusal_text(n.name, n.reason), LogLineKind::Refusal);
         },
         [&](const protocol::FriendPresence& n) {
           const auto now = static_cast<std::uint8_t>(n.entry.presence);
           const std::uint8_t old = set_friend_status(state.friends, n.entry.name, now);
-          if (now == 0 && old == 1) log_line(state.log, fmt::format("{} has logged in.", n.entry.name), 2);
-          else if (now == 1 && old == 0) log_line(state.log, fmt::format("{} has logged out.", n.entry.name), 2);
+          if (now == 0 && old == 1)
+            log_line(state.log, fmt::format("{} has logged in.", n.entry.name), LogLineKind::Information);
+          else if (now == 1 && old == 0)
+            log_line(state.log, fmt::format("{} has logged out.", n.entry.name), LogLineKind::Information);
         },
         [&](const protocol::AddedBy& n) {
           if (const auto name = player_name(n.name)) log_friend_request(state.log, *name);
@@ -160,7 +162,7 @@ void apply_friends(SessionState& state, const protocol::FriendNotice& notice) {
                                        ? fmt::format("{} hasn't added you as a friend.", name_bytes(*to))
                                        : fmt::format("{} is offline.", name_bytes(*to));
           if (!add_conversation_message(state.conversations, *to, conversation_message::Notice{text}))
-            log_line(state.log, text, 3);
+            log_line(state.log, text, LogLineKind::Refusal);
         },
       },
       notice);
@@ -197,25 +199,27 @@ void apply_moderation(SessionState& state, const protocol::ModerationNews& news)
       base::overloaded{
         [&](const protocol::ModeratorStatus& n) {
           const std::uint8_t old = set_moderator(state.moderation, n.is_moderator);
-          if (old == 1 && !n.is_moderator) log_line(state.log, "You are no longer a Player Moderator.", 10);
+          if (old == 1 && !n.is_moderator)
+            log_line(state.log, "You are no longer a Player Moderator.", LogLineKind::QuestNews);
           else if (old == 0 && n.is_moderator)
-            log_line(state.log, "You are now a Player Moderator: right-click a player to mute them.", 10);
+            log_line(state.log, "You are now a Player Moderator: right-click a player to mute them.",
+                     LogLineKind::QuestNews);
         },
         [&](const protocol::ModerationBoard& n) {
           set_muted_list(state.moderation, n);
         },
         [&](const protocol::YouAreMuted& n) {
           log_line(state.log, fmt::format("You have been muted for {}: {}", protocol::format_penalty_span(n.hours), n.reason),
-                   3);
+                   LogLineKind::Refusal);
         },
         [&](const protocol::MuteReminder& n) {
-          log_line(state.log, describe_mute(n), 3);
+          log_line(state.log, describe_mute(n), LogLineKind::Refusal);
         },
         [&](const protocol::Unmuted&) {
-          log_line(state.log, "You can talk again.", 2);
+          log_line(state.log, "You can talk again.", LogLineKind::Information);
         },
         [&](const protocol::MuteDone& n) {
-          log_line(state.log, describe_penalty_span(n.result), 2);
+          log_line(state.log, describe_penalty_span(n.result), LogLineKind::Information);
         },
         [&](const protocol::MuteRefused& n) {
           static constexpr std::string_view REFUSALS[] = {
@@ -227,7 +231,7 @@ void apply_moderation(SessionState& state, const protocol::ModerationNews& news)
               "The reason must be 1 to 100 plain characters.",
           };
           static_assert(std::size(REFUSALS) == static_cast<std::size_t>(protocol::MuteRefusal::BadReason) + 1);
-          log_line(state.log, std::string(REFUSALS[static_cast<std::size_t>(n.reason)]), 3);
+          log_line(state.log, std::string(REFUSALS[static_cast<std::size_t>(n.reason)]), LogLineKind::Refusal);
         },
       },
       news);
@@ -339,9 +343,9 @@ void apply_town_book(TownBook& book, TextEntry& draft, const protocol::BookNews&
 
 void apply_town_book_news(SessionState& state, const protocol::BookNews& news, const TextWrap& wrap) {
   if (const auto* refused = std::get_if<protocol::BookRefused>(&news))
-    log_line(state.log, town_book_refusal_text(refused->reason), 3);
+    log_line(state.log, town_book_refusal_text(refused->reason), LogLineKind::Refusal);
   if (std::holds_alternative<protocol::NewSuggestions>(news))
-    log_line(state.log, "New suggestions await your vote in the Town Book, at the bank.", 14);
+    log_line(state.log, "New suggestions await your vote in the Town Book, at the bank.", LogLineKind::TownBookNews);
   if (state.town_book.book) apply_town_book(*state.town_book.book, state.town_book.draft, news, wrap);
 }
 

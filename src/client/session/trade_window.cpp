@@ -95,7 +95,8 @@ void release_trade_window(SessionState& state) {
   state.pending_trade_opening = PendingTradeOpening{};
   // The window is gone even while the server's last offer is kept: an offer
   // amount stays only for the sell window.
-  const bool offer_prompt = state.amount_prompt.kind == 2 || state.amount_prompt.kind == 3;
+  const bool offer_prompt = state.amount_prompt.kind == AmountPromptKind::Offer ||
+                            state.amount_prompt.kind == AmountPromptKind::RemoveFromOffer;
   if (offer_prompt && !state.npc_trade_panel) state.amount_prompt = AmountPrompt{};
   end_prompt_without_window(state);
 }

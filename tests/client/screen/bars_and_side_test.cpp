@@ -29,7 +29,7 @@ const game::ItemDef* item(std::string_view key) {
   return def;
 }
 
-LogLine line(std::string text, std::uint8_t kind, protocol::ChatScope scope = protocol::ChatScope::Local) {
+LogLine line(std::string text, LogLineKind kind, protocol::ChatScope scope = protocol::ChatScope::Local) {
   LogLine l;
   l.text = std::move(text);
   l.kind = kind;
@@ -55,9 +55,9 @@ SessionState canned() {
   s.current_trade_offer.emplace();
   s.current_trade_offer->name = "Bo";
   s.current_trade_offer->your_offer = {{item("shortbow"), 1}};
-  push_log_line(s.log, line("Welcome to Dunmarsh.", 2));
-  push_log_line(s.log, line("Bo: hello there", 4, protocol::ChatScope::Local));
-  push_log_line(s.log, line("Can't reach that", 3));
+  push_log_line(s.log, line("Welcome to Dunmarsh.", LogLineKind::Information));
+  push_log_line(s.log, line("Bo: hello there", LogLineKind::Chat, protocol::ChatScope::Local));
+  push_log_line(s.log, line("Can't reach that", LogLineKind::Refusal));
   s.friends = {pal("Cato", FriendState::Online), pal("Dara", FriendState::Offline), pal("Eli", FriendState::Pending)};
   return s;
 }

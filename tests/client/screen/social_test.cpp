@@ -157,7 +157,9 @@ TEST_F(LogView, KeptWrappingShowsWhatAFreshWrappingShows) {
   const LogBox narrow{wide.top, 130, wide.lower_limit};
   ChatLog log;
   log.limit = 6;
-  const auto push = [&](std::string text) { push_log_line(log, LogLine{std::move(text), std::nullopt, 4}); };
+  const auto push = [&](std::string text) {
+    push_log_line(log, LogLine{std::move(text), std::nullopt, LogLineKind::Chat});
+  };
   const auto expect_fresh = [&](const LogBox& at, const char* step) {
     SCOPED_TRACE(step);
     std::vector<std::string> texts;

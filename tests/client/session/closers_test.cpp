@@ -23,7 +23,7 @@ TEST(CloseOpenDialog, NothingOpenChangesNothingAndQueuesNothing) {
   SessionState state = playing_session();
   close_open_dialog(state);
   EXPECT_TRUE(state.market_requests.empty());
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_FALSE(state.bank_panel || state.market_panel.session || state.make_dialog || state.open_grave);
 }
 
@@ -37,7 +37,7 @@ TEST(CloseOpenDialog, ClosesThePanelsWithTheirPromptsAndEndsTheQuote) {
   state.quote.emplace();
   state.open_grave = 4;
   state.quest_banner = 2;
-  state.amount_prompt.kind = 1;  // a bank amount
+  state.amount_prompt.kind = AmountPromptKind::WithdrawIntoSlot;  // a bank amount
   state.amount_prompt.text = "12";
   state.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{5});
   state.town_book.draft.text = "kept for later";
@@ -49,7 +49,7 @@ TEST(CloseOpenDialog, ClosesThePanelsWithTheirPromptsAndEndsTheQuote) {
   EXPECT_EQ(state.town_book.actions,
             (std::vector<protocol::BookAction>{protocol::book_action::Kind4{5}, protocol::book_action::Kind1{}}));
   EXPECT_FALSE(state.open_grave || state.quest_banner || state.quote);
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_TRUE(state.amount_prompt.text.empty());
   ASSERT_EQ(state.market_requests.size(), 1u);
   EXPECT_EQ(state.market_requests[0], protocol::MarketRequest{protocol::market_request::ShowItem{std::nullopt}});
@@ -60,26 +60,28 @@ TEST(CloseOpenDialog, ClosesThePanelsWithTheirPromptsAndEndsTheQuote) {
 TEST(CloseOpenDialog, KeepsAPromptWhoseWindowStaysOpen) {
   SessionState state = playing_session();
   state.current_trade_offer.emplace();
-  state.amount_prompt.kind = 2;
+  state.amount_prompt.kind = AmountPromptKind::Offer;
   close_open_dialog(state);
-  EXPECT_EQ(state.amount_prompt.kind, 2);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::Offer);
 }
 
 TEST(AmountPromptLive, EachKindBelongsToItsWindow) {
   enum Window : std::uint8_t { NONE, BANK, SELL, TRADE, MARKET };
   struct Case {
-    std::uint8_t kind;
+    AmountPromptKind kind;
     Window open;
     bool live;
   };
+  using enum AmountPromptKind;
   const Case cases[] = {
-      {0, BANK, true},    {1, BANK, true},    {4, BANK, true},   {5, BANK, true},   {7, BANK, true},
-      {0, SELL, false},   {7, MARKET, false}, {2, SELL, true},   {3, TRADE, true},  {2, BANK, false},
-      {3, NONE, false},   {ORDER_PRICE_PROMPT, MARKET, true},    {ORDER_PRICE_PROMPT, BANK, false},
-      {NO_AMOUNT_PROMPT, BANK, false},
+      {Withdraw, BANK, true},         {WithdrawIntoSlot, BANK, true}, {UnopenedWithdraw, BANK, true},
+      {Deposit, BANK, true},          {TakeLoot, BANK, true},         {Withdraw, SELL, false},
+      {TakeLoot, MARKET, false},      {Offer, SELL, true},            {RemoveFromOffer, TRADE, true},
+      {Offer, BANK, false},           {RemoveFromOffer, NONE, false}, {OrderPrice, MARKET, true},
+      {OrderPrice, BANK, false},      {None, BANK, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "kind " << int{c.kind} << " window " << int{c.open});
+    SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(c.kind) << " window " << int{c.open});
     SessionState state = playing_session();
     switch (c.open) {
       case BANK: state.bank_panel.emplace(); break;
@@ -91,7 +93,7 @@ TEST(AmountPromptLive, EachKindBelongsToItsWindow) {
     state.amount_prompt.kind = c.kind;
     EXPECT_EQ(amount_prompt_live(state), c.live);
     end_prompt_without_window(state);
-    EXPECT_EQ(state.amount_prompt.kind, c.live || c.kind == NO_AMOUNT_PROMPT ? c.kind : NO_AMOUNT_PROMPT);
+    EXPECT_EQ(state.amount_prompt.kind, c.live || c.kind == None ? c.kind : None);
   }
 }
 

@@ -73,7 +73,7 @@ TEST(ReportOrderFailure, EveryOrderHasItsLine) {
   for (const Case& c : cases) {
     ChatLog log;
     report_order_failure(log, names, c.action, c.refusal);
-    EXPECT_EQ(log_lines(log), std::vector<LogLine>{line(c.line, 3)}) << "order " << c.action.index();
+    EXPECT_EQ(log_lines(log), std::vector<LogLine>{line(c.line, LogLineKind::Refusal)}) << "order " << c.action.index();
   }
 }
 
@@ -130,7 +130,7 @@ TEST(ReportMarketTrades, OneLineEachWithThousandsAndCoins) {
   for (const Case& c : cases) {
     ChatLog log;
     report_market_trades(log, std::span(&c.result, 1));
-    EXPECT_EQ(log_lines(log), std::vector<LogLine>{line(c.line, 9)});
+    EXPECT_EQ(log_lines(log), std::vector<LogLine>{line(c.line, LogLineKind::MarketNews)});
   }
 }
 
@@ -150,7 +150,7 @@ TEST(ReportWhileAway, AtMostOneLine) {
     ChatLog log;
     report_while_away(log, c.filled, c.expired);
     std::vector<LogLine> want;
-    if (c.line) want.push_back(line(*c.line, 9));
+    if (c.line) want.push_back(line(*c.line, LogLineKind::MarketNews));
     EXPECT_EQ(log_lines(log), want) << c.filled << "/" << c.expired;
   }
 }
@@ -174,49 +174,53 @@ TEST(LogUpdateEvents, EveryEventKindItsLine) {
   using game::WorldEvent;
   namespace ts = game::trade_stage;
   namespace ds = game::duel_stage;
+  using enum LogLineKind;
   const ev::LevelUp level_up{game::Skill::Melee, 5};
   struct Case {
     WorldEvent event;
     std::vector<LogLine> lines;
   };
   const std::vector<Case> cases = {
-      {level_up, {line(game::text(WorldEvent(level_up)), 1)}},
-      {ev::YouDied{}, {line("Oh dear, you are dead!", 3)}},
-      {ev::PacesLost{}, {line("You have lost count of your paces.", 3)}},
-      {ev::Ate{&game::items::knife, 0}, {line(game::text(WorldEvent(ev::Ate{&game::items::knife, 0})), 2)}},
+      {level_up, {line(game::text(WorldEvent(level_up)), LevelReached)}},
+      {ev::YouDied{}, {line("Oh dear, you are dead!", Refusal)}},
+      {ev::PacesLost{}, {line("You have lost count of your paces.", Refusal)}},
+      {ev::Ate{&game::items::knife, 0}, {line(game::text(WorldEvent(ev::Ate{&game::items::knife, 0})), Information)}},
       {ev::NpcAnswers{TOOLSMITH, game::NpcAnswer::Gift},
-       {line(fmt::format("Toolsmith: {}", game::npcs::toolsmith.lines.gift), 5)}},
+       {line(fmt::format("Toolsmith: {}", game::npcs::toolsmith.lines.gift), PersonSays)}},
       {ev::NpcAnswers{TOOLSMITH, game::NpcAnswer::AlreadyHave}, {}},
       {ev::NpcAnswers{99, game::NpcAnswer::Gift}, {}},
-      {ev::TradeNews{ts::Requested{BOB}}, {line("Bob wishes to trade with you.", 7, "Bob")}},
-      {ev::TradeNews{ts::Requested{STRANGER}}, {line("Someone wishes to trade with you.", 7, "Someone")}},
-      {ev::TradeNews{ts::Sent{BOB}}, {line("Sending trade offer...", 6)}},
+      {ev::TradeNews{ts::Requested{BOB}}, {line("Bob wishes to trade with you.", TradeRequest, "Bob")}},
+      {ev::TradeNews{ts::Requested{STRANGER}}, {line("Someone wishes to trade with you.", TradeRequest, "Someone")}},
+      {ev::TradeNews{ts::Sent{BOB}}, {line("Sending trade offer...", Description)}},
       {ev::TradeNews{ts::Opened{BOB}}, {}},
-      {ev::TradeNews{ts::Declined{OWN}}, {line("You declined the trade.", 6)}},
-      {ev::TradeNews{ts::Declined{BOB}}, {line("Bob declined the trade.", 6)}},
-      {ev::TradeNews{ts::Declined{STRANGER}}, {line("The other player declined the trade.", 6)}},
-      {ev::TradeNews{ts::PartnerLeft{STRANGER}}, {line("The other player left. The trade is cancelled.", 6)}},
+      {ev::TradeNews{ts::Declined{OWN}}, {line("You declined the trade.", Description)}},
+      {ev::TradeNews{ts::Declined{BOB}}, {line("Bob declined the trade.", Description)}},
+      {ev::TradeNews{ts::Declined{STRANGER}}, {line("The other player declined the trade.", Description)}},
+      {ev::TradeNews{ts::PartnerLeft{STRANGER}}, {line("The other player left. The trade is cancelled.", Description)}},
       {ev::TradeNews{ts::NoRoom{BOB}}, {}},
-      {ev::QuestStarted{1}, {line("Quest started: The Lost Key.", 10)}},
-      {ev::QuestStep{2, 0}, {line("Quest updated: Salt Road.", 10)}},
+      {ev::QuestStarted{1}, {line("Quest started: The Lost Key.", QuestNews)}},
+      {ev::QuestStep{2, 0}, {line("Quest updated: Salt Road.", QuestNews)}},
       {ev::QuestStarted{3}, {}},
-      {ev::QuestDone{0}, {line("Quest complete: Mind the Paces!", 10)}},
-      {ev::QuestDone{1}, {line("Quest complete: The Lost Key!", 10), line("You gain 1 Quest point.", 0)}},
-      {ev::QuestDone{2}, {line("Quest complete: Salt Road!", 10), line("You gain 3 Quest points.", 0)}},
+      {ev::QuestDone{0}, {line("Quest complete: Mind the Paces!", QuestNews)}},
+      {ev::QuestDone{1},
+       {line("Quest complete: The Lost Key!", QuestNews), line("You gain 1 Quest point.", QuestPoints)}},
+      {ev::QuestDone{2},
+       {line("Quest complete: Salt Road!", QuestNews), line("You gain 3 Quest points.", QuestPoints)}},
       {ev::QuestDone{3}, {}},
       {ev::Stopped{RefusalKind::Depleted}, {}},
-      {ev::Stopped{RefusalKind::NoAmmunition}, {line("You have no ammunition equipped.", 3)}},
-      {ev::Stopped{RefusalKind::Gone}, {line("Too late, it's gone.", 3)}},
-      {ev::Stopped{RefusalKind::TooFarAway}, {line("Bob is too far away.", 3)}},
-      {ev::Stopped{RefusalKind::NoLongerHere}, {line("That player is no longer here.", 3)}},
-      {ev::Stopped{RefusalKind::Busy}, {line("Bob is busy right now.", 3)}},
-      {ev::Stopped{RefusalKind::DoesNotDoThat}, {line("Stopped: doesn't do that", 3)}},
-      {ev::DuelNews{ds::Requested{BOB}}, {line("Bob wishes to duel you.", 8, "Bob")}},
-      {ev::DuelNews{ds::Requested{STRANGER}}, {line("Someone wishes to duel you.", 8, "Someone")}},
-      {ev::DuelNews{ds::Sent{BOB}}, {line("Sending duel request...", 6)}},
-      {ev::DuelNews{ds::Won{BOB, true}}, {line("You won the duel! The loot is in your loot chest at the bank.", 13)}},
-      {ev::DuelNews{ds::Won{BOB, false}}, {line("You won the duel!", 13)}},
-      {ev::DuelNews{ds::Lost{BOB, false}}, {line("You lost the duel.", 13)}},
+      {ev::Stopped{RefusalKind::NoAmmunition}, {line("You have no ammunition equipped.", Refusal)}},
+      {ev::Stopped{RefusalKind::Gone}, {line("Too late, it's gone.", Refusal)}},
+      {ev::Stopped{RefusalKind::TooFarAway}, {line("Bob is too far away.", Refusal)}},
+      {ev::Stopped{RefusalKind::NoLongerHere}, {line("That player is no longer here.", Refusal)}},
+      {ev::Stopped{RefusalKind::Busy}, {line("Bob is busy right now.", Refusal)}},
+      {ev::Stopped{RefusalKind::DoesNotDoThat}, {line("Stopped: doesn't do that", Refusal)}},
+      {ev::DuelNews{ds::Requested{BOB}}, {line("Bob wishes to duel you.", DuelChallenge, "Bob")}},
+      {ev::DuelNews{ds::Requested{STRANGER}}, {line("Someone wishes to duel you.", DuelChallenge, "Someone")}},
+      {ev::DuelNews{ds::Sent{BOB}}, {line("Sending duel request...", Description)}},
+      {ev::DuelNews{ds::Won{BOB, true}},
+       {line("You won the duel! The loot is in your loot chest at the bank.", DuelResult)}},
+      {ev::DuelNews{ds::Won{BOB, false}}, {line("You won the duel!", DuelResult)}},
+      {ev::DuelNews{ds::Lost{BOB, false}}, {line("You lost the duel.", DuelResult)}},
       {ev::DuelNews{ds::Ended{}}, {}},
       {ev::XpGained{game::Skill::Melee, 10}, {}},
       {ev::MonsterFell{4}, {}},
@@ -242,8 +246,9 @@ TEST(LogUpdateEvents, QuestLinesComeFirst) {
   const std::vector<game::WorldEvent> events = {ev::TradeNews{game::trade_stage::Sent{BOB}}, ev::QuestDone{0}};
   ChatLog log;
   log_update_events(log, names, events, {}, &book);
-  EXPECT_EQ(log_lines(log), (std::vector<LogLine>{line("Quest complete: The Lost Key!", 10), line("You gain 1 Quest point.", 0),
-                                                  line("Sending trade offer...", 6)}));
+  EXPECT_EQ(log_lines(log), (std::vector<LogLine>{line("Quest complete: The Lost Key!", LogLineKind::QuestNews),
+                                                  line("You gain 1 Quest point.", LogLineKind::QuestPoints),
+                                                  line("Sending trade offer...", LogLineKind::Description)}));
 }
 
 TEST(PlayerNameById, TheMirrorFirstThenTheRememberedPlayersWithAName) {

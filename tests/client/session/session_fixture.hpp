@@ -45,7 +45,7 @@ inline SessionState session_with_world() {
 
 inline std::vector<LogLine> log_lines(const ChatLog& log) { return {log.lines.begin(), log.lines.end()}; }
 
-inline LogLine line(std::string text, std::uint8_t kind, std::optional<std::string> second = std::nullopt) {
+inline LogLine line(std::string text, LogLineKind kind, std::optional<std::string> second = std::nullopt) {
   return LogLine{std::move(text), std::move(second), kind};
 }
 

@@ -51,7 +51,7 @@ TEST(NoteSessionEnd, LogsTheFirstReasonOnlyAndClearsTheMarks) {
   note_session_end(state, "Kicked: spam");
   EXPECT_EQ(state.phase, SessionPhase{phase::Ended{"Kicked: spam"}});
   ASSERT_EQ(state.log.lines.size(), 1u);
-  EXPECT_EQ(state.log.lines[0], (LogLine{"Kicked: spam", std::nullopt, 3}));
+  EXPECT_EQ(state.log.lines[0], (LogLine{"Kicked: spam", std::nullopt, LogLineKind::Refusal}));
   EXPECT_FALSE(state.activity_ended.has_value());
   EXPECT_EQ(state.target_mark.kind, NO_MARK);
   EXPECT_EQ(state.activity_mirror.kind, NO_MARK);
@@ -105,7 +105,7 @@ TEST(MotionClock, SmoothsTheTickIntervalWithinItsBounds) {
   }
 }
 
-LogLine numbered_line(int n) { return LogLine{"line " + std::to_string(n), std::nullopt, 2}; }
+LogLine numbered_line(int n) { return LogLine{"line " + std::to_string(n), std::nullopt, LogLineKind::Information}; }
 
 TEST(PushLogLine, KeepsTwoHundredLinesAndAScrolledViewInPlace) {
   ChatLog log;
@@ -140,7 +140,7 @@ TEST(NewSessionState, StartsAsTheRecordSays) {
   EXPECT_EQ(s.nominal_tick_interval, 0.6);
   EXPECT_EQ(s.zoom, 25.0f);
   EXPECT_EQ(s.make_quantity_choice, 3);
-  EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_EQ(s.log.limit, 200u);
   EXPECT_EQ(s.chat_input.limit, 256u);
   EXPECT_EQ(s.map_sketches.search_field.limit, 32u);
@@ -223,7 +223,7 @@ TEST(WaitingSectors, TheFirstFailureEndsTheSessionAndStopsTheReplay) {
   receive_sector(later, empty_sector({0, 0, 0}));
   EXPECT_EQ(later.phase, SessionPhase{phase::Ended{"the server runs other content"}});
   ASSERT_EQ(later.log.lines.size(), 1u);
-  EXPECT_EQ(later.log.lines[0].kind, 3);
+  EXPECT_EQ(later.log.lines[0].kind, LogLineKind::Refusal);
 }
 
 TEST(DropHeldUpdates, LetsGoOfTheListOfAnActiveHold) {

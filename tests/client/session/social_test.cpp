@@ -42,32 +42,34 @@ TEST(Friends, EveryNoticeWithItsLine) {
   };
   const Friend bob_on{FriendState::Online, name_of("Bob")};
   const Friend bob_off{FriendState::Offline, name_of("Bob")};
+  using enum LogLineKind;
   const std::vector<Case> cases = {
-      {"added", {}, protocol::FriendAdded{{"Bob", Presence::Online}}, {line("Bob is now on your friends list.", 2)}, {bob_on}},
+      {"added", {}, protocol::FriendAdded{{"Bob", Presence::Online}},
+       {line("Bob is now on your friends list.", Information)}, {bob_on}},
       {"added twice", {{"Bob", Presence::Offline}}, protocol::FriendAdded{{"Bob", Presence::Online}},
-       {line("Bob is now on your friends list.", 2)}, {bob_on}},
+       {line("Bob is now on your friends list.", Information)}, {bob_on}},
       {"added, a bad name still logs", {}, protocol::FriendAdded{{"Bo b", Presence::Online}},
-       {line("Bo b is now on your friends list.", 2)}, {}},
+       {line("Bo b is now on your friends list.", Information)}, {}},
       {"logged in", {{"Bob", Presence::Offline}}, protocol::FriendPresence{{"Bob", Presence::Online}},
-       {line("Bob has logged in.", 2)}, {bob_on}},
+       {line("Bob has logged in.", Information)}, {bob_on}},
       {"logged in again", {{"Bob", Presence::Online}}, protocol::FriendPresence{{"Bob", Presence::Online}}, {}, {bob_on}},
       {"logged out", {{"Bob", Presence::Online}}, protocol::FriendPresence{{"Bob", Presence::Offline}},
-       {line("Bob has logged out.", 2)}, {bob_off}},
+       {line("Bob has logged out.", Information)}, {bob_off}},
       {"third state", {{"Bob", Presence::Online}}, protocol::FriendPresence{{"Bob", Presence::Other}}, {},
        {Friend{FriendState::Pending, name_of("Bob")}}},
       {"status of someone not listed", {}, protocol::FriendPresence{{"Bob", Presence::Online}}, {}, {bob_on}},
       {"names compare byte for byte", {{"Bob", Presence::Offline}}, protocol::FriendPresence{{"bob", Presence::Online}}, {},
        {bob_off, Friend{FriendState::Online, name_of("bob")}}},
       {"no such player", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::NoSuchPlayer},
-       {line("No player is called Zed.", 3)}, {}},
+       {line("No player is called Zed.", Refusal)}, {}},
       {"yourself", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::Yourself},
-       {line("You can't add yourself.", 3)}, {}},
+       {line("You can't add yourself.", Refusal)}, {}},
       {"already listed", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::AlreadyListed},
-       {line("Zed is already on your friends list.", 3)}, {}},
+       {line("Zed is already on your friends list.", Refusal)}, {}},
       {"list full", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::ListFull},
-       {line("Your friends list is full.", 3)}, {}},
+       {line("Your friends list is full.", Refusal)}, {}},
       {"not now", {}, protocol::FriendRefused{"Zed", protocol::FriendRefusal::NotNow},
-       {line("Friends can't be added right now.", 3)}, {}},
+       {line("Friends can't be added right now.", Refusal)}, {}},
       {"a bad name adding the player", {}, protocol::AddedBy{"Bo b"}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -83,7 +85,8 @@ TEST(Friends, AFriendRequestCarriesTheName) {
   SessionState state = new_session_state();
   apply_friends(state, protocol::AddedBy{"Bob"});
   ASSERT_EQ(state.log.lines.size(), 1u);
-  EXPECT_EQ(state.log.lines[0], (LogLine{"Bob has added you as a friend.", "Bob", 12, protocol::ChatScope::Local, name_of("Bob")}));
+  EXPECT_EQ(state.log.lines[0], (LogLine{"Bob has added you as a friend.", "Bob", LogLineKind::FriendRequest,
+                                         protocol::ChatScope::Local, name_of("Bob")}));
 }
 
 SessionState showing(std::optional<std::string_view> shown) {
@@ -110,7 +113,8 @@ TEST(Whispers, OnScreenOrLoggedAndMarkedUnread) {
   other.conversations.scroll = 42.0f;
   apply_friends(other, protocol::Whispered{"Bob", "bob", "hello"});
   ASSERT_EQ(other.log.lines.size(), 1u);
-  EXPECT_EQ(other.log.lines[0], (LogLine{"bob: hello", "bob", 11, protocol::ChatScope::Local, name_of("Bob")}));
+  EXPECT_EQ(other.log.lines[0],
+            (LogLine{"bob: hello", "bob", LogLineKind::Whisper, protocol::ChatScope::Local, name_of("Bob")}));
   ASSERT_EQ(other.conversations.open.size(), 1u);
   EXPECT_EQ(other.conversations.open[0].player, name_of("Bob"));
   EXPECT_TRUE(other.conversations.open[0].unread);
@@ -150,7 +154,7 @@ TEST(Whispers, TheFiftyFirstMessageDropsTheFirst) {
 TEST(Whispers, UndeliveredMessagesBecomeNotices) {
   SessionState off = showing("Ann");
   apply_friends(off, protocol::WhisperFailed{"Bob", protocol::WhisperFailure::Offline});
-  EXPECT_EQ(log_lines(off.log), std::vector<LogLine>{line("Bob is offline.", 3)});
+  EXPECT_EQ(log_lines(off.log), std::vector<LogLine>{line("Bob is offline.", LogLineKind::Refusal)});
   EXPECT_EQ(off.conversations.open.at(0).messages.back(), ConversationMessage(conversation_message::Notice{"Bob is offline."}));
 
   SessionState shown = showing("Bob");
@@ -177,12 +181,14 @@ TEST(Moderation, TheFlagItsLinesAndWhatLosingItEmpties) {
   apply_moderation(state, protocol::ModeratorStatus{true});  // a repeat is silent too
   EXPECT_TRUE(state.log.lines.empty());
   apply_moderation(state, protocol::ModeratorStatus{false});
-  EXPECT_EQ(log_lines(state.log), std::vector<LogLine>{line("You are no longer a Player Moderator.", 10)});
+  EXPECT_EQ(log_lines(state.log),
+            std::vector<LogLine>{line("You are no longer a Player Moderator.", LogLineKind::QuestNews)});
   EXPECT_TRUE(state.moderation.moderators.empty());
   EXPECT_TRUE(state.moderation.muted.empty());
   EXPECT_FALSE(state.moderation.mute_dialog_open);
   apply_moderation(state, protocol::ModeratorStatus{true});
-  EXPECT_EQ(state.log.lines.back(), line("You are now a Player Moderator: right-click a player to mute them.", 10));
+  EXPECT_EQ(state.log.lines.back(),
+            line("You are now a Player Moderator: right-click a player to mute them.", LogLineKind::QuestNews));
 
   Moderation fresh;
   EXPECT_EQ(set_moderator(fresh, false), 2);
@@ -192,25 +198,26 @@ TEST(Moderation, TheFlagItsLinesAndWhatLosingItEmpties) {
 
 TEST(Moderation, EveryNoticeWithItsLine) {
   using protocol::MuteRefusal;
+  using enum LogLineKind;
   struct Case {
     protocol::ModerationNews news;
     LogLine line;
   };
   const std::vector<Case> cases = {
-      {protocol::YouAreMuted{std::nullopt, 336, "spam"}, line("You have been muted for 2 weeks: spam", 3)},
-      {protocol::YouAreMuted{std::nullopt, std::nullopt, "spam"}, line("You have been muted for life: spam", 3)},
-      {protocol::MuteReminder{86'400, "spam"}, line("You are muted until 2 January 1970, 00:00 UTC: spam", 3)},
-      {protocol::MuteReminder{std::nullopt, "spam"}, line("You are muted for life: spam", 3)},
-      {protocol::Unmuted{}, line("You can talk again.", 2)},
-      {protocol::MuteDone{protocol::Released{"Bob"}}, line("Bob can talk again.", 2)},
-      {protocol::MuteDone{protocol::Muted{"Bob", 720}}, line("Bob is muted for 1 month.", 2)},
-      {protocol::MuteDone{protocol::Muted{"Bob", 5}}, line("Bob is muted for 5 hours.", 2)},
-      {protocol::MuteRefused{MuteRefusal::NotAModerator}, line("You are not a Player Moderator.", 3)},
-      {protocol::MuteRefused{MuteRefusal::TargetIsModerator}, line("You can't mute a Player Moderator.", 3)},
-      {protocol::MuteRefused{MuteRefusal::NotMuted}, line("That player is not muted.", 3)},
-      {protocol::MuteRefused{MuteRefusal::NoSuchPlayer}, line("No player is called that.", 3)},
-      {protocol::MuteRefused{MuteRefusal::YouAreMuted}, line("You can't mute anyone while you are muted.", 3)},
-      {protocol::MuteRefused{MuteRefusal::BadReason}, line("The reason must be 1 to 100 plain characters.", 3)},
+      {protocol::YouAreMuted{std::nullopt, 336, "spam"}, line("You have been muted for 2 weeks: spam", Refusal)},
+      {protocol::YouAreMuted{std::nullopt, std::nullopt, "spam"}, line("You have been muted for life: spam", Refusal)},
+      {protocol::MuteReminder{86'400, "spam"}, line("You are muted until 2 January 1970, 00:00 UTC: spam", Refusal)},
+      {protocol::MuteReminder{std::nullopt, "spam"}, line("You are muted for life: spam", Refusal)},
+      {protocol::Unmuted{}, line("You can talk again.", Information)},
+      {protocol::MuteDone{protocol::Released{"Bob"}}, line("Bob can talk again.", Information)},
+      {protocol::MuteDone{protocol::Muted{"Bob", 720}}, line("Bob is muted for 1 month.", Information)},
+      {protocol::MuteDone{protocol::Muted{"Bob", 5}}, line("Bob is muted for 5 hours.", Information)},
+      {protocol::MuteRefused{MuteRefusal::NotAModerator}, line("You are not a Player Moderator.", Refusal)},
+      {protocol::MuteRefused{MuteRefusal::TargetIsModerator}, line("You can't mute a Player Moderator.", Refusal)},
+      {protocol::MuteRefused{MuteRefusal::NotMuted}, line("That player is not muted.", Refusal)},
+      {protocol::MuteRefused{MuteRefusal::NoSuchPlayer}, line("No player is called that.", Refusal)},
+      {protocol::MuteRefused{MuteRefusal::YouAreMuted}, line("You can't mute anyone while you are muted.", Refusal)},
+      {protocol::MuteRefused{MuteRefusal::BadReason}, line("The reason must be 1 to 100 plain characters.", Refusal)},
   };
   for (const Case& c : cases) {
     SessionState state = new_session_state();
@@ -263,13 +270,15 @@ TEST(TownBook, NoticesAndTheBookOnlyWhileOpen) {
     state.town_book.book = TownBook{};
     state.town_book.book->pending = BookRequestState::New;
     apply_town_book_news(state, protocol::BookRefused{reason}, wrap_words);
-    EXPECT_EQ(log_lines(state.log), std::vector<LogLine>{line(text, 3)});
+    EXPECT_EQ(log_lines(state.log), std::vector<LogLine>{line(text, LogLineKind::Refusal)});
     EXPECT_EQ(state.town_book.book->pending, BookRequestState::Idle);
   }
   SessionState closed = new_session_state();
   apply_town_book_news(closed, protocol::NewSuggestions{}, wrap_words);
   apply_town_book_news(closed, protocol::BookPages{{suggestion_page(1, "x")}, false}, wrap_words);
-  EXPECT_EQ(log_lines(closed.log), std::vector<LogLine>{line("New suggestions await your vote in the Town Book, at the bank.", 14)});
+  EXPECT_EQ(log_lines(closed.log),
+            std::vector<LogLine>{
+                line("New suggestions await your vote in the Town Book, at the bank.", LogLineKind::TownBookNews)});
   EXPECT_FALSE(closed.town_book.book);
 }
 

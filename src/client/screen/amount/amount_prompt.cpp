@@ -58,7 +58,7 @@ std::optional<std::uint64_t> first_pack_slot(const SessionState& state, const ga
 }  // namespace
 
 void close_amount_prompt(SessionState& state) {
-  const bool price_prompt = state.amount_prompt.kind == ORDER_PRICE_PROMPT;
+  const bool price_prompt = state.amount_prompt.kind == AmountPromptKind::OrderPrice;
   state.amount_prompt = AmountPrompt{};
   if (price_prompt) rewatch_market(state);
 }
@@ -98,35 +98,37 @@ void apply_amount_prompt(SessionState& state) {
   }
   state.amount_prompt = AmountPrompt{};
 
+  using enum AmountPromptKind;
   switch (prompt.kind) {
-    case 0: case 1: case 4: {
-      const std::optional<std::uint64_t> slot = prompt.kind == 1 ? std::optional(prompt.slot) : std::nullopt;
+    case Withdraw: case WithdrawIntoSlot: case UnopenedWithdraw: {
+      const std::optional<std::uint64_t> slot =
+          prompt.kind == WithdrawIntoSlot ? std::optional(prompt.slot) : std::nullopt;
       move_bank_pile(state, ia::BankMove{bm::Withdraw{prompt.item, amount, slot}});
       return;
     }
-    case 2: offer_to_window(state, prompt.item, amount); return;
-    case 3: take_from_window(state, prompt.item, amount); return;
-    case 5: {
+    case Offer: offer_to_window(state, prompt.item, amount); return;
+    case RemoveFromOffer: take_from_window(state, prompt.item, amount); return;
+    case Deposit: {
       const std::optional<std::uint64_t> slot = first_pack_slot(state, prompt.item);
       if (slot && state.bank_panel)
         move_bank_pile(state, ia::BankMove{bm::Deposit{*slot, prompt.item, amount, open_bank_tab(state)}});
       return;
     }
-    case ORDER_PRICE_PROMPT:
+    case OrderPrice:
       if (!unchanged_price) queue_market_request(state, protocol::market_request::Reprice{prompt.order, amount});
       rewatch_market(state);
       return;
-    case 7:
+    case TakeLoot:
       if (state.bank_panel && is_playing_in_world(state))
         queue_item_action(state.item_actions, ia::PickStep{protocol::pick_step::Pile{prompt.item, amount}});
       return;
-    default: return;
+    case None: return;
   }
 }
 
 void place_amount_caret(SessionState& state, const shapes::Rect& field, float pointer_x) {
   AmountPrompt& prompt = state.amount_prompt;
-  if (prompt.kind == NO_AMOUNT_PROMPT) return;
+  if (prompt.kind == AmountPromptKind::None) return;
   const shapes::Rect box = measure_text_line(field.x + 12, field.y + 27, std::max(0.0f, field.w - 24), 20, true);
   const std::string_view text = prompt.text;
   const std::string_view before = text.substr(0, std::min<std::size_t>(prompt.caret, text.size()));
@@ -137,7 +139,7 @@ void place_amount_caret(SessionState& state, const shapes::Rect& field, float po
 }
 
 void handle_amount_picker_input(SessionState& state, const PickerHit& hit) {
-  if (state.amount_prompt.kind == NO_AMOUNT_PROMPT) return;
+  if (state.amount_prompt.kind == AmountPromptKind::None) return;
   AmountPrompt& prompt = state.amount_prompt;
   switch (hit.kind) {
     case PickerHit::Kind::Close:

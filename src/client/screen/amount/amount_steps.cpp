@@ -17,7 +17,7 @@ std::optional<AmountPickerLayout> lay_out(const PanelSpace& s, const SessionStat
   if (!amount_prompt_live(state)) return std::nullopt;
   const shapes::Rect& v = s.world;
   AmountPickerLayout block;
-  if (state.amount_prompt.kind == ORDER_PRICE_PROMPT) {
+  if (state.amount_prompt.kind == AmountPromptKind::OrderPrice) {
     std::uint64_t c = 1;
     if (std::optional<CostBreakdown> lines = order_cost_lines(state, current_bank_view(state)); lines)
       c = std::max<std::uint64_t>(lines->lines.size(), 1);

@@ -46,9 +46,7 @@ PickerHit hit_amount_picker(const PanelFrame& frame, const shapes::Rect& number_
 
 namespace {
 
-constexpr std::uint8_t PRICE_EDITOR = ORDER_PRICE_PROMPT;
-
-bool is_price_editor(const AmountPrompt& prompt) { return prompt.kind == PRICE_EDITOR; }
+bool is_price_editor(const AmountPrompt& prompt) { return prompt.kind == AmountPromptKind::OrderPrice; }
 
 std::string_view item_name(const AmountPrompt& prompt) {
   return prompt.item != nullptr ? std::string_view(prompt.item->name) : std::string_view();
@@ -123,15 +121,17 @@ void draw_refusal_bar(const shapes::Rect& r, const OrderVerdict& verdict) {
 
 }  // namespace
 
-std::string_view amount_prompt_verb(std::uint8_t kind) {
+std::string_view amount_prompt_verb(AmountPromptKind kind) {
+  using enum AmountPromptKind;
   switch (kind) {
-    case 2: return "Offer";
-    case 3: return "Remove";
-    case 5: return "Deposit";
-    case PRICE_EDITOR: return "Set price";
-    case 7: return "Take";
-    default: return "Withdraw";
+    case Offer: return "Offer";
+    case RemoveFromOffer: return "Remove";
+    case Deposit: return "Deposit";
+    case OrderPrice: return "Set price";
+    case TakeLoot: return "Take";
+    case Withdraw: case WithdrawIntoSlot: case UnopenedWithdraw: case None: break;
   }
+  return "Withdraw";
 }
 
 AmountPreview amount_preview(const AmountPrompt& prompt) {
@@ -144,7 +144,7 @@ AmountPreview amount_preview(const AmountPrompt& prompt) {
 
 void draw_amount_picker(const PickerPlaces& places, const SessionState& state, float pointer_x, float pointer_y) {
   const AmountPrompt& prompt = state.amount_prompt;
-  if (prompt.kind == NO_AMOUNT_PROMPT) return;
+  if (prompt.kind == AmountPromptKind::None) return;
   const bool editor = is_price_editor(prompt);
   const std::optional<CostBreakdown> cost = editor ? order_cost_lines(state, current_bank_view(state)) : std::nullopt;
   const PanelFrame& frame = places.frame;

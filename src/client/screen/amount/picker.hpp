@@ -55,7 +55,7 @@ struct AmountPreview {
 [[nodiscard]] AmountPreview amount_preview(const AmountPrompt& prompt);
 
 // "Withdraw", "Offer", "Remove", "Deposit", "Set price" or "Take".
-[[nodiscard]] std::string_view amount_prompt_verb(std::uint8_t kind);
+[[nodiscard]] std::string_view amount_prompt_verb(AmountPromptKind kind);
 
 // Draws the open prompt; nothing without one.
 void draw_amount_picker(const PickerPlaces& places, const SessionState& state, float pointer_x, float pointer_y);

@@ -15,7 +15,6 @@ namespace {
 namespace ia = protocol::item_action;
 
 constexpr std::uint64_t ALL_OF_A_PILE = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint8_t LOOT_AMOUNT_PROMPT = 7;
 
 void queue_bank_action(SessionState& state, protocol::ItemAction action) {
   queue_item_action(state.item_actions, std::move(action));
@@ -28,7 +27,7 @@ void click_loot_pile(SessionState& state, std::uint64_t index) {
     if (!state.bank_panel) return;
     const auto first = std::find_if(state.loot_chest.begin(), state.loot_chest.end(),
                                     [item](const game::ItemStack& pile) { return pile.item == item; });
-    open_amount_prompt(state, LOOT_AMOUNT_PROMPT, item, first->count);
+    open_amount_prompt(state, AmountPromptKind::TakeLoot, item, first->count);
     return;
   }
   std::uint64_t amount = 0;
@@ -85,7 +84,7 @@ void click_bank_panel(SessionState& state, BankHit hit) {
   }
 }
 
-void fill_amount_from_bank(SessionState& state, const game::ItemDef* item, std::uint8_t prompt_kind,
+void fill_amount_from_bank(SessionState& state, const game::ItemDef* item, AmountPromptKind prompt_kind,
                            std::uint64_t value) {
   if (item == nullptr || !state.bank_panel) return;
   const std::optional<BankView> view = current_bank_view(state);

@@ -15,7 +15,7 @@ void click_bank_panel(SessionState& state, BankHit hit);
 
 // Opens the amount prompt of `prompt_kind` for a withdrawal of `item` from
 // the bank; `value` is the target pack slot of a dragged pile.
-void fill_amount_from_bank(SessionState& state, const game::ItemDef* item, std::uint8_t prompt_kind,
+void fill_amount_from_bank(SessionState& state, const game::ItemDef* item, AmountPromptKind prompt_kind,
                            std::uint64_t value);
 
 }  // namespace dm::client

@@ -52,18 +52,12 @@ constexpr std::string_view TEAR_UP_QUESTION =
     "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.";
 // The dialogue's end that asks the player to confirm an item action.
 
-// The amount prompts an option opens.
-constexpr std::uint8_t OFFER_PROMPT = 2;
-constexpr std::uint8_t REMOVE_OFFER_PROMPT = 3;
-constexpr std::uint8_t DEPOSIT_PROMPT = 5;
-constexpr std::uint8_t WITHDRAW_PROMPT = 0;
-
 // An Offer's choice of everything.
 constexpr std::uint8_t OFFER_ALL = 3;
 // The bank's quantity choice: 0 one, 1 five, 2 ten, 3 ask, 4 all.
 constexpr std::uint8_t BANK_ASKS_AMOUNT = 3;
 
-void log_line(SessionState& s, std::string text, std::uint8_t kind) {
+void log_line(SessionState& s, std::string text, LogLineKind kind) {
   push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind});
 }
 
@@ -158,7 +152,7 @@ std::uint64_t pack_total(const SessionState& s, const game::ItemDef* item) {
 }
 
 // An amount prompt for the item, unless it could take nothing.
-void ask_for_amount(SessionState& s, std::uint8_t kind, const game::ItemDef* item, std::uint64_t most) {
+void ask_for_amount(SessionState& s, AmountPromptKind kind, const game::ItemDef* item, std::uint64_t most) {
   if (most == 0) return;
   open_amount_prompt(s, kind, item, most);
 }
@@ -203,7 +197,7 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
                                         [&](const StationEntry& e) { return e.id == o.target; });
       if (station == m.stations.end() || station->station == nullptr) return std::nullopt;
       if (!make_dialog_for_station(*station->station, o.target, o.used_item, shown_pack(s))) {
-        log_line(s, std::string(NOTHING_HAPPENS), 6);
+        log_line(s, std::string(NOTHING_HAPPENS), LogLineKind::Description);
         return std::nullopt;
       }
       return act_toward_target(
@@ -216,7 +210,7 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       const bool fits = tool != nullptr && std::any_of(tool->tiers.begin(), tool->tiers.end(),
                                                         [&](const game::ToolDef& t) { return t.item == o.used_item; });
       if (fits) return walk_order(s, act::UseItemOn{o.target, o.used_item});
-      log_line(s, std::string(NOTHING_HAPPENS), 6);
+      log_line(s, std::string(NOTHING_HAPPENS), LogLineKind::Description);
       return std::nullopt;
     }
     case 2: {
@@ -227,19 +221,19 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
         return act_toward_target(
             s, ArrivalTarget{ArrivalKind::Person, o.target, o.used_slot, arrival_item(o.used_item)});
       if (!def.buys.empty()) {
-        log_line(s, fmt::format("{}: {}", def.name, def.lines.no_use), 5);
+        log_line(s, fmt::format("{}: {}", def.name, def.lines.no_use), LogLineKind::PersonSays);
         return std::nullopt;
       }
       if (!def.closed.empty())
         return act_toward_target(s, ArrivalTarget{ArrivalKind::Person, o.target, o.used_slot, NO_ARRIVAL_ITEM});
-      log_line(s, std::string(NOTHING_HAPPENS), 6);
+      log_line(s, std::string(NOTHING_HAPPENS), LogLineKind::Description);
       return std::nullopt;
     }
     default: {
       std::optional<MakeDialog> dialog =
           o.used_item && o.target_item ? make_options_for_use(*o.used_item, *o.target_item) : std::nullopt;
       if (!dialog) {
-        log_line(s, std::string(NOTHING_HAPPENS), 6);
+        log_line(s, std::string(NOTHING_HAPPENS), LogLineKind::Description);
         return std::nullopt;
       }
       s.make_dialog = std::move(*dialog);
@@ -417,7 +411,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         },
         [&](const mo::OfferX& o) -> Reply {
           if (trading_or_selling(s))
-            ask_for_amount(s, OFFER_PROMPT, o.item,
+            ask_for_amount(s, AmountPromptKind::Offer, o.item,
                            base::saturating_sub(pack_total(s, o.item), offered_count(s, o.item)));
           return std::nullopt;
         },
@@ -426,7 +420,8 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return std::nullopt;
         },
         [&](const mo::RemoveOfferX& o) -> Reply {
-          if (trading_or_selling(s)) ask_for_amount(s, REMOVE_OFFER_PROMPT, o.item, offered_count(s, o.item));
+          if (trading_or_selling(s))
+            ask_for_amount(s, AmountPromptKind::RemoveFromOffer, o.item, offered_count(s, o.item));
           return std::nullopt;
         },
         [&](const mo::Withdraw& o) -> Reply {
@@ -434,7 +429,7 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return std::nullopt;
         },
         [&](const mo::WithdrawX& o) -> Reply {
-          fill_amount_from_bank(s, o.item, WITHDRAW_PROMPT, 0);
+          fill_amount_from_bank(s, o.item, AmountPromptKind::Withdraw, 0);
           return std::nullopt;
         },
         [&](const mo::DepositN& o) -> Reply {
@@ -442,11 +437,11 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
           return std::nullopt;
         },
         [&](const mo::DepositX& o) -> Reply {
-          if (s.bank_panel) ask_for_amount(s, DEPOSIT_PROMPT, o.item, pack_total(s, o.item));
+          if (s.bank_panel) ask_for_amount(s, AmountPromptKind::Deposit, o.item, pack_total(s, o.item));
           return std::nullopt;
         },
         [&](const mo::Examine& o) -> Reply {
-          log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), 6);
+          log_line(s, examine_text(s.world ? &*s.world : nullptr, o.target), LogLineKind::Description);
           return std::nullopt;
         },
         [&](const mo::Mute& o) -> Reply {
@@ -473,14 +468,14 @@ void challenge_player(SessionState& s, PlayerId player) {
   const WorldMirror& m = *s.world;
   const HeaderPlayer* p = player_of(m, player);
   if (p == nullptr) {
-    log_line(s, "That player is too far away.", 3);
+    log_line(s, "That player is too far away.", LogLineKind::Refusal);
     return;
   }
   const Tile own = m.header.own_tile;
   const int dx = std::abs(int{p->tile.x} - int{own.x});
   const int dy = std::abs(int{p->tile.y} - int{own.y});
   if (p->tile.level != own.level || std::max(dx, dy) > 10) {
-    log_line(s, fmt::format("{} is too far away.", p->name), 3);
+    log_line(s, fmt::format("{} is too far away.", p->name), LogLineKind::Refusal);
     return;
   }
   queue_item_action(s.item_actions, ia::DuelStep{protocol::duel_step::Challenge{player}});
@@ -493,10 +488,10 @@ Reply act_trade_with(SessionState& s, PlayerId player) {
     // The name the player's last trade request gave, if the log still has it.
     std::string name = "That player";
     const auto request = std::find_if(s.log.lines.rbegin(), s.log.lines.rend(), [&](const LogLine& line) {
-      return line.kind == 7 && line.player_id == player && line.second;
+      return line.kind == LogLineKind::TradeRequest && line.player_id == player && line.second;
     });
     if (request != s.log.lines.rend()) name = *request->second;
-    log_line(s, fmt::format("{} is too far away.", name), 3);
+    log_line(s, fmt::format("{} is too far away.", name), LogLineKind::Refusal);
     return std::nullopt;
   }
   const protocol::ClientAction order = act::TradeWith{player};

@@ -243,7 +243,7 @@ void carry_out_drop(SessionState& state, const DropAction& action, std::uint64_t
           move_bank_pile(state, ia::BankMove{bm::Withdraw{a.item, a.count, a.slot}});
         },
         [&](const drop_action::PromptWithdrawInto& a) {
-          fill_amount_from_bank(state, a.item, 1, a.slot);
+          fill_amount_from_bank(state, a.item, AmountPromptKind::WithdrawIntoSlot, a.slot);
         },
         [&](const drop_action::WearFromBank& a) {
           move_bank_pile(state, ia::BankMove{bm::WearFromBank{a.item, a.tab}});

@@ -41,7 +41,7 @@ std::optional<protocol::ClientMessage> stop_acting(SessionState& state) {
   state.fights.fighting = 0;
   const protocol::ClientAction stop = protocol::client_action::Stop{};
   act_target_mark(state, stop);
-  push_log_line(state.log, LogLine{"You stop.", std::nullopt, 2});
+  push_log_line(state.log, LogLine{"You stop.", std::nullopt, LogLineKind::Information});
   return protocol::client_message::Act{stop, std::nullopt};
 }
 
@@ -142,7 +142,8 @@ std::optional<protocol::ClientMessage> apply_screen_command(SessionState& state,
       if (removed > 0) {
         const std::string name = player_name_text(command.name);
         state.conversations.requests.push_back(protocol::social_request::RemoveFriend{name});
-        push_log_line(state.log, LogLine{fmt::format("{} is no longer on your friends list.", name), std::nullopt, 2});
+        push_log_line(state.log, LogLine{fmt::format("{} is no longer on your friends list.", name), std::nullopt,
+                                         LogLineKind::Information});
       }
       break;
     }

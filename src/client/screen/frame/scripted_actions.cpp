@@ -48,7 +48,6 @@ constexpr float BANK_WHEEL_STEP = 54.0f;
 constexpr std::uint32_t SCRIPT_SUBMIT = 0x110006;
 constexpr std::uint32_t SCRIPT_SWITCH = 0x110008;
 constexpr std::uint8_t ALL_CHOICE = 3;
-constexpr std::uint8_t TRADE_REQUEST_LINE = 7;
 constexpr std::uint8_t QUEST_UNDER_WAY = 1;
 constexpr std::uint8_t QUEST_COMPLETE = 2;
 
@@ -147,7 +146,7 @@ std::uint64_t unix_now() {
 std::uint64_t trade_requests_from(const ChatLog& log, PlayerId id, std::string_view name) {
   std::uint64_t n = 0;
   for (const LogLine& line : log.lines) {
-    if (line.kind != TRADE_REQUEST_LINE) continue;
+    if (line.kind != LogLineKind::TradeRequest) continue;
     if (line.player_id == id || (line.second && eq_ignoring_ascii_case(*line.second, name))) ++n;
   }
   return n;
@@ -447,7 +446,7 @@ struct Steps {
     if (!a.offer.empty() && !progress.done.offer) return;
     progress.done.pick = true;
     (void)act_on_option(s, mo::RemoveOfferX{a.pick});
-    if (s.amount_prompt.kind == NO_AMOUNT_PROMPT) {
+    if (s.amount_prompt.kind == AmountPromptKind::None) {
       const game::Inventory pack = current_pack(s);
       if (const std::optional<std::uint64_t> slot = pack_slot_of(pack, a.pick))
         (void)act_on_option(s, mo::OfferX{a.pick, *slot});

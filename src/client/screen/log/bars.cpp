@@ -51,21 +51,31 @@ void draw_boxed_label(std::string_view text, float x, float y) {
 }
 
 Colour log_colour(const LogLine& line) {
+  using enum LogLineKind;
   switch (line.kind) {
-    case 1: case 10: case 14: return bytes(242, 201, 76);
-    case 2: case 12: return bytes(140, 188, 255);
-    case 3: return palette::STOP;
-    case 4: return line.scope == protocol::ChatScope::Global ? GLOBAL_CHAT : LOCAL_CHAT;
-    case 5: return bytes(246, 214, 107);
-    case 7: return bytes(212, 140, 255);
-    case 8: case 13: return bytes(255, 107, 94);
-    case 9: return bytes(127, 224, 196);
-    case 11: return bytes(255, 154, 213);
-    default: return palette::LIGHT_TEXT;
+    case LevelReached: case QuestNews: case TownBookNews: return bytes(242, 201, 76);
+    case Information: case FriendRequest: return bytes(140, 188, 255);
+    case Refusal: return palette::STOP;
+    case Chat: return line.scope == protocol::ChatScope::Global ? GLOBAL_CHAT : LOCAL_CHAT;
+    case PersonSays: return bytes(246, 214, 107);
+    case TradeRequest: return bytes(212, 140, 255);
+    case DuelChallenge: case DuelResult: return bytes(255, 107, 94);
+    case MarketNews: return bytes(127, 224, 196);
+    case Whisper: return bytes(255, 154, 213);
+    case QuestPoints: case Description: break;
   }
+  return palette::LIGHT_TEXT;
 }
 
-bool underlined_on_hover(std::uint8_t kind) { return kind == 7 || kind == 8 || kind == 11 || kind == 12; }
+bool underlined_on_hover(LogLineKind kind) {
+  using enum LogLineKind;
+  switch (kind) {
+    case TradeRequest: case DuelChallenge: case Whisper: case FriendRequest: return true;
+    case QuestPoints: case LevelReached: case Information: case Refusal: case Chat: case PersonSays: case Description:
+    case MarketNews: case QuestNews: case DuelResult: case TownBookNews: break;
+  }
+  return false;
+}
 
 }  // namespace
 

@@ -22,8 +22,10 @@ std::optional<ScreenCommand> log_line_command(std::optional<ScreenCommand> earli
   if (!at) return std::nullopt;
   const LogLine& line = state.log.lines[*at];
   if (!line.player) return std::nullopt;
-  if (line.kind == 11) return log_command_named(ScreenCommandKind::OpenConversationWith, *line.player);
-  if (line.kind == 12) return log_command_named(ScreenCommandKind::AddFriendByName, *line.player);
+  if (line.kind == LogLineKind::Whisper)
+    return log_command_named(ScreenCommandKind::OpenConversationWith, *line.player);
+  if (line.kind == LogLineKind::FriendRequest)
+    return log_command_named(ScreenCommandKind::AddFriendByName, *line.player);
   return std::nullopt;
 }
 

@@ -204,7 +204,7 @@ void ask_new_price(SessionState& state, std::uint64_t order_id, std::uint64_t no
   const protocol::MyOrder chosen = *order;
   // The new price times the quantity stays within a signed 64-bit count.
   const std::uint64_t most = I64_MAX / std::max<std::uint64_t>(chosen.quantity, 1);
-  open_amount_prompt(state, ORDER_PRICE_PROMPT, chosen.item, most, chosen.id, chosen.price);
+  open_amount_prompt(state, AmountPromptKind::OrderPrice, chosen.item, most, chosen.id, chosen.price);
   watch_item(state, chosen.item);
 }
 

@@ -370,10 +370,11 @@ std::vector<MenuEntry> player_menu_rows(const LogLine& line, const std::vector<F
                                         std::string_view own_name) {
   const MenuEntry cancel{mo::Cancel{}, OptionLabel{std::nullopt, C::Plain, std::nullopt, C::Plain, "Cancel"}};
   const std::string sender = line.second.value_or("Someone");
+  using enum LogLineKind;
   switch (line.kind) {
-    case 4:
-    case 11:
-    case 12: {
+    case Chat:
+    case Whisper:
+    case FriendRequest: {
       if (!line.second) return {};
       const std::optional<PlayerName> name = player_name(*line.second);
       if (!name) return {};
@@ -382,13 +383,14 @@ std::vector<MenuEntry> player_menu_rows(const LogLine& line, const std::vector<F
       const bool add = std::holds_alternative<mo::AddFriend>(*option);
       return {MenuEntry{*option, player_option_label(*name, add ? "Add friend" : "Message")}, cancel};
     }
-    case 7:
+    case TradeRequest:
       return {MenuEntry{mo::TradeWith{line.player_id}, named(sender, C::Player, "Accept trade with")}, cancel};
-    case 8:
+    case DuelChallenge:
       return {MenuEntry{mo::Challenge{line.player_id}, named(sender, C::Player, "Accept duel with")}, cancel};
-    default:
-      return {};
+    case QuestPoints: case LevelReached: case Information: case Refusal: case PersonSays: case Description:
+    case MarketNews: case QuestNews: case DuelResult: case TownBookNews: break;
   }
+  return {};
 }
 
 }  // namespace dm::client

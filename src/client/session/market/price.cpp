@@ -179,7 +179,7 @@ std::optional<CostBreakdown> order_form_cost_lines(const SessionState& state, co
 
 std::optional<CostBreakdown> order_cost_lines(const SessionState& state, const std::optional<BankView>& bank) {
   const AmountPrompt& picker = state.amount_prompt;
-  if (picker.kind != ORDER_PRICE_PROMPT || !state.market_panel.session) return std::nullopt;
+  if (picker.kind != AmountPromptKind::OrderPrice || !state.market_panel.session) return std::nullopt;
   const auto order = std::find_if(state.my_orders.begin(), state.my_orders.end(),
                                   [&](const protocol::MyOrder& o) { return o.id == picker.order; });
   if (order == state.my_orders.end()) return std::nullopt;

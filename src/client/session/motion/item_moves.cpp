@@ -390,7 +390,7 @@ std::string refusal_line(const protocol::ItemAction& action, const game::Refusal
 }
 
 void refusal_text(ChatLog& log, const protocol::ItemAction& action, const game::Refusal& refusal) {
-  push_log_line(log, LogLine{refusal_line(action, refusal), std::nullopt, 3});
+  push_log_line(log, LogLine{refusal_line(action, refusal), std::nullopt, LogLineKind::Refusal});
 }
 
 bool refusals_equal(const game::Refusal& a, const game::Refusal& b) { return a == b; }

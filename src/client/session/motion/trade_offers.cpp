@@ -20,7 +20,6 @@ namespace {
 namespace ia = protocol::item_action;
 namespace ts = protocol::trade_step;
 
-constexpr std::uint8_t PERSON_SAYS_LINE = 5;
 
 game::Inventory current_pack(const SessionState& state) {
   std::optional<InventoryView> view = current_view_copy(state);
@@ -78,7 +77,7 @@ void offer_to_buyer(SessionState& state, const game::ItemDef& item, std::uint64_
   if (panel.buyer == nullptr || !game::npc_price(*panel.buyer, item)) {
     if (panel.buyer != nullptr)
       push_log_line(state.log, LogLine{fmt::format("{}: {}", panel.buyer->name, panel.buyer->lines.no_use), {},
-                                       PERSON_SAYS_LINE});
+                                       LogLineKind::PersonSays});
     return;
   }
   game::Offer lines = sell_lines(panel);

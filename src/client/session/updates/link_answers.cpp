@@ -90,8 +90,8 @@ void apply_market_refused(SessionState& state, const p::market_answer::MarketRef
     auto& waiting = state.my_orders_page_requests;
     if (const auto at = std::ranges::find(waiting, flag); at != waiting.end()) waiting.erase(at);
   }
-  push_log_line(state.log,
-                LogLine{fmt::format("Can't trade at the market: {}", game::text(refused.refusal)), {}, 3});
+  push_log_line(state.log, LogLine{fmt::format("Can't trade at the market: {}", game::text(refused.refusal)), {},
+                                   LogLineKind::Refusal});
 }
 
 void apply_sheet_news(SessionState& state, p::CommissionNews news) {
@@ -131,13 +131,13 @@ void report_quest_counts(ChatLog& log, const QuestBook& book, const p::QuestEntr
   }
   if (all_now && !all_before) {
     if (now.quest < book.definitions.size() && m < book.definitions[now.quest].steps.size())
-      push_log_line(log, LogLine{book.definitions[now.quest].steps[m].text, {}, 10});
+      push_log_line(log, LogLine{book.definitions[now.quest].steps[m].text, {}, LogLineKind::QuestNews});
     return;
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (now.counters[i] > before.counters[i] && now.counters[i] < lines[i].needed)
       push_log_line(log, LogLine{fmt::format("{}: {} / {}", counted_name(lines[i]), now.counters[i], lines[i].needed),
-                                 {}, 6});
+                                 {}, LogLineKind::Description});
   }
 }
 
@@ -258,8 +258,8 @@ void apply_duel_window(SessionState& state, std::optional<p::DuelState> duel) {
   DuelWindow next;
   next.opponent = duel->opponent;
   next.name = std::move(duel->name);
-  next.state = duel->stage;
-  next.timer = duel->stage != 0;
+  next.state = static_cast<DuelOfferStage>(duel->stage);  // the reader takes no stage above 2
+  next.timer = next.state != DuelOfferStage::TermsOpen;
   next.risk_mine = duel->flags[0];
   next.risk_theirs = duel->flags[1];
   next.accepted_mine = duel->flags[2];

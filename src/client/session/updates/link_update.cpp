@@ -130,7 +130,7 @@ void apply_welcome(SessionState& state, protocol::Welcome welcome) {
                 LogLine{fmt::format("Welcome, {}! Click a tile to walk, a tree or a rock to gather it, someone to talk "
                                     "to them.",
                                     name),
-                        std::nullopt, 2});
+                        std::nullopt, LogLineKind::Information});
   state.player_tracks = {};
   for (const auto& [id, tile] : standing) state.player_tracks.insert_or_assign(id, standing_track(tick, tile));
   drop_held_updates(state.held_updates);
@@ -170,7 +170,7 @@ void apply_chat_line(SessionState& state, protocol::ChatLine line) {
   const bool global = line.scope == protocol::ChatScope::Global;
   std::string shown = global ? fmt::format("[Global] {}: {}", line.name, line.text)
                              : fmt::format("{}: {}", line.name, line.text);
-  push_log_line(state.log, LogLine{std::move(shown), line.name, 4, line.scope});
+  push_log_line(state.log, LogLine{std::move(shown), line.name, LogLineKind::Chat, line.scope});
   if (!global && state.world)
     state.said_texts.insert_or_assign(line.speaker, std::pair{std::move(line.text), state.world->header.tick + 5});
 }

@@ -54,7 +54,7 @@ struct AmountPrompts : ::testing::Test {
     order.extra = 7;
     state.my_orders = {order};
     // What the market's reprice button does: the prompt, then the order's item watched.
-    open_amount_prompt(state, ORDER_PRICE_PROMPT, &ARROWS, I64_MAX / order.quantity, order.id, order.price);
+    open_amount_prompt(state, AmountPromptKind::OrderPrice, &ARROWS, I64_MAX / order.quantity, order.id, order.price);
     watch_item(state, &ARROWS);
     requests();
   }
@@ -62,20 +62,21 @@ struct AmountPrompts : ::testing::Test {
 
 TEST_F(AmountPrompts, EachKindCarriesOutItsAmount) {
   struct Case {
-    std::uint8_t kind;
+    AmountPromptKind kind;
     std::uint64_t value;
     std::vector<protocol::ItemAction> actions;
     std::vector<protocol::MarketRequest> requests;
   };
+  using enum AmountPromptKind;
   const Case cases[] = {
-      {0, 0, {ia::BankMove{bm::Withdraw{&ARROWS, 7, std::nullopt}}}, {}},
-      {1, 12, {ia::BankMove{bm::Withdraw{&ARROWS, 7, 12}}}, {}},
-      {2, 0, {}, {}},  // the offer operations act on the windows' own records
-      {3, 0, {}, {}},
-      {4, 0, {ia::BankMove{bm::Withdraw{&ARROWS, 7, std::nullopt}}}, {}},
-      {5, 0, {ia::BankMove{bm::Deposit{3, &ARROWS, 7, 0}}}, {}},
-      {6, 9, {}, {mr::Reprice{9, 7}, mr::ShowItem{std::nullopt}}},
-      {7, 0, {ia::PickStep{protocol::pick_step::Pile{&ARROWS, 7}}}, {}},
+      {Withdraw, 0, {ia::BankMove{bm::Withdraw{&ARROWS, 7, std::nullopt}}}, {}},
+      {WithdrawIntoSlot, 12, {ia::BankMove{bm::Withdraw{&ARROWS, 7, 12}}}, {}},
+      {Offer, 0, {}, {}},  // the offer operations act on the windows' own records
+      {RemoveFromOffer, 0, {}, {}},
+      {UnopenedWithdraw, 0, {ia::BankMove{bm::Withdraw{&ARROWS, 7, std::nullopt}}}, {}},
+      {Deposit, 0, {ia::BankMove{bm::Deposit{3, &ARROWS, 7, 0}}}, {}},
+      {OrderPrice, 9, {}, {mr::Reprice{9, 7}, mr::ShowItem{std::nullopt}}},
+      {TakeLoot, 0, {ia::PickStep{protocol::pick_step::Pile{&ARROWS, 7}}}, {}},
   };
   for (const Case& c : cases) {
     state.bank_panel.emplace();
@@ -83,45 +84,47 @@ TEST_F(AmountPrompts, EachKindCarriesOutItsAmount) {
     state.market_panel.session.emplace();
     state.market_panel.session->search_focus = true;
     state.bank_panel->search_focus = true;
-    open_amount_prompt(state, c.kind, &ARROWS, 100, c.value, c.kind == ORDER_PRICE_PROMPT ? 250 : 1);
-    EXPECT_FALSE(state.bank_panel->search_focus) << int{c.kind};
-    EXPECT_FALSE(state.market_panel.session->search_focus) << int{c.kind};
-    EXPECT_EQ(state.amount_prompt.text, c.kind == ORDER_PRICE_PROMPT ? "250" : "1") << int{c.kind};
+    const int kind = static_cast<int>(c.kind);
+    open_amount_prompt(state, c.kind, &ARROWS, 100, c.value, c.kind == OrderPrice ? 250 : 1);
+    EXPECT_FALSE(state.bank_panel->search_focus) << kind;
+    EXPECT_FALSE(state.market_panel.session->search_focus) << kind;
+    EXPECT_EQ(state.amount_prompt.text, c.kind == OrderPrice ? "250" : "1") << kind;
     type(U"7", {KEY_SUBMIT});
-    EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT) << int{c.kind};
-    EXPECT_EQ(actions(), c.actions) << int{c.kind};
-    EXPECT_EQ(requests(), c.requests) << int{c.kind};
+    EXPECT_EQ(state.amount_prompt.kind, None) << kind;
+    EXPECT_EQ(actions(), c.actions) << kind;
+    EXPECT_EQ(requests(), c.requests) << kind;
   }
 }
 
 TEST_F(AmountPrompts, TypingReplacesTheStartAndStopsAtSubmit) {
   state.bank_panel.emplace();
-  open_amount_prompt(state, 5, &ARROWS, 1200);
+  open_amount_prompt(state, AmountPromptKind::Deposit, &ARROWS, 1200);
   type(U"2.5k", {KEY_SUBMIT, U'9', KEY_SUBMIT});
   EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Deposit{3, &ARROWS, 1200, 0}}}));
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
 
-  open_amount_prompt(state, 0, &ARROWS, 40);
+  open_amount_prompt(state, AmountPromptKind::Withdraw, &ARROWS, 40);
   type(U"x2");  // not an amount character: dropped, and the start stays pre-filled
   EXPECT_EQ(state.amount_prompt.text, "2");
   type(U"", {KEY_SUBMIT});
   EXPECT_EQ(actions().size(), 1u);
 
-  open_amount_prompt(state, 0, &ARROWS, 40);
+  open_amount_prompt(state, AmountPromptKind::Withdraw, &ARROWS, 40);
   type(U"", {KEY_BACKSPACE, KEY_SUBMIT});
-  EXPECT_EQ(state.amount_prompt.kind, 0);  // nothing typed reads as no amount: the prompt stays
+  // Nothing typed reads as no amount: the prompt stays.
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::Withdraw);
   type(U"", {KEY_CANCEL, U'5'});
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_TRUE(actions().empty());
 }
 
 TEST_F(AmountPrompts, AClickInTheNumberFieldPlacesTheCaretAndEndsTheFill) {
   const shapes::Rect field{500, 300, 276, 44};
   place_amount_caret(state, field, 0);  // no prompt open
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
 
   state.bank_panel.emplace();
-  open_amount_prompt(state, 0, &ARROWS, 40);
+  open_amount_prompt(state, AmountPromptKind::Withdraw, &ARROWS, 40);
   place_amount_caret(state, field, 0);  // left of the text: before the "1"
   EXPECT_EQ(state.amount_prompt.caret, 0u);
   EXPECT_FALSE(state.amount_prompt.filled);
@@ -130,9 +133,9 @@ TEST_F(AmountPrompts, AClickInTheNumberFieldPlacesTheCaretAndEndsTheFill) {
 }
 
 TEST_F(AmountPrompts, APromptWithoutItsWindowNeitherTypesNorApplies) {
-  open_amount_prompt(state, 0, &ARROWS, 40);
+  open_amount_prompt(state, AmountPromptKind::Withdraw, &ARROWS, 40);
   type(U"5", {KEY_SUBMIT});
-  EXPECT_EQ(state.amount_prompt.kind, 0);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::Withdraw);
   EXPECT_EQ(state.amount_prompt.text, "1");
   EXPECT_TRUE(actions().empty());
 }
@@ -140,14 +143,14 @@ TEST_F(AmountPrompts, APromptWithoutItsWindowNeitherTypesNorApplies) {
 TEST_F(AmountPrompts, AnUnchangedPriceClosesWithoutARequestToReprice) {
   price_prompt_for(250);
   type(U"", {KEY_SUBMIT});
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   for (const protocol::MarketRequest& r : requests()) EXPECT_FALSE(std::holds_alternative<mr::Reprice>(r));
 
   // A price the market refuses otherwise keeps the prompt open: this one's
   // fee needs more coins than the bank holds.
   price_prompt_for(250);
   type(U"1m", {KEY_SUBMIT});
-  EXPECT_EQ(state.amount_prompt.kind, ORDER_PRICE_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::OrderPrice);
   EXPECT_TRUE(requests().empty());
 }
 
@@ -155,7 +158,7 @@ TEST_F(AmountPrompts, ClosingThePricePromptWatchesTheItemPageAgain) {
   price_prompt_for(250);
   state.market_panel.session->shown = &COINS;
   type(U"", {KEY_CANCEL});
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_EQ(requests(), (std::vector<protocol::MarketRequest>{mr::ShowItem{&COINS}}));
 
   price_prompt_for(250);
@@ -185,14 +188,14 @@ TEST_F(AmountPrompts, PickerStepsStayWithinOneAndTheMost) {
   };
   state.bank_panel.emplace();
   for (const Case& c : cases) {
-    open_amount_prompt(state, 0, &ARROWS, c.most);
+    open_amount_prompt(state, AmountPromptKind::Withdraw, &ARROWS, c.most);
     state.amount_prompt.text = c.text;
     state.amount_prompt.filled = false;
     handle_amount_picker_input(state, c.hit);
     EXPECT_EQ(state.amount_prompt.text, c.want) << c.name;
     EXPECT_TRUE(state.amount_prompt.filled) << c.name;
   }
-  open_amount_prompt(state, 0, &ARROWS, 40);
+  open_amount_prompt(state, AmountPromptKind::Withdraw, &ARROWS, 40);
   handle_amount_picker_input(state, PickerHit{K::Confirm});
   EXPECT_EQ(actions(), (std::vector<protocol::ItemAction>{ia::BankMove{bm::Withdraw{&ARROWS, 1, std::nullopt}}}));
 }
@@ -224,15 +227,15 @@ Rows sell_rows(const SessionState& state) {
 
 TEST(AmountPrompt, OfferAndRemoveAmountsGoThroughTheOfferOperations) {
   SessionState state = selling_sinew();
-  open_amount_prompt(state, 2, &game::items::sinew, 9);
+  open_amount_prompt(state, AmountPromptKind::Offer, &game::items::sinew, 9);
   std::vector<std::uint32_t> keys = {U'7', KEY_SUBMIT};
   type_into_amount_prompt(state, keys);
   EXPECT_EQ(sell_rows(state), (Rows{{&game::items::sinew, 7}}));
-  open_amount_prompt(state, 3, &game::items::sinew, 7);
+  open_amount_prompt(state, AmountPromptKind::RemoveFromOffer, &game::items::sinew, 7);
   keys = {U'5', KEY_SUBMIT};
   type_into_amount_prompt(state, keys);
   EXPECT_EQ(sell_rows(state), (Rows{{&game::items::sinew, 2}}));
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 using Pixel = std::array<std::uint8_t, 4>;
 namespace items = game::items;
 
-AmountPrompt prompt(std::uint8_t kind, const game::ItemDef& item, std::string text, std::uint64_t largest) {
+AmountPrompt prompt(AmountPromptKind kind, const game::ItemDef& item, std::string text, std::uint64_t largest) {
   AmountPrompt p;
   p.kind = kind;
   p.item = &item;
@@ -43,15 +43,16 @@ TEST(AmountPicker, PreviewSaysWhatTheAmountComesTo) {
   };
   using enum PreviewTone;
   const Case cases[] = {
-      {prompt(0, items::logs, "25k", 300), {"= 300 \u00d7 Logs, all you have", HeldToLargest}},
-      {prompt(0, items::logs, "12345", 20000), {"= 12,345 \u00d7 Logs", Plain}},
-      {prompt(5, items::logs, "300", 300), {"= 300 \u00d7 Logs", Plain}},
-      {prompt(2, items::coins, "1.5k", 2000), {"= 1,500 coins", Plain}},
-      {prompt(2, items::coins, "1", 2000), {"= 1 coin", Plain}},
-      {prompt(ORDER_PRICE_PROMPT, items::logs, "1m", 500), {"= 500 coins each, the most it can be", HeldToLargest}},
-      {prompt(ORDER_PRICE_PROMPT, items::logs, "40", 500), {"= 40 coins each", Plain}},
-      {prompt(3, items::logs, "", 10), {"Type a number: 250, 25k, 1.5m", NoAmount}},
-      {prompt(3, items::logs, "k5", 10), {"Type a number: 250, 25k, 1.5m", NoAmount}},
+      {prompt(AmountPromptKind::Withdraw, items::logs, "25k", 300), {"= 300 \u00d7 Logs, all you have", HeldToLargest}},
+      {prompt(AmountPromptKind::Withdraw, items::logs, "12345", 20000), {"= 12,345 \u00d7 Logs", Plain}},
+      {prompt(AmountPromptKind::Deposit, items::logs, "300", 300), {"= 300 \u00d7 Logs", Plain}},
+      {prompt(AmountPromptKind::Offer, items::coins, "1.5k", 2000), {"= 1,500 coins", Plain}},
+      {prompt(AmountPromptKind::Offer, items::coins, "1", 2000), {"= 1 coin", Plain}},
+      {prompt(AmountPromptKind::OrderPrice, items::logs, "1m", 500),
+       {"= 500 coins each, the most it can be", HeldToLargest}},
+      {prompt(AmountPromptKind::OrderPrice, items::logs, "40", 500), {"= 40 coins each", Plain}},
+      {prompt(AmountPromptKind::RemoveFromOffer, items::logs, "", 10), {"Type a number: 250, 25k, 1.5m", NoAmount}},
+      {prompt(AmountPromptKind::RemoveFromOffer, items::logs, "k5", 10), {"Type a number: 250, 25k, 1.5m", NoAmount}},
   };
   for (const Case& c : cases) EXPECT_EQ(amount_preview(c.prompt), c.want) << c.prompt.text;
 }
@@ -59,7 +60,8 @@ TEST(AmountPicker, PreviewSaysWhatTheAmountComesTo) {
 TEST(AmountPicker, EveryKindHasItsVerb) {
   const std::array<std::string_view, 8> verbs{"Withdraw", "Withdraw", "Offer",     "Remove",
                                               "Withdraw", "Deposit",  "Set price", "Take"};
-  for (std::uint8_t kind = 0; kind < verbs.size(); ++kind) EXPECT_EQ(amount_prompt_verb(kind), verbs[kind]) << int{kind};
+  for (std::uint8_t kind = 0; kind < verbs.size(); ++kind)
+    EXPECT_EQ(amount_prompt_verb(AmountPromptKind{kind}), verbs[kind]) << int{kind};
 }
 
 Pixel pixel_at(const gpu::CapturedFrame& frame, std::uint32_t x, std::uint32_t y) {
@@ -95,7 +97,7 @@ TEST(AmountPicker, PickerAndPriceEditorOffscreen) {
   // A withdrawal typed past what the bank holds.
   SessionState amount = new_session_state();
   amount.bank_panel.emplace();
-  amount.amount_prompt = prompt(0, items::logs, "25k", 300);
+  amount.amount_prompt = prompt(AmountPromptKind::Withdraw, items::logs, "25k", 300);
   draw_amount_picker(amount_places(60, 80), amount, -1, -1);
 
   // A new price whose fee the bank's coins cannot pay.
@@ -110,7 +112,7 @@ TEST(AmountPicker, PickerAndPriceEditorOffscreen) {
   order.left = 50;
   order.extra = 7;
   price.my_orders = {order};
-  price.amount_prompt = prompt(ORDER_PRICE_PROMPT, items::logs, "5,000", 1'000'000);
+  price.amount_prompt = prompt(AmountPromptKind::OrderPrice, items::logs, "5,000", 1'000'000);
   price.amount_prompt.order = 5;
   price.amount_prompt.filled = true;
   draw_amount_picker(price_places(520, 80), price, -1, -1);

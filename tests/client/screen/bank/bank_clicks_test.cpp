@@ -36,10 +36,10 @@ TEST(ClickBankPanel, LootPileTakesByTheQuantityChoice) {
     if (c.amount != 0) {
       const Actions taken{ia::PickStep{protocol::pick_step::Pile{&items::sinew, c.amount}}};
       EXPECT_EQ(queued(state), taken) << +c.choice;
-      EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+      EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
     } else {
       EXPECT_TRUE(queued(state).empty());
-      EXPECT_EQ(state.amount_prompt.kind, 7);
+      EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::TakeLoot);
       EXPECT_EQ(state.amount_prompt.largest, 40u);  // the first pile of the item
       EXPECT_EQ(state.amount_prompt.text, "1");
     }
@@ -72,22 +72,22 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   click_bank_panel(state, BankHit{BankHit::Tag::BankAll});
   EXPECT_EQ(queued(state), Actions{ia::PickStep{protocol::pick_step::Kind1{}}});
 
-  state.amount_prompt.kind = 0;  // a withdrawal
+  state.amount_prompt.kind = AmountPromptKind::Withdraw;  // a withdrawal
   click_bank_panel(state, BankHit{BankHit::Tag::Close});
   EXPECT_FALSE(state.bank_panel);
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
 }
 
 TEST(FillAmountFromBank, OpensOnTheFirstPileWithTheFieldsLettingGo) {
   SessionState state = playing_with_bank();
   state.bank_panel.emplace();
   state.bank_panel->search_focus = true;
-  fill_amount_from_bank(state, &items::knife, 0, 0);  // not in the bank
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  fill_amount_from_bank(state, &items::knife, AmountPromptKind::Withdraw, 0);  // not in the bank
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_TRUE(state.bank_panel->search_focus);
 
-  fill_amount_from_bank(state, &items::sinew, 1, 9);
-  EXPECT_EQ(state.amount_prompt.kind, 1);
+  fill_amount_from_bank(state, &items::sinew, AmountPromptKind::WithdrawIntoSlot, 9);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::WithdrawIntoSlot);
   EXPECT_EQ(state.amount_prompt.largest, 12u);
   EXPECT_EQ(state.amount_prompt.text, "1");
   EXPECT_FALSE(state.bank_panel->search_focus);

@@ -50,7 +50,7 @@ TEST(ActOnOption, AStaleTargetChangesNothingAndEveryLabelReadsTheSame) {
     EXPECT_TRUE(s.item_actions.to_send.empty()) << option.index();
     EXPECT_FALSE(s.make_dialog) << option.index();
     EXPECT_FALSE(s.open_dialog) << option.index();
-    EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT) << option.index();
+    EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None) << option.index();
     EXPECT_FALSE(s.sheet_open) << option.index();
     EXPECT_EQ(s.pending_order_arrival.state, PendingOrderArrival::State::None) << option.index();
   }
@@ -73,7 +73,7 @@ TEST(ActOnOption, ExamineWritesTheDescriptionIntoTheLog) {
     EXPECT_FALSE(act_on_option(s, mo::Examine{c.target}));
     ASSERT_EQ(s.log.lines.size(), 1u);
     EXPECT_EQ(s.log.lines[0].text, c.line);
-    EXPECT_EQ(s.log.lines[0].kind, 6);
+    EXPECT_EQ(s.log.lines[0].kind, LogLineKind::Description);
   }
 }
 
@@ -147,7 +147,7 @@ TEST(ChallengePlayer, WithinTenTilesOnTheSameLevelQueuesTheChallenge) {
       EXPECT_TRUE(s.item_actions.to_send.empty());
       ASSERT_EQ(s.log.lines.size(), 1u);
       EXPECT_EQ(s.log.lines[0].text, c.line);
-      EXPECT_EQ(s.log.lines[0].kind, 3);
+      EXPECT_EQ(s.log.lines[0].kind, LogLineKind::Refusal);
     }
   }
 }

@@ -31,7 +31,7 @@ SessionState all_open() {
   make.title = "Make";
   s.make_dialog = make;
   s.npc_trade_panel.emplace();
-  s.amount_prompt.kind = 0;
+  s.amount_prompt.kind = AmountPromptKind::Withdraw;
   s.moderation.mute_dialog_open = true;
   s.moderation.unmute_field = printable_entry(100);
   s.current_trade_offer.emplace();
@@ -228,7 +228,7 @@ TEST(LayoutScreen, MapSizeAndZoomLimits) {
 TEST(LayoutScreen, PricePromptWithoutCostLinesIsSizedForOne) {
   SessionState s = new_session_state();
   s.market_panel.session.emplace();
-  s.amount_prompt.kind = ORDER_PRICE_PROMPT;
+  s.amount_prompt.kind = AmountPromptKind::OrderPrice;
   const ScreenLayout picker_layout = lay_out(s);
   const AmountPickerLayout& picker = *picker_layout.block<PanelKind::AmountPicker>();
   ASSERT_TRUE(picker.price);
@@ -239,10 +239,11 @@ TEST(LayoutScreen, PricePromptWithoutCostLinesIsSizedForOne) {
 
 // A prompt whose window has closed is not laid out.
 TEST(LayoutScreen, PromptWithoutItsWindowIsAbsent) {
-  for (const std::uint8_t kind : {0, 2, 6}) {
+  using enum AmountPromptKind;
+  for (const AmountPromptKind kind : {Withdraw, Offer, OrderPrice}) {
     SessionState s = new_session_state();
     s.amount_prompt.kind = kind;
-    EXPECT_FALSE(lay_out(s).block<PanelKind::AmountPicker>()) << int{kind};
+    EXPECT_FALSE(lay_out(s).block<PanelKind::AmountPicker>()) << static_cast<int>(kind);
   }
 }
 

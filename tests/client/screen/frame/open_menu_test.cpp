@@ -58,7 +58,7 @@ TEST(OpenContextMenu, CoinsInTheGraveWindowAreTakenOrExaminedByTheirCount) {
 TEST(OpenContextMenu, AModalDialogUnderThePointerOpensNothing) {
   SessionState s = testing_menu::playing();
   s.bank_panel.emplace();
-  s.amount_prompt.kind = 0;  // a withdrawal's amount, over the bank
+  s.amount_prompt.kind = AmountPromptKind::Withdraw;  // a withdrawal's amount, over the bank
   const Tile pile{12, 10, 0};
   testing_menu::add_ground(s, 1, items::knife, pile);
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
@@ -96,10 +96,10 @@ TEST(OpenContextMenu, APackSlotWhileAnItemIsHeld) {
 
 TEST(OpenContextMenu, ALogLineNamingAPlayerOffersWhatItAsks) {
   SessionState s = testing_menu::playing();
-  LogLine request{"Bob wishes to trade with you.", "Bob", 7};
+  LogLine request{"Bob wishes to trade with you.", "Bob", LogLineKind::TradeRequest};
   request.player_id = testing_menu::BOB;
   push_log_line(s.log, request);
-  push_log_line(s.log, LogLine{"Nothing interesting happens.", std::nullopt, 6});
+  push_log_line(s.log, LogLine{"Nothing interesting happens.", std::nullopt, LogLineKind::Description});
   const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, MENU_SCREEN);
   const LogRows rows = log_rows(s, regions);

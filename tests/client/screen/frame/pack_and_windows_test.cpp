@@ -58,17 +58,17 @@ SessionState with_window(Window window) {
 
 // The amount prompt an option left open, as far as these cases look.
 struct Prompt {
-  std::uint8_t kind = NO_AMOUNT_PROMPT;
+  AmountPromptKind kind = AmountPromptKind::None;
   std::uint64_t most = 0;
   const game::ItemDef* item = nullptr;
   std::string text;
   friend bool operator==(const Prompt&, const Prompt&) = default;
 };
 std::ostream& operator<<(std::ostream& os, const Prompt& p) {
-  return os << "kind " << +p.kind << " most " << p.most << " text '" << p.text << "'";
+  return os << "kind " << static_cast<int>(p.kind) << " most " << p.most << " text '" << p.text << "'";
 }
 Prompt prompt_of(const SessionState& s) {
-  if (s.amount_prompt.kind == NO_AMOUNT_PROMPT) return {};
+  if (s.amount_prompt.kind == AmountPromptKind::None) return {};
   return {s.amount_prompt.kind, s.amount_prompt.largest, s.amount_prompt.item, s.amount_prompt.text};
 }
 
@@ -90,18 +90,19 @@ TEST(ActOnOption, DepositsOffersAndAmountPromptsOfTheWindows) {
       {"five logs into the shown tab", Window::Bank, mo::DepositN{&items::logs, 1, 5},
        {ia::BankMove{bm::Deposit{1, &items::logs, 5, 1}}}, {}},
       {"depositing an amount asks for at most the pack's total", Window::Bank, mo::DepositX{&items::logs, 1}, {},
-       {5, 25, &items::logs, "1"}},
+       {AmountPromptKind::Deposit, 25, &items::logs, "1"}},
       {"depositing an amount without the bank asks nothing", Window::None, mo::DepositX{&items::logs, 1}, {}, {}},
       {"withdrawing an amount asks for at most the bank's pile", Window::Bank, mo::WithdrawX{&items::logs}, {},
-       {0, 40, &items::logs, "1"}},
+       {AmountPromptKind::Withdraw, 40, &items::logs, "1"}},
       {"offering an amount to a trade leaves out what is offered", Window::Trade, mo::OfferX{&items::logs, 1}, {},
-       {2, 17, &items::logs, "1"}},
+       {AmountPromptKind::Offer, 17, &items::logs, "1"}},
       {"offering an amount to a buyer leaves out what is offered", Window::Sell, mo::OfferX{&items::logs, 1}, {},
-       {2, 21, &items::logs, "1"}},
+       {AmountPromptKind::Offer, 21, &items::logs, "1"}},
       {"offering an amount with no window open asks nothing", Window::None, mo::OfferX{&items::logs, 1}, {}, {}},
       {"taking back an amount asks for at most what is offered", Window::Trade, mo::RemoveOfferX{&items::logs}, {},
-       {3, 8, &items::logs, "1"}},
-      {"from a buyer too", Window::Sell, mo::RemoveOfferX{&items::logs}, {}, {3, 4, &items::logs, "1"}},
+       {AmountPromptKind::RemoveFromOffer, 8, &items::logs, "1"}},
+      {"from a buyer too", Window::Sell, mo::RemoveOfferX{&items::logs}, {},
+       {AmountPromptKind::RemoveFromOffer, 4, &items::logs, "1"}},
       {"a bound item never counts as offered", Window::Trade, mo::RemoveOfferX{&items::survey_sheet}, {}, {}},
       {"nothing offered, nothing to take back", Window::Trade, mo::RemoveOfferX{&items::knife}, {}, {}},
   };
@@ -123,17 +124,17 @@ TEST(ActOnOption, AnOfferOfEverythingAlreadyOfferedAsksNothing) {
   EXPECT_FALSE(act_on_option(s, mo::OfferX{&items::logs, 1}));
   EXPECT_EQ(prompt_of(s), Prompt{});
   EXPECT_FALSE(act_on_option(s, mo::RemoveOfferX{&items::logs}));
-  EXPECT_EQ(prompt_of(s), (Prompt{3, 25, &items::logs, "1"}));
+  EXPECT_EQ(prompt_of(s), (Prompt{AmountPromptKind::RemoveFromOffer, 25, &items::logs, "1"}));
 }
 
 TEST(ActOnOption, DroppingClosesTheSellWindowAndThePromptThatWorkedOnIt) {
   SessionState s = with_window(Window::Sell);
   s.sell_window.emplace();
-  s.amount_prompt.kind = 2;
+  s.amount_prompt.kind = AmountPromptKind::Offer;
   EXPECT_FALSE(act_on_option(s, mo::Drop{&items::knife, 0}));
   EXPECT_FALSE(s.npc_trade_panel);
   EXPECT_FALSE(s.sell_window);
-  EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_EQ(s.item_actions.to_send, (std::vector<protocol::ItemAction>{ia::DropItem{0, &items::knife}}));
 }
 
@@ -210,7 +211,7 @@ TEST(ActOnSlotClick, TheOpenWindowDecidesWhatAClickOnAPackSlotDoes) {
       {"the bank deposits one", Window::Bank, 0, 1, deposit(1), {}, std::nullopt},
       {"five", Window::Bank, 1, 1, deposit(5), {}, std::nullopt},
       {"ten", Window::Bank, 2, 1, deposit(10), {}, std::nullopt},
-      {"or asks", Window::Bank, 3, 1, {}, {5, 25, &items::logs, "1"}, std::nullopt},
+      {"or asks", Window::Bank, 3, 1, {}, {AmountPromptKind::Deposit, 25, &items::logs, "1"}, std::nullopt},
       {"or deposits all", Window::Bank, 4, 1, deposit(ALL_OF_IT), {}, std::nullopt},
       {"an empty slot with the bank open does nothing", Window::Bank, 0, 4, {}, {}, std::nullopt},
       {"no window: the first option holds the knife for use", Window::None, 0, 0, {}, {}, 0},
@@ -295,13 +296,13 @@ TEST(ActOnOption, OpeningAConversationGivesItsLineTheKeyboard) {
 
 TEST(ActOnOption, TradingWithSomeoneGoneNamesHimAsHisRequestDid) {
   SessionState s = with_window(Window::None);
-  LogLine request{"Bob wishes to trade with you.", "Bob", 7};
+  LogLine request{"Bob wishes to trade with you.", "Bob", LogLineKind::TradeRequest};
   request.player_id = BOB;
   push_log_line(s.log, request);
   EXPECT_FALSE(act_on_option(s, mo::TradeWith{BOB}));
   ASSERT_EQ(s.log.lines.size(), 2u);
   EXPECT_EQ(s.log.lines[1].text, "Bob is too far away.");
-  EXPECT_EQ(s.log.lines[1].kind, 3);
+  EXPECT_EQ(s.log.lines[1].kind, LogLineKind::Refusal);
   EXPECT_FALSE(act_on_option(s, mo::TradeWith{game::PlayerId{9, 9}}));
   EXPECT_EQ(s.log.lines.back().text, "That player is too far away.");
   EXPECT_TRUE(s.item_actions.to_send.empty());

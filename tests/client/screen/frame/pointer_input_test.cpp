@@ -233,7 +233,7 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
       {"the amount picker's step turns an unreadable amount into 1 first",
        [](Fixture& f) {
          open_bank(f);
-         f.state.amount_prompt = AmountPrompt{0, "zz", 0, 12};
+         f.state.amount_prompt = AmountPrompt{AmountPromptKind::Withdraw, "zz", 0, 12};
        },
        {{Button::Press, [](const ScreenLayout& l, const ScreenRegions&) {
           const shapes::Rect b = picker_step_button(l.block<PanelKind::AmountPicker>()->frame.rect, 2);
@@ -345,7 +345,8 @@ struct Touched {
 struct WindowState {
   bool bank, trade, duel, sell, mute;
   std::uint64_t tab;
-  std::uint8_t loot, focus, amount, prompt;
+  std::uint8_t loot, focus, amount;
+  AmountPromptKind prompt;
   float scroll;
   std::size_t moves;
   friend bool operator==(const WindowState&, const WindowState&) = default;
@@ -412,7 +413,7 @@ TEST(HandlePanelInput, NoPressOnAnOpenPanelReachesTwoHandlers) {
       {"map", [](Fixture& f) { f.state.map_open = true; }},
       {"amount picker", [](Fixture& f) {
          open_bank(f);
-         f.state.amount_prompt = AmountPrompt{0, "4", 0, 12};
+         f.state.amount_prompt = AmountPrompt{AmountPromptKind::Withdraw, "4", 0, 12};
        }},
       {"everything at once", [](Fixture& f) {
          open_bank(f);
@@ -508,7 +509,7 @@ TEST(HandlePanelInput, ListsAreKeptWithinTheirLimitsEveryFrame) {
   Fixture f = playing_screen();
   f.state.bank_panel.emplace();
   f.state.bank_panel->scroll = 300;  // two piles fill far less than the grid
-  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, 0});
+  for (int i = 0; i < 40; ++i) push_log_line(f.state.log, LogLine{"line", {}, LogLineKind::QuestPoints});
   f.state.log.scroll = 3;
   ASSERT_TRUE(f.layout().block<PanelKind::Bank>());
   run_frame(f, {Button::Move, [](const ScreenLayout&, const ScreenRegions& r) {

@@ -72,7 +72,7 @@ TEST(ScreenCommand, StopClosesTradesAndStopsWalksWorkAndFights) {
     EXPECT_EQ(state.pending_order_arrival.state, PendingOrderArrival::State::None) << name;
     ASSERT_EQ(state.log.lines.size(), 1u) << name;
     EXPECT_EQ(state.log.lines.back().text, "You stop.") << name;
-    EXPECT_EQ(state.log.lines.back().kind, 2) << name;
+    EXPECT_EQ(state.log.lines.back().kind, LogLineKind::Information) << name;
   }
 
   // A fight flag for a monster no longer listed, and idleness, do nothing.
@@ -207,7 +207,7 @@ TEST(ScreenCommand, FriendsAndConversations) {
   EXPECT_EQ(requests[2], protocol::SocialRequest(protocol::social_request::RemoveFriend{"Ayla"}));
   ASSERT_EQ(state.log.lines.size(), 1u);
   EXPECT_EQ(state.log.lines[0].text, "Ayla is no longer on your friends list.");
-  EXPECT_EQ(state.log.lines[0].kind, 2);
+  EXPECT_EQ(state.log.lines[0].kind, LogLineKind::Information);
 
   state.pending_friend_removal = player_name("Bo");
   quiet(state, named(Kind::CancelRemoveFriend, "Bo"));

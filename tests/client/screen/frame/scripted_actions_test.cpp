@@ -396,7 +396,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.modify);
-         EXPECT_EQ(s.amount_prompt.kind, ORDER_PRICE_PROMPT);
+         EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::OrderPrice);
          EXPECT_EQ(s.amount_prompt.order, 77u);
          EXPECT_EQ(s.amount_prompt.text, "45");
        }},
@@ -407,7 +407,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_FALSE(r.progress.done.modify);
-         EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+         EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
        }},
       {"--market-slot offers the slot's item for sale", [](ScriptedActions& a) { a.market_slot = 2; }, open_market,
        [](const Outcome& r, const SessionState& s) {
@@ -607,7 +607,7 @@ TEST(ScriptedActions, TradeBackAsksAgainForEachNewRequest) {
   const shapes::Rect screen{0, 0, 1280, 720};
   const auto frame = [&] { return run_scripted_actions(progress, s, a, regions, ui, screen, 10.0); };
   const auto request = [&](const char* name) {
-    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, 7});
+    push_log_line(s.log, LogLine{std::string(name) + " wishes to trade with you.", name, LogLineKind::TradeRequest});
   };
   request("Bob");
   EXPECT_TRUE(asks(frame(), act::TradeWith{BOB}));

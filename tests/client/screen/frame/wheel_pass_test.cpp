@@ -75,7 +75,7 @@ TEST(WheelPass, FriendsListStepsByThirtyWithinItsLimitKeepingTheFraction) {
 
 TEST(WheelPass, TheLogReturnsToItsNewestLineOffThePanelUnlessAMenuIsOpen) {
   Screen s(SideTab::Inventory);
-  for (int i = 0; i < 60; ++i) push_log_line(s.state.log, LogLine{"line", {}, 0});
+  for (int i = 0; i < 60; ++i) push_log_line(s.state.log, LogLine{"line", {}, LogLineKind::QuestPoints});
   const shapes::Point on_log = middle(s.regions.chat_panel);
   s.wheel(2, on_log);
   EXPECT_EQ(s.state.log.scroll, 2u);
@@ -218,7 +218,7 @@ std::vector<ListCase> list_cases() {
                    20 * 18, +1, true});
   cases.push_back({"chat log", SideTab::Inventory,
                    [](SessionState& s, ScreenLayout&, const ScreenRegions&) {
-                     for (int i = 0; i < 60; ++i) push_log_line(s.log, LogLine{"line", {}, 0});
+                     for (int i = 0; i < 60; ++i) push_log_line(s.log, LogLine{"line", {}, LogLineKind::QuestPoints});
                    },
                    {}, {}, [](const SessionState& s) { return static_cast<float>(s.log.scroll); }, 1, 60, +1, true});
   cases.push_back({"quest list", SideTab::Quests,

@@ -71,7 +71,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
       {"bank prompt with the bank open",
        [](SessionState& s) {
          s.bank_panel.emplace();
-         s.amount_prompt.kind = 0;
+         s.amount_prompt.kind = AmountPromptKind::Withdraw;
        }},
       {"market form field",
        [](SessionState& s) {
@@ -90,7 +90,7 @@ TEST(ChatEntry, OtherFieldsAndDialogsKeepTheKeys) {
   // A prompt whose window has closed no longer holds the keyboard, nor does a
   // conversation line in a folded panel.
   SessionState state = playing();
-  state.amount_prompt.kind = 0;
+  state.amount_prompt.kind = AmountPromptKind::Withdraw;
   state.conversations.message_focus = true;
   state.conversations.panel_open = true;
   state.conversations.panel_folded = true;

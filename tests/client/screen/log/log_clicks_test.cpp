@@ -16,11 +16,11 @@ PlayerName name(std::string_view n) { return *player_name(n); }
 
 TEST(LogLineCommand, LinesWithAPlayerOnTheirRows) {
   SessionState s = new_session_state();
-  LogLine online{"Ann is online", {}, 11, protocol::ChatScope::Local, name("Ann"), {}};
-  LogLine request{"Bo wants to be friends", {}, 12, protocol::ChatScope::Local, name("Bo"), {}};
+  LogLine online{"Ann is online", {}, LogLineKind::Whisper, protocol::ChatScope::Local, name("Ann"), {}};
+  LogLine request{"Bo wants to be friends", {}, LogLineKind::FriendRequest, protocol::ChatScope::Local, name("Bo"), {}};
   push_log_line(s.log, online);
   push_log_line(s.log, request);
-  push_log_line(s.log, LogLine{"plain", {}, 0});
+  push_log_line(s.log, LogLine{"plain", {}, LogLineKind::QuestPoints});
   const ScreenRegions r = screen_regions(1280, 720, SideTab::Inventory);
   const LogRows rows = log_rows(s, r);
   auto row_y = [&](std::size_t message) {

@@ -257,10 +257,10 @@ TEST_F(MarketForms, OwnOrdersAreCancelledAtOnceAndRepricedAfterTheirLock) {
   click(MarketHitTag::ModifyOrder, 1, 0, 2000);
   click(MarketHitTag::ModifyOrder, 0, 0, 999);
   EXPECT_TRUE(sent().empty());
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
 
   click(MarketHitTag::ModifyOrder, 0, 0, 1000);
-  EXPECT_EQ(state.amount_prompt.kind, ORDER_PRICE_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::OrderPrice);
   EXPECT_EQ(state.amount_prompt.order, 41u);
   EXPECT_EQ(state.amount_prompt.item, &LOGS);
   EXPECT_EQ(state.amount_prompt.text, "250");

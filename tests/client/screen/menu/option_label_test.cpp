@@ -83,7 +83,8 @@ TEST(MenuEntryPieces, JoinsTheVerbTheUsedItemAndItsTarget) {
 
 TEST(PlayerMenuRows, OfferWhatALogLineAboutAPlayerAllows) {
   const std::vector<Friend> friends{{FriendState::Online, *player_name("Ann")}};
-  LogLine trade{"Someone wishes to trade with you.", std::nullopt, 7, protocol::ChatScope::Local, std::nullopt, BOB};
+  LogLine trade{"Someone wishes to trade with you.", std::nullopt, LogLineKind::TradeRequest,
+                protocol::ChatScope::Local, std::nullopt, BOB};
   auto rows = player_menu_rows(trade, friends, "Me");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].option, MenuOption{mo::TradeWith{BOB}});
@@ -91,7 +92,9 @@ TEST(PlayerMenuRows, OfferWhatALogLineAboutAPlayerAllows) {
   EXPECT_EQ(rows[0].label.name, "Someone");
   EXPECT_EQ(rows[1].option, MenuOption{mo::Cancel{}});
 
-  const auto chat = [](std::string who) { return LogLine{who + ": hi", who, 4, protocol::ChatScope::Local, std::nullopt, {}}; };
+  const auto chat = [](std::string who) {
+    return LogLine{who + ": hi", who, LogLineKind::Chat, protocol::ChatScope::Local, std::nullopt, {}};
+  };
   rows = player_menu_rows(chat("Ann"), friends, "Me");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].label.verb, "Message");
@@ -100,7 +103,7 @@ TEST(PlayerMenuRows, OfferWhatALogLineAboutAPlayerAllows) {
   EXPECT_EQ(rows[0].label.verb, "Add friend");
   EXPECT_TRUE(player_menu_rows(chat("ME"), friends, "Me").empty());      // one's own line
   EXPECT_TRUE(player_menu_rows(chat("a b"), friends, "Me").empty());     // not a player's name
-  EXPECT_TRUE(player_menu_rows(LogLine{"Welcome", std::nullopt, 2}, friends, "Me").empty());
+  EXPECT_TRUE(player_menu_rows(LogLine{"Welcome", std::nullopt, LogLineKind::Information}, friends, "Me").empty());
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(CloseTradeWindow, AnOfferPromptStaysWhileTheSellWindowIsOpen) {
       state.npc_trade_panel.emplace();
       state.sell_window.emplace();
     }
-    state.amount_prompt.kind = 2;
+    state.amount_prompt.kind = AmountPromptKind::Offer;
     close_trade_window(state);
-    EXPECT_EQ(state.amount_prompt.kind, sell_open ? 2 : NO_AMOUNT_PROMPT) << sell_open;
+    EXPECT_EQ(state.amount_prompt.kind, sell_open ? AmountPromptKind::Offer : AmountPromptKind::None) << sell_open;
   }
 }
 
@@ -240,14 +240,14 @@ TEST(ClickSellWindow, ARowGivesBackOneAndClearEmpties) {
 TEST(SellOfferedItems, SpreadsTheSoldPilesOverThePackInSlotOrder) {
   SessionState state = playing_with_bank();
   open_sell_window(state, {{&items::sinew, 8}, {&items::knife, 2}});
-  state.amount_prompt.kind = 3;
+  state.amount_prompt.kind = AmountPromptKind::RemoveFromOffer;
   click_sell_window(state, {SellHit::Tag::Sell}, 0);
   // 8 sinew at 3 a price sells 6: slot 3 gives 5, slot 6 the last one.
   const std::vector<game::SoldStack> sold{{1, &items::knife, 1}, {3, &items::sinew, 5}, {4, &items::knife, 1},
                                           {6, &items::sinew, 1}};
   EXPECT_EQ(queued(state), Actions{(ia::Sell{77, sold})});
   EXPECT_TRUE(state.npc_trade_panel && state.npc_trade_panel->rows.empty());
-  EXPECT_EQ(state.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
 }
 
 TEST(SellOfferedItems, NothingTheBuyerTakesKeepsTheOffer) {

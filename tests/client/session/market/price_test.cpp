@@ -210,7 +210,7 @@ struct MarketFixture : ::testing::Test {
   }
   void pick_price(std::string text) {
     state.market_panel.session.emplace();
-    state.amount_prompt.kind = ORDER_PRICE_PROMPT;
+    state.amount_prompt.kind = AmountPromptKind::OrderPrice;
     state.amount_prompt.order = 77;
     state.amount_prompt.text = std::move(text);
     state.amount_prompt.largest = U64_MAX;

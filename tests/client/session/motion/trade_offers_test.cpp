@@ -91,7 +91,7 @@ TEST(OfferToWindow, TheSellWindowTakesWhatThePackHoldsBeyondTheOffer) {
     if (c.said) {
       ASSERT_FALSE(state.log.lines.empty());
       EXPECT_EQ(state.log.lines.back().text, c.said);
-      EXPECT_EQ(state.log.lines.back().kind, 5);
+      EXPECT_EQ(state.log.lines.back().kind, LogLineKind::PersonSays);
     } else {
       EXPECT_TRUE(state.log.lines.empty());
     }

@@ -55,7 +55,7 @@ TEST(LinkUpdateDuelWindow, TakesEveryFieldOfTheRecord) {
   const DuelWindow& w = *s.duel_window;
   EXPECT_EQ(w.opponent, DUEL_BOB);
   EXPECT_EQ(w.name, "Bob");
-  EXPECT_EQ(w.state, 0);
+  EXPECT_EQ(w.state, DuelOfferStage::TermsOpen);
   EXPECT_FALSE(w.timer);
   EXPECT_TRUE(w.risk_mine);
   EXPECT_FALSE(w.risk_theirs);

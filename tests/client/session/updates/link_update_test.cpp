@@ -89,7 +89,7 @@ TEST(LinkUpdateWelcome, BuildsTheWorldStoresWaitingSectorsAndResetsPerWorldState
   EXPECT_TRUE(s.world->loaded_sectors.contains(SectorKey{0, 1, 0}));
   EXPECT_EQ(s.waiting_sectors.size(), 1u);
   EXPECT_EQ(last_line(s), "Welcome, Ada! Click a tile to walk, a tree or a rock to gather it, someone to talk to them.");
-  EXPECT_EQ(s.log.lines.back().kind, 2);
+  EXPECT_EQ(s.log.lines.back().kind, LogLineKind::Information);
   ASSERT_TRUE(s.player_tracks.contains(BOB));
   EXPECT_EQ(s.player_tracks.at(BOB).count, 1);
   EXPECT_EQ(s.player_tracks.at(BOB).stops[0].tile, (Tile{12, 11, 0}));
@@ -199,7 +199,7 @@ TEST(LinkUpdateChat, GlobalAndLocalLines) {
     apply_link_update(s, protocol::Chat{protocol::ChatLine{c.scope, BOB, "Bob", "hi"}});
     const LogLine& line = s.log.lines.back();
     EXPECT_EQ(line.text, c.text);
-    EXPECT_EQ(line.kind, 4);
+    EXPECT_EQ(line.kind, LogLineKind::Chat);
     EXPECT_EQ(line.scope, c.scope);
     EXPECT_EQ(line.second, std::optional<std::string>("Bob"));
     EXPECT_EQ(s.said_texts.contains(BOB), c.said) << c.text;
@@ -238,7 +238,7 @@ TEST(LinkUpdateEnd, EachEndingGivesItsTextOnce) {
     }
     EXPECT_EQ(s.refused_for_version, c.refused_for_version) << c.text;
     EXPECT_EQ(s.log.lines.back().text, ended->reason);
-    EXPECT_EQ(s.log.lines.back().kind, 3);
+    EXPECT_EQ(s.log.lines.back().kind, LogLineKind::Refusal);
   }
 }
 
@@ -439,20 +439,20 @@ const AnswerCase ANSWER_CASES[] = {
        EXPECT_EQ(s.my_orders_page_requests, (std::deque<std::uint8_t>{0, 1}));
        EXPECT_EQ(last_line(s), "Can't trade at the market: " +
                                    game::text(game::MarketRefusal(game::MarketRefusalKind::MarketClosed)));
-       EXPECT_EQ(s.log.lines.back().kind, 3);
+       EXPECT_EQ(s.log.lines.back().kind, LogLineKind::Refusal);
      }},
     {"a counter moving toward its goal is counted", [](SessionState& s) { s.quest_book = rat_quest_book(2); },
      [] { return rat_kills(3); },
      [](const SessionState& s) {
        EXPECT_EQ(last_line(s), "Rat: 3 / 10");
-       EXPECT_EQ(s.log.lines.back().kind, 6);
+       EXPECT_EQ(s.log.lines.back().kind, LogLineKind::Description);
        EXPECT_EQ(s.quest_book->progress[0].counters[0], 3u);
      }},
     {"the last counter reaching its goal gives the step text alone",
      [](SessionState& s) { s.quest_book = rat_quest_book(9); }, [] { return rat_kills(10); },
      [](const SessionState& s) {
        EXPECT_EQ(last_line(s), "The cellar is clear.");
-       EXPECT_EQ(s.log.lines.back().kind, 10);
+       EXPECT_EQ(s.log.lines.back().kind, LogLineKind::QuestNews);
      }},
     {"an open quest sheet is asked for once",
      [](SessionState& s) {
@@ -502,7 +502,7 @@ const AnswerCase ANSWER_CASES[] = {
      [] { return protocol::ServerEvent{protocol::TownBook{protocol::NewSuggestions{}}}; },
      [](const SessionState& s) {
        EXPECT_EQ(last_line(s), "New suggestions await your vote in the Town Book, at the bank.");
-       EXPECT_EQ(s.log.lines.back().kind, 14);
+       EXPECT_EQ(s.log.lines.back().kind, LogLineKind::TownBookNews);
      }},
 };
 

@@ -142,18 +142,18 @@ TEST(TradeWindow, NoOfferClosesOnlyTheWindow) {
   s.current_trade_offer = offer(false, false, {});
   s.trade_window.emplace();
   s.pending_trade_opening = PendingTradeOpening{true, 4};
-  s.amount_prompt.kind = 2;
+  s.amount_prompt.kind = AmountPromptKind::Offer;
   s.amount_prompt.text = "12";
   receive_trade_offer(s, std::nullopt);
   EXPECT_FALSE(s.trade_window.has_value());
   EXPECT_FALSE(s.pending_trade_opening.due);
-  EXPECT_EQ(s.amount_prompt.kind, NO_AMOUNT_PROMPT);
+  EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_TRUE(s.current_trade_offer.has_value());
 
-  s.amount_prompt.kind = 0;  // works on the bank window, which is open
+  s.amount_prompt.kind = AmountPromptKind::Withdraw;  // works on the bank window, which is open
   s.bank_panel.emplace();
   receive_trade_offer(s, std::nullopt);
-  EXPECT_EQ(s.amount_prompt.kind, 0);
+  EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::Withdraw);
 }
 
 TEST(TradeWindow, EndedTradesCloseTheWindow) {

@@ -83,9 +83,11 @@ void draw_gallery() {
   draw_offer_grid(trade, 1, "Their offer", cells, 3, 0);
 
   // The context menu with its second row hovered, and a tooltip.
-  const std::vector<std::vector<MenuPiece>> rows{{{"Attack", 8}, {" ", 8}, {"Rat", 2}},
-                                                 {{"Use", 8}, {" ", 8}, {"Knife", 1}, {" \u2192 ", 8}, {"Logs", 3}},
-                                                 {{"Trade with", 8}, {" ", 8}, {"Bob", 7}}};
+  using C = ColourClass;
+  const std::vector<std::vector<MenuPiece>> rows{
+      {{"Attack", C::Plain}, {" ", C::Plain}, {"Rat", C::MonsterFarAbove}},
+      {{"Use", C::Plain}, {" ", C::Plain}, {"Knife", C::MonsterAbove}, {" \u2192 ", C::Plain}, {"Logs", C::Resource}},
+      {{"Trade with", C::Plain}, {" ", C::Plain}, {"Bob", C::Player}}};
   draw_context_menu({920, 20, 220, 24 + 22 * 3 + 4}, rows, 960, 24 + 20 + 30);
   draw_tooltip({{"Copper ore", palette::LIGHT_TEXT}, {"A lump of ore.", palette::PALE_TEXT}}, 900, 300);
 }

@@ -44,24 +44,17 @@ namespace {
 namespace mo = menu_option;
 
 
-std::vector<MenuPiece> row_pieces(const OptionLabel& label) {
-  std::vector<MenuPiece> pieces;
-  for (const TextPiece& piece : menu_entry_pieces(label))
-    pieces.push_back({std::string(piece.text), static_cast<std::uint8_t>(piece.colour)});
-  return pieces;
-}
-
 void draw_open_menu(const ContextMenu& menu, shapes::Point pointer) {
   std::vector<std::vector<MenuPiece>> rows;
   rows.reserve(menu.rows.size());
-  for (const MenuEntry& row : menu.rows) rows.push_back(row_pieces(row.label));
+  for (const MenuEntry& row : menu.rows) rows.push_back(menu_row_pieces(row.label));
   draw_context_menu({menu.x, menu.y, menu.width, menu.height}, rows, pointer.x, pointer.y);
 }
 
 // In the hover text only monsters keep their class colour.
 shapes::Colour hover_name_colour(ColourClass c) {
   if (c == ColourClass::MonsterEven || c == ColourClass::MonsterAbove || c == ColourClass::MonsterFarAbove)
-    return menu_piece_colour(static_cast<std::uint8_t>(c));
+    return menu_piece_colour(c);
   return palette::LIGHT_TEXT;
 }
 
@@ -187,7 +180,7 @@ void draw_use_label(const SessionState& state, const GameScreenInputs& inputs) {
   const shapes::Rect box = use_label_rect(label, inputs.pointer, inputs.screen.w, inputs.screen.h);
   const float x = box.x, y = box.y, width = box.w;
   shapes::fill_rounded_rect(box, 11, {0.055f, 0.059f, 0.071f, 0.72f});
-  const std::vector<MenuPiece> pieces = row_pieces(label);
+  const std::vector<MenuPiece> pieces = menu_row_pieces(label);
   const std::vector<shapes::Rect> boxes = lay_out_menu_entry(label, true, x + 8, x + width - 8, y + 15.5f);
   for (std::size_t k = 0; k < pieces.size() && k < boxes.size(); ++k) {
     const TextLayout laid = layout_text_in_box(boxes[k], pieces[k].text, 14, true, TextAlign::Left);

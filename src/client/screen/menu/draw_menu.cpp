@@ -39,14 +39,15 @@ bool block_equal(const char* a, const char* b, std::size_t n) {
 // The pieces up to the end mark.
 std::span<const MenuPiece> until_end(std::span<const MenuPiece> pieces) {
   std::size_t n = 0;
-  while (n < pieces.size() && pieces[n].colour_class != MENU_PIECES_END) ++n;
+  while (n < pieces.size() && pieces[n].colour_class != ColourClass::ListEnd) ++n;
   return pieces.first(n);
 }
 
 }  // namespace
 
-shapes::Colour menu_piece_colour(std::uint8_t colour_class) {
-  if (colour_class < CLASS_COLOURS.size()) return CLASS_COLOURS[colour_class];
+shapes::Colour menu_piece_colour(ColourClass colour_class) {
+  const auto index = static_cast<std::size_t>(colour_class);
+  if (index < CLASS_COLOURS.size()) return CLASS_COLOURS[index];
   return palette::LIGHT_TEXT;
 }
 

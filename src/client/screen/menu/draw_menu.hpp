@@ -8,20 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "client/screen/menu/colour_class.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
 
-// One text piece of a menu row: 8 the verb and separators, 0..7 the kinds of
-// target names; 9 ends a list.
+// One text piece of a menu row; a piece of ListEnd ends the row.
 struct MenuPiece {
   std::string text;
-  std::uint8_t colour_class = 8;
+  ColourClass colour_class = ColourClass::Plain;
 };
 
-inline constexpr std::uint8_t MENU_PIECES_END = 9;
-
-shapes::Colour menu_piece_colour(std::uint8_t colour_class);
+shapes::Colour menu_piece_colour(ColourClass colour_class);
 
 // One box a piece, each starting where the previous piece's laid-out text
 // ended (shortened with "…" at the right end). Draws nothing.

@@ -2,10 +2,14 @@
 // Where the pieces of a menu row go, measured and not drawn.
 #include <vector>
 
+#include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/option_label.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+// The pieces a menu row of the label is drawn from.
+[[nodiscard]] std::vector<MenuPiece> menu_row_pieces(const OptionLabel& label);
 
 // The box of each piece at size 14, from `left` to `right` on the baseline,
 // each piece starting where the previous one's laid-out text ended.

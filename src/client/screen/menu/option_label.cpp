@@ -20,7 +20,8 @@ std::array<std::uint8_t, 4> colour_class_rgba(ColourClass c) {
     case ColourClass::Item: return {240, 163, 92, 255};
     case ColourClass::Place: return {127, 216, 230, 255};
     case ColourClass::Player: return {239, 208, 247, 255};
-    case ColourClass::Plain: break;
+    case ColourClass::Plain:
+    case ColourClass::ListEnd: break;
   }
   return {235, 231, 220, 255};
 }

@@ -9,23 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "client/screen/menu/colour_class.hpp"
 #include "client/screen/menu/menu_option.hpp"
 #include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 
 namespace dm::client {
-
-enum class ColourClass : std::uint8_t {
-  MonsterEven = 0,       // not above the player's combat level
-  MonsterAbove = 1,      // 1 to 4 levels above it
-  MonsterFarAbove = 2,   // 5 or more above it
-  Resource = 3,          // a resource node, a passage, a grave
-  Person = 4,
-  Item = 5,              // an item, coins
-  Place = 6,             // a station, a decor piece
-  Player = 7,
-  Plain = 8,             // verbs and separators
-};
 
 // The colour the context menu draws a piece of the class in (alpha 255).
 [[nodiscard]] std::array<std::uint8_t, 4> colour_class_rgba(ColourClass c);

@@ -39,16 +39,21 @@ TEST_F(ContextMenuDrawing, HoveredRowKeepsToTheInnerMargins) {
 }
 
 TEST_F(ContextMenuDrawing, DrawsRowsInPiecesAndTheHoverBar) {
+  using C = ColourClass;
   const shapes::Rect box{100, 100, 200, 94};
   const std::vector<std::vector<MenuPiece>> rows{
-      {{"Attack", 8}, {" ", 8}, {"Rat", 2}},
-      {{"Talk-to", 8}, {" ", 8}, {"Banker", 4}, {"", 9}, {"never drawn", 1}},
+      {{"Attack", C::Plain}, {" ", C::Plain}, {"Rat", C::MonsterFarAbove}},
+      {{"Talk-to", C::Plain},
+       {" ", C::Plain},
+       {"Banker", C::Person},
+       {"", C::ListEnd},
+       {"never drawn", C::MonsterAbove}},
   };
   draw_context_menu(box, rows, 150, 150);
   EXPECT_EQ(bounds_in(HOVER), (shapes::Rect{104, 147, 192, 20}));
-  EXPECT_EQ(vertices_in(menu_piece_colour(2)), 3u * 4);
-  EXPECT_EQ(vertices_in(menu_piece_colour(4)), 6u * 4 + 0);
-  EXPECT_EQ(vertices_in(menu_piece_colour(1)), 0u);
+  EXPECT_EQ(vertices_in(menu_piece_colour(C::MonsterFarAbove)), 3u * 4);
+  EXPECT_EQ(vertices_in(menu_piece_colour(C::Person)), 6u * 4 + 0);
+  EXPECT_EQ(vertices_in(menu_piece_colour(C::MonsterAbove)), 0u);
   EXPECT_EQ(bounds_in(palette::RULE), (shapes::Rect{106, 121, 188, 1}));
   // No entries: the box, the title and the rule.
   fresh();
@@ -59,7 +64,9 @@ TEST_F(ContextMenuDrawing, DrawsRowsInPiecesAndTheHoverBar) {
 }
 
 TEST_F(ContextMenuDrawing, EntryBoxesFollowOneAnother) {
-  const std::vector<MenuPiece> pieces{{"Use", 8}, {" ", 8}, {"Knife", 1}, {" \u2192 ", 8}, {"Logs", 3}};
+  using C = ColourClass;
+  const std::vector<MenuPiece> pieces{
+      {"Use", C::Plain}, {" ", C::Plain}, {"Knife", C::MonsterAbove}, {" \u2192 ", C::Plain}, {"Logs", C::Resource}};
   const std::vector<shapes::Rect> boxes = menu_entry_boxes(pieces, false, 10, 500, 40);
   ASSERT_EQ(boxes.size(), pieces.size());
   EXPECT_FLOAT_EQ(boxes[0].x, 10);
@@ -68,8 +75,9 @@ TEST_F(ContextMenuDrawing, EntryBoxesFollowOneAnother) {
   // Overflowing the right end: the last fitting piece is cut, later ones get empty boxes.
   const float use = text_width("Use ", 14, false);
   const std::vector<shapes::Rect> tight = menu_entry_boxes(
-      std::vector<MenuPiece>{{"Use", 8}, {" ", 8}, {"Knifeknifeknife", 1}, {" \u2192 ", 8}}, false, 10,
-      10 + use + 30, 40);
+      std::vector<MenuPiece>{
+          {"Use", C::Plain}, {" ", C::Plain}, {"Knifeknifeknife", C::MonsterAbove}, {" \u2192 ", C::Plain}},
+      false, 10, 10 + use + 30, 40);
   ASSERT_EQ(tight.size(), 4u);
   EXPECT_LE(tight[3].x, 10 + use + 30);
   EXPECT_FLOAT_EQ(tight[3].w, 10 + use + 30 - tight[3].x);

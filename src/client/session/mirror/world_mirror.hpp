@@ -74,7 +74,7 @@ std::uint64_t next_world_stamp();
 struct HeaderPlayer {
   game::PlayerId id;
   Tile tile;
-  std::uint8_t sway = 0;    // the byte after the tile: 1 sways the figure
+  bool sway = false;        // the byte after the tile: the figure sways
   std::uint8_t facing = 8;  // the work direction 0..7; 8 not at work
   const game::RecipeDef* recipe = nullptr;
   std::uint8_t tool_tier = 0;

@@ -75,7 +75,7 @@ struct HeaderPlayer {
   game::PlayerId id;
   Tile tile;
   bool sway = false;        // the byte after the tile: the figure sways
-  std::uint8_t facing = 8;  // the work direction 0..7; 8 not at work
+  std::optional<game::Direction> facing;  // the work direction; none when not at work
   const game::RecipeDef* recipe = nullptr;
   std::uint8_t tool_tier = 0;
   std::uint8_t ticks = 0;  // what the current action still takes

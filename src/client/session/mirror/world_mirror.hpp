@@ -202,14 +202,23 @@ struct GraveRecord {
 
 // ---- sides ----
 
+// Which side of its tile a wall piece stands on: AlongX the side towards
+// y - 1, AlongY the side towards x - 1.
+enum class WallDirection : std::uint8_t { AlongX = 0, AlongY = 1 };
+// A placed wall's or a tile query's direction byte: 0 along x, any other
+// value along y.
+constexpr WallDirection wall_direction(std::uint8_t direction) {
+  return direction == 0 ? WallDirection::AlongX : WallDirection::AlongY;
+}
+
 struct WallKey {
   Tile tile;
-  std::uint8_t direction = 0;  // 0 the side towards y - 1, 1 the side towards x - 1
+  WallDirection direction = WallDirection::AlongX;
   friend constexpr bool operator==(const WallKey&, const WallKey&) = default;
 };
 inline void hash_append(base::SipHash13& h, const WallKey& k) {
   hash_append(h, k.tile);
-  h.write_int(k.direction);
+  hash_append(h, k.direction);
 }
 using WallMap = base::FlatHashMap<WallKey, game::WallKind>;
 

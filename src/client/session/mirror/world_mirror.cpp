@@ -196,7 +196,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   in_tile_order(sector.passages, [&](const game::PlacedPassage& passage) {
     blocked.set_tile_flag(passage.tile);
     mirror.passages.push_back(PassageEntry{placed_id(key, 0), passage.passage, passage.tile, passage.destination,
-                                           passage.rotation, passage.flag});
+                                           passage.rotation, passage.flag != 0});
   });
   merge_by_id(mirror.passages, old_passages);
 

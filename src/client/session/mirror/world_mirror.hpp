@@ -172,7 +172,7 @@ struct PassageEntry {
   Tile tile;
   Tile destination;
   std::uint8_t rotation = 0;
-  std::uint8_t flag = 0;
+  bool flag = false;  // the way up, standing; else the way down, flat
   friend bool operator==(const PassageEntry&, const PassageEntry&) = default;
 };
 
@@ -238,10 +238,11 @@ struct DecorRef {
   friend bool operator==(const DecorRef&, const DecorRef&) = default;
 };
 
-// The level the mirror shows, with the flag byte the server sends beside it.
+// The level the mirror shows, with the flag the server sends beside it: it
+// turns on the scene's other colours and its darkness.
 struct LevelSpec {
   game::MapLevel level;
-  std::uint8_t flag = 0;
+  bool flag = false;
   friend bool operator==(const LevelSpec&, const LevelSpec&) = default;
 };
 

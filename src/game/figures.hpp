@@ -69,7 +69,7 @@ struct Roamer {
   float tip = 0.0f;          // how far it has fallen, 0..1
   float alpha = 1.0f;
   float facing = base::HALF_PI;  // radians; 0 screen right, pi/2 towards the viewer
-  std::uint8_t cape = 0;         // 1: sways with a phase taken from the name
+  bool cape = false;             // sways with a phase taken from the name
 };
 
 // The pose part of a creature record: the walk, the fall of a creature the

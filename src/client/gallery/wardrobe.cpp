@@ -37,7 +37,7 @@ game::Equipment iron_set() {
 game::PersonKind look(int kind) { return kind == 0 ? game::PersonKind::OwnPlayer : game::PersonKind::OtherPlayer; }
 
 game::Roamer person(std::string_view name, int kind, float x, float y, float facing, game::Equipment worn,
-                    std::uint8_t sway) {
+                    bool sway) {
   game::Roamer p;
   p.kind = look(kind);
   p.name = name;
@@ -85,7 +85,7 @@ std::vector<game::Roamer> wardrobe_people(const game::Sketch& yard, float t) {
     float pace;  // the phase is pace x t
     float facing;
     game::Equipment worn;
-    std::uint8_t sway;
+    bool sway;
   };
   const std::array<Walker, 5> walkers{{
       {"Walking", 0, 1.0f, 2.0f, 0.0f, bronze_set(), 0},
@@ -151,7 +151,7 @@ std::vector<game::Roamer> wardrobe_people(const game::Sketch& yard, float t) {
     p.work_lean = 1.0f;
     p.work_rise = 0.0f;
     p.work_weight = 1.0f;
-    p.cape = w.kind == 1 && w.target == game::Tile{7, 7, 0} ? 1 : 0;
+    p.cape = w.kind == 1 && w.target == game::Tile{7, 7, 0};
     people.push_back(std::move(p));
   }
   return people;

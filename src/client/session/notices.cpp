@@ -289,7 +289,7 @@ void notice_order_failed(SessionState& state, const NoticeNames* names, const pr
   if (pass && refusal.kind == game::RefusalKind::Locked) {
     const auto& passages = state.world->passages;
     const auto found = std::ranges::find(passages, pass->passage, &PassageEntry::id);
-    if (found != passages.end() && found->flag == 0 && found->passage && found->passage->lock) {
+    if (found != passages.end() && !found->flag && found->passage && found->passage->lock) {
       show_refusal_text(state, found->passage->lock->thought);
       return;
     }

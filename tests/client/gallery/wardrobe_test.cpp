@@ -67,7 +67,7 @@ TEST(WardrobeYard, WorkersStandOneStepOffTheirTargetAndFaceIt) {
     float target_x, target_y;
     game::FigureActivity activity;
     std::string_view tool;
-    std::uint8_t sway;
+    bool sway;
   };
   const Worker workers[] = {
       {"W", 1, 7, 2, 7, game::FigureActivity::Node, "bronze_axe", 0},
@@ -104,7 +104,7 @@ TEST(WardrobeYard, OnlyTheMaceWalkerAndTheIronRowSwayAmongTheOthers) {
     SCOPED_TRACE(i);
     const game::Roamer& p = people[i];
     const bool iron_row = i >= 8 && i < 16;
-    EXPECT_EQ(p.cape, iron_row || p.name == "Mace" ? 1 : 0);
+    EXPECT_EQ(p.cape, iron_row || p.name == "Mace" ? true : false);
     EXPECT_EQ(p.activity, game::FigureActivity::None);
     EXPECT_EQ(p.walking, i >= 16 ? 1u : 0u);
     if (i < 16) {

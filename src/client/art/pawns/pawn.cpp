@@ -214,7 +214,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   const WornPieces pieces = worn_pieces_of(figure.worn);
   const float u = f.u;
   const Point A = f.body;
-  const bool caped = figure.cape == 1;
+  const bool caped = figure.cape;
   const CapeShape cape = caped ? cape_shape(f, name_phase(figure.name), time) : CapeShape{};
   const std::optional<WorkPose> pose = figure_work_pose(figure);
   const float crouch = pose == WorkPose::CrouchedHandWork ? 0.07f * size : 0.0f;

@@ -80,10 +80,9 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
   const SideBarLayout side_bar = side_bar_layout(regions);
   // 3. The worn slots: the press acts at the release.
   if (side_bar.page == SideTab::Equipment) {
-    const std::uint8_t slot =
-        hit_equipment_slots(layout_equipment(side_bar.panel.x, side_bar.panel.y, side_bar.panel.w), p.x, p.y);
-    if (slot != NO_EQUIPMENT_SLOT) {
-      ui.worn_press = press_worn_slot(state, p, slot);
+    if (const std::optional<std::uint8_t> slot =
+            hit_equipment_slots(layout_equipment(side_bar.panel.x, side_bar.panel.y, side_bar.panel.w), p.x, p.y)) {
+      ui.worn_press = press_worn_slot(state, p, *slot);
       return;
     }
   }

@@ -7,10 +7,10 @@
 
 namespace dm::client {
 
-std::uint8_t hit_equipment_slots(const EquipmentLayout& layout, float x, float y) {
+std::optional<std::uint8_t> hit_equipment_slots(const EquipmentLayout& layout, float x, float y) {
   for (std::uint8_t i = 0; i < layout.slots.size(); ++i)
     if (point_in_rect(layout.slots[i], x, y)) return i;
-  return NO_EQUIPMENT_SLOT;
+  return std::nullopt;
 }
 
 DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_bar, std::span<const OpenPanel> open,
@@ -27,14 +27,12 @@ DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_b
     if (const auto pack = side_bar.page == SideTab::Inventory ? pack_grid_slot_at(side_bar.content, x, y, slots) : std::nullopt) {
       target.kind = Kind::PackSlot;
       target.pack_slot = *pack;
-    } else if (std::uint8_t worn = side_bar.page == SideTab::Equipment ? hit_equipment_slots(
-                                                           layout_equipment(side_bar.panel.x, side_bar.panel.y,
-                                                                            side_bar.panel.w),
-                                                           x, y)
-                                                     : NO_EQUIPMENT_SLOT;
-               worn != NO_EQUIPMENT_SLOT) {
+    } else if (const std::optional<std::uint8_t> worn =
+                   side_bar.page == SideTab::Equipment
+                       ? hit_equipment_slots(layout_equipment(side_bar.panel.x, side_bar.panel.y, side_bar.panel.w), x, y)
+                       : std::nullopt) {
       target.kind = Kind::EquipmentSlot;
-      target.slot = worn;
+      target.slot = *worn;
     } else if (side.command == ScreenCommandKind::ShowTab) {
       target.kind = Kind::SideBarTab;
       target.slot = side.tab;

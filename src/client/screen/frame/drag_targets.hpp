@@ -3,6 +3,7 @@
 // tab button, or the bank (a tab, the new-tab button or the grid); and the
 // worn slots' hit test.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "client/screen/bank/bank_layout.hpp"
@@ -13,10 +14,8 @@
 
 namespace dm::client {
 
-inline constexpr std::uint8_t NO_EQUIPMENT_SLOT = 8;
-
-// The first worn slot holding the point, else 8.
-std::uint8_t hit_equipment_slots(const EquipmentLayout& layout, float x, float y);
+// The first worn slot holding the point, if any.
+std::optional<std::uint8_t> hit_equipment_slots(const EquipmentLayout& layout, float x, float y);
 
 struct DropTarget {
   enum class Kind : std::uint8_t { PackSlot = 0, EquipmentSlot = 1, SideBarTab = 2, Bank = 3 };

@@ -31,7 +31,7 @@ void count_trapdoor_sounds(SessionState& state, std::span<const game::WorldEvent
     if (climbed == nullptr) continue;
     const auto it = std::ranges::lower_bound(world.passages, climbed->passage, {}, &PassageEntry::id);
     if (it == world.passages.end() || it->id != climbed->passage || it->passage == nullptr) continue;
-    if (it->passage->key == "padlocked_trapdoor" && it->flag == 0) state.trapdoor_sounds_due += 1;
+    if (it->passage->key == "padlocked_trapdoor" && !it->flag) state.trapdoor_sounds_due += 1;
   }
 }
 

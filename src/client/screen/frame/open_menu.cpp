@@ -90,8 +90,8 @@ std::vector<MenuOption> side_options(const SessionState& state, const ScreenRegi
     const std::optional<FriendRow> row = friend_row_at(regions.side_panel, state.friends, state.friends_scroll, x, y);
     if (row) return friend_row_options(std::get<Friend>(row->entry));
   }
-  if (const std::uint8_t part = worn_slot_at(regions, x, y); part < game::EQUIP_PART_COUNT)
-    return worn_slot_options(current_worn_items(state), part, state.bank_panel.has_value());
+  if (const std::optional<std::uint8_t> part = worn_slot_at(regions, x, y))
+    return worn_slot_options(current_worn_items(state), *part, state.bank_panel.has_value());
   const std::optional<InventoryView> view = current_view_copy(state);
   if (!view) return {};
   const std::optional<std::uint64_t> slot = pack_slot_rects(regions, x, y, view->slots.size());
@@ -233,8 +233,8 @@ std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint
   return contents->blocks[tab][index];
 }
 
-std::uint8_t worn_slot_at(const ScreenRegions& regions, float x, float y) {
-  if (regions.side_tab != SideTab::Equipment) return NO_EQUIPMENT_SLOT;
+std::optional<std::uint8_t> worn_slot_at(const ScreenRegions& regions, float x, float y) {
+  if (regions.side_tab != SideTab::Equipment) return std::nullopt;
   const shapes::Rect& side = regions.side_panel;
   return hit_equipment_slots(layout_equipment(side.x, side.y, side.w), x, y);
 }

@@ -63,7 +63,7 @@ using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
 [[nodiscard]] std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint64_t tab,
                                                           std::uint64_t index);
 // The equipment part whose slot holds the point while the side panel shows
-// the equipment, else 8.
-[[nodiscard]] std::uint8_t worn_slot_at(const ScreenRegions& regions, float x, float y);
+// the equipment, if any.
+[[nodiscard]] std::optional<std::uint8_t> worn_slot_at(const ScreenRegions& regions, float x, float y);
 
 }  // namespace dm::client

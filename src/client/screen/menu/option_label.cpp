@@ -172,7 +172,7 @@ OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
         [&](const mo::Pass& o) -> OptionLabel {
           const PassageEntry* p = find_passage(m, o.passage);
           if (!p || !p->passage) return named("Passage", C::Resource, "Climb");
-          return named(text_of(p->passage->name), C::Resource, p->flag == 0 ? p->passage->down : p->passage->up);
+          return named(text_of(p->passage->name), C::Resource, p->flag ? p->passage->up : p->passage->down);
         },
         [&](const mo::TradeNpc& o) -> OptionLabel {
           return named(npc_name(m, o.npc), C::Person, "Trade");

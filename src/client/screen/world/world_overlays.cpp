@@ -424,7 +424,7 @@ void world_scene(const SessionState& state, const SceneView& view, const game::T
   walls_in_range(mirror, visible, contents.walls);
   for (const PassageEntry& passage : mirror.passages)
     if (passage.tile.level == own_tile.level && near(passage.tile, own_tile))
-      contents.passages.push_back({passage.passage, passage.tile, passage.rotation, passage.flag != 0});
+      contents.passages.push_back({passage.passage, passage.tile, passage.rotation, passage.flag});
   for (const GroundItem& ground : state.world->ground_items)
     if (ground_item_shown(state, ground))
       contents.ground_items.push_back({ground.item, ground.count, static_cast<std::uint32_t>(ground.id), ground.tile});

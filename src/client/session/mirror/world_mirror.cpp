@@ -196,7 +196,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   in_tile_order(sector.passages, [&](const game::PlacedPassage& passage) {
     blocked.set_tile_flag(passage.tile);
     mirror.passages.push_back(PassageEntry{placed_id(key, 0), passage.passage, passage.tile, passage.destination,
-                                           passage.rotation, passage.flag});
+                                           passage.rotation, passage.flag != 0});
   });
   merge_by_id(mirror.passages, old_passages);
 
@@ -216,7 +216,7 @@ std::expected<void, MissingNode> apply_sector(WorldMirror& mirror, game::Sector 
   auto& wall_entries = scratch<std::pair<WallKey, WallKind>>();
   for (const game::PlacedWall& wall : sector.walls) {
     apply_wall_sides(mirror.sides.grids, wall, wall.wall->kind != WallKind::Doorway);
-    wall_entries.emplace_back(WallKey{wall.tile, wall.side}, wall.wall->kind);
+    wall_entries.emplace_back(WallKey{wall.tile, wall_direction(wall.side)}, wall.wall->kind);
   }
   mirror.sides.wall_map.insert_or_assign_each(wall_entries);
   mirror.sides.walls_by_sector.insert_or_assign(key, std::move(sector.walls));
@@ -289,7 +289,7 @@ void forget_sector(WorldMirror& mirror, SectorKey key) {
     auto& wall_keys = scratch<WallKey>();
     for (const game::PlacedWall& wall : walls.mapped()) {
       apply_wall_sides(mirror.sides.grids, wall, false);
-      wall_keys.push_back(WallKey{wall.tile, wall.side});
+      wall_keys.push_back(WallKey{wall.tile, wall_direction(wall.side)});
     }
     mirror.sides.wall_map.erase_each(wall_keys);
   }

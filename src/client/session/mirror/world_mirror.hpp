@@ -74,8 +74,8 @@ std::uint64_t next_world_stamp();
 struct HeaderPlayer {
   game::PlayerId id;
   Tile tile;
-  std::uint8_t sway = 0;    // the byte after the tile: 1 sways the figure
-  std::uint8_t facing = 8;  // the work direction 0..7; 8 not at work
+  bool sway = false;        // the byte after the tile: the figure sways
+  std::optional<game::Direction> facing;  // the work direction; none when not at work
   const game::RecipeDef* recipe = nullptr;
   std::uint8_t tool_tier = 0;
   std::uint8_t ticks = 0;  // what the current action still takes
@@ -172,7 +172,7 @@ struct PassageEntry {
   Tile tile;
   Tile destination;
   std::uint8_t rotation = 0;
-  std::uint8_t flag = 0;
+  bool flag = false;  // the way up, standing; else the way down, flat
   friend bool operator==(const PassageEntry&, const PassageEntry&) = default;
 };
 
@@ -202,14 +202,23 @@ struct GraveRecord {
 
 // ---- sides ----
 
+// Which side of its tile a wall piece stands on: AlongX the side towards
+// y - 1, AlongY the side towards x - 1.
+enum class WallDirection : std::uint8_t { AlongX = 0, AlongY = 1 };
+// A placed wall's or a tile query's direction byte: 0 along x, any other
+// value along y.
+constexpr WallDirection wall_direction(std::uint8_t direction) {
+  return direction == 0 ? WallDirection::AlongX : WallDirection::AlongY;
+}
+
 struct WallKey {
   Tile tile;
-  std::uint8_t direction = 0;  // 0 the side towards y - 1, 1 the side towards x - 1
+  WallDirection direction = WallDirection::AlongX;
   friend constexpr bool operator==(const WallKey&, const WallKey&) = default;
 };
 inline void hash_append(base::SipHash13& h, const WallKey& k) {
   hash_append(h, k.tile);
-  h.write_int(k.direction);
+  hash_append(h, k.direction);
 }
 using WallMap = base::FlatHashMap<WallKey, game::WallKind>;
 
@@ -229,10 +238,11 @@ struct DecorRef {
   friend bool operator==(const DecorRef&, const DecorRef&) = default;
 };
 
-// The level the mirror shows, with the flag byte the server sends beside it.
+// The level the mirror shows, with the flag the server sends beside it: it
+// turns on the scene's other colours and its darkness.
 struct LevelSpec {
   game::MapLevel level;
-  std::uint8_t flag = 0;
+  bool flag = false;
   friend bool operator==(const LevelSpec&, const LevelSpec&) = default;
 };
 

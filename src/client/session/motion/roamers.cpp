@@ -227,7 +227,7 @@ game::Roamer npc_figure(const SessionState& session, const WorldMirror& mirror, 
     if (auto work = npc_work(session, mirror, n, t)) copy_work(*work, r);
   }
   r.fight_pose = game::FIGHT_POSE_NONE;
-  r.cape = 0;
+  r.cape = false;
   return r;
 }
 

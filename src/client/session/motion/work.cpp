@@ -97,8 +97,8 @@ bool landmark_at(const WorldMirror& mirror, Tile tile) {
 }  // namespace
 
 std::optional<Tile> faced_tile(const HeaderPlayer& player) {
-  if (player.facing >= game::NO_STEP) return std::nullopt;
-  return game::step_from(player.tile, player.facing);
+  if (!player.facing) return std::nullopt;
+  return game::step_from(player.tile, *player.facing);
 }
 
 void schedule_strikes(WorkRecord& record, double from, double to) {
@@ -182,7 +182,7 @@ void update_landmarks(base::HashMap<PlayerId, HandsBusy>& busy, const WorldMirro
     if (auto r = busy.find(id); r != busy.end()) r->second.until = std::min(r->second.until, now);
   };
   for (const HeaderPlayer& p : mirror.header.players) {
-    if (p.facing >= game::NO_STEP) {
+    if (!p.facing) {
       cut(p.id);
       continue;
     }

@@ -120,7 +120,7 @@ void apply_welcome(SessionState& state, protocol::Welcome welcome) {
   for (const HeaderPlayer& p : header.players) standing.emplace_back(p.id, p.tile);
   const std::string name = header.own_name;
 
-  auto mirror = build_world_mirror(LevelSpec{welcome.level, static_cast<std::uint8_t>(welcome.level_flag)},
+  auto mirror = build_world_mirror(LevelSpec{welcome.level, welcome.level_flag},
                                    welcome.player, std::move(header), std::move(welcome.pack), std::move(kinds));
   if (!mirror) return end_with_other_content(state);
   mirror->worn_items = welcome.worn;
@@ -147,7 +147,7 @@ void apply_level_change(SessionState& state, const protocol::LevelChange& change
   if (!state.world) return;
   // A refused level or sector ends the session; the level already shown and
   // the sectors stored before the failure stay.
-  if (!apply_level(*state.world, LevelSpec{change.level, static_cast<std::uint8_t>(change.level_flag)}) ||
+  if (!apply_level(*state.world, LevelSpec{change.level, change.level_flag}) ||
       !replay_waiting_sectors(state.waiting_sectors, *state.world))
     return end_with_other_content(state);
   const game::Level level = state.world->current_level.level.level;

@@ -269,7 +269,7 @@ TEST(RestArms, SwordAndShieldFacingTheViewerAndFacingRight) {
 
 TEST(Cape, HangsStraightAtRestAndKeepsItsHemWhileWalking) {
   game::Roamer r = dressed(game::outfits::wine_tunic);
-  r.cape = 1;
+  r.cape = true;
   const CapeShape still = cape_shape(pawn_frame(r, 0, 0, 48, 0), name_phase(r.name), 0);
   ASSERT_EQ(still.count, 9);
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(still.outline[2 + i].x, -still.outline[8 - i].x);
@@ -284,7 +284,7 @@ TEST(Cape, BackViewDrawsItOverTheTorsoBeforeTheHeadWithoutClasps) {
   const shapes::Colour cape_mid = rgb(158, 31, 40), coat = rgb(138, 51, 68), hair = rgb(224, 196, 138);
   const shapes::Colour shine = rgb(255, 243, 192);
   game::Roamer r = dressed(game::outfits::wine_tunic, -PI / 2);
-  r.cape = 1;
+  r.cape = true;
   const auto back = record([&] { draw_pawn_figure(r, 0, 0, 48, 0); });
   EXPECT_LT(first_in(back, coat), first_in(back, cape_mid));
   EXPECT_LT(first_in(back, cape_mid), first_in(back, hair));
@@ -299,7 +299,7 @@ TEST(Cape, ShowsHandsButNoArmRectangles) {
   game::Roamer r = dressed(game::outfits::wine_tunic);
   const PawnLook look = pawn_look_of(r.kind, r.outfit);
   EXPECT_EQ(meshes_in(record([&] { draw_pawn_figure(r, 0, 0, 48, 0); }), look.shade), 2u);
-  r.cape = 1;
+  r.cape = true;
   const auto caped = record([&] { draw_pawn_figure(r, 0, 0, 48, 0); });
   EXPECT_EQ(meshes_in(caped, look.shade), 0u);
   // Two hands and the face.

@@ -112,7 +112,7 @@ struct Fade {
 constexpr Fade FADES[] = {{0, 1, 0}, {1, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}, {1, 0, 1}, {1, 0.5f, 1}, {1, 1, 1}};
 constexpr float PHASES[] = {0, 0.5f, 1, 1.5f};
 
-game::Roamer build(const Person& p, const WornSet& set, std::uint8_t cape, float facing) {
+game::Roamer build(const Person& p, const WornSet& set, bool cape, float facing) {
   game::Roamer r;
   r.kind = p.kind;
   r.outfit = p.outfit;
@@ -129,7 +129,7 @@ TEST(PawnSweep, EveryPersonOutfitFacingStridePoseAndFadeDrawsTheSameFiniteShapes
   std::size_t n = 0;
   for (const Person& p : people()) {
     for (const WornSet& set : worn_sets()) {
-      for (std::uint8_t cape = 0; cape < 2; ++cape) {
+      for (const bool cape : {false, true}) {
         for (int k = 0; k < 8; ++k) {
           game::Roamer r = build(p, set, cape, static_cast<float>(k) * PI / 4);
           // Vary the rest by the case number so every stride, pose and fade meets many outfits.

@@ -49,7 +49,7 @@ TEST(SideBar, CommandsThenTabs) {
     EXPECT_EQ(hit_equipment_slots(worn, r.x, r.y), i);
     EXPECT_EQ(hit_equipment_slots(worn, r.x + r.w, r.y + r.h), i);
   }
-  EXPECT_EQ(hit_equipment_slots(worn, 0, 0), NO_EQUIPMENT_SLOT);
+  EXPECT_EQ(hit_equipment_slots(worn, 0, 0), std::nullopt);
 }
 
 TEST(DropTargets, WhatAPileWouldLandOn) {

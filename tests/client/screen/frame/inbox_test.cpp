@@ -91,9 +91,9 @@ TEST(ApplyInboxItem, ClimbingAClosedPadlockedTrapdoorQueuesOneSoundEach) {
   for (const game::PassageDef* p : game::passage_defs())
     if (p != trapdoor) other = p;
   ASSERT_NE(other, nullptr);
-  s.world->passages = {PassageEntry{.id = 1, .passage = trapdoor, .flag = 0},
-                       PassageEntry{.id = 2, .passage = trapdoor, .flag = 1},
-                       PassageEntry{.id = 3, .passage = other, .flag = 0}};
+  s.world->passages = {PassageEntry{.id = 1, .passage = trapdoor, .flag = false},
+                       PassageEntry{.id = 2, .passage = trapdoor, .flag = true},
+                       PassageEntry{.id = 3, .passage = other, .flag = false}};
   apply_inbox_item(s, item(world_update(101, {we::Climbed{1}, we::Climbed{2}, we::Climbed{3}, we::Climbed{9},
                                               we::Climbed{1}})));
   EXPECT_EQ(s.trapdoor_sounds_due, 2u);

@@ -34,7 +34,7 @@ TEST(BuildWorldMirror, TakesOnlyLevelsTheWorldHasRoomFor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto m = build_world_mirror(LevelSpec{c.level, 0}, {}, {}, {}, {});
+    auto m = build_world_mirror(LevelSpec{c.level, false}, {}, {}, {}, {});
     EXPECT_EQ(m.has_value(), c.accepted);
     if (!m) {
       EXPECT_EQ(m.error().kind, BuildMirrorError::Kind::LevelRefused);
@@ -43,7 +43,7 @@ TEST(BuildWorldMirror, TakesOnlyLevelsTheWorldHasRoomFor) {
 }
 
 TEST(BuildWorldMirror, ListsLevelsByNumberWithChunkTablesOnly) {
-  auto m = build_world_mirror(LevelSpec{MapLevel{3, 2, 5, 130, 64}, 9}, game::PlayerId{4, 2}, {}, {}, {});
+  auto m = build_world_mirror(LevelSpec{MapLevel{3, 2, 5, 130, 64}, true}, game::PlayerId{4, 2}, {}, {}, {});
   ASSERT_TRUE(m.has_value());
   ASSERT_EQ(m->levels.levels.size(), 4u);
   for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,7 @@ TEST(BuildWorldMirror, ListsLevelsByNumberWithChunkTablesOnly) {
   EXPECT_EQ(grid.chunk_columns, 3);
   EXPECT_EQ(grid.origin_x, 128);
   EXPECT_EQ(grid.origin_y, 320);
-  EXPECT_EQ(m->current_level, (LevelSpec{MapLevel{3, 2, 5, 130, 64}, 9}));
+  EXPECT_EQ(m->current_level, (LevelSpec{MapLevel{3, 2, 5, 130, 64}, true}));
   EXPECT_EQ(m->own_player, (game::PlayerId{4, 2}));
   EXPECT_TRUE(m->loaded_sectors.empty());
 }
@@ -83,7 +83,7 @@ TEST(ApplyLevel, DropsWhatTheSectorsPutInAndKeepsTheRest) {
 
   SCOPED_TRACE("a refused level changes nothing");
   const std::uint64_t stamp = m.stamp;
-  EXPECT_FALSE(apply_level(m, LevelSpec{MapLevel{1, 1023, 0, 65, 1}, 0}));
+  EXPECT_FALSE(apply_level(m, LevelSpec{MapLevel{1, 1023, 0, 65, 1}, false}));
   EXPECT_EQ(m.stamp, stamp);
   EXPECT_TRUE(m.loaded_sectors.contains(SectorKey{0, 1, 1}));
 
@@ -152,7 +152,7 @@ TEST(SectorsLoadedAroundPlayer, NeedsEverySectorWithin26Tiles) {
   EXPECT_FALSE(sectors_loaded_around_player(m));  // the player is not in the header
 
   SCOPED_TRACE("the range is held inside the world");
-  WorldMirror edge = mirror_with_player(LevelSpec{MapLevel{0, 1022, 0, 128, 64}, 0}, Tile{65520, 20, 0});
+  WorldMirror edge = mirror_with_player(LevelSpec{MapLevel{0, 1022, 0, 128, 64}, false}, Tile{65520, 20, 0});
   mark_sector_empty(edge, {0, 1023, 0});
   EXPECT_TRUE(sectors_loaded_around_player(edge));
   WorldMirror corner = mirror_with_player(level_of(0, 0, 0), Tile{20, 20, 0});

@@ -40,7 +40,7 @@ inline LevelSpec level_of(game::Level level, std::uint16_t sx, std::uint16_t sy,
                           std::uint16_t rows = 3) {
   return LevelSpec{game::MapLevel{level, sx, sy, static_cast<std::uint16_t>(columns * 64),
                                   static_cast<std::uint16_t>(rows * 64)},
-                   0};
+                   false};
 }
 
 inline WorldMirror mirror_for(const LevelSpec& wanted, WorldHeader header = {}) {
@@ -88,7 +88,7 @@ auto sorted_entries(const Map& map, Order order) {
   std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) { return order(a.first) < order(b.first); });
   return out;
 }
-inline std::uint64_t wall_order(const WallKey& k) { return game::pack_tile(k.tile) << 1 | k.direction; }
+inline std::uint64_t wall_order(const WallKey& k) { return game::pack_tile(k.tile) << 1 | static_cast<std::uint8_t>(k.direction); }
 
 // Everything the sectors put into a mirror, for comparing two moments.
 struct MirrorSnapshot {

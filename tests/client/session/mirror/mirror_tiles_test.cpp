@@ -11,7 +11,7 @@ std::uint64_t at(std::uint16_t x, std::uint16_t y) { return game::pack_tile(Tile
 
 WorldMirror walls_along_x(std::initializer_list<std::pair<std::uint16_t, WallKind>> pieces) {
   WorldMirror mirror;
-  for (const auto& [x, kind] : pieces) mirror.sides.wall_map.emplace(WallKey{Tile{x, 5, 0}, 0}, kind);
+  for (const auto& [x, kind] : pieces) mirror.sides.wall_map.emplace(WallKey{Tile{x, 5, 0}, WallDirection::AlongX}, kind);
   return mirror;
 }
 
@@ -33,9 +33,9 @@ TEST(MirrorTileSource, RunStopsBeforeAnotherKindWhichStillCountsAsANeighbour) {
 
 TEST(MirrorTileSource, MapEdgesAndAnEmptyMap) {
   WorldMirror mirror;
-  mirror.sides.wall_map.emplace(WallKey{Tile{0, 0, 0}, 0}, WallKind::Doorway);
-  mirror.sides.wall_map.emplace(WallKey{Tile{65535, 3, 0}, 1}, WallKind::Doorway);
-  mirror.sides.wall_map.emplace(WallKey{Tile{65535, 4, 0}, 1}, WallKind::Doorway);
+  mirror.sides.wall_map.emplace(WallKey{Tile{0, 0, 0}, WallDirection::AlongX}, WallKind::Doorway);
+  mirror.sides.wall_map.emplace(WallKey{Tile{65535, 3, 0}, WallDirection::AlongY}, WallKind::Doorway);
+  mirror.sides.wall_map.emplace(WallKey{Tile{65535, 4, 0}, WallDirection::AlongY}, WallKind::Doorway);
   const MirrorTileSource tiles(mirror);
   EXPECT_EQ(tiles.has_neighbour(at(0, 0), 0, -1), 0);
   EXPECT_EQ(tiles.run_length(at(0, 0), 0, -1), 0u);

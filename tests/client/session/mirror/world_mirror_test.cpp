@@ -70,7 +70,7 @@ TEST(ForgetSector, UndoesExactlyWhatTheStoreDid) {
       {"inside a level, neighbours all round", 3, {2, 11, 21}, level_of(2, 10, 20)},
       {"another full sector", 8, {2, 11, 21}, level_of(2, 10, 20)},
       {"at the world's corner", 5, {0, 0, 0}, level_of(0, 0, 0, 2, 2)},
-      {"on a level cut short", 12, {7, 1, 1}, LevelSpec{game::MapLevel{7, 0, 0, 100, 90}, 1}},
+      {"on a level cut short", 12, {7, 1, 1}, LevelSpec{game::MapLevel{7, 0, 0, 100, 90}, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,8 +259,8 @@ TEST(ApplySector, WallsCloseBothHalvesOfASideAndDoorwaysOpenThem) {
   EXPECT_EQ(sides.tile_sides(Tile{63, 5, 0}), game::SIDE_RIGHT);  // in the sector to the left
   EXPECT_EQ(sides.tile_sides(Tile{80, 5, 0}), game::SIDE_UP);
   EXPECT_EQ(sides.tile_sides(Tile{80, 4, 0}), game::SIDE_DOWN);
-  EXPECT_EQ(m.sides.wall_map.at(WallKey{at, 0}), game::WallKind::Doorway);
-  EXPECT_EQ(m.sides.wall_map.at(WallKey{Tile{80, 5, 0}, 0}), game::WallKind::Window);
+  EXPECT_EQ(m.sides.wall_map.at(WallKey{at, WallDirection::AlongX}), game::WallKind::Doorway);
+  EXPECT_EQ(m.sides.wall_map.at(WallKey{Tile{80, 5, 0}, WallDirection::AlongX}), game::WallKind::Window);
   EXPECT_EQ(m.sides.wall_map.size(), 3u);
 }
 

@@ -188,7 +188,7 @@ std::string describe(const game::Roamer& r) {
       "weight {:.3f} chat {:?} fade {} {:.3f} {:.3f} cape {}",
       static_cast<int>(r.kind), r.name, r.x, r.y, r.facing, r.walking, r.walk_phase, r.fight_pose, r.swing, r.lunge,
       static_cast<int>(r.activity), r.work_lean, r.work_rise, r.work_weight, r.chat.value_or("-"), r.fading, r.tip,
-      r.alpha, r.cape);
+      r.alpha, static_cast<int>(r.cape));
 }
 
 // A mirror with every kind of figure in it.
@@ -196,7 +196,7 @@ SessionState canned_session() {
   SessionState s = testing_motion::session_with_world(200);
   testing_motion::add_player(s, OWN, {40, 40, 0}, "Wren");
   HeaderPlayer& other = testing_motion::add_player(s, {2, 1}, {42, 40, 0}, "Osric");
-  other.sway = 1;
+  other.sway = true;
   testing_motion::add_player(s, {3, 1}, {44, 44, 0}, "Fen");
   Track walk = new_track(199, {39, 40, 0});
   push_track_stop(walk, 200, {40, 40, 0}, std::nullopt);

@@ -178,18 +178,18 @@ TEST(SceneItems, NodesAndStationsThroughTheCacheLookAsDrawnDirectly) {
     std::vector<game::Roamer> people;
     std::size_t entries;  // what the row leaves in the cache
   };
-  const auto node = [&](const game::NodeDef* def, std::uint8_t depleted) { return SceneNode{def, at, depleted, 0}; };
+  const auto node = [&](const game::NodeDef* def, bool depleted) { return SceneNode{def, at, depleted, false}; };
   const auto station = [&](const game::StationDef& def) { return game::PlacedStation{&def, at, 1}; };
   using enum SceneItemTag;
   const Row rows[] = {
-      {"a standing rock", Node, node(&game::nodes::copper_rock, 0), {}, {}, {}, 1},
-      {"a struck rock, which does not shake", Node, node(&game::nodes::copper_rock, 0), {}, struck, {}, 1},
-      {"a swaying tree, marked live", Node, node(&game::nodes::oak, 0), {}, {}, {}, 1},
-      {"a shaking tree", Node, node(&game::nodes::oak, 0), {}, struck, {}, 0},
-      {"a standing conifer", Node, node(&game::nodes::larch, 0), {}, {}, {}, 1},
-      {"a shaking conifer", Node, node(&game::nodes::larch, 0), {}, struck, {}, 0},
-      {"a felled tree, struck", Node, node(&game::nodes::oak, 1), {}, struck, {}, 1},
-      {"a node without a definition", Node, node(nullptr, 0), {}, {}, {}, 1},
+      {"a standing rock", Node, node(&game::nodes::copper_rock, false), {}, {}, {}, 1},
+      {"a struck rock, which does not shake", Node, node(&game::nodes::copper_rock, false), {}, struck, {}, 1},
+      {"a swaying tree, marked live", Node, node(&game::nodes::oak, false), {}, {}, {}, 1},
+      {"a shaking tree", Node, node(&game::nodes::oak, false), {}, struck, {}, 0},
+      {"a standing conifer", Node, node(&game::nodes::larch, false), {}, {}, {}, 1},
+      {"a shaking conifer", Node, node(&game::nodes::larch, false), {}, struck, {}, 0},
+      {"a felled tree, struck", Node, node(&game::nodes::oak, true), {}, struck, {}, 1},
+      {"a node without a definition", Node, node(nullptr, false), {}, {}, {}, 1},
       {"a still bench", Station, {}, station(st::archery_bench), {}, {}, 1},
       {"a burning furnace, marked live", Station, {}, station(st::furnace), {}, {}, 1},
       {"a flashing bench", Station, {}, station(st::archery_bench), struck, {}, 0},

@@ -47,7 +47,7 @@ struct BusyFrame {
     const game::StationDef* stations[] = {&game::stations::furnace, &game::stations::anvil, &game::stations::campfire,
                                           &game::stations::archery_bench, &game::stations::lectern};
     for (std::uint32_t i = 0; i < 100; ++i) {
-      contents.nodes.push_back({nodes[i % 5], field_tile(i), static_cast<std::uint8_t>(i % 7 == 0), 0});
+      contents.nodes.push_back({nodes[i % 5], field_tile(i), i % 7 == 0, false});
       contents.stations.push_back({stations[i % 5], field_tile(i + 300), static_cast<std::uint8_t>(i % 4)});
       contents.walls.push_back({&game::walls::stone_wall, field_tile(i + 600), static_cast<std::uint8_t>(i % 2)});
     }

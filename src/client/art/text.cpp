@@ -284,11 +284,11 @@ TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, s
 }
 
 float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const TextStyle& style, TextAlign align) {
-  const FittedText fitted = fit_text_in_box(rect, text, style.size, style.bold != 0, align);
+  const FittedText fitted = fit_text_in_box(rect, text, style.size, style.bold, align);
   const ShownText shown = shown_text(fitted);
   const std::array<std::string_view, 2> pieces{shown.head, shown.tail};
   const TextLayout& layout = fitted.layout;
-  draw_text_pieces(pieces, snap(layout.pen_x), snap(layout.baseline), style.size, style.bold != 0, style.colour);
+  draw_text_pieces(pieces, snap(layout.pen_x), snap(layout.baseline), style.size, style.bold, style.colour);
   return layout.x + layout.width;
 }
 
@@ -305,7 +305,7 @@ void draw_text_run(std::string_view text, float x, float baseline, std::uint16_t
 
 void draw_outlined_text(const shapes::Rect& rect, std::string_view text, const TextStyle& style,
                         const shapes::Colour& outline, float outline_width) {
-  const bool bold = style.bold != 0;
+  const bool bold = style.bold;
   const FittedText fitted = fit_text_in_box(rect, text, style.size, bold, TextAlign::Centre);
   const float x = snap(fitted.layout.pen_x), baseline = snap(fitted.layout.baseline);
   const ShownText shown = shown_text(fitted);

@@ -17,7 +17,7 @@ namespace dm::client {
 struct TextStyle {
   shapes::Colour colour;
   std::uint16_t size = 13;
-  std::uint8_t bold = 0;
+  bool bold = false;
 };
 
 // Any value other than Left and Centre aligns right.

@@ -49,7 +49,7 @@ GallerySize gallery_logical_size() {
 void draw_gallery_text(float x, float baseline, float width, std::string_view text, std::uint16_t size, bool bold,
                        TextAlign align) {
   const shapes::Rect box = measure_text_line(x, baseline, width, size, bold);
-  draw_text_in_box(box, text, TextStyle{GALLERY_TEXT, size, static_cast<std::uint8_t>(bold ? 1 : 0)}, align);
+  draw_text_in_box(box, text, TextStyle{GALLERY_TEXT, size, bold}, align);
 }
 
 void draw_gallery_title(std::string_view title, float logical_width) {

@@ -188,7 +188,7 @@ void run_wardrobe_gallery(float t) {
   static const game::Sketch yard = wardrobe_sketch();
   const game::EmptyTileSource no_walls;
   SceneContents contents;
-  for (const game::PlacedNode& n : yard.nodes) contents.nodes.push_back({n.node, n.tile, 0, 0});
+  for (const game::PlacedNode& n : yard.nodes) contents.nodes.push_back({n.node, n.tile, false, false});
   contents.stations = yard.stations;
   contents.people = wardrobe_people(yard, t);
   contents.work_strikes = wardrobe_work(contents.people);

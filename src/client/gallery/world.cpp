@@ -62,9 +62,8 @@ std::vector<GalleryNodeMark> world_gallery_marks(std::span<const game::PlacedNod
   marks.reserve(nodes.size());
   for (const game::PlacedNode& n : nodes) {
     base::require(n.tile.x >= 10 && n.tile.x <= 17, "a gallery node stands in columns 10 to 17");
-    const auto state = static_cast<std::uint8_t>((n.tile.x - 10) / 2);
-    marks.push_back({n.node, n.tile, static_cast<std::uint8_t>(state == 1), static_cast<std::uint8_t>(state == 2),
-                     state});
+    const auto state = static_cast<GalleryNodeState>((n.tile.x - 10) / 2);
+    marks.push_back({n.node, n.tile, state == GalleryNodeState::Depleted, state == GalleryNodeState::Locked, state});
   }
   return marks;
 }
@@ -109,7 +108,7 @@ std::vector<SceneTarget> plain_gallery_targets(std::span<const GalleryNodeMark> 
     targets.push_back(std::move(t));
   };
   for (const GalleryNodeMark& m : marks)
-    if (m.state == 3) place(TargetBody{.kind = 0}, m.tile);
+    if (m.state == GalleryNodeState::Targeted) place(TargetBody{.kind = 0}, m.tile);
   place(TargetBody{.kind = TargetBody::NO_BODY}, {3, 6, 0});
   for (const game::PlacedStation& bench : BENCHES) {
     const bool across = (bench.rotation & 1) == 0;

@@ -18,14 +18,16 @@ std::span<const std::string_view> plain_gallery_rows();
 // The rows parsed; a refused sketch stops the program.
 game::Sketch plain_gallery_map();
 
-// A sketch node with the state its column gives it: 0 full (column 10),
-// 1 depleted (12), 2 locked (14), 3 targeted (16).
+// The state a sketch node's column gives it: full (column 10), depleted
+// (12), locked (14), targeted (16).
+enum class GalleryNodeState : std::uint8_t { Full = 0, Depleted = 1, Locked = 2, Targeted = 3 };
+
 struct GalleryNodeMark {
   const game::NodeDef* node = nullptr;
   game::Tile tile;
-  std::uint8_t depleted = 0;
-  std::uint8_t locked = 0;
-  std::uint8_t state = 0;
+  bool depleted = false;
+  bool locked = false;
+  GalleryNodeState state = GalleryNodeState::Full;
 };
 // A node outside columns 10 to 17 stops the program.
 std::vector<GalleryNodeMark> world_gallery_marks(std::span<const game::PlacedNode> nodes);

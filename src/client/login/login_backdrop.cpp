@@ -74,7 +74,7 @@ SceneView backdrop_view(const game::Sketch& backdrop, float width, float height,
 SceneContents backdrop_contents(const game::Sketch& backdrop, const game::TileSource& tiles, float t) {
   SceneContents c;
   c.nodes.reserve(backdrop.nodes.size());
-  for (const game::PlacedNode& node : backdrop.nodes) c.nodes.push_back({node.node, node.tile, 0, 0});
+  for (const game::PlacedNode& node : backdrop.nodes) c.nodes.push_back({node.node, node.tile, false, false});
   c.stations = backdrop.stations;
   c.decor = backdrop.decor;
   c.walls = backdrop.walls;

@@ -104,11 +104,11 @@ void draw_login_screen(const LoginPicture& picture) {
   shapes::fill_rounded_rect({x0, y0, 420, 400}, 12, palette::FRAME);
   shapes::fill_rect(x0 + 12, y0, 396, 1, palette::RULE);
 
-  draw_text_in_box(measure_text_line(x0 + 16, y0 + 56, 388, 40, true), TITLE, {palette::GOLD, 40, 1},
+  draw_text_in_box(measure_text_line(x0 + 16, y0 + 56, 388, 40, true), TITLE, {palette::GOLD, 40, true},
                    TextAlign::Centre);
   for (const auto& [label, field] : {std::pair{std::string_view("Name"), layout.name_field},
                                      std::pair{std::string_view("Password"), layout.password_field}})
-    draw_text_in_box(measure_text_line(field.x, field.y - 8, field.w, 14, true), label, {palette::PALE_TEXT, 14, 1},
+    draw_text_in_box(measure_text_line(field.x, field.y - 8, field.w, 14, true), label, {palette::PALE_TEXT, 14, true},
                      TextAlign::Left);
 
   static const LoginInputs empty_inputs;
@@ -140,7 +140,7 @@ void draw_login_screen(const LoginPicture& picture) {
   const std::vector<std::string> lines = status_lines(status);
   for (std::size_t i = 0; i < lines.size(); ++i)
     draw_text_in_box(measure_text_line(x0 + 30, y0 + 292 + 19 * static_cast<float>(i), 360, 14, false), lines[i],
-                     {status_colour, 14, 0}, TextAlign::Left);
+                     {status_colour, 14, false}, TextAlign::Left);
 
   if (picture.players_online) {
     const std::string text = players_online_text(*picture.players_online);
@@ -148,11 +148,11 @@ void draw_login_screen(const LoginPicture& picture) {
     const float tw = text_width(text, 13, false);
     const float left = box.x + box.w / 2 - (std::min(box.w - 14, tw) + 14) / 2;
     shapes::fill_regular_polygon(left + 3.5f, box.y + box.h / 2 + 1, 8, 3.5f, ONLINE_DOT);
-    draw_text_in_box({left + 14, box.y, box.x + box.w - left - 14, box.h}, text, {palette::PALE_TEXT, 13, 0},
+    draw_text_in_box({left + 14, box.y, box.x + box.w - left - 14, box.h}, text, {palette::PALE_TEXT, 13, false},
                      TextAlign::Left);
   }
 
-  draw_text_in_box(measure_text_line(x0 + 16, y0 + 378, 388, 13, false), HINT, {palette::PALE_TEXT, 13, 0},
+  draw_text_in_box(measure_text_line(x0 + 16, y0 + 378, 388, 13, false), HINT, {palette::PALE_TEXT, 13, false},
                    TextAlign::Centre);
 
   const std::string server = fmt::format("Server  {}", picture.server);
@@ -160,7 +160,7 @@ void draw_login_screen(const LoginPicture& picture) {
   const shapes::Rect pill{W / 2 - pw / 2, H - 40, pw, 24};
   shapes::fill_rounded_rect(pill, 12, palette::FIELD_RIM);
   shapes::fill_rounded_rect({pill.x + 1, pill.y + 1, pw - 2, 22}, 11, palette::PANEL_BODY);
-  draw_text_in_box({pill.x + 11, pill.y, pw - 22, 24}, server, {palette::PALE_TEXT, 13, 0}, TextAlign::Centre);
+  draw_text_in_box({pill.x + 11, pill.y, pw - 22, 24}, server, {palette::PALE_TEXT, 13, false}, TextAlign::Centre);
 }
 
 }  // namespace dm::client

@@ -17,7 +17,7 @@ namespace {
 // A click into a field's text box: the caret goes where the click points.
 void place_caret(TextInput& field, const shapes::Rect& rect, std::string_view shown, float x) {
   const shapes::Rect box{rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h};
-  const TextStyle style{{}, 16, 0};
+  const TextStyle style{{}, 16, false};
   field.caret = std::min(character_count(field.text), caret_index_at(box, style, shown, field.caret, x));
 }
 

@@ -18,7 +18,7 @@ float draw_flat_button(const shapes::Rect& rect, std::string_view text, bool ena
   const bool hover = enabled && point_in_rect(rect, pointer_x, pointer_y);
   shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
   shapes::fill_rounded_rect(inset(rect, 1), 6, hover ? palette::FACE_HOVER : palette::FACE);
-  const TextStyle style{enabled ? palette::LIGHT_TEXT : palette::DIM_TEXT, size, 1};
+  const TextStyle style{enabled ? palette::LIGHT_TEXT : palette::DIM_TEXT, size, true};
   return draw_text_in_box({rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h}, text, style,
                           TextAlign::Centre);
 }
@@ -31,7 +31,7 @@ float draw_button(const shapes::Rect& rect, std::string_view text, bool enabled,
   shapes::fill_rounded_rect({rect.x, rect.y + 1, rect.w, rect.h}, 9, shade);
   shapes::fill_rounded_rect({rect.x, rect.y, rect.w, rect.h - 1}, 9, face);
   shapes::fill_rect(rect.x + 10, rect.y + 2, rect.w - 20, 2, palette::WHITE_SHEEN);
-  const TextStyle style{enabled ? palette::DARK_BUTTON_TEXT : palette::PALE_TEXT, size, 1};
+  const TextStyle style{enabled ? palette::DARK_BUTTON_TEXT : palette::PALE_TEXT, size, true};
   return draw_text_in_box({rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h - 1}, text, style,
                           TextAlign::Centre);
 }
@@ -46,7 +46,7 @@ float draw_outline_button(const shapes::Rect& rect, std::string_view text, bool 
     shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
     shapes::fill_rounded_rect(inset(rect, 1), 6, hover ? palette::FACE_HOVER : palette::FACE);
   }
-  const TextStyle style{selected ? palette::GOLD : palette::LIGHT_TEXT, size, 1};
+  const TextStyle style{selected ? palette::GOLD : palette::LIGHT_TEXT, size, true};
   return draw_text_in_box({rect.x + 4, rect.y, std::max(rect.w - 8, 0.0f), rect.h}, text, style, TextAlign::Centre);
 }
 

@@ -20,7 +20,7 @@ std::vector<std::size_t> boundaries(std::string_view text) {
 }
 
 float caret_width_of(std::string_view text, std::size_t from, std::size_t to, const TextStyle& style) {
-  return text_width(text.substr(from, to - from), style.size, style.bold != 0);
+  return text_width(text.substr(from, to - from), style.size, style.bold);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void draw_text_editor(const shapes::Rect& box, std::string_view text, std::uint6
   draw_field_frame(box, focused);
   if (!focused && text.empty()) {
     const shapes::Rect line = measure_text_line(box.x + 10, box.y + 19, box.w - 20, size, false);
-    draw_text_in_box(line, placeholder, {palette::DIM_TEXT, size, 0}, TextAlign::Left);
+    draw_text_in_box(line, placeholder, {palette::DIM_TEXT, size, false}, TextAlign::Left);
     return;
   }
   const std::u32string chars = collect_chars(text);
@@ -126,7 +126,7 @@ void draw_text_editor(const shapes::Rect& box, std::string_view text, std::uint6
     const std::string shown = chars_to_string(all.substr(start, end - start));
     const float baseline = box.y + 19 + 18.0f * static_cast<float>(j);
     const shapes::Rect line = measure_text_line(box.x + 10, baseline, box.w - 20, size, false);
-    draw_text_in_box(line, trim_end(shown), {palette::LIGHT_TEXT, size, 0}, TextAlign::Left);
+    draw_text_in_box(line, trim_end(shown), {palette::LIGHT_TEXT, size, false}, TextAlign::Left);
   }
   if (!focused || !caret_visible(shapes::access_frame_clock().time)) return;
   const std::size_t from = lines[view.caret_line].first;

@@ -56,7 +56,7 @@ void draw_offer_grid(const OfferGridLayout& layout, std::uint8_t side, std::stri
       shapes::fill_circle(cell.x + 37, cell.y + 8, 7.5f, INK);
       shapes::fill_circle(cell.x + 37, cell.y + 8, 6.5f, palette::STOP);
       const shapes::Rect badge = measure_text_line(cell.x + 30.5f, cell.y + 11.9f, 13, 11, true);
-      draw_text_in_box(badge, "!", {INK, 11, 1}, TextAlign::Centre);
+      draw_text_in_box(badge, "!", {INK, 11, true}, TextAlign::Centre);
       continue;
     }
     if (hover_kind == 2u + side && hover_index == i) {

@@ -56,10 +56,10 @@ void draw_label_value(float x, float width, float baseline, std::string_view lab
   const std::uint16_t value_size = emphasis ? 18 : 14;
   const float value_w = std::min(text_width(value, value_size, true), right - left);
   draw_text_in_box(measure_text_line(right - value_w, baseline, value_w, value_size, true), value,
-                   TextStyle{value_colour, value_size, 1}, TextAlign::Right);
+                   TextStyle{value_colour, value_size, true}, TextAlign::Right);
   const float label_w = std::min(text_width(label, 14, emphasis), right - value_w - 12 - left);
   draw_text_in_box(measure_text_line(left, baseline, label_w, 14, emphasis), label,
-                   TextStyle{palette::LIGHT_TEXT, 14, static_cast<std::uint8_t>(emphasis ? 1 : 0)}, TextAlign::Left);
+                   TextStyle{palette::LIGHT_TEXT, 14, emphasis}, TextAlign::Left);
 }
 
 void draw_coin_row(const shapes::Rect& box, const CostBreakdown& breakdown, const shapes::Colour& final_colour) {
@@ -98,7 +98,7 @@ float draw_item_count(bool show, std::uint64_t amount, float x, float baseline, 
   } else {
     drawn.colour = palette::DIM_TEXT;
   }
-  return draw_text_in_box(measure_text_line(x + 13, baseline, right - (x + 13), style.size, style.bold != 0), text,
+  return draw_text_in_box(measure_text_line(x + 13, baseline, right - (x + 13), style.size, style.bold), text,
                           drawn, TextAlign::Left);
 }
 
@@ -115,11 +115,11 @@ void draw_search_field(const shapes::Rect& field, std::string_view text, std::ui
   scratch.push();
 
   const shapes::Rect box{field.x + 30, field.y, std::max(0.0f, field.w - 40), field.h};
-  const TextStyle style{palette::LIGHT_TEXT, 14, 0};
+  const TextStyle style{palette::LIGHT_TEXT, 14, false};
   const std::uint64_t at = caret_characters(text, caret);
   const auto [start, end] = caret_scroll_start(box, style, text, at);
   if (text.empty()) {
-    draw_text_in_box(box, placeholder, TextStyle{palette::DIM_TEXT, 14, 0}, TextAlign::Left);
+    draw_text_in_box(box, placeholder, TextStyle{palette::DIM_TEXT, 14, false}, TextAlign::Left);
   } else {
     draw_text_in_box(box, text.substr(start), style, TextAlign::Left);
   }
@@ -131,7 +131,7 @@ void draw_amount_field(const shapes::Rect& field, const MarketTextField& text, b
   const bool valid = parse_amount(text.text).has_value();
   field_look(field, focused, valid ? palette::GOLD : palette::STOP);
   const shapes::Rect box{field.x + 10, field.y, std::max(0.0f, field.w - 20), field.h};
-  const TextStyle style{valid ? palette::LIGHT_TEXT : palette::STOP, 16, 1};
+  const TextStyle style{valid ? palette::LIGHT_TEXT : palette::STOP, 16, true};
   const std::uint64_t at = caret_characters(text.text, text.caret);
   const auto [start, end] = caret_scroll_start(box, style, text.text, at);
   const std::string_view shown = std::string_view(text.text).substr(start);
@@ -145,7 +145,7 @@ void draw_amount_field(const shapes::Rect& field, const MarketTextField& text, b
   }
   if (unit) {
     const float left = text_right + 8;
-    draw_text_in_box({left, box.y, std::max(0.0f, box.x + box.w - left), box.h}, *unit, TextStyle{palette::PALE_TEXT, 12, 0},
+    draw_text_in_box({left, box.y, std::max(0.0f, box.x + box.w - left), box.h}, *unit, TextStyle{palette::PALE_TEXT, 12, false},
                      TextAlign::Right);
   }
 }

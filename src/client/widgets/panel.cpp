@@ -28,7 +28,7 @@ float draw_labelled_box(const shapes::Rect& rect, std::string_view text, LabelMa
   shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
   shapes::fill_rounded_rect({rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2}, 6,
                             hover ? palette::FACE_HOVER : palette::FACE);
-  const TextStyle style{enabled ? palette::LIGHT_TEXT : palette::DIM_TEXT, 14, 1};
+  const TextStyle style{enabled ? palette::LIGHT_TEXT : palette::DIM_TEXT, 14, true};
   const bool is_switch = mark == LabelMark::SwitchOff || mark == LabelMark::SwitchOn;
   const float m = is_switch ? 30.0f : mark == LabelMark::Stop ? 18.0f : 0.0f;
   const float t = std::min(text_width(text, 14, true), std::max(rect.w - 20 - m, 0.0f));

@@ -27,7 +27,7 @@ void draw_text_field(const shapes::Rect& rect, std::string_view text, std::uint6
                      std::uint16_t size) {
   draw_field_frame(rect, focused);
   const shapes::Rect box{rect.x + 10, rect.y, std::max(rect.w - 20, 0.0f), rect.h};
-  const TextStyle style{palette::LIGHT_TEXT, size, 0};
+  const TextStyle style{palette::LIGHT_TEXT, size, false};
   const auto [start, end] = caret_scroll_start(box, style, text, caret);
   draw_text_in_box(box, text.substr(start, end - start), style, TextAlign::Left);
   if (focused && caret_visible(shapes::access_frame_clock().time)) {

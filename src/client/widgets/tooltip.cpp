@@ -39,7 +39,7 @@ void draw_tooltip(const std::vector<TooltipLine>& lines, float pointer_x, float 
     const std::uint16_t size = size_of_line(i);
     const float baseline = box.y + 4 + (static_cast<float>(i) + 0.75f) * 19;
     const shapes::Rect line = measure_text_line(box.x + 8, baseline, box.w - 16, size, bold);
-    draw_text_in_box(line, lines[i].text, {lines[i].colour, size, static_cast<std::uint8_t>(bold)}, TextAlign::Left);
+    draw_text_in_box(line, lines[i].text, {lines[i].colour, size, bold}, TextAlign::Left);
   }
 }
 

@@ -254,7 +254,7 @@ TEST(TextDrawing, NothingIsDrawnWithoutAtlasesOrWhileRecording) {
     update_glyph_atlases(1280, 720);
     shapes::swap_recording(std::vector<shapes::ShapeMesh>{});
     shapes::textured_quad_seen() = false;
-    draw_text_in_box({0, 0, 100, 20}, "Hello", {GOLD, 13, 0}, TextAlign::Left);
+    draw_text_in_box({0, 0, 100, 20}, "Hello", {GOLD, 13, false}, TextAlign::Left);
     const shapes::ShapeRecording recorded = shapes::swap_recording(std::nullopt);
     EXPECT_TRUE(shapes::textured_quad_seen());
     ASSERT_TRUE(recorded);
@@ -317,7 +317,7 @@ TEST(TextDrawing, ATextCutInItsBoxDrawsAsItsShortenedText) {
           draw_text_at(laid.text.view(), laid.pen_x, laid.baseline, 13, bold, GOLD);
           const std::vector<Quad> want = quads_since(first);
           first = shapes::shape_list().indices.size();
-          const float right = draw_text_in_box(r, text, {GOLD, 13, static_cast<std::uint8_t>(bold ? 1 : 0)},
+          const float right = draw_text_in_box(r, text, {GOLD, 13, bold},
                                                TextAlign::Centre);
           EXPECT_TRUE(same_quads(quads_since(first), want));
           EXPECT_EQ(right, laid.x + laid.width);
@@ -402,11 +402,11 @@ TEST(TextDrawing, DrawInBoxReturnsTheRightEdgeOfTheShownText) {
   on_fresh_thread([] {
     update_glyph_atlases(1280, 720);
     const float w = text_width("Sell", 14, false);
-    EXPECT_EQ(draw_text_in_box({20, 0, 200, 30}, "Sell", {GOLD, 14, 0}, TextAlign::Left), 20 + w);
-    EXPECT_EQ(draw_text_in_box({20, 0, 200, 30}, "Sell", {GOLD, 14, 0}, TextAlign::Right), std::round(220 - w) + w);
+    EXPECT_EQ(draw_text_in_box({20, 0, 200, 30}, "Sell", {GOLD, 14, false}, TextAlign::Left), 20 + w);
+    EXPECT_EQ(draw_text_in_box({20, 0, 200, 30}, "Sell", {GOLD, 14, false}, TextAlign::Right), std::round(220 - w) + w);
     // Nothing fits: nothing is drawn and the aligned x comes back.
     const std::size_t before = shapes::shape_list().vertices.size();
-    EXPECT_EQ(draw_text_in_box({20, 0, 1, 30}, "Sell", {GOLD, 14, 0}, TextAlign::Centre), std::round(20.5f));
+    EXPECT_EQ(draw_text_in_box({20, 0, 1, 30}, "Sell", {GOLD, 14, false}, TextAlign::Centre), std::round(20.5f));
     EXPECT_EQ(shapes::shape_list().vertices.size(), before);
   });
 }
@@ -420,7 +420,7 @@ TEST(TextDrawing, OutlineRunsAreWholeDevicePixelsAround) {
       shapes::set_view_scale(shapes::Explicit{1280 * c.scale, 720 * c.scale, c.scale});
       update_glyph_atlases(1280, 720);
       const shapes::Colour black{0, 0, 0, 1};
-      draw_outlined_text({0, 0, 100, 40}, "I", {GOLD, 20, 1}, black, c.outline_width);
+      draw_outlined_text({0, 0, 100, 40}, "I", {GOLD, 20, true}, black, c.outline_width);
       const std::vector<Quad> quads = quads_since(0);
       ASSERT_EQ(quads.size(), 9u);
       const float o = c.offset;

@@ -52,10 +52,13 @@ TEST(PlainGallery, TheWorldsListsHoldEveryThingOnce) {
 TEST(PlainGallery, NodeStatesFollowTheColumn) {
   struct Case {
     std::uint16_t x;
-    std::uint8_t state, depleted, locked;
+    GalleryNodeState state;
+    bool depleted, locked;
   };
-  for (const Case c : {Case{10, 0, 0, 0}, Case{11, 0, 0, 0}, Case{12, 1, 1, 0}, Case{14, 2, 0, 1}, Case{16, 3, 0, 0},
-                       Case{17, 3, 0, 0}}) {
+  using S = GalleryNodeState;
+  for (const Case c : {Case{10, S::Full, false, false}, Case{11, S::Full, false, false},
+                       Case{12, S::Depleted, true, false}, Case{14, S::Locked, false, true},
+                       Case{16, S::Targeted, false, false}, Case{17, S::Targeted, false, false}}) {
     const game::PlacedNode node{Tile{c.x, 3, 0}, &game::nodes::oak};
     const auto marks = world_gallery_marks(std::span(&node, 1));
     ASSERT_EQ(marks.size(), 1u);

@@ -91,7 +91,7 @@ TEST(BackdropContents, TheMapsThingsAtTheFramesTime) {
   EXPECT_EQ(c.decor, backdrop.decor);
   ASSERT_EQ(c.nodes.size(), 2u);
   EXPECT_EQ(c.nodes[1].tile, (Tile{44, 14, 0}));
-  EXPECT_EQ(c.nodes[1].depleted, 0);
+  EXPECT_EQ(c.nodes[1].depleted, false);
   ASSERT_EQ(c.people.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(c.people[i].kind, game::PersonKind::Dressed);

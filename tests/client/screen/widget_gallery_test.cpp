@@ -53,7 +53,7 @@ void draw_gallery() {
   // A panel box with its title, a caps label and labelled boxes.
   const PanelFrame frame{{0, 0, 1280, 720}, {520, 20, 360, 300}, {840, 28, 28, 28}, {520, 20, 360, 44}};
   const float title_end = draw_panel_frame(frame, palette::GOLD, true, 64, 845, 33);
-  draw_text_in_box({536, 20, title_end - 536, 44}, "Panel title", {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+  draw_text_in_box({536, 20, title_end - 536, 44}, "Panel title", {palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
   draw_text_fitted({536, 72, 200, 16}, "for how long", 11, palette::PALE_TEXT, TextAlign::Left);
   draw_labelled_box({536, 96, 150, 34}, "Run", LabelMark::SwitchOn, true, -1, -1);
   draw_labelled_box({700, 96, 150, 34}, "Run", LabelMark::SwitchOff, true, 705, 100);

@@ -38,7 +38,7 @@ TEST_F(MarketRows, ZeroCoinLinesAreQuietWhateverTheirKind) {
 
 TEST_F(MarketRows, HiddenCountIsADashInThePlaceholderColour) {
   const shapes::Colour ink{0.2f, 0.4f, 0.6f, 1.0f};
-  const TextStyle style{ink, 13, 1};
+  const TextStyle style{ink, 13, true};
   fresh();
   draw_item_count(false, 1234, 10, 50, 200, style);
   EXPECT_FALSE(bounds_in(ink));

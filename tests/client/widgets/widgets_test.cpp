@@ -18,7 +18,7 @@
 namespace dm::client {
 namespace {
 
-const TextStyle STYLE{palette::LIGHT_TEXT, 16, 0};
+const TextStyle STYLE{palette::LIGHT_TEXT, 16, false};
 
 float w(std::string_view text) { return text_width(text, 16, false); }
 

@@ -65,17 +65,17 @@ void draw_item_meat(float x, float y, float scale, const MeatArt& meat) {
       mapped(f, {{-11.46f, 1.38f}, {-10.95f, -0.63f}, {-11.02f, -2.6f}, {-10.9f, -4.95f}, {-9.28f, -7.17f},
                  {-6.38f, -8.47f}, {-3.32f, -8.95f}, {-0.48f, -9.21f}}),
       c[2]);
-  if (meat.marbled != 0) {
+  if (meat.marbled) {
     stroke(f, {{-5.32f, 3.42f}, {-1.46f, -1.69f}, {4.12f, -0.02f}}, 1.1f * s, c[4]);
     stroke(f, {{3.17f, 4.35f}, {7.53f, 1.18f}}, 1.1f * s, c[4]);
   }
-  if (meat.grilled != 0) {
+  if (meat.grilled) {
     const Colour mark = with_alpha(c[0], 0.9f);
     line(f, {-5.86f, -6.76f}, {-7.71f, 10.23f}, 2 * s, mark);
     line(f, {0.93f, -8.49f}, {-0.93f, 8.49f}, 2 * s, mark);
     line(f, {7.71f, -10.23f}, {5.86f, 6.76f}, 2 * s, mark);
   }
-  if (meat.charred != 0) {
+  if (meat.charred) {
     stroke(f, {{-9.71f, -1.65f}, {-4.84f, 1.24f}, {-5.54f, 6.58f}}, 1.1f * s, c[3]);
     stroke(f, {{1.18f, -7.53f}, {4.6f, -2.21f}, {2.93f, 3.38f}}, 1.1f * s, c[3]);
     stroke(f, {{8.95f, -5.38f}, {12.12f, -1.03f}}, 1.1f * s, c[3]);

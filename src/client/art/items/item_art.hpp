@@ -85,12 +85,12 @@ struct FishArt {
   std::optional<shapes::Colour> flesh;  // raw fish only
   std::array<shapes::Colour, 5> body;   // dark, back, flank, shine, belly
   float size = 1;
-  std::uint8_t speckled = 0, grilled = 0, charred = 0;
+  bool speckled = false, grilled = false, charred = false;
 };
 
 struct MeatArt {
   std::array<shapes::Colour, 5> colours;  // meat 0 (darkest) .. meat 3, then fat
-  std::uint8_t marbled = 0, grilled = 0, charred = 0;
+  bool marbled = false, grilled = false, charred = false;
 };
 
 // Wood and gem (wands, staffs), cover and gem (tomes), spell and seal (scrolls).

@@ -37,11 +37,10 @@ constexpr ItemArt chart_art(std::uint32_t kind, const ColourRamp& cover = {}, co
   return {T::Chart, 0, 0, ChartArt{kind, cover, clasp}};
 }
 constexpr ItemArt fish_art(std::optional<shapes::Colour> flesh, std::array<shapes::Colour, 5> body, float size,
-                           std::uint8_t speckled, std::uint8_t grilled, std::uint8_t charred) {
+                           bool speckled, bool grilled, bool charred) {
   return {T::Fish, 0, 0, FishArt{flesh, body, size, speckled, grilled, charred}};
 }
-constexpr ItemArt meat_art(std::array<shapes::Colour, 5> colours, std::uint8_t marbled, std::uint8_t grilled,
-                           std::uint8_t charred) {
+constexpr ItemArt meat_art(std::array<shapes::Colour, 5> colours, bool marbled, bool grilled, bool charred) {
   return {T::Meat, 0, 0, MeatArt{colours, marbled, grilled, charred}};
 }
 
@@ -75,11 +74,11 @@ constexpr ItemArtEntry RESOURCES_AND_TOOLS[] = {
     {items::raw_trout, fish_art(rgb(217, 137, 138),
                                 {rgb(51, 64, 42), rgb(111, 125, 72), rgb(165, 178, 122), rgb(223, 230, 194),
                                  rgb(233, 227, 201)},
-                                1.1f, 1, 0, 0)},
+                                1.1f, true, false, false)},
     {items::raw_salmon, fish_art(rgb(226, 169, 156),
                                  {rgb(47, 61, 79), rgb(127, 150, 173), rgb(188, 203, 217), rgb(238, 243, 247),
                                   rgb(241, 228, 226)},
-                                 1.25f, 0, 0, 0)},
+                                 1.25f, false, false, false)},
     {items::fishing_net, ramp_art(T::Tool, IRON_RAMP, 3)},
     {items::fishing_rod, ramp_art(T::Tool, IRON_RAMP, 4)},
     {items::bronze_bar, ramp_art(T::Bar, BRONZE_RAMP)},
@@ -87,11 +86,11 @@ constexpr ItemArtEntry RESOURCES_AND_TOOLS[] = {
     {items::steel_bar, ramp_art(T::Bar, STEEL_RAMP)},
     {items::hammer, ramp_art(T::Tool, IRON_RAMP, 2)},
     {items::shrimp, ramp_art(T::Shrimp, {rgb(154, 58, 30), rgb(238, 122, 76), rgb(248, 167, 124), rgb(253, 224, 204)}, 1)},
-    {items::trout, fish_art(std::nullopt, COOKED, 1.1f, 0, 1, 0)},
+    {items::trout, fish_art(std::nullopt, COOKED, 1.1f, false, true, false)},
     {items::salmon, plain_art(T::CookedSalmon)},
     {items::burnt_fish,
      fish_art(std::nullopt, {rgb(15, 13, 12), rgb(43, 38, 35), rgb(71, 64, 58), rgb(110, 101, 92), rgb(58, 51, 46)},
-              1.1f, 0, 0, 1)},
+              1.1f, false, false, true)},
     {items::bronze_compass, ramp_art(T::Compass, BRONZE_RAMP)},
     {items::iron_compass, ramp_art(T::Compass, IRON_RAMP)},
     {items::steel_compass, ramp_art(T::Compass, STEEL_RAMP)},
@@ -204,11 +203,12 @@ constexpr ItemArtEntry DROPS_AND_QUEST_ITEMS[] = {
     {items::cooked_chicken,
      ramp_art(T::Chicken, {rgb(94, 50, 20), rgb(169, 101, 42), rgb(214, 154, 82), rgb(242, 207, 147)})},
     {items::raw_beef,
-     meat_art({rgb(110, 24, 32), rgb(194, 58, 68), rgb(226, 107, 114), rgb(246, 176, 176), rgb(242, 226, 212)}, 1, 0,
-              0)},
-    {items::cooked_meat, meat_art(COOKED, 0, 1, 0)},
+     meat_art({rgb(110, 24, 32), rgb(194, 58, 68), rgb(226, 107, 114), rgb(246, 176, 176), rgb(242, 226, 212)}, true,
+              false, false)},
+    {items::cooked_meat, meat_art(COOKED, false, true, false)},
     {items::burnt_meat,
-     meat_art({rgb(20, 18, 16), rgb(46, 41, 37), rgb(74, 67, 61), rgb(122, 112, 102), rgb(74, 67, 61)}, 0, 0, 1)},
+     meat_art({rgb(20, 18, 16), rgb(46, 41, 37), rgb(74, 67, 61), rgb(122, 112, 102), rgb(74, 67, 61)}, false, false,
+              true)},
     {items::cowhide, plain_art(T::Cowhide)},
     {items::badger_hide, ramp_art(T::BadgerHide, GRITTED_RAMP)},
     {items::wool, plain_art(T::Wool)},

@@ -24,8 +24,8 @@ void draw_stack_amount(const shapes::Rect& cell, std::uint64_t amount) {
   const CompactAmount compact = format_compact_amount(amount);
   const shapes::Rect box = measure_text_line(cell.x + 5, cell.y + 16, cell.w - 10, size, true);
   const shapes::Rect shadow{box.x + 1, box.y + 1, box.w, box.h};
-  draw_text_in_box(shadow, compact.text, TextStyle{{0, 0, 0, 1}, size, 1}, TextAlign::Left);
-  draw_text_in_box(box, compact.text, TextStyle{stack_amount_colour(compact.tier), size, 1}, TextAlign::Left);
+  draw_text_in_box(shadow, compact.text, TextStyle{{0, 0, 0, 1}, size, true}, TextAlign::Left);
+  draw_text_in_box(box, compact.text, TextStyle{stack_amount_colour(compact.tier), size, true}, TextAlign::Left);
 }
 
 }  // namespace dm::client

@@ -18,12 +18,12 @@ constexpr std::uint64_t STATION_POSES = 0x0606060808070206ULL;
 
 constexpr std::size_t slot(game::EquipPart part) { return static_cast<std::size_t>(part); }
 
-// 2 a garment, 1 a cowl or a leather body, 0 anything else.
-std::uint8_t cloth_kind(const ItemArt* art) {
-  if (art == nullptr) return 0;
-  if (art->tag == ItemArtTag::Garment) return 2;
-  if (art->tag == ItemArtTag::Armour && (art->sub_kind == 6 || art->sub_kind == 7)) return 1;
-  return 0;
+// Armour sub-kinds 6 and 7 are the cowls and the leather bodies.
+ClothKind cloth_kind(const ItemArt* art) {
+  if (art == nullptr) return ClothKind::Other;
+  if (art->tag == ItemArtTag::Garment) return ClothKind::Garment;
+  if (art->tag == ItemArtTag::Armour && (art->sub_kind == 6 || art->sub_kind == 7)) return ClothKind::Leather;
+  return ClothKind::Other;
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ void worn_item_looks(WornLooks& out, const game::Equipment& worn) {
     const game::ItemDef* item = worn.worn[slot(part)];
     return item != nullptr ? worn_ramp_of(*item) : std::nullopt;
   };
-  const auto kind = [&](game::EquipPart part, std::uint8_t& k, std::uint8_t& variant) {
+  const auto kind = [&](game::EquipPart part, ClothKind& k, std::uint8_t& variant) {
     const ItemArt* art = art_of(worn.worn[slot(part)]);
     k = cloth_kind(art);
     variant = art != nullptr ? art->variant : 0;

@@ -42,14 +42,22 @@ shapes::Point work_hand_offset(const WorkTarget& target, float target_x, float t
 void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, shapes::Point body, shapes::Point work_point,
                       float e, float size);
 
+// What a worn head, body or legs item is made of: a garment (hat, robe,
+// skirt), leather (the cowls and the leather, studded and gritted bodies), or
+// anything else, an empty slot included.
+enum class ClothKind : std::uint8_t { Other = 0, Leather = 1, Garment = 2 };
+
 struct WornLooks {
   const game::ItemDef* weapon = nullptr;  // only with a picture
   std::optional<ColourRamp> head, body, legs, hands, feet, off_hand;
   ColourRamp tome{};              // the Shield slot tome's gem ramp
   TomeKind tome_kind = TomeKind::None;
-  std::uint8_t head_kind = 0, head_variant = 0;
-  std::uint8_t body_kind = 0, body_variant = 0;
-  std::uint8_t legs_kind = 0, legs_variant = 0;
+  ClothKind head_kind = ClothKind::Other;
+  std::uint8_t head_variant = 0;
+  ClothKind body_kind = ClothKind::Other;
+  std::uint8_t body_variant = 0;
+  ClothKind legs_kind = ClothKind::Other;
+  std::uint8_t legs_variant = 0;
 };
 
 // Slots in the order weapon, shield, head, body, legs, hands, feet, ammo and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "base/invariant.hpp"
 #include "client/art/world/art_cache.hpp"
@@ -23,7 +24,7 @@ struct TerrainChunkCache {
   std::uint16_t origin_y = 0;
   std::uint32_t tile_size_bits = 0;
   std::uint16_t level = 0;
-  std::uint8_t alt_palette = 2;  // no frame has it, so the first frame starts empty
+  std::optional<bool> alt_palette;  // none before the first frame, so the first frame starts empty
 };
 
 struct TerrainCacheCell {
@@ -142,7 +143,7 @@ void draw_terrain(const SceneView& view, std::span<const Tile> visible_tiles, co
   TerrainCacheBorrow borrow;
   TerrainChunkCache& cache = borrow.cache();
   const std::uint32_t size_bits = std::bit_cast<std::uint32_t>(view.tile_size);
-  if (cache.alt_palette == 2 || cache.key != *in.terrain_cache_key || cache.origin_x != view.origin_x ||
+  if (!cache.alt_palette.has_value() || cache.key != *in.terrain_cache_key || cache.origin_x != view.origin_x ||
       cache.origin_y != view.origin_y || cache.tile_size_bits != size_bits || cache.level != view.level ||
       cache.alt_palette != in.alt_palette) {
     cache.entries.clear();

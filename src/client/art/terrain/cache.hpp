@@ -55,7 +55,7 @@ std::vector<RecordedPass> record_chunk_passes(const TerrainPassContext& context,
 struct TerrainInputs {
   const game::AreaList* map = nullptr;
   float clock = 0.0f;
-  std::uint8_t alt_palette = 0;
+  bool alt_palette = false;
   std::optional<std::uint64_t> terrain_cache_key;
 };
 

@@ -408,7 +408,7 @@ void draw_terrain_pass(std::uint8_t pass, const TerrainPassContext& ctx, std::sp
       const game::AreaList& map = ctx.map ? *ctx.map : NO_MAP;
       for (const game::Tile& tile : tiles) {
         const float x = tile_left(ctx.view, tile.x), y = tile_top(ctx.view, tile.y);
-        const bool unknown = ctx.alt_palette != 0 && !game::known_ground(map, tile);
+        const bool unknown = ctx.alt_palette && !game::known_ground(map, tile);
         shapes::fill_rect(x, y, tile_left(ctx.view, std::int64_t{tile.x} + 1) - x,
                           tile_top(ctx.view, std::int64_t{tile.y} + 1) - y, unknown ? CAVE_BACKGROUND : DEEP_WATER);
       }

@@ -31,7 +31,7 @@ struct TerrainPassContext {
   float tile = 48.0f;
   float scale = 1.0f;  // tile / 48
   float clock = 0.0f;
-  std::uint8_t alt_palette = 0;
+  bool alt_palette = false;
 };
 
 // Pass 0 reads only `tiles`; every other pass only `records`.

@@ -47,7 +47,7 @@ void hash_fields(base::SipHash13& h, const BushArtKey& k) {
 }
 void hash_fields(base::SipHash13& h, const NodeArtKey& k) {
   game::hash_append(h, k.tile);
-  h.write_int(k.state);
+  h.write_int(static_cast<std::uint8_t>(k.depleted ? 1 : 0));
   base::hash_append(h, k.node);
 }
 void hash_fields(base::SipHash13& h, const StationArtKey& k) {

@@ -55,7 +55,7 @@ struct BushArtKey {
 // A resource node's still picture: it stands on its tile in its state.
 struct NodeArtKey {
   game::Tile tile;
-  std::uint8_t state = 0;
+  bool depleted = false;
   std::string_view node;  // the definition's key
   friend bool operator==(const NodeArtKey&, const NodeArtKey&) = default;
 };

@@ -112,7 +112,7 @@ void draw_hit_numbers(std::span<const HitNumber> numbers, const SceneView& view)
     std::array<shapes::Point, 7> shine;
     blob_points_into(shine, hx, hy, 0.45f * r, 0.35f * r, 9u);
     shapes::fill_polygon_fan(hx, hy, shine, inner);
-    draw_outlined_text({laid.x, laid.top, laid.width, laid.line_height}, text, TextStyle{{1.0f, 1.0f, 1.0f, alpha}, n, 1},
+    draw_outlined_text({laid.x, laid.top, laid.width, laid.line_height}, text, TextStyle{{1.0f, 1.0f, 1.0f, alpha}, n, true},
                        rim, 1.3f * s);
   }
 }

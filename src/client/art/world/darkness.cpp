@@ -100,7 +100,7 @@ float torch_flicker(std::uint16_t x, std::uint16_t y, float clock) {
 }
 
 void draw_darkness(const SceneContents& contents, const SceneView& view, std::span<const game::PlacedDecor> decor) {
-  if (contents.darkness == 0) return;
+  if (!contents.darkness) return;
   const shapes::Rect& v = view.viewport;
   shapes::fill_rect(v.x, v.y, v.w, v.h, DIM);
   draw_radial_gradient(v.x + v.w / 2.0f, v.y + v.h / 2.0f, 0.3f * std::min(v.w, v.h),

@@ -88,7 +88,7 @@ float ring_depth(const SceneView& v, const SceneTarget& target, std::size_t i) {
   }
 }
 
-SceneItem item(float depth, std::uint8_t layer, SceneItemTag tag, std::uint64_t thing, std::uint64_t owner = 0) {
+SceneItem item(float depth, SceneItemLayer layer, SceneItemTag tag, std::uint64_t thing, std::uint64_t owner = 0) {
   return SceneItem{depth, layer, tag, {}, thing, owner};
 }
 
@@ -116,31 +116,32 @@ SceneItem next_scene_item(SceneItemCursor& c) {
   const SceneView& v = c.view;
   const float tile = v.tile_size;
   using T = SceneItemTag;
+  using L = SceneItemLayer;
   while (c.list != T::End) {
     const std::size_t i = c.at;
     switch (c.list) {
       case T::ScatterStone:
-        if (i < s.stones.size()) return ++c.at, item(s.stones[i].y, LAYER_GROUND, T::ScatterStone, i);
+        if (i < s.stones.size()) return ++c.at, item(s.stones[i].y, L::Ground, T::ScatterStone, i);
         break;
       case T::Bush:
-        if (i < s.bushes.size()) return ++c.at, item(s.bushes[i].y, LAYER_GROUND, T::Bush, i);
+        if (i < s.bushes.size()) return ++c.at, item(s.bushes[i].y, L::Ground, T::Bush, i);
         break;
       case T::RockTop:
         if (i < s.rock_tops.size()) {
           ++c.at;
           const float r = static_cast<float>(s.rock_tops[i].y);
-          return item(depth_of(v, r - 0.4f - origin_y(v) + 0.5f), LAYER_GROUND, T::RockTop, i);
+          return item(depth_of(v, r - 0.4f - origin_y(v) + 0.5f), L::Ground, T::RockTop, i);
         }
         break;
       case T::Node:
-        if (i < s.nodes.size()) return ++c.at, item(row_centre_y(v, s.nodes[i].tile.y), LAYER_GROUND, T::Node, i);
+        if (i < s.nodes.size()) return ++c.at, item(row_centre_y(v, s.nodes[i].tile.y), L::Ground, T::Node, i);
         break;
       case T::Station:
         if (i < s.stations.size()) {
           ++c.at;
           const game::PlacedStation& st = s.stations[i];
           const float e = st.station ? extent_down(st.station->shape, st.rotation) : 1.0f;
-          return item(row_centre_y(v, st.tile.y) + tile * (e - 1.0f), LAYER_GROUND, T::Station, i);
+          return item(row_centre_y(v, st.tile.y) + tile * (e - 1.0f), L::Ground, T::Station, i);
         }
         break;
       case T::Decor:
@@ -150,11 +151,11 @@ SceneItem next_scene_item(SceneItemCursor& c) {
           if (piece.decor == nullptr || piece.decor->layer == game::DecorLayer::Floor) continue;
           const float r = static_cast<float>(piece.tile.y);
           if (piece.decor->layer == game::DecorLayer::Hung) {
-            return item(depth_of(v, r - 0.4f - origin_y(v) + 0.5f), LAYER_RAISED, T::Decor, d);
+            return item(depth_of(v, r - 0.4f - origin_y(v) + 0.5f), L::Raised, T::Decor, d);
           }
           const float e = extent_down(piece.decor->shape, piece.rotation);
           const float foot = piece.decor->key == "gate_arch" ? r + e - 0.45f : r + e - 1.0f;
-          return item(depth_of(v, foot - origin_y(v) + 0.5f), LAYER_GROUND, T::Decor, d);
+          return item(depth_of(v, foot - origin_y(v) + 0.5f), L::Ground, T::Decor, d);
         }
         break;
       case T::Wall:
@@ -162,20 +163,20 @@ SceneItem next_scene_item(SceneItemCursor& c) {
           ++c.at;
           const game::PlacedWall& w = s.walls[i];
           const float k = w.side != 0 ? 0.48f : -0.4f;
-          return item(depth_of(v, static_cast<float>(w.tile.y) + k - origin_y(v) + 0.5f), LAYER_GROUND, T::Wall, i);
+          return item(depth_of(v, static_cast<float>(w.tile.y) + k - origin_y(v) + 0.5f), L::Ground, T::Wall, i);
         }
         break;
       case T::Passage:
         while (c.at < s.passages.size()) {
           const std::size_t p = c.at++;
           if (!s.passages[p].standing) continue;
-          return item(row_centre_y(v, s.passages[p].tile.y) + 0.2f * tile, LAYER_GROUND, T::Passage, p);
+          return item(row_centre_y(v, s.passages[p].tile.y) + 0.2f * tile, L::Ground, T::Passage, p);
         }
         break;
       case T::Grave:
         if (i < s.graves.size()) {
           ++c.at;
-          SceneItem grave = item(row_centre_y(v, s.graves[i].y), LAYER_GROUND, T::Grave, i);
+          SceneItem grave = item(row_centre_y(v, s.graves[i].y), L::Ground, T::Grave, i);
           grave.tile = s.graves[i];
           return grave;
         }
@@ -186,7 +187,7 @@ SceneItem next_scene_item(SceneItemCursor& c) {
           const std::size_t index = c.at;
           if (cr.has_links == 0) {
             ++c.at;
-            return item(screen_y(v, cr.y), LAYER_RAISED, T::Creature, index);
+            return item(screen_y(v, cr.y), L::Raised, T::Creature, index);
           }
           if (c.part == 0 && c.parts == 0) c.parts = shown_links(cr);
           if (cr.pose.dying != 0) {
@@ -197,11 +198,11 @@ SceneItem next_scene_item(SceneItemCursor& c) {
             }
             ++c.at;
             c.part = c.parts = 0;
-            return item(deepest, LAYER_RAISED, T::Creature, index);
+            return item(deepest, L::Raised, T::Creature, index);
           }
           if (c.part < c.parts) {
             const std::size_t l = c.part++;
-            return item(link_depth(v, cr, l), LAYER_RAISED, T::CreatureLink, l, index);
+            return item(link_depth(v, cr, l), L::Raised, T::CreatureLink, l, index);
           }
           ++c.at;
           c.part = c.parts = 0;
@@ -211,7 +212,7 @@ SceneItem next_scene_item(SceneItemCursor& c) {
         if (i < s.people.size()) {
           ++c.at;
           const game::Roamer& p = s.people[i];
-          const std::uint8_t layer = p.kind == game::PersonKind::OwnPlayer ? LAYER_OWN_FIGURE : LAYER_RAISED;
+          const L layer = p.kind == game::PersonKind::OwnPlayer ? L::OwnFigure : L::Raised;
           return item(depth_of(v, p.y + figure_allowance(p) - origin_y(v) + 0.5f), layer, T::Person, i);
         }
         break;
@@ -221,7 +222,7 @@ SceneItem next_scene_item(SceneItemCursor& c) {
           if (c.part == 0 && c.parts == 0) c.parts = target_part_ellipses(target.body).size();
           if (c.part < c.parts) {
             const std::size_t e = c.part++;
-            return item(ring_depth(v, target, e), LAYER_TARGET_RING, T::TargetRing, e, c.at);
+            return item(ring_depth(v, target, e), L::TargetRing, T::TargetRing, e, c.at);
           }
           ++c.at;
           c.part = c.parts = 0;
@@ -234,7 +235,7 @@ SceneItem next_scene_item(SceneItemCursor& c) {
     c.at = 0;
     c.part = c.parts = 0;
   }
-  return item(0.0f, 0, T::End, 0);
+  return item(0.0f, L::Ground, T::End, 0);
 }
 
 void collect_scene_items(const SceneSources& sources, const SceneView& view, std::vector<SceneItem>& items) {

@@ -34,14 +34,16 @@ enum class SceneItemTag : std::uint16_t {
 };
 
 // Layers, smaller first on equal depth.
-inline constexpr std::uint8_t LAYER_GROUND = 0;
-inline constexpr std::uint8_t LAYER_RAISED = 1;  // hung decor, creatures, other people
-inline constexpr std::uint8_t LAYER_OWN_FIGURE = 2;
-inline constexpr std::uint8_t LAYER_TARGET_RING = 3;
+enum class SceneItemLayer : std::uint8_t {
+  Ground = 0,
+  Raised = 1,  // hung decor, creatures, other people
+  OwnFigure = 2,
+  TargetRing = 3,
+};
 
 struct SceneItem {
   float depth = 0.0f;  // screen y
-  std::uint8_t layer = 0;
+  SceneItemLayer layer = SceneItemLayer::Ground;
   SceneItemTag tag = SceneItemTag::End;
   game::Tile tile;  // a grave's tile
   // The index of the record in its tag's list; for a link the link index,

@@ -76,7 +76,7 @@ void draw_highlighted_tiles(std::span<const game::Tile> tiles, const SceneView& 
 void draw_padlocks(std::span<const SceneNode> nodes, const SceneView& view) {
   const float t = view.tile_size, s = t / 48.0f;
   for (const SceneNode& node : nodes) {
-    if (node.locked != 1 || node.depleted == 1) continue;
+    if (!node.locked || node.depleted) continue;
     const Point p{column_centre_x(view, node.tile.x) + 0.3f * t, row_centre_y(view, node.tile.y) - 0.3f * t};
     std::array<Point, 9> shackle;
     const float r = 3.2f * s, sy = p.y - 3.04f * s;

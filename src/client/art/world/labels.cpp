@@ -60,7 +60,7 @@ void draw_name_labels(std::span<const SceneItem> items, std::span<const game::Ro
     const shapes::Rect box = measure_text_line(bx, by, w, SIZE, true);
     const float xp = to_pixel(bx, u), yp = to_pixel(by, u);
     shapes::fill_rounded_rect({xp - 6.0f, yp - 13.0f, w + 12.0f, 18.0f}, 9.0f, PILL);
-    draw_text_in_box(box, person.name, TextStyle{name_colour(person.kind), SIZE, 1}, TextAlign::Centre);
+    draw_text_in_box(box, person.name, TextStyle{name_colour(person.kind), SIZE, true}, TextAlign::Centre);
     if (!person.chat) continue;
     const std::string text = speech_text(*person.chat);
     const float tw = text_width(text, SIZE, false);
@@ -72,7 +72,7 @@ void draw_name_labels(std::span<const SceneItem> items, std::span<const game::Ro
     shapes::fill_rounded_rect({xs - 8.0f, ys - l, tw + 16.0f, 22.0f}, 7.0f, BUBBLE);
     const shapes::Point c{xs - 8.0f + (tw + 16.0f) / 2.0f, ys - l + 22.0f};
     shapes::fill_triangle(c.x - 5.0f, c.y - 1.0f, c.x, c.y + 6.0f, c.x + 5.0f, c.y - 1.0f, BUBBLE);
-    draw_text_in_box(said_box, text, TextStyle{SAID, SIZE, 0}, TextAlign::Centre);
+    draw_text_in_box(said_box, text, TextStyle{SAID, SIZE, false}, TextAlign::Centre);
   }
 }
 

@@ -169,7 +169,7 @@ void draw_xp_badge(float x, float y, const XpMark& mark) {
     const std::string text =
         "+" + (mark.amount <= 9999 ? std::to_string(mark.amount) : format_compact_amount(mark.amount).text);
     const shapes::Rect box = measure_text_line(x - 27.5f, y + 31.5f, 55.0f, 13, true);
-    draw_outlined_text(box, text, TextStyle{up ? GOLD : PALE_GREEN, 13, 1}, INK, 1.2f);
+    draw_outlined_text(box, text, TextStyle{up ? GOLD : PALE_GREEN, 13, true}, INK, 1.2f);
   }
   const float q = clamp01(mark.leaving / 0.22f);
   const float swell = q < 0.35f ? 1.0f + 0.15f * q / 0.35f : 1.15f * (1.0f - (q - 0.35f) / 0.65f);
@@ -263,7 +263,7 @@ void draw_skill_marks(float x, float y, std::span<const SkillMark> marks) {
       fill_disc(bc, r, GOLD);
       shapes::Rect box = measure_text_line(bc.x - r, 0.0f, 2.0f * r, 11, true);
       box.y = bc.y - box.h / 2.0f;
-      draw_text_in_box(box, digits, TextStyle{INK, 11, 1}, TextAlign::Centre);
+      draw_text_in_box(box, digits, TextStyle{INK, 11, true}, TextAlign::Centre);
     }
   }
 }
@@ -272,7 +272,7 @@ void draw_world_banner(float x, float y, std::string_view text, float a) {
   const Colour colour = alpha(text == "Duel!" ? DUEL_RED : GOLD, a);
   const float w = text_width(text, 26, true) + 2.6f + 2.0f;
   const shapes::Rect box = measure_text_line(x - w / 2.0f, y, w, 26, true);
-  draw_outlined_text(box, text, TextStyle{colour, 26, 1}, alpha(INK, a), 1.3f);
+  draw_outlined_text(box, text, TextStyle{colour, 26, true}, alpha(INK, a), 1.3f);
 }
 
 void draw_crossed_swords(float x, float y, float size) {
@@ -313,7 +313,7 @@ void draw_round_gauge(float x, float y, std::uint32_t value, std::uint32_t maxim
   const shapes::Rect line = measure_text_line(x, y + 17.5f, 0.0f, 15, true);
   const float below = line.y + line.h - y;
   const float k = std::sqrt(std::max(0.0f, 870.25f - below * below));
-  draw_outlined_text({x - k, line.y, 2.0f * k, line.h}, text, TextStyle{text_colour, 15, 1}, alpha(INK, text_colour.a),
+  draw_outlined_text({x - k, line.y, 2.0f * k, line.h}, text, TextStyle{text_colour, 15, true}, alpha(INK, text_colour.a),
                      1.0f);
 }
 

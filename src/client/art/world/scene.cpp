@@ -205,8 +205,8 @@ bool station_in_view(const game::PlacedStation& station, const VisibleTileCorner
   return false;
 }
 
-shapes::Colour scene_background(std::uint8_t alt_palette) {
-  return alt_palette != 0 ? CAVE_BACKGROUND : shapes::Colour{0.04f, 0.05f, 0.07f, 1.0f};
+shapes::Colour scene_background(bool alt_palette) {
+  return alt_palette ? CAVE_BACKGROUND : shapes::Colour{0.04f, 0.05f, 0.07f, 1.0f};
 }
 
 void draw_world_scene(const SceneContents& contents, const SceneView& view) {
@@ -297,7 +297,7 @@ void compose_world_scene(const SceneContents& contents, const SceneView& view) {
   sort_scene_items(scene_items);
   draw_scene_items(scene_items, sources, contents, view);
 
-  if (contents.darkness != 0) draw_darkness(contents, view, decor);
+  if (contents.darkness) draw_darkness(contents, view, decor);
   draw_floor_layer(contents, view, corners);
   draw_padlocks(nodes, view);
   draw_name_labels(scene_items, persons, view);

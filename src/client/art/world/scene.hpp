@@ -83,8 +83,8 @@ VisibleTiles visible_tile_range(const SceneView& view);
 struct SceneNode {
   const game::NodeDef* node = nullptr;
   game::Tile tile;
-  std::uint8_t depleted = 0;
-  std::uint8_t locked = 0;
+  bool depleted = false;
+  bool locked = false;
 };
 
 struct ScenePassage {
@@ -171,8 +171,8 @@ struct SceneContents {
   const game::TileSource* tile_source = nullptr;  // the empty source where there is no map
   std::span<const game::Tile> path_tiles;
   float clock = 0.0f;  // seconds; drives the animations
-  std::uint8_t alt_palette = 0;
-  std::uint8_t darkness = 0;
+  bool alt_palette = false;
+  bool darkness = false;
 };
 
 // The first and last of the frame's visible tiles; absent when none is.
@@ -195,7 +195,7 @@ bool station_in_view(const game::PlacedStation& station, const VisibleTileCorner
 inline constexpr shapes::Colour CAVE_BACKGROUND = rgb(23, 21, 19);
 
 // The background of the view and of everything beyond the level.
-shapes::Colour scene_background(std::uint8_t alt_palette);
+shapes::Colour scene_background(bool alt_palette);
 
 // The world view, drawn in the view's clip; the caller's clip is put back
 // afterwards, also when drawing throws.

@@ -84,7 +84,7 @@ struct Drawer {
     // Only a standing tree moves with the shake, and a shaking one is drawn
     // live; the rest goes through the cache, which finds the moving ones.
     const TreeArt* tree = art != nullptr ? std::get_if<TreeArt>(&art->payload) : nullptr;
-    if (tree != nullptr && n.depleted == 0 && shake != 0) {
+    if (tree != nullptr && !n.depleted && shake != 0) {
       draw(view, time);
       return;
     }

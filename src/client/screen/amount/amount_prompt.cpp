@@ -133,7 +133,7 @@ void place_amount_caret(SessionState& state, const shapes::Rect& field, float po
   const std::string_view text = prompt.text;
   const std::string_view before = text.substr(0, std::min<std::size_t>(prompt.caret, text.size()));
   const std::uint64_t caret = count_characters(before);
-  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 20, 1}, prompt.text, caret, pointer_x);
+  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 20, true}, prompt.text, caret, pointer_x);
   prompt.caret = char_offset(prompt.text, std::min(at, count_characters(prompt.text)));
   prompt.filled = false;
 }

@@ -68,7 +68,7 @@ void draw_title(const PanelFrame& frame, float limit, const AmountPrompt& prompt
   std::uint16_t size = 14;
   while (size > 12 && text_width(title, size, true) > room) --size;
   draw_text_in_box(measure_text_line(left, frame.rect.y + 28, room, size, true), title,
-                   TextStyle{palette::LIGHT_TEXT, size, 1}, TextAlign::Left);
+                   TextStyle{palette::LIGHT_TEXT, size, true}, TextAlign::Left);
 }
 
 void draw_picture(const shapes::Rect& box, const AmountPrompt& prompt) {
@@ -97,7 +97,7 @@ void draw_field(const shapes::Rect& field, const AmountPrompt& prompt) {
   }
   shapes::fill_rounded_rect({field.x + 1.5f, field.y + 1.5f, field.w - 3, field.h - 3}, 6.5f, palette::PANEL_BODY);
 
-  const TextStyle style{reads ? palette::LIGHT_TEXT : palette::STOP, 20, 1};
+  const TextStyle style{reads ? palette::LIGHT_TEXT : palette::STOP, 20, true};
   const shapes::Rect box = measure_text_line(field.x + 12, field.y + 27, std::max(0.0f, field.w - 24), 20, true);
   const std::uint64_t caret = caret_characters(prompt.text, prompt.caret);
   const auto [start, end] = caret_scroll_start(box, style, prompt.text, caret);
@@ -116,7 +116,7 @@ void draw_refusal_bar(const shapes::Rect& r, const OrderVerdict& verdict) {
   shapes::fill_rounded_rect({r.x, r.y, r.w, r.h - 1}, 9, palette::GOLD_DISABLED);
   shapes::fill_rect(r.x + 10, r.y + 2, r.w - 20, 2, palette::WHITE_SHEEN);
   draw_text_in_box({r.x + 10, r.y, std::max(r.w - 20, 0.0f), r.h - 1}, verdict_text(verdict),
-                   TextStyle{palette::PALE_TEXT, 16, 1}, TextAlign::Centre);
+                   TextStyle{palette::PALE_TEXT, 16, true}, TextAlign::Centre);
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ void draw_amount_picker(const PickerPlaces& places, const SessionState& state, f
                                                                             : palette::PALE_TEXT;
   const float preview_x = places.number_field.x;
   draw_text_in_box(measure_text_line(preview_x, r.y + 108, std::max(0.0f, r.x + r.w - 16 - preview_x), 13, false),
-                   preview.text, TextStyle{tone, 13, 0}, TextAlign::Left);
+                   preview.text, TextStyle{tone, 13, false}, TextAlign::Left);
 
   static constexpr std::array<std::optional<std::int64_t>, 5> STEPS{-10, -1, 1, 10, std::nullopt};
   for (int k = 0; k < 5; ++k)

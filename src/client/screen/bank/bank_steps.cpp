@@ -47,7 +47,7 @@ ClickOutcome press(const PanelPressAt& at, const BankLayout& bank) {
       if (!state.bank_panel) return click_outcome::Done{};
       TextEntry& search = state.bank_panel->search;
       const shapes::Rect box{bank.search.x + 30, bank.search.y, bank.search.w - 40, bank.search.h};
-      search.caret = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, at.p.x);
+      search.caret = caret_index_at(box, TextStyle{{}, 14, false}, search.text, search.caret, at.p.x);
       state.bank_panel->search_focus = true;
       return click_outcome::Done{};
     }

@@ -70,7 +70,7 @@ void draw_plus(const Rect& r, const Colour& c) {
 
 void draw_text_line(float x, float baseline, float width, std::string_view text, std::uint16_t size, bool bold,
                     const Colour& c) {
-  draw_text_in_box(measure_text_line(x, baseline, width, size, bold), text, {c, size, bold ? std::uint8_t{1} : std::uint8_t{0}},
+  draw_text_in_box(measure_text_line(x, baseline, width, size, bold), text, {c, size, bold},
                    TextAlign::Left);
 }
 
@@ -275,7 +275,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
     const LootBadge count = loot_badge(loot.size());
     const Rect badge{chest.x + chest.w + 7 - count.width, chest.y - 7, count.width, 18};
     rr(badge, 9, BADGE);
-    draw_text_in_box(badge, count.text, {{1, 1, 1, 1}, 11, 1}, TextAlign::Centre);
+    draw_text_in_box(badge, count.text, {{1, 1, 1, 1}, 11, true}, TextAlign::Centre);
   }
   if (loot_view) draw_button(layout.bank_all, "Bank all", !loot.empty(), px, py, 16);
 }

@@ -72,20 +72,20 @@ void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, flo
       for (std::size_t k = 0; k < lines.size(); ++k) {
         const float baseline = c.y + 12 + 18 * static_cast<float>(k + 1) - 5;
         draw_text_in_box(measure_text_line(c.x + 12, baseline, c.w - 24, 13, false), trim_end_spaces(lines[k]),
-                         {palette::LIGHT_TEXT, 13, 0}, TextAlign::Left);
+                         {palette::LIGHT_TEXT, 13, false}, TextAlign::Left);
       }
       const float sign_baseline = row.signature.y + row.signature.h / 2 + 4;
       if (s.signer) {
-        draw_text_in_box(measure_text_line(c.x + 12, sign_baseline, 150, 12, true), *s.signer, {palette::OTHER_PLAYER_NAME, 12, 1},
+        draw_text_in_box(measure_text_line(c.x + 12, sign_baseline, 150, 12, true), *s.signer, {palette::OTHER_PLAYER_NAME, 12, true},
                          TextAlign::Left);
       } else {
         draw_text_in_box(measure_text_line(c.x + 12, sign_baseline, 150, 12, false), "Unsigned",
-                         {palette::DIM_TEXT, 12, 0}, TextAlign::Left);
+                         {palette::DIM_TEXT, 12, false}, TextAlign::Left);
       }
       draw_vote_bar(row.vote_bar, s.votes[0], s.votes[1]);
       if (row.votable == 0) {
         const shapes::Rect area{row.vote_bar.x, row.signature.y, row.vote_bar.w, row.signature.h};
-        draw_text_in_box(area, "Yours", {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
+        draw_text_in_box(area, "Yours", {palette::PALE_TEXT, 12, false}, TextAlign::Right);
       } else {
         draw_outline_button(row.for_button, "For", s.own_vote == OwnVote::For, px, py, 12);
         draw_outline_button(row.against_button, "Against", s.own_vote == OwnVote::Against, px, py, 12);
@@ -102,7 +102,7 @@ const OwnSuggestion* own_of(const TownBook& book, std::uint32_t number) {
 
 void draw_row_text(const shapes::Rect& row, float right, std::string_view text, const TextStyle& style) {
   const float baseline = row.y + row.h / 2 + 4;
-  draw_text_in_box(measure_text_line(row.x + 10, baseline, std::max(right - (row.x + 10), 0.0f), style.size, style.bold != 0),
+  draw_text_in_box(measure_text_line(row.x + 10, baseline, std::max(right - (row.x + 10), 0.0f), style.size, style.bold),
                    text, style, TextAlign::Left);
 }
 
@@ -117,7 +117,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
         draw_text_fitted(header->box, header->waiting ? "WAITING" : "READ", 11, palette::PALE_TEXT, TextAlign::Left);
         if (header->waiting)
           draw_text_in_box(header->box, fmt::format("{} / {}", waiting, WAITING_SUGGESTION_LIMIT),
-                           {palette::DIM_TEXT, 12, 0}, TextAlign::Right);
+                           {palette::DIM_TEXT, 12, false}, TextAlign::Right);
       } else if (const auto* w = std::get_if<book_row::Waiting>(&row)) {
         if (!reaches(w->row, b.lower_list)) continue;
         const OwnSuggestion* own = own_of(book, w->number);
@@ -127,10 +127,10 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
           shapes::fill_rounded_rect(w->row, 6, palette::with_alpha(palette::GOLD, 0.8f));
           shapes::fill_rounded_rect({w->row.x + 1, w->row.y + 1, w->row.w - 2, w->row.h - 2}, 5, CARD_INSIDE);
         }
-        if (own != nullptr) draw_row_text(w->row, w->edit.x - 10, own->text, {palette::LIGHT_TEXT, 13, 0});
+        if (own != nullptr) draw_row_text(w->row, w->edit.x - 10, own->text, {palette::LIGHT_TEXT, 13, false});
         if (editing) {
           const float right = w->remove.x + w->remove.w - 6;
-          draw_text_in_box({w->edit.x, w->row.y, right - w->edit.x, w->row.h}, "Editing", {palette::GOLD, 12, 1},
+          draw_text_in_box({w->edit.x, w->row.y, right - w->edit.x, w->row.h}, "Editing", {palette::GOLD, 12, true},
                            TextAlign::Right);
         } else {
           draw_flat_button(w->edit, "Edit", true, px, py, 12);
@@ -139,22 +139,22 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
       } else if (const auto* q = std::get_if<book_row::ConfirmDelete>(&row)) {
         if (!reaches(q->row, b.lower_list)) continue;
         shapes::fill_rounded_rect(q->row, 6, palette::RAISED_ROW);
-        draw_row_text(q->row, q->yes.x - 10, "Delete this suggestion?", {palette::LIGHT_TEXT, 13, 1});
+        draw_row_text(q->row, q->yes.x - 10, "Delete this suggestion?", {palette::LIGHT_TEXT, 13, true});
         shapes::fill_rounded_rect(q->yes, 6, palette::RIM_DARK);
         const bool over = point_in_rect(q->yes, px, py);
         shapes::fill_rounded_rect({q->yes.x + 1, q->yes.y + 1, q->yes.w - 2, q->yes.h - 2}, 5,
                                   over ? palette::FACE_HOVER : palette::FACE);
-        draw_text_in_box(q->yes, "Delete", {palette::STOP, 12, 1}, TextAlign::Centre);
+        draw_text_in_box(q->yes, "Delete", {palette::STOP, 12, true}, TextAlign::Centre);
         draw_flat_button(q->no, "Cancel", true, px, py, 12);
       } else if (const auto* r = std::get_if<book_row::Read>(&row)) {
         if (!reaches(r->row, b.lower_list)) continue;
         const OwnSuggestion* own = own_of(book, r->number);
         shapes::fill_rounded_rect(r->row, 6, CARD_INSIDE);
-        if (own != nullptr) draw_row_text(r->row, r->vote_bar.x - 30, own->text, {palette::PALE_TEXT, 13, 0});
+        if (own != nullptr) draw_row_text(r->row, r->vote_bar.x - 30, own->text, {palette::PALE_TEXT, 13, false});
         if (own != nullptr && own->state == 2) {
           draw_vote_bar(r->vote_bar, own->votes[0], own->votes[1]);
         } else {
-          draw_text_in_box({r->vote_bar.x, r->row.y, r->vote_bar.w, r->row.h}, "Read", {palette::DIM_TEXT, 12, 0},
+          draw_text_in_box({r->vote_bar.x, r->row.y, r->vote_bar.w, r->row.h}, "Read", {palette::DIM_TEXT, 12, false},
                            TextAlign::Right);
         }
       }
@@ -172,17 +172,17 @@ void draw_write_page(const SessionState& state, const TownBook& book, const Town
   const std::uint64_t count = count_characters(editor.text);
   const bool short_text = count >= 1 && count <= 19;
   draw_text_in_box(b.editor_note, fmt::format("{} / {}", count, BOOK_TEXT_LIMIT),
-                   {short_text ? palette::STOP : palette::DIM_TEXT, 12, 0}, TextAlign::Right);
+                   {short_text ? palette::STOP : palette::DIM_TEXT, 12, false}, TextAlign::Right);
   draw_text_editor(b.editor, editor.text, editor.caret, true, "What would you add, change or mend in Dunmarsh?", 13);
   draw_labelled_box(b.signing, "Sign with my name",
                     state.town_book.sign ? LabelMark::SwitchOn : LabelMark::SwitchOff, true, px, py);
   if (changing) draw_flat_button(b.cancel, "Cancel", true, px, py, 14);
   draw_button(b.send, changing ? "Save" : "Send", book_can_send(state), px, py, 16);
   if (book.added) {
-    draw_text_in_box(b.lower_heading, "Thank you! Your suggestion is in the Town Book.", {palette::GOLD, 13, 1},
+    draw_text_in_box(b.lower_heading, "Thank you! Your suggestion is in the Town Book.", {palette::GOLD, 13, true},
                      TextAlign::Left);
   } else {
-    draw_text_in_box(b.lower_heading, "Everyone may read it if it is chosen.", {palette::DIM_TEXT, 12, 0},
+    draw_text_in_box(b.lower_heading, "Everyone may read it if it is chosen.", {palette::DIM_TEXT, 12, false},
                      TextAlign::Left);
   }
   shapes::fill_rect(b.frame.rect.x + 8, b.divider_y, b.frame.rect.w - 16, 1, palette::RULE);
@@ -198,7 +198,7 @@ void draw_town_book(const SessionState& state, const std::optional<TownBookLayou
   const shapes::Rect& panel = b.frame.rect;
   const float limit = draw_panel_frame(b.frame, palette::GOLD, true, panel.y + 92, pointer_x, pointer_y);
   draw_text_in_box(measure_text_line(panel.x + 16, panel.y + 28, std::max(limit - (panel.x + 16), 0.0f), 16, true),
-                   "The Town Book", {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+                   "The Town Book", {palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
   const bool writing = state.town_book.write_page;
   draw_outline_button(b.suggestions_tab, "Suggestions", !writing, pointer_x, pointer_y, 13);
   draw_outline_button(b.write_tab, "Write", writing, pointer_x, pointer_y, 13);

@@ -42,7 +42,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 3; ++col)
       shapes::fill_regular_polygon(b.grip_dots.x + 5.0f * col, b.grip_dots.y + 5.0f * row, 8, 1.4f, palette::DIM_TEXT);
-  draw_text_in_box(b.name, "Conversations", TextStyle{palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+  draw_text_in_box(b.name, "Conversations", TextStyle{palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
 
   if (b.collapsed) {
     if (std::ranges::any_of(talks.open, [](const Conversation& t) { return t.unread; })) {
@@ -65,7 +65,7 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
       shapes::fill_rounded_rect({tab.x + 1, tab.y + 1, tab.w - 2, tab.h - 2}, 5, point_in_rect(tab, p.x, p.y) ? palette::FACE_HOVER : palette::FACE);
     }
     if (t.unread) shapes::fill_circle(tab.x + 10, tab.y + tab.h / 2, 3, palette::GOLD);
-    draw_text_in_box({tab.x + 18, tab.y, x.x - tab.x - 20, tab.h}, player_name_view(t.player), TextStyle{palette::LIGHT_TEXT, 13, 1},
+    draw_text_in_box({tab.x + 18, tab.y, x.x - tab.x - 20, tab.h}, player_name_view(t.player), TextStyle{palette::LIGHT_TEXT, 13, true},
                      TextAlign::Left);
     const shapes::Colour cross = point_in_rect(x, p.x, p.y) ? palette::LIGHT_TEXT : palette::DIM_TEXT;
     const float kx = x.x + x.w / 2;
@@ -93,12 +93,12 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
         const std::string& head = *line.speaker;
         const float hw = text_width(head, 14, true);
         draw_text_in_box(measure_text_line(x, baseline, hw + 1, 14, true), head,
-                         TextStyle{own ? rgb(185, 212, 255) : palette::OTHER_PLAYER_NAME, 14, 1}, TextAlign::Left);
+                         TextStyle{own ? rgb(185, 212, 255) : palette::OTHER_PLAYER_NAME, 14, true}, TextAlign::Left);
         x += hw + 4;
       }
       const float room = std::max(b.messages.x + b.messages.w - x, 0.0f);
       draw_text_in_box(measure_text_line(x, baseline, room, 14, false), line.text,
-                       TextStyle{line.note ? palette::PALE_TEXT : palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);
+                       TextStyle{line.note ? palette::PALE_TEXT : palette::LIGHT_TEXT, 14, false}, TextAlign::Left);
     }
     shapes::set_clip_rect(before);
   }

@@ -43,7 +43,7 @@ void place_chat_caret(SessionState& state, const ScreenRegions& regions, shapes:
   const shapes::Rect& line = regions.chat_line;
   const shapes::Rect box{line.x + 10, line.y, std::max(0.0f, line.w - 20), line.h};
   TextEntry& chat = state.chat_input;
-  const std::uint64_t caret = caret_index_at(box, TextStyle{{}, 14, 0}, chat.text, chat.caret, p.x);
+  const std::uint64_t caret = caret_index_at(box, TextStyle{{}, 14, false}, chat.text, chat.caret, p.x);
   chat.caret = std::min(caret, character_count(chat.text));
 }
 

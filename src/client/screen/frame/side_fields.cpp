@@ -11,7 +11,7 @@ namespace {
 
 
 void place_caret(TextEntry& field, const shapes::Rect& text_box, std::uint16_t size, float x) {
-  field.caret = caret_index_at(text_box, TextStyle{{}, size, 0}, field.text, field.caret, x);
+  field.caret = caret_index_at(text_box, TextStyle{{}, size, false}, field.text, field.caret, x);
 }
 
 }  // namespace

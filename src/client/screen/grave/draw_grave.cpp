@@ -34,11 +34,11 @@ void draw_grave_window(const SessionState& state, const GraveLayout& grave, shap
   const shapes::Rect& w = grave.frame.rect;
   const float limit = draw_panel_frame(grave.frame, palette::GOLD, true, w.y + 46, p.x, p.y);
   const float title_w = std::min(text_width("Grave", 16, true) + 1, std::max(limit - w.x - 16, 0.0f));
-  draw_text_in_box(measure_text_line(w.x + 16, w.y + 28, title_w, 16, true), "Grave", TextStyle{palette::LIGHT_TEXT, 16, 1},
+  draw_text_in_box(measure_text_line(w.x + 16, w.y + 28, title_w, 16, true), "Grave", TextStyle{palette::LIGHT_TEXT, 16, true},
                    TextAlign::Left);
   const float tx = w.x + 16 + title_w + 10;
   draw_text_in_box(measure_text_line(tx, w.y + 28, std::max(limit - tx, 0.0f), 13, false), grave_time_text(state),
-                   TextStyle{palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+                   TextStyle{palette::PALE_TEXT, 13, false}, TextAlign::Left);
   const GraveHit hit = hit_grave(grave, p.x, p.y);
   for (std::size_t i = 0; i < piles->size(); ++i) {
     const shapes::Rect cell = grave_cell(grave, i);

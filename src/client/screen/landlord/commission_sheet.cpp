@@ -114,7 +114,7 @@ void draw_landlord_sheet(const SessionState& state, const LandlordSheetLayout& s
   const float cy = box.y + box.h / 2;
 
   (void)draw_panel_frame(sheet.frame, palette::GOLD, true, sheet.frame.rect.y + 44, p.x, p.y);
-  draw_text_in_box(sheet.title, "The Landlord's commission", TextStyle{palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+  draw_text_in_box(sheet.title, "The Landlord's commission", TextStyle{palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
 
   const bool item = c != nullptr && c->requested;
   const std::optional<game::Tile> tile = item ? std::optional<game::Tile>{} : pictured_tile(c);
@@ -134,14 +134,14 @@ void draw_landlord_sheet(const SessionState& state, const LandlordSheetLayout& s
     shapes::fill_rounded_rect(box, 2, PARCHMENT);
     if (item && c->requested->item) {
       draw_item_art(item_art_of(*c->requested->item), cx - 46, cy, 120);
-      const TextStyle count_style{SHEET_INK, 26, 1};
+      const TextStyle count_style{SHEET_INK, 26, true};
       const shapes::Rect count_box{cx + 20, cy - 20, 120, 40};
       draw_text_in_box(count_box, fmt::format("x {}", c->requested->count), count_style, TextAlign::Left);
     }
   }
 
-  draw_text_in_box(sheet.first_line, lines.first, TextStyle{palette::LIGHT_TEXT, 15, 1}, TextAlign::Left);
-  draw_text_in_box(sheet.second_line, lines.second, TextStyle{palette::PALE_TEXT, 14, 0}, TextAlign::Left);
+  draw_text_in_box(sheet.first_line, lines.first, TextStyle{palette::LIGHT_TEXT, 15, true}, TextAlign::Left);
+  draw_text_in_box(sheet.second_line, lines.second, TextStyle{palette::PALE_TEXT, 14, false}, TextAlign::Left);
   draw_marks(sheet, c != nullptr ? c->second : std::uint8_t{0});
 }
 

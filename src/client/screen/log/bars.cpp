@@ -47,7 +47,7 @@ void draw_boxed_label(std::string_view text, float x, float y) {
   shapes::fill_rounded_rect({x, y, tw + 28, 20}, 10, {0.485294f, 0.419412f, 0.209608f, 1});
   shapes::fill_rounded_rect({x + 1, y + 1, tw + 26, 18}, 9, {0.193569f, 0.177804f, 0.122667f, 1});
   shapes::fill_regular_polygon(x + 11, y + 10, 8, 3.5f, palette::GOLD);
-  draw_text_in_box({x + 20, y, tw, 20}, text, TextStyle{palette::GOLD, 13, 1}, TextAlign::Left);
+  draw_text_in_box({x + 20, y, tw, 20}, text, TextStyle{palette::GOLD, 13, true}, TextAlign::Left);
 }
 
 Colour log_colour(const LogLine& line) {
@@ -83,7 +83,7 @@ void draw_hud_label(std::string_view text, float x, float y, const Colour& colou
   const float w = text_width(text, 13, bold) + 16;
   shapes::fill_rounded_rect({x, y, w, 20}, 10, mix(palette::FRAME, colour, 0.3f));
   shapes::fill_rounded_rect({x + 1, y + 1, w - 2, 18}, 9, mix(palette::PANEL_BODY, colour, 0.1f));
-  draw_text_in_box({x + 8, y, w - 16, 20}, text, TextStyle{colour, 13, static_cast<std::uint8_t>(bold)},
+  draw_text_in_box({x + 8, y, w - 16, 20}, text, TextStyle{colour, 13, bold},
                    TextAlign::Left);
 }
 
@@ -91,7 +91,7 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
                      std::string_view side_text, shapes::Point pointer) {
   const Rect& t = regions.top_bar;
   draw_side_frame(t);
-  draw_text_in_box(regions.clock, clock_text, TextStyle{palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
+  draw_text_in_box(regions.clock, clock_text, TextStyle{palette::LIGHT_TEXT, 14, true}, TextAlign::Left);
   const bool running = state.world && state.world->header.running;
   draw_labelled_box(regions.run_button, "Run", running ? LabelMark::SwitchOn : LabelMark::SwitchOff, is_playing(state),
                     pointer.x, pointer.y);
@@ -99,16 +99,16 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
 
   const float side_w = text_width(side_text, 13, false);
   const float s = t.x + t.w - 12 - side_w;
-  draw_text_in_box({s, t.y, side_w, t.h}, side_text, TextStyle{palette::DIM_TEXT, 13, 0}, TextAlign::Right);
+  draw_text_in_box({s, t.y, side_w, t.h}, side_text, TextStyle{palette::DIM_TEXT, 13, false}, TextAlign::Right);
 
   const float x0 = regions.stop_button.x + regions.stop_button.w + 12;
   const Rect middle{x0, t.y, std::max(0.0f, s - 14 - x0), t.h};
   if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
-    draw_text_in_box(middle, ended->reason, TextStyle{palette::STOP, 14, 1}, TextAlign::Left);
+    draw_text_in_box(middle, ended->reason, TextStyle{palette::STOP, 14, true}, TextAlign::Left);
     return;
   }
   if (!is_playing(state) || !state.world) {
-    draw_text_in_box(middle, "Connecting...", TextStyle{palette::PALE_TEXT, 14, 0}, TextAlign::Left);
+    draw_text_in_box(middle, "Connecting...", TextStyle{palette::PALE_TEXT, 14, false}, TextAlign::Left);
     return;
   }
   const float y = t.y + (t.h - 20) / 2;
@@ -178,7 +178,7 @@ void draw_log_panel(const SessionState& state, const ScreenRegions& regions, boo
   shapes::fill_rounded_rect(b, b.h / 2, mix(palette::FRAME, c, k));
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, std::max(b.h / 2 - 1, 0.0f),
                             mix(palette::PANEL_BODY, c, 0.12f));
-  draw_text_in_box({b.x + 4, b.y, b.w - 8, b.h}, global ? "Global" : "Local", TextStyle{c, 13, 1},
+  draw_text_in_box({b.x + 4, b.y, b.w - 8, b.h}, global ? "Global" : "Local", TextStyle{c, 13, true},
                    TextAlign::Centre);
 
   draw_text_field(regions.chat_line, state.chat_input.text, state.chat_input.caret,
@@ -199,7 +199,7 @@ void draw_log_panel(const SessionState& state, const ScreenRegions& regions, boo
     for (std::size_t i = 0; i < m.lines.size(); ++i) {
       const float baseline = rows.top + 18 * static_cast<float>(m.first_row + i) + 13;
       const Rect box = measure_text_line(l.x + 12, baseline, l.w - 24, 14, false);
-      const float end = draw_text_in_box(box, m.lines[i], TextStyle{colour, 14, 0}, TextAlign::Left);
+      const float end = draw_text_in_box(box, m.lines[i], TextStyle{colour, 14, false}, TextAlign::Left);
       if (underline) shapes::fill_rect(box.x, baseline + 3 - 0.6f, std::max(0.0f, end - box.x), 1.2f, colour);
     }
   }

@@ -173,17 +173,17 @@ RecipeCard layout_recipe_card_compact(float x, float y, float w, const game::Rec
 
 void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std::uint64_t n, bool enabled,
                      const SkillXp& xp, const game::Inventory& pack) {
-  draw_text_in_box(card.xp_box, card.xp_text, {enabled ? palette::GOOD : palette::DIM_TEXT, 12, 1}, TextAlign::Right);
+  draw_text_in_box(card.xp_box, card.xp_text, {enabled ? palette::GOOD : palette::DIM_TEXT, 12, true}, TextAlign::Right);
   if (!recipe.action.outputs.empty() && recipe.action.outputs.front().item)
-    draw_text_in_box(card.title_box, recipe.action.outputs.front().item->name, {enabled ? palette::LIGHT_TEXT : palette::PALE_TEXT, 15, 1},
+    draw_text_in_box(card.title_box, recipe.action.outputs.front().item->name, {enabled ? palette::LIGHT_TEXT : palette::PALE_TEXT, 15, true},
                      TextAlign::Left);
   for (const shapes::Rect& sep : card.requirements.separators)
-    draw_text_in_box(sep, SEPARATOR, {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+    draw_text_in_box(sep, SEPARATOR, {palette::PALE_TEXT, 13, false}, TextAlign::Left);
   for (const RequirementPiece& piece : card.requirements.pieces) {
     const std::uint32_t have = piece.skill < xp.size() ? xp[piece.skill] : 0;
     const bool short_of = game::skill_level_for_xp(have) < piece.level;
     if (piece.compressed) draw_skill_icon(piece.skill, piece.badge_x, piece.badge_y, 12);
-    draw_text_in_box(piece.box, piece.text, {short_of ? palette::STOP : palette::PALE_TEXT, piece.compressed ? std::uint16_t{11} : std::uint16_t{13}, 0},
+    draw_text_in_box(piece.box, piece.text, {short_of ? palette::STOP : palette::PALE_TEXT, piece.compressed ? std::uint16_t{11} : std::uint16_t{13}, false},
                      TextAlign::Left);
   }
   const auto& inputs = recipe.action.inputs;
@@ -194,10 +194,10 @@ void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std:
     const bool enough = held(pack, *inputs[i].item) >= base::saturating_mul(n, inputs[i].count);
     holds_all = holds_all && enough;
     if (!chip.label.empty())
-      draw_text_in_box(chip.label_box, chip.label, {enough ? palette::LIGHT_TEXT : palette::STOP, 12, 0}, TextAlign::Left);
+      draw_text_in_box(chip.label_box, chip.label, {enough ? palette::LIGHT_TEXT : palette::STOP, 12, false}, TextAlign::Left);
   }
   if (card.inputs.form == 3)
-    draw_text_in_box(card.inputs.shared_box, card.inputs.shared_label, {holds_all ? palette::LIGHT_TEXT : palette::STOP, 12, 0},
+    draw_text_in_box(card.inputs.shared_box, card.inputs.shared_label, {holds_all ? palette::LIGHT_TEXT : palette::STOP, 12, false},
                      TextAlign::Left);
 }
 

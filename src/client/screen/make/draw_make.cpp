@@ -49,7 +49,7 @@ void draw_quantity_buttons(const shapes::Rect& r, std::uint8_t chosen, shapes::P
       const bool over = point_in_rect(b, pointer.x, pointer.y);
       shapes::fill_rounded_rect({b.x + 1, b.y + 1, 42, 22}, 6, over ? palette::FACE_HOVER : palette::FACE);
     }
-    draw_text_in_box({b.x + 4, b.y, 36, 24}, QUANTITY_LABELS[k], {on ? palette::GOLD : palette::LIGHT_TEXT, 14, 1},
+    draw_text_in_box({b.x + 4, b.y, 36, 24}, QUANTITY_LABELS[k], {on ? palette::GOLD : palette::LIGHT_TEXT, 14, true},
                      TextAlign::Centre);
   }
 }
@@ -69,7 +69,7 @@ void draw_material_tile(const shapes::Rect& t, const game::ItemDef* item, bool h
   if (item) draw_item_art(item_art_of(*item), well.x + 28, well.y + 30, 56);
   if (!has) shapes::fill_rounded_rect({well.x + 1, well.y + 1, 54, 54}, 6, palette::VEIL);
   draw_text_in_box(text_box(t.x + 8, t.y + 90, 122, 14, true), item ? item->name : std::string_view(),
-                   {has ? palette::LIGHT_TEXT : palette::PALE_TEXT, 14, 1}, TextAlign::Centre);
+                   {has ? palette::LIGHT_TEXT : palette::PALE_TEXT, 14, true}, TextAlign::Centre);
 }
 
 std::vector<const game::ItemDef*> products(const game::RecipeDef& recipe) {
@@ -132,13 +132,13 @@ void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shape
   }
   const float title_w = std::min(text_width(dialog.title, 16, true), std::max(limit - title_x, 0.0f));
   const float title_end = draw_text_in_box(text_box(title_x, y + 28, title_w, 16, true), dialog.title,
-                                           {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+                                           {palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
   const bool picked = dialog.picked && dialog.picked_tile < dialog.tiles.size();
   const std::string_view subtitle =
       picked && dialog.tiles[dialog.picked_tile] ? dialog.tiles[dialog.picked_tile]->name
                                                  : std::string_view("What would you like to make?");
   draw_text_in_box(text_box(title_end + 10, y + 28, limit - (title_end + 10), 13, false), subtitle,
-                   {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+                   {palette::PALE_TEXT, 13, false}, TextAlign::Left);
   draw_text_fitted(text_box(x + 16, y + 62, w - 32, 11, true), "Quantity", 11, palette::PALE_TEXT, TextAlign::Left);
   draw_quantity_buttons(r, state.make_quantity_choice, pointer);
   shapes::fill_rect(x + 8, y + 76, w - 16, 1, palette::RULE);

@@ -78,7 +78,7 @@ std::span<const game::MonsterDef> map_creature_definitions(const SessionState& s
 
 void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Point p) {
   (void)draw_panel_frame(map.frame, palette::GOLD, true, map.divider_y, p.x, p.y);
-  draw_text_in_box(map.header_text, "Map", TextStyle{palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+  draw_text_in_box(map.header_text, "Map", TextStyle{palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
 
   const std::optional<shapes::Rect> search = map_search_rect(map);
   std::string chosen;
@@ -117,7 +117,7 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
       shapes::fill_rounded_rect({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, 7, rgb(18, 20, 24, 0.96f));
       const std::vector<MapSearchResult> results = map_search_results(state).value_or(std::vector<MapSearchResult>{});
       if (box->rows == 0) {
-        draw_text_in_box({r.x + 10, r.y + 8, r.w - 78, 24}, "Nothing noticed by that name", TextStyle{palette::DIM_TEXT, 14, 0},
+        draw_text_in_box({r.x + 10, r.y + 8, r.w - 78, 24}, "Nothing noticed by that name", TextStyle{palette::DIM_TEXT, 14, false},
                          TextAlign::Left);
       }
       for (std::size_t j = 0; j < box->rows && j < results.size(); ++j) {
@@ -128,9 +128,9 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
         } else if (point_in_rect(row, p)) {
           shapes::fill_rounded_rect(row, 5, rgb(235, 231, 220, 0.08f));
         }
-        draw_text_in_box({row.x + 6, row.y, row.w - 78, 24}, results[j].name, TextStyle{palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);
+        draw_text_in_box({row.x + 6, row.y, row.w - 78, 24}, results[j].name, TextStyle{palette::LIGHT_TEXT, 14, false}, TextAlign::Left);
         draw_text_in_box({row.x + row.w - 6 - 66, row.y, 66, 24}, map_result_count_text(results[j].count),
-                         TextStyle{palette::GOLD, 14, 1}, TextAlign::Right);
+                         TextStyle{palette::GOLD, 14, true}, TextAlign::Right);
       }
     }
   }

@@ -51,7 +51,7 @@ ClickOutcome click_map_panel(SessionState& state, const MapLayout& map, float x,
       const shapes::Rect& f = *boxes.search;
       const shapes::Rect text_box{f.x + 30, f.y, std::max(0.0f, f.w - 40), f.h};
       TextEntry& field = state.map_sketches.search_field;
-      field.caret = caret_index_at(text_box, TextStyle{{}, 14, 0}, field.text, field.caret, x);
+      field.caret = caret_index_at(text_box, TextStyle{{}, 14, false}, field.text, field.caret, x);
       focus_map_search(state);
       return click_outcome::Done{};
     }

@@ -39,7 +39,7 @@ void draw_market_price_button(const shapes::Rect& rect, const SessionState& stat
   }
   shapes::fill_rounded_rect(rect, 7, palette::RIM_DARK);
   shapes::fill_rounded_rect({rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2}, 6, palette::FACE);
-  draw_text_in_box({rect.x + 10, rect.y, std::max(0.0f, rect.w - 20), rect.h}, label, TextStyle{palette::DIM_TEXT, 14, 1},
+  draw_text_in_box({rect.x + 10, rect.y, std::max(0.0f, rect.w - 20), rect.h}, label, TextStyle{palette::DIM_TEXT, 14, true},
                    TextAlign::Centre);
 }
 
@@ -52,7 +52,7 @@ void draw_confirm(const shapes::Rect& r, const CostBreakdown& breakdown, const M
   shapes::fill_rounded_rect({r.x, r.y, r.w, r.h - 1}, 9, palette::GOLD_DISABLED);
   shapes::fill_rect(r.x + 10, r.y + 2, r.w - 20, 2, palette::WHITE_SHEEN);
   draw_text_in_box({r.x + 10, r.y, std::max(0.0f, r.w - 20), r.h - 1}, verdict_text(breakdown.verdict),
-                   TextStyle{palette::PALE_TEXT, 15, 1}, TextAlign::Centre);
+                   TextStyle{palette::PALE_TEXT, 15, true}, TextAlign::Centre);
 }
 
 }  // namespace

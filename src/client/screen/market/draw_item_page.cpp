@@ -102,7 +102,7 @@ void draw_price_labels(const DepthChart& chart) {
                    [](const PriceLabel& a, const PriceLabel& b) { return a.box.x < b.box.x; });
   for (const PriceLabel& l : labels) {
     draw_text_in_box(l.box, format_compact_amount(l.price).text,
-                     TextStyle{l.colour, 11, static_cast<std::uint8_t>(l.bold ? 1 : 0)}, l.align);
+                     TextStyle{l.colour, 11, l.bold}, l.align);
   }
 }
 

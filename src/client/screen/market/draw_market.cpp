@@ -162,7 +162,7 @@ void draw_scroll_bar(const PanelFrame& frame, const MarketPageLayout& page, floa
 float market_text(float x, float baseline, float width, std::string_view text, std::uint16_t size, bool bold,
                   const shapes::Colour& colour, TextAlign align) {
   return draw_text_in_box(measure_text_line(x, baseline, width, size, bold), text,
-                          TextStyle{colour, size, static_cast<std::uint8_t>(bold ? 1 : 0)}, align);
+                          TextStyle{colour, size, bold}, align);
 }
 
 void draw_market(const PanelFrame& frame, const MarketPageLayout& page, const SessionState& state, std::uint64_t now,

@@ -29,12 +29,12 @@ void draw_row(float X0, float y, const protocol::MyOrder& order, std::uint64_t n
   const shapes::Colour& c = buy ? mc::BUY : palette::SELL;
   shapes::fill_rounded_rect({X0 + 6, y + 10, 44, 18}, 9, mix(palette::bytes(27, 30, 35), c, 0.45f));
   shapes::fill_rounded_rect({X0 + 7, y + 11, 42, 16}, 8, mix(palette::PANEL_BODY, c, 0.14f));
-  draw_text_in_box({X0 + 8, y + 10, 40, 18}, buy ? "BUY" : "SELL", TextStyle{c, 11, 1}, TextAlign::Centre);
+  draw_text_in_box({X0 + 8, y + 10, 40, 18}, buy ? "BUY" : "SELL", TextStyle{c, 11, true}, TextAlign::Centre);
   if (order.item != nullptr) {
     draw_item_art(item_art_of(*order.item), X0 + 76, y + 19, 28);
     market_text(X0 + 96, y + 24, 110, order.item->name, 14, false, palette::LIGHT_TEXT);
   }
-  draw_item_count(true, order.price, X0 + 214, y + 24, X0 + 282, TextStyle{c, 14, 1});
+  draw_item_count(true, order.price, X0 + 214, y + 24, X0 + 282, TextStyle{c, 14, true});
 
   shapes::fill_rounded_rect({X0 + 290, y + 15, 100, 8}, 4, palette::PANEL_BODY);
   const bool filled = order.quantity > order.left;
@@ -51,7 +51,7 @@ void draw_row(float X0, float y, const protocol::MyOrder& order, std::uint64_t n
     shapes::fill_rounded_rect(modify, 7, palette::RIM_DARK);
     shapes::fill_rounded_rect({X0 + 661, y + 6, 110, 26}, 6, palette::FACE);
     draw_text_in_box({X0 + 670, y + 5, 92, 28}, modify_wait_text(order.locked_until - now),
-                     TextStyle{palette::DIM_TEXT, 13, 1}, TextAlign::Centre);
+                     TextStyle{palette::DIM_TEXT, 13, true}, TextAlign::Centre);
   } else {
     draw_flat_button(modify, "Modify", true, pointer.x, pointer.y, 13);
   }

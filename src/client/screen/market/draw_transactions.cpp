@@ -55,7 +55,7 @@ void draw_transaction_row(float X0, float y, const MarketListing& t, const Local
     market_text(X0 + 262, b, 140, t.item->name, 13, false, palette::LIGHT_TEXT);
   }
   market_text(X0 + 410, b, 72, format_thousands(t.count), 13, false, palette::LIGHT_TEXT);
-  draw_item_count(t.kind != protocol::TransactionKind::Fee, t.price, X0 + 490, b, X0 + 582, TextStyle{palette::LIGHT_TEXT, 13, 0});
+  draw_item_count(t.kind != protocol::TransactionKind::Fee, t.price, X0 + 490, b, X0 + 582, TextStyle{palette::LIGHT_TEXT, 13, false});
   if (t.coins == 0) {
     market_text(X0 + 590, b, 102, "\u2014", 13, false, palette::DIM_TEXT);
   } else if (t.coins > 0) {

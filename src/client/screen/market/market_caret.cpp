@@ -20,7 +20,7 @@ std::uint64_t characters_before(std::string_view text, std::uint64_t byte_offset
 void place_search_caret(MarketSession& market, float x, float y, float pointer_x) {
   TextEntry& search = market.search;
   const shapes::Rect box{x + 634, y + 107, 260, 32};
-  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 14, 0}, search.text, search.caret, pointer_x);
+  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 14, false}, search.text, search.caret, pointer_x);
   search.caret = std::min(at, count_characters(search.text));
   market.search_focus = true;
   if (market.form) market.form->focus = FormFocus::Neither;
@@ -36,7 +36,7 @@ void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, For
   market.search_focus = false;
   if (!had_focus && field.filled) return;
   const shapes::Rect box{field_rect.x + 10, field_rect.y, std::max(field_rect.w - 20, 0.0f), field_rect.h};
-  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 16, 1}, field.text,
+  const std::uint64_t at = caret_index_at(box, TextStyle{{}, 16, true}, field.text,
                                           characters_before(field.text, field.caret), pointer_x);
   field.caret = char_offset(field.text, std::min(at, count_characters(field.text)));
   field.filled = false;

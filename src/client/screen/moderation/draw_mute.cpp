@@ -40,13 +40,13 @@ void draw_title(const PanelFrame& frame, float limit, std::string_view word, std
   const auto room = [&](float from) { return std::max(limit - from, 0.0f); };
   const float x = r.x + 16;
   const float after_word =
-      draw_text_in_box(measure_text_line(x, baseline, room(x), 16, true), word, {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+      draw_text_in_box(measure_text_line(x, baseline, room(x), 16, true), word, {palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
   const float name_x = after_word + 8;
   const float after_name = draw_text_in_box(measure_text_line(name_x, baseline, room(name_x), 16, true), name,
-                                            {palette::OTHER_PLAYER_NAME, 16, 1}, TextAlign::Left);
+                                            {palette::OTHER_PLAYER_NAME, 16, true}, TextAlign::Left);
   if (question)
     draw_text_in_box(measure_text_line(after_name, baseline, room(after_name), 16, true), "?",
-                     {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+                     {palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
 }
 
 bool weeks_text_ok(std::string_view text) {
@@ -67,7 +67,7 @@ void draw_weeks_field(const Moderation& m, const MuteDialogLayout& b) {
     shapes::fill_rect(inner.x + 5, inner.y, std::max(inner.w - 10, 0.0f), 2, palette::SHADOW_STRIP);
   }
   const std::string& text = m.weeks_field.text;
-  const TextStyle style{weeks_text_ok(text) ? palette::LIGHT_TEXT : palette::STOP, 13, 1};
+  const TextStyle style{weeks_text_ok(text) ? palette::LIGHT_TEXT : palette::STOP, 13, true};
   const shapes::Rect box{f.x + 5, f.y, std::max(f.w - 10, 0.0f), f.h};
   const auto [start, end] = caret_scroll_start(box, style, text, m.weeks_field.caret);
   draw_text_in_box(box, std::string_view(text).substr(start, end - start), style, TextAlign::Left);
@@ -101,7 +101,7 @@ void draw_mute_dialog(const SessionState& state, const std::optional<MuteDialogL
     shapes::fill_rounded_rect(inset(custom, 1), 6, point_in_rect(custom, px, py) ? palette::FACE_HOVER : palette::FACE);
   }
   draw_weeks_field(m, b);
-  draw_text_in_box(b.weeks_unit, "weeks", {typed ? palette::GOLD : palette::LIGHT_TEXT, 13, 1}, TextAlign::Left);
+  draw_text_in_box(b.weeks_unit, "weeks", {typed ? palette::GOLD : palette::LIGHT_TEXT, 13, true}, TextAlign::Left);
   draw_reason_field({b.reason_label, b.reason_note, b.reason_field}, m.reason_field.text, m.reason_field.caret,
                     m.focus == MuteFocus::Reason, fmt::format("What {} did: he will read it", name));
   const bool ready = !std::holds_alternative<mute_hours::Invalid>(mute_duration_hours(mute_choice_of(m))) &&
@@ -120,8 +120,8 @@ void draw_unmute_dialog(const SessionState& state, const std::optional<UnmuteDia
   draw_title(b.frame, limit, "Unmute", held_name_text(m.unmute_target), true);
   const std::string until = entry->hours ? fmt::format("Muted until {}", protocol::format_utc_time(*entry->hours))
                                          : std::string("Muted for life");
-  draw_text_in_box(b.name_line, until, {palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);
-  draw_text_in_box(b.until_line, entry->reason, {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+  draw_text_in_box(b.name_line, until, {palette::LIGHT_TEXT, 14, false}, TextAlign::Left);
+  draw_text_in_box(b.until_line, entry->reason, {palette::PALE_TEXT, 13, false}, TextAlign::Left);
   draw_reason_field({b.reason_label, b.reason_note, b.reason_field}, m.unmute_field->text, m.unmute_field->caret, true,
                     "Why you lift it");
   draw_button(b.unmute, "Unmute", mute_reason_ok(m.unmute_field->text), px, py, 16);

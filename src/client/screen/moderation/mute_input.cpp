@@ -25,7 +25,7 @@ void edit_with(TextEntry& field, CharFilter filter, std::uint32_t key) {
 }
 
 void place_caret(TextEntry& field, const shapes::Rect& box, std::uint16_t size, bool bold, float x) {
-  field.caret = caret_index_at(box, TextStyle{{}, size, static_cast<std::uint8_t>(bold ? 1 : 0)}, field.text,
+  field.caret = caret_index_at(box, TextStyle{{}, size, bold}, field.text,
                                field.caret, x);
 }
 

@@ -71,12 +71,12 @@ MuteHours mute_duration_hours(const MuteDurationChoice& choice) {
 void draw_reason_field(const ReasonFieldLayout& layout, std::string_view text, std::uint64_t caret, bool focused,
                        std::string_view hint) {
   draw_text_fitted(layout.label, "REASON", 11, palette::PALE_TEXT, TextAlign::Left);
-  draw_text_in_box(layout.count, fmt::format("{} / {}", text.size(), 100), {palette::DIM_TEXT, 12, 0},
+  draw_text_in_box(layout.count, fmt::format("{} / {}", text.size(), 100), {palette::DIM_TEXT, 12, false},
                    TextAlign::Right);
   draw_text_field(layout.field, text, caret, focused, 14);
   if (focused || !text.empty()) return;
   const shapes::Rect& f = layout.field;
-  draw_text_in_box({f.x + 10, f.y, std::max(f.w - 20, 0.0f), f.h}, hint, {palette::DIM_TEXT, 14, 0}, TextAlign::Left);
+  draw_text_in_box({f.x + 10, f.y, std::max(f.w - 20, 0.0f), f.h}, hint, {palette::DIM_TEXT, 14, false}, TextAlign::Left);
 }
 
 }  // namespace dm::client

@@ -80,7 +80,7 @@ void draw_speaker(const shapes::Rect& panel, const SessionState& state, const Di
   shapes::set_clip_rect(before);
   const float column = std::max(0.0f, panel.w - 334);
   const std::string_view name = speaker.player ? std::string_view(state.world->header.own_name) : speaker.person->name;
-  draw_text_in_box({x + 129, y + 16, column, 20}, name, {speaker.player ? PLAYER_NAME : palette::PERSON_NAME, 15, 1},
+  draw_text_in_box({x + 129, y + 16, column, 20}, name, {speaker.player ? PLAYER_NAME : palette::PERSON_NAME, 15, true},
                    TextAlign::Left);
 }
 
@@ -120,10 +120,10 @@ void draw_continue(const shapes::Rect& panel, bool last, shapes::Point pointer) 
   const float lw = text_width(label, 14, true);
   const float cw = text_width("Space", 11, true) + 12;
   const float sx = b.x + std::round((176 - lw - 8 - cw) / 2);
-  draw_text_in_box({sx, b.y, lw, 31}, label, {palette::DARK_BUTTON_TEXT, 14, 1}, TextAlign::Left);
+  draw_text_in_box({sx, b.y, lw, 31}, label, {palette::DARK_BUTTON_TEXT, 14, true}, TextAlign::Left);
   const shapes::Rect cap{sx + lw + 8, std::floor(b.y + 7.5f), cw, 16};
   stroke_key_cap(cap, palette::with_alpha(palette::DARK_BUTTON_TEXT, 0.45f));
-  draw_text_in_box(cap, "Space", {palette::with_alpha(palette::DARK_BUTTON_TEXT, 0.75f), 11, 1}, TextAlign::Centre);
+  draw_text_in_box(cap, "Space", {palette::with_alpha(palette::DARK_BUTTON_TEXT, 0.75f), 11, true}, TextAlign::Centre);
 }
 
 void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers, shapes::Point pointer) {
@@ -133,7 +133,7 @@ void draw_answers(const shapes::Rect& panel, std::span<const ViewAnswer> answers
       shapes::fill_rounded_rect(a, 7, palette::RIM_DARK);
       const bool over = point_in_rect(a, pointer.x, pointer.y);
       shapes::fill_rounded_rect({a.x + 1, a.y + 1, a.w - 2, 30}, 6, over ? palette::FACE_HOVER : palette::FACE);
-      draw_text_in_box({a.x + 10, a.y, std::max(0.0f, a.w - 20), 32}, answers[i].text, {palette::DIM_TEXT, 14, 1},
+      draw_text_in_box({a.x + 10, a.y, std::max(0.0f, a.w - 20), 32}, answers[i].text, {palette::DIM_TEXT, 14, true},
                        TextAlign::Centre);
     } else {
       draw_flat_button(a, answers[i].text, true, pointer.x, pointer.y, 14);
@@ -173,7 +173,7 @@ void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, s
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TextLayout fitted = layout_text_in_box({0, 0, TEXT_WIDTH, 21}, lines[i], 15, false, TextAlign::Left);
     draw_text_in_box({x + 129, y + 39 + 21 * static_cast<float>(i), column, 21}, fitted.text.view(),
-                     {palette::LIGHT_TEXT, 15, 0}, TextAlign::Left);
+                     {palette::LIGHT_TEXT, 15, false}, TextAlign::Left);
   }
 
   if (const auto* line = std::get_if<dialogue_view::Line>(&page)) {

@@ -33,8 +33,8 @@ void draw_quest_complete_window(const SessionState& state, const QuestCompleteLa
   if (index >= book.checked.size()) return;
   const CheckedQuest* quest = book.checked[index] ? &*book.checked[index] : nullptr;
   (void)draw_panel_frame(q.frame, palette::GOLD, false, 0, p.x, p.y);
-  draw_text_in_box(q.heading, "Quest complete!", TextStyle{palette::GOLD, 20, 1}, TextAlign::Centre);
-  if (quest) draw_text_in_box(q.quest_name, quest->name, TextStyle{palette::LIGHT_TEXT, 15, 1}, TextAlign::Centre);
+  draw_text_in_box(q.heading, "Quest complete!", TextStyle{palette::GOLD, 20, true}, TextAlign::Centre);
+  if (quest) draw_text_in_box(q.quest_name, quest->name, TextStyle{palette::LIGHT_TEXT, 15, true}, TextAlign::Centre);
 
   // The quest points first, then each reward of the definition.
   std::vector<std::optional<CheckedReward>> entries;
@@ -48,7 +48,7 @@ void draw_quest_complete_window(const SessionState& state, const QuestCompleteLa
     const std::string text = entries[i] ? reward_xp_text(*entries[i])
                              : quest->points == 1 ? std::string("1 Quest point")
                                                   : fmt::format("{} Quest points", quest->points);
-    draw_text_in_box(row.text, text, TextStyle{palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
+    draw_text_in_box(row.text, text, TextStyle{palette::LIGHT_TEXT, 14, true}, TextAlign::Left);
   }
   (void)draw_button(q.close_button, "Close", true, p.x, p.y, 16);
   // The pictures come after every text of the window.

@@ -265,11 +265,11 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
   const float number_w = std::min(text_width(points, 12, true), 44.0f);
   const float right = p.x + p.w - 12;
   const shapes::Rect number_box = measure_text_line(right - number_w, p.y + 19, number_w, 12, true);
-  draw_text_in_box(number_box, points, {palette::GOLD, 12, 1}, TextAlign::Right);
+  draw_text_in_box(number_box, points, {palette::GOLD, 12, true}, TextAlign::Right);
   const float label_left = title.x + title.w + 4;
   const float label_right = number_box.x - 4;
   draw_text_in_box(measure_text_line(label_left, p.y + 19, label_right - label_left, 12, false), "Quest points",
-                   {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
+                   {palette::PALE_TEXT, 12, false}, TextAlign::Right);
 
   draw_search_field(quest_search_box(p), settings.search, settings.caret, "Search quests", settings.search_focus);
 
@@ -277,7 +277,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
   shapes::fill_rounded_rect(button, 7, palette::RIM_DARK);
   shapes::fill_rounded_rect({button.x + 1, button.y + 1, 102, 28}, 6,
                             point_in_rect(button, px, py) ? palette::FACE_HOVER : palette::FACE);
-  draw_text_in_box({button.x + 10, button.y, 74, 30}, quest_mode_name(settings.mode), {palette::LIGHT_TEXT, 13, 0},
+  draw_text_in_box({button.x + 10, button.y, 74, 30}, quest_mode_name(settings.mode), {palette::LIGHT_TEXT, 13, false},
                    TextAlign::Left);
   draw_chevron({{{button.x + 87, button.y + 13}, {button.x + 91, button.y + 17}, {button.x + 95, button.y + 13}}}, palette::PALE_TEXT);
 
@@ -288,7 +288,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
   const shapes::ClipRect saved = shapes::clip_rect_slot();
   shapes::set_clip_rect({1, list});
   if (rows.empty() && !settings.search.empty())
-    draw_text_in_box({p.x + 14, p.y + 68, p.w - 28, 30}, "No quest matches", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+    draw_text_in_box({p.x + 14, p.y + 68, p.w - 28, 30}, "No quest matches", {palette::PALE_TEXT, 13, false}, TextAlign::Left);
   const QuestListRow* hovered = nullptr;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const shapes::Rect& r = rects[i];
@@ -301,7 +301,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
       else
         draw_chevron({{{c.x - 4, c.y - 1.5f}, {c.x, c.y + 2.5f}, {c.x + 4, c.y - 1.5f}}}, palette::PALE_TEXT);
       draw_text_fitted({r.x + 24, r.y, r.w - 64, r.h}, row.label, 11, palette::PALE_TEXT, TextAlign::Left);
-      draw_text_in_box({r.x + r.w - 40, r.y, 30, r.h}, fmt::format("{}", row.count), {palette::DIM_TEXT, 12, 1}, TextAlign::Right);
+      draw_text_in_box({r.x + r.w - 40, r.y, 30, r.h}, fmt::format("{}", row.count), {palette::DIM_TEXT, 12, true}, TextAlign::Right);
       continue;
     }
     if (row.quest >= book->definitions.size()) continue;
@@ -333,7 +333,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
         break;
       }
     }
-    draw_text_in_box({r.x + 30, r.y, r.w - 40, r.h}, book->definitions[row.quest].name, {name_colour, 14, 1},
+    draw_text_in_box({r.x + 30, r.y, r.w - 40, r.h}, book->definitions[row.quest].name, {name_colour, 14, true},
                      TextAlign::Left);
   }
   shapes::set_clip_rect(saved);
@@ -354,7 +354,7 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
       const bool current = static_cast<std::uint8_t>(settings.mode) == i;
       if (point_in_rect(row, px, py))
         shapes::fill_rounded_rect({row.x, row.y + 1, 124, 24}, 4, palette::with_alpha(palette::GOLD, 0.18f));
-      draw_text_in_box({row.x + 26, row.y, 92, 26}, MODE_NAMES[i], {current ? palette::GOLD : palette::LIGHT_TEXT, 13, 0}, TextAlign::Left);
+      draw_text_in_box({row.x + 26, row.y, 92, 26}, MODE_NAMES[i], {current ? palette::GOLD : palette::LIGHT_TEXT, 13, false}, TextAlign::Left);
       if (current)
         draw_chevron({{{row.x + 9, row.y + 13}, {row.x + 11.8f, row.y + 15.8f}, {row.x + 17, row.y + 10}}}, palette::GOLD);
     }

@@ -203,10 +203,10 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
   const auto difficulty = static_cast<std::size_t>(entry.difficulty);
   const float after = draw_text_in_box(head.difficulty_line,
                                        difficulty < DIFFICULTY_NAMES.size() ? DIFFICULTY_NAMES[difficulty] : "",
-                                       {palette::GOLD, 12, 1}, TextAlign::Left);
+                                       {palette::GOLD, 12, true}, TextAlign::Left);
   const shapes::Rect& dl = head.difficulty_line;
   draw_text_in_box({after, dl.y, dl.x + dl.w - after, dl.h}, fmt::format("  ·  {}", length_name(entry.steps.size())),
-                   {palette::PALE_TEXT, 12, 0}, TextAlign::Left);
+                   {palette::PALE_TEXT, 12, false}, TextAlign::Left);
 
   // Giver and region, after a map pin.
   const shapes::Rect& gl = head.giver_line;
@@ -218,7 +218,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
   draw_text_in_box({gl.x + 16, gl.y, gl.w - 16, gl.h},
                    fmt::format("{}  ·  {}", details.giver ? details.giver->name : std::string_view(),
                                region < REGION_NAMES.size() ? REGION_NAMES[region] : ""),
-                   {palette::PALE_TEXT, 12, 0}, TextAlign::Left);
+                   {palette::PALE_TEXT, 12, false}, TextAlign::Left);
 
   // Requirements.
   const std::vector<QuestRequirement> requirements = quest_requirements(book, quest, xp);
@@ -237,7 +237,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
         shapes::draw_line(c.x - 2.6f, c.y - 2.6f, c.x + 2.6f, c.y + 2.6f, 1.8f, palette::STOP);
         shapes::draw_line(c.x - 2.6f, c.y + 2.6f, c.x + 2.6f, c.y - 2.6f, 1.8f, palette::STOP);
       }
-      draw_text_in_box(head.rows[i].text, quest_requirement_text(book, r), {r.met ? palette::PALE_TEXT : palette::LIGHT_TEXT, 13, 0},
+      draw_text_in_box(head.rows[i].text, quest_requirement_text(book, r), {r.met ? palette::PALE_TEXT : palette::LIGHT_TEXT, 13, false},
                        TextAlign::Left);
     }
   }
@@ -263,10 +263,10 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
     title.resize(2);
   }
   if (title.size() == 1) {
-    draw_text_in_box({head.title.x, b.y, head.title.w, b.h}, title[0], {status, 16, 1}, TextAlign::Left);
+    draw_text_in_box({head.title.x, b.y, head.title.w, b.h}, title[0], {status, 16, true}, TextAlign::Left);
   } else if (title.size() == 2) {
-    draw_text_in_box({head.title.x, head.title.y, head.title.w, 22}, title[0], {status, 16, 1}, TextAlign::Left);
-    draw_text_in_box({head.title.x, head.title.y + 22, head.title.w, 22}, title[1], {status, 16, 1}, TextAlign::Left);
+    draw_text_in_box({head.title.x, head.title.y, head.title.w, 22}, title[0], {status, 16, true}, TextAlign::Left);
+    draw_text_in_box({head.title.x, head.title.y + 22, head.title.w, 22}, title[1], {status, 16, true}, TextAlign::Left);
   }
 
   // Body, clipped.
@@ -300,7 +300,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
     const std::vector<std::string>& lines = sheet->wrapped[i].lines;
     for (std::size_t k = 0; k < lines.size(); ++k)
       draw_text_in_box({l.text.x, l.text.y + 19.0f * static_cast<float>(k), l.text.w, 19}, lines[k],
-                       {text_colour, 13, 0}, TextAlign::Left);
+                       {text_colour, 13, false}, TextAlign::Left);
     for (std::size_t j = 0; j < std::min(l.lines.size(), e.lines.size()); ++j) {
       const StepLine& s = e.lines[j];
       const JournalLineLayout& row = l.lines[j];
@@ -316,10 +316,10 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
       } else {
         name = "Monster";
       }
-      draw_text_in_box(row.name, name, {palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
+      draw_text_in_box(row.name, name, {palette::LIGHT_TEXT, 14, true}, TextAlign::Left);
       const std::string count = fmt::format("{} / {}", format_compact_amount(std::min(s.progress, s.needed)).text,
                                             format_compact_amount(s.needed).text);
-      draw_text_in_box(row.count, count, {s.progress >= s.needed ? palette::GOOD : palette::LIGHT_TEXT, 14, 1}, TextAlign::Right);
+      draw_text_in_box(row.count, count, {s.progress >= s.needed ? palette::GOOD : palette::LIGHT_TEXT, 14, true}, TextAlign::Right);
     }
   }
   draw_text_fitted(body.rewards_heading, "Rewards", 11, palette::PALE_TEXT, TextAlign::Left);
@@ -341,7 +341,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
       }
       text = reward_text(*rewards[k].reward);
     }
-    draw_text_in_box(row.text, text, {palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
+    draw_text_in_box(row.text, text, {palette::LIGHT_TEXT, 14, true}, TextAlign::Left);
   }
   shapes::set_clip_rect(saved);
 }

@@ -63,12 +63,12 @@ void marker(FriendState state, float mx, float my) {
 void confirm_row(const Rect& r, const PlayerName& name, float px, float py) {
   rounded(r, 6, palette::RAISED_ROW);
   draw_text_in_box({r.x + 10, r.y, r.w - 158, r.h}, fmt::format("Remove {}?", player_name_text(name)),
-                   {palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
+                   {palette::LIGHT_TEXT, 14, true}, TextAlign::Left);
   const float bx = r.x + r.w - 142, by = r.y + (r.h - 22) / 2;
   const Rect button{bx, by, 66, 22};
   rounded(button, 6, palette::RIM_DARK);
   rounded({bx + 1, by + 1, 64, 20}, 5, point_in_rect(button, px, py) ? palette::FACE_HOVER : palette::FACE);
-  draw_text_in_box({bx + 10, by, 46, 22}, "Remove", {palette::STOP, 12, 1}, TextAlign::Centre);
+  draw_text_in_box({bx + 10, by, 46, 22}, "Remove", {palette::STOP, 12, true}, TextAlign::Centre);
   draw_flat_button({r.x + r.w - 70, by, 60, 22}, "Cancel", true, px, py, 12);
 }
 
@@ -79,7 +79,7 @@ void friend_row(const Rect& r, const Friend& f, float px, float py) {
   const shapes::Colour colour = online                              ? palette::LIGHT_TEXT
                                 : f.state == FriendState::Offline ? palette::PALE_TEXT
                                                                   : palette::DIM_TEXT;
-  draw_text_in_box({r.x + 28, r.y, r.w - 38, r.h}, player_name_text(f.name), {colour, 14, static_cast<std::uint8_t>(online ? 1 : 0)},
+  draw_text_in_box({r.x + 28, r.y, r.w - 38, r.h}, player_name_text(f.name), {colour, 14, online},
                    TextAlign::Left);
 }
 
@@ -148,13 +148,13 @@ void draw_friends_view(const Rect& p, const SessionState& state, float px, float
   const bool focused = state.conversations.name_focus;
   draw_text_field({p.x + 12, p.y + 12, p.w - 64, 32}, field.text, field.caret, focused, 15);
   if (field.text.empty() && !focused)
-    draw_text_in_box({p.x + 22, p.y + 12, std::max(0.0f, p.w - 84), 32}, "Add a friend", {palette::DIM_TEXT, 14, 0},
+    draw_text_in_box({p.x + 22, p.y + 12, std::max(0.0f, p.w - 84), 32}, "Add a friend", {palette::DIM_TEXT, 14, false},
                      TextAlign::Left);
   draw_flat_button({p.x + p.w - 44, p.y + 12, 32, 32}, "+", true, px, py, 20);
   draw_text_fitted(measure_text_line(p.x + 12, p.y + 71, p.w - 108, 11, true), "Friends", 11, palette::PALE_TEXT,
                    TextAlign::Left);
   draw_text_in_box(measure_text_line(p.x + p.w - 92, p.y + 71, 80, 12, false),
-                   fmt::format("{} / {}", state.friends.size(), 100), {palette::PALE_TEXT, 12, 0}, TextAlign::Right);
+                   fmt::format("{} / {}", state.friends.size(), 100), {palette::PALE_TEXT, 12, false}, TextAlign::Right);
 
   const Rect list{p.x, p.y + 78, p.w, p.h - 90};
   const shapes::ClipRect before = shapes::clip_rect_slot();

@@ -50,7 +50,7 @@ void draw_frame(const shapes::Rect& p) {
 
 void draw_level_pill(const shapes::Rect& r, std::uint8_t level, const shapes::Colour& rim, const shapes::Colour& ink) {
   inset_box(r, 6, rim, palette::PANEL_BODY);
-  draw_text_in_box(r, fmt::format("{}", level), {ink, 14, 1}, TextAlign::Centre);
+  draw_text_in_box(r, fmt::format("{}", level), {ink, 14, true}, TextAlign::Centre);
 }
 
 std::string xp_line(std::uint32_t xp, const SkillProgress& progress) {
@@ -68,8 +68,8 @@ void draw_overview(const shapes::Rect& p, const SkillXp& xp, float px, float py,
     const shapes::Rect& t = tile.rect;
     if (tile.name) {
       shapes::draw_dashed_rounded_rect(t, 8, 1, palette::DIM_TEXT);
-      draw_text_in_box({t.x + 12, t.y + 9, t.w - 24, 20}, *tile.name, {palette::PALE_TEXT, 13, 1}, TextAlign::Left);
-      draw_text_in_box({t.x + 12, t.y + 31, t.w - 24, 18}, "Coming soon", {palette::DIM_TEXT, 12, 0}, TextAlign::Left);
+      draw_text_in_box({t.x + 12, t.y + 9, t.w - 24, 20}, *tile.name, {palette::PALE_TEXT, 13, true}, TextAlign::Left);
+      draw_text_in_box({t.x + 12, t.y + 31, t.w - 24, 18}, "Coming soon", {palette::DIM_TEXT, 12, false}, TextAlign::Left);
       continue;
     }
     const bool hover = point_in_rect(t, px, py);
@@ -82,7 +82,7 @@ void draw_overview(const shapes::Rect& p, const SkillXp& xp, float px, float py,
     shapes::fill_regular_polygon(t.x + 22, t.y + 23, 20, 15, palette::FIELD_RIM);
     shapes::fill_regular_polygon(t.x + 22, t.y + 23, 20, 14, bytes(38, 42, 49));
     draw_skill_icon(tile.skill, t.x + 22, t.y + 23, 30);
-    draw_text_in_box({t.x + 42, t.y + 5, t.w - 45, 20}, skill_name(tile.skill), {palette::LIGHT_TEXT, 13, 1}, TextAlign::Left);
+    draw_text_in_box({t.x + 42, t.y + 5, t.w - 45, 20}, skill_name(tile.skill), {palette::LIGHT_TEXT, 13, true}, TextAlign::Left);
     const SkillProgress progress = skill_progress(xp[tile.skill]);
     draw_level_pill({t.x + 42, t.y + 26, 36, 20}, progress.level, palette::FIELD_RIM, palette::GOLD);
     draw_skill_bar({t.x + 7, t.y + t.h - 10, t.w - 14, 6}, progress.fraction);
@@ -112,10 +112,10 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
   shapes::fill_regular_polygon(p.x + 62, p.y + 24, 20, 17, palette::FIELD_RIM);
   shapes::fill_regular_polygon(p.x + 62, p.y + 24, 20, 16, bytes(38, 42, 49));
   draw_skill_icon(skill, p.x + 62, p.y + 24, 33);
-  draw_text_in_box({p.x + 86, p.y + 4, p.w - 146, 20}, skill_name(skill), {palette::LIGHT_TEXT, 15, 1}, TextAlign::Left);
+  draw_text_in_box({p.x + 86, p.y + 4, p.w - 146, 20}, skill_name(skill), {palette::LIGHT_TEXT, 15, true}, TextAlign::Left);
   draw_level_pill({p.x + p.w - 52, p.y + 6, 40, 19}, progress.level, palette::FIELD_RIM, palette::GOLD);
   draw_skill_bar({p.x + 86, p.y + 29, p.w - 98, 9}, progress.fraction);
-  draw_text_in_box({p.x + 86, p.y + 39, p.w - 98, 15}, xp_line(have, progress), {palette::DIM_TEXT, 11, 0}, TextAlign::Right);
+  draw_text_in_box({p.x + 86, p.y + 39, p.w - 98, 15}, xp_line(have, progress), {palette::DIM_TEXT, 11, false}, TextAlign::Right);
   shapes::fill_rect(p.x + 1, p.y + 58, p.w - 2, 1, palette::FIELD_RIM);
   if (sheet.tabs.empty()) return;
 
@@ -138,7 +138,7 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
       const float pad = (t.w - (k + 24)) / 2;
       draw_skill_row_icon(tab_icon(tab), t.x + pad + 10, t.y + 16, 22);
       draw_text_in_box(measure_text_line(t.x + pad + 24, t.y + 20, k, 12, true), tab.label,
-                       {selected ? palette::GOLD : palette::PALE_TEXT, 12, 1}, TextAlign::Left);
+                       {selected ? palette::GOLD : palette::PALE_TEXT, 12, true}, TextAlign::Left);
     }
   }
 
@@ -164,10 +164,10 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
       shapes::fill_rounded_rect({p.x + 13, ry + 5, 38, 38}, 6, palette::VEIL);
       draw_padlock(p.x + 48, ry + 40, 14);
     }
-    draw_text_in_box({p.x + 62, ry + 6, p.w - 120, 19}, row.name, {locked ? palette::PALE_TEXT : palette::LIGHT_TEXT, 14, 1}, TextAlign::Left);
-    draw_text_in_box({p.x + 62, ry + 25, p.w - 120, 15}, row.detail, {locked ? palette::DIM_TEXT : palette::PALE_TEXT, 11, 0}, TextAlign::Left);
+    draw_text_in_box({p.x + 62, ry + 6, p.w - 120, 19}, row.name, {locked ? palette::PALE_TEXT : palette::LIGHT_TEXT, 14, true}, TextAlign::Left);
+    draw_text_in_box({p.x + 62, ry + 25, p.w - 120, 15}, row.detail, {locked ? palette::DIM_TEXT : palette::PALE_TEXT, 11, false}, TextAlign::Left);
     inset_box({p.x + p.w - 50, ry + 14, 38, 19}, 6, locked ? LOCKED_PILL : palette::FIELD_RIM, palette::PANEL_BODY);
-    draw_text_in_box({p.x + p.w - 50, ry + 14, 38, 19}, fmt::format("{}", row.level), {locked ? palette::STOP : palette::GOLD, 14, 1},
+    draw_text_in_box({p.x + p.w - 50, ry + 14, 38, 19}, fmt::format("{}", row.level), {locked ? palette::STOP : palette::GOLD, 14, true},
                      TextAlign::Centre);
     shapes::fill_rect(p.x + 12, ry + 47, p.w - 24, 1, {1, 1, 1, 0.04f});
     if (px >= p.x && px <= p.x + p.w && py >= rows.top && py <= rows.top + rows.viewport && py >= ry &&
@@ -181,7 +181,7 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
   const float lw = text_width(label, 11, true);
   const shapes::Rect pill{p.x + p.w - lw - 30, yd + 2, lw + 14, 18};
   shapes::fill_rounded_rect(pill, 9, {0.168f, 0.245f, 0.175f, 1.0f});
-  draw_text_in_box({pill.x + 7, yd + 2, lw, 18}, label, {bytes(134, 197, 106), 11, 1}, TextAlign::Left);
+  draw_text_in_box({pill.x + 7, yd + 2, lw, 18}, label, {bytes(134, 197, 106), 11, true}, TextAlign::Left);
   shapes::set_clip_rect(saved);
 
   if (const auto thumb = skill_scroll_thumb(p, rows, sheet.scroll)) {

@@ -85,9 +85,9 @@ void price_tag(const Rect& c, const game::Price& price) {
   const float m = std::isnan(tw) ? box.w : std::min(box.w, tw);
   const float tx = box.x + box.w - m;
   draw_item_art(item_art_of(game::items::coins), tx - 7, baseline - 4, 20);
-  draw_text_in_box(measure_text_line(tx + 1, baseline + 1, m, 11, true), t, TextStyle{{0, 0, 0, 1}, 11, 1},
+  draw_text_in_box(measure_text_line(tx + 1, baseline + 1, m, 11, true), t, TextStyle{{0, 0, 0, 1}, 11, true},
                    TextAlign::Left);
-  draw_text_in_box(measure_text_line(tx, baseline, m, 11, true), t, TextStyle{palette::GOLD, 11, 1}, TextAlign::Left);
+  draw_text_in_box(measure_text_line(tx, baseline, m, 11, true), t, TextStyle{palette::GOLD, 11, true}, TextAlign::Left);
 }
 
 void offered_badge(const Rect& c, std::uint64_t offered) {
@@ -96,7 +96,7 @@ void offered_badge(const Rect& c, std::uint64_t offered) {
   const float p = c.x + c.w - 2 - (tw + 8);
   shapes::fill_rounded_rect({p - 1, c.y + 2, tw + 10, 16}, 8, {0, 0, 0, 1});
   shapes::fill_rounded_rect({p, c.y + 3, tw + 8, 14}, 7, palette::GOLD);
-  draw_text_in_box({p + 4, c.y + 3, tw, 14}, t, TextStyle{palette::DARK_BUTTON_TEXT, 11, 1}, TextAlign::Left);
+  draw_text_in_box({p + 4, c.y + 3, tw, 14}, t, TextStyle{palette::DARK_BUTTON_TEXT, 11, true}, TextAlign::Left);
 }
 
 bool item_tooltips(const SessionState& state, const SidePanelLook& look) { return look.tooltips && state.world; }
@@ -150,7 +150,7 @@ void draw_inventory_view(const Rect& p, const SessionState& state, const SidePan
 
   const TitleNote note = inventory_title_note(state, pack);
   draw_text_in_box(measure_text_line(p.x + p.w / 2, p.y + 19, p.w / 2 - 12, 12, note.gold), note.text,
-                   TextStyle{note.gold ? palette::GOLD : palette::DIM_TEXT, 12, static_cast<std::uint8_t>(note.gold)},
+                   TextStyle{note.gold ? palette::GOLD : palette::DIM_TEXT, 12, note.gold},
                    TextAlign::Right);
 
   const std::vector<std::uint64_t> offered = offered_counts(state, pack);
@@ -234,8 +234,8 @@ void draw_equipment_view(const Rect& p, const SessionState& state, const SidePan
   const std::array<StatValue, 5> values = equipment_stat_values(worn);
   for (std::size_t k = 0; k < 5; ++k) {
     const float y = p.y + 323 + 26 * static_cast<float>(k);
-    draw_text_in_box({p.x + 24, y, 130, 26}, LABELS[k], TextStyle{palette::PALE_TEXT, 14, 0}, TextAlign::Left);
-    draw_text_in_box({p.x + 154, y, p.w - 178, 26}, values[k].text, TextStyle{values[k].colour, 14, 1},
+    draw_text_in_box({p.x + 24, y, 130, 26}, LABELS[k], TextStyle{palette::PALE_TEXT, 14, false}, TextAlign::Left);
+    draw_text_in_box({p.x + 154, y, p.w - 178, 26}, values[k].text, TextStyle{values[k].colour, 14, true},
                      TextAlign::Right);
   }
 

@@ -51,8 +51,8 @@ void draw_side(const DuelLayout& layout, float sx, const DuelSide& side, const D
   const float y = layout.frame.rect.y;
   const std::string level = fmt::format("Level {}", static_cast<unsigned>(side.level));
   const float level_left = sx + 300 - std::min(text_width(level, 11, false), 300.0f);
-  draw_text_in_box({sx, y + 54, 300, 16}, level, {side.level_colour, 11, 0}, TextAlign::Right);
-  draw_text_in_box({sx, y + 54, std::max(level_left - 12 - sx, 0.0f), 16}, side.name, {side.name_colour, 11, 0},
+  draw_text_in_box({sx, y + 54, 300, 16}, level, {side.level_colour, 11, false}, TextAlign::Right);
+  draw_text_in_box({sx, y + 54, std::max(level_left - 12 - sx, 0.0f), 16}, side.name, {side.name_colour, 11, false},
                    TextAlign::Left);
   const bool over_side = hit.tag == DuelHit::Tag::Cell && hit.mine == mine;
   for (std::uint64_t k = 0; k < DUEL_GEAR_SLOTS; ++k) {
@@ -84,7 +84,7 @@ void draw_risk_banner(const shapes::Rect& b, bool at_risk) {
   shapes::fill_rounded_rect(inset(b, 1), 5, at_risk ? BANNER_AT_RISK : palette::PANEL_BODY);
   const std::string_view text = at_risk ? "Items at risk! The loser's pack and gear go to the winner." : "No items at risk.";
   draw_text_in_box(text_box(b.x + 10, b.y + b.h / 2 + 5, b.w - 20, 14, true), text,
-                   {at_risk ? DUEL_RED : palette::PALE_TEXT, 14, 1}, TextAlign::Centre);
+                   {at_risk ? DUEL_RED : palette::PALE_TEXT, 14, true}, TextAlign::Centre);
 }
 
 }  // namespace
@@ -104,9 +104,9 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
 
   const float limit = draw_panel_frame(layout.frame, DUEL_RED, true, y + 44, pointer.x, pointer.y);
   const float lead_end = draw_text_in_box(text_box(x + 16, y + 28, text_width("Duel with", 13, false), 13, false),
-                                          "Duel with", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+                                          "Duel with", {palette::PALE_TEXT, 13, false}, TextAlign::Left);
   draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), duel.name,
-                   {palette::OTHER_PLAYER_NAME, 16, 1}, TextAlign::Left);
+                   {palette::OTHER_PLAYER_NAME, 16, true}, TextAlign::Left);
 
   const DuelHit hit = hit_duel_window(layout, pointer.x, pointer.y);
   DuelSide own{"You", palette::PALE_TEXT, palette::PALE_TEXT, duel.level_mine, {}, {}};
@@ -130,9 +130,9 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
   const float check_y = layout.risk.y;
   draw_risk_mark(layout.risk, duel.risk_mine, true);
   draw_risk_mark({columns[1], check_y, 18, 18}, duel.risk_theirs, false);
-  draw_text_in_box({columns[0] + 28, check_y - 3, 272, 24}, "Put my items at risk", {palette::LIGHT_TEXT, 14, 0},
+  draw_text_in_box({columns[0] + 28, check_y - 3, 272, 24}, "Put my items at risk", {palette::LIGHT_TEXT, 14, false},
                    TextAlign::Left);
-  draw_text_in_box({columns[1] + 28, check_y - 3, 272, 24}, "Items at risk", {palette::PALE_TEXT, 14, 0},
+  draw_text_in_box({columns[1] + 28, check_y - 3, 272, 24}, "Items at risk", {palette::PALE_TEXT, 14, false},
                    TextAlign::Left);
 
   draw_accept_state({columns[0], y + 352, 300, 22}, "You accepted", duel.accepted_mine);

@@ -24,8 +24,8 @@ using palette::bytes;
 
 // Draws the text right-aligned ending at `right`, at most `max_w` wide; returns its left edge.
 float draw_right(std::string_view text, float right, float baseline, float max_w, const TextStyle& style) {
-  const float w = std::min(text_width(text, style.size, style.bold != 0), std::max(max_w, 0.0f));
-  draw_text_in_box(text_box(right - w, baseline, w, style.size, style.bold != 0), text, style, TextAlign::Right);
+  const float w = std::min(text_width(text, style.size, style.bold), std::max(max_w, 0.0f));
+  draw_text_in_box(text_box(right - w, baseline, w, style.size, style.bold), text, style, TextAlign::Right);
   return right - w;
 }
 
@@ -60,14 +60,14 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
   const float limit = draw_panel_frame(layout.frame, palette::GOLD, true, y + 44, pointer.x, pointer.y);
   const std::string_view buyer = offer.buyer ? offer.buyer->name : std::string_view();
   const float name_w = std::min(text_width(buyer, 16, true), std::max(limit - (x + 16), 0.0f));
-  const float name_end = draw_text_in_box(text_box(x + 16, y + 28, name_w, 16, true), buyer, {palette::PERSON_NAME, 16, 1},
+  const float name_end = draw_text_in_box(text_box(x + 16, y + 28, name_w, 16, true), buyer, {palette::PERSON_NAME, 16, true},
                                           TextAlign::Left);
   draw_text_in_box(text_box(name_end + 10, y + 28, limit - (name_end + 10), 13, false), "Your offer",
-                   {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+                   {palette::PALE_TEXT, 13, false}, TextAlign::Left);
 
   const std::vector<PricedPile> rows = sell_prices(offer);
   if (rows.empty())
-    draw_text_in_box(text_box(x + 16, y + 78, w - 32, 13, false), "Nothing yet.", {palette::DIM_TEXT, 13, 0},
+    draw_text_in_box(text_box(x + 16, y + 78, w - 32, 13, false), "Nothing yet.", {palette::DIM_TEXT, 13, false},
                      TextAlign::Left);
 
   const SellHit hit = hit_sell_window(layout, pointer.x, pointer.y);
@@ -82,13 +82,13 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
     if (row.item) draw_item_art(item_art_of(*row.item), x + 30, top + 22, 32);
 
     const std::string price = coins_text(row.price);
-    const float price_left = draw_right(price, x + w - 16, top + 25, w - 96, {palette::GOLD, 13, 1});
+    const float price_left = draw_right(price, x + w - 16, top + 25, w - 96, {palette::GOLD, 13, true});
     draw_item(game::items::coins, std::max<std::uint64_t>(row.price, 1), price_left - 10, top + 20.84f, 24);
 
     const std::string label =
         fmt::format("{} × {}", format_thousands(row.count), row.item ? row.item->name : std::string_view());
     draw_text_in_box(text_box(x + 56, top + 25, price_left - 30 - (x + 56), 14, false), label,
-                     {palette::LIGHT_TEXT, 14, 0}, TextAlign::Left);
+                     {palette::LIGHT_TEXT, 14, false}, TextAlign::Left);
   }
 
   const float fy = layout.sell.y;
@@ -98,13 +98,13 @@ void draw_sell_window(const SellLayout& layout, const SessionState& state, shape
   const std::uint64_t total = sell_offer_total(offer);
   const std::string total_text = coins_text(total);
   const float total_left =
-      draw_right(total_text, x + w - 16, fy - 18, (x + w - 16) - label_right - 40, {palette::GOLD, 18, 1});
+      draw_right(total_text, x + w - 16, fy - 18, (x + w - 16) - label_right - 40, {palette::GOLD, 18, true});
   draw_item(game::items::coins, std::max<std::uint64_t>(total, 1), total_left - 18, fy - 25, 28);
 
   draw_button(layout.sell, sell_button_label(total), !sellable_piles(offer).empty(), pointer.x, pointer.y, 16);
   draw_outline_button(layout.clear, "Clear", false, pointer.x, pointer.y, 14);
   draw_text_in_box(text_box(x + 16, layout.sell.y + layout.sell.h + 26, w - 32, 13, false),
-                   "Click items in your pack to add them.", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+                   "Click items in your pack to add them.", {palette::PALE_TEXT, 13, false}, TextAlign::Left);
 }
 
 }  // namespace dm::client

@@ -65,20 +65,20 @@ void draw_accepted_badge(const shapes::Rect& b, bool with_tick) {
   shapes::fill_rounded_rect(b, 9, palette::FIELD_RIM);
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, 8, palette::PANEL_BODY);
   if (!with_tick) {
-    draw_text_in_box(text_box(b.x, b.y + b.h / 2 + 5, b.w, 15, true), "Accepted", {TRADE_GREEN, 15, 1}, TextAlign::Centre);
+    draw_text_in_box(text_box(b.x, b.y + b.h / 2 + 5, b.w, 15, true), "Accepted", {TRADE_GREEN, 15, true}, TextAlign::Centre);
     return;
   }
   const float tw = std::min(text_width("Accepted", 15, true), b.w - 36);
   const float px = b.x + (b.w - tw - 16) / 2, py = b.y + b.h / 2 - 5;
   const std::array<shapes::Point, 3> tick{{{px, py + 4}, {px + 3.5f, py + 7.5f}, {px + 10, py}}};
   shapes::stroke_polyline(tick, 2.4f, TRADE_GREEN);
-  draw_text_in_box(text_box(px + 16, py + 10, tw, 15, true), "Accepted", {TRADE_GREEN, 15, 1}, TextAlign::Left);
+  draw_text_in_box(text_box(px + 16, py + 10, tw, 15, true), "Accepted", {TRADE_GREEN, 15, true}, TextAlign::Left);
 }
 
 void draw_waiting_accept(const shapes::Rect& b, float delay) {
   shapes::fill_rounded_rect(b, 9, palette::RIM_DARK);
   shapes::fill_rounded_rect({b.x + 1, b.y + 1, b.w - 2, b.h - 2}, 8, palette::FACE);
-  draw_text_in_box(text_box(b.x + 10, b.y + b.h / 2 + 3, b.w - 20, 15, true), "Accept", {palette::DIM_TEXT, 15, 1},
+  draw_text_in_box(text_box(b.x + 10, b.y + b.h / 2 + 3, b.w - 20, 15, true), "Accept", {palette::DIM_TEXT, 15, true},
                    TextAlign::Centre);
   const shapes::Rect track{b.x + 14, b.y + b.h - 9, b.w - 28, 4};
   shapes::fill_rounded_rect(track, 2, palette::PANEL_BODY);
@@ -98,9 +98,9 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
   const shapes::Rect& own = layout.grids.own;
   const shapes::Rect& other = layout.grids.other;
   const float lead_end = draw_text_in_box(text_box(own.x, y + 28, text_width("Trading with", 13, false), 13, false),
-                                          "Trading with", {palette::PALE_TEXT, 13, 0}, TextAlign::Left);
+                                          "Trading with", {palette::PALE_TEXT, 13, false}, TextAlign::Left);
   draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), rows->name,
-                   {palette::OTHER_PLAYER_NAME, 16, 1}, TextAlign::Left);
+                   {palette::OTHER_PLAYER_NAME, 16, true}, TextAlign::Left);
 
   const TradeHit hit = hit_trade_window(layout, pointer.x, pointer.y);
   std::vector<OfferCell> mine;
@@ -131,10 +131,10 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
                                                  server.they_accepted, server_notice);
   const float text_w = footer.x + footer.w - 8 - layout.accept.x;
   if (const std::optional<TradeNotice> n = trade_notice(notice, rows->name))
-    draw_text_in_box(text_box(layout.accept.x, footer.y + 24, text_w, 14, true), n->text, {n->colour, 14, 1},
+    draw_text_in_box(text_box(layout.accept.x, footer.y + 24, text_w, 14, true), n->text, {n->colour, 14, true},
                      TextAlign::Left);
   draw_text_in_box(text_box(layout.accept.x, footer.y + 44, text_w, 12, false),
-                   free_slots_text(rows->name, rows->their_free_slots), {palette::DIM_TEXT, 12, 0}, TextAlign::Left);
+                   free_slots_text(rows->name, rows->their_free_slots), {palette::DIM_TEXT, 12, false}, TextAlign::Left);
 
   const float delay = state.trade_window ? state.trade_window->change_countdown : 0.0f;
   if (rows->you_accepted) {

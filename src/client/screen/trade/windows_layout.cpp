@@ -106,13 +106,13 @@ DuelHit hit_duel_window(const DuelLayout& layout, float x, float y) {
 
 void draw_accept_state(const shapes::Rect& box, std::string_view text, bool accepted) {
   if (!accepted) {
-    draw_text_in_box(box, "Not accepted yet", {colour::DIM, 13, 0}, TextAlign::Left);
+    draw_text_in_box(box, "Not accepted yet", {colour::DIM, 13, false}, TextAlign::Left);
     return;
   }
   const float b = box.y + text_line_metrics(13, false).ascent;
   const std::array<shapes::Point, 3> tick{{{box.x, b - 6}, {box.x + 3.5f, b - 2.5f}, {box.x + 10, b - 10}}};
   shapes::stroke_polyline(tick, 2.4f, ACCEPTED_GREEN);
-  draw_text_in_box({box.x + 16, box.y, box.w - 16, box.h}, text, {ACCEPTED_GREEN, 13, 1}, TextAlign::Left);
+  draw_text_in_box({box.x + 16, box.y, box.w - 16, box.h}, text, {ACCEPTED_GREEN, 13, true}, TextAlign::Left);
 }
 
 // ---- tooltips ----

@@ -102,8 +102,8 @@ void clear_contents(SceneContents& c) {
   c.tile_source = nullptr;
   c.path_tiles = {};
   c.clock = 0.0f;
-  c.alt_palette = 0;
-  c.darkness = 0;
+  c.alt_palette = false;
+  c.darkness = false;
 }
 
 }  // namespace
@@ -236,8 +236,7 @@ void shown_nodes(const WorldMirror& mirror, std::vector<SceneNode>& nodes) {
       const auto skill = static_cast<std::size_t>(action.skill);
       const std::uint8_t have = game::skill_level_for_xp(skill < xp.size() ? xp[skill] : 0);
       const bool depleted = std::binary_search(spent.begin(), spent.end(), tile_key(tile));
-      nodes.push_back({found->second, tile, static_cast<std::uint8_t>(depleted ? 1 : 0),
-                       static_cast<std::uint8_t>(action.level > have ? 1 : 0)});
+      nodes.push_back({found->second, tile, depleted, action.level > have});
     }
   }
 }
@@ -415,8 +414,8 @@ void world_scene(const SessionState& state, const SceneView& view, const game::T
   contents.terrain_cache_key = mirror.stamp;
   contents.map = &mirror.levels;
   contents.path_tiles = mirror.header.pending_steps;
-  contents.alt_palette = mirror.current_level.flag;
-  contents.darkness = mirror.current_level.flag;
+  contents.alt_palette = mirror.current_level.flag != 0;
+  contents.darkness = mirror.current_level.flag != 0;
   shown_nodes(mirror, contents.nodes);
   stations_near(mirror, contents.stations);
   const VisibleTiles visible = visible_tile_range(view);

@@ -113,15 +113,15 @@ TEST(MeatPicture, MarksFollowTheirFlagsInOrderBeforeTheOutline) {
   const Bytes grill = bytes_of({colours[0].r, colours[0].g, colours[0].b, 0.9f});
   const Bytes ember = bytes_of(rgb(255, 154, 60, 0.85f));
   struct Case {
-    std::uint8_t marbled, grilled, charred;
+    bool marbled, grilled, charred;
     std::vector<Bytes> after_lit;
   };
   const Case cases[] = {
-      {0, 0, 0, {ink}},
-      {1, 0, 0, {fat, fat, ink}},
-      {0, 1, 0, {grill, grill, grill, ink}},
-      {0, 0, 1, {chars, chars, chars, ember, ember, ink}},
-      {1, 1, 1, {fat, fat, grill, grill, grill, chars, chars, chars, ember, ember, ink}},
+      {false, false, false, {ink}},
+      {true, false, false, {fat, fat, ink}},
+      {false, true, false, {grill, grill, grill, ink}},
+      {false, false, true, {chars, chars, chars, ember, ember, ink}},
+      {true, true, true, {fat, fat, grill, grill, grill, chars, chars, chars, ember, ember, ink}},
   };
   for (const Case& c : cases) {
     const MeatArt meat{colours, c.marbled, c.grilled, c.charred};

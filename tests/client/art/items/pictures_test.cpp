@@ -180,7 +180,7 @@ TEST(FishPictures, SalmonIsTheUnspottedTroutScaledAboutItsDesignPoint) {
   const FishArt& salmon = payload_of<FishArt>(game::items::raw_salmon);
   EXPECT_FALSE(salmon.speckled);
   FishArt plain_trout = trout;
-  plain_trout.speckled = 0;
+  plain_trout.speckled = false;
   FishArt salmon_shape = plain_trout;
   salmon_shape.size = salmon.size;
   const auto small = record([&] { draw_item_fish(0, 0, 1, plain_trout); });
@@ -212,7 +212,7 @@ TEST(FishPictures, SalmonIsTheUnspottedTroutScaledAboutItsDesignPoint) {
 
 TEST(FishPictures, CharringMovesTheFishDownAndSmokeReplacesTheHighlight) {
   FishArt both = payload_of<FishArt>(game::items::trout);
-  both.charred = 1;
+  both.charred = true;
   const auto meshes = record([&] { draw_item_fish(0, 0, 1, both); });
   const auto bytes = [&](std::size_t i) { return colour_of(meshes[i]); };
   // Smoke puffs last, neither scaled by the size nor moved down.

@@ -219,17 +219,17 @@ TEST(WornLooks, SlotsGiveRampsKindsAndTheTome) {
   EXPECT_EQ(shapes::to_rgba8(looks.tome[1]), shapes::to_rgba8(pair.second[1]));
   EXPECT_EQ(looks.tome_kind, static_cast<TomeKind>(tome->sub_kind));
   EXPECT_EQ(looks.weapon, nullptr);
-  EXPECT_EQ(looks.head_kind, 1);
-  EXPECT_EQ(looks.body_kind, 1);
+  EXPECT_EQ(looks.head_kind, ClothKind::Leather);
+  EXPECT_EQ(looks.body_kind, ClothKind::Leather);
   EXPECT_EQ(looks.body_variant, 1);
-  EXPECT_EQ(looks.legs_kind, 2);
+  EXPECT_EQ(looks.legs_kind, ClothKind::Garment);
   EXPECT_FALSE(looks.hands);
   put(game::EquipPart::Shield, &game::items::bronze_kiteshield);
   put(game::EquipPart::Head, &game::items::bronze_full_helm);
   put(game::EquipPart::Weapon, &game::items::bronze_sword);
   worn_item_looks(looks, worn);
   EXPECT_EQ(looks.tome_kind, TomeKind::None);
-  EXPECT_EQ(looks.head_kind, 0);
+  EXPECT_EQ(looks.head_kind, ClothKind::Other);
   EXPECT_EQ(looks.weapon, &game::items::bronze_sword);
   EXPECT_FALSE(worn_ramp_of(game::items::logs));
 }

@@ -75,7 +75,7 @@ TEST_F(Terrain, PassZeroPaintsUnknownGroundInTheBackgroundUnderTheOtherPalette) 
   const SceneView v = view_over(2, 1, 48);
   const std::vector<Tile> tiles{{0, 0, 0}, {1, 0, 0}};  // the second lies outside the area
   const MarkedTiles marked;
-  for (const std::uint8_t alt : {0, 1}) {
+  for (const bool alt : {false, true}) {
     const TerrainPassContext ctx{&map, v, &marked, 48, 1, 0, alt};
     const auto meshes = record([&] { draw_terrain_pass(0, ctx, tiles, {}); });
     ASSERT_EQ(meshes.size(), 2u);
@@ -83,14 +83,14 @@ TEST_F(Terrain, PassZeroPaintsUnknownGroundInTheBackgroundUnderTheOtherPalette) 
     EXPECT_EQ(meshes[1].vertices[0].b, alt ? 19 : 128);
     if (alt) {
       const shapes::ShapeVertex& v = meshes[1].vertices[0];
-      EXPECT_EQ((std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a}), shapes::to_rgba8(scene_background(1)));
+      EXPECT_EQ((std::array<std::uint8_t, 4>{v.r, v.g, v.b, v.a}), shapes::to_rgba8(scene_background(true)));
     }
   }
 }
 
 // A frame of the cached terrain over a 24 x 8 grass level: chunks 0 to 2.
 void cached_frame(std::uint64_t key, const SceneView& v, std::span<const Tile> tiles, float clock,
-                  const MarkedTiles& marked = {}, std::uint8_t alt = 0) {
+                  const MarkedTiles& marked = {}, bool alt = false) {
   static const game::AreaList map =
       game::single_area_map(24, 8, std::vector<GroundKind>(24 * 8, GroundKind::Grass));
   record([&] { draw_terrain(v, tiles, marked, {&map, clock, alt, key}); });
@@ -146,16 +146,16 @@ TEST_F(Terrain, AChangedViewValueEmptiesTheCacheInTheSameFrame) {
   const SceneView base = view_over(24, 8, 48);
   struct Case {
     const char* name;
-    std::function<void(SceneView&, std::uint64_t&, std::uint8_t&)> change;
+    std::function<void(SceneView&, std::uint64_t&, bool&)> change;
     bool kept;
   };
   const Case cases[] = {
-      {"a scroll within the tile", [](SceneView& v, std::uint64_t&, std::uint8_t&) { v.offset_x = -20; }, true},
-      {"zoom", [](SceneView& v, std::uint64_t&, std::uint8_t&) { v.tile_size = 40; }, false},
-      {"origin", [](SceneView& v, std::uint64_t&, std::uint8_t&) { v.origin_x = 1; }, false},
-      {"level", [](SceneView& v, std::uint64_t&, std::uint8_t&) { v.level = 1; }, false},
-      {"palette", [](SceneView&, std::uint64_t&, std::uint8_t& alt) { alt = 1; }, false},
-      {"key", [](SceneView&, std::uint64_t& key, std::uint8_t&) { ++key; }, false},
+      {"a scroll within the tile", [](SceneView& v, std::uint64_t&, bool&) { v.offset_x = -20; }, true},
+      {"zoom", [](SceneView& v, std::uint64_t&, bool&) { v.tile_size = 40; }, false},
+      {"origin", [](SceneView& v, std::uint64_t&, bool&) { v.origin_x = 1; }, false},
+      {"level", [](SceneView& v, std::uint64_t&, bool&) { v.level = 1; }, false},
+      {"palette", [](SceneView&, std::uint64_t&, bool& alt) { alt = true; }, false},
+      {"key", [](SceneView&, std::uint64_t& key, bool&) { ++key; }, false},
   };
   std::uint64_t key = 2000;
   for (const Case& c : cases) {
@@ -164,7 +164,7 @@ TEST_F(Terrain, AChangedViewValueEmptiesTheCacheInTheSameFrame) {
     cached_frame(key, base, chunk_row(0), 0);
     SceneView v = base;
     std::uint64_t k = key;
-    std::uint8_t alt = 0;
+    bool alt = false;
     c.change(v, k, alt);
     cached_frame(k, v, chunk_row(1), 0.5f, {}, alt);
     EXPECT_EQ(terrain_chunk_cached({0, 0}), c.kept);

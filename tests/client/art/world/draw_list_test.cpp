@@ -123,8 +123,8 @@ TEST(SceneDrawList, EqualDepthsGoByLayer) {
   EXPECT_EQ(items[0].depth, items[1].depth);
   EXPECT_EQ(tags_of(items), (std::vector{T::Wall, T::Decor, T::Person, T::Person, T::TargetRing}));
   EXPECT_EQ(items[2].thing, 1u);
-  EXPECT_EQ(items[3].layer, LAYER_OWN_FIGURE);
-  EXPECT_EQ(items[4].layer, LAYER_TARGET_RING);
+  EXPECT_EQ(items[3].layer, SceneItemLayer::OwnFigure);
+  EXPECT_EQ(items[4].layer, SceneItemLayer::TargetRing);
 }
 
 TEST(SceneDrawList, FootprintExtentsFollowTheRotation) {
@@ -297,7 +297,7 @@ TEST(SceneDrawList, BigBodiesStandLower) {
 SceneItem at_depth(float depth, std::uint8_t layer, std::uint64_t thing) {
   SceneItem i;
   i.depth = depth;
-  i.layer = layer;
+  i.layer = static_cast<SceneItemLayer>(layer);
   i.tag = T::Node;
   i.thing = thing;
   return i;

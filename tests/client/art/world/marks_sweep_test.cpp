@@ -191,7 +191,7 @@ TEST(WorldMarks, APictureOfThemThroughTheRenderer) {
     draw_name_labels(std::span(&person, 1), people, v);
     // A dark corner with daylight through an open trapdoor.
     SceneContents dark;
-    dark.darkness = 1;
+    dark.darkness = true;
     dark.clock = 2.0f;
     dark.passages.push_back({passage_def("trapdoor"), {15, 4, 0}, 0, 1});
     SceneView corner = v;

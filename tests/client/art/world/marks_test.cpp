@@ -269,7 +269,7 @@ TEST(Darkness, NothingOnALitLevel) {
   SceneView view;
   view.viewport = {0, 0, 640, 480};
   EXPECT_TRUE(record([&] { draw_darkness(contents, view, {}); }).empty());
-  contents.darkness = 1;
+  contents.darkness = true;
   EXPECT_FALSE(record([&] { draw_darkness(contents, view, {}); }).empty());
 }
 

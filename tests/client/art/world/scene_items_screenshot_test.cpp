@@ -40,7 +40,7 @@ TEST(SceneItemsPicture, AYardOfThingsAndEveryEffectThroughTheRenderer) {
     const game::NodeDef* nodes[] = {&n::oak, &n::larch, &n::copper_rock, &n::force_seam, &n::trout_shoal, &n::shrimp_shoal};
     for (std::uint16_t k = 0; k < 6; ++k) {
       const game::Tile t{static_cast<std::uint16_t>(1 + 3 * k), 1, 0};
-      c.nodes.push_back({nodes[k], t, 0, 0});
+      c.nodes.push_back({nodes[k], t, false, false});
       WorkStrike s;
       s.node = nodes[k];
       s.worker_x = t.x + 1.0f;

@@ -136,9 +136,9 @@ TEST(SceneItems, SpecialPeopleStandWhereTheirFiguresSay) {
   judge.outfit = &game::outfits::dormeur_judge;
   scene.contents.people = {gardien, judge};
   const float sx = 10 + 48 * 3.5f, sy = 20 + 48 * 2.5f;
-  EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, 0, SceneItemTag::Person, {}, 0, 0}),
+  EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, SceneItemLayer::Ground, SceneItemTag::Person, {}, 0, 0}),
                                    record([&] { draw_gardien(sx, sy + 1.4f * 48, 48); })));
-  EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, 0, SceneItemTag::Person, {}, 1, 0}),
+  EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, SceneItemLayer::Ground, SceneItemTag::Person, {}, 1, 0}),
                                    record([&] { draw_sleeping_judge(sx, sy, 0.95f * 48, 1.25f); })));
 }
 
@@ -178,18 +178,18 @@ TEST(SceneItems, NodesAndStationsThroughTheCacheLookAsDrawnDirectly) {
     std::vector<game::Roamer> people;
     std::size_t entries;  // what the row leaves in the cache
   };
-  const auto node = [&](const game::NodeDef* def, std::uint8_t depleted) { return SceneNode{def, at, depleted, 0}; };
+  const auto node = [&](const game::NodeDef* def, bool depleted) { return SceneNode{def, at, depleted, false}; };
   const auto station = [&](const game::StationDef& def) { return game::PlacedStation{&def, at, 1}; };
   using enum SceneItemTag;
   const Row rows[] = {
-      {"a standing rock", Node, node(&game::nodes::copper_rock, 0), {}, {}, {}, 1},
-      {"a struck rock, which does not shake", Node, node(&game::nodes::copper_rock, 0), {}, struck, {}, 1},
-      {"a swaying tree, marked live", Node, node(&game::nodes::oak, 0), {}, {}, {}, 1},
-      {"a shaking tree", Node, node(&game::nodes::oak, 0), {}, struck, {}, 0},
-      {"a standing conifer", Node, node(&game::nodes::larch, 0), {}, {}, {}, 1},
-      {"a shaking conifer", Node, node(&game::nodes::larch, 0), {}, struck, {}, 0},
-      {"a felled tree, struck", Node, node(&game::nodes::oak, 1), {}, struck, {}, 1},
-      {"a node without a definition", Node, node(nullptr, 0), {}, {}, {}, 1},
+      {"a standing rock", Node, node(&game::nodes::copper_rock, false), {}, {}, {}, 1},
+      {"a struck rock, which does not shake", Node, node(&game::nodes::copper_rock, false), {}, struck, {}, 1},
+      {"a swaying tree, marked live", Node, node(&game::nodes::oak, false), {}, {}, {}, 1},
+      {"a shaking tree", Node, node(&game::nodes::oak, false), {}, struck, {}, 0},
+      {"a standing conifer", Node, node(&game::nodes::larch, false), {}, {}, {}, 1},
+      {"a shaking conifer", Node, node(&game::nodes::larch, false), {}, struck, {}, 0},
+      {"a felled tree, struck", Node, node(&game::nodes::oak, true), {}, struck, {}, 1},
+      {"a node without a definition", Node, node(nullptr, false), {}, {}, {}, 1},
       {"a still bench", Station, {}, station(st::archery_bench), {}, {}, 1},
       {"a burning furnace, marked live", Station, {}, station(st::furnace), {}, {}, 1},
       {"a flashing bench", Station, {}, station(st::archery_bench), struck, {}, 0},
@@ -205,7 +205,7 @@ TEST(SceneItems, NodesAndStationsThroughTheCacheLookAsDrawnDirectly) {
     scene.contents.people = row.people;
     scene.sources.nodes = scene.contents.nodes;
     scene.sources.stations = scene.contents.stations;
-    const SceneItem item{0, 0, row.tag, {}, 0, 0};
+    const SceneItem item{0, SceneItemLayer::Ground, row.tag, {}, 0, 0};
     for (const float clock : {1.25f, 3.5f, 3.75f}) {
       scene.contents.clock = clock;
       scene.contents.terrain_cache_key = std::nullopt;
@@ -242,11 +242,11 @@ TEST(SceneItems, ADyingManyPartCreatureIsDrawnWholeWithItsAlphaAndALivingOneLink
   const std::vector<Point> at{screen(2, 2), screen(2, 3), screen(2, 4)};
   const float clock = 1.25f + 0.7f * c.x + 1.3f * c.y;
   EXPECT_TRUE(shapes::meshes_equal(
-      scene.draw({0, 0, SceneItemTag::Creature, {}, 0, 0}),
+      scene.draw({0, SceneItemLayer::Ground, SceneItemTag::Creature, {}, 0, 0}),
       record([&] { draw_creature_parts(drake.body, 7, at, c.facing, PartsMotion{48, 0, 0, 0, 0.4f, clock}, 0.5f); })));
   scene.contents.lists.creatures[0].pose.dying = 0;
   const std::vector<std::uint8_t> sizes{1, 1, 1};
-  EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, 0, SceneItemTag::CreatureLink, {}, 1, 0}), record([&] {
+  EXPECT_TRUE(shapes::meshes_equal(scene.draw({0, SceneItemLayer::Ground, SceneItemTag::CreatureLink, {}, 1, 0}), record([&] {
                                      draw_multipart_creature(7, CreatureLinks{at, sizes}, 1, c.facing,
                                                              PartsMotion{48, 0, 0, 0, 0, clock});
                                    })));
@@ -260,7 +260,8 @@ TEST(SceneItemsDeathTest, ACreatureWithMoreThanSixteenLinksStopsTheProgram) {
   c.has_links = 1;
   c.link_count = 17;
   scene.contents.lists.creatures = {c};
-  EXPECT_EXIT(scene.draw({0, 0, SceneItemTag::Creature, {}, 0, 0}), ::testing::ExitedWithCode(1), "16 link");
+  EXPECT_EXIT(scene.draw({0, SceneItemLayer::Ground, SceneItemTag::Creature, {}, 0, 0}), ::testing::ExitedWithCode(1),
+              "16 link");
 }
 
 TEST(SceneItems, RingItemsDrawOnlyTheFrontPiecesOfTheirOwnLinkAndNothingWithoutABody) {
@@ -272,12 +273,12 @@ TEST(SceneItems, RingItemsDrawOnlyTheFrontPiecesOfTheirOwnLinkAndNothingWithoutA
   none.body.kind = TargetBody::NO_BODY;
   none.outline = linked.outline;
   scene.contents.targets = {linked, none};
-  const auto drawn = scene.draw({0, 0, SceneItemTag::TargetRing, {}, 1, 0});
+  const auto drawn = scene.draw({0, SceneItemLayer::Ground, SceneItemTag::TargetRing, {}, 1, 0});
   ASSERT_EQ(drawn.size(), 2u);  // halo and ring of the one front piece of link 1
   for (const auto& mesh : drawn) {
     for (const auto& v : mesh.vertices) EXPECT_NEAR(v.y, 5, 2.75f + 1e-4f);
   }
-  EXPECT_TRUE(scene.draw({0, 0, SceneItemTag::TargetRing, {}, 1, 1}).empty());
+  EXPECT_TRUE(scene.draw({0, SceneItemLayer::Ground, SceneItemTag::TargetRing, {}, 1, 1}).empty());
 }
 
 game::Roamer fisher(float blend) {

@@ -69,7 +69,7 @@ SessionState canned_state() {
 
 void draw_trade_window(const SessionState& state) {
   const float right = draw_panel_frame(TRADE, palette::GOLD, true, TRADE.rect.y + 44, -1, -1);
-  draw_text_in_box({666, 60, right - 666, 44}, "Trade with Ann", {palette::LIGHT_TEXT, 16, 1}, TextAlign::Left);
+  draw_text_in_box({666, 60, right - 666, 44}, "Trade with Ann", {palette::LIGHT_TEXT, 16, true}, TextAlign::Left);
   const OfferGridLayout grids{{676, 150, 188, 188}, {966, 150, 188, 188}, 4};
   std::vector<OfferCell> mine;
   const std::optional<protocol::TradeOffer> rows = offer_rows(state);

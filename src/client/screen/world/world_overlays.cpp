@@ -414,8 +414,8 @@ void world_scene(const SessionState& state, const SceneView& view, const game::T
   contents.terrain_cache_key = mirror.stamp;
   contents.map = &mirror.levels;
   contents.path_tiles = mirror.header.pending_steps;
-  contents.alt_palette = mirror.current_level.flag != 0;
-  contents.darkness = mirror.current_level.flag != 0;
+  contents.alt_palette = mirror.current_level.flag;
+  contents.darkness = mirror.current_level.flag;
   shown_nodes(mirror, contents.nodes);
   stations_near(mirror, contents.stations);
   const VisibleTiles visible = visible_tile_range(view);

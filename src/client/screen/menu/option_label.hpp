@@ -16,9 +16,6 @@
 
 namespace dm::client {
 
-// The colour the context menu draws a piece of the class in (alpha 255).
-[[nodiscard]] std::array<std::uint8_t, 4> colour_class_rgba(ColourClass c);
-
 struct OptionLabel {
   std::optional<std::string> name;
   ColourClass name_class = ColourClass::Plain;

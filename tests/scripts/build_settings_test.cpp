@@ -1,0 +1,97 @@
+// The compile jobs both commands start, and what a build the kernel cut
+// short says, from the repository's own scripts/build-settings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shell {
+  fs::path dir = fs::temp_directory_path() / ("dm_build_settings_" + std::to_string(::getpid()));
+  fs::path settings;
+
+  Shell() {
+    const char* source = std::getenv("DUNMARSH_SOURCE_DIR");
+    settings = fs::absolute(fs::path(source ? source : ".") / "scripts" / "build-settings");
+    fs::create_directories(dir / "bin");
+  }
+  ~Shell() { fs::remove_all(dir); }
+
+  void write(const std::string& name, const std::string& text, bool program = false) const {
+    std::ofstream(dir / name) << text;
+    if (program) fs::permissions(dir / name, fs::perms::owner_all);
+  }
+
+  // Runs `script` after sourcing the settings; what it printed, both streams.
+  std::string run(const std::string& script, int* code = nullptr) const {
+    const std::string command = "cd '" + dir.string() + "' && PATH='" + (dir / "bin").string() +
+                                "':\"$PATH\" root='" + dir.string() + "' bash -c 'source \"" + settings.string() +
+                                "\" && " + script + "' 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int status = ::pclose(pipe);
+    if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  }
+};
+
+std::string meminfo_with(long available_kib) {
+  return "MemTotal:       24000000 kB\nMemFree:         1000000 kB\nMemAvailable:   " + std::to_string(available_kib) +
+         " kB\n";
+}
+
+TEST(BuildSettings, CompileJobsAreCappedByTheMemoryAvailable) {
+  const Shell shell;
+  const std::string processors = shell.run("nproc");
+  struct Case {
+    const char* name;
+    std::string jobs;     // JOBS, empty for unset
+    long available_kib;   // 0: no meminfo file at all
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"JOBS wins over everything", "3", 1024, "3\n"},
+      {"memory for two jobs of 1900 MiB", "", 2 * 1900 * 1024 + 500, "2\n"},
+      {"too little for one still builds", "", 1000, "1\n"},
+      {"plenty of memory leaves the processors", "", 1L << 40, processors},
+      {"no memory figure leaves the processors", "", 0, processors},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.available_kib > 0) shell.write("meminfo", meminfo_with(c.available_kib));
+    const std::string file = c.available_kib > 0 ? "meminfo" : "missing";
+    const std::string set_jobs = c.jobs.empty() ? "unset JOBS" : "JOBS=" + c.jobs;
+    EXPECT_EQ(shell.run(set_jobs + " && compile_jobs 1900 " + file), c.expected);
+  }
+}
+
+TEST(BuildSettings, ABuildWhoseCompilerWasKilledSaysWhyAndFails) {
+  const Shell shell;
+  shell.write("bin/cmake",
+              "#!/bin/sh\necho 'c++: fatal error: Killed signal terminated program cc1plus'\nexit 1\n", true);
+  int code = 0;
+  const std::string out = shell.run("build_with_jobs . 6", &code);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(out.find("build: a compiler was killed, most likely for want of memory (6 jobs); run again with fewer, "
+                     "for example JOBS=3"),
+            std::string::npos)
+      << out;
+
+  shell.write("bin/cmake", "#!/bin/sh\necho 'error: expected ;'\nexit 1\n", true);
+  const std::string other = shell.run("build_with_jobs . 6", &code);
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(other.find("want of memory"), std::string::npos) << other;
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   dm::client::keep_gpu_drivers_mapped();
   std::vector<std::string> args = dm::client::collect_args();
   const bool help = dm::client::help_asked(args);
-  const bool headless = std::ranges::find(args, std::string("--screenshot")) != args.end();
+  const bool headless = dm::client::screenshot_word_given();
   // A headless run without a file to write would never end.
   const bool runnable = !headless || dm::client::screenshot_path_given(args);
   int code = 1;

@@ -361,16 +361,20 @@ bool names_open_option(std::string_view word) {
 }
 
 // Dashes of any typography, which a hand or a word processor may put for
-// "--", and the slashes of other systems' options.
-bool is_option_mark(char32_t c) {
+// "--".
+bool is_dash(char32_t c) {
   switch (c) {
     case U'-': case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2015':
-    case U'\u2212': case U'\uFE58': case U'\uFE63': case U'\uFF0D': case U'/': case U'\\':
+    case U'\u2212': case U'\uFE58': case U'\uFE63': case U'\uFF0D':
       return true;
     default:
       return false;
   }
 }
+
+// Other systems' option marks; also how a path begins, so they never make a
+// word an option.
+bool is_slash(char32_t c) { return c == U'/' || c == U'\\'; }
 
 // Quotes and spaces left around an option's name that was quoted with its
 // value.
@@ -392,7 +396,7 @@ bool is_separator(char c) { return c == '=' || c == ':' || c == ' ' || c == '\t'
 // No longer list of names can foresee every hand; this rule hides them all.
 struct PasswordName {
   std::size_t end = 0;  // where the part a warning may show ends
-  bool dashed = false;  // written as an option
+  bool dashed = false;  // written as an option, with a dash
 };
 
 std::optional<PasswordName> password_name(std::string_view word) {
@@ -400,8 +404,8 @@ std::optional<PasswordName> password_name(std::string_view word) {
   std::size_t at = 0;
   while (at < word.size()) {
     const base::Utf8Step step = base::utf8_step(word, at);
-    if (!step.well_formed || !(is_option_mark(step.code) || is_quote_or_space(step.code))) break;
-    name.dashed |= is_option_mark(step.code);
+    if (!step.well_formed || !(is_dash(step.code) || is_slash(step.code) || is_quote_or_space(step.code))) break;
+    name.dashed |= is_dash(step.code);
     at += step.length;
   }
   const std::string_view rest = word.substr(at);
@@ -496,6 +500,7 @@ struct RecordedArgs {
   std::mutex lock;
   std::vector<std::string> args;
   bool password_on_command_line = false;
+  bool screenshot_word = false;
 };
 RecordedArgs& recorded_args() {
   static RecordedArgs recorded;
@@ -633,6 +638,7 @@ void record_process_args(int argc, char** argv) {
   args.reserve(static_cast<std::size_t>(std::max(argc, 1)));
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const std::vector<WordRead> words = read_words(args);
+  const bool screenshot_word = std::ranges::find(args, "--screenshot") != args.end();
   // Every local user can read the system's copy of the command line: it is
   // overwritten first, before anything else is done with the words.
   bool password_on_command_line = false;
@@ -682,6 +688,7 @@ void record_process_args(int argc, char** argv) {
   std::lock_guard lock(recorded.lock);
   recorded.args = std::move(args);
   recorded.password_on_command_line = password_on_command_line;
+  recorded.screenshot_word = screenshot_word;
 }
 
 std::vector<std::string> collect_args() {
@@ -696,6 +703,12 @@ bool password_on_command_line() {
   RecordedArgs& recorded = recorded_args();
   std::lock_guard lock(recorded.lock);
   return recorded.password_on_command_line;
+}
+
+bool screenshot_word_given() {
+  RecordedArgs& recorded = recorded_args();
+  std::lock_guard lock(recorded.lock);
+  return recorded.screenshot_word;
 }
 
 bool screenshot_path_given(std::span<const std::string> args) {

@@ -100,6 +100,9 @@ inline constexpr char PASSWORD_ON_COMMAND_LINE[] =
 // Wipes the password the Options hold, once it is used.
 void forget_password(Options& options);
 
+// Whether one of the recorded arguments, as given, is "--screenshot": the
+// program entry's own look at the words, which counts a password's word too.
+bool screenshot_word_given();
 // Whether the arguments give "--screenshot" a path to write.
 bool screenshot_path_given(std::span<const std::string> args);
 // Whether the arguments ask for the option list ("--help" or "-h").

@@ -117,6 +117,9 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        [](const Options& o) { return o.screenshot == "out.png" && o.skip == 18446744073709551615u; }},
       {{"--password", "hunter2", "--password"}, {"--password is missing its value"},
        [](const Options& o) { return o.password == ""; }},
+      // A path is no option, whatever it holds.
+      {{"--screenshot", "/tmp/Passwords/x.png", "--frames", "2"}, {},
+       [](const Options& o) { return o.screenshot == "/tmp/Passwords/x.png" && o.frames == 2; }},
       {{"--help"}, {}, [](const Options& o) { return o.help; }},
       {{"-h", "--perf"}, {}, [](const Options& o) { return o.help && o.perf; }},
       {{"--name", "-h"}, {"--name is missing its value"}, [](const Options& o) { return o.help && !o.name; }},
@@ -250,6 +253,7 @@ TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeaves
       {{{"dunmarsh", "--password", "typed"}, {"--password", ""}}, {"typed", true}},
       {{{"dunmarsh", "--password", "typed", "--password"}, {"--password", "", "--password"}}, {"", true}},
       {{{"dunmarsh", "--say", "", "--password"}, {"--say", "", "--password"}}, {"", false}},
+      {{{"dunmarsh", "--screenshot", "/tmp/pass/x.png"}, {"--screenshot", "/tmp/pass/x.png"}}, {"Hunter2Secret", false}},
   };
   for (const auto& [c, want] : cases) {
     SCOPED_TRACE(c.given.back());

@@ -12,22 +12,30 @@
 #include "client/app/runs.hpp"
 #include "client/platform/driver_keep.hpp"
 #include "client/shell/options.hpp"
-#include "client/shell/secret.hpp"
+#include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
   // First of all: the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
+  // Too late to hide it from the others who looked, so it is said.
+  if (dm::client::password_on_command_line())
+    std::fprintf(stderr, "warning: %s\n", dm::client::PASSWORD_ON_COMMAND_LINE);
   dm::client::keep_gpu_drivers_mapped();
   std::vector<std::string> args = dm::client::collect_args();
-  const bool headless = std::ranges::find(args, std::string("--screenshot")) != args.end();
+  const bool help = dm::client::help_asked(args);
+  const bool headless = dm::client::screenshot_word_given();
   // A headless run without a file to write would never end.
   const bool runnable = !headless || dm::client::screenshot_path_given(args);
-  for (std::string& arg : args) dm::client::wipe_text(arg);
   int code = 1;
-  if (!runnable)
+  if (help) {
+    std::fputs(dm::client::options_help().c_str(), stdout);
+    code = 0;
+  } else if (!runnable) {
     dm::client::print_error("--screenshot is missing its value");
-  else
+  } else {
     code = headless ? dm::client::run_headless() : dm::client::run_windowed();
+  }
+  dm::client::forget_kept_password();
   // The network threads are detached and may still be in the middle of a
   // handshake: the process ends without tearing the libraries down under them.
   std::fflush(nullptr);

@@ -80,6 +80,10 @@ std::optional<Credentials> check_login_form(LoginInputs& inputs) {
   credentials.name = name;
   credentials.password.reserve(inputs.password_field.text.size());
   credentials.password = inputs.password_field.text;
+  // The form keeps only what it shows: as many stars, the caret where it was.
+  const std::string shown = mask_password(inputs.password_field.text);
+  wipe_text(inputs.password_field.text);
+  inputs.password_field.text.assign(shown);
   return credentials;
 }
 

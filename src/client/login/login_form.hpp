@@ -45,8 +45,9 @@ inline constexpr std::uint64_t PASSWORD_LIMIT = 64;
 // password field when some of it remains.
 LoginInputs new_login_inputs(std::string_view name);
 
-// The credentials when both fields pass; otherwise the refusal goes into the
-// message and the focus onto the field at fault.
+// The credentials when both fields pass, the password field then holding
+// only its stars; otherwise the refusal goes into the message and the focus
+// onto the field at fault.
 std::optional<Credentials> check_login_form(LoginInputs& inputs);
 
 // As many "*" as the text has characters.

@@ -158,7 +158,13 @@ App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key)
 
   ParsedOptions parsed = parse_options(args);
   for (std::string& arg : args) wipe_text(arg);
-  if (!parsed.options.password) parsed.options.password = environment_password();
+  if (!parsed.options.password || parsed.options.password->empty()) {
+    if (std::optional<std::string> given = given_password()) {
+      wipe_text(parsed.options.password);
+      parsed.options.password = std::move(given);
+      wipe_text(given);
+    }
+  }
   if (first_mode_is_login(parsed.options)) {
     for (std::string& warning : login_filter_warnings(parsed.options)) parsed.warnings.push_back(std::move(warning));
   }
@@ -175,6 +181,8 @@ App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key)
     update = start_update_check(std::move(*check));
   }
   AppMode mode = first_mode(parsed.options, update.has_value());
+  // A login sent has used the given password: the App keeps no copy of it.
+  if (const auto* login = std::get_if<LoginMode>(&mode); login && login->screen.pending) forget_password(parsed.options);
   return App{std::move(parsed.options), ScriptProgress{}, std::move(update), AudioOutputState{},
              std::nullopt, std::move(mode), 0, false};
 }

@@ -167,6 +167,7 @@ NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uin
                                        pointer.left_pressed});
   if (credentials && !next) {
     screen.pending.emplace(start_session(app.options, std::move(*credentials)));
+    forget_password(app.options);
     screen.world_wait_since.reset();
   }
   return next ? std::move(*next) : NextMode{Keep{}};

@@ -44,6 +44,7 @@ struct Options {
   std::uint64_t sheet_tab = 0;
   std::optional<std::string> open_quest;
   ScriptedActions actions;
+  bool help = false;  // print the option list and start nothing
 
   Options();
   Options(const Options&) = default;
@@ -75,18 +76,43 @@ std::optional<float> parse_decimal(std::string_view text);
 
 // The process arguments after the program name; main records them once,
 // before it does anything else. Recording overwrites in `argv` the password
-// and every part a warning hides (any word that names the password option,
-// in whatever form, and the word after it), so that the system's copy of the
-// command line no longer shows them; keeps the arguments for a restart; and
-// takes the password from the environment variable a restart hands it over
-// in: into the empty password words, or as the password itself when the
-// command line has no password option.
+// and every part a warning hides (any word that may name the password, in
+// whatever form, and the word after it), so that the system's copy of the
+// command line no longer shows them; takes the password from the
+// environment variable a restart or the user hands it over in: into the
+// empty password words, or as the password itself when the command line has
+// no password option; and keeps the password the reading takes once, in
+// guarded memory, for the App and a restart.
 void record_process_args(int argc, char** argv);
+// The recorded arguments: the password's words empty, the other hidden parts
+// "…".
 std::vector<std::string> collect_args();
-// The password given in the environment in place of the command line.
-std::optional<std::string> environment_password();
+// The password given at start, on the command line or in the environment: a
+// copy of the kept one, for the caller to wipe.
+std::optional<std::string> given_password();
+// Whether the command line held a password (which other users could read
+// there before the program hid it).
+bool password_on_command_line();
+inline constexpr char PASSWORD_ON_COMMAND_LINE[] =
+    "the password on the command line can be read there by other users of this machine; give it in the "
+    "environment variable DUNMARSH_PASSWORD instead to keep it off the command line";
 
+// Wipes the password the Options hold, once it is used.
+void forget_password(Options& options);
+
+// Whether one of the recorded arguments, as given, is "--screenshot": the
+// program entry's own look at the words, which counts a password's word too.
+bool screenshot_word_given();
 // Whether the arguments give "--screenshot" a path to write.
 bool screenshot_path_given(std::span<const std::string> args);
+// Whether the arguments ask for the option list ("--help" or "-h").
+bool help_asked(std::span<const std::string> args);
+
+// Every option name the reading knows, in the order of the list.
+std::vector<std::string_view> option_names();
+// The option list, grouped, one line an option: what "--help" prints.
+std::string options_help();
+// The same list as Markdown tables, one a group, as the README shows it.
+std::string options_table();
 
 }  // namespace dm::client

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "protocol/messages/client_message.hpp"
+
 #if defined(__unix__)
 #include <spawn.h>
 #include <sys/types.h>
@@ -29,23 +31,56 @@ constexpr std::string_view FIXED_TEXTS[] = {
 static_assert(std::size(FIXED_TEXTS) == static_cast<std::size_t>(RestartError::Kind::NotBuilt) + 1);
 
 // The arguments may hold the password: their copies are overwritten when done.
-void wipe(std::string& text) {
-  sodium_memzero(text.data(), text.size());
-  text.clear();
-}
+using protocol::wipe_text;
 
 void wipe_all(std::vector<std::string>& texts) {
-  for (std::string& t : texts) wipe(t);
+  for (std::string& t : texts) wipe_text(t);
   texts.clear();
 }
+
+// A text in memory of its own that libsodium guards: left out of core
+// dumps, locked out of swap, closed to reading between uses, zeroed when freed.
+class GuardedText {
+ public:
+  GuardedText() = default;
+  GuardedText(const GuardedText&) = delete;
+  GuardedText& operator=(const GuardedText&) = delete;
+  ~GuardedText() { clear(); }
+
+  // Without guarded memory nothing is kept: a restart then asks again.
+  void set(std::string_view text) {
+    clear();
+    if (sodium_init() < 0) return;
+    bytes_ = static_cast<char*>(sodium_malloc(std::max<std::size_t>(text.size(), 1)));
+    if (bytes_ == nullptr) return;
+    std::memcpy(bytes_, text.data(), text.size());
+    size_ = text.size();
+    sodium_mprotect_noaccess(bytes_);
+  }
+  std::optional<std::string> copy() const {
+    if (bytes_ == nullptr) return std::nullopt;
+    sodium_mprotect_readonly(bytes_);
+    std::string text(bytes_, size_);
+    sodium_mprotect_noaccess(bytes_);
+    return text;
+  }
+  void clear() {
+    if (bytes_ != nullptr) sodium_free(bytes_);
+    bytes_ = nullptr;
+    size_ = 0;
+  }
+
+ private:
+  char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 struct KeptArguments {
   std::mutex lock;
   bool kept = false;
   std::vector<std::string> arguments;
-  std::vector<std::size_t> password_words;
   std::vector<std::size_t> hidden_words;
-  std::string environment_password;
+  GuardedText password;
 };
 
 KeptArguments& kept_arguments() {
@@ -83,16 +118,20 @@ std::string text(const RestartError& error) {
 }
 
 void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
-                            std::vector<std::size_t> hidden_words, std::string environment_password) {
+                            std::vector<std::size_t> hidden_words, const std::optional<std::string>& password) {
+  for (std::size_t at : password_words)
+    if (at < arguments.size()) wipe_text(arguments[at]);
+  for (std::size_t at : hidden_words)
+    if (at < arguments.size()) wipe_text(arguments[at]);
   KeptArguments& kept = kept_arguments();
   std::lock_guard lock(kept.lock);
-  wipe_all(kept.arguments);
-  wipe(kept.environment_password);
   kept.kept = true;
   kept.arguments = std::move(arguments);
-  kept.password_words = std::move(password_words);
   kept.hidden_words = std::move(hidden_words);
-  kept.environment_password = std::move(environment_password);
+  if (password)
+    kept.password.set(*password);
+  else
+    kept.password.clear();
 }
 
 std::optional<std::vector<std::string>> process_arguments() {
@@ -102,6 +141,18 @@ std::optional<std::vector<std::string>> process_arguments() {
     if (kept.kept) return kept.arguments;
   }
   return system_arguments();
+}
+
+std::optional<std::string> kept_password() {
+  KeptArguments& kept = kept_arguments();
+  std::lock_guard lock(kept.lock);
+  return kept.password.copy();
+}
+
+void forget_kept_password() {
+  KeptArguments& kept = kept_arguments();
+  std::lock_guard lock(kept.lock);
+  kept.password.clear();
 }
 
 std::optional<std::string> take_handed_password() {
@@ -158,7 +209,7 @@ std::expected<void, RestartError> start_program(const std::filesystem::path& pat
   // The standard streams are inherited as they are; nothing waits for the child.
   const int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
   wipe_all(copies);
-  wipe(handed);
+  wipe_text(handed);
   if (error != 0) return std::unexpected(RestartError{RestartError::Kind::System, error});
   return {};
 #else
@@ -171,39 +222,32 @@ std::expected<void, RestartError> start_program(const std::filesystem::path& pat
 
 RestartCommand::~RestartCommand() {
   wipe_all(arguments);
-  wipe(password);
+  wipe_text(password);
 }
 
 std::expected<RestartCommand, RestartError> restart_command() {
   RestartCommand command;
-  std::vector<std::size_t> password_words, hidden_words;
+  std::vector<std::size_t> hidden_words;
   std::optional<std::vector<std::string>> arguments;
   {
     KeptArguments& kept = kept_arguments();
     std::lock_guard lock(kept.lock);
     if (kept.kept) {
       arguments = kept.arguments;
-      password_words = kept.password_words;
       hidden_words = kept.hidden_words;
-      command.password = kept.environment_password;
+      if (std::optional<std::string> password = kept.password.copy()) {
+        command.password = std::move(*password);
+        wipe_text(*password);
+      }
     }
   }
   if (!arguments) arguments = system_arguments();
   if (!arguments) return std::unexpected(RestartError{RestartError::Kind::ArgumentsUnknown, 0});
-  // Every password word is emptied; the last one is the password the option
-  // reading took, and the new process fills it into each empty word.
-  for (std::size_t at : password_words) {
-    if (at >= arguments->size()) continue;
-    wipe(command.password);
-    command.password = (*arguments)[at];
-    wipe((*arguments)[at]);
-  }
-  for (std::size_t at : hidden_words)
-    if (at < arguments->size()) wipe((*arguments)[at]);
+  // The kept password words are already empty; the new process fills the
+  // handed password into them.
   command.arguments.reserve(arguments->size());
   for (std::size_t i = 0; i < arguments->size(); ++i)
     if (std::ranges::find(hidden_words, i) == hidden_words.end()) command.arguments.push_back((*arguments)[i]);
-  wipe_all(*arguments);
   return command;
 }
 

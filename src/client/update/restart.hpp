@@ -35,18 +35,26 @@ struct RestartError {
 // The system's own text for System, else the kind's fixed text.
 [[nodiscard]] std::string text(const RestartError& error);
 
-// Keeps the arguments the program was given (after its name) for a restart.
-// `password_words` are the positions of the password's values; `hidden_words`
-// those of the other words the program entry masked as possibly secret,
-// which a restart never passes on; `environment_password` the password given
-// in the environment when no word holds it.
+// Keeps the arguments the program was given (after its name) for a restart,
+// and the password the restart hands over. `password_words` are the
+// positions of the password's values and `hidden_words` those of the other
+// words the program entry masked as possibly secret: both are wiped here and
+// kept empty, and a restart never passes the hidden ones on. The password is
+// the one copy the process keeps: in guarded memory, which core dumps leave
+// out, until the next keep or `forget_kept_password`.
 void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
-                            std::vector<std::size_t> hidden_words = {}, std::string environment_password = {});
+                            std::vector<std::size_t> hidden_words = {},
+                            const std::optional<std::string>& password = std::nullopt);
 
 // The arguments of the running process after the program name: those kept at
-// start, else the system's copy exactly as it handed them; none when the
-// system cannot tell.
+// start (their secret words empty), else the system's copy exactly as it
+// handed them; none when the system cannot tell.
 std::optional<std::vector<std::string>> process_arguments();
+
+// A copy of the kept password, for the caller to wipe; none when none is kept.
+std::optional<std::string> kept_password();
+// Wipes and frees the kept password; at exit.
+void forget_kept_password();
 
 // The password a restarting program handed to this one through its
 // environment, taken out of it (its bytes there overwritten) so that no

@@ -220,6 +220,11 @@ TEST_F(Program, AScreenshotPastTheFileSizeLimitFailsAndLeavesTheOldFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"err", "keep.png", "out"})) << "no file is left beside it";
 }
 
+// Said at once, before anything else, never with the password itself.
+const std::string PASSWORD_WARNING =
+    "warning: the password on the command line can be read there by other users of this machine; give it in the "
+    "environment variable DUNMARSH_PASSWORD instead to keep it off the command line\n";
+
 // A headless run with no file to write would never end.
 TEST_F(Program, AScreenshotWithoutItsPathEndsAtOnceWithCodeOne) {
   const std::string path = (dir_ / "x.png").string();
@@ -230,7 +235,8 @@ TEST_F(Program, AScreenshotWithoutItsPathEndsAtOnceWithCodeOne) {
     // The limit only keeps a failing run from going on for ever.
     const Finished r = run(args, "timeout 120 ");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "error: --screenshot is missing its value\n");
+    const std::string warning = args.front() == "--password" ? PASSWORD_WARNING : "";
+    EXPECT_EQ(r.err, warning + "error: --screenshot is missing its value\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(path));
   }
@@ -241,7 +247,7 @@ TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
   const Finished r = run({"--Server", "x", "--window", "640x360", "--password", "pw-never-shown", "--screenshot", path,
                      "--frames", "2"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "warning: unknown argument --Server\nwarning: unknown argument x\n");
+  EXPECT_EQ(r.err, PASSWORD_WARNING + "warning: unknown argument --Server\nwarning: unknown argument x\n");
   EXPECT_EQ(r.out.find("pw-never-shown"), std::string::npos);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -249,6 +255,40 @@ TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
   EXPECT_EQ(image.width, 640u);
   EXPECT_EQ(image.height, 360u);
   png_image_free(&image);
+}
+
+// The option list: printed whatever else the line asks, and nothing starts
+// (no window, no picture, no warning of the other words).
+TEST_F(Program, HelpPrintsTheOptionListAndExitsAtOnce) {
+  const std::string path = (dir_ / "h.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, ""},
+      {{"-h", "--screenshot", path, "--bogus"}, ""},
+      {{"--name", "ann", "--password", "Hunter2Secret", "--help"}, PASSWORD_WARNING},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const Finished r = run(c.args, "timeout 120 ");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(r.out.starts_with("Usage: dunmarsh [OPTION]...\n")) << r.out;
+    EXPECT_NE(r.out.find("\n  --screenshot FILE.png "), std::string::npos);
+    EXPECT_EQ(r.out.find("Hunter2"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
+// The password given in the environment stays off the command line and
+// brings no warning.
+TEST_F(Program, APasswordFromTheEnvironmentBringsNoWarning) {
+  const std::string path = (dir_ / "e.png").string();
+  const Finished r = run({"--screenshot", path, "--frames", "1"}, "DUNMARSH_PASSWORD=Hunter2Secret ");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
 
 // A process started in the background, stopped when the test ends.

@@ -56,7 +56,8 @@ TEST(HandleLoginInput, KeysAndClicksOfOneFrame) {
       EXPECT_EQ(credentials->password, c.password_text);
     }
     EXPECT_EQ(inputs.name_field.text, c.name_text);
-    EXPECT_EQ(inputs.password_field.text, c.password_text);
+    // A form that sent its credentials keeps only the stars it shows.
+    EXPECT_EQ(inputs.password_field.text, credentials ? mask_password(c.password_text) : c.password_text);
     EXPECT_EQ(inputs.focus, c.focus);
     EXPECT_EQ(inputs.message, c.message);
   }

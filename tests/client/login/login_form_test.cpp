@@ -105,6 +105,7 @@ TEST(CheckLoginForm, RulesAndTheirMessages) {
       {"abcdefghijklm", "x", false, name_rule, false},  // set directly, past the field's limit
       {"Ann Lee", "x", false, name_rule, false},
       {"Ann_Lee_9", "x", true, "", false},
+      {"Ann", "\u00e9t\U0001F600 ", true, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + "/" + c.password);
@@ -119,7 +120,9 @@ TEST(CheckLoginForm, RulesAndTheirMessages) {
       EXPECT_EQ(credentials->name, c.name);
       EXPECT_EQ(credentials->password, c.password);
       EXPECT_FALSE(inputs.message.has_value());
-      EXPECT_EQ(inputs.password_field.text, c.password);  // the fields keep their contents
+      EXPECT_EQ(inputs.name_field.text, c.name);
+      // The password has left the form: it keeps the stars it shows, one a character.
+      EXPECT_EQ(inputs.password_field.text, std::string(character_count(c.password), '*'));
     } else {
       EXPECT_EQ(inputs.message, c.message);
       EXPECT_EQ(inputs.focus, c.focus);

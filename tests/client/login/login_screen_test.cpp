@@ -21,7 +21,8 @@ TEST(RunLoginScreen, TheFormIsLiveOnlyWhenReady) {
     const auto credentials = run_login_screen(inputs, {{state}, std::nullopt, "localhost", keys, 600, 400, true});
     const bool ready = state == S::Ready;
     EXPECT_EQ(credentials.has_value(), ready);
-    EXPECT_EQ(inputs.password_field.text, ready ? "pw" : "");
+    EXPECT_EQ(credentials ? credentials->password : inputs.password_field.text, ready ? "pw" : "");
+    EXPECT_EQ(inputs.password_field.text, ready ? "**" : "") << "the form keeps only stars once it is sent";
     EXPECT_FALSE(shapes::shape_list().commands.empty());  // drawn in every state
   }
 }

@@ -47,7 +47,7 @@ TEST(BuildApp, WarningsGoToStandardErrorAndTheFontTimeToStandardOutput) {
   App app = build_app_from({"--perf", "--frames", "x", "--password", "pw1", "--bogus", "--tab"});
   const std::string err = testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(err, "warning: unknown argument --bogus\n");
+  EXPECT_EQ(err, "warning: unknown argument --bogus\nwarning: --tab is missing its value\n");
   EXPECT_TRUE(out.starts_with("fonts cached in ")) << out;
   EXPECT_TRUE(out.ends_with(" ms\n")) << out;
   EXPECT_EQ(out.find('.'), std::string::npos) << out;
@@ -71,15 +71,16 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
       // Without a screenshot an update check runs, so no log-in is tried at
       // once; the password waits in its field.
       {{"--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
-      {{"--screenshot", "a.png", "--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
+      // A login sent at once leaves the form only the password's stars.
+      {{"--screenshot", "a.png", "--name", "ann", "--password", "pw"}, "ann", "**", true, std::nullopt, std::nullopt},
       {{"--screenshot", "a.png", "--name", " ", "--password", "pw"}, "", "pw", false,
        "usernames are 1 to 12 letters, digits or underscores", std::nullopt},
       {{"--players-online", "0"}, "", "", false, std::nullopt, 0u},
       // Bytes that are no character type U+FFFD: never an edit key (F4 90 80 80 would read as backspace).
-      {{"--screenshot", "a.png", "--name", "ann", "--password", "ab\xf4\x90\x80\x80"}, "ann",
-       "ab\ufffd\ufffd\ufffd\ufffd", true, std::nullopt, std::nullopt},
-      {{"--screenshot", "a.png", "--name", "ann", "--password", "pw\xed\xa0\x80"}, "ann", "pw\ufffd\ufffd\ufffd",
-       true, std::nullopt, std::nullopt},
+      {{"--name", "ann", "--password", "ab\xf4\x90\x80\x80"}, "ann", "ab\ufffd\ufffd\ufffd\ufffd", true,
+       std::nullopt, std::nullopt},
+      {{"--name", "ann", "--password", "pw\xed\xa0\x80"}, "ann", "pw\ufffd\ufffd\ufffd", true, std::nullopt,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     App app = app_with(c.args);
@@ -90,6 +91,9 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
     EXPECT_EQ(login->screen.inputs.focus, c.focus);
     EXPECT_EQ(login->screen.inputs.message, c.message);
     EXPECT_EQ(login->screen.players_online, c.players);
+    if (login->screen.pending) {
+      EXPECT_EQ(app.options.password, std::nullopt) << "a login sent keeps no copy";
+    }
     EXPECT_EQ(login->screen.status.has_value(), c.players.has_value());
     if (c.players) {
       EXPECT_TRUE(login->screen.status_stop && login->screen.status_stop->load());
@@ -153,6 +157,60 @@ TEST(BuildApp, APasswordFromTheEnvironmentFillsTheForm) {
   char* none[] = {name.data(), nullptr};
   record_process_args(1, none);
   EXPECT_EQ(app_with(collect_args()).options.password, std::nullopt) << "taken once, at start";
+}
+
+// Once the login is sent, the password is nowhere but in its one guarded
+// copy, which a restart hands on: not in the recorded or the kept
+// arguments, not on a restart's command line, not in the Options, not in
+// the form, not in the system's copy of the command line.
+TEST(BuildApp, ALoginSentLeavesThePasswordOnlyInItsGuardedCopy) {
+  const std::string secret = "Hunter2Secret";
+  struct Case {
+    std::string name;
+    Args given;
+    bool from_environment;
+    bool at_once;  // else the player presses Enter once the check has ended
+  };
+  const Case cases[] = {
+      {"at once, from the command line", {"--screenshot", "a.png", "--name", "ann", "--password", secret}, false, true},
+      {"at once, from the environment", {"--screenshot", "a.png", "--name", "ann"}, true, true},
+      {"by Enter, from the command line", {"--name", "ann", "--password", secret, "pw", secret}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.from_environment) {
+      ASSERT_EQ(::setenv(PASSWORD_VARIABLE, secret.c_str(), 1), 0);
+    }
+    std::vector<std::string> words = {"dunmarsh"};
+    words.insert(words.end(), c.given.begin(), c.given.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    record_process_args(static_cast<int>(words.size()), argv.data());
+    App app = app_with(collect_args());
+    if (!c.at_once) {
+      app.update.reset();
+      FrameInput input = frame_at(0);
+      input.strokes.push_back(KeyStroke{std::nullopt, KeyLabel::of_named(NamedKey::Enter), false, true, KeyId::Enter});
+      EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
+    }
+    const LoginScreen& screen = std::get<LoginMode>(app.mode).screen;
+    ASSERT_TRUE(screen.pending.has_value()) << "the login is sent";
+
+    EXPECT_EQ(app.options.password, std::nullopt);
+    EXPECT_EQ(screen.inputs.password_field.text, std::string(secret.size(), '*'));
+    const auto restart = restart_command();
+    ASSERT_TRUE(restart.has_value());
+    for (const Args& list : {collect_args(), process_arguments().value_or(Args{}), restart->arguments, words})
+      for (const std::string& word : list) EXPECT_EQ(word.find("Hunter2"), std::string::npos) << word;
+    EXPECT_EQ(given_password(), secret) << "the guarded copy";
+    EXPECT_EQ(restart->password, secret) << "which a restart hands on";
+    drop_app_mode(app.mode);
+  }
+  ::unsetenv(PASSWORD_VARIABLE);
+  std::string name = "dunmarsh";
+  char* none[] = {name.data(), nullptr};
+  record_process_args(1, none);
 }
 
 TEST(AppFrame, CloseRequestQuitsBeforeTheModeRuns) {

@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/update/restart.hpp"
@@ -45,7 +49,12 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
       {{"--frames", "4294967295"}, {}, [](const Options& o) { return o.frames == 4294967295u; }},
       {{"--players-online", "7x"}, {"unknown count 7x"}, [](const Options& o) { return !o.players_online; }},
       {{"--players-online", "0"}, {}, [](const Options& o) { return o.players_online == 0u; }},
-      {{"--name"}, {}, [](const Options& o) { return o.name == ""; }},
+      // An option missing its value warns wherever it stands; the last word's
+      // still records the empty text.
+      {{"--name"}, {"--name is missing its value"}, [](const Options& o) { return o.name == ""; }},
+      {{"--server"}, {"--server is missing its value"}, [](const Options& o) { return o.server == ""; }},
+      {{"--gallery", "--window"}, {"--window is missing its value"},
+       [](const Options& o) { return o.gallery && !o.window; }},
       {{"--window", "1600x900"}, {}, [](const Options& o) { return o.window == WindowSize{1600, 900}; }},
       {{"--window", "0x900"}, {"--window takes WxH in pixels, not 0x900"},
        [](const Options& o) { return !o.window; }},
@@ -106,7 +115,16 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        }},
       {{"--screenshot", "out.png", "--skip", "18446744073709551615"}, {},
        [](const Options& o) { return o.screenshot == "out.png" && o.skip == 18446744073709551615u; }},
-      {{"--password", "hunter2", "--password"}, {}, [](const Options& o) { return o.password == ""; }},
+      {{"--password", "hunter2", "--password"}, {"--password is missing its value"},
+       [](const Options& o) { return o.password == ""; }},
+      // A path is no option, whatever it holds.
+      {{"--screenshot", "/tmp/Passwords/x.png", "--frames", "2"}, {},
+       [](const Options& o) { return o.screenshot == "/tmp/Passwords/x.png" && o.frames == 2; }},
+      {{"--help"}, {}, [](const Options& o) { return o.help; }},
+      {{"-h", "--perf"}, {}, [](const Options& o) { return o.help && o.perf; }},
+      {{"--name", "-h"}, {"--name is missing its value"}, [](const Options& o) { return o.help && !o.name; }},
+      {{"--say", "--help", "-H"}, {"--say is missing its value", "unknown argument -H"},
+       [](const Options& o) { return o.help && !o.actions.say; }},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parse_options(c.args);
@@ -212,10 +230,12 @@ TEST_F(RecordProcessArgs, OverwritesThePasswordInTheSystemsCopyAndKeepsItForTheR
   EXPECT_EQ(Args(now.begin(), now.begin() + 4), Args(given.begin(), given.begin() + 4));
   EXPECT_EQ(now[5], "--pasword=*************");
 
-  const Args after_name(given.begin() + 1, given.end());
-  EXPECT_EQ(collect_args(), after_name);
-  EXPECT_EQ(process_arguments(), after_name) << "a restart starts from the arguments as given";
-  EXPECT_EQ(parse_options(collect_args()).options.password, secret);
+  // The recorded and the kept arguments hold no password; the one copy is
+  // the kept password.
+  EXPECT_EQ(collect_args(), (Args{"--name", "ann", "--password", "", "--pasword=…", "--pasword", "…"}));
+  EXPECT_EQ(process_arguments(), (Args{"--name", "ann", "--password", "", "", "--pasword", ""}));
+  EXPECT_EQ(given_password(), secret);
+  EXPECT_TRUE(password_on_command_line());
 }
 
 TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeavesTheEnvironment) {
@@ -223,17 +243,26 @@ TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeaves
     Args given;
     Args recorded;
   };
-  const Case cases[] = {
-      {{"dunmarsh", "--name", "ann", "--password", ""}, {"--name", "ann", "--password", "Hunter2Secret"}},
-      {{"dunmarsh", "--password", "", "--password", ""}, {"--password", "Hunter2Secret", "--password", "Hunter2Secret"}},
-      {{"dunmarsh", "--password", "typed"}, {"--password", "typed"}},
-      {{"dunmarsh", "--say", "", "--password"}, {"--say", "", "--password"}},
+  struct Given {
+    std::optional<std::string> password;
+    bool on_command_line;
   };
-  for (const Case& c : cases) {
+  const std::pair<Case, Given> cases[] = {
+      {{{"dunmarsh", "--name", "ann", "--password", ""}, {"--name", "ann", "--password", ""}}, {"Hunter2Secret", false}},
+      {{{"dunmarsh", "--password", "", "--password", ""}, {"--password", "", "--password", ""}}, {"Hunter2Secret", false}},
+      {{{"dunmarsh", "--password", "typed"}, {"--password", ""}}, {"typed", true}},
+      {{{"dunmarsh", "--password", "typed", "--password"}, {"--password", "", "--password"}}, {"", true}},
+      {{{"dunmarsh", "--say", "", "--password"}, {"--say", "", "--password"}}, {"", false}},
+      {{{"dunmarsh", "--screenshot", "/tmp/pass/x.png"}, {"--screenshot", "/tmp/pass/x.png"}}, {"Hunter2Secret", false}},
+  };
+  for (const auto& [c, want] : cases) {
+    SCOPED_TRACE(c.given.back());
     ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
     ProcessArgv process(c.given);
     record_process_args(process.argc(), process.argv.data());
-    EXPECT_EQ(collect_args(), c.recorded) << c.given.back();
+    EXPECT_EQ(collect_args(), c.recorded);
+    EXPECT_EQ(given_password(), want.password) << "the password the reading takes";
+    EXPECT_EQ(password_on_command_line(), want.on_command_line);
     EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr) << "a program this one starts inherits no password";
   }
 }
@@ -261,6 +290,19 @@ TEST_F(RecordProcessArgs, EveryFormOfThePasswordOptionHidesThePassword) {
       {{"--pasword", secret}, {"unknown argument --pasword", "unknown argument …"}, {"--pasword"}},
       {{"--name", "--password:" + secret}, {"--name is missing its value", "unknown argument --password:…"}, {"--name"}},
       {{"--name", "ann", "--password", secret}, {}, {"--name", "ann", "--password", ""}},
+      // Any unknown word holding "pass", or "pw", after dashes, slashes or
+      // quotes, hides itself and the word after it.
+      {{"pass", secret}, {"unknown argument pass", "unknown argument …"}, {}},
+      {{"passwd", secret, "--perf"}, {"unknown argument passwd", "unknown argument …"}, {"--perf"}},
+      {{"/password", secret}, {"unknown argument /password", "unknown argument …"}, {}},
+      {{"pw", secret}, {"unknown argument pw", "unknown argument …"}, {}},
+      {{"--PW=" + secret}, {"unknown argument --PW=…"}, {}},
+      {{"-Pass:" + secret}, {"unknown argument -Pass:…"}, {}},
+      {{"'--passHunter2Secret'"}, {"unknown argument '--pass…"}, {}},
+      {{"--user-pass", secret}, {"unknown argument --…", "unknown argument …"}, {}},
+      {{"\\Passwort", secret}, {"unknown argument \\Pass…", "unknown argument …"}, {}},
+      {{"--name", "ann", "pw", secret, "--window", "800x600"}, {"unknown argument pw", "unknown argument …"},
+       {"--name", "ann", "--window", "800x600"}},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -278,7 +320,9 @@ TEST_F(RecordProcessArgs, EveryFormOfThePasswordOptionHidesThePassword) {
     ASSERT_TRUE(restart.has_value());
     EXPECT_EQ(restart->arguments, c.restart);
     for (const std::string& word : restart->arguments) EXPECT_EQ(word.find("Hunter2"), std::string::npos) << word;
-    EXPECT_EQ(restart->password, parsed.options.password.value_or(""));
+    EXPECT_EQ(restart->password, given_password().value_or(""));
+    // A misspelt option is hidden with its word, but not known as the password.
+    EXPECT_EQ(password_on_command_line(), c.given[0] != "--pasword") << "a password form others could read";
   }
 }
 
@@ -287,7 +331,8 @@ TEST_F(RecordProcessArgs, ThePasswordMayComeFromTheEnvironmentAlone) {
   ProcessArgv process({"dunmarsh", "--name", "ann"});
   record_process_args(process.argc(), process.argv.data());
   EXPECT_EQ(collect_args(), (Args{"--name", "ann"}));
-  EXPECT_EQ(environment_password(), "Hunter2Secret");
+  EXPECT_EQ(given_password(), "Hunter2Secret");
+  EXPECT_FALSE(password_on_command_line());
   EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr);
   const auto restart = restart_command();
   ASSERT_TRUE(restart.has_value());
@@ -298,8 +343,70 @@ TEST_F(RecordProcessArgs, ThePasswordMayComeFromTheEnvironmentAlone) {
   ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
   ProcessArgv given({"dunmarsh", "--password", "typed"});
   record_process_args(given.argc(), given.argv.data());
-  EXPECT_EQ(environment_password(), std::nullopt);
+  EXPECT_EQ(given_password(), "typed");
   EXPECT_EQ(restart_command()->password, "typed");
+}
+
+// The list "--help" prints is the reading's own table: every name it shows
+// is read, and every name read is shown, once, with its line.
+TEST(OptionList, HelpShowsEveryOptionTheReadingKnows) {
+  const std::vector<std::string_view> names = option_names();
+  const std::string help = options_help();
+  std::vector<std::string> shown;
+  std::size_t at = 0;
+  while ((at = help.find("\n  -", at)) != std::string::npos) {
+    at += 3;
+    const std::size_t end = help.find('\n', at);
+    const std::string line = help.substr(at, end - at);
+    // "NAME[, NAME][ FORM]  what it does"
+    const std::size_t gap = line.find("  ");
+    ASSERT_NE(gap, std::string::npos) << line;
+    EXPECT_NE(line.find_first_not_of(' ', gap), std::string::npos) << "a line of what it does: " << line;
+    std::string usage = line.substr(0, gap);
+    for (std::size_t from = 0; from < usage.size();) {
+      std::size_t stop = usage.find_first_of(", ", from);
+      if (stop == std::string::npos) stop = usage.size();
+      const std::string word = usage.substr(from, stop - from);
+      if (word.starts_with('-')) shown.push_back(word);
+      from = usage.find_first_not_of(", ", stop);
+      if (from == std::string::npos) break;
+    }
+  }
+  std::vector<std::string> known(names.begin(), names.end());
+  auto by_name = [](std::vector<std::string> v) {
+    std::ranges::sort(v);
+    return v;
+  };
+  const std::vector<std::string> sorted = by_name(known);
+  EXPECT_EQ(by_name(shown), sorted);
+  EXPECT_EQ(std::ranges::adjacent_find(sorted), sorted.end()) << "no name twice";
+  for (std::string_view name : names) {
+    const ParsedOptions parsed = parse_options(Args{std::string(name)});
+    for (const std::string& warning : parsed.warnings)
+      EXPECT_FALSE(warning.starts_with("unknown argument")) << warning;
+  }
+  EXPECT_TRUE(help.starts_with("Usage: dunmarsh [OPTION]...\n"));
+  for (const std::string_view group : {"\nServer and login:\n", "\nWindow:\n", "\nScreenshot and galleries:\n",
+                                       "\nScripted actions, performed once the game is on screen:\n",
+                                       "\nDiagnostics:\n"})
+    EXPECT_NE(help.find(group), std::string::npos) << group;
+  EXPECT_NE(help.find("\n  -h, --help "), std::string::npos);
+  EXPECT_NE(help.find("\n  --server HOST:PORT "), std::string::npos);
+}
+
+// The README's option tables are the same rows, so the two cannot drift.
+TEST(OptionList, TheReadmeShowsTheSameTables) {
+  const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
+  std::ifstream in(std::string(root ? root : ".") + "/README.md");
+  ASSERT_TRUE(in) << "README.md";
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string tables = options_table();
+  EXPECT_NE(readme.find(tables), std::string::npos) << "the README's option tables should read:\n" << tables;
+  for (std::string_view name : option_names()) {
+    const bool listed = tables.find(fmt::format("`{}", name)) != std::string::npos ||
+                        tables.find(fmt::format(", {}", name)) != std::string::npos;
+    EXPECT_TRUE(listed) << name;
+  }
 }
 
 TEST(ParseValues, FormsOfNumbersSizesAndPoints) {

@@ -127,25 +127,34 @@ TEST(RestartProgram, EmptiesThePasswordWordsLeavesOutHiddenWordsAndHandsOverTheP
   struct Case {
     std::vector<std::string> given;
     std::vector<std::size_t> password_words, hidden_words;
-    std::string environment_password;
+    std::optional<std::string> password;
+    std::vector<std::string> kept;  // no secret among them
     std::string written;
   };
   const Case cases[] = {
-      {{"--password", "first", "--name", "ann", "--password", "Hunter2Secret"}, {1, 5}, {}, "",
+      {{"--password", "first", "--name", "ann", "--password", "Hunter2Secret"}, {1, 5}, {}, "Hunter2Secret",
+       {"--password", "", "--name", "ann", "--password", ""},
        "[--password]\n[]\n[--name]\n[ann]\n[--password]\n[]\n<Hunter2Secret>\nend\n"},
-      {{"--password=Other", "--name", "ann", "--pasword", "Other", "\u2014password", "Other"}, {}, {0, 4, 5, 6}, "",
-       "[--name]\n[ann]\n[--pasword]\n<>\nend\n"},
-      {{"--name", "ann"}, {}, {}, "Hunter2Secret", "[--name]\n[ann]\n<Hunter2Secret>\nend\n"},
+      {{"--password=Other", "--name", "ann", "--pasword", "Other", "\u2014password", "Other"}, {}, {0, 4, 5, 6},
+       std::nullopt, {"", "--name", "ann", "--pasword", "", "", ""}, "[--name]\n[ann]\n[--pasword]\n<>\nend\n"},
+      {{"--name", "ann"}, {}, {}, "Hunter2Secret", {"--name", "ann"}, "[--name]\n[ann]\n<Hunter2Secret>\nend\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     fs::remove(out);
-    keep_process_arguments(c.given, c.password_words, c.hidden_words, c.environment_password);
-    EXPECT_EQ(process_arguments(), c.given);
+    keep_process_arguments(c.given, c.password_words, c.hidden_words, c.password);
+    EXPECT_EQ(process_arguments(), c.kept);
+    EXPECT_EQ(kept_password(), c.password) << "kept once, apart from the arguments";
     ASSERT_TRUE(restart_program(script).has_value());
     EXPECT_EQ(wait_for_file(out), c.written);
-    EXPECT_EQ(process_arguments(), c.given) << "a failed start could be tried again";
+    EXPECT_EQ(process_arguments(), c.kept) << "a failed start could be tried again";
+    EXPECT_EQ(kept_password(), c.password);
   }
+  forget_kept_password();
+  EXPECT_EQ(kept_password(), std::nullopt);
+  const auto command = restart_command();
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(command->password, "") << "a forgotten password is handed to no one";
 }
 
 }  // namespace

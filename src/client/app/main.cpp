@@ -11,12 +11,14 @@
 #include "client/app/frame_tail.hpp"
 #include "client/app/runs.hpp"
 #include "client/platform/driver_keep.hpp"
+#include "client/platform/write_signals.hpp"
 #include "client/shell/options.hpp"
 #include "client/shell/secret.hpp"
 
 int main(int argc, char** argv) {
   // First of all: the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
+  dm::client::ignore_write_signals();
   dm::client::keep_gpu_drivers_mapped();
   std::vector<std::string> args = dm::client::collect_args();
   const bool headless = std::ranges::find(args, std::string("--screenshot")) != args.end();

@@ -747,4 +747,47 @@ TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
   }
 }
 
+// Output into a pipe whose reader has gone fails without a word: the
+// warnings of a screenshot run and its last line are lost, the run is not.
+TEST_F(Program, OutputIntoAClosedPipeDoesNotStopAScreenshotRun) {
+  struct Case {
+    const char* name;
+    bool output_closed;  // standard output goes into the closed pipe too
+  };
+  const Case cases[] = {{"standard error closed", false}, {"both closed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shot = dir_ / (std::string(c.output_closed ? "both" : "errors") + ".png");
+    const fs::path out = dir_ / "out";
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::close(pipe_ends[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (c.output_closed) {
+      posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
+    // Each of these warns on standard error before the picture is drawn.
+    std::vector<std::string> argv{"env", "-u", "DISPLAY", "MESA_SHADER_CACHE_DISABLE=true",
+                                  "DUNMARSH_GPU_POWER=bogus", DUNMARSH_PROGRAM, "--bogus-arg", "--screenshot",
+                                  shot.string()};
+    std::vector<char*> argp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    Child client;
+    if (posix_spawnp(&client.pid, argp[0], &actions, nullptr, argp.data(), environ) != 0) client.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_ends[1]);
+    ASSERT_GT(client.pid, 0);
+    EXPECT_EQ(client.wait_for_exit(PATIENCE), 0);
+    EXPECT_TRUE(fs::exists(shot));
+    if (!c.output_closed) {
+      EXPECT_EQ(read_file(out), "screenshot saved to " + shot.string() + "\n");
+    }
+  }
+}
+
 }  // namespace

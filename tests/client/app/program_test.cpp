@@ -220,6 +220,33 @@ TEST_F(Program, AScreenshotPastTheFileSizeLimitFailsAndLeavesTheOldFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"err", "keep.png", "out"})) << "no file is left beside it";
 }
 
+// What the GPU settings make a screenshot run say, whole.
+TEST_F(Program, TheGpuSettingsSayWhatIsWrongAndTheRunUsesWhatItCan) {
+  struct Case {
+    const char* name;
+    std::string settings;  // put before the command
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"an empty back end is unset", "DUNMARSH_GPU_BACKEND= ", 0, ""},
+      {"dx12", "DUNMARSH_GPU_BACKEND=dx12 ", 1,
+       "error: Direct3D 12 (dx12) is not available on this platform\n"
+       "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)\n"},
+      {"a bad power setting", "DUNMARSH_GPU_POWER=bogus ", 0,
+       "warning: DUNMARSH_GPU_POWER=bogus is not low, high or none; no preference is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / "settings.png";
+    fs::remove(path);
+    const Finished r = run({"--screenshot", path.string()}, c.settings);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(fs::exists(path), c.code == 0);
+  }
+}
+
 // A headless run with no file to write would never end.
 TEST_F(Program, AScreenshotWithoutItsPathEndsAtOnceWithCodeOne) {
   const std::string path = (dir_ / "x.png").string();
@@ -725,7 +752,8 @@ TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
   };
   for (const Case& c : cases) {
     const fs::path out = dir_ / "out";
-    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR",
+                                  "-u", "SDL_VIDEODRIVER"};
     argv.insert(argv.end(), c.driver.begin(), c.driver.end());
     argv.insert(argv.end(), {"MESA_SHADER_CACHE_DISABLE=true", "SDL_AUDIODRIVER=dummy", DUNMARSH_PROGRAM});
     const auto started = std::chrono::steady_clock::now();
@@ -738,8 +766,8 @@ TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
     const std::string text = read_file(out);
     EXPECT_EQ(code, 1) << c.name << " after " << took.count() << " ms: " << text;
     if (c.refused) {
-      // Libraries SDL tries on the way may print lines of their own first.
-      EXPECT_TRUE(text.ends_with(no_display)) << c.name << ": " << text;
+      // The client's line alone: none of a display library SDL might try.
+      EXPECT_EQ(text, no_display) << c.name;
     } else {
       EXPECT_EQ(text.find(no_display), std::string::npos) << c.name << ": " << text;
       EXPECT_NE(text.find("error: cannot open the window: "), std::string::npos) << c.name << ": " << text;

@@ -1,12 +1,14 @@
 #include "base/invariant.hpp"
 
+#include <fmt/format.h>
+
+#include <cstdio>
 #include <cstdlib>
-#include <fmt/core.h>
 
 namespace dm::base {
 
 void stop_program(std::string_view claim) {
-  fmt::print(stderr, "error: {}\n", claim);
+  std::fputs(fmt::format("error: {}\n", claim).c_str(), stderr);
   std::fflush(stderr);
   std::exit(1);
 }

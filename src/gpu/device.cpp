@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "gpu/gl_backend.hpp"
 #include "gpu/passes.hpp"
@@ -26,6 +29,25 @@ std::string lower_trimmed(std::string_view text) {
 }
 
 GpuError no_adapter(std::string cause) { return GpuError{GpuError::Kind::NoAdapter, std::move(cause)}; }
+
+// A setting's value as a message shows it: a long one cut, with "…" after
+// the last whole character that fits.
+std::string shown_value(std::string_view value) {
+  constexpr std::size_t SHOWN = 40;
+  if (value.size() <= SHOWN) return std::string(value);
+  std::size_t cut = SHOWN;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(value.substr(0, cut)) + "\u2026";
+}
+
+// The power setting, its warning printed once a process.
+PowerPreference power_setting() {
+  const auto power = power_preference(std::getenv(POWER_SETTING));
+  if (power) return *power;
+  static std::atomic<bool> warned{false};
+  if (!warned.exchange(true)) std::fputs(fmt::format("warning: {}\n", power.error()).c_str(), stderr);
+  return PowerPreference::None;
+}
 
 // Everything one Vulkan attempt made, released unless the attempt succeeds.
 struct VulkanStart {
@@ -75,7 +97,8 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
   return std::nullopt;
 }
 
-[[nodiscard]] std::expected<void, GpuError> choose_adapter(DeviceContext& d, VkSurfaceKHR surface) {
+[[nodiscard]] std::expected<void, GpuError> choose_adapter(DeviceContext& d, VkSurfaceKHR surface,
+                                                          PowerPreference power) {
   std::uint32_t count = 0;
   VkResult r = vkEnumeratePhysicalDevices(d.instance, &count, nullptr);
   std::vector<VkPhysicalDevice> adapters(count);
@@ -83,7 +106,6 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
   if (r != VK_SUCCESS && r != VK_INCOMPLETE) return std::unexpected(no_adapter(fmt::format("Vulkan: {}", vk_text(r))));
   adapters.resize(count);
 
-  const PowerPreference power = power_preference(std::getenv(POWER_SETTING));
   const VkPhysicalDeviceType wanted = power == PowerPreference::High  ? VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU
                                       : power == PowerPreference::Low ? VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU
                                                                       : VK_PHYSICAL_DEVICE_TYPE_MAX_ENUM;
@@ -183,7 +205,8 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
 
 [[nodiscard]] std::expected<std::unique_ptr<Renderer>, GpuError> start_vulkan(const std::shared_ptr<Window>& window,
                                                                               std::uint32_t width,
-                                                                              std::uint32_t height) {
+                                                                              std::uint32_t height,
+                                                                              PowerPreference power) {
   VulkanStart start;
   DeviceContext& d = *start.device;
   if (auto ok = create_instance(d, window.get()); !ok) return std::unexpected(ok.error());
@@ -196,7 +219,7 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
     start.surface->surface = *surface;
   }
   const VkSurfaceKHR surface = start.surface ? start.surface->surface : VK_NULL_HANDLE;
-  if (auto ok = choose_adapter(d, surface); !ok) return std::unexpected(ok.error());
+  if (auto ok = choose_adapter(d, surface, power); !ok) return std::unexpected(ok.error());
   if (auto ok = create_device(d, window != nullptr); !ok) return std::unexpected(ok.error());
 
   if (auto refused = oversized_frame(window != nullptr, width, height, d.max_texture_side())) {
@@ -239,14 +262,18 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
                                                                               std::uint32_t width,
                                                                               std::uint32_t height) {
   GpuError last = no_adapter("no back end was tried");
+  const PowerPreference power = power_setting();
   for (const BackendAttempt& attempt : backend_attempts(std::getenv(BACKEND_SETTING))) {
     if (attempt.backends.empty()) {
-      last = no_adapter(fmt::format("{} names no back end of this program: {}", BACKEND_SETTING, attempt.unknown));
+      last = no_adapter(
+          fmt::format("{} names no back end of this program: {}", BACKEND_SETTING, shown_value(attempt.unknown)));
       continue;
     }
     for (Backend backend : attempt.backends) {
       switch (backend) {
-        case Backend::Dx12: last = no_adapter("Direct3D 12 is not available on this platform"); break;
+        case Backend::Dx12:
+          last = GpuError{GpuError::Kind::Unavailable, "Direct3D 12 (dx12) is not available on this platform"};
+          break;
         case Backend::Gl: {
           auto renderer = start_gl(window, width, height);
           if (renderer) return renderer;
@@ -254,7 +281,7 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
           break;
         }
         case Backend::Vulkan: {
-          auto renderer = start_vulkan(window, width, height);
+          auto renderer = start_vulkan(window, width, height, power);
           if (renderer) return renderer;
           last = renderer.error();
           break;
@@ -270,14 +297,15 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
 namespace {
 
 // Each kind's prefix, in the order of the kinds.
-constexpr std::array<std::string_view, 4> GPU_ERROR_PREFIXES{
+constexpr std::array<std::string_view, 5> GPU_ERROR_PREFIXES{
     "no graphics card found: ",
     "cannot draw on the window: ",
     "the graphics card refused a device: ",
     "cannot read the frame back: ",
+    "",  // the cause says it all: no card was looked for
 };
 static_assert(GPU_ERROR_PREFIXES.size() == GpuError::KIND_COUNT);
-static_assert(static_cast<std::size_t>(GpuError::Kind::ReadbackFailed) + 1 == GpuError::KIND_COUNT);
+static_assert(static_cast<std::size_t>(GpuError::Kind::Unavailable) + 1 == GpuError::KIND_COUNT);
 
 }  // namespace
 
@@ -315,7 +343,13 @@ std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std:
                               windowed ? "window" : "frame", width, height, max_side)};
 }
 
-std::string_view gpu_hint_line() { return "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)"; }
+std::string gpu_hint_line() {
+  std::string others;
+  for (Backend backend : std::span(BUILT_BACKENDS).subspan(1))
+    others += fmt::format("{}{}", others.empty() ? "" : ", ", backend_name(backend));
+  return fmt::format("hint: try another backend, {}={} (or {})", BACKEND_SETTING, backend_name(BUILT_BACKENDS[0]),
+                     others);
+}
 
 std::string_view backend_name(Backend backend) {
   switch (backend) {
@@ -327,7 +361,9 @@ std::string_view backend_name(Backend backend) {
 }
 
 std::vector<BackendAttempt> backend_attempts(const char* setting) {
-  if (!setting) return {{{Backend::Dx12}, {}}, {{Backend::Vulkan}, {}}, {{Backend::Gl}, {}}};
+  const bool names_nothing =
+      !setting || std::string_view(setting).find_first_not_of(" \t\n\v\f\r,") == std::string_view::npos;
+  if (names_nothing) return {{{Backend::Dx12}, {}}, {{Backend::Vulkan}, {}}, {{Backend::Gl}, {}}};
   BackendAttempt attempt;
   std::string_view rest(setting);
   while (true) {
@@ -351,12 +387,14 @@ std::vector<BackendAttempt> backend_attempts(const char* setting) {
   return {attempt};
 }
 
-PowerPreference power_preference(const char* setting) {
+std::expected<PowerPreference, std::string> power_preference(const char* setting) {
   if (!setting) return PowerPreference::None;
   const std::string value = lower_trimmed(setting);
+  if (value.empty() || value == "none") return PowerPreference::None;
   if (value == "low") return PowerPreference::Low;
   if (value == "high") return PowerPreference::High;
-  return PowerPreference::None;
+  return std::unexpected(fmt::format("{}={} is not low, high or none; no preference is used", POWER_SETTING,
+                                     shown_value(setting)));
 }
 
 DeviceContext::~DeviceContext() {

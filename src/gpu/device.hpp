@@ -4,6 +4,7 @@
 // and the error type of the whole GPU side.
 #include <vulkan/vulkan.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -24,8 +25,9 @@ struct GpuError {
     SurfaceFailed = 1,   // the window could not be drawn on
     DeviceRefused = 2,   // the card refused a device, or a piece the frame needs
     ReadbackFailed = 3,  // a captured frame could not be read back
+    Unavailable = 4,     // the setting names only back ends this platform lacks
   };
-  static constexpr std::size_t KIND_COUNT = 4;
+  static constexpr std::size_t KIND_COUNT = 5;
   Kind kind = Kind::NoAdapter;
   std::string cause;  // the GPU layer's wording
 };
@@ -60,11 +62,15 @@ struct DeviceFailure {
 std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std::uint32_t height,
                                        std::uint32_t max_side);
 
-// The second line after a failed start, naming the back-end setting.
-std::string_view gpu_hint_line();
-
 enum class Backend : std::uint8_t { Dx12, Vulkan, Gl };
 std::string_view backend_name(Backend backend);
+
+// The back ends this build can draw with, the first the one to suggest.
+inline constexpr std::array<Backend, 2> BUILT_BACKENDS{Backend::Gl, Backend::Vulkan};
+
+// The second line after a failed start, naming the back-end setting and the
+// back ends this build has.
+std::string gpu_hint_line();
 
 // One attempt: the back ends it may use, in the order they are tried.
 struct BackendAttempt {
@@ -73,12 +79,14 @@ struct BackendAttempt {
 };
 
 // From the back-end setting's value (null when unset): one attempt with the
-// named back ends, else Direct3D 12, Vulkan, OpenGL in that order.
+// named back ends, else Direct3D 12, Vulkan, OpenGL in that order. A value
+// that names nothing (empty, blanks, commas) counts as unset.
 std::vector<BackendAttempt> backend_attempts(const char* setting);
 
 enum class PowerPreference : std::uint8_t { None, Low, High };
-// From the power setting's value (null, unknown or "none": no preference).
-PowerPreference power_preference(const char* setting);
+// From the power setting's value (null or empty: no preference), or the
+// warning for a value that is none of low, high and none.
+std::expected<PowerPreference, std::string> power_preference(const char* setting);
 
 // The instance, the chosen physical device, the logical device and its one
 // queue. Owned jointly by the renderer and its surface; destroyed last.

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,19 +95,6 @@ FileFailure system_failure(int error) { return FileFailure{ScreenshotError::Kind
     if (fd >= 0) return fd;
     if (errno != EEXIST || attempt == 100) return std::unexpected(system_failure(errno));
   }
-}
-
-// A write past the process's file-size limit raises a signal that ends the
-// process by default; ignored, the write fails with the system's "File too
-// large" instead, which is reported like a full disk.
-void fail_writes_past_the_size_limit() {
-  static const bool ignored = [] {
-    struct sigaction action {};
-    action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
-    return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
-  }();
-  (void)ignored;
 }
 
 // Writes into what `path` names as it is: for a device or a pipe, which
@@ -298,7 +284,6 @@ std::string text(const ScreenshotError& error) { return fmt::format("cannot writ
 
 std::expected<void, ScreenshotError> save_screenshot(std::string_view path, CapturedFrame& frame) {
   for (std::size_t i = 3; i < frame.pixels.size(); i += BYTES_PER_PIXEL) frame.pixels[i] = 255;
-  fail_writes_past_the_size_limit();
   auto written = write_beside(std::string(path), [&](int fd) -> std::expected<void, FileFailure> {
     const auto png = encode_png(frame.pixels, frame.width, frame.height);
     if (!png) return std::unexpected(FileFailure{ScreenshotError::Kind::Image, text(png.error())});

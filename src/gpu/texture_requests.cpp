@@ -11,7 +11,9 @@ namespace dm::gpu {
 namespace {
 
 void refuse(shapes::TextureId id, std::uint32_t width, std::uint32_t height, std::uint32_t max_side) {
-  fmt::print(stderr, "gpu: texture {} of {} x {} refused (at most {} a side)\n", id, width, height, max_side);
+  std::fputs(
+      fmt::format("gpu: texture {} of {} x {} refused (at most {} a side)\n", id, width, height, max_side).c_str(),
+      stderr);
 }
 
 bool side_fits(std::uint32_t side, std::uint32_t max_side) { return side >= 1 && side <= max_side; }
@@ -20,7 +22,7 @@ void record(TextureFactsTable& facts, shapes::TextureId id, const std::expected<
   if (made) {
     facts[id] = *made;
   } else {
-    fmt::print(stderr, "gpu: texture {} could not be made: {}\n", id, text(made.error()));
+    std::fputs(fmt::format("gpu: texture {} could not be made: {}\n", id, text(made.error())).c_str(), stderr);
   }
 }
 
@@ -41,8 +43,10 @@ void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, st
             }
             const bool both = !q.pixels.empty() && !q.coverage.boxes.empty();
             if (both || !shapes::coverage_fits(q.coverage, q.width, q.height)) {
-              fmt::print(stderr, "gpu: texture {} refused (its coverage does not fit its {} x {} texels)\n", q.id,
-                         q.width, q.height);
+              std::fputs(fmt::format("gpu: texture {} refused (its coverage does not fit its {} x {} texels)\n", q.id,
+                                     q.width, q.height)
+                             .c_str(),
+                         stderr);
               return;
             }
             record(facts, q.id, device.create_texture(q));
@@ -58,10 +62,11 @@ void carry_out_texture_requests(std::vector<shapes::TextureRequest> requests, st
             const auto found = facts.find(q.id);
             if (found == facts.end() || found->second.is_target) return;
             if (q.pixels.size() != std::uint64_t{found->second.width} * found->second.height * 4) {
-              fmt::print(stderr, "gpu: texture {} updated with the wrong size\n", q.id);
+              std::fputs(fmt::format("gpu: texture {} updated with the wrong size\n", q.id).c_str(), stderr);
               return;
             }
-            if (!device.update_texture(q)) fmt::print(stderr, "gpu: texture {} could not be updated\n", q.id);
+            if (!device.update_texture(q))
+              std::fputs(fmt::format("gpu: texture {} could not be updated\n", q.id).c_str(), stderr);
           },
           [&](const shapes::FreeTexture& q) {
             if (!facts.contains(q.id)) return;

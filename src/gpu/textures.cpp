@@ -128,7 +128,7 @@ class Uploads {
       submit.pCommandBuffers = &commands_;
       VkResult r = vkQueueSubmit(context_.device.queue, 1, &submit, VK_NULL_HANDLE);
       if (r == VK_SUCCESS) r = vkQueueWaitIdle(context_.device.queue);
-      if (r != VK_SUCCESS) fmt::print(stderr, "gpu: texture uploads failed: {}\n", vk_text(r));
+      if (r != VK_SUCCESS) std::fputs(fmt::format("gpu: texture uploads failed: {}\n", vk_text(r)).c_str(), stderr);
     }
     for (auto& t : retired_) release_gpu_texture(store, context_.device, t);
     retired_.clear();

@@ -25,7 +25,7 @@ SDL_Surface* icon_surface(std::vector<std::uint8_t>& pixels, std::uint32_t size)
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(size),
                                                             static_cast<int>(size), 32, static_cast<int>(size * 4),
                                                             SDL_PIXELFORMAT_RGBA32);
-  if (!surface) fmt::print(stderr, "warning: no window icon: {}\n", SDL_GetError());
+  if (!surface) std::fputs(fmt::format("warning: no window icon: {}\n", SDL_GetError()).c_str(), stderr);
   return surface;
 }
 

@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -80,11 +81,20 @@ struct SwapFaults {
 [[nodiscard]] std::expected<void, InstallError> swap_in_program(const std::filesystem::path& program,
                                                                 const SwapFaults& faults = {});
 
+// Faults a test injects into writing the new file.
+struct InstallFaults {
+  // What the disk holds before it is full: a write past it fails as a full
+  // disk's does, after the bytes that fit.
+  std::optional<std::uint64_t> room;
+};
+
 // Writes the new program beside the old one (same file mode, flushed to
 // disk), keeps the old one as the "old" file and puts the new one in its
-// place. Fails with the system's description of the fault.
+// place. Fails with the system's description of the fault; a failure
+// leaves the program as it was and no "new" file behind.
 [[nodiscard]] std::expected<void, InstallError> install_release(const std::filesystem::path& program,
-                                                                std::span<const std::uint8_t> bytes);
+                                                                std::span<const std::uint8_t> bytes,
+                                                                const InstallFaults& faults = {});
 
 // The update thread's body: its own runtime, then the outcome as the last item.
 void run_update_thread(UpdateCheck check, base::Sender<UpdateProgress> progress, UpdateLimits limits = {});

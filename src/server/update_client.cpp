@@ -103,7 +103,8 @@ namespace {
 // Creates N afresh with the program's mode, writes it whole and flushes it to disk.
 std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
                                                    std::filesystem::perms mode,
-                                                   std::span<const std::uint8_t> bytes) {
+                                                   std::span<const std::uint8_t> bytes,
+                                                   std::optional<std::uint64_t> room) {
   std::error_code ec;
   // A left-over file (or a link planted there) is removed, never written through.
   std::filesystem::remove(path, ec);
@@ -128,7 +129,11 @@ std::expected<void, std::string> write_new_program(const std::filesystem::path& 
   if (ec) return fail(ec.value());
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
+    std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
+    if (room) {
+      if (at >= *room) return fail(ENOSPC);
+      want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *room - at));
+    }
 #if defined(_WIN32)
     const auto n = ::_write(fd, bytes.data() + at, static_cast<unsigned>(want));
 #else
@@ -222,7 +227,7 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
 }
 
 std::expected<void, InstallError> install_release(const std::filesystem::path& program,
-                                                  std::span<const std::uint8_t> bytes) {
+                                                  std::span<const std::uint8_t> bytes, const InstallFaults& faults) {
   const auto n = new_program_path(program);
   const auto o = old_program_path(program);
   // A program itself named x.new or x.old would be overwritten or deleted
@@ -234,9 +239,14 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
   std::error_code ec;
   const auto status = std::filesystem::status(program, ec);
   if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
-  if (auto written = write_new_program(n, status.permissions(), bytes); !written)
-    return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
-  return swap_in_program(program);
+  auto installed = [&]() -> std::expected<void, InstallError> {
+    if (auto written = write_new_program(n, status.permissions(), bytes, faults.room); !written)
+      return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
+    return swap_in_program(program);
+  }();
+  // A partial file would hold its room on the disk until the next start.
+  if (!installed) std::filesystem::remove(n, ec);
+  return installed;
 }
 
 asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, base::Sender<UpdateProgress>& progress,

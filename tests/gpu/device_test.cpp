@@ -18,6 +18,8 @@ TEST(GpuError, EachKindPrefixesItsCause) {
       {{GpuError::Kind::DeviceRefused, "the shader: VK_ERROR_DEVICE_LOST"},
        "the graphics card refused a device: the shader: VK_ERROR_DEVICE_LOST"},
       {{GpuError::Kind::ReadbackFailed, ""}, "cannot read the frame back: "},
+      {{GpuError::Kind::Unavailable, "Direct3D 12 (dx12) is not available on this platform"},
+       "Direct3D 12 (dx12) is not available on this platform"},
   };
   for (const auto& [error, want] : cases) {
     EXPECT_EQ(text(error), want);
@@ -52,20 +54,26 @@ TEST(GpuStart, Dx12SettingFailsAtOnceWithItsErrorAndTheHint) {
   auto renderer = start_gpu_headless(64, 64);
   unsetenv("DUNMARSH_GPU_BACKEND");
   ASSERT_FALSE(renderer);
-  EXPECT_EQ(renderer.error().kind, GpuError::Kind::NoAdapter);
-  EXPECT_EQ(gpu::text(renderer.error()), "no graphics card found: Direct3D 12 is not available on this platform");
-  EXPECT_EQ(fmt::format("error: {}", renderer.error()),
-            "error: no graphics card found: Direct3D 12 is not available on this platform");
-  EXPECT_EQ(gpu_hint_line(), "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)");
+  EXPECT_EQ(renderer.error().kind, GpuError::Kind::Unavailable);
+  EXPECT_EQ(gpu::text(renderer.error()), "Direct3D 12 (dx12) is not available on this platform");
+  EXPECT_EQ(fmt::format("error: {}", renderer.error()), "error: Direct3D 12 (dx12) is not available on this platform");
+  // Only the back ends this build has.
+  EXPECT_EQ(gpu_hint_line(), "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)");
 }
 
 TEST(GpuStart, SettingsThatNameNoWorkingBackEndFail) {
   testing::use_lavapipe();
-  const std::pair<const char*, const char*> cases[] = {
+  const std::string long_value = "metal" + std::string(300, 'x');
+  const std::pair<std::string, std::string> cases[] = {
       {"metal", "no graphics card found: DUNMARSH_GPU_BACKEND names no back end of this program: metal"},
+      // Cut after 40 bytes, and never inside a character.
+      {long_value, "no graphics card found: DUNMARSH_GPU_BACKEND names no back end of this program: metal" +
+                       std::string(35, 'x') + "\u2026"},
+      {std::string(39, 'x') + "\u00e9\u00e9", "no graphics card found: DUNMARSH_GPU_BACKEND names no back end of this "
+                                               "program: " + std::string(39, 'x') + "\u2026"},
   };
-  for (auto [setting, text] : cases) {
-    setenv("DUNMARSH_GPU_BACKEND", setting, 1);
+  for (const auto& [setting, text] : cases) {
+    setenv("DUNMARSH_GPU_BACKEND", setting.c_str(), 1);
     auto renderer = start_gpu_headless(64, 64);
     ASSERT_FALSE(renderer) << setting;
     EXPECT_EQ(gpu::text(renderer.error()), text);
@@ -73,15 +81,24 @@ TEST(GpuStart, SettingsThatNameNoWorkingBackEndFail) {
   unsetenv("DUNMARSH_GPU_BACKEND");
 }
 
+// Set but empty is as good as unset.
 TEST(GpuStart, DefaultAttemptsReachVulkanAfterDx12) {
   testing::use_lavapipe();
+  for (const char* setting : {static_cast<const char*>(nullptr), "", " , "}) {
+    SCOPED_TRACE(setting ? setting : "unset");
+    if (setting) {
+      setenv("DUNMARSH_GPU_BACKEND", setting, 1);
+    } else {
+      unsetenv("DUNMARSH_GPU_BACKEND");
+    }
+    auto renderer = start_gpu_headless(64, 64);
+    ASSERT_TRUE(renderer) << gpu::text(renderer.error());
+    // The device's largest side is the adapter's own.
+    const VulkanBackend& v = testing::vk(**renderer);
+    EXPECT_EQ(v.textures.max_side, v.device->properties.limits.maxImageDimension2D);
+    EXPECT_EQ((*renderer)->max_texture_side(), v.textures.max_side);
+  }
   unsetenv("DUNMARSH_GPU_BACKEND");
-  auto renderer = start_gpu_headless(64, 64);
-  ASSERT_TRUE(renderer) << gpu::text(renderer.error());
-  // The device's largest side is the adapter's own.
-  const VulkanBackend& v = testing::vk(**renderer);
-  EXPECT_EQ(v.textures.max_side, v.device->properties.limits.maxImageDimension2D);
-  EXPECT_EQ((*renderer)->max_texture_side(), v.textures.max_side);
 }
 
 TEST(GpuStart, AnyPowerPreferenceFallsBackToTheDeviceThereIs) {
@@ -145,7 +162,9 @@ TEST(BackendAttempts, SettingGivesOneAttemptElseThree) {
       {" Vulkan , DX12 ", {{B::Vulkan, B::Dx12}}, ""},
       {"vulkan,vulkan", {{B::Vulkan}}, ""},
       {"metal,gl", {{B::Gl}}, "metal"},
-      {"", {{}}, ""},
+      {"metal", {{}}, "metal"},
+      {"", {{B::Dx12}, {B::Vulkan}, {B::Gl}}, ""},
+      {" ,, ", {{B::Dx12}, {B::Vulkan}, {B::Gl}}, ""},
   };
   for (const Case& c : cases) {
     const auto attempts = backend_attempts(c.setting);
@@ -157,12 +176,22 @@ TEST(BackendAttempts, SettingGivesOneAttemptElseThree) {
   }
 }
 
-TEST(PowerPreferenceSetting, ReadsLowHighOrNone) {
-  EXPECT_EQ(power_preference(nullptr), PowerPreference::None);
-  EXPECT_EQ(power_preference("low"), PowerPreference::Low);
-  EXPECT_EQ(power_preference("HIGH"), PowerPreference::High);
-  EXPECT_EQ(power_preference("none"), PowerPreference::None);
-  EXPECT_EQ(power_preference("fast"), PowerPreference::None);
+TEST(PowerPreferenceSetting, ReadsLowHighOrNoneAndWarnsOfAnythingElse) {
+  using Power = std::expected<PowerPreference, std::string>;
+  const std::string warning = " is not low, high or none; no preference is used";
+  const std::pair<const char*, Power> cases[] = {
+      {nullptr, PowerPreference::None},
+      {"", PowerPreference::None},
+      {"low", PowerPreference::Low},
+      {" HIGH ", PowerPreference::High},
+      {"none", PowerPreference::None},
+      {"fast", std::unexpected("DUNMARSH_GPU_POWER=fast" + warning)},
+      {"highest", std::unexpected("DUNMARSH_GPU_POWER=highest" + warning)},
+  };
+  for (const auto& [setting, want] : cases) EXPECT_EQ(power_preference(setting), want) << (setting ? setting : "unset");
+  const std::string long_value(500, 'q');
+  EXPECT_EQ(power_preference(long_value.c_str()),
+            Power(std::unexpected("DUNMARSH_GPU_POWER=" + std::string(40, 'q') + "\u2026" + warning)));
 }
 
 TEST(SurfaceChoice, FormatRulesInOrder) {

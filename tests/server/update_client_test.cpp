@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "protocol/wire/frame.hpp"
@@ -263,6 +264,46 @@ TEST(ProgramPaths, NewAndOldFilesSitBesideTheProgram) {
   for (const auto& [program, stem] : cases) {
     EXPECT_EQ(new_program_path(program), fs::path(stem + "new"));
     EXPECT_EQ(old_program_path(program), fs::path(stem + "old"));
+  }
+}
+
+// A full disk takes the part of the new file that fits; a swap can fail on
+// a name it cannot clear. Either way the program stays as it was, and no
+// part of the new one is left to hold its room on the disk.
+TEST(InstallRelease, AFailedInstallLeavesTheProgramAndNoNewFile) {
+  const test::Bytes old_program{'o', 'l', 'd'};
+  const test::Bytes release(50'000, 'n');
+  const auto mode = fs::perms::owner_all | fs::perms::group_read;
+  struct Case {
+    const char* name;
+    InstallFaults faults;
+    bool old_name_taken;  // a folder that holds a file sits at the "old" name
+    std::string text;
+  };
+  const Case cases[] = {
+      {"full disk", {.room = 20'000}, false, "No space left on device"},
+      {"full disk at the first byte", {.room = 0}, false, "No space left on device"},
+      {"the old name cannot be cleared", {}, true, "Directory not empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const fs::path program = dir.write("dunmarsh", old_program);
+    fs::permissions(program, mode);
+    std::set<std::string> before = {"dunmarsh"};
+    if (c.old_name_taken) {
+      fs::create_directory(dir.path() / "dunmarsh.old");
+      dir.write("dunmarsh.old/kept", {'k'});
+      before.insert("dunmarsh.old");
+    }
+    const auto installed = install_release(program, release, c.faults);
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(text(installed.error()), c.text);
+    EXPECT_EQ(read_all(program), old_program);
+    EXPECT_EQ(fs::status(program).permissions(), mode);
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir.path())) after.insert(entry.path().filename().string());
+    EXPECT_EQ(after, before);
   }
 }
 

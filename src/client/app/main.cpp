@@ -11,12 +11,14 @@
 #include "client/app/frame_tail.hpp"
 #include "client/app/runs.hpp"
 #include "client/platform/driver_keep.hpp"
+#include "client/platform/write_signals.hpp"
 #include "client/shell/options.hpp"
 #include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
   // First of all: the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
+  dm::client::ignore_write_signals();
   // Too late to hide it from the others who looked, so it is said.
   if (dm::client::password_on_command_line())
     std::fprintf(stderr, "warning: %s\n", dm::client::PASSWORD_ON_COMMAND_LINE);

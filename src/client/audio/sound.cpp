@@ -5,6 +5,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -81,7 +82,7 @@ std::string text(const AudioDeviceError& error) {
 
 namespace {
 
-void warn_undecodable() { fmt::print(stderr, "warning: a sound could not be decoded, it stays silent\n"); }
+void warn_undecodable() { std::fputs("warning: a sound could not be decoded, it stays silent\n", stderr); }
 
 }  // namespace
 
@@ -170,7 +171,8 @@ AudioOutput* open_audio_output(AudioOutputState& audio) {
       audio.output = std::move(*output);
       audio.phase = AudioOutputState::Phase::Open;
     } else {
-      fmt::print(stderr, "warning: no audio device ({}), the client stays silent\n", output.error());
+      std::fputs(fmt::format("warning: no audio device ({}), the client stays silent\n", output.error()).c_str(),
+                 stderr);
       audio.phase = AudioOutputState::Phase::Unavailable;
     }
   }

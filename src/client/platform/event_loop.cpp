@@ -3,11 +3,38 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 
 namespace dm::client {
 
+namespace {
+
+// Whether nothing names a display to open. SDL would then try its drivers
+// one by one, and a display library loaded on the way prints an error line
+// of its own that reads as the client's; the caller has a better one.
+bool no_display_named() {
+#if defined(__linux__)
+  if (std::getenv("SDL_VIDEODRIVER")) return false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return false;
+  }
+  // Without a name the Wayland library looks for its usual socket.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return !(runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ignored));
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 bool start_video(std::string& error) {
+  // SDL's dummy driver starts without a word, and shows no window to anyone.
+  if (no_display_named()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;

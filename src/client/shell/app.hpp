@@ -28,6 +28,8 @@ namespace dm::client {
 // How long a session in play may wait for the world around the player
 // before the login screen gives it up; sectors come within a second or two.
 inline constexpr double WORLD_WAIT_LIMIT = 60.0;
+// How long a session may wait for the server's welcome, from its start.
+inline constexpr double WELCOME_WAIT_LIMIT = 60.0;
 
 // The first screen of an ordinary run, and the screen a session that ended
 // returns to.
@@ -43,6 +45,10 @@ struct LoginScreen {
   // waited for the world around the player, and how long it may.
   std::optional<double> world_wait_since;
   double world_wait_limit = WORLD_WAIT_LIMIT;
+  // The same for the pending session still waiting for its welcome; a place
+  // in line is an answer and stops the clock.
+  std::optional<double> welcome_wait_since;
+  double welcome_wait_limit = WELCOME_WAIT_LIMIT;
 };
 
 struct LoginMode {

@@ -74,6 +74,25 @@ bool player_outside_level(const WorldMirror& world) {
   return x < 0 || y < 0 || x >= level.width || y >= level.height;
 }
 
+// Whether the clock that started at `since` (started now when none runs)
+// has passed `limit`.
+bool waited_past(std::optional<double>& since, double now, double limit) {
+  if (!since) since = now;
+  return now - *since > limit;
+}
+
+// A session that connects but is never let in ends once the screen's limit
+// has passed.
+void end_a_welcome_that_never_comes(LoginScreen& screen, double now) {
+  SessionState& state = screen.pending->state;
+  if (!std::holds_alternative<session_phase::Connecting>(state.phase)) {
+    screen.welcome_wait_since.reset();
+    return;
+  }
+  if (waited_past(screen.welcome_wait_since, now, screen.welcome_wait_limit))
+    note_session_end(state, fmt::format("{}{} s", WELCOME_NEVER_CAME, screen.welcome_wait_limit));
+}
+
 // A session in play whose world around the player cannot come, or has not
 // come within the screen's limit, ends with the reason.
 void end_a_world_that_never_comes(LoginScreen& screen, double now) {
@@ -86,9 +105,16 @@ void end_a_world_that_never_comes(LoginScreen& screen, double now) {
     return;
   }
   if (state.world && sectors_loaded_around_player(*state.world)) return;
-  if (!screen.world_wait_since) screen.world_wait_since = now;
-  if (now - *screen.world_wait_since > screen.world_wait_limit)
+  if (waited_past(screen.world_wait_since, now, screen.world_wait_limit))
     note_session_end(state, fmt::format("{}{} s", WORLD_NEVER_CAME, screen.world_wait_limit));
+}
+
+// The pending session goes (released, or moved out before), and its clocks
+// with it.
+void drop_pending(LoginScreen& screen) {
+  screen.pending.reset();
+  screen.world_wait_since.reset();
+  screen.welcome_wait_since.reset();
 }
 
 // The pending session's inbox applied; the session leaves the screen once
@@ -99,6 +125,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
   std::vector<protocol::InboxItem> items = drain_session_inbox(session.inbox);
   for (protocol::InboxItem& item : items) apply_inbox_item(session.state, std::move(item));
   discard_inbox_items(items);
+  end_a_welcome_that_never_comes(screen, now);
   end_a_world_that_never_comes(screen, now);
   SessionState& state = session.state;
   if (std::holds_alternative<session_phase::Connecting>(state.phase)) {
@@ -110,8 +137,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
     display.state = LoginDisplay::State::Connecting;
     if (state.world && sectors_loaded_around_player(*state.world)) {
       NextMode next = Switch{GameMode{std::move(session), ScreenUi{}}};
-      screen.pending.reset();
-      screen.world_wait_since.reset();
+      drop_pending(screen);
       return next;
     }
   } else if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) {
@@ -122,8 +148,7 @@ std::optional<NextMode> follow_session(App& app, LoginScreen& screen, LoginDispl
         display = update_display(app.update);
       }
     }
-    screen.pending.reset();
-    screen.world_wait_since.reset();
+    drop_pending(screen);
   }
   return std::nullopt;
 }
@@ -166,9 +191,9 @@ NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uin
       run_login_screen(screen.inputs, {display, screen.players_online, app.options.server, keys, pointer.x, pointer.y,
                                        pointer.left_pressed});
   if (credentials && !next) {
+    drop_pending(screen);
     screen.pending.emplace(start_session(app.options, std::move(*credentials)));
     forget_password(app.options);
-    screen.world_wait_since.reset();
   }
   return next ? std::move(*next) : NextMode{Keep{}};
 }

@@ -17,6 +17,8 @@ inline constexpr std::string_view PLAYER_OUTSIDE_LEVEL = "the view puts the play
 // The start of the end of a session whose world around the player did not
 // come within the screen's limit; the limit in seconds follows.
 inline constexpr std::string_view WORLD_NEVER_CAME = "Disconnected: the world around the player did not arrive in ";
+// The same for a session whose server logged it in but sent no welcome.
+inline constexpr std::string_view WELCOME_NEVER_CAME = "Disconnected: no welcome from the server in ";
 
 // Where a running check puts the screen; Ready without one.
 LoginDisplay update_display(const std::optional<UpdateRun>& update);

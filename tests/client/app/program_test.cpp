@@ -220,6 +220,33 @@ TEST_F(Program, AScreenshotPastTheFileSizeLimitFailsAndLeavesTheOldFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"err", "keep.png", "out"})) << "no file is left beside it";
 }
 
+// What the GPU settings make a screenshot run say, whole.
+TEST_F(Program, TheGpuSettingsSayWhatIsWrongAndTheRunUsesWhatItCan) {
+  struct Case {
+    const char* name;
+    std::string settings;  // put before the command
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"an empty back end is unset", "DUNMARSH_GPU_BACKEND= ", 0, ""},
+      {"dx12", "DUNMARSH_GPU_BACKEND=dx12 ", 1,
+       "error: Direct3D 12 (dx12) is not available on this platform\n"
+       "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)\n"},
+      {"a bad power setting", "DUNMARSH_GPU_POWER=bogus ", 0,
+       "warning: DUNMARSH_GPU_POWER=bogus is not low, high or none; no preference is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / "settings.png";
+    fs::remove(path);
+    const Finished r = run({"--screenshot", path.string()}, c.settings);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(fs::exists(path), c.code == 0);
+  }
+}
+
 // Said at once, before anything else, never with the password itself.
 const std::string PASSWORD_WARNING =
     "warning: the password on the command line can be read there by other users of this machine; give it in the "
@@ -765,7 +792,8 @@ TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
   };
   for (const Case& c : cases) {
     const fs::path out = dir_ / "out";
-    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR",
+                                  "-u", "SDL_VIDEODRIVER"};
     argv.insert(argv.end(), c.driver.begin(), c.driver.end());
     argv.insert(argv.end(), {"MESA_SHADER_CACHE_DISABLE=true", "SDL_AUDIODRIVER=dummy", DUNMARSH_PROGRAM});
     const auto started = std::chrono::steady_clock::now();
@@ -778,11 +806,54 @@ TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
     const std::string text = read_file(out);
     EXPECT_EQ(code, 1) << c.name << " after " << took.count() << " ms: " << text;
     if (c.refused) {
-      // Libraries SDL tries on the way may print lines of their own first.
-      EXPECT_TRUE(text.ends_with(no_display)) << c.name << ": " << text;
+      // The client's line alone: none of a display library SDL might try.
+      EXPECT_EQ(text, no_display) << c.name;
     } else {
       EXPECT_EQ(text.find(no_display), std::string::npos) << c.name << ": " << text;
       EXPECT_NE(text.find("error: cannot open the window: "), std::string::npos) << c.name << ": " << text;
+    }
+  }
+}
+
+// Output into a pipe whose reader has gone fails without a word: the
+// warnings of a screenshot run and its last line are lost, the run is not.
+TEST_F(Program, OutputIntoAClosedPipeDoesNotStopAScreenshotRun) {
+  struct Case {
+    const char* name;
+    bool output_closed;  // standard output goes into the closed pipe too
+  };
+  const Case cases[] = {{"standard error closed", false}, {"both closed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shot = dir_ / (std::string(c.output_closed ? "both" : "errors") + ".png");
+    const fs::path out = dir_ / "out";
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::close(pipe_ends[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (c.output_closed) {
+      posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
+    // Each of these warns on standard error before the picture is drawn.
+    std::vector<std::string> argv{"env", "-u", "DISPLAY", "MESA_SHADER_CACHE_DISABLE=true",
+                                  "DUNMARSH_GPU_POWER=bogus", DUNMARSH_PROGRAM, "--bogus-arg", "--screenshot",
+                                  shot.string()};
+    std::vector<char*> argp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    Child client;
+    if (posix_spawnp(&client.pid, argp[0], &actions, nullptr, argp.data(), environ) != 0) client.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_ends[1]);
+    ASSERT_GT(client.pid, 0);
+    EXPECT_EQ(client.wait_for_exit(PATIENCE), 0);
+    EXPECT_TRUE(fs::exists(shot));
+    if (!c.output_closed) {
+      EXPECT_EQ(read_file(out), "screenshot saved to " + shot.string() + "\n");
     }
   }
 }

@@ -127,13 +127,20 @@ TEST(SessionStart, MapFlagTurnsTheRoundSwitchOnOnce) {
   EXPECT_TRUE(plain.map_sketches.map_requests.empty());
 }
 
+// A place in line is an answer: the wait for the welcome does not run out
+// while the player stands in line.
 TEST(SessionRun, WaitsInLineWhileTheServerSaysSo) {
   Served served({step::Receive{2}, step::Send{{frame(event(5).u(4))}}, step::AwaitEnd{}});
   App app = served.app();
-  ASSERT_TRUE(run_session_until(app, [](const App& a) {
+  const auto in_line = [](const App& a) {
     const SessionState* s = pending_state(a);
     return s && s->phase == SessionPhase{session_phase::WaitingInLine{4}};
-  })) << served.server.record().session_fault;
+  };
+  ASSERT_TRUE(run_session_until(app, in_line)) << served.server.record().session_fault << where(app);
+  // The frame clock starts again at 0, so a clock kept since the session's
+  // first frame would already be past this limit.
+  std::get<LoginMode>(app.mode).screen.welcome_wait_limit = 0.2;
+  EXPECT_FALSE(run_session_until(app, [&](const App& a) { return !in_line(a); }, 1s)) << where(app);
 }
 
 TEST(SessionRun, LogsInReachesTheGameSaysItsLineAndReturnsWhenTheServerCloses) {
@@ -165,6 +172,7 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     std::string text;
     double world_wait_limit = WORLD_WAIT_LIMIT;
     bool whole = false;  // the text is the whole line, not its start
+    double welcome_wait_limit = WELCOME_WAIT_LIMIT;
   };
   const std::string world_never_came = std::string(WORLD_NEVER_CAME) + "0.5 s";
   const std::vector<Case> cases = {
@@ -182,6 +190,8 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
        true},
       {"no sector after the welcome", {welcome()}, world_never_came, 0.5},
       {"on a level not shown", {welcome(Tile{10, 10, 1}), sector_message()}, world_never_came, 0.5},
+      // Logged in, then silence: no welcome, no refusal.
+      {"no welcome", {}, "Disconnected: no welcome from the server in 0.5 s", WORLD_WAIT_LIMIT, true, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +200,7 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
     Served served({step::Receive{2}, step::Send{std::move(frames)}, step::AwaitEnd{}});
     App app = served.app();
     std::get<LoginMode>(app.mode).screen.world_wait_limit = c.world_wait_limit;
+    std::get<LoginMode>(app.mode).screen.welcome_wait_limit = c.welcome_wait_limit;
     ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
         << served.server.record().session_fault << where(app);
     EXPECT_TRUE(login_message(app)->starts_with(c.text)) << *login_message(app);

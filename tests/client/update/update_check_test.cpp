@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
+#include <sys/resource.h>
+
+#include "client/platform/write_signals.hpp"
 #include "protocol/update/keys.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
@@ -91,6 +95,35 @@ TEST(CanonicalProgramPath, ResolvesLinksAndDotsElseKeepsThePath) {
   for (const Case& c : cases) EXPECT_EQ(canonical_program_path(c.given), c.expected) << c.given;
 }
 
+// Everything the check sends until its thread ends (at most a minute).
+std::vector<net::UpdateProgress> progress_to_the_end(UpdateRun& run) {
+  std::vector<net::UpdateProgress> values;
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (!run.progress.closed() && std::chrono::steady_clock::now() < until) {
+    for (auto& v : run.progress.drain()) values.push_back(std::move(v));
+    std::this_thread::sleep_for(2ms);
+  }
+  for (auto& v : run.progress.drain()) values.push_back(std::move(v));
+  return values;
+}
+
+// A file-size limit on this process while it lives; only the soft limit is
+// lowered, so it can be raised again.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    const rlimit lowered{bytes, before_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
 TEST(StartUpdateCheck, RunsTheCheckOnItsOwnThreadAndStartsAtChecking) {
   const auto cert = test::make_test_certificate("localhost");
   test::TempDir dir;
@@ -106,19 +139,47 @@ TEST(StartUpdateCheck, RunsTheCheckOnItsOwnThreadAndStartsAtChecking) {
   EXPECT_TRUE(std::holds_alternative<net::update_progress::Checking>(run.latest));
   EXPECT_EQ(run.program_path, program);
 
-  std::vector<net::UpdateProgress> values;
-  const auto until = std::chrono::steady_clock::now() + 60s;
-  while (!run.progress.closed() && std::chrono::steady_clock::now() < until) {
-    for (auto& v : run.progress.drain()) values.push_back(std::move(v));
-    std::this_thread::sleep_for(2ms);
-  }
-  for (auto& v : run.progress.drain()) values.push_back(std::move(v));
+  const std::vector<net::UpdateProgress> values = progress_to_the_end(run);
   ASSERT_TRUE(run.progress.closed()) << "the update thread ends on its own";
   ASSERT_EQ(values.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<net::update_progress::NoUpdate>(values[0]));
   const auto requests = server.record().update_requests;
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0], net::encode_update_request({"linux-x86_64", 20261201202706}));
+}
+
+// With the program's start-up settings a write past the file-size limit
+// fails instead of ending the program, and the update says why; the
+// partial file goes and the program stays.
+TEST(StartUpdateCheck, AnUpdatePastTheFileSizeLimitFailsWithItsTextAndLeavesTheProgram) {
+  ignore_write_signals();
+  const auto cert = test::make_test_certificate("localhost");
+  const auto keys = test::make_release_keys();
+  const std::string platform(protocol::UPDATE_PLATFORM);
+  const auto release = test::make_release(keys, platform, BUILD_VERSION + 1, 300'000);
+  test::ServerScript script;
+  script.update_answer = test::answer_stream(release);
+  test::TestServer server(script, cert);
+  test::TempDir dir;
+  const test::Bytes old_program{'o', 'l', 'd'};
+  const fs::path program = dir.write("dunmarsh", old_program);
+  net::UpdateCheck check{net::ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                         keys.public_key, platform, program, BUILD_VERSION};
+
+  std::vector<net::UpdateProgress> values;
+  {
+    const FileSizeLimit limit(100'000);
+    UpdateRun run = start_update_check(std::move(check));
+    values = progress_to_the_end(run);
+  }
+  ASSERT_FALSE(values.empty());
+  const auto* failed = std::get_if<net::update_progress::Failed>(&values.back());
+  ASSERT_NE(failed, nullptr) << "outcome " << values.back().index();
+  EXPECT_EQ(failed->text,
+            "Update failed: can't write next to the game (File too large): download the new version by hand");
+  std::ifstream in(program, std::ios::binary);
+  EXPECT_EQ(test::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old_program);
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"cert.der", "dunmarsh"}));
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "client/screen/log/bars.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/widgets/wrapped.hpp"
-#include "shapes/frame.hpp"
+#include "common/chat_text.hpp"
+#include "common/ready_to_draw.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
 
@@ -21,27 +22,8 @@ namespace {
 
 using namespace dm::client;
 namespace shapes = dm::shapes;
-
-void ready_to_draw() {
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-  shapes::set_frame_clock(0.25, {});
-  update_glyph_atlases(1280, 720);
-  (void)shapes::take_texture_requests();
-}
-
-// Words of 1 to 11 letters with, now and then, one too long for a log row.
-std::string chat_text(std::size_t bytes) {
-  std::string text;
-  text.reserve(bytes + 200);
-  for (std::uint32_t k = 0; text.size() < bytes; ++k) {
-    const std::size_t letters = k % 97 == 96 ? 150 : 1 + (k * 7) % 11;
-    for (std::size_t i = 0; i < letters; ++i) text.push_back(static_cast<char>('a' + (k + i) % 26));
-    text.push_back(' ');
-  }
-  text.resize(bytes);
-  return text;
-}
+using dm::bench::ready_to_draw;
+using dm::bench::chat_text;
 
 // The log's wrapping width on a 1280 x 720 screen.
 float log_width() { return screen_regions(1280, 720, SideTab::Inventory).chat_panel.w - 24; }

@@ -2,11 +2,10 @@
 // a 90-day price chart each drawn in under 1 ms on one core.
 #include <benchmark/benchmark.h>
 
-#include "client/art/glyphs.hpp"
 #include "client/screen/market/list.hpp"
 #include "client/screen/market/market.hpp"
 #include "game/content/catalog.hpp"
-#include "shapes/frame.hpp"
+#include "common/ready_to_draw.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
 
@@ -15,18 +14,11 @@ namespace {
 using namespace dm::client;
 namespace game = dm::game;
 namespace shapes = dm::shapes;
+using dm::bench::ready_to_draw;
 
 constexpr std::uint64_t NOW = 1'718'000'000;
 constexpr std::uint64_t TODAY = NOW / 86'400;
 const PanelFrame FRAME{{0, 0, 1280, 720}, {180, 100, 920, 512}, {1060, 108, 28, 28}, {180, 100, 920, 44}};
-
-void ready_to_draw() {
-  shapes::set_screen_size(1280, 720);
-  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-  shapes::set_frame_clock(0.25, {});
-  update_glyph_atlases(1280, 720);
-  (void)shapes::take_texture_requests();
-}
 
 SessionState open_market() {
   SessionState state = new_session_state();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/siphash.hpp"
+#include "client/session/wrapped_rows.hpp"
 #include "game/content/defs.hpp"
 #include "game/monsters.hpp"
 #include "game/quests.hpp"
@@ -171,6 +172,15 @@ enum class DialogueMode : std::uint8_t {
   Closed = 2,
 };
 
+// The shown text's rows as the dialogue panel draws them, kept by the panel
+// so that a text is wrapped once, not every frame. `text` is where the text
+// they are of lies in the pages, which stay as they are while the dialogue
+// shows them. No part of the dialogue's value.
+struct DialogueRows {
+  const char* text = nullptr;
+  WrappedRows rows;
+};
+
 struct DialogueState {
   DialogueMode mode = DialogueMode::Closed;
   std::uint64_t chosen_answer = 0;
@@ -184,6 +194,7 @@ struct DialogueState {
   std::uint64_t page = 0;
   std::uint64_t line = 0;
   std::array<bool, 3> marks{};  // the first three answers: chosen and led back to the page
+  mutable DialogueRows shown_rows;  // filled by the panel as it draws
 };
 
 }  // namespace dm::client

@@ -408,17 +408,6 @@ struct InventoryView {
 
 // ---- the log ----
 
-// A log line cut into rows at one width, kept by the log's view so that a
-// line is wrapped once, not every frame: the rows' texts end to end and where
-// each ends. A kept wrapping is no part of the line's value.
-struct LogLineRows {
-  std::optional<float> width;     // none until the view wraps the line
-  std::size_t text_bytes = 0;     // the length of the text that was wrapped
-  std::string joined;
-  std::vector<std::size_t> ends;  // one a row, into `joined`
-  friend bool operator==(const LogLineRows&, const LogLineRows&) { return true; }
-};
-
 // What a log line tells, which sets its colour and what clicking it offers.
 enum class LogLineKind : std::uint8_t {
   QuestPoints = 0,
@@ -446,7 +435,7 @@ struct LogLine {
   protocol::ChatScope scope = protocol::ChatScope::Local;  // of a chat line
   std::optional<PlayerName> player;  // the player a whisper or a friend request is about
   PlayerId player_id;                // the player a trade request or a duel challenge is about
-  mutable LogLineRows rows;          // filled by the view as it draws
+  mutable WrappedRows rows;          // filled by the view as it draws
   friend bool operator==(const LogLine&, const LogLine&) = default;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/session/player_name.hpp"
+#include "client/session/wrapped_rows.hpp"
 #include "protocol/messages/client_message.hpp"
 
 namespace dm::client {
@@ -17,12 +18,14 @@ namespace dm::client {
 namespace conversation_message {
 struct Said {
   std::string text;
-  bool own = false;  // the player wrote it
+  bool own = false;          // the player wrote it
+  mutable WrappedRows rows;  // filled by the panel as it shows the message
   friend bool operator==(const Said&, const Said&) = default;
 };
 // A line of the system shown inside the conversation.
 struct Notice {
   std::string text;
+  mutable WrappedRows rows;  // filled by the panel as it shows the notice
   friend bool operator==(const Notice&, const Notice&) = default;
 };
 struct Silent {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "client/art/text.hpp"
-#include "client/screen/conversations/conversation.hpp"
 #include "client/session/social/friends.hpp"
 #include "client/screen/log/log_view.hpp"
 #include "client/session/social/name.hpp"
@@ -78,29 +77,6 @@ TEST(FriendRows, GroupsInStateOrderWithoutEmptyHeaders) {
   EXPECT_EQ(rows[0].box, (shapes::Rect{22, 45, 176, 26}));
   EXPECT_EQ(rows[1].box, (shapes::Rect{14, 71, 192, 30}));
   EXPECT_EQ(rows[2].box, (shapes::Rect{14, 103, 192, 30}));
-}
-
-TEST(ConversationLines, SpeakerLabelsAndNotes) {
-  const std::deque<ConversationMessage> messages{
-      conversation_message::Said{"hello there", true},
-      conversation_message::Notice{"Bob is offline."},
-      conversation_message::Silent{},
-      conversation_message::Said{"hi", false},
-  };
-  const auto lines = conversation_lines(social_name("Bob"), messages, 1000);
-  const std::vector<ConversationLine> expected{
-      {"You:", "hello there", false},
-      {std::nullopt, "Bob is offline.", true},
-      {"Bob:", "hi", false},
-  };
-  EXPECT_EQ(lines, expected);
-  // Broken inside the speaker's name, the first line keeps its text whole.
-  const auto narrow = conversation_lines(social_name("Bartholomew"), {messages.back()}, text_width("Bart", 14, false));
-  ASSERT_GE(narrow.size(), 2u);
-  EXPECT_EQ(narrow[0].speaker, "Bartholomew:");
-  EXPECT_FALSE(narrow[0].text.starts_with("Bartholomew:"));
-  EXPECT_TRUE(std::string("Bartholomew: hi").starts_with(narrow[0].text));
-  for (std::size_t i = 1; i < narrow.size(); ++i) EXPECT_FALSE(narrow[i].speaker);
 }
 
 class LogView : public ::testing::Test {

@@ -19,7 +19,7 @@ void scroll_conversation(Conversations& talks, const ConversationsLayout& block,
   if (!talks.shown) return;
   const auto open = std::ranges::find(talks.open, *talks.shown, &Conversation::player);
   if (open == talks.open.end()) return;
-  const std::size_t lines = conversation_lines(open->player, open->messages, block.frame.rect.w - 34).size();
+  const std::size_t lines = ConversationRows(open->player, open->messages, block.frame.rect.w - 34).size();
   const std::size_t shown = static_cast<std::size_t>(std::max(0.0f, std::floor(block.messages.h / MESSAGE_LINE)));
   const float limit = static_cast<float>(lines > shown ? lines - shown : 0) * MESSAGE_LINE;
   // The offset counts up from the newest line, so the wheel's own sense.

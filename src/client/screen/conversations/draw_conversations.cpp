@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -79,18 +80,18 @@ void draw_conversations_panel(const SessionState& state, const ConversationsLayo
     for (const Conversation& t : talks.open)
       if (t.player == *talks.shown) open = &t;
   if (open) {
-    const std::vector<ConversationLine> lines = conversation_lines(open->player, open->messages, w.w - 34);
-    const LineWindow shown = shown_conversation_lines(lines.size(), talks.scroll, b.messages.h);
+    const ConversationRows rows(open->player, open->messages, w.w - 34);
+    const LineWindow shown = shown_conversation_lines(rows.size(), talks.scroll, b.messages.h);
     const shapes::ClipRect before = shapes::clip_rect_slot();
     shapes::set_clip_rect({1, b.messages});
     const float bottom = b.messages.y + b.messages.h - 5;
     for (std::size_t i = shown.first; i < shown.end; ++i) {
-      const ConversationLine& line = lines[i];
+      const ConversationRow line = rows[i];
       const float baseline = bottom - 18 * static_cast<float>(shown.end - 1 - i);
       float x = b.messages.x;
-      if (line.speaker) {
-        const bool own = *line.speaker == "You:";
-        const std::string& head = *line.speaker;
+      if (!line.speaker.empty()) {
+        const bool own = line.speaker == "You:";
+        const std::string_view head = line.speaker;
         const float hw = text_width(head, 14, true);
         draw_text_in_box(measure_text_line(x, baseline, hw + 1, 14, true), head,
                          TextStyle{own ? rgb(185, 212, 255) : palette::OTHER_PLAYER_NAME, 14, true}, TextAlign::Left);

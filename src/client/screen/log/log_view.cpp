@@ -14,28 +14,11 @@ float wrap_width(const LogBox& box) { return box.width - 24; }
 
 // A line's kept rows, wrapped again only when the width or the text is new
 // to them.
-const LogLineRows& kept_rows(const LogLine& line, float width) {
-  LogLineRows& rows = line.rows;
-  if (rows.width == width && rows.text_bytes == line.text.size()) return rows;
-  rows.joined.clear();
-  rows.ends.clear();
-  for (const std::string& row : wrap_log_message(line.text, width)) {
-    rows.joined += row;
-    rows.ends.push_back(rows.joined.size());
-  }
-  rows.width = width;
-  rows.text_bytes = line.text.size();
-  return rows;
+const WrappedRows& kept_rows(const LogLine& line, float width) {
+  if (!line.rows.cut_at(width, line.text.size()))
+    line.rows.keep(wrap_log_message(line.text, width), width, line.text.size());
+  return line.rows;
 }
-
-struct KeptRows {
-  const LogLineRows* rows = nullptr;
-  std::size_t size() const { return rows->ends.size(); }
-  std::string_view operator[](std::size_t k) const {
-    const std::size_t start = k == 0 ? 0 : rows->ends[k - 1];
-    return std::string_view(rows->joined).substr(start, rows->ends[k] - start);
-  }
-};
 
 // `rows_of(i)` gives message i's rows (oldest first), as a list of texts.
 template <class RowsOf>
@@ -57,7 +40,7 @@ std::vector<LogViewEntry> view_walk(const LogBox& box, std::size_t messages, std
   std::vector<LogViewEntry> entries;
   std::size_t collected = 0;
   for (std::size_t i = messages - skip; i > 0 && collected < visible; --i) {
-    const auto rows = rows_of(i - 1);
+    const auto& rows = rows_of(i - 1);
     // Only its last rows fit at the bottom of its space.
     const std::size_t shown = std::min(rows.size(), visible - collected);
     LogViewEntry entry;
@@ -76,7 +59,7 @@ auto fresh_rows(std::span<const std::string_view> messages, float width) {
 }
 
 auto kept_rows_of(const ChatLog& log, float width) {
-  return [&log, width](std::size_t i) { return KeptRows{&kept_rows(log.lines[i], width)}; };
+  return [&log, width](std::size_t i) -> const WrappedRows& { return kept_rows(log.lines[i], width); };
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ void drop_answer_pages(DialogueFollowUp& follow_up) {
 
 void drop_open_dialog(DialogueState& dialog) {
   dialog.pages.clear();
+  dialog.shown_rows = {};  // new pages may take the old texts' places
   drop_answer_pages(dialog.follow_up);
 }
 

@@ -94,6 +94,21 @@ std::vector<std::string> page_lines(std::string_view text) {
   return lines;
 }
 
+}  // namespace
+
+const WrappedRows& dialogue_text_rows(const DialogueState& dialogue, std::string_view text) {
+  DialogueRows& kept = dialogue.shown_rows;
+  if (kept.text == text.data() && kept.rows.cut_at(TEXT_WIDTH, text.size())) return kept.rows;
+  std::vector<std::string> lines = page_lines(text);
+  for (std::string& line : lines)
+    line = std::string(layout_text_in_box({0, 0, TEXT_WIDTH, 21}, line, 15, false, TextAlign::Left).text.view());
+  kept.rows.keep(lines, TEXT_WIDTH, text.size());
+  kept.text = text.data();
+  return kept.rows;
+}
+
+namespace {
+
 // A rounded outline as one open polyline: four quarter arcs of five points, then the first again.
 void stroke_key_cap(const shapes::Rect& r, const shapes::Colour& colour) {
   const float radius = std::min(r.w / 2, 4.0f);
@@ -169,10 +184,9 @@ void draw_quest_dialogue(const shapes::Rect& panel, const SessionState& state, s
   const DialogueView page = dialogue_page(dialogue);
   const std::string_view text = std::visit([](const auto& p) { return p.text; }, page);
   const float column = std::max(0.0f, w - 334);
-  const std::vector<std::string> lines = page_lines(text);
+  const WrappedRows& lines = dialogue_text_rows(dialogue, text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextLayout fitted = layout_text_in_box({0, 0, TEXT_WIDTH, 21}, lines[i], 15, false, TextAlign::Left);
-    draw_text_in_box({x + 129, y + 39 + 21 * static_cast<float>(i), column, 21}, fitted.text.view(),
+    draw_text_in_box({x + 129, y + 39 + 21 * static_cast<float>(i), column, 21}, lines[i],
                      {palette::LIGHT_TEXT, 15, false}, TextAlign::Left);
   }
 

@@ -1,0 +1,16 @@
+#include "client/session/wrapped_rows.hpp"
+
+namespace dm::client {
+
+void WrappedRows::keep(std::span<const std::string> rows, float at, std::size_t bytes) {
+  joined.clear();
+  ends.clear();
+  for (const std::string& row : rows) {
+    joined += row;
+    ends.push_back(joined.size());
+  }
+  width = at;
+  text_bytes = bytes;
+}
+
+}  // namespace dm::client

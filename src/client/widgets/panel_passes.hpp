@@ -5,7 +5,9 @@
 // its own folder; the panel table in the frame binds them to its block.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <variant>
+#include <vector>
 
 #include "client/session/session_state.hpp"
 #include "client/widgets/map_pan.hpp"
@@ -84,6 +86,18 @@ struct PanelWheel {
   PanelPlaces& places;
   const WheelFrame& f;
   bool in_front;
+};
+
+// All the frame's typed keys, for the one field that has the keyboard; the
+// chat line's say goes onto `said`. A field takes them by two steps,
+// `takes_keys` (whether it has the keyboard; the frame asks the receivers
+// in their order, before the screen is laid out) and `typed_keys`:
+//   bool takes_keys(const SessionState&);
+//   void typed_keys(const PanelKeys&);
+struct PanelKeys {
+  SessionState& state;
+  std::span<const std::uint32_t> keys;
+  std::vector<protocol::client_message::Say>& said;
 };
 
 // One panel's steps over its block, as a struct of static members the

@@ -1,9 +1,11 @@
 #include "client/screen/frame/panel_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-
+#include <concepts>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace dm::client {
@@ -55,7 +57,6 @@ constexpr PanelRow row_at() {
   constexpr PanelKind K = entry.kind;
   using Steps = typename decltype(entry)::PanelSteps;
   PanelRow row{.kind = K,
-               .places = entry.places,
                .lay_out = lay_out_block<K, Steps>,
                .frame = frame_of<K>,
                .modal = entry.extras.modal,
@@ -86,30 +87,6 @@ constexpr bool rows_in_kind_order() {
   return true;
 }
 
-constexpr std::size_t tooltip_count() {
-  std::size_t n = 0;
-  for (const PanelRow& row : PANEL_TABLE) n += row.places.tooltip ? 1 : 0;
-  return n;
-}
-
-// The kinds by their places in one order; a place no row takes keeps the
-// first kind, which the checks below refuse as a kind listed twice.
-template <std::size_t N>
-constexpr std::array<PanelKind, N> order_by(std::optional<std::uint8_t> (*place)(const PanelOrderPlaces&)) {
-  std::array<PanelKind, N> order{};
-  for (const PanelRow& row : PANEL_TABLE)
-    if (const std::optional<std::uint8_t> at = place(row.places); at && *at < N) order[*at] = row.kind;
-  return order;
-}
-
-constexpr std::optional<std::uint8_t> stacking_place(const PanelOrderPlaces& p) { return p.stacking; }
-constexpr std::optional<std::uint8_t> drawing_place(const PanelOrderPlaces& p) { return p.drawing; }
-constexpr std::optional<std::uint8_t> tooltip_place(const PanelOrderPlaces& p) { return p.tooltip; }
-
-constexpr std::array<PanelKind, PANEL_KIND_COUNT> STACKING = order_by<PANEL_KIND_COUNT>(stacking_place);
-constexpr std::array<PanelKind, PANEL_KIND_COUNT> DRAWING = order_by<PANEL_KIND_COUNT>(drawing_place);
-constexpr std::array<PanelKind, tooltip_count()> TOOLTIPS = order_by<tooltip_count()>(tooltip_place);
-
 // Each kind at most once; `all` asks for every kind.
 template <std::size_t N>
 constexpr bool kinds_once(const std::array<PanelKind, N>& order, bool all) {
@@ -121,24 +98,85 @@ constexpr bool kinds_once(const std::array<PanelKind, N>& order, bool all) {
   return !all || N == PANEL_KIND_COUNT;
 }
 
-// A tooltip place past the order's end would be lost.
-constexpr bool tooltip_places_within() {
-  for (const PanelRow& row : PANEL_TABLE)
-    if (row.places.tooltip && *row.places.tooltip >= tooltip_count()) return false;
-  return true;
+// Whether the panel of kind I has a tooltip step.
+template <std::size_t... I>
+constexpr std::array<bool, sizeof...(I)> tooltip_steps(std::index_sequence<I...>) {
+  return {requires { PanelStepsOf<static_cast<PanelKind>(I)>::tooltip; }...};
+}
+constexpr std::array<bool, PANEL_KIND_COUNT> WITH_TOOLTIP = tooltip_steps(std::make_index_sequence<PANEL_COUNT>{});
+
+// The tooltip order lists exactly the panels with a tooltip step.
+constexpr bool tooltips_listed() {
+  std::size_t with_tooltip = 0;
+  for (std::size_t i = 0; i < WITH_TOOLTIP.size(); ++i) {
+    if (!WITH_TOOLTIP[i]) continue;
+    ++with_tooltip;
+    if (std::ranges::find(TOOLTIP_KINDS, static_cast<PanelKind>(i)) == TOOLTIP_KINDS.end()) return false;
+  }
+  return with_tooltip == TOOLTIP_KINDS.size();
 }
 
 static_assert(PANEL_TABLE.size() == PANEL_KIND_COUNT, "one row for every panel kind");
 static_assert(rows_in_kind_order(), "the panel table's rows follow the kinds");
-static_assert(kinds_once(STACKING, true), "the stacking order lists every kind once");
-static_assert(kinds_once(DRAWING, true), "the drawing order lists every kind once");
-static_assert(kinds_once(TOOLTIPS, false) && tooltip_places_within(), "the tooltip order lists no kind twice");
+static_assert(kinds_once(STACKING_KINDS, true), "the stacking order lists every kind once");
+static_assert(kinds_once(DRAWING_KINDS, true), "the drawing order lists every kind once");
+static_assert(kinds_once(TOOLTIP_KINDS, false) && tooltips_listed(),
+              "the tooltip order lists every panel with a tooltip step once, and no other");
+
+// ---- the receivers of the typed keys ----
+
+template <class Steps>
+concept TakesKeys = requires(const SessionState& state, const PanelKeys& k) {
+  { Steps::takes_keys(state) } -> std::same_as<bool>;
+  Steps::typed_keys(k);
+};
+
+template <class... R>
+constexpr std::array<KeyReceiverRow, sizeof...(R)> receivers_of(std::tuple<R...>*) {
+  return {KeyReceiverRow{R::takes_keys, R::typed_keys}...};
+}
+
+constexpr std::array KEY_RECEIVERS = receivers_of(static_cast<KeyOrder*>(nullptr));
+
+// How often the key order lists the steps T.
+template <class T, class... R>
+constexpr std::size_t times_in_key_order(std::tuple<R...>*) {
+  return (std::size_t{std::is_same_v<T, R>} + ...);
+}
+template <class T>
+constexpr std::size_t key_places = times_in_key_order<T>(static_cast<KeyOrder*>(nullptr));
+
+template <class... R>
+constexpr bool receivers_once(std::tuple<R...>*) {
+  return ((TakesKeys<R> && key_places<R> == 1) && ...);
+}
+
+// A panel with the typed-keys steps is in the key order, one without is not.
+template <std::size_t... I>
+constexpr bool key_panels_listed(std::index_sequence<I...>) {
+  return ((key_places<PanelStepsOf<static_cast<PanelKind>(I)>> ==
+           (TakesKeys<PanelStepsOf<static_cast<PanelKind>(I)>> ? 1u : 0u)) &&
+          ...);
+}
+
+static_assert(receivers_once(static_cast<KeyOrder*>(nullptr)),
+              "the key order lists each receiver once, each with its typed-keys steps");
+static_assert(key_panels_listed(std::make_index_sequence<PANEL_COUNT>{}),
+              "the key order lists every panel with typed-keys steps, and no other panel");
 
 }  // namespace
 
-constinit const std::span<const PanelKind> STACKING_ORDER{STACKING};
-constinit const std::span<const PanelKind> DRAW_ORDER{DRAWING};
-constinit const std::span<const PanelKind> TOOLTIP_ORDER{TOOLTIPS};
+constinit const std::span<const KeyReceiverRow> KEY_ORDER{KEY_RECEIVERS};
+
+const KeyReceiverRow& key_receiver(const SessionState& state) {
+  for (const KeyReceiverRow& receiver : KEY_RECEIVERS)
+    if (receiver.takes_keys(state)) return receiver;
+  return KEY_RECEIVERS.back();
+}
+
+constinit const std::span<const PanelKind> STACKING_ORDER{STACKING_KINDS};
+constinit const std::span<const PanelKind> DRAW_ORDER{DRAWING_KINDS};
+constinit const std::span<const PanelKind> TOOLTIP_ORDER{TOOLTIP_KINDS};
 
 const PanelRow& panel_row(PanelKind kind) { return PANEL_TABLE[index_of(kind)]; }
 

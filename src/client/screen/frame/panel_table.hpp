@@ -1,12 +1,11 @@
 #pragma once
 // The panels the game screen knows, one row a kind, indexed by the kind and
 // made from the list of panels (panel_list.hpp): whether the panel is open
-// and where, the step each pass takes for it and its places in the passes'
-// orders. The passes walk the open panels through these rows, the pointer's
-// front first (STACKING_ORDER), the drawing in DRAW_ORDER and the tooltips
-// in TOOLTIP_ORDER, each order made from the rows.
-#include <cstdint>
-#include <optional>
+// and where, and the step each pass takes for it. The passes walk the open
+// panels through these rows, the pointer's front first (STACKING_ORDER),
+// the drawing in DRAW_ORDER and the tooltips in TOOLTIP_ORDER, each order
+// the list's, checked against the rows. The typed keys go to the first
+// receiver of KEY_ORDER whose field has the keyboard.
 #include <span>
 
 #include "client/screen/frame/panel_list.hpp"
@@ -20,7 +19,6 @@ namespace dm::client {
 
 struct PanelRow {
   PanelKind kind;
-  PanelOrderPlaces places;
   void (*lay_out)(const PanelSpace& s, const SessionState& state, ScreenLayout& layout);
   const PanelFrame* (*frame)(const ScreenLayout& layout);  // none while the panel is closed
   // A modal dialog takes every press while it is open, wherever it lands,
@@ -45,6 +43,19 @@ extern const std::span<const PanelKind> DRAW_ORDER;
 // The panels the pointer pass asks in turn for a tooltip; the first that
 // reports the pointer on it decides.
 extern const std::span<const PanelKind> TOOLTIP_ORDER;
+
+// One receiver of the frame's typed keys.
+struct KeyReceiverRow {
+  bool (*takes_keys)(const SessionState& state);  // whether its field has the keyboard
+  void (*typed_keys)(const PanelKeys& k);
+};
+
+// The receivers in the order they are asked (KeyOrder, panel_list.hpp).
+extern const std::span<const KeyReceiverRow> KEY_ORDER;
+
+// The first receiver whose field has the keyboard: the chat line when no
+// other has.
+const KeyReceiverRow& key_receiver(const SessionState& state);
 
 // The kind's row.
 const PanelRow& panel_row(PanelKind kind);

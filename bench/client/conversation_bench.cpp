@@ -52,8 +52,8 @@ void BM_ConversationFrame(benchmark::State& bench) {
   const shapes::Point pointer{block->messages.x + 40, block->messages.y + 20};
   const WheelFrame still{pointer.x, pointer.y, 0, false, false};
   const auto frame = [&] {
-    conversations_step::draw(PanelDrawing{state, pointer, pointer, pointer, 0, {}}, *block);
-    conversations_step::wheel(PanelWheel{state, places, still, true}, *block);
+    ConversationsSteps::draw(PanelDrawing{state, pointer, pointer, pointer, 0, {}}, *block);
+    ConversationsSteps::wheel(PanelWheel{state, places, still, true}, *block);
   };
   ready_to_draw();
   // The frame the message arrived in is not counted: the frames after it are.

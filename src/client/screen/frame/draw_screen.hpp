@@ -57,7 +57,6 @@ CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> op
 // What a dragged pack item, worn item or bank pile would land on now; none
 // while nothing is dragged.
 [[nodiscard]] DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, const ScreenRegions& regions,
-                                           const ScreenLayout& layout, std::span<const OpenPanel> open,
-                                           shapes::Point pointer);
+                                           const ScreenLayout& layout, shapes::Point pointer);
 
 }  // namespace dm::client

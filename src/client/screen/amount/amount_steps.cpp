@@ -11,9 +11,7 @@
 
 namespace dm::client {
 
-namespace amount_picker_step {
-
-std::optional<AmountPickerLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<AmountPickerLayout> AmountPickerSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!amount_prompt_live(state)) return std::nullopt;
   const shapes::Rect& v = s.world;
   AmountPickerLayout block;
@@ -42,20 +40,19 @@ std::optional<AmountPickerLayout> lay_out(const PanelSpace& s, const SessionStat
   return block;
 }
 
-ClickOutcome press(const PanelPressAt& at, const AmountPickerLayout& picker) {
+ClickOutcome AmountPickerSteps::press(const PanelPressAt& at, const AmountPickerLayout& picker) {
   const PickerHit hit = hit_amount_picker(picker.frame, picker.number_field, picker.confirm, at.p.x, at.p.y);
-  if (hit.kind == PickerHit::Kind::TitleBar) return click_outcome::StartTitleDrag{PanelKind::AmountPicker, picker.frame};
+  if (hit.kind == PickerHit::Kind::TitleBar)
+    return click_outcome::StartTitleDrag{PanelKind::AmountPicker, picker.frame};
   if (hit.kind == PickerHit::Kind::NumberField) place_amount_caret(at.state, picker.number_field, at.p.x);
   else handle_amount_picker_input(at.state, hit);
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const AmountPickerLayout& picker) {
+void AmountPickerSteps::draw(const PanelDrawing& d, const AmountPickerLayout& picker) {
   const PickerPlaces places{picker.frame, picker.picture, picker.number_field, picker.confirm,
                             picker.price ? std::optional(picker.price->cost_box) : std::nullopt};
   draw_amount_picker(places, d.state, d.seen.x, d.seen.y);
 }
-
-}  // namespace amount_picker_step
 
 }  // namespace dm::client

@@ -10,17 +10,11 @@
 
 namespace dm::client {
 
-namespace amount_picker_step {
-std::optional<AmountPickerLayout> lay_out(const PanelSpace& s, const SessionState& state);
-ClickOutcome press(const PanelPressAt& at, const AmountPickerLayout& picker);
-void draw(const PanelDrawing& d, const AmountPickerLayout& picker);
-}  // namespace amount_picker_step
-
 struct AmountPickerSteps {
   using Block = AmountPickerLayout;
-  static constexpr auto lay_out = amount_picker_step::lay_out;
-  static constexpr auto press = amount_picker_step::press;
-  static constexpr auto draw = amount_picker_step::draw;
+  static std::optional<AmountPickerLayout> lay_out(const PanelSpace& s, const SessionState& state);
+  static ClickOutcome press(const PanelPressAt& at, const AmountPickerLayout& picker);
+  static void draw(const PanelDrawing& d, const AmountPickerLayout& picker);
   static constexpr auto tooltip = modal_dialog_tooltip<AmountPickerLayout>;
 };
 

@@ -25,9 +25,7 @@ void scroll_bank(BankPanel& bank, const BankLayout& block, const WheelFrame& f) 
 
 }  // namespace
 
-namespace bank_step {
-
-std::optional<BankLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<BankLayout> BankSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   const std::optional<BankContents> contents = bank_tab_contents(state);
   if (!contents) return std::nullopt;
   const shapes::Point p = place_panel(s, PanelKind::Bank, BANK_WIDTH, BANK_HEIGHT, centred(s.world, 300, 235));
@@ -36,7 +34,7 @@ std::optional<BankLayout> lay_out(const PanelSpace& s, const SessionState& state
   return layout_bank(frame, *contents, state.loot_chest.size(), scroll);
 }
 
-ClickOutcome press(const PanelPressAt& at, const BankLayout& bank) {
+ClickOutcome BankSteps::press(const PanelPressAt& at, const BankLayout& bank) {
   SessionState& state = at.state;
   using T = BankHit::Tag;
   const BankHit hit = hit_bank(bank, at.p.x, at.p.y);
@@ -62,27 +60,25 @@ ClickOutcome press(const PanelPressAt& at, const BankLayout& bank) {
   }
 }
 
-void draw(const PanelDrawing& d, const BankLayout& bank) {
+void BankSteps::draw(const PanelDrawing& d, const BankLayout& bank) {
   // An open modal dialog over the bank keeps its piles from lighting up.
   draw_bank(bank, d.state, bank_drag_info(d.drag), d.behind_modal.x, d.behind_modal.y);
 }
 
-bool tooltip(const PanelTooltip& t, const BankLayout& bank) {
+bool BankSteps::tooltip(const PanelTooltip& t, const BankLayout& bank) {
   if (hit_bank(bank, t.p.x, t.p.y).tag == BankHit::Tag::Outside) return false;
   bank_tooltip(bank, t.state, nullptr, t.p.x, t.p.y);
   return true;
 }
 
-void wheel(const PanelWheel& w, const BankLayout& bank) {
+void BankSteps::wheel(const PanelWheel& w, const BankLayout& bank) {
   if (w.state.bank_panel) scroll_bank(*w.state.bank_panel, bank, w.f);
 }
 
-void let_go(SessionState& state, const BankLayout* bank, shapes::Point p) {
+void BankSteps::let_go(SessionState& state, const BankLayout* bank, shapes::Point p) {
   if (!state.bank_panel) return;
   const bool on_search = bank && hit_bank(*bank, p.x, p.y).tag == BankHit::Tag::Search;
   if (!on_search) state.bank_panel->search_focus = false;
 }
-
-}  // namespace bank_step
 
 }  // namespace dm::client

@@ -9,23 +9,14 @@
 
 namespace dm::client {
 
-namespace bank_step {
-std::optional<BankLayout> lay_out(const PanelSpace& s, const SessionState& state);
-ClickOutcome press(const PanelPressAt& at, const BankLayout& bank);
-void draw(const PanelDrawing& d, const BankLayout& bank);
-bool tooltip(const PanelTooltip& t, const BankLayout& bank);
-void wheel(const PanelWheel& w, const BankLayout& bank);
-void let_go(SessionState& state, const BankLayout* bank, shapes::Point p);
-}  // namespace bank_step
-
 struct BankSteps {
   using Block = BankLayout;
-  static constexpr auto lay_out = bank_step::lay_out;
-  static constexpr auto press = bank_step::press;
-  static constexpr auto draw = bank_step::draw;
-  static constexpr auto tooltip = bank_step::tooltip;
-  static constexpr auto wheel = bank_step::wheel;
-  static constexpr auto let_go = bank_step::let_go;
+  static std::optional<BankLayout> lay_out(const PanelSpace& s, const SessionState& state);
+  static ClickOutcome press(const PanelPressAt& at, const BankLayout& bank);
+  static void draw(const PanelDrawing& d, const BankLayout& bank);
+  static bool tooltip(const PanelTooltip& t, const BankLayout& bank);
+  static void wheel(const PanelWheel& w, const BankLayout& bank);
+  static void let_go(SessionState& state, const BankLayout* bank, shapes::Point p);
 };
 
 }  // namespace dm::client

@@ -27,11 +27,10 @@ void scroll_town_book(TownBook& book, bool write_page, const TownBookLayout& blo
 
 }  // namespace
 
-namespace town_book_step {
-
-std::optional<TownBookLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<TownBookLayout> TownBookSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!state.town_book.book) return std::nullopt;
-  const shapes::Point p = place_panel(s, PanelKind::TownBook, 600, 512, {s.world.x + s.world.w / 2 - 300, s.world.y + 12});
+  const shapes::Point p =
+      place_panel(s, PanelKind::TownBook, 600, 512, {s.world.x + s.world.w / 2 - 300, s.world.y + 12});
   TownBookLayout b;
   b.frame = frame_at(s, p, 600, 512, 44);
   b.suggestions_tab = {p.x + 16, p.y + 56, 116, 28};
@@ -50,19 +49,19 @@ std::optional<TownBookLayout> lay_out(const PanelSpace& s, const SessionState& s
   return b;
 }
 
-ClickOutcome press(const PanelPressAt& at, const TownBookLayout& book) {
+ClickOutcome TownBookSteps::press(const PanelPressAt& at, const TownBookLayout& book) {
   handle_book_input(at.state, book, at.p.x, at.p.y);
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const TownBookLayout& book) { draw_town_book(d.state, book, d.seen.x, d.seen.y); }
+void TownBookSteps::draw(const PanelDrawing& d, const TownBookLayout& book) {
+  draw_town_book(d.state, book, d.seen.x, d.seen.y);
+}
 
-void wheel(const PanelWheel& w, const TownBookLayout& book) {
+void TownBookSteps::wheel(const PanelWheel& w, const TownBookLayout& book) {
   TownBookState& window = w.state.town_book;
   if (w.f.turned && window.book && !w.f.covered)
     scroll_town_book(*window.book, window.write_page, book, w.f);
 }
-
-}  // namespace town_book_step
 
 }  // namespace dm::client

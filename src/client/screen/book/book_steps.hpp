@@ -9,19 +9,12 @@
 
 namespace dm::client {
 
-namespace town_book_step {
-std::optional<TownBookLayout> lay_out(const PanelSpace& s, const SessionState& state);
-ClickOutcome press(const PanelPressAt& at, const TownBookLayout& book);
-void draw(const PanelDrawing& d, const TownBookLayout& book);
-void wheel(const PanelWheel& w, const TownBookLayout& book);
-}  // namespace town_book_step
-
 struct TownBookSteps {
   using Block = TownBookLayout;
-  static constexpr auto lay_out = town_book_step::lay_out;
-  static constexpr auto press = town_book_step::press;
-  static constexpr auto draw = town_book_step::draw;
-  static constexpr auto wheel = town_book_step::wheel;
+  static std::optional<TownBookLayout> lay_out(const PanelSpace& s, const SessionState& state);
+  static ClickOutcome press(const PanelPressAt& at, const TownBookLayout& book);
+  static void draw(const PanelDrawing& d, const TownBookLayout& book);
+  static void wheel(const PanelWheel& w, const TownBookLayout& book);
 };
 
 }  // namespace dm::client

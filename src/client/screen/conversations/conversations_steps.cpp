@@ -29,22 +29,20 @@ void scroll_conversation(Conversations& talks, const ConversationsLayout& block,
 
 }  // namespace
 
-namespace conversations_step {
-
-ClickOutcome press(const PanelPressAt& at, const ConversationsLayout& panel) {
+ClickOutcome ConversationsSteps::press(const PanelPressAt& at, const ConversationsLayout& panel) {
   return click_conversations(at.state, panel, at.p.x, at.p.y);
 }
 
-void draw(const PanelDrawing& d, const ConversationsLayout& panel) { draw_conversations_panel(d.state, panel, d.seen); }
+void ConversationsSteps::draw(const PanelDrawing& d, const ConversationsLayout& panel) {
+  draw_conversations_panel(d.state, panel, d.seen);
+}
 
-void wheel(const PanelWheel& w, const ConversationsLayout& panel) {
+void ConversationsSteps::wheel(const PanelWheel& w, const ConversationsLayout& panel) {
   scroll_conversation(w.state.conversations, panel, w.f);
 }
 
-void let_go(SessionState& state, const ConversationsLayout* panel, shapes::Point p) {
+void ConversationsSteps::let_go(SessionState& state, const ConversationsLayout* panel, shapes::Point p) {
   if (panel && !point_in_rect(panel->frame.rect, p.x, p.y)) state.conversations.message_focus = false;
 }
-
-}  // namespace conversations_step
 
 }  // namespace dm::client

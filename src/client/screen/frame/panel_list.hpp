@@ -1,10 +1,10 @@
 #pragma once
 // Every panel of the game screen, one row a kind in the kinds' order: its
-// steps (which give its block of the layout), its places in the stacking,
-// drawing and tooltip orders, and what the frame adds to it. A new panel is
-// its folder, its kind and one row here.
+// steps (which give its block of the layout) and what the frame adds to it;
+// then the passes' orders, each one list of kinds. A new panel is its
+// folder, its kind, one row here and its place in each order.
+#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -33,15 +33,6 @@ struct PanelResizing {
   std::optional<PanelSize> PanelPlaces::*size = nullptr;  // none for a panel of fixed size
 };
 
-// Where a panel stands in each pass's order, 0 first: the stacking order
-// (front first, as a point finds the panels), the drawing order (the back
-// one first) and the tooltip order (none for a panel with no tooltip).
-struct PanelOrderPlaces {
-  std::uint8_t stacking = 0;
-  std::uint8_t drawing = 0;
-  std::optional<std::uint8_t> tooltip;
-};
-
 // What the frame adds to a panel's steps: a modal dialog takes every press
 // while it is open, wherever it lands, and keeps the pointer from the panels
 // behind it; a resizable panel has its resizing.
@@ -54,37 +45,34 @@ template <class Steps>
 struct PanelEntry {
   using PanelSteps = Steps;
   PanelKind kind;
-  PanelOrderPlaces places;
   PanelExtras extras;
 };
 
 template <class Steps>
-constexpr PanelEntry<Steps> panel(PanelKind kind, PanelOrderPlaces places, PanelExtras extras = {}) {
-  return {kind, places, extras};
+constexpr PanelEntry<Steps> panel(PanelKind kind, PanelExtras extras = {}) {
+  return {kind, extras};
 }
 
 inline constexpr PanelResizing MAP_RESIZING{{360.0f, 260.0f}, &PanelPlaces::map_size};
 inline constexpr PanelResizing CONVERSATIONS_RESIZING{{300.0f, 220.0f}, &PanelPlaces::conversations_size};
 
-// Each row: the kind, its steps, its places in the stacking, drawing and
-// tooltip orders, and the frame's extras.
+// Each row: the kind, its steps and the frame's extras.
 inline constexpr std::tuple PANELS{
-    panel<MakeDialogSteps>(PanelKind::MakeDialog, {6, 3, 5}),
-    panel<SellWindowSteps>(PanelKind::SellWindow, {7, 4, 6}),
-    panel<AmountPickerSteps>(PanelKind::AmountPicker, {2, 13, 0}, {.modal = true}),
-    panel<MuteDialogSteps>(PanelKind::MuteDialog, {0, 12, 1}, {.modal = true}),
-    panel<UnmuteDialogSteps>(PanelKind::UnmuteDialog, {1, 14, 2}, {.modal = true}),
-    panel<TradeWindowSteps>(PanelKind::TradeWindow, {3, 5, 3}),
-    panel<DuelWindowSteps>(PanelKind::DuelWindow, {4, 6, 4}),
-    panel<BankSteps>(PanelKind::Bank, {8, 7, 7}),
-    panel<MarketSteps>(PanelKind::Market, {9, 11, 9}),
-    panel<GraveSteps>(PanelKind::Grave, {10, 8, 8}),
-    panel<QuestCompleteSteps>(PanelKind::QuestComplete, {12, 9}),
-    panel<ConversationsSteps>(PanelKind::Conversations, {13, 1},
-                              {.resizing = CONVERSATIONS_RESIZING}),
-    panel<TownBookSteps>(PanelKind::TownBook, {5, 10}),
-    panel<MapSteps>(PanelKind::Map, {14, 0, 10}, {.resizing = MAP_RESIZING}),
-    panel<LandlordSheetSteps>(PanelKind::LandlordSheet, {11, 2}),
+    panel<MakeDialogSteps>(PanelKind::MakeDialog),
+    panel<SellWindowSteps>(PanelKind::SellWindow),
+    panel<AmountPickerSteps>(PanelKind::AmountPicker, {.modal = true}),
+    panel<MuteDialogSteps>(PanelKind::MuteDialog, {.modal = true}),
+    panel<UnmuteDialogSteps>(PanelKind::UnmuteDialog, {.modal = true}),
+    panel<TradeWindowSteps>(PanelKind::TradeWindow),
+    panel<DuelWindowSteps>(PanelKind::DuelWindow),
+    panel<BankSteps>(PanelKind::Bank),
+    panel<MarketSteps>(PanelKind::Market),
+    panel<GraveSteps>(PanelKind::Grave),
+    panel<QuestCompleteSteps>(PanelKind::QuestComplete),
+    panel<ConversationsSteps>(PanelKind::Conversations, {.resizing = CONVERSATIONS_RESIZING}),
+    panel<TownBookSteps>(PanelKind::TownBook),
+    panel<MapSteps>(PanelKind::Map, {.resizing = MAP_RESIZING}),
+    panel<LandlordSheetSteps>(PanelKind::LandlordSheet),
 };
 
 inline constexpr std::size_t PANEL_COUNT = std::tuple_size_v<std::remove_const_t<decltype(PANELS)>>;
@@ -101,5 +89,31 @@ static_assert(panels_in_kind_order(std::make_index_sequence<PANEL_COUNT>{}), "th
 template <PanelKind K>
 using PanelStepsOf = typename std::tuple_element_t<static_cast<std::size_t>(K),
                                                    std::remove_const_t<decltype(PANELS)>>::PanelSteps;
+
+// The passes' orders; panel_table.cpp checks each against the rows.
+
+// Front first: the order in which a point finds the panel it is over.
+inline constexpr std::array STACKING_KINDS{
+    PanelKind::MuteDialog,    PanelKind::UnmuteDialog, PanelKind::AmountPicker,  PanelKind::TradeWindow,
+    PanelKind::DuelWindow,    PanelKind::TownBook,     PanelKind::MakeDialog,    PanelKind::SellWindow,
+    PanelKind::Bank,          PanelKind::Market,       PanelKind::Grave,         PanelKind::LandlordSheet,
+    PanelKind::QuestComplete, PanelKind::Conversations, PanelKind::Map,
+};
+
+// The back one first: the order in which the panels are drawn.
+inline constexpr std::array DRAWING_KINDS{
+    PanelKind::Map,        PanelKind::Conversations, PanelKind::LandlordSheet, PanelKind::MakeDialog,
+    PanelKind::SellWindow, PanelKind::TradeWindow,   PanelKind::DuelWindow,    PanelKind::Bank,
+    PanelKind::Grave,      PanelKind::QuestComplete, PanelKind::TownBook,      PanelKind::Market,
+    PanelKind::MuteDialog, PanelKind::AmountPicker,  PanelKind::UnmuteDialog,
+};
+
+// The panels with a tooltip step, in the order the pointer pass asks them:
+// the first that reports the pointer on it decides.
+inline constexpr std::array TOOLTIP_KINDS{
+    PanelKind::AmountPicker, PanelKind::MuteDialog, PanelKind::UnmuteDialog, PanelKind::TradeWindow,
+    PanelKind::DuelWindow,   PanelKind::MakeDialog, PanelKind::SellWindow,   PanelKind::Bank,
+    PanelKind::Grave,        PanelKind::Market,     PanelKind::Map,
+};
 
 }  // namespace dm::client

@@ -1,8 +1,8 @@
 #include "client/screen/frame/panel_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -66,7 +66,6 @@ constexpr PanelRow row_at() {
   constexpr PanelKind K = entry.kind;
   using Steps = typename decltype(entry)::PanelSteps;
   PanelRow row{.kind = K,
-               .places = entry.places,
                .lay_out = lay_out_block<K, Steps>,
                .frame = frame_of<K>,
                .modal = entry.extras.modal,
@@ -99,30 +98,6 @@ constexpr bool rows_in_kind_order() {
   return true;
 }
 
-constexpr std::size_t tooltip_count() {
-  std::size_t n = 0;
-  for (const PanelRow& row : PANEL_TABLE) n += row.places.tooltip ? 1 : 0;
-  return n;
-}
-
-// The kinds by their places in one order; a place no row takes keeps the
-// first kind, which the checks below refuse as a kind listed twice.
-template <std::size_t N>
-constexpr std::array<PanelKind, N> order_by(std::optional<std::uint8_t> (*place)(const PanelOrderPlaces&)) {
-  std::array<PanelKind, N> order{};
-  for (const PanelRow& row : PANEL_TABLE)
-    if (const std::optional<std::uint8_t> at = place(row.places); at && *at < N) order[*at] = row.kind;
-  return order;
-}
-
-constexpr std::optional<std::uint8_t> stacking_place(const PanelOrderPlaces& p) { return p.stacking; }
-constexpr std::optional<std::uint8_t> drawing_place(const PanelOrderPlaces& p) { return p.drawing; }
-constexpr std::optional<std::uint8_t> tooltip_place(const PanelOrderPlaces& p) { return p.tooltip; }
-
-constexpr std::array<PanelKind, PANEL_KIND_COUNT> STACKING = order_by<PANEL_KIND_COUNT>(stacking_place);
-constexpr std::array<PanelKind, PANEL_KIND_COUNT> DRAWING = order_by<PANEL_KIND_COUNT>(drawing_place);
-constexpr std::array<PanelKind, tooltip_count()> TOOLTIPS = order_by<tooltip_count()>(tooltip_place);
-
 // Each kind at most once; `all` asks for every kind.
 template <std::size_t N>
 constexpr bool kinds_once(const std::array<PanelKind, N>& order, bool all) {
@@ -134,24 +109,36 @@ constexpr bool kinds_once(const std::array<PanelKind, N>& order, bool all) {
   return !all || N == PANEL_KIND_COUNT;
 }
 
-// A tooltip place past the order's end would be lost.
-constexpr bool tooltip_places_within() {
-  for (const PanelRow& row : PANEL_TABLE)
-    if (row.places.tooltip && *row.places.tooltip >= tooltip_count()) return false;
-  return true;
+// Whether the panel of kind I has a tooltip step.
+template <std::size_t... I>
+constexpr std::array<bool, sizeof...(I)> tooltip_steps(std::index_sequence<I...>) {
+  return {requires { PanelStepsOf<static_cast<PanelKind>(I)>::tooltip; }...};
+}
+constexpr std::array<bool, PANEL_KIND_COUNT> WITH_TOOLTIP = tooltip_steps(std::make_index_sequence<PANEL_COUNT>{});
+
+// The tooltip order lists exactly the panels with a tooltip step.
+constexpr bool tooltips_listed() {
+  std::size_t with_tooltip = 0;
+  for (std::size_t i = 0; i < WITH_TOOLTIP.size(); ++i) {
+    if (!WITH_TOOLTIP[i]) continue;
+    ++with_tooltip;
+    if (std::ranges::find(TOOLTIP_KINDS, static_cast<PanelKind>(i)) == TOOLTIP_KINDS.end()) return false;
+  }
+  return with_tooltip == TOOLTIP_KINDS.size();
 }
 
 static_assert(PANEL_TABLE.size() == PANEL_KIND_COUNT, "one row for every panel kind");
 static_assert(rows_in_kind_order(), "the panel table's rows follow the kinds");
-static_assert(kinds_once(STACKING, true), "the stacking order lists every kind once");
-static_assert(kinds_once(DRAWING, true), "the drawing order lists every kind once");
-static_assert(kinds_once(TOOLTIPS, false) && tooltip_places_within(), "the tooltip order lists no kind twice");
+static_assert(kinds_once(STACKING_KINDS, true), "the stacking order lists every kind once");
+static_assert(kinds_once(DRAWING_KINDS, true), "the drawing order lists every kind once");
+static_assert(kinds_once(TOOLTIP_KINDS, false) && tooltips_listed(),
+              "the tooltip order lists every panel with a tooltip step once, and no other");
 
 }  // namespace
 
-constinit const std::span<const PanelKind> STACKING_ORDER{STACKING};
-constinit const std::span<const PanelKind> DRAW_ORDER{DRAWING};
-constinit const std::span<const PanelKind> TOOLTIP_ORDER{TOOLTIPS};
+constinit const std::span<const PanelKind> STACKING_ORDER{STACKING_KINDS};
+constinit const std::span<const PanelKind> DRAW_ORDER{DRAWING_KINDS};
+constinit const std::span<const PanelKind> TOOLTIP_ORDER{TOOLTIP_KINDS};
 
 const PanelRow& panel_row(PanelKind kind) { return PANEL_TABLE[index_of(kind)]; }
 

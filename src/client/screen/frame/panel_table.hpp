@@ -1,12 +1,10 @@
 #pragma once
 // The panels the game screen knows, one row a kind, indexed by the kind and
 // made from the list of panels (panel_list.hpp): whether the panel is open
-// and where, the step each pass takes for it and its places in the passes'
-// orders. The passes walk the open panels through these rows, the pointer's
-// front first (STACKING_ORDER), the drawing in DRAW_ORDER and the tooltips
-// in TOOLTIP_ORDER, each order made from the rows.
-#include <cstdint>
-#include <optional>
+// and where, and the step each pass takes for it. The passes walk the open
+// panels through these rows, the pointer's front first (STACKING_ORDER),
+// the drawing in DRAW_ORDER and the tooltips in TOOLTIP_ORDER, each order
+// the list's, checked against the rows.
 #include <span>
 #include <vector>
 
@@ -21,7 +19,6 @@ namespace dm::client {
 
 struct PanelRow {
   PanelKind kind;
-  PanelOrderPlaces places;
   void (*lay_out)(const PanelSpace& s, const SessionState& state, ScreenLayout& layout);
   const PanelFrame* (*frame)(const ScreenLayout& layout);  // none while the panel is closed
   // A modal dialog takes every press while it is open, wherever it lands,

@@ -5,18 +5,16 @@
 
 namespace dm::client {
 
-namespace grave_step {
+ClickOutcome GraveSteps::press(const PanelPressAt& at, const GraveLayout& grave) {
+  return click_grave(at.state, grave, at.p.x, at.p.y);
+}
 
-ClickOutcome press(const PanelPressAt& at, const GraveLayout& grave) { return click_grave(at.state, grave, at.p.x, at.p.y); }
+void GraveSteps::draw(const PanelDrawing& d, const GraveLayout& grave) { draw_grave_window(d.state, grave, d.seen); }
 
-void draw(const PanelDrawing& d, const GraveLayout& grave) { draw_grave_window(d.state, grave, d.seen); }
-
-bool tooltip(const PanelTooltip& t, const GraveLayout& grave) {
+bool GraveSteps::tooltip(const PanelTooltip& t, const GraveLayout& grave) {
   if (hit_grave(grave, t.p.x, t.p.y).tag == GraveHit::Tag::Outside) return false;
   grave_tooltip(grave, t.state, t.p.x, t.p.y);
   return true;
 }
-
-}  // namespace grave_step
 
 }  // namespace dm::client

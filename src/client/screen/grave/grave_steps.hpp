@@ -5,18 +5,12 @@
 
 namespace dm::client {
 
-namespace grave_step {
-ClickOutcome press(const PanelPressAt& at, const GraveLayout& grave);
-void draw(const PanelDrawing& d, const GraveLayout& grave);
-bool tooltip(const PanelTooltip& t, const GraveLayout& grave);
-}  // namespace grave_step
-
 struct GraveSteps {
   using Block = GraveLayout;
   static constexpr auto lay_out = lay_out_grave;
-  static constexpr auto press = grave_step::press;
-  static constexpr auto draw = grave_step::draw;
-  static constexpr auto tooltip = grave_step::tooltip;
+  static ClickOutcome press(const PanelPressAt& at, const GraveLayout& grave);
+  static void draw(const PanelDrawing& d, const GraveLayout& grave);
+  static bool tooltip(const PanelTooltip& t, const GraveLayout& grave);
 };
 
 }  // namespace dm::client

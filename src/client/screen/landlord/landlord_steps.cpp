@@ -5,14 +5,12 @@
 
 namespace dm::client {
 
-namespace landlord_sheet_step {
-
-ClickOutcome press(const PanelPressAt& at, const LandlordSheetLayout& sheet) {
+ClickOutcome LandlordSheetSteps::press(const PanelPressAt& at, const LandlordSheetLayout& sheet) {
   return click_landlord_sheet(at.state, sheet, at.p.x, at.p.y);
 }
 
-void draw(const PanelDrawing& d, const LandlordSheetLayout& sheet) { draw_landlord_sheet(d.state, sheet, d.seen); }
-
-}  // namespace landlord_sheet_step
+void LandlordSheetSteps::draw(const PanelDrawing& d, const LandlordSheetLayout& sheet) {
+  draw_landlord_sheet(d.state, sheet, d.seen);
+}
 
 }  // namespace dm::client

@@ -6,16 +6,11 @@
 
 namespace dm::client {
 
-namespace landlord_sheet_step {
-ClickOutcome press(const PanelPressAt& at, const LandlordSheetLayout& sheet);
-void draw(const PanelDrawing& d, const LandlordSheetLayout& sheet);
-}  // namespace landlord_sheet_step
-
 struct LandlordSheetSteps {
   using Block = LandlordSheetLayout;
   static constexpr auto lay_out = lay_out_landlord_sheet;
-  static constexpr auto press = landlord_sheet_step::press;
-  static constexpr auto draw = landlord_sheet_step::draw;
+  static ClickOutcome press(const PanelPressAt& at, const LandlordSheetLayout& sheet);
+  static void draw(const PanelDrawing& d, const LandlordSheetLayout& sheet);
 };
 
 }  // namespace dm::client

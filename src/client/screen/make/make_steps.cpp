@@ -29,15 +29,15 @@ void scroll_make_list(MakeDialog& dialog, const MakeLayout& block, const WheelFr
 
 }  // namespace
 
-namespace make_dialog_step {
-
-ClickOutcome press(const PanelPressAt& at, const MakeLayout& dialog) {
+ClickOutcome MakeDialogSteps::press(const PanelPressAt& at, const MakeLayout& dialog) {
   return click_make_dialog(at.state, dialog, at.p.x, at.p.y);
 }
 
-void draw(const PanelDrawing& d, const MakeLayout& dialog) { draw_make_dialog(dialog, d.state, d.pointer); }
+void MakeDialogSteps::draw(const PanelDrawing& d, const MakeLayout& dialog) {
+  draw_make_dialog(dialog, d.state, d.pointer);
+}
 
-bool tooltip(const PanelTooltip& t, const MakeLayout& dialog) {
+bool MakeDialogSteps::tooltip(const PanelTooltip& t, const MakeLayout& dialog) {
   if (!over_panel(dialog.frame, t.p.x, t.p.y)) return false;
   const SessionState& state = t.state;
   std::optional<InventoryView> made;
@@ -47,10 +47,8 @@ bool tooltip(const PanelTooltip& t, const MakeLayout& dialog) {
   return true;
 }
 
-void wheel(const PanelWheel& w, const MakeLayout& dialog) {
+void MakeDialogSteps::wheel(const PanelWheel& w, const MakeLayout& dialog) {
   if (w.state.make_dialog) scroll_make_list(*w.state.make_dialog, dialog, w.f);
 }
-
-}  // namespace make_dialog_step
 
 }  // namespace dm::client

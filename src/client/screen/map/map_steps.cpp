@@ -26,28 +26,24 @@ void zoom_map(SessionState& state, PanelPlaces& places, const MapLayout& map, co
 
 }  // namespace
 
-namespace map_step {
-
-ClickOutcome press(const PanelPressAt& at, const MapLayout& map) {
+ClickOutcome MapSteps::press(const PanelPressAt& at, const MapLayout& map) {
   return click_map_panel(at.state, map, at.p.x, at.p.y, at.time);
 }
 
-void draw(const PanelDrawing& d, const MapLayout& map) { draw_map_panel(d.state, map, d.seen); }
+void MapSteps::draw(const PanelDrawing& d, const MapLayout& map) { draw_map_panel(d.state, map, d.seen); }
 
-bool tooltip(const PanelTooltip& t, const MapLayout& map) {
+bool MapSteps::tooltip(const PanelTooltip& t, const MapLayout& map) {
   // A panel in front of the map hides its legend.
   return map_legend_tooltip(map.frame, map_panel_boxes(map), t.state.map_layers, t.seen.x, t.seen.y) != MapHit::Outside;
 }
 
-void wheel(const PanelWheel& w, const MapLayout& map) {
+void MapSteps::wheel(const PanelWheel& w, const MapLayout& map) {
   if (w.f.turned && w.in_front) zoom_map(w.state, w.places, map, w.f);
 }
 
-void let_go(SessionState& state, const MapLayout* map, shapes::Point p) {
+void MapSteps::let_go(SessionState& state, const MapLayout* map, shapes::Point p) {
   const bool on_map_search = map && hit_map(map->frame, map_panel_boxes(*map), p.x, p.y) == MapHit::Search;
   if (!on_map_search) state.map_sketches.search_focus = false;
 }
-
-}  // namespace map_step
 
 }  // namespace dm::client

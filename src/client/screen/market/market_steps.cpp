@@ -62,12 +62,11 @@ void scroll_market(SessionState& state, const MarketLayout& block, const WheelFr
 
 }  // namespace
 
-namespace market_step {
-
-std::optional<MarketLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<MarketLayout> MarketSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!state.market_panel.session) return std::nullopt;
   const MarketSession& market = *state.market_panel.session;
-  const shapes::Point p = place_panel(s, PanelKind::Market, 920, 512, {s.world.x + (s.world.w - 920) / 2, s.world.y + 12});
+  const shapes::Point p =
+      place_panel(s, PanelKind::Market, 920, 512, {s.world.x + (s.world.w - 920) / 2, s.world.y + 12});
   MarketLayout b;
   b.frame = frame_at(s, p, 920, 512, 44);
   const std::uint32_t limit = state.world ? order_limit(state) : 5;
@@ -101,7 +100,7 @@ std::optional<MarketLayout> lay_out(const PanelSpace& s, const SessionState& sta
   return b;
 }
 
-ClickOutcome press(const PanelPressAt& at, const MarketLayout& market) {
+ClickOutcome MarketSteps::press(const PanelPressAt& at, const MarketLayout& market) {
   const MarketHit hit = hit_market(market.frame, market.page, at.p.x, at.p.y);
   const bool text_field =
       hit.tag == MarketHitTag::Search || hit.tag == MarketHitTag::QuantityField || hit.tag == MarketHitTag::PriceField;
@@ -110,19 +109,19 @@ ClickOutcome press(const PanelPressAt& at, const MarketLayout& market) {
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const MarketLayout& market) {
+void MarketSteps::draw(const PanelDrawing& d, const MarketLayout& market) {
   draw_market(market.frame, market.page, d.state, d.wall_clock, d.behind_modal.x, d.behind_modal.y);
 }
 
-bool tooltip(const PanelTooltip& t, const MarketLayout& market) {
+bool MarketSteps::tooltip(const PanelTooltip& t, const MarketLayout& market) {
   if (!over_panel(market.frame, t.p.x, t.p.y)) return false;
   market_tooltip(market.frame, market.page, t.state, t.wall_clock, t.p.x, t.p.y);
   return true;
 }
 
-void wheel(const PanelWheel& w, const MarketLayout& market) { scroll_market(w.state, market, w.f); }
+void MarketSteps::wheel(const PanelWheel& w, const MarketLayout& market) { scroll_market(w.state, market, w.f); }
 
-void let_go(SessionState& state, const MarketLayout* market, shapes::Point p) {
+void MarketSteps::let_go(SessionState& state, const MarketLayout* market, shapes::Point p) {
   if (!state.market_panel.session || !market) return;
   MarketSession& session = *state.market_panel.session;
   const MarketHitTag hit = hit_market(market->frame, market->page, p.x, p.y).tag;
@@ -130,7 +129,5 @@ void let_go(SessionState& state, const MarketLayout* market, shapes::Point p) {
   if (session.form && !on_form) session.form->focus = FormFocus::Neither;
   if (hit != MarketHitTag::Search) session.search_focus = false;
 }
-
-}  // namespace market_step
 
 }  // namespace dm::client

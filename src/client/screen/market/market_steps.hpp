@@ -9,23 +9,14 @@
 
 namespace dm::client {
 
-namespace market_step {
-std::optional<MarketLayout> lay_out(const PanelSpace& s, const SessionState& state);
-ClickOutcome press(const PanelPressAt& at, const MarketLayout& market);
-void draw(const PanelDrawing& d, const MarketLayout& market);
-bool tooltip(const PanelTooltip& t, const MarketLayout& market);
-void wheel(const PanelWheel& w, const MarketLayout& market);
-void let_go(SessionState& state, const MarketLayout* market, shapes::Point p);
-}  // namespace market_step
-
 struct MarketSteps {
   using Block = MarketLayout;
-  static constexpr auto lay_out = market_step::lay_out;
-  static constexpr auto press = market_step::press;
-  static constexpr auto draw = market_step::draw;
-  static constexpr auto tooltip = market_step::tooltip;
-  static constexpr auto wheel = market_step::wheel;
-  static constexpr auto let_go = market_step::let_go;
+  static std::optional<MarketLayout> lay_out(const PanelSpace& s, const SessionState& state);
+  static ClickOutcome press(const PanelPressAt& at, const MarketLayout& market);
+  static void draw(const PanelDrawing& d, const MarketLayout& market);
+  static bool tooltip(const PanelTooltip& t, const MarketLayout& market);
+  static void wheel(const PanelWheel& w, const MarketLayout& market);
+  static void let_go(SessionState& state, const MarketLayout* market, shapes::Point p);
 };
 
 }  // namespace dm::client

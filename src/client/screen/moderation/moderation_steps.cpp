@@ -10,9 +10,7 @@
 
 namespace dm::client {
 
-namespace mute_dialog_step {
-
-std::optional<MuteDialogLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<MuteDialogLayout> MuteDialogSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!state.moderation.mute_dialog_open) return std::nullopt;
   const shapes::Rect& v = s.world;
   const shapes::Point p = place_panel(s, PanelKind::MuteDialog, 460, 318, centred(v, 230, 159));
@@ -32,7 +30,7 @@ std::optional<MuteDialogLayout> lay_out(const PanelSpace& s, const SessionState&
   return b;
 }
 
-ClickOutcome press(const PanelPressAt& at, const MuteDialogLayout& dialog) {
+ClickOutcome MuteDialogSteps::press(const PanelPressAt& at, const MuteDialogLayout& dialog) {
   const MuteDialogBoxes boxes = mute_dialog_boxes(dialog);
   using K = MuteDialogHit::Kind;
   switch (hit_mute_dialog(dialog.frame, boxes, at.p.x, at.p.y).kind) {
@@ -42,15 +40,11 @@ ClickOutcome press(const PanelPressAt& at, const MuteDialogLayout& dialog) {
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const MuteDialogLayout& dialog) {
+void MuteDialogSteps::draw(const PanelDrawing& d, const MuteDialogLayout& dialog) {
   draw_mute_dialog(d.state, dialog, d.seen.x, d.seen.y);
 }
 
-}  // namespace mute_dialog_step
-
-namespace unmute_dialog_step {
-
-std::optional<UnmuteDialogLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<UnmuteDialogLayout> UnmuteDialogSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!state.moderation.unmute_field) return std::nullopt;
   const shapes::Point p = place_panel(s, PanelKind::UnmuteDialog, 420, 250, centred(s.world, 210, 125));
   UnmuteDialogLayout b;
@@ -65,7 +59,7 @@ std::optional<UnmuteDialogLayout> lay_out(const PanelSpace& s, const SessionStat
   return b;
 }
 
-ClickOutcome press(const PanelPressAt& at, const UnmuteDialogLayout& dialog) {
+ClickOutcome UnmuteDialogSteps::press(const PanelPressAt& at, const UnmuteDialogLayout& dialog) {
   using H = UnmuteDialogHit;
   switch (hit_unmute_dialog(dialog.frame, dialog.reason_field, dialog.unmute, dialog.cancel, at.p.x, at.p.y)) {
     case H::TitleBar: return click_outcome::StartTitleDrag{PanelKind::UnmuteDialog, dialog.frame};
@@ -74,10 +68,8 @@ ClickOutcome press(const PanelPressAt& at, const UnmuteDialogLayout& dialog) {
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const UnmuteDialogLayout& dialog) {
+void UnmuteDialogSteps::draw(const PanelDrawing& d, const UnmuteDialogLayout& dialog) {
   draw_unmute_dialog(d.state, dialog, d.seen.x, d.seen.y);
 }
-
-}  // namespace unmute_dialog_step
 
 }  // namespace dm::client

@@ -10,31 +10,19 @@
 
 namespace dm::client {
 
-namespace mute_dialog_step {
-std::optional<MuteDialogLayout> lay_out(const PanelSpace& s, const SessionState& state);
-ClickOutcome press(const PanelPressAt& at, const MuteDialogLayout& dialog);
-void draw(const PanelDrawing& d, const MuteDialogLayout& dialog);
-}  // namespace mute_dialog_step
-
-namespace unmute_dialog_step {
-std::optional<UnmuteDialogLayout> lay_out(const PanelSpace& s, const SessionState& state);
-ClickOutcome press(const PanelPressAt& at, const UnmuteDialogLayout& dialog);
-void draw(const PanelDrawing& d, const UnmuteDialogLayout& dialog);
-}  // namespace unmute_dialog_step
-
 struct MuteDialogSteps {
   using Block = MuteDialogLayout;
-  static constexpr auto lay_out = mute_dialog_step::lay_out;
-  static constexpr auto press = mute_dialog_step::press;
-  static constexpr auto draw = mute_dialog_step::draw;
+  static std::optional<MuteDialogLayout> lay_out(const PanelSpace& s, const SessionState& state);
+  static ClickOutcome press(const PanelPressAt& at, const MuteDialogLayout& dialog);
+  static void draw(const PanelDrawing& d, const MuteDialogLayout& dialog);
   static constexpr auto tooltip = modal_dialog_tooltip<MuteDialogLayout>;
 };
 
 struct UnmuteDialogSteps {
   using Block = UnmuteDialogLayout;
-  static constexpr auto lay_out = unmute_dialog_step::lay_out;
-  static constexpr auto press = unmute_dialog_step::press;
-  static constexpr auto draw = unmute_dialog_step::draw;
+  static std::optional<UnmuteDialogLayout> lay_out(const PanelSpace& s, const SessionState& state);
+  static ClickOutcome press(const PanelPressAt& at, const UnmuteDialogLayout& dialog);
+  static void draw(const PanelDrawing& d, const UnmuteDialogLayout& dialog);
   static constexpr auto tooltip = modal_dialog_tooltip<UnmuteDialogLayout>;
 };
 

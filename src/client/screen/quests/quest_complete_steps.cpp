@@ -5,16 +5,12 @@
 
 namespace dm::client {
 
-namespace quest_complete_step {
-
-ClickOutcome press(const PanelPressAt& at, const QuestCompleteLayout& window) {
+ClickOutcome QuestCompleteSteps::press(const PanelPressAt& at, const QuestCompleteLayout& window) {
   return click_quest_complete(at.state, window, at.p.x, at.p.y);
 }
 
-void draw(const PanelDrawing& d, const QuestCompleteLayout& window) {
+void QuestCompleteSteps::draw(const PanelDrawing& d, const QuestCompleteLayout& window) {
   draw_quest_complete_window(d.state, window, d.seen);
 }
-
-}  // namespace quest_complete_step
 
 }  // namespace dm::client

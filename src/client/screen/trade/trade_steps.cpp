@@ -11,9 +11,7 @@
 
 namespace dm::client {
 
-namespace sell_window_step {
-
-std::optional<SellLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<SellLayout> SellWindowSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!state.npc_trade_panel) return std::nullopt;
   const std::uint64_t n = sell_prices(*state.npc_trade_panel).size();
   const float lines = static_cast<float>(std::max<std::uint64_t>(n, 1));
@@ -28,26 +26,24 @@ std::optional<SellLayout> lay_out(const PanelSpace& s, const SessionState& state
   return block;
 }
 
-ClickOutcome press(const PanelPressAt& at, const SellLayout& window) {
+ClickOutcome SellWindowSteps::press(const PanelPressAt& at, const SellLayout& window) {
   const SellHit hit = hit_sell_window(window, at.p.x, at.p.y);
   if (hit.tag == SellHit::Tag::Outside) return click_outcome::NotConsumed{};
   click_sell_window(at.state, hit, hit.index);
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const SellLayout& window) { draw_sell_window(window, d.state, d.pointer); }
+void SellWindowSteps::draw(const PanelDrawing& d, const SellLayout& window) {
+  draw_sell_window(window, d.state, d.pointer);
+}
 
-bool tooltip(const PanelTooltip& t, const SellLayout& window) {
+bool SellWindowSteps::tooltip(const PanelTooltip& t, const SellLayout& window) {
   if (hit_sell_window(window, t.p.x, t.p.y).tag == SellHit::Tag::Outside) return false;
   sell_tooltip(window, t.state, t.p.x, t.p.y);
   return true;
 }
 
-}  // namespace sell_window_step
-
-namespace trade_window_step {
-
-std::optional<TradeLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<TradeLayout> TradeWindowSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   const std::optional<protocol::TradeOffer> rows = offer_rows(state);
   if (!rows) return std::nullopt;
   std::vector<OfferChange> changes;
@@ -77,26 +73,24 @@ std::optional<TradeLayout> lay_out(const PanelSpace& s, const SessionState& stat
   return block;
 }
 
-ClickOutcome press(const PanelPressAt& at, const TradeLayout& window) {
+ClickOutcome TradeWindowSteps::press(const PanelPressAt& at, const TradeLayout& window) {
   const TradeHit hit = hit_trade_window(window, at.p.x, at.p.y);
   if (hit.tag == TradeHit::Tag::Outside) return click_outcome::NotConsumed{};
   click_trade_window(at.state, hit, hit.index);
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const TradeLayout& window) { draw_trade_window(window, d.state, d.pointer); }
+void TradeWindowSteps::draw(const PanelDrawing& d, const TradeLayout& window) {
+  draw_trade_window(window, d.state, d.pointer);
+}
 
-bool tooltip(const PanelTooltip& t, const TradeLayout& window) {
+bool TradeWindowSteps::tooltip(const PanelTooltip& t, const TradeLayout& window) {
   if (hit_trade_window(window, t.p.x, t.p.y).tag == TradeHit::Tag::Outside) return false;
   trade_tooltip(window, t.state, t.p.x, t.p.y);
   return true;
 }
 
-}  // namespace trade_window_step
-
-namespace duel_window_step {
-
-std::optional<DuelLayout> lay_out(const PanelSpace& s, const SessionState& state) {
+std::optional<DuelLayout> DuelWindowSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   if (!state.duel_window || state.duel_window->timer) return std::nullopt;
   const shapes::Point p = place_panel(s, PanelKind::DuelWindow, 656, 490, {s.world.x + 20, s.world.y + 20});
   DuelLayout b;
@@ -108,21 +102,21 @@ std::optional<DuelLayout> lay_out(const PanelSpace& s, const SessionState& state
   return b;
 }
 
-ClickOutcome press(const PanelPressAt& at, const DuelLayout& window) {
+ClickOutcome DuelWindowSteps::press(const PanelPressAt& at, const DuelLayout& window) {
   const DuelHit hit = hit_duel_window(window, at.p.x, at.p.y);
   if (hit.tag == DuelHit::Tag::Outside) return click_outcome::NotConsumed{};
   click_duel_window(at.state, hit);
   return click_outcome::Done{};
 }
 
-void draw(const PanelDrawing& d, const DuelLayout& window) { draw_duel_window(window, d.state, d.pointer); }
+void DuelWindowSteps::draw(const PanelDrawing& d, const DuelLayout& window) {
+  draw_duel_window(window, d.state, d.pointer);
+}
 
-bool tooltip(const PanelTooltip& t, const DuelLayout& window) {
+bool DuelWindowSteps::tooltip(const PanelTooltip& t, const DuelLayout& window) {
   if (hit_duel_window(window, t.p.x, t.p.y).tag == DuelHit::Tag::Outside) return false;
   duel_tooltip(window, t.state, t.p.x, t.p.y);
   return true;
 }
-
-}  // namespace duel_window_step
 
 }  // namespace dm::client

@@ -1,6 +1,11 @@
-#include "client/screen/bank/bank_drop.hpp"
+// Where a pile dragged over the bank would land: a tab that exists, the
+// new-tab button or the grid take one brought in from outside; a pile of
+// the bank's own moves onto another pile's place, into a new tab or to the
+// end of a tab.
+#include <optional>
 
 #include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/bank/bank_steps.hpp"
 
 namespace dm::client {
 namespace {
@@ -15,7 +20,7 @@ std::optional<PilePlace> place_of(const BankTabs& tabs, const game::ItemDef* ite
 
 }  // namespace
 
-std::optional<PanelDropSpot> bank_drop_spot(const PanelPointAt& at, const BankLayout& bank) {
+std::optional<PanelDropSpot> BankSteps::drop(const PanelPointAt& at, const BankLayout& bank) {
   using Tag = BankHit::Tag;
   const BankHit hit = hit_bank(bank, at.p.x, at.p.y);
   if (hit.tag == Tag::Outside) return std::nullopt;

@@ -1,8 +1,13 @@
-#include "client/screen/bank/bank_menu.hpp"
+// The context menu's options over the bank: a pile's withdrawals, its
+// wearing where it is worn, and its Examine.
+#include <optional>
+#include <vector>
 
 #include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/bank/bank_steps.hpp"
 
 namespace dm::client {
+namespace {
 
 namespace mo = menu_option;
 
@@ -16,13 +21,16 @@ std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64
   return options;
 }
 
+// The pile at a block and place of the bank's shown blocks.
 std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint64_t tab, std::uint64_t index) {
   const std::optional<BankContents> contents = bank_tab_contents(state);
   if (!contents || tab >= contents->blocks.size() || index >= contents->blocks[tab].size()) return std::nullopt;
   return contents->blocks[tab][index];
 }
 
-std::vector<MenuOption> bank_menu(const PanelPointAt& at, const BankLayout& bank) {
+}  // namespace
+
+std::vector<MenuOption> BankSteps::menu(const PanelPointAt& at, const BankLayout& bank) {
   const BankHit hit = hit_bank(bank, at.p.x, at.p.y);
   if (hit.tag != BankHit::Tag::Pile) return {};
   if (const std::optional<game::ItemStack> pile = bank_pile_at(at.state, hit.index, hit.position))

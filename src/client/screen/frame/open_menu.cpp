@@ -204,4 +204,30 @@ std::optional<ContextMenu> open_context_menu(const SessionState& state, const Sc
   return place_context_menu(options_to_rows(mirror, options), area, x, y);
 }
 
+bool usable_option_under_pointer(const SessionState& state, game::Tile tile) {
+  const std::vector<MenuOption> options = menu_options_at(state, tile);
+  for (const MenuOption& option : options) {
+    namespace mo = menu_option;
+    if (std::holds_alternative<mo::TradeWith>(option) || std::holds_alternative<mo::Follow>(option) ||
+        std::holds_alternative<mo::Challenge>(option) || std::holds_alternative<mo::AddFriend>(option) ||
+        std::holds_alternative<mo::RemoveFriend>(option) || std::holds_alternative<mo::Message>(option) ||
+        std::holds_alternative<mo::Mute>(option) || std::holds_alternative<mo::Unmute>(option) ||
+        std::holds_alternative<mo::Survey>(option) || std::holds_alternative<mo::Examine>(option) ||
+        std::holds_alternative<mo::Cancel>(option))
+      continue;
+    if (std::holds_alternative<mo::UseOn>(option)) return true;
+    if (const auto* gather = std::get_if<mo::Gather>(&option)) {
+      if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return false;
+      // Only a listed node whose state word is 0 can be worked now.
+      for (const NodeState& n : state.world->node_states)
+        if (n.reference == gather->node) return n.leading[0] == 0;
+      return false;
+    }
+    if (std::holds_alternative<mo::WalkHere>(option)) break;
+    return true;
+  }
+  return std::any_of(options.begin(), options.end(),
+                     [](const MenuOption& o) { return std::holds_alternative<menu_option::TradeWith>(o); });
+}
+
 }  // namespace dm::client

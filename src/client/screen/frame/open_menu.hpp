@@ -57,4 +57,9 @@ using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
 // the equipment, if any.
 [[nodiscard]] std::optional<std::uint8_t> worn_slot_at(const ScreenRegions& regions, float x, float y);
 
+// Whether the pointer shows the hand over a world tile: the first option a
+// left click would not skip decides, as the click rule does; a plain walk
+// shows it only where a player can be traded with.
+[[nodiscard]] bool usable_option_under_pointer(const SessionState& state, game::Tile tile);
+
 }  // namespace dm::client

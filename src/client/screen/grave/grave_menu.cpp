@@ -1,8 +1,10 @@
-#include "client/screen/grave/grave_menu.hpp"
+// The context menu's options over the grave window: a pile to take or
+// examine.
+#include "client/screen/grave/grave_steps.hpp"
 
 namespace dm::client {
 
-std::vector<MenuOption> grave_menu(const PanelPointAt& at, const GraveLayout& grave) {
+std::vector<MenuOption> GraveSteps::menu(const PanelPointAt& at, const GraveLayout& grave) {
   namespace mo = menu_option;
   const GraveHit hit = hit_grave(grave, at.p.x, at.p.y);
   if (hit.tag != GraveHit::Tag::Item) return {};

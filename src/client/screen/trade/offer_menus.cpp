@@ -1,13 +1,17 @@
-#include "client/screen/trade/offer_menus.hpp"
-
+// The context menu's options over the sell and trade windows: the rows of
+// the player's own offer, and the counterpart's items to examine.
 #include <span>
+#include <vector>
 
+#include "client/screen/trade/trade_steps.hpp"
 #include "client/session/motion/trade_offers.hpp"
 
 namespace dm::client {
+namespace {
 
 namespace mo = menu_option;
 
+// An item of the player's own trade or sell offer.
 std::vector<MenuOption> own_offer_options(const game::ItemDef* item) {
   if (item == nullptr) return {};
   std::vector<MenuOption> options;
@@ -18,7 +22,9 @@ std::vector<MenuOption> own_offer_options(const game::ItemDef* item) {
   return options;
 }
 
-std::vector<MenuOption> sell_window_menu(const PanelPointAt& at, const SellLayout& window) {
+}  // namespace
+
+std::vector<MenuOption> SellWindowSteps::menu(const PanelPointAt& at, const SellLayout& window) {
   if (!at.state.npc_trade_panel) return {};
   const SellHit hit = hit_sell_window(window, at.p.x, at.p.y);
   if (hit.tag != SellHit::Tag::Row) return {};
@@ -27,7 +33,9 @@ std::vector<MenuOption> sell_window_menu(const PanelPointAt& at, const SellLayou
   return {};
 }
 
-std::vector<MenuOption> trade_window_menu(const PanelPointAt& at, const TradeLayout& window) {
+// Nothing while a sell window is open, which leaves the turn to the panels
+// behind.
+std::vector<MenuOption> TradeWindowSteps::menu(const PanelPointAt& at, const TradeLayout& window) {
   const SessionState& state = at.state;
   if (state.npc_trade_panel) return {};
   const std::optional<protocol::TradeOffer> rows = offer_rows(state);

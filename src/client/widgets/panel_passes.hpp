@@ -111,6 +111,18 @@ struct PanelDropSpot {
   friend bool operator==(const PanelDropSpot&, const PanelDropSpot&) = default;
 };
 
+// All the frame's typed keys, for the one field that has the keyboard; the
+// chat line's say goes onto `said`. A field takes them by two steps,
+// `takes_keys` (whether it has the keyboard; the frame asks the receivers
+// in their order, before the screen is laid out) and `typed_keys`:
+//   bool takes_keys(const SessionState&);
+//   void typed_keys(const PanelKeys&);
+struct PanelKeys {
+  SessionState& state;
+  std::span<const std::uint32_t> keys;
+  std::vector<protocol::client_message::Say>& said;
+};
+
 // One panel's steps over its block, as a struct of static members the
 // panel table reads: `Block`, the block's type; `lay_out`, the block while
 // the panel is open and none while it is closed; `press`; `draw`; and where

@@ -55,4 +55,9 @@ void AmountPickerSteps::draw(const PanelDrawing& d, const AmountPickerLayout& pi
   draw_amount_picker(places, d.state, d.seen.x, d.seen.y);
 }
 
+// The prompt has the keyboard only while the panel it serves is open.
+bool AmountPickerSteps::takes_keys(const SessionState& state) { return amount_prompt_live(state); }
+
+void AmountPickerSteps::typed_keys(const PanelKeys& k) { type_into_amount_prompt(k.state, k.keys); }
+
 }  // namespace dm::client

@@ -16,6 +16,8 @@ struct AmountPickerSteps {
   static ClickOutcome press(const PanelPressAt& at, const AmountPickerLayout& picker);
   static void draw(const PanelDrawing& d, const AmountPickerLayout& picker);
   static constexpr auto tooltip = modal_dialog_tooltip<AmountPickerLayout>;
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 }  // namespace dm::client

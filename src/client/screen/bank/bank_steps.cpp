@@ -8,6 +8,7 @@
 #include "client/screen/bank/draw_bank.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
+#include "client/widgets/text_entry_keys.hpp"
 #include "client/widgets/wheel.hpp"
 
 namespace dm::client {
@@ -79,6 +80,15 @@ void BankSteps::let_go(SessionState& state, const BankLayout* bank, shapes::Poin
   if (!state.bank_panel) return;
   const bool on_search = bank && hit_bank(*bank, p.x, p.y).tag == BankHit::Tag::Search;
   if (!on_search) state.bank_panel->search_focus = false;
+}
+
+bool BankSteps::takes_keys(const SessionState& state) {
+  return state.bank_panel && state.bank_panel->search_focus;
+}
+
+void BankSteps::typed_keys(const PanelKeys& k) {
+  BankPanel& bank = *k.state.bank_panel;
+  type_into_text_search(bank.search, bank.search_focus, bank.scroll, k.keys);
 }
 
 }  // namespace dm::client

@@ -18,6 +18,8 @@ struct BankSteps {
   static bool tooltip(const PanelTooltip& t, const BankLayout& bank);
   static void wheel(const PanelWheel& w, const BankLayout& bank);
   static void let_go(SessionState& state, const BankLayout* bank, shapes::Point p);
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
   static std::vector<MenuOption> menu(const PanelPointAt& at, const BankLayout& bank);    // bank_menu.cpp
   static std::optional<PanelDropSpot> drop(const PanelPointAt& at, const BankLayout& bank);  // bank_drop.cpp
 };

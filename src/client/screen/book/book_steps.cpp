@@ -64,4 +64,11 @@ void TownBookSteps::wheel(const PanelWheel& w, const TownBookLayout& book) {
     scroll_town_book(*window.book, window.write_page, book, w.f);
 }
 
+// Only the Write page's editor takes typing.
+bool TownBookSteps::takes_keys(const SessionState& state) {
+  return state.town_book.book && state.town_book.write_page;
+}
+
+void TownBookSteps::typed_keys(const PanelKeys& k) { type_into_book_editor(k.state, k.keys); }
+
 }  // namespace dm::client

@@ -15,6 +15,8 @@ struct TownBookSteps {
   static ClickOutcome press(const PanelPressAt& at, const TownBookLayout& book);
   static void draw(const PanelDrawing& d, const TownBookLayout& book);
   static void wheel(const PanelWheel& w, const TownBookLayout& book);
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 }  // namespace dm::client

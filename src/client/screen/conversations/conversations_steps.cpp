@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "client/screen/conversations/conversation.hpp"
+#include "client/screen/conversations/conversation_typing.hpp"
 #include "client/screen/conversations/conversations_press.hpp"
 #include "client/screen/conversations/draw_conversations.hpp"
 #include "client/widgets/button.hpp"
@@ -44,5 +45,12 @@ void ConversationsSteps::wheel(const PanelWheel& w, const ConversationsLayout& p
 void ConversationsSteps::let_go(SessionState& state, const ConversationsLayout* panel, shapes::Point p) {
   if (panel && !point_in_rect(panel->frame.rect, p.x, p.y)) state.conversations.message_focus = false;
 }
+
+// The open panel showing a conversation has the keyboard.
+bool ConversationsSteps::takes_keys(const SessionState& state) {
+  return state.conversations.panel_open && state.conversations.shown;
+}
+
+void ConversationsSteps::typed_keys(const PanelKeys& k) { conversation_entry(k.state, k.keys); }
 
 }  // namespace dm::client

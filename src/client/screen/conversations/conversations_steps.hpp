@@ -13,6 +13,8 @@ struct ConversationsSteps {
   static void draw(const PanelDrawing& d, const ConversationsLayout& panel);
   static void wheel(const PanelWheel& w, const ConversationsLayout& panel);
   static void let_go(SessionState& state, const ConversationsLayout* panel, shapes::Point p);
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 }  // namespace dm::client

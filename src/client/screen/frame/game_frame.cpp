@@ -7,22 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "client/screen/conversations/conversation_typing.hpp"
-#include "client/screen/log/chat_line.hpp"
-#include "client/screen/map/map_typing.hpp"
-#include "client/screen/market/market_typing.hpp"
 #include "client/session/conversations.hpp"
 #include "client/widgets/text_entry_keys.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/screen/frame/pointer_input.hpp"
-#include "client/screen/amount/amount_prompt.hpp"
-#include "client/screen/market/market_input.hpp"
 #include "client/session/motion/world_queries.hpp"
 #include "client/screen/frame/order_targets.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/open_menu.hpp"
 #include "client/session/motion/facing.hpp"
-#include "client/screen/book/book_input.hpp"
 #include "client/screen/book/suggestion_lines.hpp"
 #include "client/screen/frame/draw_screen.hpp"
 #include "client/screen/world/world_overlays.hpp"
@@ -30,7 +24,6 @@
 #include "client/screen/quests/dialogue_input.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/screen/frame/clocks.hpp"
-#include "client/screen/frame/key_routing.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/scripted_actions.hpp"
 #include "client/screen/frame/sketch_requests.hpp"
@@ -38,17 +31,11 @@
 #include "client/session/market/quotes.hpp"
 #include "client/session/updates/link_answers.hpp"
 #include "client/session/timed_openings.hpp"
-#include "client/text/line_edit.hpp"
 #include "protocol/wire/text_rules.hpp"
 #include "shapes/frame.hpp"
 
 namespace dm::client {
 namespace {
-
-constexpr std::uint32_t SUBMIT = 0x110006;
-constexpr std::uint32_t CANCEL = 0x110007;
-constexpr std::uint32_t SWITCH = 0x110008;
-constexpr std::uint32_t CONTINUE = 0x110009;
 
 constexpr float MENU_SLACK = 16.0f;
 
@@ -104,24 +91,6 @@ void aim_scripted_attack(const SessionState& state, const SceneView& scene, std:
   }
 }
 
-void dialog_keys(SessionState& state, std::span<const std::uint32_t> keys) {
-  for (const std::uint32_t key : keys) {
-    if (key == CANCEL) {
-      if (state.open_dialog) {
-        drop_open_dialog(*state.open_dialog);
-        state.open_dialog.reset();
-      }
-    } else if (key == CONTINUE) {
-      continue_dialogue(state);
-    }
-  }
-}
-
-void market_keys(SessionState& state, std::span<const std::uint32_t> keys) {
-  if (type_into_two_fields(*state.market_panel.session, keys) == MarketTyping::SubmitForm) submit_market_form(state);
-  if (!keys.empty()) wanted_quote_items(state);
-}
-
 }  // namespace
 
 float distance_outside(const shapes::Rect& r, shapes::Point p) {
@@ -145,52 +114,8 @@ bool over_heads_up_display(const SessionState& state, const ScreenRegions& regio
   return false;
 }
 
-void type_into_text_search(TextEntry& field, bool& editing, float& reset,
-                           std::span<const std::uint32_t> keys) {
-  bool changed = false;
-  for (const std::uint32_t key : keys) {
-    if (key == SWITCH) continue;
-    if (key == SUBMIT) {
-      editing = false;
-      break;
-    }
-    if (key == CANCEL) {
-      changed = changed || !field.text.empty();
-      field.text.clear();
-      field.caret = 0;
-      editing = false;
-      break;
-    }
-    TextInput input{std::move(field.text), field.names_only ? name_char_ok : printable_char_ok, field.caret,
-                    field.limit};
-    const std::size_t before = input.text.size();
-    edit_text_input(input, key);
-    changed = changed || input.text.size() != before;
-    field.text = std::move(input.text);
-    field.caret = input.caret;
-  }
-  if (changed) reset = 0.0f;
-}
-
 void route_typed_keys(SessionState& state, FrameRequests& asked, std::span<const std::uint32_t> keys) {
-  switch (choose_key_receiver(state)) {
-    case KeyReceiver::Dialog: return dialog_keys(state, keys);
-    case KeyReceiver::MuteDialog: return type_into_mute_dialog(state, keys);
-    case KeyReceiver::BookEditor: return type_into_book_editor(state, keys);
-    case KeyReceiver::MarketForm: return market_keys(state, keys);
-    case KeyReceiver::BankSearch:
-      return type_into_text_search(state.bank_panel->search, state.bank_panel->search_focus, state.bank_panel->scroll,
-                                   keys);
-    case KeyReceiver::QuestSearch:
-      return type_into_text_search(state.quest_search.input, state.quest_search.focus, state.quest_search.scroll,
-                                   keys);
-    case KeyReceiver::MapSearch: return type_into_search_field(state.map_sketches, keys);
-    case KeyReceiver::AmountPrompt: return type_into_amount_prompt(state, keys);
-    case KeyReceiver::Conversation: return conversation_entry(state, keys);
-    case KeyReceiver::Chat:
-      if (auto line = chat_entry(state, keys)) asked.said.push_back(std::move(*line));
-      return;
-  }
+  key_receiver(state).typed_keys({state, keys, asked.said});
 }
 
 FrameGeometry advance_game_frame(SessionInbox& inbox, FrameRequests& asked, SessionState& state,

@@ -108,9 +108,4 @@ void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& opti
 // a finished chat line goes onto the frame's says.
 void route_typed_keys(SessionState& state, FrameRequests& asked, std::span<const std::uint32_t> keys);
 
-// A search field's keys: submit ends editing, cancel empties it and ends
-// editing, each dropping the keys after it; `reset` (its list's scroll) goes
-// to 0 when the text changed.
-void type_into_text_search(TextEntry& field, bool& editing, float& reset, std::span<const std::uint32_t> keys);
-
 }  // namespace dm::client

@@ -1,8 +1,15 @@
 #pragma once
 // Every panel of the game screen, one row a kind in the kinds' order: its
 // steps (which give its block of the layout) and what the frame adds to it;
-// then the passes' orders, each one list of kinds. A new panel is its
-// folder, its kind, one row here and its place in each order.
+// then the passes' orders, each one list, checked against the rows.
+//
+// A new panel, with its typed keys, menu entries and drop target, touches:
+// its folder under screen/ (its steps declared and defined once, in its
+// *_steps.hpp and .cpp); its PanelKind (widgets/panel_frame.hpp); this
+// file (the include, its row, its place in each order and in KeyOrder);
+// session/session_state.hpp for the state the session keeps; its tests and
+// the two that pin the orders (frame/panel_table_test.cpp and
+// frame/frame_steps_test.cpp under tests/client/screen/).
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -15,11 +22,14 @@
 #include "client/screen/conversations/conversations_steps.hpp"
 #include "client/screen/grave/grave_steps.hpp"
 #include "client/screen/landlord/landlord_steps.hpp"
+#include "client/screen/log/chat_line.hpp"
 #include "client/screen/make/make_steps.hpp"
 #include "client/screen/map/map_steps.hpp"
 #include "client/screen/market/market_steps.hpp"
 #include "client/screen/moderation/moderation_steps.hpp"
+#include "client/screen/quests/dialogue_input.hpp"
 #include "client/screen/quests/quest_complete_steps.hpp"
+#include "client/screen/quests/quest_list.hpp"
 #include "client/screen/trade/trade_steps.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/panel_place.hpp"
@@ -115,5 +125,13 @@ inline constexpr std::array TOOLTIP_KINDS{
     PanelKind::DuelWindow,   PanelKind::MakeDialog, PanelKind::SellWindow,   PanelKind::Bank,
     PanelKind::Grave,        PanelKind::Market,     PanelKind::Map,
 };
+
+// The receivers of the frame's typed keys in the order they are asked: the
+// first whose field has the keyboard takes every key. Each panel with a
+// typed-keys step is one of them, beside the fields outside the panels (the
+// dialogue, the quest list's search, the chat line). An amount prompt comes
+// before the fields of the panel it serves.
+using KeyOrder = std::tuple<DialogueKeys, MuteDialogSteps, UnmuteDialogSteps, AmountPickerSteps, TownBookSteps,
+                            MarketSteps, BankSteps, QuestSearchKeys, MapSteps, ConversationsSteps, ChatLineKeys>;
 
 }  // namespace dm::client

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <concepts>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -134,7 +136,56 @@ static_assert(kinds_once(DRAWING_KINDS, true), "the drawing order lists every ki
 static_assert(kinds_once(TOOLTIP_KINDS, false) && tooltips_listed(),
               "the tooltip order lists every panel with a tooltip step once, and no other");
 
+// ---- the receivers of the typed keys ----
+
+template <class Steps>
+concept TakesKeys = requires(const SessionState& state, const PanelKeys& k) {
+  { Steps::takes_keys(state) } -> std::same_as<bool>;
+  Steps::typed_keys(k);
+};
+
+template <class... R>
+constexpr std::array<KeyReceiverRow, sizeof...(R)> receivers_of(std::tuple<R...>*) {
+  return {KeyReceiverRow{R::takes_keys, R::typed_keys}...};
+}
+
+constexpr std::array KEY_RECEIVERS = receivers_of(static_cast<KeyOrder*>(nullptr));
+
+// How often the key order lists the steps T.
+template <class T, class... R>
+constexpr std::size_t times_in_key_order(std::tuple<R...>*) {
+  return (std::size_t{std::is_same_v<T, R>} + ...);
+}
+template <class T>
+constexpr std::size_t key_places = times_in_key_order<T>(static_cast<KeyOrder*>(nullptr));
+
+template <class... R>
+constexpr bool receivers_once(std::tuple<R...>*) {
+  return ((TakesKeys<R> && key_places<R> == 1) && ...);
+}
+
+// A panel with the typed-keys steps is in the key order, one without is not.
+template <std::size_t... I>
+constexpr bool key_panels_listed(std::index_sequence<I...>) {
+  return ((key_places<PanelStepsOf<static_cast<PanelKind>(I)>> ==
+           (TakesKeys<PanelStepsOf<static_cast<PanelKind>(I)>> ? 1u : 0u)) &&
+          ...);
+}
+
+static_assert(receivers_once(static_cast<KeyOrder*>(nullptr)),
+              "the key order lists each receiver once, each with its typed-keys steps");
+static_assert(key_panels_listed(std::make_index_sequence<PANEL_COUNT>{}),
+              "the key order lists every panel with typed-keys steps, and no other panel");
+
 }  // namespace
+
+constinit const std::span<const KeyReceiverRow> KEY_ORDER{KEY_RECEIVERS};
+
+const KeyReceiverRow& key_receiver(const SessionState& state) {
+  for (const KeyReceiverRow& receiver : KEY_RECEIVERS)
+    if (receiver.takes_keys(state)) return receiver;
+  return KEY_RECEIVERS.back();
+}
 
 constinit const std::span<const PanelKind> STACKING_ORDER{STACKING_KINDS};
 constinit const std::span<const PanelKind> DRAW_ORDER{DRAWING_KINDS};

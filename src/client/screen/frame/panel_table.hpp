@@ -4,7 +4,8 @@
 // and where, and the step each pass takes for it. The passes walk the open
 // panels through these rows, the pointer's front first (STACKING_ORDER),
 // the drawing in DRAW_ORDER and the tooltips in TOOLTIP_ORDER, each order
-// the list's, checked against the rows.
+// the list's, checked against the rows. The typed keys go to the first
+// receiver of KEY_ORDER whose field has the keyboard.
 #include <span>
 #include <vector>
 
@@ -49,6 +50,19 @@ extern const std::span<const PanelKind> DRAW_ORDER;
 // The panels the pointer pass asks in turn for a tooltip; the first that
 // reports the pointer on it decides.
 extern const std::span<const PanelKind> TOOLTIP_ORDER;
+
+// One receiver of the frame's typed keys.
+struct KeyReceiverRow {
+  bool (*takes_keys)(const SessionState& state);  // whether its field has the keyboard
+  void (*typed_keys)(const PanelKeys& k);
+};
+
+// The receivers in the order they are asked (KeyOrder, panel_list.hpp).
+extern const std::span<const KeyReceiverRow> KEY_ORDER;
+
+// The first receiver whose field has the keyboard: the chat line when no
+// other has.
+const KeyReceiverRow& key_receiver(const SessionState& state);
 
 // The kind's row.
 const PanelRow& panel_row(PanelKind kind);

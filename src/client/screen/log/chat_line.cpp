@@ -41,4 +41,10 @@ std::optional<protocol::client_message::Say> chat_entry(SessionState& state, std
   return said;
 }
 
+bool ChatLineKeys::takes_keys(const SessionState&) { return true; }
+
+void ChatLineKeys::typed_keys(const PanelKeys& k) {
+  if (std::optional<protocol::client_message::Say> line = chat_entry(k.state, k.keys)) k.said.push_back(std::move(*line));
+}
+
 }  // namespace dm::client

@@ -7,6 +7,7 @@
 #include "client/screen/map/map_press.hpp"
 #include "client/screen/map/map_results.hpp"
 #include "client/screen/map/map_search_field.hpp"
+#include "client/screen/map/map_typing.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/wheel.hpp"
 
@@ -45,5 +46,9 @@ void MapSteps::let_go(SessionState& state, const MapLayout* map, shapes::Point p
   const bool on_map_search = map && hit_map(map->frame, map_panel_boxes(*map), p.x, p.y) == MapHit::Search;
   if (!on_map_search) state.map_sketches.search_focus = false;
 }
+
+bool MapSteps::takes_keys(const SessionState& state) { return state.map_sketches.search_focus; }
+
+void MapSteps::typed_keys(const PanelKeys& k) { type_into_search_field(k.state.map_sketches, k.keys); }
 
 }  // namespace dm::client

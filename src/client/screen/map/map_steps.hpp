@@ -13,6 +13,8 @@ struct MapSteps {
   static bool tooltip(const PanelTooltip& t, const MapLayout& map);
   static void wheel(const PanelWheel& w, const MapLayout& map);
   static void let_go(SessionState& state, const MapLayout* map, shapes::Point p);
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 }  // namespace dm::client

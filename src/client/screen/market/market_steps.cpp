@@ -13,6 +13,7 @@
 #include "client/screen/market/market.hpp"
 #include "client/screen/market/market_caret.hpp"
 #include "client/screen/market/market_input.hpp"
+#include "client/screen/market/market_typing.hpp"
 #include "client/session/market/market_list.hpp"
 #include "client/session/market/pending_forms.hpp"
 #include "client/session/market/price.hpp"
@@ -128,6 +129,19 @@ void MarketSteps::let_go(SessionState& state, const MarketLayout* market, shapes
   const bool on_form = hit >= MarketHitTag::Side && hit <= MarketHitTag::Confirm;  // the order form's tags
   if (session.form && !on_form) session.form->focus = FormFocus::Neither;
   if (hit != MarketHitTag::Search) session.search_focus = false;
+}
+
+// The search field or a focused field of the order form.
+bool MarketSteps::takes_keys(const SessionState& state) {
+  const std::optional<MarketSession>& market = state.market_panel.session;
+  if (!market) return false;
+  return market->search_focus || (market->form && market->form->focus != FormFocus::Neither);
+}
+
+void MarketSteps::typed_keys(const PanelKeys& k) {
+  if (type_into_two_fields(*k.state.market_panel.session, k.keys) == MarketTyping::SubmitForm)
+    submit_market_form(k.state);
+  if (!k.keys.empty()) wanted_quote_items(k.state);
 }
 
 }  // namespace dm::client

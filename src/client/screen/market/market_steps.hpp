@@ -17,6 +17,8 @@ struct MarketSteps {
   static bool tooltip(const PanelTooltip& t, const MarketLayout& market);
   static void wheel(const PanelWheel& w, const MarketLayout& market);
   static void let_go(SessionState& state, const MarketLayout* market, shapes::Point p);
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 }  // namespace dm::client

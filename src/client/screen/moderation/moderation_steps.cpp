@@ -72,4 +72,12 @@ void UnmuteDialogSteps::draw(const PanelDrawing& d, const UnmuteDialogLayout& di
   draw_unmute_dialog(d.state, dialog, d.seen.x, d.seen.y);
 }
 
+bool MuteDialogSteps::takes_keys(const SessionState& state) { return state.moderation.mute_dialog_open; }
+
+void MuteDialogSteps::typed_keys(const PanelKeys& k) { type_into_mute_dialog(k.state, k.keys); }
+
+bool UnmuteDialogSteps::takes_keys(const SessionState& state) { return state.moderation.unmute_field.has_value(); }
+
+void UnmuteDialogSteps::typed_keys(const PanelKeys& k) { type_into_mute_dialog(k.state, k.keys); }
+
 }  // namespace dm::client

@@ -16,6 +16,8 @@ struct MuteDialogSteps {
   static ClickOutcome press(const PanelPressAt& at, const MuteDialogLayout& dialog);
   static void draw(const PanelDrawing& d, const MuteDialogLayout& dialog);
   static constexpr auto tooltip = modal_dialog_tooltip<MuteDialogLayout>;
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 struct UnmuteDialogSteps {
@@ -24,6 +26,8 @@ struct UnmuteDialogSteps {
   static ClickOutcome press(const PanelPressAt& at, const UnmuteDialogLayout& dialog);
   static void draw(const PanelDrawing& d, const UnmuteDialogLayout& dialog);
   static constexpr auto tooltip = modal_dialog_tooltip<UnmuteDialogLayout>;
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
 };
 
 }  // namespace dm::client

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "client/input/frame_input.hpp"
 #include "client/session/motion/item_moves.hpp"
 
 namespace dm::client {
@@ -240,6 +241,22 @@ bool click_quest_dialogue(SessionState& state, const shapes::Rect& panel, shapes
     case HitTag::Choice: choose_dialogue_choice(state, hit.index); return true;
   }
   return true;
+}
+
+bool DialogueKeys::takes_keys(const SessionState& state) { return state.open_dialog.has_value(); }
+
+void DialogueKeys::typed_keys(const PanelKeys& k) {
+  SessionState& state = k.state;
+  for (const std::uint32_t key : k.keys) {
+    if (key == KEY_CANCEL) {
+      if (state.open_dialog) {
+        drop_open_dialog(*state.open_dialog);
+        state.open_dialog.reset();
+      }
+    } else if (key == KEY_SPACE) {
+      continue_dialogue(state);
+    }
+  }
 }
 
 }  // namespace dm::client

@@ -8,6 +8,7 @@
 
 #include "client/session/quest_book.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/panel_passes.hpp"
 #include "protocol/messages/client_message.hpp"
 #include "shapes/list.hpp"
 
@@ -37,6 +38,13 @@ void apply_dialogue_result(SessionState& state, DialogueResult result);
 // Releases the dialogue's steps and its end's steps; the record stays.
 void drop_open_dialog(DialogueState& dialog);
 void drop_answer_pages(DialogueFollowUp& follow_up);
+
+// An open dialogue has the keyboard before every field: cancel closes it,
+// continue turns its page, and every other key is ignored.
+struct DialogueKeys {
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
+};
 
 // ---- the panel's rectangles and its click ----
 

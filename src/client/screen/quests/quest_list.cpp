@@ -15,6 +15,7 @@
 #include "client/screen/quests/quest_sheet.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/palette.hpp"
+#include "client/widgets/text_entry_keys.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"
@@ -359,6 +360,13 @@ void draw_quest_list(const shapes::Rect& p, const QuestBook* book, const SkillXp
         draw_chevron({{{row.x + 9, row.y + 13}, {row.x + 11.8f, row.y + 15.8f}, {row.x + 17, row.y + 10}}}, palette::GOLD);
     }
   }
+}
+
+bool QuestSearchKeys::takes_keys(const SessionState& state) { return state.quest_search.focus; }
+
+void QuestSearchKeys::typed_keys(const PanelKeys& k) {
+  QuestSearch& search = k.state.quest_search;
+  type_into_text_search(search.input, search.focus, search.scroll, k.keys);
 }
 
 }  // namespace dm::client

@@ -12,6 +12,7 @@
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/quest_records.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/panel_passes.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
@@ -98,5 +99,11 @@ void draw_quest_marker(shapes::Point centre, const shapes::Colour& colour);
 void draw_quest_list(const shapes::Rect& panel, const QuestBook* book, const SkillXp& xp,
                      const QuestListSettings& settings, bool open, std::uint16_t open_quest, float sheet_scroll,
                      float pointer_x, float pointer_y);
+
+// The quest list's search field, while it is editing.
+struct QuestSearchKeys {
+  static bool takes_keys(const SessionState& state);
+  static void typed_keys(const PanelKeys& k);
+};
 
 }  // namespace dm::client

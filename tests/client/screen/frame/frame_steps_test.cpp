@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "client/screen/frame/game_frame.hpp"
-#include "client/screen/frame/key_routing.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
 #include "client/art/text.hpp"
@@ -17,64 +17,39 @@ using namespace testing_frame;
 namespace cm = protocol::client_message;
 
 TEST(KeyRouting, OneReceiverByTheFixedPriority) {
+  using Receiver = void (*)(const PanelKeys&);
   struct Case {
     const char* name;
     std::function<void(SessionState&)> open;  // adds to what the rows before opened
-    KeyReceiver receiver;
+    Receiver receiver;
   };
   const std::vector<Case> cases = {
-      {"nothing open", [](SessionState&) {}, KeyReceiver::Chat},
+      {"nothing open", [](SessionState&) {}, &ChatLineKeys::typed_keys},
       {"an open conversation", [](SessionState& s) { s.conversations.panel_open = true; s.conversations.shown.emplace(); },
-       KeyReceiver::Conversation},
-      {"the map search", [](SessionState& s) { s.map_sketches.search_focus = true; }, KeyReceiver::MapSearch},
-      {"the quest search", [](SessionState& s) { s.quest_search.focus = true; }, KeyReceiver::QuestSearch},
-      {"the bank search", [](SessionState& s) { s.bank_panel.emplace().search_focus = true; }, KeyReceiver::BankSearch},
+       &ConversationsSteps::typed_keys},
+      {"the map search", [](SessionState& s) { s.map_sketches.search_focus = true; }, &MapSteps::typed_keys},
+      {"the quest search", [](SessionState& s) { s.quest_search.focus = true; }, &QuestSearchKeys::typed_keys},
+      {"the bank search", [](SessionState& s) { s.bank_panel.emplace().search_focus = true; }, &BankSteps::typed_keys},
       {"a market form with a field focused",
-       [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = FormFocus::Quantity; }, KeyReceiver::MarketForm},
-      {"the Town Book on its list page", [](SessionState& s) { s.town_book.book.emplace(); }, KeyReceiver::MarketForm},
-      {"the Town Book on its Write page", [](SessionState& s) { s.town_book.write_page = true; }, KeyReceiver::BookEditor},
+       [](SessionState& s) { s.market_panel.session.emplace().form.emplace().focus = FormFocus::Quantity; }, &MarketSteps::typed_keys},
+      {"the Town Book on its list page", [](SessionState& s) { s.town_book.book.emplace(); }, &MarketSteps::typed_keys},
+      {"the Town Book on its Write page", [](SessionState& s) { s.town_book.write_page = true; }, &TownBookSteps::typed_keys},
       {"a trade amount prompt without its window",
-       [](SessionState& s) { s.amount_prompt.kind = AmountPromptKind::Offer; }, KeyReceiver::BookEditor},
+       [](SessionState& s) { s.amount_prompt.kind = AmountPromptKind::Offer; }, &TownBookSteps::typed_keys},
       {"a bank amount prompt with its bank", [](SessionState& s) { s.amount_prompt.kind = AmountPromptKind::Withdraw; },
-       KeyReceiver::AmountPrompt},
-      {"the unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }, KeyReceiver::MuteDialog},
-      {"the mute dialog", [](SessionState& s) { s.moderation.mute_dialog_open = true; }, KeyReceiver::MuteDialog},
-      {"a dialogue", [](SessionState& s) { s.open_dialog.emplace(); }, KeyReceiver::Dialog},
+       &AmountPickerSteps::typed_keys},
+      {"the unmute dialog", [](SessionState& s) { s.moderation.unmute_field.emplace(); }, &UnmuteDialogSteps::typed_keys},
+      {"the mute dialog", [](SessionState& s) { s.moderation.mute_dialog_open = true; }, &MuteDialogSteps::typed_keys},
+      {"a dialogue", [](SessionState& s) { s.open_dialog.emplace(); }, &DialogueKeys::typed_keys},
   };
   SessionState s = new_session_state();
   for (const Case& c : cases) {
     c.open(s);
-    EXPECT_EQ(choose_key_receiver(s), c.receiver) << c.name;
+    EXPECT_EQ(key_receiver(s).typed_keys, c.receiver) << c.name;
   }
   SessionState market = new_session_state();
   market.market_panel.session.emplace().form.emplace().focus = FormFocus::Neither;
-  EXPECT_EQ(choose_key_receiver(market), KeyReceiver::Chat) << "a form without a focused field";
-}
-
-TEST(SearchField, SubmitAndCancelEndEditingAndDropTheKeysAfterThem) {
-  struct Case {
-    const char* name;
-    std::vector<std::uint32_t> keys;
-    const char* text;
-    bool reset;
-  };
-  const std::vector<Case> cases = {
-      {"typing", {'a', 0x110008, 'b'}, "xab", true},
-      {"submit", {'a', 0x110006, 'b'}, "xa", true},
-      {"cancel", {0x110007, 'b'}, "", true},
-      {"only submit", {0x110006, 'b'}, "x", false},
-  };
-  for (const Case& c : cases) {
-    TextEntry field = printable_entry(32);
-    field.text = "x";
-    field.caret = 1;
-    bool editing = true;
-    float scroll = 40.0f;
-    type_into_text_search(field, editing, scroll, c.keys);
-    EXPECT_EQ(field.text, c.text) << c.name;
-    EXPECT_EQ(scroll == 0.0f, c.reset) << c.name;
-    EXPECT_EQ(editing, std::string_view(c.name) == "typing") << c.name;
-  }
+  EXPECT_EQ(key_receiver(market).typed_keys, &ChatLineKeys::typed_keys) << "a form without a focused field";
 }
 
 TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {

@@ -11,6 +11,7 @@
 
 #include "client/session/session_state.hpp"
 #include "client/widgets/map_pan.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/panel_place.hpp"
 #include "game/content/defs.hpp"
@@ -20,21 +21,22 @@
 namespace dm::client {
 
 // What a left press on a panel amounts to. The frame carries out what
-// reaches past the panel: the gestures it keeps, the walk it plans for an
-// order, and a grave pile taken as the menu's Take takes it.
+// reaches past the panel: the gestures it keeps (a pile pressed is one: a
+// drag may carry it off), the walk it plans for an order, and an option
+// carried out as the menu's row of it would be.
 namespace click_outcome {
 struct Done { std::optional<protocol::ClientMessage> request; };
 struct NotConsumed {};
 struct StartTitleDrag { PanelKind kind; PanelFrame frame; };
-struct PressBankPile { const game::ItemDef* item; };
+struct PressPile { const game::ItemDef* item; };
 struct StartResize { PanelKind kind; PanelSize size; };
 struct StartMapPan { MapPan pan; };
 struct Walk { protocol::ClientAction order; };
-struct TakeGravePile { const game::ItemDef* item; std::uint64_t index; };
+struct Choose { MenuOption option; };
 }  // namespace click_outcome
 using ClickOutcome = std::variant<click_outcome::Done, click_outcome::NotConsumed, click_outcome::StartTitleDrag,
-                                  click_outcome::PressBankPile, click_outcome::StartResize,
-                                  click_outcome::StartMapPan, click_outcome::Walk, click_outcome::TakeGravePile>;
+                                  click_outcome::PressPile, click_outcome::StartResize, click_outcome::StartMapPan,
+                                  click_outcome::Walk, click_outcome::Choose>;
 
 // A left press on an open panel.
 struct PanelPressAt {
@@ -44,12 +46,12 @@ struct PanelPressAt {
   double time;        // seconds since start
 };
 
-// What the bank's piles show of a drag under way.
-struct BankDragInfo {
-  const game::ItemDef* dragged = nullptr;    // the item of a bank pile being dragged
-  const game::ItemDef* menu_item = nullptr;  // the open menu's bank pile
-  bool dragging = false;                     // any pile is being dragged
-  bool drop_on_bank = false;                 // the frame's drop target is the bank grid
+// What the panels show of the frame's drags and of its open menu.
+struct PanelDragShown {
+  const game::ItemDef* dragged = nullptr;  // the item of a panel's own pile being dragged
+  std::span<const MenuOption> menu;        // the open menu's options, empty while none is open
+  bool dragging = false;                   // any pile is being dragged
+  std::optional<PanelKind> drop_on;        // the panel the frame's drop would land on
 };
 
 // What the drawing pass gives every open panel.
@@ -59,7 +61,7 @@ struct PanelDrawing {
   shapes::Point seen;          // the pointer as this panel sees it: far off where a panel in front has it
   shapes::Point behind_modal;  // the pointer, far off while an open modal dialog has it
   std::uint64_t wall_clock;
-  BankDragInfo bank_drag;
+  PanelDragShown drag;
 };
 
 // What the pointer pass asks an open panel's tooltip about.
@@ -88,6 +90,27 @@ struct PanelWheel {
   bool in_front;
 };
 
+// A point over an open panel: where a dragged pile is, or a right press.
+struct PanelPointAt {
+  const SessionState& state;
+  shapes::Point p;
+};
+
+// A place for a pile in a panel: the part of it (a tab) and the position there.
+struct PilePlace {
+  std::uint64_t part = 0;
+  std::uint64_t position = 0;
+  friend bool operator==(const PilePlace&, const PilePlace&) = default;
+};
+
+// What a pile dragged over a panel would land on there.
+struct PanelDropSpot {
+  std::optional<std::uint64_t> takes_into;  // the part a pile brought in from outside goes into; none where refused
+  const game::ItemDef* pile = nullptr;      // the panel's own pile under the point
+  std::optional<PilePlace> moves_to;        // where a pile of the panel's own let go here goes
+  friend bool operator==(const PanelDropSpot&, const PanelDropSpot&) = default;
+};
+
 // All the frame's typed keys, for the one field that has the keyboard; the
 // chat line's say goes onto `said`. A field takes them by two steps,
 // `takes_keys` (whether it has the keyboard; the frame asks the receivers
@@ -105,15 +128,19 @@ struct PanelKeys {
 // the panel is open and none while it is closed; `press`; `draw`; and where
 // the panel has them `tooltip` (drawn when the pointer is on the panel;
 // says whether it was), `wheel` (run every frame the panel is open, wheel
-// or not) and `let_go` (the panel's text fields that a press misses let the
+// or not), `let_go` (the panel's text fields that a press misses let the
 // keyboard go; run whether the panel is open or not, with its block or
-// none):
+// none), `menu` (the context menu's options over the panel's block; empty
+// lets the panels behind and then the world answer) and `drop` (where a
+// dragged pile would land; none where the point is not the panel's):
 //   std::optional<Block> lay_out(const PanelSpace&, const SessionState&);
 //   ClickOutcome press(const PanelPressAt&, const Block&);
 //   void draw(const PanelDrawing&, const Block&);
 //   bool tooltip(const PanelTooltip&, const Block&);
 //   void wheel(const PanelWheel&, const Block&);
 //   void let_go(SessionState&, const Block*, shapes::Point);
+//   std::vector<MenuOption> menu(const PanelPointAt&, const Block&);
+//   std::optional<PanelDropSpot> drop(const PanelPointAt&, const Block&);
 
 // The tooltip step of a modal dialog: nothing drawn, and nothing behind it
 // either while the pointer is on it.

@@ -185,7 +185,6 @@ TEST(DropHighlight, ByWhatIsDraggedAndWhereItWouldLand) {
   const ScreenRegions inv = screen_regions(1280, 720, SideTab::Inventory);
   const ScreenRegions eq = screen_regions(1280, 720, SideTab::Equipment);
   const ScreenLayout layout = layout_screen(s, inv, PanelPlaces{}, {0, 0, 1280, 720});
-  const OpenPanels open = open_panel_frames(layout);
   auto centre = [](const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; };
   using K = DropHighlight::Kind;
   const Rect weapon_slot{eq.side_panel.x + eq.side_panel.w / 2 - 100, eq.side_panel.y + 100, 56, 56};
@@ -216,9 +215,9 @@ TEST(DropHighlight, ByWhatIsDraggedAndWhereItWouldLand) {
     ScreenUi ui;
     const ItemPress press{item(c.key), 0, {0, 0}, PressState::Dragging};
     (c.source == 0 ? ui.pack_press : ui.worn_press) = press;
-    EXPECT_EQ(drop_highlight(s, ui, *c.regions, layout, open, c.pointer), c.want);
+    EXPECT_EQ(drop_highlight(s, ui, *c.regions, layout, c.pointer), c.want);
   }
-  EXPECT_EQ(drop_highlight(s, ScreenUi{}, inv, layout, open, centre(pack_cell(inv.side_panel, 3))), DropHighlight{});
+  EXPECT_EQ(drop_highlight(s, ScreenUi{}, inv, layout, centre(pack_cell(inv.side_panel, 3))), DropHighlight{});
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ ClickOutcome BankSteps::press(const PanelPressAt& at, const BankLayout& bank) {
       const std::optional<BankContents> contents = bank_tab_contents(state);
       if (!contents || hit.index >= contents->blocks.size() || hit.position >= contents->blocks[hit.index].size())
         return click_outcome::Done{};
-      return click_outcome::PressBankPile{contents->blocks[hit.index][hit.position].item};
+      return click_outcome::PressPile{contents->blocks[hit.index][hit.position].item};
     }
     case T::NewTab: return click_outcome::Done{};
     default: click_bank_panel(state, hit); return click_outcome::Done{};
@@ -63,7 +63,7 @@ ClickOutcome BankSteps::press(const PanelPressAt& at, const BankLayout& bank) {
 
 void BankSteps::draw(const PanelDrawing& d, const BankLayout& bank) {
   // An open modal dialog over the bank keeps its piles from lighting up.
-  draw_bank(bank, d.state, d.bank_drag, d.behind_modal.x, d.behind_modal.y);
+  draw_bank(bank, d.state, bank_drag_info(d.drag), d.behind_modal.x, d.behind_modal.y);
 }
 
 bool BankSteps::tooltip(const PanelTooltip& t, const BankLayout& bank) {

@@ -1,6 +1,7 @@
 #pragma once
 // The bank's steps over its block, as the panel table names them.
 #include <optional>
+#include <vector>
 
 #include "client/screen/bank/bank_layout.hpp"
 #include "client/session/session_state.hpp"
@@ -19,6 +20,8 @@ struct BankSteps {
   static void let_go(SessionState& state, const BankLayout* bank, shapes::Point p);
   static bool takes_keys(const SessionState& state);
   static void typed_keys(const PanelKeys& k);
+  static std::vector<MenuOption> menu(const PanelPointAt& at, const BankLayout& bank);    // bank_menu.cpp
+  static std::optional<PanelDropSpot> drop(const PanelPointAt& at, const BankLayout& bank);  // bank_drop.cpp
 };
 
 }  // namespace dm::client

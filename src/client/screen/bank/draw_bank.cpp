@@ -108,6 +108,18 @@ LootBadge loot_badge(std::uint64_t piles) {
   return badge;
 }
 
+BankDragInfo bank_drag_info(const PanelDragShown& drag) {
+  BankDragInfo info{.dragged = drag.dragged, .dragging = drag.dragging, .drop_on_bank = drag.drop_on == PanelKind::Bank};
+  for (const MenuOption& option : drag.menu) {
+    namespace mo = menu_option;
+    if (const auto* wear = std::get_if<mo::WearFromBank>(&option)) info.menu_item = wear->item;
+    else if (const auto* take = std::get_if<mo::Withdraw>(&option)) info.menu_item = take->item;
+    else if (const auto* some = std::get_if<mo::WithdrawX>(&option)) info.menu_item = some->item;
+    if (info.menu_item != nullptr) break;
+  }
+  return info;
+}
+
 void draw_bank(const BankLayout& layout, const SessionState& state, const BankDragInfo& drag, float px, float py) {
   const std::optional<BankContents> contents = bank_tab_contents(state);
   if (!contents) return;

@@ -14,6 +14,18 @@
 
 namespace dm::client {
 
+// What the bank's piles show of a drag under way.
+struct BankDragInfo {
+  const game::ItemDef* dragged = nullptr;    // the item of a bank pile being dragged
+  const game::ItemDef* menu_item = nullptr;  // the open menu's bank pile
+  bool dragging = false;                     // any pile is being dragged
+  bool drop_on_bank = false;                 // the frame's drop target is the bank grid
+};
+
+// The bank's look of the frame's drags: the pile the open menu is about is
+// the one its Withdraw, WithdrawX or WearFromBank row names.
+BankDragInfo bank_drag_info(const PanelDragShown& drag);
+
 // Draws nothing while the bank is closed.
 void draw_bank(const BankLayout& layout, const SessionState& state, const BankDragInfo& drag, float pointer_x,
                float pointer_y);

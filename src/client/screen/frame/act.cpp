@@ -19,9 +19,11 @@
 #include "client/screen/market/market_input.hpp"
 #include "client/screen/frame/order_targets.hpp"
 #include "client/screen/frame/session_orders.hpp"
+#include "client/screen/frame/worn_click.hpp"
 #include "client/session/asks.hpp"
 #include "client/screen/make/make_dialogs.hpp"
 #include "client/screen/frame/open_menu.hpp"
+#include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
@@ -558,6 +560,58 @@ Reply act_on_click(SessionState& s, Tile tile) {
   close_trade_window(s);
   close_duel_window(s);
   return act_on_option(s, option);
+}
+
+std::optional<protocol::ClientMessage> act_on_menu_press(SessionState& state, const ContextMenu& menu, shapes::Point p) {
+  // The row the menu shows highlighted is the row a press picks.
+  const std::optional<std::size_t> row =
+      hovered_menu_row({menu.x, menu.y, menu.width, menu.height}, menu.rows.size(), p.x, p.y);
+  if (!row) return std::nullopt;
+  return act_on_option(state, menu.rows[*row].option);
+}
+
+std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action, std::uint64_t pack_slot,
+                                                   const game::Equipment& worn) {
+  return std::visit(
+      base::overloaded{
+        [&](const drop_action::SlotClick& a) -> Reply { return act_on_slot_click(state, a.slot); },
+        [&](const drop_action::Option& a) -> Reply { return act_on_option(state, a.option); },
+        [&](const drop_action::MovePackPile& a) -> Reply {
+          use_pack_item(state, ia::MoveSlot{a.from, a.to});
+          return std::nullopt;
+        },
+        [&](const drop_action::DepositPile& a) -> Reply {
+          move_bank_pile(state, ia::BankMove{bm::Deposit{pack_slot, a.item, a.count, a.tab}});
+          return std::nullopt;
+        },
+        [&](const drop_action::WithdrawInto& a) -> Reply {
+          move_bank_pile(state, ia::BankMove{bm::Withdraw{a.item, a.count, a.slot}});
+          return std::nullopt;
+        },
+        [&](const drop_action::PromptWithdrawInto& a) -> Reply {
+          fill_amount_from_bank(state, a.item, AmountPromptKind::WithdrawIntoSlot, a.slot);
+          return std::nullopt;
+        },
+        [&](const drop_action::WearFromBank& a) -> Reply {
+          move_bank_pile(state, ia::BankMove{bm::WearFromBank{a.item, a.tab}});
+          return std::nullopt;
+        },
+        [&](const drop_action::MoveInBank& a) -> Reply {
+          move_bank_pile(state, ia::BankMove{bm::MoveInBank{a.item, a.tab, a.position}});
+          return std::nullopt;
+        },
+        [&](const drop_action::WornClick& a) -> Reply { return click_pack_slot(state, a.slot); },
+        [&](const drop_action::TakeOff& a) -> Reply {
+          if (a.slot < worn.worn.size() && worn.worn[a.slot] != nullptr)
+            use_pack_item(state, ia::RemoveWorn{a.slot, worn.worn[a.slot], a.into});
+          return std::nullopt;
+        },
+        [&](const drop_action::DepositWorn& a) -> Reply {
+          deposit_from_slot(state, a.slot, a.tab);
+          return std::nullopt;
+        },
+      },
+      action);
 }
 
 }  // namespace dm::client

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "client/screen/menu/menu_option.hpp"
+#include "client/screen/frame/drop.hpp"
+#include "client/widgets/context_menu.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -14,6 +16,15 @@
 namespace dm::client {
 
 [[nodiscard]] std::optional<protocol::ClientMessage> act_on_option(SessionState& state, const MenuOption& option);
+
+// A press while the context menu is open: the row under it, if any.
+[[nodiscard]] std::optional<protocol::ClientMessage> act_on_menu_press(SessionState& state, const ContextMenu& menu,
+                                                                       shapes::Point p);
+
+// A released drag's action carried out; `pack_slot` is the pack press's
+// slot, `worn` the worn items as shown.
+[[nodiscard]] std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action,
+                                                                 std::uint64_t pack_slot, const game::Equipment& worn);
 
 // A left click on a world tile: the tile's click option, after closing the
 // open dialog and the trade and duel windows.

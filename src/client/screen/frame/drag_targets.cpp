@@ -1,9 +1,10 @@
 #include "client/screen/frame/drag_targets.hpp"
 
 #include "client/session/motion/inventory_view.hpp"
-#include "client/session/motion/pending_current_bank_view.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/screen/side/pack_grid.hpp"
 #include "client/widgets/button.hpp"
+#include "client/widgets/stacking.hpp"
 
 namespace dm::client {
 
@@ -13,13 +14,12 @@ std::optional<std::uint8_t> hit_equipment_slots(const EquipmentLayout& layout, f
   return std::nullopt;
 }
 
-DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_bar, std::span<const OpenPanel> open,
-                          const BankLayout* bank, float x, float y) {
+DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_bar, const ScreenLayout& layout, float x,
+                          float y) {
   using Kind = DropTarget::Kind;
   DropTarget target;
-  bool over_a_panel = false;
-  for (const OpenPanel& panel : open)
-    if (over_panel(panel.frame, x, y)) over_a_panel = true;
+  const OpenPanels open = open_panel_frames(layout);
+  const bool over_a_panel = over_any_panel(open, x, y);
 
   if (!over_a_panel) {
     const SideBarHit side = hit_side_bar(side_bar, x, y);
@@ -39,28 +39,16 @@ DropTarget drop_target_at(const SessionState& state, const SideBarLayout& side_b
     }
   }
 
-  if (bank != nullptr) target.bank_hit = hit_bank(*bank, x, y);
-  if (target.kind != Kind::Bank || !state.bank_panel) return target;
-
-  std::uint64_t tabs = 1;
-  if (std::optional<BankView> view = current_bank_view(state); view && !view->tabs.empty()) tabs = view->tabs.size();
-  using Tag = BankHit::Tag;
-  switch (target.bank_hit.tag) {
-    case Tag::Tab:
-      target.accepts = target.bank_hit.index < tabs;
-      target.tab = target.bank_hit.index;
+  // Only a panel the point is on finds a spot there, so a spot means the
+  // kind is Elsewhere.
+  for (const OpenPanel& panel : open) {
+    const PanelRow& row = panel_row(panel.kind);
+    if (row.drop == nullptr) continue;
+    if (std::optional<PanelDropSpot> spot = row.drop({state, {x, y}}, layout)) {
+      target.panel = panel.kind;
+      target.spot = *spot;
       break;
-    case Tag::NewTab:
-      target.accepts = true;
-      target.tab = tabs;
-      break;
-    case Tag::Pile:
-    case Tag::Inside:
-      target.accepts = true;
-      target.tab = state.bank_panel->search.text.empty() ? state.bank_panel->tab : 0;
-      break;
-    default:
-      break;
+    }
   }
   return target;
 }

@@ -11,29 +11,15 @@
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/frame/open_menu.hpp"
-#include "client/screen/menu/options.hpp"
-#include "client/screen/bank/draw_bank.hpp"
 #include "client/screen/frame/drag_targets.hpp"
 #include "client/screen/log/bars.hpp"
-#include "client/screen/side/views.hpp"
 #include "client/screen/frame/side_panel.hpp"
 #include "client/screen/side/friends_view.hpp"
-#include "client/screen/book/draw_book.hpp"
-#include "client/screen/market/market.hpp"
-#include "client/screen/moderation/draw_mute.hpp"
-#include "client/screen/amount/picker.hpp"
-#include "client/screen/landlord/commission_sheet.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/pointer_layer.hpp"
 #include "client/widgets/palette.hpp"
-#include "client/screen/conversations/draw_conversations.hpp"
-#include "client/screen/grave/draw_grave.hpp"
-#include "client/screen/quests/draw_quest_complete.hpp"
-#include "client/screen/map/draw_map.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/widgets/stacking.hpp"
-#include "client/screen/trade/windows.hpp"
-#include "client/screen/make/draw_make.hpp"
 #include "client/screen/quests/draw_dialogue.hpp"
 #include "client/session/first_quest.hpp"
 #include "client/widgets/button.hpp"
@@ -83,54 +69,19 @@ bool wearable_on(const game::ItemDef* item, std::uint64_t part) {
 
 bool wearable(const game::ItemDef* item) { return item != nullptr && item->equip != nullptr; }
 
-// What the bank shows of the frame's drags: the pile being dragged, the
-// pile the open menu is about, and whether the drop would land on it.
-BankDragInfo bank_drag_info(const ScreenUi& ui, const DropHighlight& drop, bool any_drag) {
-  BankDragInfo info;
-  if (ui.bank_press.state == PressState::Dragging) info.dragged = ui.bank_press.item;
-  if (ui.context_menu)
-    for (const MenuEntry& row : ui.context_menu->rows) {
-      namespace mo = menu_option;
-      if (const auto* wear = std::get_if<mo::WearFromBank>(&row.option)) info.menu_item = wear->item;
-      else if (const auto* take = std::get_if<mo::Withdraw>(&row.option)) info.menu_item = take->item;
-      else if (const auto* some = std::get_if<mo::WithdrawX>(&row.option)) info.menu_item = some->item;
-      if (info.menu_item != nullptr) break;
-    }
-  info.dragging = any_drag;
-  info.drop_on_bank = drop.kind == DropHighlight::Kind::Bank;
-  return info;
+// What the panels show of the frame's drags: the pile being dragged, the
+// open menu's options, and the panel the drop would land on.
+PanelDragShown drag_shown(const ScreenUi& ui, std::span<const MenuOption> menu, const DropHighlight& drop,
+                          bool any_drag) {
+  PanelDragShown shown{.menu = menu, .dragging = any_drag, .drop_on = drop.panel};
+  if (ui.bank_press.state == PressState::Dragging) shown.dragged = ui.bank_press.item;
+  return shown;
 }
 
 }  // namespace
 
-bool usable_option_under_pointer(const SessionState& state, game::Tile tile) {
-  const std::vector<MenuOption> options = menu_options_at(state, tile);
-  for (const MenuOption& option : options) {
-    namespace mo = menu_option;
-    if (std::holds_alternative<mo::TradeWith>(option) || std::holds_alternative<mo::Follow>(option) ||
-        std::holds_alternative<mo::Challenge>(option) || std::holds_alternative<mo::AddFriend>(option) ||
-        std::holds_alternative<mo::RemoveFriend>(option) || std::holds_alternative<mo::Message>(option) ||
-        std::holds_alternative<mo::Mute>(option) || std::holds_alternative<mo::Unmute>(option) ||
-        std::holds_alternative<mo::Survey>(option) || std::holds_alternative<mo::Examine>(option) ||
-        std::holds_alternative<mo::Cancel>(option))
-      continue;
-    if (std::holds_alternative<mo::UseOn>(option)) return true;
-    if (const auto* gather = std::get_if<mo::Gather>(&option)) {
-      if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return false;
-      // Only a listed node whose state word is 0 can be worked now.
-      for (const NodeState& n : state.world->node_states)
-        if (n.reference == gather->node) return n.leading[0] == 0;
-      return false;
-    }
-    if (std::holds_alternative<mo::WalkHere>(option)) break;
-    return true;
-  }
-  return std::any_of(options.begin(), options.end(),
-                     [](const MenuOption& o) { return std::holds_alternative<menu_option::TradeWith>(o); });
-}
-
 DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, const ScreenRegions& regions,
-                             const ScreenLayout& layout, std::span<const OpenPanel> open, shapes::Point pointer) {
+                             const ScreenLayout& layout, shapes::Point pointer) {
   using Kind = DropHighlight::Kind;
   using Target = DropTarget::Kind;
   const bool pack = ui.pack_press.state == PressState::Dragging;
@@ -139,26 +90,26 @@ DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, cons
   if (!pack && !worn && !bank) return {};
   const SideBarLayout side{regions.side_panel, regions.side_tabs, {regions.side_panel.x, regions.side_panel.y}, {},
                            regions.side_tab};
-  const DropTarget t = drop_target_at(state, side, open, layout.open_block<PanelKind::Bank>(), pointer.x, pointer.y);
-  const bool on_bank = layout.open_block<PanelKind::Bank>() && t.bank_hit.tag != BankHit::Tag::Outside;
+  const DropTarget t = drop_target_at(state, side, layout, pointer.x, pointer.y);
+  const std::optional<std::uint8_t> worn_slot = t.kind == Target::EquipmentSlot ? t.slot : std::nullopt;
   if (pack) {
     const game::ItemDef* item = ui.pack_press.item;
     if (t.kind == Target::PackSlot && t.pack_slot != ui.pack_press.slot) return {Kind::PackSlot, t.pack_slot};
-    if (t.kind == Target::EquipmentSlot && wearable_on(item, t.slot)) return {Kind::WornSlot, t.slot};
+    if (worn_slot && wearable_on(item, *worn_slot)) return {Kind::WornSlot, *worn_slot};
     if (t.kind == Target::SideBarTab && t.slot == 1 && wearable(item)) return {Kind::SideTab, 1};
-    if (on_bank) return {Kind::Bank, 0};
+    if (t.panel) return {Kind::Panel, 0, t.panel};
     return {};
   }
   if (worn) {
     if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
     if (t.kind == Target::SideBarTab && t.slot == 0) return {Kind::SideTab, 0};
-    if (on_bank) return {Kind::Bank, 0};
+    if (t.panel) return {Kind::Panel, 0, t.panel};
     return {};
   }
   const game::ItemDef* item = ui.bank_press.item;
-  if (on_bank) return {};
+  if (t.panel) return {};
   if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
-  if (t.kind == Target::EquipmentSlot && wearable_on(item, t.slot)) return {Kind::WornSlot, t.slot};
+  if (worn_slot && wearable_on(item, *worn_slot)) return {Kind::WornSlot, *worn_slot};
   if (t.kind == Target::SideBarTab && t.slot == 1 && wearable(item)) return {Kind::SideTab, 1};
   return {};
 }
@@ -208,7 +159,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (cursor != CursorShape::Default) access_cursor_slot() = static_cast<std::uint8_t>(cursor);
 
   const ScreenRegions& r = inputs.regions;
-  const DropHighlight drop = drop_highlight(state, ui, r, layout, open, pointer);
+  const DropHighlight drop = drop_highlight(state, ui, r, layout, pointer);
   const bool tooltips = nothing_held(ui) && !over_any_panel(open, pointer.x, pointer.y) && !state.selected_pack_slot;
 
   draw_status_bar(state, r, inputs.clock_text, inputs.side_text, pointer);
@@ -232,8 +183,11 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (drop.kind == DropHighlight::Kind::SideTab) bar.drop_tab = static_cast<std::uint8_t>(drop.index);
   (void)draw_side_bar(bar, pointer.x, pointer.y);
 
+  std::vector<MenuOption> menu;
+  if (ui.context_menu)
+    for (const MenuEntry& row : ui.context_menu->rows) menu.push_back(row.option);
   PanelDrawing drawing{state, pointer, pointer, market_pointer(layout, pointer), inputs.wall_clock,
-                       bank_drag_info(ui, drop, side.any_drag)};
+                       drag_shown(ui, menu, drop, side.any_drag)};
   for (const PanelKind kind : DRAW_ORDER) {
     const PanelRow& row = panel_row(kind);
     if (row.frame(layout) == nullptr) continue;

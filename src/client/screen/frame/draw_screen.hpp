@@ -49,15 +49,9 @@ bool map_switch_hovered(const shapes::Rect& world_view, std::span<const OpenPane
 CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> open, shapes::Point pointer,
                                bool map_switch_hover, bool tile_usable);
 
-// Whether the pointer shows the hand over a world tile: the first option a
-// left click would not skip decides, as the click rule does; a plain walk
-// shows it only where a player can be traded with.
-[[nodiscard]] bool usable_option_under_pointer(const SessionState& state, game::Tile tile);
-
 // What a dragged pack item, worn item or bank pile would land on now; none
 // while nothing is dragged.
 [[nodiscard]] DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, const ScreenRegions& regions,
-                                           const ScreenLayout& layout, std::span<const OpenPanel> open,
-                                           shapes::Point pointer);
+                                           const ScreenLayout& layout, shapes::Point pointer);
 
 }  // namespace dm::client

@@ -20,6 +20,9 @@ bool wears_in(const ItemDef* item, std::uint8_t slot) {
 
 bool on_tab(const DropTarget& t, std::uint8_t tab) { return t.kind == DropKind::SideBarTab && t.slot == tab; }
 
+// The bank's piles are the only ones a panel's own press drags.
+bool over_bank(const DropTarget& t) { return t.panel == PanelKind::Bank; }
+
 // 1, 5, 10 or all by the bank's quantity choice; none for X (choice 3).
 std::optional<std::uint64_t> chosen_count(std::uint8_t choice) {
   switch (choice) {
@@ -37,50 +40,34 @@ std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, con
     return std::nullopt;
   }
   if (t.kind == DropKind::PackSlot && t.pack_slot != p.slot) return drop_action::MovePackPile{p.slot, t.pack_slot};
-  if ((t.kind == DropKind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
+  if ((t.kind == DropKind::EquipmentSlot && t.slot && wears_in(p.item, *t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
     return drop_action::Option{menu_option::Wear{p.item, p.slot}};
-  if (t.accepts && p.slot < pack.size() && pack[p.slot])
-    return drop_action::DepositPile{pack[p.slot]->item, pack[p.slot]->count, t.tab};
-  return std::nullopt;
-}
-
-std::optional<std::pair<std::uint64_t, std::uint64_t>> place_of(const BankTabs& tabs, const ItemDef* item) {
-  for (std::uint64_t tab = 0; tab < tabs.size(); ++tab)
-    for (std::uint64_t at = 0; at < tabs[tab].size(); ++at)
-      if (tabs[tab][at].item == item) return std::pair{tab, at};
+  if (t.spot.takes_into && p.slot < pack.size() && pack[p.slot])
+    return drop_action::DepositPile{pack[p.slot]->item, pack[p.slot]->count, *t.spot.takes_into};
   return std::nullopt;
 }
 
 std::optional<DropAction> bank_drop(const ItemPress& p, const DropTarget& t, std::uint8_t choice,
                                     const std::optional<BankShown>& bank) {
-  if (!bank || !bank->tabs || !p.item) return std::nullopt;
-  const bool on_pile = t.bank_hit.tag == BankHit::Tag::Pile && bank->pile_under != nullptr;
+  if (!bank || !p.item) return std::nullopt;
   if (p.state == PressState::Pressed) {
-    if (!on_pile || bank->pile_under != p.item) return std::nullopt;
+    if (t.spot.pile != p.item) return std::nullopt;
     if (const auto count = chosen_count(choice)) return drop_action::Option{menu_option::Withdraw{p.item, *count}};
     return drop_action::Option{menu_option::WithdrawX{p.item}};
   }
-  const bool outside = t.bank_hit.tag == BankHit::Tag::Outside;
-  if (outside && t.kind == DropKind::PackSlot) {
-    if (p.item->max_stack <= 1) return drop_action::WithdrawInto{p.item, 1, t.pack_slot};
-    if (const auto count = chosen_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
-    return drop_action::PromptWithdrawInto{p.item, t.pack_slot};
-  }
-  const std::uint64_t wear_tab = bank->searching ? 0 : bank->shown_tab;
-  if (outside && ((t.kind == DropKind::EquipmentSlot && wears_in(p.item, t.slot)) || (on_tab(t, 1) && p.item->equip)))
-    return drop_action::WearFromBank{p.item, wear_tab};
-  if (on_pile && bank->pile_under != p.item) {
-    if (const auto place = place_of(*bank->tabs, bank->pile_under))
-      return drop_action::MoveInBank{p.item, place->first, place->second};
+  if (!over_bank(t)) {
+    if (t.kind == DropKind::PackSlot) {
+      if (p.item->max_stack <= 1) return drop_action::WithdrawInto{p.item, 1, t.pack_slot};
+      if (const auto count = chosen_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
+      return drop_action::PromptWithdrawInto{p.item, t.pack_slot};
+    }
+    if ((t.kind == DropKind::EquipmentSlot && t.slot && wears_in(p.item, *t.slot)) || (on_tab(t, 1) && p.item->equip))
+      return drop_action::WearFromBank{p.item, bank->wear_tab};
     return std::nullopt;
   }
-  if (t.bank_hit.tag == BankHit::Tag::NewTab) return drop_action::MoveInBank{p.item, bank->tab_count, 0};
-  if (t.bank_hit.tag == BankHit::Tag::Tab && t.bank_hit.index < bank->tab_count) {
-    const std::uint64_t tab = t.bank_hit.index;
-    const std::uint64_t end = tab < bank->tabs->size() ? (*bank->tabs)[tab].size() : 0;
-    return drop_action::MoveInBank{p.item, tab, end};
-  }
-  return std::nullopt;
+  // Onto its own pile it stays where it is.
+  if (t.spot.pile == p.item || !t.spot.moves_to) return std::nullopt;
+  return drop_action::MoveInBank{p.item, t.spot.moves_to->part, t.spot.moves_to->position};
 }
 
 std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, const game::Equipment& worn) {
@@ -99,7 +86,7 @@ std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, con
     if (still_worn) return drop_action::TakeOff{slot, std::nullopt};
     return std::nullopt;
   }
-  if (t.accepts) return drop_action::DepositWorn{slot, t.tab};
+  if (t.spot.takes_into) return drop_action::DepositWorn{slot, *t.spot.takes_into};
   return std::nullopt;
 }
 
@@ -111,19 +98,19 @@ bool any_dragging(const ScreenUi& ui) {
 
 void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& target, double now) {
   SideTabHover& hover = ui.side_tab_hover;
-  if (!any_dragging(ui) || target.kind != DropKind::SideBarTab ||
-      target.slot == static_cast<std::uint8_t>(state.side_tab) || target.slot >= 5) {
+  const std::optional<std::uint8_t> tab = target.kind == DropKind::SideBarTab ? target.slot : std::nullopt;
+  if (!any_dragging(ui) || !tab || *tab == static_cast<std::uint8_t>(state.side_tab) || *tab >= 5) {
     hover = SideTabHover{};
     return;
   }
-  if (hover.tab != target.slot) {
-    hover = SideTabHover{target.slot, now};
+  if (hover.tab != *tab) {
+    hover = SideTabHover{*tab, now};
     return;
   }
   if (now - hover.since < TAB_HOVER_SECONDS) return;
   hover = SideTabHover{};
   ScreenCommand show{ScreenCommandKind::ShowTab};
-  show.byte = target.slot;
+  show.byte = *tab;
   (void)apply_screen_command(state, show);  // a tab switch sends nothing
 }
 

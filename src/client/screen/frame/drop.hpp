@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "client/screen/frame/screen_ui.hpp"
-#include "client/screen/menu/menu_option.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "client/screen/frame/drag_targets.hpp"
 #include "client/session/session_state.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -64,13 +64,10 @@ using DropAction =
                  drop_action::WithdrawInto, drop_action::PromptWithdrawInto, drop_action::WearFromBank,
                  drop_action::MoveInBank, drop_action::WornClick, drop_action::TakeOff, drop_action::DepositWorn>;
 
-// What the bank shows, for the bank pile's drops.
+// What the bank shows, for its piles' drops: where a pile it wears goes
+// from (the shown tab, or 0 while a search is entered).
 struct BankShown {
-  const BankTabs* tabs = nullptr;  // every tab, for finding a pile
-  std::uint64_t shown_tab = 0;
-  bool searching = false;
-  std::uint64_t tab_count = 0;
-  const game::ItemDef* pile_under = nullptr;  // the pile the pointer is on, if any
+  std::uint64_t wear_tab = 0;
 };
 
 // The release of the left button: the three presses resolved in order

@@ -4,21 +4,16 @@
 #include <cmath>
 
 #include "client/art/text.hpp"
-#include "client/screen/moderation/mute_boxes.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/menu/option_label.hpp"
 #include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/session/motion/pending_current_bank_view.hpp"
-#include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/log/bars.hpp"
 #include "client/screen/frame/drag_targets.hpp"
 #include "client/screen/side/equipment.hpp"
-#include "client/screen/moderation/mute_layout.hpp"
 #include "client/screen/side/pack_grid.hpp"
-#include "client/screen/amount/picker.hpp"
 #include "client/session/social/friends.hpp"
 #include "game/content/registry.hpp"
 
@@ -26,7 +21,6 @@ namespace dm::client {
 namespace {
 
 namespace mo = menu_option;
-namespace et = examine_target;
 
 const game::ItemDef* stack_item(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
   if (slot >= slots.size() || !slots[slot]) return nullptr;
@@ -37,50 +31,13 @@ std::uint64_t stack_count(std::span<const std::optional<game::ItemStack>> slots,
   return slot < slots.size() && slots[slot] ? slots[slot]->count : 0;
 }
 
-// The rows of the windows that list items, or none to look further.
-std::vector<MenuOption> window_options(const SessionState& state, const ScreenLayout& layout, float x, float y) {
-  const SellLayout* sell = layout.open_block<PanelKind::SellWindow>();
-  if (sell && state.npc_trade_panel) {
-    const SellHit hit = hit_sell_window(*sell, x, y);
-    if (hit.tag == SellHit::Tag::Row) {
-      const std::vector<PricedPile> rows = sell_prices(*state.npc_trade_panel);
-      if (hit.index < rows.size()) return own_offer_options(rows[hit.index].item);
-    }
-  }
-  if (sell) {
-    // A sell window without an offer or a row under the pointer leaves the
-    // trade window's turn to the bank.
-  } else if (const TradeLayout* trade = layout.open_block<PanelKind::TradeWindow>()) {
-    const TradeHit hit = hit_trade_window(*trade, x, y);
-    if (const std::optional<protocol::TradeOffer> rows = offer_rows(state)) {
-      if (hit.tag == TradeHit::Tag::TheirItem) {
-        std::vector<OfferChange> changes;
-        std::span<const game::ItemStack> previous;
-        if (state.trade_window) {
-          changes = offer_changes(state.trade_window->changes);
-          previous = state.trade_window->previous;
-        }
-        const std::vector<OfferLine> lines = offer_lines(*rows, changes, previous);
-        if (hit.index < lines.size() && lines[hit.index].item != nullptr)
-          return {mo::Examine{item_examine(lines[hit.index].item, lines[hit.index].count)}, mo::Cancel{}};
-      } else if (hit.tag == TradeHit::Tag::MyItem && hit.index < rows->your_offer.size()) {
-        return own_offer_options(rows->your_offer[hit.index].item);
-      }
-    }
-  }
-  if (const BankLayout* bank = layout.open_block<PanelKind::Bank>()) {
-    const BankHit hit = hit_bank(*bank, x, y);
-    if (hit.tag == BankHit::Tag::Pile)
-      if (const auto pile = bank_pile_at(state, hit.index, hit.position)) return bank_pile_options(pile->item, pile->count);
-  }
-  if (const GraveLayout* grave = layout.open_block<PanelKind::Grave>()) {
-    const GraveHit hit = hit_grave(*grave, x, y);
-    if (hit.tag == GraveHit::Tag::Item)
-      if (const auto items = grave_items(state); items && hit.index < items->size()) {
-        const game::ItemStack& pile = (*items)[hit.index];
-        if (pile.item != nullptr)
-          return {mo::Take{pile.item, hit.index}, mo::Examine{item_examine(pile.item, pile.count)}, mo::Cancel{}};
-      }
+// The options of the front panel that offers any at the point; none to
+// look further.
+std::vector<MenuOption> panel_options(const SessionState& state, const ScreenLayout& layout, float x, float y) {
+  for (const OpenPanel& panel : open_panel_frames(layout)) {
+    const PanelRow& row = panel_row(panel.kind);
+    if (row.menu == nullptr) continue;
+    if (std::vector<MenuOption> options = row.menu({state, {x, y}}, layout); !options.empty()) return options;
   }
   return {};
 }
@@ -119,12 +76,6 @@ bool modal_dialog_has_pointer(const ScreenLayout& layout, float x, float y) {
     if (const PanelFrame* frame = row.frame(layout); row.modal && frame != nullptr && over_panel(*frame, x, y))
       return true;
   return false;
-}
-
-ExamineTarget item_examine(const game::ItemDef* item, std::uint64_t count) {
-  static const game::ItemDef* const COINS = game::item_by_key("coins");
-  if (item != nullptr && item == COINS) return et::Coins{count};
-  return et::Item{item};
 }
 
 std::vector<MenuOption> pack_slot_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot,
@@ -194,16 +145,6 @@ std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t
   return options;
 }
 
-std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64_t count) {
-  if (item == nullptr) return {};
-  std::vector<MenuOption> options{mo::Withdraw{item, 1}, mo::Withdraw{item, 5}, mo::Withdraw{item, 10},
-                                  mo::WithdrawX{item}, mo::Withdraw{item, ALL_OF_IT}};
-  if (item->equip != nullptr) options.push_back(mo::WearFromBank{item});
-  options.push_back(mo::Examine{item_examine(item, count)});
-  options.push_back(mo::Cancel{});
-  return options;
-}
-
 std::vector<MenuOption> friend_row_options(const Friend& entry) {
   std::vector<MenuOption> options;
   if (entry.state != FriendState::Pending) options.push_back(mo::Message{entry.name});
@@ -212,25 +153,9 @@ std::vector<MenuOption> friend_row_options(const Friend& entry) {
   return options;
 }
 
-std::vector<MenuOption> own_offer_options(const game::ItemDef* item) {
-  if (item == nullptr) return {};
-  std::vector<MenuOption> options;
-  for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::RemoveOffer{item, choice});
-  options.push_back(mo::RemoveOfferX{item});
-  options.push_back(mo::Examine{item_examine(item, 1)});
-  options.push_back(mo::Cancel{});
-  return options;
-}
-
 WornItemList current_worn_items(const SessionState& state) {
   if (const std::optional<InventoryView> view = current_view_copy(state)) return view->worn.worn;
   return {};
-}
-
-std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint64_t tab, std::uint64_t index) {
-  const std::optional<BankContents> contents = bank_tab_contents(state);
-  if (!contents || tab >= contents->blocks.size() || index >= contents->blocks[tab].size()) return std::nullopt;
-  return contents->blocks[tab][index];
 }
 
 std::optional<std::uint8_t> worn_slot_at(const ScreenRegions& regions, float x, float y) {
@@ -259,7 +184,7 @@ std::optional<ContextMenu> open_context_menu(const SessionState& state, const Sc
   if (modal_dialog_has_pointer(layout, x, y)) return std::nullopt;
   const WorldMirror& mirror = *state.world;
 
-  std::vector<MenuOption> options = window_options(state, layout, x, y);
+  std::vector<MenuOption> options = panel_options(state, layout, x, y);
   if (options.empty()) {
     for (const OpenPanel& panel : open_panel_frames(layout))
       if (over_panel(panel.frame, x, y)) return std::nullopt;
@@ -277,6 +202,32 @@ std::optional<ContextMenu> open_context_menu(const SessionState& state, const Sc
     }
   }
   return place_context_menu(options_to_rows(mirror, options), area, x, y);
+}
+
+bool usable_option_under_pointer(const SessionState& state, game::Tile tile) {
+  const std::vector<MenuOption> options = menu_options_at(state, tile);
+  for (const MenuOption& option : options) {
+    namespace mo = menu_option;
+    if (std::holds_alternative<mo::TradeWith>(option) || std::holds_alternative<mo::Follow>(option) ||
+        std::holds_alternative<mo::Challenge>(option) || std::holds_alternative<mo::AddFriend>(option) ||
+        std::holds_alternative<mo::RemoveFriend>(option) || std::holds_alternative<mo::Message>(option) ||
+        std::holds_alternative<mo::Mute>(option) || std::holds_alternative<mo::Unmute>(option) ||
+        std::holds_alternative<mo::Survey>(option) || std::holds_alternative<mo::Examine>(option) ||
+        std::holds_alternative<mo::Cancel>(option))
+      continue;
+    if (std::holds_alternative<mo::UseOn>(option)) return true;
+    if (const auto* gather = std::get_if<mo::Gather>(&option)) {
+      if (!std::holds_alternative<session_phase::Playing>(state.phase) || !state.world) return false;
+      // Only a listed node whose state word is 0 can be worked now.
+      for (const NodeState& n : state.world->node_states)
+        if (n.reference == gather->node) return n.leading[0] == 0;
+      return false;
+    }
+    if (std::holds_alternative<mo::WalkHere>(option)) break;
+    return true;
+  }
+  return std::any_of(options.begin(), options.end(),
+                     [](const MenuOption& o) { return std::holds_alternative<menu_option::TradeWith>(o); });
 }
 
 }  // namespace dm::client

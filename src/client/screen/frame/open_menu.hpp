@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/screen/frame/screen_layout.hpp"
-#include "client/screen/menu/context_menu.hpp"
-#include "client/screen/menu/menu_option.hpp"
+#include "client/widgets/context_menu.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/player_name.hpp"
 #include "client/session/session_state.hpp"
@@ -39,9 +39,6 @@ using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
 [[nodiscard]] std::optional<ContextMenu> place_context_menu(std::vector<MenuEntry> rows, const shapes::Rect& area,
                                                             float x, float y);
 
-// What an item's Examine names: coins by the pile's count, else the item.
-[[nodiscard]] ExamineTarget item_examine(const game::ItemDef* item, std::uint64_t count);
-
 // A pack slot with no trade, sell or bank window open; `held` is the item
 // held for use with its slot.
 [[nodiscard]] std::vector<MenuOption> pack_slot_options(
@@ -50,20 +47,19 @@ using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
 [[nodiscard]] std::vector<MenuOption> sell_offer_options(PackSlots slots, std::uint64_t slot, const game::NpcDef* buyer);
 [[nodiscard]] std::vector<MenuOption> deposit_options(PackSlots slots, std::uint64_t slot);
 [[nodiscard]] std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t part, bool bank_open);
-[[nodiscard]] std::vector<MenuOption> bank_pile_options(const game::ItemDef* item, std::uint64_t count);
 // A friend's row of the friends tab: Message unless the friend is still
 // pending, then RemoveFriend.
 [[nodiscard]] std::vector<MenuOption> friend_row_options(const Friend& entry);
-// An item of the player's own trade or sell offer.
-[[nodiscard]] std::vector<MenuOption> own_offer_options(const game::ItemDef* item);
 
 // The worn items of the current inventory view; nothing worn without one.
 [[nodiscard]] WornItemList current_worn_items(const SessionState& state);
-// The pile at a block and place of the bank's shown blocks.
-[[nodiscard]] std::optional<game::ItemStack> bank_pile_at(const SessionState& state, std::uint64_t tab,
-                                                          std::uint64_t index);
 // The equipment part whose slot holds the point while the side panel shows
 // the equipment, if any.
 [[nodiscard]] std::optional<std::uint8_t> worn_slot_at(const ScreenRegions& regions, float x, float y);
+
+// Whether the pointer shows the hand over a world tile: the first option a
+// left click would not skip decides, as the click rule does; a plain walk
+// shows it only where a player can be traded with.
+[[nodiscard]] bool usable_option_under_pointer(const SessionState& state, game::Tile tile);
 
 }  // namespace dm::client

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace dm::client {
 namespace {
@@ -51,6 +52,16 @@ void let_go_block(SessionState& state, const ScreenLayout& layout, shapes::Point
   Steps::let_go(state, block ? &*block : nullptr, p);
 }
 
+template <PanelKind K, class Steps>
+std::vector<MenuOption> menu_block(const PanelPointAt& at, const ScreenLayout& layout) {
+  return Steps::menu(at, *layout.block<K>());
+}
+
+template <PanelKind K, class Steps>
+std::optional<PanelDropSpot> drop_block(const PanelPointAt& at, const ScreenLayout& layout) {
+  return Steps::drop(at, *layout.block<K>());
+}
+
 template <std::size_t I>
 constexpr PanelRow row_at() {
   constexpr auto entry = std::get<I>(PANELS);
@@ -66,6 +77,8 @@ constexpr PanelRow row_at() {
   if constexpr (requires { Steps::tooltip; }) row.tooltip = tooltip_block<K, Steps>;
   if constexpr (requires { Steps::wheel; }) row.wheel = wheel_block<K, Steps>;
   if constexpr (requires { Steps::let_go; }) row.let_go = let_go_block<K, Steps>;
+  if constexpr (requires { Steps::menu; }) row.menu = menu_block<K, Steps>;
+  if constexpr (requires { Steps::drop; }) row.drop = drop_block<K, Steps>;
   return row;
 }
 

@@ -7,6 +7,7 @@
 // the list's, checked against the rows. The typed keys go to the first
 // receiver of KEY_ORDER whose field has the keyboard.
 #include <span>
+#include <vector>
 
 #include "client/screen/frame/panel_list.hpp"
 #include "client/screen/frame/screen_layout.hpp"
@@ -31,6 +32,12 @@ struct PanelRow {
   // The panel's text fields let the keyboard go when a press misses them;
   // none for a panel without such fields. Runs whether the panel is open or not.
   void (*let_go)(SessionState& state, const ScreenLayout& layout, shapes::Point p) = nullptr;
+  // The context menu's options over the panel's block; none for a panel
+  // that offers none.
+  std::vector<MenuOption> (*menu)(const PanelPointAt& at, const ScreenLayout& layout) = nullptr;
+  // Where a dragged pile would land on the panel; none for a panel that
+  // takes no pile.
+  std::optional<PanelDropSpot> (*drop)(const PanelPointAt& at, const ScreenLayout& layout) = nullptr;
   PanelResizing resizing{};
 };
 

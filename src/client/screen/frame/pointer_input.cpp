@@ -7,36 +7,21 @@
 
 #include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
-#include "client/screen/trade/window_clicks.hpp"
-#include "client/screen/bank/bank_clicks.hpp"
-#include "client/screen/bank/worn_deposit.hpp"
 #include "client/screen/frame/drop.hpp"
-#include "client/screen/market/market_caret.hpp"
 #include "client/session/motion/item_moves.hpp"
 #include "client/screen/frame/layout_screen.hpp"
-#include "client/screen/moderation/mute_boxes.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/behind_panels.hpp"
 #include "client/screen/frame/side_fields.hpp"
-#include "client/screen/map/map_search_field.hpp"
-#include "client/screen/amount/amount_prompt.hpp"
-#include "client/screen/market/market_input.hpp"
 #include "client/screen/frame/act.hpp"
 #include "client/screen/frame/session_orders.hpp"
 #include "client/screen/frame/worn_click.hpp"
-#include "client/screen/menu/draw_menu.hpp"
 #include "client/session/asks.hpp"
-#include "client/screen/menu/menu_option.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "client/screen/frame/open_menu.hpp"
-#include "client/screen/moderation/mute_input.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/bank/bank_contents.hpp"
-#include "client/screen/book/book_input.hpp"
 #include "client/screen/frame/drag_targets.hpp"
-#include "client/screen/moderation/mute_layout.hpp"
-#include "client/screen/amount/picker.hpp"
 #include "client/screen/frame/wheel_pass.hpp"
-#include "client/screen/side/side_clicks.hpp"
 #include "client/screen/frame/side_panel.hpp"
 #include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
@@ -53,15 +38,6 @@ constexpr std::uint64_t AMOUNT_FIELD_LIMIT = 16;
 
 void push_request(Messages& out, std::optional<protocol::ClientMessage> message) {
   if (message) out.push_back(std::move(*message));
-}
-
-// ---- the context menu ----
-
-void pick_menu_row(SessionState& state, const ContextMenu& menu, shapes::Point p, Messages& out) {
-  // The row the menu shows highlighted is the row a press picks.
-  const std::optional<std::size_t> row =
-      hovered_menu_row({menu.x, menu.y, menu.width, menu.height}, menu.rows.size(), p.x, p.y);
-  if (row) push_request(out, act_on_option(state, menu.rows[*row].option));
 }
 
 // ---- the panels ----
@@ -104,7 +80,8 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
         [&](const click_outcome::StartTitleDrag& o) {
           ui.title_drag = TitleDrag{{p.x - o.frame.rect.x, p.y - o.frame.rect.y}, {o.frame.rect.w, o.frame.rect.h}, o.kind};
         },
-        [&](const click_outcome::PressBankPile& o) {
+        [&](const click_outcome::PressPile& o) {
+          // Only the bank's piles are pressed so.
           ui.bank_press = ItemPress{o.item, 0, p, PressState::Pressed};
         },
         [&](const click_outcome::StartResize& o) {
@@ -116,8 +93,8 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
         [&](const click_outcome::Walk& o) {
           push_request(out, walk_order(state, o.order));
         },
-        [&](const click_outcome::TakeGravePile& o) {
-          push_request(out, act_on_option(state, menu_option::Take{o.item, o.index}));
+        [&](const click_outcome::Choose& o) {
+          push_request(out, act_on_option(state, o.option));
         },
       },
       outcome);
@@ -130,7 +107,7 @@ void left_press(SessionState& state, ScreenUi& ui, const ScreenRegions& regions,
   if (ui.context_menu) {
     const ContextMenu menu = std::move(*ui.context_menu);
     ui.context_menu.reset();
-    pick_menu_row(state, menu, p, out);
+    push_request(out, act_on_menu_press(state, menu, p));
     return;
   }
   apply_outcome(state, ui, press_panels(state, layout, p, now, time), regions, tile, p, out);
@@ -199,70 +176,12 @@ void ask_for_quest_under_pointer(SessionState& state, const ScreenRegions& regio
 
 DropTarget drop_target(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
                        shapes::Point p) {
-  const OpenPanels open = open_panel_frames(layout);
-  return drop_target_at(state, side_bar_layout(regions), open, layout.open_block<PanelKind::Bank>(), p.x, p.y);
+  return drop_target_at(state, side_bar_layout(regions), layout, p.x, p.y);
 }
 
-std::optional<BankShown> bank_shown(const SessionState& state, const BankContents* contents, const ScreenLayout& layout,
-                                    shapes::Point p) {
-  if (contents == nullptr || !state.bank_panel) return std::nullopt;
-  BankShown shown;
-  shown.tabs = &contents->tabs;
-  shown.shown_tab = state.bank_panel->tab;
-  shown.searching = !state.bank_panel->search.text.empty();
-  shown.tab_count = contents->tabs.size();
-  if (const BankLayout* bank = layout.open_block<PanelKind::Bank>()) {
-    const BankHit hit = hit_bank_grid(*bank, p);
-    if (hit.tag == BankHit::Tag::Pile && hit.index < contents->blocks.size() &&
-        hit.position < contents->blocks[hit.index].size())
-      shown.pile_under = contents->blocks[hit.index][hit.position].item;
-  }
-  return shown;
-}
-
-namespace ia = protocol::item_action;
-namespace bm = game::bank_move;
-
-void carry_out_drop(SessionState& state, const DropAction& action, std::uint64_t pack_slot,
-                    const game::Equipment& worn, Messages& out) {
-  std::visit(
-      base::overloaded{
-        [&](const drop_action::SlotClick& a) {
-          push_request(out, act_on_slot_click(state, a.slot));
-        },
-        [&](const drop_action::Option& a) {
-          push_request(out, act_on_option(state, a.option));
-        },
-        [&](const drop_action::MovePackPile& a) {
-          use_pack_item(state, ia::MoveSlot{a.from, a.to});
-        },
-        [&](const drop_action::DepositPile& a) {
-          move_bank_pile(state, ia::BankMove{bm::Deposit{pack_slot, a.item, a.count, a.tab}});
-        },
-        [&](const drop_action::WithdrawInto& a) {
-          move_bank_pile(state, ia::BankMove{bm::Withdraw{a.item, a.count, a.slot}});
-        },
-        [&](const drop_action::PromptWithdrawInto& a) {
-          fill_amount_from_bank(state, a.item, AmountPromptKind::WithdrawIntoSlot, a.slot);
-        },
-        [&](const drop_action::WearFromBank& a) {
-          move_bank_pile(state, ia::BankMove{bm::WearFromBank{a.item, a.tab}});
-        },
-        [&](const drop_action::MoveInBank& a) {
-          move_bank_pile(state, ia::BankMove{bm::MoveInBank{a.item, a.tab, a.position}});
-        },
-        [&](const drop_action::WornClick& a) {
-          push_request(out, click_pack_slot(state, a.slot));
-        },
-        [&](const drop_action::TakeOff& a) {
-          if (a.slot < worn.worn.size() && worn.worn[a.slot] != nullptr)
-            use_pack_item(state, ia::RemoveWorn{a.slot, worn.worn[a.slot], a.into});
-        },
-        [&](const drop_action::DepositWorn& a) {
-          deposit_from_slot(state, a.slot, a.tab);
-        },
-      },
-      action);
+std::optional<BankShown> bank_shown(const SessionState& state) {
+  if (!state.bank_panel) return std::nullopt;
+  return BankShown{state.bank_panel->search.text.empty() ? state.bank_panel->tab : 0};
 }
 
 void drop_pressed_items(SessionState& state, ScreenUi& ui, const ScreenRegions& regions, const ScreenLayout& layout,
@@ -271,11 +190,10 @@ void drop_pressed_items(SessionState& state, ScreenUi& ui, const ScreenRegions& 
   const std::optional<InventoryView> view = current_view_copy(state);
   const game::Inventory pack = view ? view->slots : game::Inventory{};
   const game::Equipment worn = view ? view->worn : game::Equipment{};
-  const std::optional<BankContents> contents = bank_tab_contents(state);
-  const std::optional<BankShown> shown = bank_shown(state, contents ? &*contents : nullptr, layout, p);
+  const std::optional<BankShown> shown = bank_shown(state);
   const std::uint64_t pack_slot = ui.pack_press.slot;
   for (const DropAction& action : release_drag(ui, state, target, pack, worn, shown))
-    carry_out_drop(state, action, pack_slot, worn, out);
+    push_request(out, act_on_drop(state, action, pack_slot, worn));
 }
 
 }  // namespace

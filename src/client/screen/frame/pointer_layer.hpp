@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/screen/frame/screen_layout.hpp"
-#include "client/screen/menu/option_label.hpp"
+#include "client/widgets/context_menu.hpp"
 #include "client/screen/frame/draw_screen.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/tooltip.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "client/screen/menu/context_menu.hpp"
+#include "client/widgets/context_menu.hpp"
 #include "client/widgets/map_pan.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/panel_place.hpp"

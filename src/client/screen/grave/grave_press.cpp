@@ -19,7 +19,7 @@ ClickOutcome click_grave(SessionState& state, const GraveLayout& grave, float x,
     case Tag::Item: {
       const std::optional<std::vector<game::ItemStack>> piles = grave_items(state);
       if (!piles || hit.index >= piles->size()) return click_outcome::Done{};
-      return click_outcome::TakeGravePile{(*piles)[hit.index].item, hit.index};
+      return click_outcome::Choose{menu_option::Take{(*piles)[hit.index].item, hit.index}};
     }
     case Tag::TakeAll:
       if (state.open_grave) use_pack_item(state, protocol::item_action::Take{protocol::take_choice::TakeAll{}});

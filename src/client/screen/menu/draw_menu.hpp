@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screen/menu/colour_class.hpp"
+#include "client/widgets/colour_class.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {

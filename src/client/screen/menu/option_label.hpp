@@ -9,28 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screen/menu/colour_class.hpp"
-#include "client/screen/menu/menu_option.hpp"
 #include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
+#include "client/widgets/context_menu.hpp"
 
 namespace dm::client {
-
-struct OptionLabel {
-  std::optional<std::string> name;
-  ColourClass name_class = ColourClass::Plain;
-  std::optional<std::string> second;  // only for a use on something
-  ColourClass second_class = ColourClass::Plain;
-  std::string_view verb;  // a static text
-  friend bool operator==(const OptionLabel&, const OptionLabel&) = default;
-};
-
-// One row of a menu.
-struct MenuEntry {
-  MenuOption option;
-  OptionLabel label;
-  friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
-};
 
 // A piece of a row's text; it borrows its text from the label it was made of.
 struct TextPiece {

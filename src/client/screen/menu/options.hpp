@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/screen/menu/menu_option.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "client/session/session_state.hpp"
 
 namespace dm::client {

@@ -2,6 +2,7 @@
 // The sell, trade and duel windows' steps over their blocks, as the panel
 // table names them.
 #include <optional>
+#include <vector>
 
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/session/session_state.hpp"
@@ -16,6 +17,7 @@ struct SellWindowSteps {
   static ClickOutcome press(const PanelPressAt& at, const SellLayout& window);
   static void draw(const PanelDrawing& d, const SellLayout& window);
   static bool tooltip(const PanelTooltip& t, const SellLayout& window);
+  static std::vector<MenuOption> menu(const PanelPointAt& at, const SellLayout& window);  // offer_menus.cpp
 };
 
 struct TradeWindowSteps {
@@ -24,6 +26,7 @@ struct TradeWindowSteps {
   static ClickOutcome press(const PanelPressAt& at, const TradeLayout& window);
   static void draw(const PanelDrawing& d, const TradeLayout& window);
   static bool tooltip(const PanelTooltip& t, const TradeLayout& window);
+  static std::vector<MenuOption> menu(const PanelPointAt& at, const TradeLayout& window);  // offer_menus.cpp
 };
 
 struct DuelWindowSteps {

@@ -4,6 +4,7 @@
 
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/frame/drag_targets.hpp"
+#include "client/screen/trade/windows_layout.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -54,62 +55,62 @@ TEST(SideBar, CommandsThenTabs) {
 
 TEST(DropTargets, WhatAPileWouldLandOn) {
   SessionState state = with_bank(3);
-  const BankLayout bank = layout_bank(BANK_FRAME, *bank_tab_contents(state), 0, 0);
-  const std::vector<OpenPanel> open{{PanelKind::Bank, BANK_FRAME}};
+  ScreenLayout layout;
+  const BankLayout& bank = layout.block<PanelKind::Bank>().emplace(layout_bank(BANK_FRAME, *bank_tab_contents(state), 0, 0));
+  const ScreenLayout none;
 
   // The new-tab button of a bank with three tabs makes tab 3.
-  DropTarget t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, bank.new_tab.x, bank.new_tab.y);
-  EXPECT_EQ(t.kind, DropKind::Bank);
-  EXPECT_TRUE(t.accepts);
-  EXPECT_EQ(t.tab, 3u);
-  EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::NewTab);
-  t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, bank.tabs[2].x, bank.tabs[2].y);
-  EXPECT_TRUE(t.accepts);
-  EXPECT_EQ(t.tab, 2u);
+  DropTarget t = drop_target_at(state, side_bar(SideTab::Inventory), layout, bank.new_tab.x, bank.new_tab.y);
+  EXPECT_EQ(t.kind, DropKind::Elsewhere);
+  EXPECT_EQ(t.panel, PanelKind::Bank);
+  EXPECT_EQ(t.spot.takes_into, 3u);
+  EXPECT_EQ(t.spot.moves_to, (PilePlace{3, 0}));
+  t = drop_target_at(state, side_bar(SideTab::Inventory), layout, bank.tabs[2].x, bank.tabs[2].y);
+  EXPECT_EQ(t.spot.takes_into, 2u);
   // The grid takes the selected tab, or tab 0 while a search is entered.
   state.bank_panel->tab = 2;
-  t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, 400, 400);
-  EXPECT_TRUE(t.accepts);
-  EXPECT_EQ(t.tab, 2u);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), layout, 400, 400);
+  EXPECT_EQ(t.spot.takes_into, 2u);
   state.bank_panel->search.text = "kn";
-  t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, 400, 400);
-  EXPECT_TRUE(t.accepts);
-  EXPECT_EQ(t.tab, 0u);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), layout, 400, 400);
+  EXPECT_EQ(t.spot.takes_into, 0u);
   // Footer, search field and quantity buttons take nothing.
   for (const shapes::Point p : {shapes::Point{bank.deposit_worn.x, bank.deposit_worn.y},
                                 shapes::Point{bank.search.x, bank.search.y},
                                 shapes::Point{bank_quantity_button(bank, 2).x, bank_quantity_button(bank, 2).y}}) {
-    t = drop_target_at(state, side_bar(SideTab::Inventory), open, &bank, p.x, p.y);
-    EXPECT_EQ(t.kind, DropKind::Bank);
-    EXPECT_FALSE(t.accepts);
+    t = drop_target_at(state, side_bar(SideTab::Inventory), layout, p.x, p.y);
+    EXPECT_EQ(t.kind, DropKind::Elsewhere);
+    EXPECT_EQ(t.panel, PanelKind::Bank);
+    EXPECT_FALSE(t.spot.takes_into);
   }
 
   // Over a trade window with the bank closed the pile lands nowhere.
   SessionState closed = with_bank(3);
   closed.bank_panel.reset();
-  const PanelFrame trade{{0, 0, 1280, 720}, {300, 100, 500, 400}, {}, {}};
-  t = drop_target_at(closed, side_bar(SideTab::Inventory), std::vector<OpenPanel>{{PanelKind::TradeWindow, trade}}, nullptr, 400, 300);
-  EXPECT_EQ(t.kind, DropKind::Bank);
-  EXPECT_FALSE(t.accepts);
-  EXPECT_EQ(t.bank_hit.tag, BankHit::Tag::Outside);
+  ScreenLayout trading;
+  trading.block<PanelKind::TradeWindow>().emplace().frame = PanelFrame{{0, 0, 1280, 720}, {300, 100, 500, 400}, {}, {}};
+  t = drop_target_at(closed, side_bar(SideTab::Inventory), trading, 400, 300);
+  EXPECT_EQ(t.kind, DropKind::Elsewhere);
+  EXPECT_FALSE(t.spot.takes_into);
+  EXPECT_EQ(t.panel, std::nullopt);
 
   // The side bar: a pack slot, a worn slot, a tab button, a command area.
-  t = drop_target_at(closed, side_bar(SideTab::Inventory), {}, nullptr, 1012 + 60 + 56, 146 + 60);
+  t = drop_target_at(closed, side_bar(SideTab::Inventory), none, 1012 + 60 + 56, 146 + 60);
   EXPECT_EQ(t.kind, DropKind::PackSlot);
   EXPECT_EQ(t.pack_slot, 5u);
-  t = drop_target_at(closed, side_bar(SideTab::Inventory), {}, nullptr, 1012 + 57, 146);
-  EXPECT_EQ(t.kind, DropKind::Bank);  // the gap between pack slots
+  t = drop_target_at(closed, side_bar(SideTab::Inventory), none, 1012 + 57, 146);
+  EXPECT_EQ(t.kind, DropKind::Elsewhere);  // the gap between pack slots
   const shapes::Rect head = layout_equipment(1000, 120, 270).slots[2];
-  t = drop_target_at(closed, side_bar(SideTab::Equipment), {}, nullptr, head.x + 1, head.y + 1);
+  t = drop_target_at(closed, side_bar(SideTab::Equipment), none, head.x + 1, head.y + 1);
   EXPECT_EQ(t.kind, DropKind::EquipmentSlot);
   EXPECT_EQ(t.slot, 2);
-  t = drop_target_at(closed, side_bar(SideTab::Equipment), {}, nullptr, 1062, 70);
+  t = drop_target_at(closed, side_bar(SideTab::Equipment), none, 1062, 70);
   EXPECT_EQ(t.kind, DropKind::SideBarTab);
   EXPECT_EQ(t.slot, 1);
-  t = drop_target_at(state, side_bar(SideTab::Inventory), {}, &bank, 1100, 640);
-  EXPECT_EQ(t.kind, DropKind::Bank);
-  EXPECT_EQ(t.slot, 5);
-  EXPECT_FALSE(t.accepts);
+  t = drop_target_at(state, side_bar(SideTab::Inventory), layout, 1100, 640);
+  EXPECT_EQ(t.kind, DropKind::Elsewhere);
+  EXPECT_EQ(t.slot, std::nullopt);
+  EXPECT_FALSE(t.spot.takes_into);
 }
 
 }  // namespace

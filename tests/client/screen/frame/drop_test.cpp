@@ -19,13 +19,23 @@ const game::ItemDef* known_item(std::string_view key) {
   return def;
 }
 
-DropTarget pack_slot_target(std::uint64_t slot) { return DropTarget{false, 0, DropKind::PackSlot, 5, slot, {}}; }
-DropTarget worn_slot_target(std::uint8_t slot) { return DropTarget{false, 0, DropKind::EquipmentSlot, slot, 0, {}}; }
-DropTarget tab_button(std::uint8_t tab) { return DropTarget{false, 0, DropKind::SideBarTab, tab, 0, {}}; }
-DropTarget bank_grid_target(std::uint64_t tab) {
-  return DropTarget{true, tab, DropKind::Bank, 5, 0, BankHit{BankHit::Tag::Inside}};
+DropTarget side_target(DropKind kind, std::optional<std::uint8_t> slot, std::uint64_t pack_slot = 0) {
+  DropTarget t;
+  t.kind = kind;
+  t.slot = slot;
+  t.pack_slot = pack_slot;
+  return t;
 }
-DropTarget bank_hit(BankHit hit, bool accepts, std::uint64_t tab) { return DropTarget{accepts, tab, DropKind::Bank, 5, 0, hit}; }
+DropTarget pack_slot_target(std::uint64_t slot) { return side_target(DropKind::PackSlot, std::nullopt, slot); }
+DropTarget worn_slot_target(std::uint8_t slot) { return side_target(DropKind::EquipmentSlot, slot); }
+DropTarget tab_button(std::uint8_t tab) { return side_target(DropKind::SideBarTab, tab); }
+DropTarget on_bank(PanelDropSpot spot) {
+  DropTarget t;
+  t.panel = PanelKind::Bank;
+  t.spot = spot;
+  return t;
+}
+DropTarget bank_grid_target(std::uint64_t tab) { return on_bank({.takes_into = tab}); }
 
 TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   SessionState state = new_session_state();
@@ -60,7 +70,6 @@ struct DropCase {
   PressState press;
   DropTarget target;
   std::uint8_t quantity_choice;
-  const game::ItemDef* pile_under;
   std::optional<DropAction> expected;
 };
 
@@ -71,40 +80,42 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
   ASSERT_NE(sword->equip, nullptr);
   const auto weapon = static_cast<std::uint8_t>(game::EquipPart::Weapon);
   const auto head = static_cast<std::uint8_t>(game::EquipPart::Head);
-  const BankHit pile{BankHit::Tag::Pile};
+  const DropTarget on_logs = on_bank({.takes_into = 0, .pile = logs, .moves_to = PilePlace{0, 0}});
   const std::vector<DropCase> cases = {
-      {"pack click on its own slot", 'p', PressState::Pressed, pack_slot_target(2), 0, nullptr, da::SlotClick{2}},
-      {"pack drag back onto its own slot", 'p', PressState::Dragging, pack_slot_target(2), 0, nullptr, std::nullopt},
-      {"pack onto another slot", 'p', PressState::Dragging, pack_slot_target(5), 0, nullptr, da::MovePackPile{2, 5}},
-      {"sword onto the head slot", 'p', PressState::Dragging, worn_slot_target(head), 0, nullptr, std::nullopt},
-      {"sword onto the weapon slot", 'p', PressState::Dragging, worn_slot_target(weapon), 0, nullptr,
+      {"pack click on its own slot", 'p', PressState::Pressed, pack_slot_target(2), 0, da::SlotClick{2}},
+      {"pack drag back onto its own slot", 'p', PressState::Dragging, pack_slot_target(2), 0, std::nullopt},
+      {"pack onto another slot", 'p', PressState::Dragging, pack_slot_target(5), 0, da::MovePackPile{2, 5}},
+      {"sword onto the head slot", 'p', PressState::Dragging, worn_slot_target(head), 0, std::nullopt},
+      {"sword onto the weapon slot", 'p', PressState::Dragging, worn_slot_target(weapon), 0,
        da::Option{menu_option::Wear{sword, 2}}},
-      {"sword onto the equipment tab", 'p', PressState::Dragging, tab_button(1), 0, nullptr,
+      {"sword onto the equipment tab", 'p', PressState::Dragging, tab_button(1), 0,
        da::Option{menu_option::Wear{sword, 2}}},
-      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid_target(3), 0, nullptr, da::DepositPile{sword, 1, 3}},
-      {"bank click withdraws by the choice", 'b', PressState::Pressed, bank_hit(pile, true, 0), 2, logs,
+      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid_target(3), 0, da::DepositPile{sword, 1, 3}},
+      {"bank click withdraws by the choice", 'b', PressState::Pressed, on_logs, 2,
        da::Option{menu_option::Withdraw{logs, 10}}},
-      {"bank click with X asks", 'b', PressState::Pressed, bank_hit(pile, true, 0), 3, logs,
+      {"bank click with X asks", 'b', PressState::Pressed, on_logs, 3,
        da::Option{menu_option::WithdrawX{logs}}},
-      {"bank click with all", 'b', PressState::Pressed, bank_hit(pile, true, 0), 4, logs,
+      {"bank click with all", 'b', PressState::Pressed, on_logs, 4,
        da::Option{menu_option::Withdraw{logs, ALL_OF_IT}}},
       {"logs, one to a stack, into a slot take one whatever the choice", 'b', PressState::Dragging, pack_slot_target(6), 3,
-       nullptr, da::WithdrawInto{logs, 1, 6}},
-      {"bank pile onto a worn slot", 'b', PressState::Dragging, worn_slot_target(head), 0, nullptr, std::nullopt},
-      {"bank pile onto another pile", 'b', PressState::Dragging, bank_hit(pile, true, 0), 0, helm,
-       da::MoveInBank{logs, 1, 0}},
+       da::WithdrawInto{logs, 1, 6}},
+      {"bank pile onto a worn slot", 'b', PressState::Dragging, worn_slot_target(head), 0, std::nullopt},
+      {"bank pile onto another pile", 'b', PressState::Dragging,
+       on_bank({.takes_into = 0, .pile = helm, .moves_to = PilePlace{1, 0}}), 0, da::MoveInBank{logs, 1, 0}},
+      {"bank pile onto its own pile", 'b', PressState::Dragging, on_logs, 0, std::nullopt},
       {"bank pile onto the new-tab button", 'b', PressState::Dragging,
-       bank_hit(BankHit{BankHit::Tag::NewTab}, true, 2), 0, nullptr, da::MoveInBank{logs, 2, 0}},
-      {"bank pile onto a tab", 'b', PressState::Dragging, bank_hit(BankHit{BankHit::Tag::Tab, 0}, true, 0), 0,
-       nullptr, da::MoveInBank{logs, 0, 1}},
-      {"worn click on its slot", 'w', PressState::Pressed, worn_slot_target(weapon), 0, nullptr, da::WornClick{weapon}},
-      {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot_target(4), 0, nullptr, da::TakeOff{weapon, 4}},
-      {"worn onto the inventory tab", 'w', PressState::Dragging, tab_button(0), 0, nullptr,
+       on_bank({.takes_into = 2, .moves_to = PilePlace{2, 0}}), 0, da::MoveInBank{logs, 2, 0}},
+      {"bank pile onto a tab", 'b', PressState::Dragging, on_bank({.takes_into = 0, .moves_to = PilePlace{0, 1}}), 0,
+       da::MoveInBank{logs, 0, 1}},
+      {"bank pile onto a part of the bank that takes nothing", 'b', PressState::Dragging, on_bank({}), 0,
+       std::nullopt},
+      {"worn click on its slot", 'w', PressState::Pressed, worn_slot_target(weapon), 0, da::WornClick{weapon}},
+      {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot_target(4), 0, da::TakeOff{weapon, 4}},
+      {"worn onto the inventory tab", 'w', PressState::Dragging, tab_button(0), 0,
        da::TakeOff{weapon, std::nullopt}},
-      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid_target(1), 0, nullptr, da::DepositWorn{weapon, 1}},
-      {"worn onto the skills tab", 'w', PressState::Dragging, tab_button(2), 0, nullptr, std::nullopt},
+      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid_target(1), 0, da::DepositWorn{weapon, 1}},
+      {"worn onto the skills tab", 'w', PressState::Dragging, tab_button(2), 0, std::nullopt},
   };
-  const BankTabs tabs = {{{logs, 40}}, {{helm, 1}}};
   for (const DropCase& c : cases) {
     SessionState state = new_session_state();
     state.bank_click_amount = c.quantity_choice;
@@ -116,7 +127,7 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
     const ItemPress pressed{c.source == 'w' ? sword : c.source == 'b' ? logs : sword,
                             c.source == 'w' ? weapon : std::uint64_t{2}, {}, c.press};
     (c.source == 'p' ? ui.pack_press : c.source == 'b' ? ui.bank_press : ui.worn_press) = pressed;
-    const BankShown bank{&tabs, 0, false, 2, c.pile_under};
+    const BankShown bank{0};
     const std::vector<DropAction> actions = release_drag(ui, state, c.target, pack, worn, bank);
     if (c.expected) {
       ASSERT_EQ(actions.size(), 1u) << c.name;
@@ -133,7 +144,6 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
 TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
   const game::ItemDef* coins = known_item("coins");
   ASSERT_GT(coins->max_stack, 1u);
-  const BankTabs tabs = {{{coins, 500}}};
   for (const auto& [choice, expected] : std::vector<std::pair<std::uint8_t, DropAction>>{
            {1, da::WithdrawInto{coins, 5, 6}},
            {3, da::PromptWithdrawInto{coins, 6}},
@@ -142,7 +152,7 @@ TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
     state.bank_click_amount = choice;
     ScreenUi ui;
     ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
-    const auto actions = release_drag(ui, state, pack_slot_target(6), game::Inventory(8), {}, BankShown{&tabs, 0, false, 1});
+    const auto actions = release_drag(ui, state, pack_slot_target(6), game::Inventory(8), {}, BankShown{0});
     ASSERT_EQ(actions.size(), 1u) << int(choice);
     EXPECT_EQ(actions[0], expected) << int(choice);
   }

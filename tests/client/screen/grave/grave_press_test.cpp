@@ -25,7 +25,7 @@ TEST(ClickGrave, CloseAndOutside) {
   const shapes::Rect cell = grave_cell(*grave, 0);
   const ClickOutcome on_cell = click_grave(s, *grave, cell.x + 5, cell.y + 5);
   EXPECT_TRUE(consumed(on_cell));
-  EXPECT_FALSE(std::holds_alternative<click_outcome::TakeGravePile>(on_cell));
+  EXPECT_FALSE(std::holds_alternative<click_outcome::Choose>(on_cell));
   EXPECT_TRUE(s.item_actions.to_send.empty());
   EXPECT_TRUE(consumed(click_grave(s, *grave, middle_of(f.close).x, middle_of(f.close).y)));
   EXPECT_FALSE(s.open_grave);
@@ -40,7 +40,9 @@ TEST(ClickGrave, APileIsLeftToTheFrameToTakeAsTheMenusTakeDoes) {
   const std::optional<GraveLayout> grave = lay_out_grave(testing_screen::unmoved_panel_space(1280, 720), s);
   ASSERT_TRUE(grave);
   const ClickOutcome press = click_grave(s, *grave, middle_of(grave_cell(*grave, 1)).x, middle_of(grave_cell(*grave, 1)).y);
-  const auto* take = std::get_if<click_outcome::TakeGravePile>(&press);
+  const auto* chosen = std::get_if<click_outcome::Choose>(&press);
+  ASSERT_TRUE(chosen);
+  const auto* take = std::get_if<menu_option::Take>(&chosen->option);
   ASSERT_TRUE(take);
   EXPECT_EQ(take->item, &game::items::logs);
   EXPECT_EQ(take->index, 1u);

@@ -7,7 +7,7 @@
 
 #include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/motion/motion_fixture.hpp"
-#include "client/screen/menu/menu_option.hpp"
+#include "client/widgets/menu_option.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client::testing_menu {

@@ -1,7 +1,8 @@
 #pragma once
 // One thing the player can do to something on the game screen. The same
 // value is a row of the context menu, the subject of the hover text, the
-// world's left-click default and what acting on an option carries out.
+// world's left-click default and what acting on an option carries out. It
+// sits below the panels, so a panel's own steps name the options they offer.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -35,6 +36,9 @@ struct Grave { std::uint64_t id = 0; friend bool operator==(const Grave&, const 
 using ExamineTarget = std::variant<examine_target::Node, examine_target::Person, examine_target::Station,
                                    examine_target::Decor, examine_target::Passage, examine_target::Item,
                                    examine_target::Coins, examine_target::Monster, examine_target::Grave>;
+
+// What an item's Examine names: coins by the pile's count, else the item.
+[[nodiscard]] ExamineTarget item_examine(const game::ItemDef* item, std::uint64_t count);
 
 // Amount choices of Offer and RemoveOffer: 0 one, 1 five, 2 ten, 3 all.
 inline constexpr std::uint64_t ALL_OF_IT = ~std::uint64_t{0};

@@ -470,7 +470,7 @@ void BM_BusyTownWorldScene(benchmark::State& bench) {
   std::optional<FrameGeometry> g;
   run_town_share(bench, [&](TownFrame& f) {
     if (!g) g = town_geometry(f);
-    draw_world_overlays(f.s, g->scene, 12.5f);
+    draw_world_overlays(f.s, g->scene, g->heads_up, 12.5f);
   });
   // What the scene holds, to see that the town is as busy as it claims.
   TownFrame f;

@@ -163,6 +163,9 @@ TEST(HitXpMarks, CirclesOfSeventeenAndAHalf) {
       {.slot = 2, .skill = 7, .levelled_up = LevelledUp::NotShown},
   };
   // Centres at x = 1280 - 119.5 - 55 slot, y = 44.5 (83.5 once the first quest is done).
+  const SessionState held = new_session_state();  // no quest book yet: the first quest holds the row up
+  SessionState done = new_session_state();
+  done.quest_book.emplace();
   struct Case {
     std::string name;
     bool done;
@@ -179,7 +182,11 @@ TEST(HitXpMarks, CirclesOfSeventeenAndAHalf) {
       {"lower once the first quest is done", true, 1160.5f, 83.5f, 3},
       {"not at the old height then", true, 1160.5f, 44.5f, NO_XP_MARK},
   };
-  for (const Case& c : cases) EXPECT_EQ(hit_xp_marks(marks, c.done, 0, 0, 1280, c.x, c.y), c.skill) << c.name;
+  for (const Case& c : cases) {
+    HeadsUpLayout hud = lay_out_heads_up(c.done ? done : held, {0, 0, 1280, 720});
+    hud.xp_marks = marks;
+    EXPECT_EQ(hit_xp_marks(hud, c.x, c.y), c.skill) << c.name;
+  }
   const std::vector<OpenPanel> open{{PanelKind::Map, frame_at(1100, 0, 180, 100)}};
   EXPECT_EQ(mask_xp_mark(3, open, 1160, 44), NO_XP_MARK);
   EXPECT_EQ(mask_xp_mark(3, open, 1000, 44), 3);

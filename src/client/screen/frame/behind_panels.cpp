@@ -10,7 +10,7 @@
 #include "client/screen/side/equipment.hpp"
 #include "client/screen/side/pack_grid.hpp"
 #include "client/screen/quests/dialogue_input.hpp"
-#include "client/session/first_quest.hpp"
+#include "client/screen/world/heads_up.hpp"
 #include "client/screen/log/log_clicks.hpp"
 #include "client/screen/frame/side_panel.hpp"
 #include "client/text/line_edit.hpp"
@@ -19,15 +19,6 @@
 
 namespace dm::client {
 namespace {
-
-constexpr float SWITCH_INSET = 29.0f;
-constexpr float SWITCH_RADIUS = 17.0f;
-
-bool on_corner_switch(const ScreenRegions& regions, shapes::Point p) {
-  const float dx = p.x - (regions.world_view.x + regions.world_view.w - SWITCH_INSET);
-  const float dy = p.y - (regions.world_view.y + SWITCH_INSET);
-  return dx * dx + dy * dy <= SWITCH_RADIUS * SWITCH_RADIUS;
-}
 
 std::optional<ScreenCommand> side_bar_command(const SideBarLayout& side_bar, shapes::Point p) {
   const SideBarHit hit = hit_side_bar(side_bar, p.x, p.y);
@@ -73,7 +64,7 @@ void click_behind_panels(SessionState& state, ScreenUi& ui, const ScreenRegions&
   // 1. The quest dialogue takes every press on its panel.
   if (click_quest_dialogue(state, regions.chat_panel, p)) return;
   // 2. The map switch.
-  if (mind_the_paces_done(state) && on_corner_switch(regions, p)) {
+  if (on_corner_switch(corner_switch_centre(state, regions.world_view), p)) {
     toggle_corner_switch(state);
     return;
   }

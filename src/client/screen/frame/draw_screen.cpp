@@ -114,15 +114,8 @@ DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, cons
   return {};
 }
 
-shapes::Point map_switch_centre(const shapes::Rect& world_view) {
-  return {world_view.x + world_view.w - 12 - 17, world_view.y + 12 + 17};
-}
-
-bool map_switch_hovered(const shapes::Rect& world_view, std::span<const OpenPanel> open, shapes::Point pointer) {
-  const shapes::Point c = map_switch_centre(world_view);
-  const float dx = pointer.x - c.x;
-  const float dy = pointer.y - c.y;
-  return dx * dx + dy * dy <= 17.0f * 17.0f && !over_any_panel(open, pointer.x, pointer.y);
+bool map_switch_hovered(const HeadsUpLayout& hud, std::span<const OpenPanel> open, shapes::Point pointer) {
+  return on_corner_switch(hud.corner_switch, pointer) && !over_any_panel(open, pointer.x, pointer.y);
 }
 
 CursorShape game_screen_cursor(const ScreenUi& ui, std::span<const OpenPanel> open, shapes::Point pointer,
@@ -142,17 +135,17 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   const shapes::Point pointer = inputs.pointer;
 
   shapes::push_clear(shapes::shape_list(), {0, 0, 0, 1});
-  draw_world_overlays(state, inputs.scene_view, inputs.time);
+  draw_world_overlays(state, inputs.scene_view, inputs.heads_up, inputs.time);
   const ScreenLayout layout = layout_screen(state, inputs.regions, ui.places, inputs.screen);
   const OpenPanels open = open_panel_frames(layout);
 
   bool switch_hover = false;
-  if (mind_the_paces_done(state)) {
-    const shapes::Point c = map_switch_centre(inputs.scene_view.viewport);
-    switch_hover = map_switch_hovered(inputs.scene_view.viewport, open, pointer);
-    shapes::fill_ring(c.x, c.y, 17, 18.5f, state.map_open || switch_hover ? palette::GOLD : palette::DIM_TEXT);
-    shapes::fill_regular_polygon(c.x, c.y, 72, 17, palette::FRAME);
-    draw_small_vector_icon(c.x, c.y, 23.8f);
+  if (const std::optional<shapes::Point> c = inputs.heads_up.corner_switch) {
+    switch_hover = map_switch_hovered(inputs.heads_up, open, pointer);
+    const float r = CORNER_SWITCH_RADIUS;
+    shapes::fill_ring(c->x, c->y, r, 18.5f, state.map_open || switch_hover ? palette::GOLD : palette::DIM_TEXT);
+    shapes::fill_regular_polygon(c->x, c->y, 72, r, palette::FRAME);
+    draw_small_vector_icon(c->x, c->y, 23.8f);
   }
   const bool tile_usable = nothing_held(ui) && inputs.hovered_tile && usable_option_under_pointer(state, *inputs.hovered_tile);
   const CursorShape cursor = game_screen_cursor(ui, open, pointer, switch_hover, tile_usable);

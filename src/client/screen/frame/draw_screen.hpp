@@ -12,6 +12,7 @@
 #include "client/input/cursor_slot.hpp"
 #include "client/screen/frame/screen_layout.hpp"
 #include "client/screen/frame/screen_ui.hpp"
+#include "client/screen/world/heads_up.hpp"
 #include "client/widgets/drop_highlight.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
@@ -33,14 +34,13 @@ struct GameScreenInputs {
   shapes::Point pointer;
   float time = 0;  // seconds since start
   std::uint64_t wall_clock = 0;  // seconds since 1970, for the market's times
+  HeadsUpLayout heads_up;        // the frame's, as its pointer tests met it
 };
 
 void draw_game_screen(SessionState& state, const GameScreenInputs& inputs);
 
-// The map switch's disc sits 12 units inside the world view's top right corner.
-shapes::Point map_switch_centre(const shapes::Rect& world_view);
-// Within 17 of its centre, edge included, and under no open panel.
-bool map_switch_hovered(const shapes::Rect& world_view, std::span<const OpenPanel> open, shapes::Point pointer);
+// On the shown corner switch and under no open panel.
+bool map_switch_hovered(const HeadsUpLayout& hud, std::span<const OpenPanel> open, shapes::Point pointer);
 
 // The frame's pointer shape: Move over any panel's title bar (its close box
 // aside) or while a panel or the map is dragged; the hand, winning over

@@ -20,9 +20,11 @@
 #include "client/screen/book/suggestion_lines.hpp"
 #include "client/screen/frame/draw_screen.hpp"
 #include "client/screen/world/world_overlays.hpp"
+#include "client/screen/world/heads_up.hpp"
 #include "client/screen/world/xp_marks.hpp"
+#include "client/screen/trade/duel_timer.hpp"
+#include "client/input/frame_input.hpp"
 #include "client/screen/quests/dialogue_input.hpp"
-#include "client/session/first_quest.hpp"
 #include "client/screen/frame/clocks.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/scripted_actions.hpp"
@@ -38,12 +40,6 @@ namespace dm::client {
 namespace {
 
 constexpr float MENU_SLACK = 16.0f;
-
-bool within(shapes::Point p, float cx, float cy, float radius) {
-  const float dx = p.x - cx;
-  const float dy = p.y - cy;
-  return dx * dx + dy * dy <= radius * radius;
-}
 
 // The logical screen and the explicit scale, when one is set.
 struct LogicalScreen {
@@ -99,16 +95,12 @@ float distance_outside(const shapes::Rect& r, shapes::Point p) {
   return std::max(dx, dy);
 }
 
-bool over_heads_up_display(const SessionState& state, const ScreenRegions& regions, const ScreenLayout& layout,
+bool over_heads_up_display(const SessionState& state, const HeadsUpLayout& hud, const ScreenLayout& layout,
                            shapes::Point p) {
-  const shapes::Rect& v = regions.world_view;
-  const bool paces_done = mind_the_paces_done(state);
-  const float top = paces_done ? 54.0f : 15.0f;
-  if (own_state_at_display_time(state) && within(p, v.x + v.w - 58.5f, v.y + top + 29.5f, 29.5f)) return true;
-  if (state.duel_window && state.duel_window->timer && within(p, v.x + v.w - 58.5f, v.y + top + 86.0f, 17.0f))
-    return true;
-  if (hit_xp_marks({}, paces_done, v.x, v.y, v.w, p.x, p.y) != 14) return true;
-  if (paces_done && within(p, v.x + v.w - 29.0f, v.y + 29.0f, 17.0f)) return true;
+  if (on_own_state_ring(hud, p)) return true;
+  if (duel_timer_under(pending_duel_timer(state), hud.duel_timer_centre, p.x, p.y)) return true;
+  if (hit_xp_marks(hud, p.x, p.y) != NO_XP_MARK) return true;
+  if (on_corner_switch(hud.corner_switch, p)) return true;
   for (const OpenPanel& panel : open_panel_frames(layout))
     if (over_panel(panel.frame, p.x, p.y)) return true;
   return false;
@@ -161,6 +153,7 @@ FrameGeometry advance_game_frame(SessionInbox& inbox, FrameRequests& asked, Sess
   g.drawn = own_draw_position(state);
   const game::MapLevel shown = state.world ? state.world->current_level.level : game::MapLevel{};
   g.scene = frame_scene_view(g.regions.world_view, zoom, logical.scale.value_or(1.0f), g.drawn[0], g.drawn[1], shown);
+  g.heads_up = lay_out_heads_up(state, g.regions.world_view);
 
   // 13. The frame's pointer: a scripted attack points at its monster.
   if (!options.mouse && options.attack && options.right_click && script.attack.set == 0)
@@ -189,7 +182,7 @@ std::optional<game::Tile> handle_game_frame_input(SessionRequests& requests, Fra
                        SketchView{view.rect.w, view.rect.h, view.centre.x, view.centre.y, view.zoom, view.level});
   }
   const std::optional<game::Tile> tile =
-      over_heads_up_display(state, regions, layout, at) ? std::nullopt : tile_at_pointer(g.scene, at.x, at.y);
+      over_heads_up_display(state, g.heads_up, layout, at) ? std::nullopt : tile_at_pointer(g.scene, at.x, at.y);
 
   // 17-20. The scripted actions, the context menu left behind, the scripted
   // right-click and drag, and the panels' input.
@@ -230,6 +223,7 @@ void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& opti
   const std::string clock = clock_text(std::chrono::system_clock::now());
   GameScreenInputs inputs{tile,     g.regions, g.scene, &ui, options.server, clock, g.screen, g.at,
                           static_cast<float>(shapes::access_frame_clock().time)};
+  inputs.heads_up = g.heads_up;
   draw_game_screen(state, inputs);
 }
 

@@ -15,6 +15,7 @@
 #include "client/screen/frame/inbox.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/world_view.hpp"
+#include "client/screen/world/heads_up.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
@@ -70,6 +71,7 @@ struct FrameGeometry {
   std::array<float, 2> drawn{};  // the player's drawn position in tiles
   shapes::Point at;              // the frame's pointer
   std::uint64_t wall_clock = 0;  // seconds since 1970
+  HeadsUpLayout heads_up;        // what the pointer tests and the drawing share
 };
 
 // The inbox, the typed keys and the scripted say, the clocks, the fight
@@ -97,7 +99,7 @@ void draw_game_frame(SessionState& state, ScreenUi& ui, const FrameOptions& opti
 // Whether the point lies over the world view's heads-up display (the hit
 // point gauge, the duel timer, the XP marks, the sketching switch) or over an
 // open panel, where it points at no tile.
-[[nodiscard]] bool over_heads_up_display(const SessionState& state, const ScreenRegions& regions,
+[[nodiscard]] bool over_heads_up_display(const SessionState& state, const HeadsUpLayout& hud,
                                          const ScreenLayout& layout, shapes::Point p);
 
 // The larger of the horizontal and vertical distances from the point to the

@@ -255,12 +255,10 @@ void draw_pointer_pass(const SessionState& state, const GameScreenInputs& inputs
   } else if (!state.selected_pack_slot) {
     const OpenPanels open = open_panel_frames(layout);
     if (!draw_panel_tooltip(state, layout, open, p, inputs.wall_clock)) {
-      const bool paces = mind_the_paces_done(state);
-      const shapes::Rect& v = inputs.regions.world_view;
+      const HeadsUpLayout& hud = inputs.heads_up;
       std::uint8_t skill = NO_XP_MARK;
-      if (state.world)
-        skill = mask_xp_mark(hit_xp_marks(current_xp_marks(state), paces, v.x, v.y, v.w, p.x, p.y), open, p.x, p.y);
-      if (const auto duel = duel_timer_under(pending_duel_timer(state), v.x, v.y, v.w, paces, p.x, p.y)) {
+      if (state.world) skill = mask_xp_mark(hit_xp_marks(hud, p.x, p.y), open, p.x, p.y);
+      if (const auto duel = duel_timer_under(pending_duel_timer(state), hud.duel_timer_centre, p.x, p.y)) {
         draw_tooltip(duel_timer_tooltip(*duel), p.x, p.y);
       } else if (skill != NO_XP_MARK) {
         draw_tooltip(skill_xp_tooltip(state.world->header.skills, static_cast<game::Skill>(skill)), p.x, p.y);

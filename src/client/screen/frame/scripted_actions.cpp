@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "base/utf8.hpp"
+#include "client/input/frame_input.hpp"
 #include "client/text/amount.hpp"
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/screen/market/market_typing.hpp"
@@ -45,8 +46,6 @@ constexpr double RETRY_SECONDS = 0.6;
 constexpr std::uint64_t MAKE_RETRY_TICKS = 3;
 constexpr std::uint32_t FAR = 65535;
 constexpr float BANK_WHEEL_STEP = 54.0f;
-constexpr std::uint32_t SCRIPT_SUBMIT = 0x110006;
-constexpr std::uint32_t SCRIPT_SWITCH = 0x110008;
 constexpr std::uint8_t ALL_CHOICE = 3;
 constexpr std::uint8_t QUEST_UNDER_WAY = 1;
 constexpr std::uint8_t QUEST_COMPLETE = 2;
@@ -320,7 +319,7 @@ struct Steps {
       bank.search_focus = true;
       std::vector<std::uint32_t> typed;
       for (const std::uint32_t k : keys)
-        if (k != SCRIPT_SWITCH) typed.push_back(k);
+        if (k != KEY_SWITCH) typed.push_back(k);
       type_into_text_search(bank.search, bank.search_focus, bank.scroll, typed);
       return;
     }
@@ -334,7 +333,7 @@ struct Steps {
 
   void type_market_keys(MarketSession& market, std::span<const std::uint32_t> keys) {
     (void)type_into_two_fields(market, keys);
-    if (std::ranges::find(keys, SCRIPT_SUBMIT) != keys.end()) submit_market_form(s);
+    if (std::ranges::find(keys, KEY_SUBMIT) != keys.end()) submit_market_form(s);
     if (!keys.empty()) wanted_quote_items(s);
   }
 
@@ -653,9 +652,9 @@ std::vector<std::uint32_t> text_to_keys(std::string_view text, bool tab_switches
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = base::next_utf8_lossy(text, at);
     if (c == U'\n') {
-      keys.push_back(SCRIPT_SUBMIT);
+      keys.push_back(KEY_SUBMIT);
     } else if (c == U'\t' && tab_switches) {
-      keys.push_back(SCRIPT_SWITCH);
+      keys.push_back(KEY_SWITCH);
     } else {
       keys.push_back(static_cast<std::uint32_t>(c));
     }

@@ -39,16 +39,10 @@ std::optional<PendingDuel> pending_duel_timer(const SessionState& state) {
   return pending;
 }
 
-shapes::Point duel_timer_centre(float x, float y, float width, bool paces_done) {
-  const float row = y + (paces_done ? 54.0f : 15.0f);
-  return {x + width - 58.5f, row + 86};
-}
-
-std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, float x, float y, float width,
-                                            bool paces_done, float pointer_x, float pointer_y) {
+std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, shapes::Point centre, float pointer_x,
+                                            float pointer_y) {
   if (!duel) return std::nullopt;
-  const shapes::Point c = duel_timer_centre(x, y, width, paces_done);
-  const double dx = static_cast<double>(pointer_x) - c.x, dy = static_cast<double>(pointer_y) - c.y;
+  const double dx = static_cast<double>(pointer_x) - centre.x, dy = static_cast<double>(pointer_y) - centre.y;
   if (!(dx * dx + dy * dy <= 17.0 * 17.0)) return std::nullopt;
   return duel;
 }

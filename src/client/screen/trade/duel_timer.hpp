@@ -25,13 +25,10 @@ std::uint64_t duel_seconds_left(std::uint64_t start_tick, double display_tick, d
 // None unless a duel request waits for its start.
 std::optional<PendingDuel> pending_duel_timer(const SessionState& state);
 
-// The icon's centre in the corner area; the row sits lower once the first
-// quest no longer holds the screen back.
-shapes::Point duel_timer_centre(float x, float y, float width, bool paces_done);
-
-// The same value when the pointer is within 17 of the icon's centre.
-std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, float x, float y, float width,
-                                            bool paces_done, float pointer_x, float pointer_y);
+// The same value when the pointer is within 17 of the icon's centre (where
+// the heads-up display's layout puts it), edge included.
+std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, shapes::Point centre, float pointer_x,
+                                            float pointer_y);
 
 std::vector<TooltipLine> duel_timer_tooltip(const PendingDuel& duel);
 

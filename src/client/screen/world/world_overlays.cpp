@@ -17,8 +17,7 @@
 #include "client/session/motion/tracks.hpp"
 #include "client/session/duel_banner.hpp"
 #include "client/screen/world/world_target.hpp"
-#include "client/screen/world/xp_marks.hpp"
-#include "client/session/first_quest.hpp"
+#include "client/screen/world/heads_up.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/registry.hpp"
 #include "game/state/shape.hpp"
@@ -430,7 +429,7 @@ void world_scene(const SessionState& state, const SceneView& view, const game::T
   for (const GraveMark& grave : mirror.header.graves) contents.lists.tile_marks.push_back(grave.tile);
 }
 
-void draw_world_overlays(const SessionState& state, const SceneView& view, float now) {
+void draw_world_overlays(const SessionState& state, const SceneView& view, const HeadsUpLayout& hud, float now) {
   const game::EmptyTileSource empty;
   std::optional<MirrorTileSource> mirror_tiles;
   if (state.world) mirror_tiles.emplace(*state.world);
@@ -458,16 +457,16 @@ void draw_world_overlays(const SessionState& state, const SceneView& view, float
     }
   }
 
-  const float top = v.y + (mind_the_paces_done(state) ? 54.0f : 15.0f);
-  const float gauge_x = v.x + v.w - 58.5f;
-  if (const std::optional<OwnHitpoints> own = own_state_at_display_time(state))
-    draw_round_gauge(gauge_x, top + 29.5f, own->value, own->maximum, gauge_colour(*own));
-  for (const XpMark& mark : current_xp_marks(state)) {
+  const shapes::Point gauge = hud.own_state_centre;
+  if (const std::optional<OwnHitpoints>& own = hud.own_state)
+    draw_round_gauge(gauge.x, gauge.y, own->value, own->maximum, gauge_colour(*own));
+  for (const XpMark& mark : hud.xp_marks) {
     if (mark.levelled_up == LevelledUp::NotShown) break;
-    draw_xp_badge(gauge_x - (static_cast<float>(mark.slot) * 55.0f + 61.0f), top + 29.5f, mark);
+    const shapes::Point c = xp_mark_centre(hud, mark.slot);
+    draw_xp_badge(c.x, c.y, mark);
   }
   if (const std::optional<shapes::Colour> ring = duel_icon_ring(state)) {
-    const float x = gauge_x, y = top + 29.5f + 56.5f;
+    const float x = hud.duel_timer_centre.x, y = hud.duel_timer_centre.y;
     shapes::fill_ring(x, y, 15.75f, 18.25f, *ring);
     shapes::fill_regular_polygon(x, y, 72, 15.75f, palette::FRAME);
     draw_crossed_swords(x, y + 1.0f, 22.0f);

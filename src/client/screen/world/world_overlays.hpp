@@ -19,6 +19,8 @@
 
 namespace dm::client {
 
+struct HeadsUpLayout;
+
 // Every tool stroke of a player at work no older than 1.3 s, players in
 // key order.
 std::vector<WorkStrike> shown_work_strikes(const SessionState& state);
@@ -112,6 +114,8 @@ WorldScene world_scene(const SessionState& state, const SceneView& view, const g
 void world_scene(const SessionState& state, const SceneView& view, const game::TileSource& tiles, float now,
                  WorldScene& scene);
 
-void draw_world_overlays(const SessionState& state, const SceneView& view, float now);
+// The scene, then the pieces over it; the heads-up display where its layout
+// places it.
+void draw_world_overlays(const SessionState& state, const SceneView& view, const HeadsUpLayout& hud, float now);
 
 }  // namespace dm::client

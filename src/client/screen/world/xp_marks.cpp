@@ -53,14 +53,12 @@ std::vector<XpMark> current_xp_marks(const SessionState& state) {
   return marks;
 }
 
-std::uint8_t hit_xp_marks(std::span<const XpMark> marks, bool paces_done, float screen_x, float screen_y,
-                          float screen_width, float x, float y) {
-  const float cy = screen_y + (paces_done ? 83.5f : 44.5f);
-  for (const XpMark& mark : marks) {
+std::uint8_t hit_xp_marks(const HeadsUpLayout& hud, float x, float y) {
+  for (const XpMark& mark : hud.xp_marks) {
     if (mark.levelled_up == LevelledUp::NotShown) continue;
-    const float cx = screen_x + screen_width - 119.5f - 55.0f * static_cast<float>(mark.slot);
-    const float dx = x - cx, dy = y - cy;
-    if (dx * dx + dy * dy <= 17.5f * 17.5f) return mark.skill;
+    const shapes::Point c = xp_mark_centre(hud, mark.slot);
+    const float dx = x - c.x, dy = y - c.y;
+    if (dx * dx + dy * dy <= XP_MARK_RADIUS * XP_MARK_RADIUS) return mark.skill;
   }
   return NO_XP_MARK;
 }

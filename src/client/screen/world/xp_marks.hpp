@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/art/world/overlays.hpp"
+#include "client/screen/world/heads_up.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
 
@@ -16,10 +17,9 @@ inline constexpr std::uint8_t NO_XP_MARK = 14;
 // the gains' order.
 [[nodiscard]] std::vector<XpMark> current_xp_marks(const SessionState& state);
 
-// The skill of the first shown mark within 17.5 of the pointer, else 14. The
-// row sits lower once the first quest no longer holds the screen back.
-std::uint8_t hit_xp_marks(std::span<const XpMark> marks, bool paces_done, float screen_x, float screen_y,
-                          float screen_width, float x, float y);
+// The skill of the layout's first shown mark within 17.5 of the pointer,
+// else 14: the marks hit are the marks drawn.
+std::uint8_t hit_xp_marks(const HeadsUpLayout& hud, float x, float y);
 
 // 14 as well when an open panel has the point over it.
 std::uint8_t mask_xp_mark(std::uint8_t hit, std::span<const OpenPanel> open, float x, float y);

@@ -23,11 +23,17 @@ std::vector<OpenPanel> one_panel(const Rect& rect) {
 }
 
 TEST(MapSwitch, HoverReachesExactlySeventeen) {
-  const Point c = map_switch_centre(WORLD);
+  SessionState past_first_quest = new_session_state();
+  past_first_quest.quest_book.emplace();
+  const HeadsUpLayout hud = lay_out_heads_up(past_first_quest, WORLD);
+  ASSERT_TRUE(hud.corner_switch);
+  const Point c = *hud.corner_switch;
   EXPECT_EQ(c, (Point{971, 61}));
-  EXPECT_TRUE(map_switch_hovered(WORLD, {}, {c.x + 17, c.y}));
-  EXPECT_FALSE(map_switch_hovered(WORLD, {}, {c.x + 17.01f, c.y}));
-  EXPECT_FALSE(map_switch_hovered(WORLD, one_panel({900, 40, 100, 100}), c));  // a panel covers it
+  EXPECT_TRUE(map_switch_hovered(hud, {}, {c.x + 17, c.y}));
+  EXPECT_FALSE(map_switch_hovered(hud, {}, {c.x + 17.01f, c.y}));
+  EXPECT_FALSE(map_switch_hovered(hud, one_panel({900, 40, 100, 100}), c));  // a panel covers it
+  // Held back by the first quest, there is no switch to hover.
+  EXPECT_FALSE(map_switch_hovered(lay_out_heads_up(new_session_state(), WORLD), {}, c));
 }
 
 TEST(Cursor, MoveOnTitleBarsAndTheHandOnlyWhileNothingIsHeld) {
@@ -88,7 +94,7 @@ TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   access_cursor_slot() = 0;
   std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
     update_glyph_atlases(1280, 720);
-    draw_game_screen(s, inputs_for(ui, {300, 150}));  // on the mute dialog's title bar
+    draw_game_screen(s, inputs_for(s, ui, {300, 150}));  // on the mute dialog's title bar
   });
   ASSERT_TRUE(frame);
   gpu::testing::save_if_asked(*frame, "game_screen.png");
@@ -99,8 +105,9 @@ TEST(GameScreen, DrawsOverTheWorldAndLeavesTheCacheEmpty) {
   using gpu::testing::Pixel;
   const ScreenLayout layout = layout_screen(s, screen_regions(1280, 720, SideTab::Inventory), ui.places, {0, 0, 1280, 720});
   // The map switch's ring is gold while the map is open, right of the map panel.
-  const Point c = map_switch_centre(WORLD);
-  EXPECT_EQ(gpu::testing::pixel_at(*frame, c.x, c.y - 17.75f), (Pixel{242, 201, 76, 255}));
+  const std::optional<Point> c = lay_out_heads_up(s, WORLD).corner_switch;
+  ASSERT_TRUE(c);
+  EXPECT_EQ(gpu::testing::pixel_at(*frame, c->x, c->y - 17.75f), (Pixel{242, 201, 76, 255}));
   // The world shows between the map panel and the switch.
   EXPECT_EQ(gpu::testing::pixel_at(*frame, 900, 300), gpu::testing::pixel_bytes(scene_background(0)));
   // The status bar and the log panel are drawn over the world: their dark

@@ -3,9 +3,11 @@
 #include <functional>
 
 #include "client/screen/frame/game_frame.hpp"
+#include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/panel_table.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
+#include "client/screen/world/world_fixture.hpp"
 #include "client/art/text.hpp"
 #include "client/session/town_book.hpp"
 #include "shapes/frame.hpp"
@@ -132,6 +134,39 @@ TEST(GameFrame, TheTypedSayTheScriptedSayTheQueuesAndAClickLeaveInThatOrder) {
   EXPECT_EQ(request_receiver.drain(),
             (std::vector<protocol::ClientMessage>{cm::Say{0, "hi"}, cm::Say{0, "yo"}, cm::AskQuest{2},
                                                   cm::Act{protocol::client_action::SetRunning{true}, std::nullopt}}));
+}
+
+// A press on an experience mark is the mark's: the tile drawn under it is
+// not pointed at, and nothing is asked of the server. The same press with
+// no mark there lands on that tile.
+TEST(GameFrame, APressOnAnExperienceMarkDoesNotActOnTheTileUnderIt) {
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "on a mark" : "no mark there");
+    auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+    auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
+    SessionState s = played_session();
+    AttackPointer attack;
+    ScreenUi ui;
+    bool said = false, right = false, drag = false;
+    run_game_frame(inbox, requests, s, ui, FrameOptions{}, FrameScript{attack, said, right, drag}, {}, PointerInput{},
+                   0.016f);
+    const XpStack gain = testing_world::xp_gain(static_cast<std::uint64_t>(s.display_tick));
+    if (marked) s.world_update_marks.xp_stacks = {gain};
+    const shapes::Rect world = screen_regions(1280, 720, s.side_tab).world_view;
+    const shapes::Point at = xp_mark_centre(lay_out_heads_up(s, world), gain.id);
+    const PointerInput press{at.x, at.y, 0.0, 0.0f, false, true, true, false};
+    FrameRequests asked;
+    const FrameGeometry g = advance_game_frame(inbox, asked, s, FrameOptions{}, FrameScript{attack, said, right, drag},
+                                               {}, press, 0.016f);
+    ASSERT_EQ(g.heads_up.xp_marks.size(), marked ? 1u : 0u);
+    const ScreenLayout layout = layout_screen(s, g.regions, ui.places, g.screen);
+    const std::optional<game::Tile> tile = handle_game_frame_input(
+        requests, std::move(asked), s, ui, FrameOptions{}, FrameScript{attack, said, right, drag}, g, layout, press);
+    EXPECT_EQ(tile.has_value(), !marked);
+    EXPECT_EQ(request_receiver.drain().empty(), marked);
+  }
 }
 
 TEST(ContextMenu, IsKeptWithinSixteenPixelsOutsideItsBox) {

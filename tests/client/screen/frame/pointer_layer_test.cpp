@@ -9,6 +9,7 @@
 #include "client/art/glyphs.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/motion/motion_fixture.hpp"
+#include "client/screen/world/world_fixture.hpp"
 #include "client/screen/map/map_layout.hpp"
 #include "client/widgets/stacking.hpp"
 #include "client/session/player_name.hpp"
@@ -100,8 +101,8 @@ TEST(PointerPass, DrawsTheMenuOverTheScreenAndATooltipOverAPile) {
     SessionState copy = s;
     std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
       update_glyph_atlases(1280, 720);
-      draw_game_screen(copy, inputs_for(ScreenUi{}, {900, 420}));
-      draw_pointer_pass(s, inputs_for(ui, pointer), layout);
+      draw_game_screen(copy, inputs_for(copy, ScreenUi{}, {900, 420}));
+      draw_pointer_pass(s, inputs_for(s, ui, pointer), layout);
     });
     if (frame) gpu::testing::save_if_asked(*frame, png);
     return frame;
@@ -180,7 +181,7 @@ std::size_t drawn_within(const SessionState& s, const ScreenUi& ui, Point pointe
                          const Rect& box) {
   shapes::ShapeList& list = shapes::shape_list();
   shapes::clear_shape_list(list);
-  draw_pointer_pass(s, inputs_for(ui, pointer), layout);
+  draw_pointer_pass(s, inputs_for(s, ui, pointer), layout);
   std::size_t n = 0;
   for (const shapes::ShapeVertex& v : list.vertices)
     n += v.x >= box.x && v.x <= box.x + box.w && v.y >= box.y && v.y <= box.y + box.h ? 1 : 0;
@@ -241,6 +242,28 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   const ConversationsLayout* talks = covered.open_block<PanelKind::Conversations>();
   ASSERT_TRUE(talks && over_panel(talks->frame, on_layer.x, on_layer.y));
   EXPECT_EQ(drawn_within(s, none, on_layer, covered, beside(on_layer)), 0u);
+}
+
+// The skill's tooltip shows on an experience mark of the frame's heads-up
+// display, and on nothing where the session has no mark.
+TEST(PointerPass, TheSkillTooltipOnAnExperienceMark) {
+  SessionState s = new_session_state();
+  s.phase = session_phase::Playing{};
+  s.world.emplace();
+  s.nominal_tick_interval = 0.6;
+  s.display_tick = 100.0;
+  const XpStack gain = testing_world::xp_gain(100);
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  update_glyph_atlases(1280, 720);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
+  const ScreenLayout layout = layout_screen(s, regions, PanelPlaces{}, {0, 0, 1280, 720});
+  const Point on_mark = xp_mark_centre(lay_out_heads_up(s, regions.world_view), gain.id);
+  const Rect around{on_mark.x - 150, on_mark.y - 40, 300, 100};  // the tooltip keeps on screen
+  const ScreenUi none;
+  EXPECT_EQ(drawn_within(s, none, on_mark, layout, around), 0u) << "no gain, no mark";
+  s.world_update_marks.xp_stacks = {gain};
+  EXPECT_GT(drawn_within(s, none, on_mark, layout, around), 0u) << "the skill's tooltip";
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ GameScreenInputs inputs_over(const SessionState& s) {
   in.screen = {0, 0, 1280, 720};
   in.pointer = {-10000, -10000};
   in.time = 1.0f;
+  in.heads_up = lay_out_heads_up(s, v);
   return in;
 }
 
@@ -94,7 +95,7 @@ TEST(WorldOverlays, TheHoldFadeCoversTheSceneButNotTheHeadUpPieces) {
   const GameScreenInputs in = inputs_over(s);
   std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
     fresh_glyph_atlases();
-    draw_world_overlays(s, in.scene_view, in.time);
+    draw_world_overlays(s, in.scene_view, in.heads_up, in.time);
   });
   ASSERT_TRUE(frame);
   gpu::testing::save_if_asked(*frame, "world_overlays_held.png");

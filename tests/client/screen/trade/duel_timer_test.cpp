@@ -54,14 +54,11 @@ TEST(DuelTimer, OnlyWhileWaitingAndRiskNeedsBothSides) {
 
 TEST(DuelTimer, PointerWithinSeventeen) {
   const PendingDuel duel{"Bo", 5, 0};
-  // Centre (x + width - 58.5, y + 54 + 86) once the first quest is done.
-  const shapes::Point c = duel_timer_centre(0, 32, 1280, true);
-  EXPECT_EQ(c.x, 1221.5f);
-  EXPECT_EQ(c.y, 172);
-  EXPECT_EQ(duel_timer_centre(0, 32, 1280, false).y, 133);
-  EXPECT_TRUE(duel_timer_under(duel, 0, 32, 1280, true, c.x + 17, c.y));
-  EXPECT_FALSE(duel_timer_under(duel, 0, 32, 1280, true, c.x + 17.01f, c.y));
-  EXPECT_FALSE(duel_timer_under(std::nullopt, 0, 32, 1280, true, c.x, c.y));
+  const shapes::Point c{1221.5f, 172};
+  EXPECT_TRUE(duel_timer_under(duel, c, c.x + 17, c.y));
+  EXPECT_TRUE(duel_timer_under(duel, c, c.x, c.y - 17));
+  EXPECT_FALSE(duel_timer_under(duel, c, c.x + 17.01f, c.y));
+  EXPECT_FALSE(duel_timer_under(std::nullopt, c, c.x, c.y));
 }
 
 }  // namespace

@@ -79,6 +79,16 @@ inline Blow blow_at(double tick, FighterKey attacker, FighterKey target, std::ui
   return b;
 }
 
+// A gain of 25 experience in skill 4 at `tick`, its mark in slot 1.
+inline XpStack xp_gain(std::uint64_t tick) {
+  XpStack stack;
+  stack.first = XpEntry{tick, 0, 25, 3.5f, 3.75f};
+  stack.entries = {stack.first};
+  stack.id = 1;
+  stack.skill = 4;
+  return stack;
+}
+
 inline FallenFigure fallen(PlayerId player, std::uint64_t tick, float x, float y) {
   FallenFigure f;
   f.player = player;

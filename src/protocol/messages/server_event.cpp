@@ -136,8 +136,8 @@ Decoded<DuelStep> read_duel_step(Reader& in) {
 
 Decoded<PickStep> read_pick_step(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<PickStep>));
-  if (kind == 1) return Decoded<PickStep>(std::in_place, pick_step::Kind1{});
-  if (kind == 2) return Decoded<PickStep>(std::in_place, pick_step::Kind2{});
+  if (kind == 1) return Decoded<PickStep>(std::in_place, pick_step::Everything{});
+  if (kind == 2) return Decoded<PickStep>(std::in_place, pick_step::Reserved{});
   pick_step::Pile pile{};
   DM_TRY(pile.item, read_item_ref(in));
   DM_TRY(pile.count, in.read_u64());

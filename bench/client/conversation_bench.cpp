@@ -74,11 +74,8 @@ BENCHMARK(BM_ConversationFrame)->Arg(0)->Arg(1)->Arg(1024)->Arg(4096)->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   dm::bench::FigureReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   const auto short_one = reporter.find("BM_ConversationFrame/0");
   const auto long_one = reporter.find("BM_ConversationFrame/1024");
   if (!short_one || !long_one) return 0;

@@ -249,11 +249,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--fresh=", 8) == 0) return run_fresh(argv[i] + 8);
   }
   self_path = argv[0];
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   dm::bench::FigureReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   // Processor time throughout: the new processes report theirs as the
   // iteration time, the runs in this process have their own.
   const auto ms = [&](const char* name) -> std::optional<double> {

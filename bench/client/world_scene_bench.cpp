@@ -94,11 +94,8 @@ BENCHMARK(BM_LiveFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   dm::bench::FigureReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   // Each frame against the goal the program holds it to.
   for (const auto& [name, goal_ms] : {std::pair{"BM_WarmCachedFrame", 1.0}, std::pair{"BM_FirstCachedFrame", 20.0},
                                       std::pair{"BM_LiveFrame", 8.0}}) {

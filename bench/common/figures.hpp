@@ -80,4 +80,15 @@ class FigureReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Runs the program's benchmarks as its command line asks, each reported
+// to `reporter`; false, having said why, for a word the command line should
+// not hold.
+inline bool run_benchmarks(int argc, char** argv, FigureReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return true;
+}
+
 }  // namespace dm::bench

@@ -173,11 +173,8 @@ BENCHMARK(BM_Libpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   dm::bench::FigureReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   std::string line = "ratio ours/libpng:";
   for (const char* name : {"0", "1"}) {
     auto ours = reporter.find(std::string("BM_Ours/") + name);

@@ -300,11 +300,8 @@ BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   dm::bench::FigureReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   auto ours = reporter.find("BM_OurShapeList");
   auto imgui = reporter.find("BM_ImGuiDrawList");
   if (ours && imgui) {

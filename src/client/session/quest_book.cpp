@@ -146,7 +146,7 @@ void apply_quest_progress(QuestBook& book, std::vector<protocol::DialogueRecord>
       book.npc_dialogues.push_back(to_npc_dialogue(*person));
     } else {
       auto& text = std::get<protocol::StepText>(change);
-      book.journal_texts.insert_or_assign(JournalKey{text.quest, text.key}, std::move(text.text));
+      book.journal_texts.insert_or_assign(JournalKey{text.quest, text.key}, JournalText{std::move(text.text), {}});
     }
   }
 }

@@ -59,6 +59,7 @@ struct CheckedQuest {
   // yet, so both stay empty until it does.
   std::vector<std::string> required_quests;  // quest keys
   std::uint32_t points_needed = 0;
+  mutable WrappedRows title_rows;  // the name as the quest sheet's title shows it: one row or two
 };
 
 // ---- the book's keyed records ----
@@ -127,6 +128,15 @@ struct AskedQuest {
   friend bool operator==(const AskedQuest&, const AskedQuest&) = default;
 };
 
+// A journal text as the server sent it, with its rows as the quest sheet
+// draws them, kept so that a text is wrapped once, not every frame. A text
+// that arrives again replaces the record, rows and all.
+struct JournalText {
+  std::string text;
+  mutable WrappedRows rows;  // filled by the sheet as it draws the text
+  friend bool operator==(const JournalText&, const JournalText&) = default;
+};
+
 struct QuestBook {
   std::vector<protocol::QuestDef> definitions;       // by quest index
   std::vector<std::optional<CheckedQuest>> checked;  // same index
@@ -137,7 +147,7 @@ struct QuestBook {
   std::vector<NpcDialogue> npc_dialogues;  // at most one a person
   base::HashMap<QuestListKey, std::vector<game::DialoguePage>> quest_lists;
   base::HashMap<std::uint16_t, QuestOffer> quest_offers;
-  base::HashMap<JournalKey, std::string> journal_texts;
+  base::HashMap<JournalKey, JournalText> journal_texts;
   std::vector<AskedQuest> asked;
   std::uint64_t commission_counter = 0;
 };

@@ -86,12 +86,10 @@ std::string quest_requirement_text(const QuestBook& book, const QuestRequirement
   return {};
 }
 
-std::optional<std::string_view> journal_text(const QuestBook& book, std::uint16_t quest, game::StepKeyKind mark,
-                                             std::uint8_t step) {
+const JournalText* journal_text(const QuestBook& book, std::uint16_t quest, game::StepKeyKind mark, std::uint8_t step) {
   const bool stepped = mark == game::StepKeyKind::StepDone || mark == game::StepKeyKind::StepAt;
   const auto found = book.journal_texts.find(JournalKey{quest, game::StepKey{mark, stepped ? step : std::uint8_t{0}}});
-  if (found == book.journal_texts.end()) return std::nullopt;
-  return std::string_view(found->second);
+  return found == book.journal_texts.end() ? nullptr : &found->second;
 }
 
 std::vector<StepLine> quest_step_entry(const std::vector<game::Monster>& monsters,
@@ -119,9 +117,9 @@ std::vector<JournalEntry> quest_journal(const QuestBook& book, std::uint16_t que
   const std::uint8_t state = quest_state_of(book, quest);
   const std::uint8_t step = record ? quest_step_byte(*record) : 0;
   for (const game::StepKey& key : game::quest_step_keys(details->steps.size(), state, step)) {
-    const auto text = journal_text(book, quest, key.kind, key.step);
+    const JournalText* text = journal_text(book, quest, key.kind, key.step);
     if (!text) continue;
-    JournalEntry entry{*text, key.kind, {}};
+    JournalEntry entry{text->text, key.kind, {}, &text->rows};
     if (key.kind == game::StepKeyKind::StepAt) {
       std::vector<StepLine> lines = quest_step_entry(book.monster_kinds, details->steps, key.step);
       if (lines.size() > 4) lines.resize(4);

@@ -43,10 +43,9 @@ const CheckedQuest* details_of(const QuestBook& book, std::uint16_t quest);
 // The level the skill's experience gives.
 std::uint8_t level_of(const SkillXp& xp, std::uint8_t skill);
 
-// The text received for that part of the quest's journal; the step counts
-// only for steps done and under way.
-std::optional<std::string_view> journal_text(const QuestBook& book, std::uint16_t quest, game::StepKeyKind mark,
-                                             std::uint8_t step);
+// The text received for that part of the quest's journal, with its kept
+// rows; the step counts only for steps done and under way.
+const JournalText* journal_text(const QuestBook& book, std::uint16_t quest, game::StepKeyKind mark, std::uint8_t step);
 
 enum class StepLineKind : std::uint8_t { Item = 0, Monster = 1 };
 struct StepLine {
@@ -62,6 +61,7 @@ struct JournalEntry {
   std::string_view text;  // borrowed from the book
   game::StepKeyKind mark = game::StepKeyKind::NotBegun;
   std::vector<StepLine> lines;  // at most four
+  WrappedRows* rows = nullptr;  // kept beside the text in the book
 };
 
 // The step's items, then its monsters; the index is held to the last step.

@@ -37,7 +37,7 @@ TEST(AskQuestOnce, OncePerStateAndStep) {
 
 TEST(AskQuestOnce, NothingWithoutAnOpenStepOrAQuestBook) {
   SessionState s = with_quest();
-  for (const game::StepKey& part : journal_parts(*s.quest_book, 0)) s.quest_book->journal_texts[JournalKey{0, part}] = "known";
+  for (const game::StepKey& part : journal_parts(*s.quest_book, 0)) s.quest_book->journal_texts[JournalKey{0, part}] = JournalText{"known", {}};
   ask_quest_once(s, 0);
   ask_quest_once(s, 7);  // no such quest
   EXPECT_TRUE(s.quest_asks.empty());

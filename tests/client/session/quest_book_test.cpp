@@ -146,7 +146,7 @@ TEST(ApplyQuestProgress, EveryChangeKind) {
   EXPECT_EQ(book.quest_lists.at(quest_list_key(0, 3, 9))[0].lines, std::vector<std::string>{"offer"});
   EXPECT_FALSE(book.quest_lists.contains(quest_list_key(0, 4, 3)));
   EXPECT_EQ(book.quest_offers.at(0).first, "Really?");
-  EXPECT_EQ(book.journal_texts.at(JournalKey{0, StepKey::at(1)}), "new");
+  EXPECT_EQ(book.journal_texts.at(JournalKey{0, StepKey::at(1)}).text, "new");
 }
 
 game::DialoguePage page(std::vector<std::string> lines, std::vector<game::DialogueAnswer> answers = {}) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/numeric.hpp"
 #include "client/text/amount.hpp"
@@ -62,6 +63,28 @@ constexpr std::array<Fit, CREATURE_KIND_COUNT> CREATURE_FITS{{
     {1.52f, -0.14f, -0.44f}, {1.11f, -0.02f, -0.235f}, {1.12f, 0.02f, -0.04f},
 }};
 
+// The quest's name cut to the title's width, the rows past the second joined
+// to it.
+const WrappedRows& title_rows(const CheckedQuest& details, std::string_view name, float width) {
+  WrappedRows& kept = details.title_rows;
+  if (kept.cut_at(width, name.size())) return kept;
+  std::vector<std::string> rows = wrap_text(name, 16, true, width);
+  if (rows.size() > 2) {
+    for (std::size_t i = 2; i < rows.size(); ++i) rows[1] += " " + rows[i];
+    rows.resize(2);
+  }
+  kept.keep(rows, width, name.size());
+  return kept;
+}
+
+// The rows of 19 from `top` that can show inside the clip, with one more on
+// each side for the glyphs that reach past their row.
+std::pair<std::size_t, std::size_t> rows_near(const shapes::Rect& clip, float top, std::size_t count) {
+  const auto row_at = [&](float y) { return base::saturate_cast<std::size_t>(std::max((y - top) / 19.0f, 0.0f)); };
+  const std::size_t last = std::min(count, base::saturating_add(row_at(clip.y + clip.h), std::size_t{2}));
+  return {std::min(base::saturating_sub(row_at(clip.y), std::size_t{1}), last), last};
+}
+
 }  // namespace
 
 
@@ -93,7 +116,8 @@ std::vector<WrappedEntry> wrap_quest_sheet_texts(const std::vector<JournalEntry>
   out.reserve(entries.size());
   for (const JournalEntry& e : entries) {
     const float w = e.mark == game::StepKeyKind::NotBegun ? width - 24 : width - 50;
-    out.push_back({wrap_text(e.text, 13, false, w), e.lines.size(), e.mark});
+    if (!e.rows->cut_at(w, e.text.size())) e.rows->keep(wrap_text(e.text, 13, false, w), w, e.text.size());
+    out.push_back({e.rows, e.lines.size(), e.mark});
   }
   return out;
 }
@@ -107,7 +131,7 @@ JournalLayout layout_quest_sheet(const QuestSheetLayout& head, float scroll, con
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const WrappedEntry& e = entries[i];
     const float y = i == 0 ? top : end + 14;
-    const float text_h = 19.0f * static_cast<float>(e.lines.size());
+    const float text_h = 19.0f * static_cast<float>(e.lines->size());
     JournalEntryLayout l;
     if (e.mark != game::StepKeyKind::NotBegun) {
       l.text = {p.x + 38, y, p.w - 50, text_h};
@@ -257,11 +281,7 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
   shapes::stroke_polyline(chevron, 2.4f, palette::LIGHT_TEXT);
 
   // Title: one line beside the button, or two.
-  std::vector<std::string> title = wrap_text(entry.name, 16, true, head.title.w);
-  if (title.size() > 2) {
-    for (std::size_t i = 2; i < title.size(); ++i) title[1] += " " + title[i];
-    title.resize(2);
-  }
+  const WrappedRows& title = title_rows(details, entry.name, head.title.w);
   if (title.size() == 1) {
     draw_text_in_box({head.title.x, b.y, head.title.w, b.h}, title[0], {status, 16, true}, TextAlign::Left);
   } else if (title.size() == 2) {
@@ -297,8 +317,9 @@ void draw_quest_sheet(const shapes::Rect& p, const QuestBook& book, std::uint16_
         break;
     }
     const shapes::Colour text_colour = e.mark == game::StepKeyKind::StepDone ? palette::PALE_TEXT : palette::LIGHT_TEXT;
-    const std::vector<std::string>& lines = sheet->wrapped[i].lines;
-    for (std::size_t k = 0; k < lines.size(); ++k)
+    const WrappedRows& lines = *sheet->wrapped[i].lines;
+    const auto [first, last] = rows_near(head.body, l.text.y, lines.size());
+    for (std::size_t k = first; k < last; ++k)
       draw_text_in_box({l.text.x, l.text.y + 19.0f * static_cast<float>(k), l.text.w, 19}, lines[k],
                        {text_colour, 13, false}, TextAlign::Left);
     for (std::size_t j = 0; j < std::min(l.lines.size(), e.lines.size()); ++j) {

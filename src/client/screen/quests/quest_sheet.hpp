@@ -39,8 +39,10 @@ struct QuestSheetLayout {
 QuestSheetLayout layout_quest_sheet_head(const shapes::Rect& panel, std::uint64_t requirement_rows);
 
 
+// An entry's rows are those the book keeps beside its text, cut again only
+// at a new width.
 struct WrappedEntry {
-  std::vector<std::string> lines;
+  const WrappedRows* lines = nullptr;
   std::uint64_t step_lines = 0;
   game::StepKeyKind mark = game::StepKeyKind::NotBegun;
 };

@@ -7,15 +7,12 @@
 #include "client/art/text.hpp"
 #include "client/screen/quests/draw_dialogue.hpp"
 #include "client/session/quest_book.hpp"
+#include "kept_rows.hpp"
 
 namespace dm::client {
 namespace {
 
-std::vector<std::string> rows_of(const WrappedRows& rows) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < rows.size(); ++i) out.emplace_back(rows[i]);
-  return out;
-}
+using testing::rows_of;
 
 // The rows a dialogue that has drawn nothing yet makes of the text.
 std::vector<std::string> fresh_rows(std::string_view text) { return rows_of(dialogue_text_rows(DialogueState{}, text)); }

@@ -50,7 +50,7 @@ inline void set_progress(QuestBook& book, std::uint16_t quest, protocol::QuestSt
 }
 
 inline void set_text(QuestBook& book, std::uint16_t quest, game::StepKey part, std::string text) {
-  book.journal_texts[JournalKey{quest, part}] = std::move(text);
+  book.journal_texts.insert_or_assign(JournalKey{quest, part}, JournalText{std::move(text), {}});
 }
 
 }  // namespace dm::client::testing

@@ -90,11 +90,8 @@ BENCHMARK(BM_QuestSheetFrame)->Arg(0)->Arg(1)->Arg(64)->Arg(1024)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   dm::bench::FigureReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   const auto short_one = reporter.find("BM_QuestSheetFrame/0");
   const auto long_one = reporter.find("BM_QuestSheetFrame/1024");
   if (!short_one || !long_one) return 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/screen/trade/window_clicks.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/screen/frame/session_orders.hpp"
 #include "client/screen/make/make_dialogs.hpp"

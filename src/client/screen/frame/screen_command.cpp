@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "client/screen/trade/window_clicks.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/screen/frame/worn_click.hpp"
 #include "client/session/asks.hpp"
 #include "client/session/closers.hpp"

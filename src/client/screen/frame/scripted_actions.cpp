@@ -23,7 +23,6 @@
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/make/make_check.hpp"
 #include "client/screen/menu/draw_menu.hpp"
-#include "client/screen/trade/windows_layout.hpp"
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
 #include "client/screen/moderation/mute_input.hpp"

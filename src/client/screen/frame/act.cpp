@@ -20,7 +20,7 @@
 #include "client/screen/frame/session_orders.hpp"
 #include "client/screen/frame/worn_click.hpp"
 #include "client/session/asks.hpp"
-#include "client/screen/make/make_dialogs.hpp"
+#include "client/session/make_dialogs.hpp"
 #include "client/screen/frame/open_menu.hpp"
 #include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/options.hpp"

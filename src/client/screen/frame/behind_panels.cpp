@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/screen/map/corner_switch.hpp"
+#include "client/session/corner_switch.hpp"
 #include "client/screen/frame/act.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/frame/drag_targets.hpp"

@@ -26,7 +26,7 @@
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/side/pack_grid.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/conversations.hpp"
 #include "client/session/landlord_sheet.hpp"

@@ -21,7 +21,7 @@
 #include "client/screen/bank/draw_bank.hpp"
 #include "client/screen/trade/duel_timer.hpp"
 #include "client/screen/menu/draw_menu.hpp"
-#include "client/screen/side/pack_grid.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/widgets/stacking.hpp"
 #include "client/screen/world/xp_marks.hpp"
 #include "client/session/requirements.hpp"

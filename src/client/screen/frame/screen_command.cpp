@@ -10,7 +10,7 @@
 #include "client/session/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/conversations.hpp"
-#include "client/screen/side/skill_sheet.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "game/content/tables.hpp"
 
 namespace dm::client {

@@ -26,7 +26,7 @@
 #include "client/screen/amount/amount_prompt.hpp"
 #include "client/screen/market/market_input.hpp"
 #include "client/screen/moderation/mute_input.hpp"
-#include "client/screen/quests/dialogue_input.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/session/requirements.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/session/player_name.hpp"

@@ -77,69 +77,54 @@ PlayerId trade_player(const game::TradeStage& stage) {
       stage);
 }
 
-std::optional<PlayerId> duel_player(const game::DuelStage& stage) {
-  if (const auto* s = std::get_if<game::duel_stage::Requested>(&stage)) return s->by;
-  if (const auto* s = std::get_if<game::duel_stage::Sent>(&stage)) return s->to;
-  if (const auto* s = std::get_if<game::duel_stage::Opened>(&stage)) return s->with;
-  if (const auto* s = std::get_if<game::duel_stage::Won>(&stage)) return s->over;
-  if (const auto* s = std::get_if<game::duel_stage::Lost>(&stage)) return s->to;
-  return std::nullopt;
-}
-
 void log_trade_event(ChatLog& log, const NoticeNames& names, const RememberedPlayers& remembered,
                      const game::TradeStage& stage) {
+  namespace t = game::trade_stage;
   const PlayerId who = trade_player(stage);
   const auto name = [&] { return player_name_by_id(remembered, names.players, who); };
-  switch (stage.index()) {
-    case 0: {
-      const std::string shown = name().value_or("Someone");
-      log_line(log, fmt::format("{} wishes to trade with you.", shown), LogLineKind::TradeRequest, shown);
-      break;
-    }
-    case 1:
-      log_line(log, "Sending trade offer...", LogLineKind::Description);
-      break;
-    case 4:
-      if (who == names.mirror.own_player)
-        log_line(log, "You declined the trade.", LogLineKind::Description);
-      else
-        log_line(log, fmt::format("{} declined the trade.", name().value_or("The other player")),
-                 LogLineKind::Description);
-      break;
-    case 5:
-      log_line(log, fmt::format("{} left. The trade is cancelled.", name().value_or("The other player")),
-               LogLineKind::Description);
-      break;
-    default:
-      break;
-  }
+  std::visit(
+      base::overloaded{
+          [&](const t::Requested&) {
+            const std::string shown = name().value_or("Someone");
+            log_line(log, fmt::format("{} wishes to trade with you.", shown), LogLineKind::TradeRequest, shown);
+          },
+          [&](const t::Sent&) { log_line(log, "Sending trade offer...", LogLineKind::Description); },
+          [&](const t::Declined&) {
+            if (who == names.mirror.own_player)
+              log_line(log, "You declined the trade.", LogLineKind::Description);
+            else
+              log_line(log, fmt::format("{} declined the trade.", name().value_or("The other player")),
+                       LogLineKind::Description);
+          },
+          [&](const t::PartnerLeft&) {
+            log_line(log, fmt::format("{} left. The trade is cancelled.", name().value_or("The other player")),
+                     LogLineKind::Description);
+          },
+          [](const base::one_of<t::Opened, t::Done, t::NoRoom> auto&) {},
+      },
+      stage);
 }
 
 void log_duel_event(ChatLog& log, const NoticeNames& names, const RememberedPlayers& remembered,
                     const game::DuelStage& stage) {
-  switch (stage.index()) {
-    case 0: {
-      const std::optional<std::string> found = player_name_by_id(remembered, names.players, *duel_player(stage));
-      const std::string shown = found.value_or("Someone");
-      log_line(log, fmt::format("{} wishes to duel you.", shown), LogLineKind::DuelChallenge, shown);
-      break;
-    }
-    case 1:
-      log_line(log, "Sending duel request...", LogLineKind::Description);
-      break;
-    case 4:
-      log_line(log,
-               std::get<game::duel_stage::Won>(stage).at_risk
-                   ? "You won the duel! The loot is in your loot chest at the bank."
-                   : "You won the duel!",
-               LogLineKind::DuelResult);
-      break;
-    case 5:
-      log_line(log, "You lost the duel.", LogLineKind::DuelResult);
-      break;
-    default:
-      break;
-  }
+  namespace d = game::duel_stage;
+  std::visit(
+      base::overloaded{
+          [&](const d::Requested& requested) {
+            const std::optional<std::string> found = player_name_by_id(remembered, names.players, requested.by);
+            const std::string shown = found.value_or("Someone");
+            log_line(log, fmt::format("{} wishes to duel you.", shown), LogLineKind::DuelChallenge, shown);
+          },
+          [&](const d::Sent&) { log_line(log, "Sending duel request...", LogLineKind::Description); },
+          [&](const d::Won& won) {
+            log_line(log,
+                     won.at_risk ? "You won the duel! The loot is in your loot chest at the bank." : "You won the duel!",
+                     LogLineKind::DuelResult);
+          },
+          [&](const d::Lost&) { log_line(log, "You lost the duel.", LogLineKind::DuelResult); },
+          [](const base::one_of<d::Opened, d::Started, d::Ended> auto&) {},
+      },
+      stage);
 }
 
 void log_stopped(ChatLog& log, const RememberedPlayers& remembered, const game::Refusal& refusal) {
@@ -353,54 +338,40 @@ void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const g
     }
   }
   for (const game::WorldEvent& event : events) {
-    switch (event.index()) {
-      case 3:
-        log_line(log, game::text(event), LogLineKind::LevelReached);
-        break;
-      case 4:
-      case 17:
-      case 33:
-        log_line(log, game::text(event), LogLineKind::Refusal);
-        break;
-      case 7: {
-        const auto& answer = std::get<e::NpcAnswers>(event);
-        const auto index = static_cast<std::uint8_t>(answer.answer);
-        const game::NpcDef* npc = npc_named(names.mirror, answer.person);
-        if (index == 1 || npc == nullptr) break;
-        log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), LogLineKind::PersonSays);
-        break;
-      }
-      case 13:
-        log_trade_event(log, names, remembered, std::get<e::TradeNews>(event).stage);
-        break;
-      case 19:
-      case 30:
-      case 31:
-      case 32:
-      case 34:
-      case 36:
-      case 37:
-      case 38:
-      case 39:
-        log_line(log, game::text(event), LogLineKind::Information);
-        break;
-      case 24:
-        if (const auto* def = quest_def(book, std::get<e::QuestStarted>(event).quest))
-          log_line(log, fmt::format("Quest started: {}.", def->name), LogLineKind::QuestNews);
-        break;
-      case 25:
-        if (const auto* def = quest_def(book, std::get<e::QuestStep>(event).quest))
-          log_line(log, fmt::format("Quest updated: {}.", def->name), LogLineKind::QuestNews);
-        break;
-      case 27:
-        log_stopped(log, remembered, std::get<e::Stopped>(event).refusal);
-        break;
-      case 28:
-        log_duel_event(log, names, remembered, std::get<e::DuelNews>(event).stage);
-        break;
-      default:
-        break;
-    }
+    const auto line = [&](LogLineKind kind) { log_line(log, game::text(event), kind); };
+    std::visit(
+        base::overloaded{
+            [&](const e::LevelUp&) { line(LogLineKind::LevelReached); },
+            [&](const base::one_of<e::MakeFailed, e::YouDied, e::PacesLost> auto&) { line(LogLineKind::Refusal); },
+            [&](const e::NpcAnswers& answer) {
+              const auto index = static_cast<std::uint8_t>(answer.answer);
+              const game::NpcDef* npc = npc_named(names.mirror, answer.person);
+              if (index == 1 || npc == nullptr) return;
+              log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), LogLineKind::PersonSays);
+            },
+            [&](const e::TradeNews& news) { log_trade_event(log, names, remembered, news.stage); },
+            [&](const base::one_of<e::Ate, e::Broke, e::BearingTaken, e::PacesCounted, e::LandSketched,
+                                   e::CommissionGiven, e::SheetSketched, e::SheetCopied, e::CommissionTornUp> auto&) {
+              line(LogLineKind::Information);
+            },
+            [&](const e::QuestStarted& started) {
+              if (const auto* def = quest_def(book, started.quest))
+                log_line(log, fmt::format("Quest started: {}.", def->name), LogLineKind::QuestNews);
+            },
+            [&](const e::QuestStep& step) {
+              if (const auto* def = quest_def(book, step.quest))
+                log_line(log, fmt::format("Quest updated: {}.", def->name), LogLineKind::QuestNews);
+            },
+            [&](const e::Stopped& stopped) { log_stopped(log, remembered, stopped.refusal); },
+            [&](const e::DuelNews& news) { log_duel_event(log, names, remembered, news.stage); },
+            // The quest-complete lines were written above; the rest say nothing here.
+            [](const base::one_of<e::ItemsLost, e::ItemsGained, e::XpGained, e::ResourceDepleted,
+                                  e::ResourceRespawned, e::TalkToNpc, e::StationReached, e::ReadyToTrade, e::AtBank,
+                                  e::AtMarket, e::Hit, e::Shot, e::MonsterFell, e::PlayerFell, e::AtGrave, e::Climbed,
+                                  e::NpcTalksOfQuest, e::NpcTellsOfWorld, e::QuestDone, e::Yielded,
+                                  e::CommissionTalk, e::PlayerLevelledUp> auto&) {},
+        },
+        event);
   }
 }
 

@@ -22,7 +22,7 @@ void flush_book_draft(TownBookState& town_book) {
     town_book.draft.caret = 0;
   }
   for (protocol::BookAction& action : book.actions) town_book.actions.push_back(std::move(action));
-  town_book.actions.emplace_back(std::in_place_type<protocol::book_action::Kind1>);
+  town_book.actions.emplace_back(std::in_place_type<protocol::book_action::CloseBook>);
 }
 
 }  // namespace dm::client

@@ -150,8 +150,8 @@ class MessageWriter {
     item(p.item);
     number(p.count);
   }
-  void write(const pick_step::Kind1&) {}
-  void write(const pick_step::Kind2&) {}
+  void write(const pick_step::Everything&) {}
+  void write(const pick_step::Reserved&) {}
 
   void write(const item_action::DropItem& a) {
     number(a.slot);
@@ -250,7 +250,7 @@ class MessageWriter {
   }
 
   void write(const book_action::AskBook&) {}
-  void write(const book_action::Kind1&) {}
+  void write(const book_action::CloseBook&) {}
   void write(const book_action::Suggest& b) {
     text(b.text);
     u8(b.sign);
@@ -260,7 +260,7 @@ class MessageWriter {
     text(b.text);
     u8(b.sign);
   }
-  void write(const book_action::Kind4& b) { number(b.suggestion); }
+  void write(const book_action::Delete& b) { number(b.suggestion); }
   void write(const book_action::Vote& b) {
     number(b.suggestion);
     optional(b.vote, [&](std::uint8_t v) { u8(v); });
@@ -277,8 +277,8 @@ class MessageWriter {
       u8(m.value);
     }
   }
-  void write(const round_order::Kind3& r) {
-    number(r.number);
+  void write(const round_order::Search& r) {
+    number(r.id);
     text(r.text);
   }
 

@@ -101,10 +101,12 @@ using DuelStep = std::variant<duel_step::Challenge, duel_step::AtRisk, duel_step
 namespace pick_step {
 // The largest u64 count stands for all.
 struct Pile { ItemRef item; std::uint64_t count; bool operator==(const Pile&) const = default; };
-struct Kind1 { bool operator==(const Kind1&) const = default; };
-struct Kind2 { bool operator==(const Kind2&) const = default; };
+// Every pile in the loot chest at once.
+struct Everything { bool operator==(const Everything&) const = default; };
+// A third form the server knows and this client never sends.
+struct Reserved { bool operator==(const Reserved&) const = default; };
 }  // namespace pick_step
-using PickStep = std::variant<pick_step::Pile, pick_step::Kind1, pick_step::Kind2>;
+using PickStep = std::variant<pick_step::Pile, pick_step::Everything, pick_step::Reserved>;
 
 namespace item_action {
 struct DropItem { std::uint64_t slot; ItemRef item; bool operator==(const DropItem&) const = default; };
@@ -198,7 +200,7 @@ using MuteOrder = std::variant<mute_order::Mute, mute_order::Unmute>;
 
 namespace book_action {
 struct AskBook { bool operator==(const AskBook&) const = default; };
-struct Kind1 { bool operator==(const Kind1&) const = default; };
+struct CloseBook { bool operator==(const CloseBook&) const = default; };
 struct Suggest { std::string text; std::uint8_t sign; bool operator==(const Suggest&) const = default; };
 struct Change {
   std::uint32_t suggestion;
@@ -206,7 +208,7 @@ struct Change {
   std::uint8_t sign;
   bool operator==(const Change&) const = default;
 };
-struct Kind4 { std::uint32_t suggestion; bool operator==(const Kind4&) const = default; };
+struct Delete { std::uint32_t suggestion; bool operator==(const Delete&) const = default; };
 // An absent vote withdraws it.
 struct Vote {
   std::uint32_t suggestion;
@@ -214,8 +216,8 @@ struct Vote {
   bool operator==(const Vote&) const = default;
 };
 }  // namespace book_action
-using BookAction = std::variant<book_action::AskBook, book_action::Kind1, book_action::Suggest, book_action::Change,
-                                book_action::Kind4, book_action::Vote>;
+using BookAction = std::variant<book_action::AskBook, book_action::CloseBook, book_action::Suggest, book_action::Change,
+                                book_action::Delete, book_action::Vote>;
 
 namespace round_order {
 struct RoundsOn { bool operator==(const RoundsOn&) const = default; };
@@ -228,9 +230,10 @@ struct Mark {
   bool operator==(const Mark&) const = default;
 };
 struct Marks { std::vector<Mark> marks; bool operator==(const Marks&) const = default; };
-struct Kind3 { std::uint16_t number; std::string text; bool operator==(const Kind3&) const = default; };
+// A search of the map by name; the answer comes back with the same id.
+struct Search { std::uint16_t id; std::string text; bool operator==(const Search&) const = default; };
 }  // namespace round_order
-using RoundOrder = std::variant<round_order::RoundsOn, round_order::RoundsOff, round_order::Marks, round_order::Kind3>;
+using RoundOrder = std::variant<round_order::RoundsOn, round_order::RoundsOff, round_order::Marks, round_order::Search>;
 
 namespace client_message {
 struct Hello {

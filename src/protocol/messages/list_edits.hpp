@@ -3,6 +3,7 @@
 // next entry, walked once with a cursor over the old list.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/overloaded.hpp"
 #include "protocol/messages/server_records.hpp"
 
 namespace dm::protocol {
@@ -50,39 +52,42 @@ template <class T, class Entry, class Change, class Make, class ChangeEntry, cla
     }
     cursor += n;
   };
+  using Failure = std::optional<std::string_view>;
   for (auto& edit : edits) {
     const std::size_t left = old.size() - cursor;
-    switch (edit.index()) {
-      case 0: {
-        const std::uint64_t n = std::get<0>(edit).n;
-        if (n > left) return std::unexpected(EDIT_PAST_END);
-        keep_run(static_cast<std::size_t>(n));
-        break;
-      }
-      case 1: {
-        const std::uint64_t n = std::get<1>(edit).n;
-        if (n > left) return std::unexpected(EDIT_PAST_END);
-        cursor += static_cast<std::size_t>(n);
-        break;
-      }
-      case 2:
-        for (auto& entry : std::get<2>(edit).entries) {
-          std::expected<T, std::string_view> made = make(std::move(entry));
-          if (!made) return std::unexpected(made.error());
-          out.push_back(std::move(*made));
-        }
-        break;
-      default: {
-        if (left == 0) return std::unexpected(CHANGE_PAST_END);
-        T entry = old[cursor];
-        carry(entry);
-        std::expected<T, std::string_view> changed = change(std::move(entry), std::move(std::get<3>(edit)));
-        if (!changed) return std::unexpected(changed.error());
-        out.push_back(std::move(*changed));
-        ++cursor;
-        break;
-      }
-    }
+    const Failure failed = std::visit(
+        base::overloaded{
+            [&](const Keep& keep) -> Failure {
+              if (keep.n > left) return EDIT_PAST_END;
+              keep_run(static_cast<std::size_t>(keep.n));
+              return std::nullopt;
+            },
+            [&](const Drop& drop) -> Failure {
+              if (drop.n > left) return EDIT_PAST_END;
+              cursor += static_cast<std::size_t>(drop.n);
+              return std::nullopt;
+            },
+            [&](Insert<Entry>& insert) -> Failure {
+              for (auto& entry : insert.entries) {
+                std::expected<T, std::string_view> made = make(std::move(entry));
+                if (!made) return made.error();
+                out.push_back(std::move(*made));
+              }
+              return std::nullopt;
+            },
+            [&](Change& next) -> Failure {
+              if (left == 0) return CHANGE_PAST_END;
+              T entry = old[cursor];
+              carry(entry);
+              std::expected<T, std::string_view> changed = change(std::move(entry), std::move(next));
+              if (!changed) return changed.error();
+              out.push_back(std::move(*changed));
+              ++cursor;
+              return std::nullopt;
+            },
+        },
+        edit);
+    if (failed) return std::unexpected(*failed);
   }
   keep_run(old.size() - cursor);
   return out;

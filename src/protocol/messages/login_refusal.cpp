@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "base/variant_index.hpp"
 #include "protocol/wire/when.hpp"
 
 #ifndef DUNMARSH_WEB_HOST
@@ -74,6 +75,21 @@ std::string text(const LoginRefusal& refusal) {
   describe_login_refusal(refusal, out);
   return out;
 }
+
+// Each wire tag read below is the place of the alternative it builds.
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::OldProtocol> == 0);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::OtherContent> == 1);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::WrongPassword> == 2);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::AlreadyLoggedIn> == 3);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::BadUsername> == 4);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::BadPassword> == 5);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::CannotLogInNow> == 6);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::ServerBusy> == 7);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::DeletionPending> == 8);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::PasswordTooShort> == 9);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::TooManyTries> == 10);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::SessionExpired> == 11);
+static_assert(base::alternative_index<decltype(LoginRefusal::value), LoginRefusal::Banned> == 12);
 
 Decoded<LoginRefusal> read_login_refusal(Reader& in) {
   DM_TRY(const std::uint32_t index,

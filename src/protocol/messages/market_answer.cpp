@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/variant_index.hpp"
 #include "protocol/messages/game_records.hpp"
 
 namespace dm::protocol {
@@ -66,6 +67,14 @@ Decoded<TradeNotice> read_trade_notice(Reader& in) {
   DM_TRY(t.tax, in.read_u64());
   return t;
 }
+
+// Each wire tag read below is the place of the alternative it builds.
+static_assert(base::alternative_index<MarketRequest, market_request::ShowItem> == 0);
+static_assert(base::alternative_index<MarketRequest, market_request::WatchItems> == 1);
+static_assert(base::alternative_index<MarketRequest, market_request::ShowOrders> == 2);
+static_assert(base::alternative_index<MarketRequest, market_request::PlaceOrder> == 3);
+static_assert(base::alternative_index<MarketRequest, market_request::Reprice> == 4);
+static_assert(base::alternative_index<MarketRequest, market_request::Cancel> == 5);
 
 // The refused request as the market echoes it.
 Decoded<MarketRequest> read_market_request(Reader& in) {
@@ -226,6 +235,14 @@ Decoded<game::MarketRefusal> read_market_refusal(Reader& in) {
   if (r.kind == game::MarketRefusalKind::WaitBeforeAgain) { DM_TRY(r.seconds, in.read_u64()); }
   return r;
 }
+
+static_assert(base::alternative_index<MarketAnswer, market_answer::Quotes> == 0);
+static_assert(base::alternative_index<MarketAnswer, MarketBook> == 1);
+static_assert(base::alternative_index<MarketAnswer, market_answer::MyOrders> == 2);
+static_assert(base::alternative_index<MarketAnswer, market_answer::Transactions> == 3);
+static_assert(base::alternative_index<MarketAnswer, market_answer::Trades> == 4);
+static_assert(base::alternative_index<MarketAnswer, market_answer::WhileAway> == 5);
+static_assert(base::alternative_index<MarketAnswer, market_answer::MarketRefused> == 6);
 
 Decoded<MarketAnswer> read_market_answer(Reader& in) {
   DM_TRY(const std::uint32_t kind, in.read_variant(std::variant_size_v<MarketAnswer>));

@@ -1,5 +1,6 @@
 #include "protocol/messages/server_event.hpp"
 
+#include "base/variant_index.hpp"
 #include "protocol/messages/server_records.hpp"
 #include "protocol/messages/view_record.hpp"
 
@@ -37,6 +38,12 @@ Decoded<SoldStack> read_sold_stack(Reader& in) {
   return sold;
 }
 
+// Each wire tag read below is the place of the alternative it builds.
+static_assert(base::alternative_index<TradeStep, trade_step::Offer> == 0);
+static_assert(base::alternative_index<TradeStep, trade_step::RemoveOffer> == 1);
+static_assert(base::alternative_index<TradeStep, trade_step::Accept> == 2);
+static_assert(base::alternative_index<TradeStep, trade_step::Close> == 3);
+
 Decoded<TradeStep> read_trade_step(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<TradeStep>));
   switch (kind) {
@@ -55,6 +62,14 @@ Decoded<TradeStep> read_trade_step(Reader& in) {
       return Decoded<TradeStep>(std::in_place, trade_step::Close{});
   }
 }
+
+static_assert(base::alternative_index<BankMove, bank_move::Deposit> == 0);
+static_assert(base::alternative_index<BankMove, bank_move::DepositPack> == 1);
+static_assert(base::alternative_index<BankMove, bank_move::Withdraw> == 2);
+static_assert(base::alternative_index<BankMove, bank_move::MoveInBank> == 3);
+static_assert(base::alternative_index<BankMove, bank_move::DepositWorn> == 4);
+static_assert(base::alternative_index<BankMove, bank_move::WearFromBank> == 5);
+static_assert(base::alternative_index<BankMove, bank_move::DepositWornItem> == 6);
 
 Decoded<BankMove> read_bank_move(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<BankMove>));
@@ -105,6 +120,9 @@ Decoded<BankMove> read_bank_move(Reader& in) {
   }
 }
 
+static_assert(base::alternative_index<TakeChoice, take_choice::TakeOne> == 0);
+static_assert(base::alternative_index<TakeChoice, take_choice::TakeAll> == 1);
+
 Decoded<TakeChoice> read_take_choice(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<TakeChoice>));
   if (kind == 1) return Decoded<TakeChoice>(std::in_place, take_choice::TakeAll{});
@@ -113,6 +131,11 @@ Decoded<TakeChoice> read_take_choice(Reader& in) {
   DM_TRY(one.item, read_item_ref(in));
   return Decoded<TakeChoice>(std::in_place, one);
 }
+
+static_assert(base::alternative_index<DuelStep, duel_step::Challenge> == 0);
+static_assert(base::alternative_index<DuelStep, duel_step::AtRisk> == 1);
+static_assert(base::alternative_index<DuelStep, duel_step::Accept> == 2);
+static_assert(base::alternative_index<DuelStep, duel_step::Close> == 3);
 
 Decoded<DuelStep> read_duel_step(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<DuelStep>));
@@ -134,10 +157,14 @@ Decoded<DuelStep> read_duel_step(Reader& in) {
   }
 }
 
+static_assert(base::alternative_index<PickStep, pick_step::Pile> == 0);
+static_assert(base::alternative_index<PickStep, pick_step::Everything> == 1);
+static_assert(base::alternative_index<PickStep, pick_step::Reserved> == 2);
+
 Decoded<PickStep> read_pick_step(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<PickStep>));
-  if (kind == 1) return Decoded<PickStep>(std::in_place, pick_step::Kind1{});
-  if (kind == 2) return Decoded<PickStep>(std::in_place, pick_step::Kind2{});
+  if (kind == 1) return Decoded<PickStep>(std::in_place, pick_step::Everything{});
+  if (kind == 2) return Decoded<PickStep>(std::in_place, pick_step::Reserved{});
   pick_step::Pile pile{};
   DM_TRY(pile.item, read_item_ref(in));
   DM_TRY(pile.count, in.read_u64());
@@ -161,6 +188,26 @@ Decoded<ServerEvent> as_event(Decoded<Value> value) {
 }
 
 }  // namespace
+
+static_assert(base::alternative_index<ClientAction, client_action::WalkTo> == 0);
+static_assert(base::alternative_index<ClientAction, client_action::Gather> == 1);
+static_assert(base::alternative_index<ClientAction, client_action::UseItemOn> == 2);
+static_assert(base::alternative_index<ClientAction, client_action::TalkTo> == 3);
+static_assert(base::alternative_index<ClientAction, client_action::TakeGround> == 4);
+static_assert(base::alternative_index<ClientAction, client_action::MakeRecipe> == 5);
+static_assert(base::alternative_index<ClientAction, client_action::UseStation> == 6);
+static_assert(base::alternative_index<ClientAction, client_action::TradeNpc> == 7);
+static_assert(base::alternative_index<ClientAction, client_action::BankAt> == 8);
+static_assert(base::alternative_index<ClientAction, client_action::MarketAt> == 9);
+static_assert(base::alternative_index<ClientAction, client_action::TradeWith> == 10);
+static_assert(base::alternative_index<ClientAction, client_action::Stop> == 11);
+static_assert(base::alternative_index<ClientAction, client_action::SetRunning> == 12);
+static_assert(base::alternative_index<ClientAction, client_action::AttackMonster> == 13);
+static_assert(base::alternative_index<ClientAction, client_action::OpenGrave> == 14);
+static_assert(base::alternative_index<ClientAction, client_action::Pass> == 15);
+static_assert(base::alternative_index<ClientAction, client_action::Follow> == 16);
+static_assert(base::alternative_index<ClientAction, client_action::AttackPlayer> == 17);
+static_assert(base::alternative_index<ClientAction, client_action::Survey> == 18);
 
 Decoded<ClientAction> read_client_action(Reader& in) {
   namespace ca = client_action;
@@ -218,6 +265,24 @@ Decoded<ClientAction> read_client_action(Reader& in) {
     default: return with_tile(std::type_identity<ca::Survey>{});
   }
 }
+
+static_assert(base::alternative_index<ItemAction, item_action::DropItem> == 0);
+static_assert(base::alternative_index<ItemAction, item_action::MoveSlot> == 1);
+static_assert(base::alternative_index<ItemAction, item_action::Sell> == 2);
+static_assert(base::alternative_index<ItemAction, item_action::TradeStep> == 3);
+static_assert(base::alternative_index<ItemAction, item_action::BankMove> == 4);
+static_assert(base::alternative_index<ItemAction, item_action::Wear> == 5);
+static_assert(base::alternative_index<ItemAction, item_action::RemoveWorn> == 6);
+static_assert(base::alternative_index<ItemAction, item_action::Eat> == 7);
+static_assert(base::alternative_index<ItemAction, item_action::Take> == 8);
+static_assert(base::alternative_index<ItemAction, item_action::AnswerDialogue> == 9);
+static_assert(base::alternative_index<ItemAction, item_action::DialogueStep> == 10);
+static_assert(base::alternative_index<ItemAction, item_action::DuelStep> == 11);
+static_assert(base::alternative_index<ItemAction, item_action::PickStep> == 12);
+static_assert(base::alternative_index<ItemAction, item_action::Break> == 13);
+static_assert(base::alternative_index<ItemAction, item_action::TakeCommission> == 14);
+static_assert(base::alternative_index<ItemAction, item_action::ReturnCommission> == 15);
+static_assert(base::alternative_index<ItemAction, item_action::TearUp> == 16);
 
 Decoded<ItemAction> read_item_action(Reader& in) {
   namespace ia = item_action;
@@ -293,6 +358,36 @@ ServerEvent::ServerEvent(ServerEvent&& other) noexcept = default;
 ServerEvent& ServerEvent::operator=(const ServerEvent& other) = default;
 ServerEvent& ServerEvent::operator=(ServerEvent&& other) noexcept = default;
 ServerEvent::~ServerEvent() = default;
+
+static_assert(base::alternative_index<ServerEventValue, Box<Welcome>> == 0);
+static_assert(base::alternative_index<ServerEventValue, LevelChange> == 1);
+static_assert(base::alternative_index<ServerEventValue, SectorData> == 2);
+static_assert(base::alternative_index<ServerEventValue, ForgetSector> == 3);
+static_assert(base::alternative_index<ServerEventValue, LoginRefused> == 4);
+static_assert(base::alternative_index<ServerEventValue, PlaceInLine> == 5);
+static_assert(base::alternative_index<ServerEventValue, ActionRefused> == 6);
+static_assert(base::alternative_index<ServerEventValue, ItemActionRefused> == 7);
+static_assert(base::alternative_index<ServerEventValue, TradeWindow> == 8);
+static_assert(base::alternative_index<ServerEventValue, PackSlots> == 9);
+static_assert(base::alternative_index<ServerEventValue, WornItems> == 10);
+static_assert(base::alternative_index<ServerEventValue, BankTabs> == 11);
+static_assert(base::alternative_index<ServerEventValue, MarketAnswer> == 12);
+static_assert(base::alternative_index<ServerEventValue, Box<WorldUpdate>> == 13);
+static_assert(base::alternative_index<ServerEventValue, Chat> == 14);
+static_assert(base::alternative_index<ServerEventValue, Number> == 15);
+static_assert(base::alternative_index<ServerEventValue, Kicked> == 16);
+static_assert(base::alternative_index<ServerEventValue, Grave> == 17);
+static_assert(base::alternative_index<ServerEventValue, GroundItems> == 18);
+static_assert(base::alternative_index<ServerEventValue, Quests> == 19);
+static_assert(base::alternative_index<ServerEventValue, Friends> == 20);
+static_assert(base::alternative_index<ServerEventValue, ModerationNotice> == 21);
+static_assert(base::alternative_index<ServerEventValue, Ban> == 22);
+static_assert(base::alternative_index<ServerEventValue, Duel> == 23);
+static_assert(base::alternative_index<ServerEventValue, LootChest> == 24);
+static_assert(base::alternative_index<ServerEventValue, Dialogues> == 25);
+static_assert(base::alternative_index<ServerEventValue, TownBook> == 26);
+static_assert(base::alternative_index<ServerEventValue, SketchUpdate> == 27);
+static_assert(base::alternative_index<ServerEventValue, CommissionUpdate> == 28);
 
 Decoded<ServerEvent> read_server_event(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(SERVER_EVENT_KINDS));

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/variant_index.hpp"
 #include "game/content/defs.hpp"
 #include "game/state/map.hpp"
 #include "protocol/messages/client_message.hpp"
@@ -111,6 +112,8 @@ template <class Entry, class Change, class ReadEntry, class ReadChange>
 [[nodiscard]] Decoded<std::vector<std::variant<Keep, Drop, Insert<Entry>, Change>>> read_edit_list(
     Reader& in, std::size_t edit_cap, std::size_t entry_cap, ReadEntry&& read_entry, ReadChange&& read_change) {
   using Edit = std::variant<Keep, Drop, Insert<Entry>, Change>;
+  static_assert(base::alternative_index<Edit, Keep> == 0 && base::alternative_index<Edit, Drop> == 1 &&
+                base::alternative_index<Edit, Insert<Entry>> == 2 && base::alternative_index<Edit, Change> == 3);
   return in.read_list<Edit>(edit_cap, [&](Reader& r) -> Decoded<Edit> {
     DM_TRY(const auto kind, r.read_variant(4));
     switch (kind) {
@@ -128,7 +131,7 @@ template <class Entry, class Change, class ReadEntry, class ReadChange>
       }
       default: {
         DM_TRY(auto change, read_change(r));
-        return Decoded<Edit>(std::in_place, std::in_place_index<3>, std::move(change));
+        return Decoded<Edit>(std::in_place, std::in_place_type<Change>, std::move(change));
       }
     }
   });

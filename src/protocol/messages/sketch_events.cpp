@@ -1,5 +1,6 @@
 #include "protocol/messages/sketch_events.hpp"
 
+#include "base/variant_index.hpp"
 #include "protocol/messages/server_records.hpp"
 
 namespace dm::protocol {
@@ -116,6 +117,11 @@ Decoded<std::vector<SectorSketch>> read_sector_sketches(Reader& in) {
   return in.read_list<SectorSketch>(SKETCHES_CAP, read_sector_sketch);
 }
 
+// Each wire tag read below is the place of the alternative it builds.
+static_assert(base::alternative_index<SketchNews, Summaries> == 0);
+static_assert(base::alternative_index<SketchNews, Sketches> == 1);
+static_assert(base::alternative_index<SketchNews, Entries> == 2);
+
 Decoded<SketchNews> read_sketch_news(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<SketchNews>));
   switch (kind) {
@@ -135,6 +141,9 @@ Decoded<SketchNews> read_sketch_news(Reader& in) {
     }
   }
 }
+
+static_assert(base::alternative_index<CommissionNews, CommissionState> == 0);
+static_assert(base::alternative_index<CommissionNews, Sheet> == 1);
 
 Decoded<CommissionNews> read_commission_news(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<CommissionNews>));

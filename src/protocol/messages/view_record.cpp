@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/overloaded.hpp"
+#include "base/variant_index.hpp"
 #include "protocol/messages/game_records.hpp"
 #include "protocol/messages/server_records.hpp"
 
@@ -41,17 +43,19 @@ Encoded write_edits(Bytes& out, const std::vector<EditOf<E, C>>& edits, WriteEnt
   write_count(out, edits.size());
   for (const auto& edit : edits) {
     write_varint(out, edit.index());
-    switch (edit.index()) {
-      case 0: write_varint(out, std::get<0>(edit).n); break;
-      case 1: write_varint(out, std::get<1>(edit).n); break;
-      case 2: {
-        const auto& entries = std::get<2>(edit).entries;
-        write_count(out, entries.size());
-        for (const auto& e : entries) DM_TRY_VOID(write_entry(e));
-        break;
-      }
-      default: DM_TRY_VOID(write_change(std::get<3>(edit))); break;
-    }
+    const Encoded written = std::visit(
+        base::overloaded{
+            [&](const Keep& keep) -> Encoded { write_varint(out, keep.n); return {}; },
+            [&](const Drop& drop) -> Encoded { write_varint(out, drop.n); return {}; },
+            [&](const Insert<E>& insert) -> Encoded {
+              write_count(out, insert.entries.size());
+              for (const auto& e : insert.entries) DM_TRY_VOID(write_entry(e));
+              return {};
+            },
+            [&](const C& change) -> Encoded { return write_change(change); },
+        },
+        edit);
+    if (!written) return written;
   }
   return {};
 }
@@ -190,6 +194,11 @@ Decoded<Blow> read_blow(Reader& in) {
   return b;
 }
 
+// Each wire tag read below is the place of the alternative it builds.
+static_assert(base::alternative_index<PathChange, path_change::Walked> == 0);
+static_assert(base::alternative_index<PathChange, path_change::Steps> == 1);
+static_assert(base::alternative_index<PathChange, path_change::Offsets> == 2);
+
 Decoded<PathChange> read_path_change(Reader& in) {
   DM_TRY(const std::uint32_t kind, in.read_variant(3));
   switch (kind) {
@@ -209,6 +218,18 @@ Decoded<PathChange> read_path_change(Reader& in) {
     }
   }
 }
+
+static_assert(base::alternative_index<OwnChange, own_change::Move> == 0);
+static_assert(base::alternative_index<OwnChange, own_change::SetFlag> == 1);
+static_assert(base::alternative_index<OwnChange, own_change::EditXp> == 2);
+static_assert(base::alternative_index<OwnChange, own_change::ChangePath> == 3);
+static_assert(base::alternative_index<OwnChange, own_change::SetFocus> == 4);
+static_assert(base::alternative_index<OwnChange, own_change::SetNumberA> == 5);
+static_assert(base::alternative_index<OwnChange, own_change::AddNumberB> == 6);
+static_assert(base::alternative_index<OwnChange, own_change::AddNumberC> == 7);
+static_assert(base::alternative_index<OwnChange, own_change::SetName> == 8);
+static_assert(base::alternative_index<OwnChange, own_change::SetNumberD> == 9);
+static_assert(base::alternative_index<OwnChange, own_change::MoveTo> == 10);
 
 Decoded<OwnChange> read_own_change(Reader& in) {
   namespace oc = own_change;
@@ -335,37 +356,40 @@ void write_skill_xp(Bytes& out, const SkillXp& e) {
 Encoded write_own_change(Bytes& out, const OwnChange& change) {
   namespace oc = own_change;
   write_varint(out, change.index());
-  switch (change.index()) {
-    case 0: write_offset(out, std::get<oc::Move>(change).offset); return {};
-    case 1: write_bool(out, std::get<oc::SetFlag>(change).value); return {};
-    case 2:
-      return write_edits(
-          out, std::get<oc::EditXp>(change).edits,
-          [&](const SkillXp& e) -> Encoded { write_skill_xp(out, e); return {}; },
-          [&](std::int64_t amount) -> Encoded { write_i64(out, amount); return {}; });
-    case 3: {
-      const auto& pc = std::get<oc::ChangePath>(change).change;
-      write_varint(out, pc.index());
-      if (const auto* w = std::get_if<path_change::Walked>(&pc)) {
-        write_varint(out, w->n);
-        write_directions(out, w->steps);
-      } else if (const auto* s = std::get_if<path_change::Steps>(&pc)) {
-        write_directions(out, s->steps);
-      } else {
-        const auto& offsets = std::get<path_change::Offsets>(pc).offsets;
-        write_count(out, offsets.size());
-        for (const Offset& o : offsets) write_offset(out, o);
-      }
-      return {};
-    }
-    case 4: write_view_ref(out, std::get<oc::SetFocus>(change).focus); return {};
-    case 5: write_varint(out, std::get<oc::SetNumberA>(change).value); return {};
-    case 6: write_varint(out, std::get<oc::AddNumberB>(change).value); return {};
-    case 7: write_varint(out, std::get<oc::AddNumberC>(change).value); return {};
-    case 8: write_text(out, std::get<oc::SetName>(change).name); return {};
-    case 9: write_varint(out, std::get<oc::SetNumberD>(change).value); return {};
-    default: write_tile_pos(out, std::get<oc::MoveTo>(change).tile); return {};
-  }
+  return std::visit(
+      base::overloaded{
+          [&](const oc::Move& c) -> Encoded { write_offset(out, c.offset); return {}; },
+          [&](const oc::SetFlag& c) -> Encoded { write_bool(out, c.value); return {}; },
+          [&](const oc::EditXp& c) -> Encoded {
+            return write_edits(
+                out, c.edits, [&](const SkillXp& e) -> Encoded { write_skill_xp(out, e); return {}; },
+                [&](std::int64_t amount) -> Encoded { write_i64(out, amount); return {}; });
+          },
+          [&](const oc::ChangePath& c) -> Encoded {
+            write_varint(out, c.change.index());
+            std::visit(base::overloaded{
+                           [&](const path_change::Walked& w) {
+                             write_varint(out, w.n);
+                             write_directions(out, w.steps);
+                           },
+                           [&](const path_change::Steps& steps) { write_directions(out, steps.steps); },
+                           [&](const path_change::Offsets& offsets) {
+                             write_count(out, offsets.offsets.size());
+                             for (const Offset& o : offsets.offsets) write_offset(out, o);
+                           },
+                       },
+                       c.change);
+            return {};
+          },
+          [&](const oc::SetFocus& c) -> Encoded { write_view_ref(out, c.focus); return {}; },
+          [&](const base::one_of<oc::SetNumberA, oc::AddNumberB, oc::AddNumberC, oc::SetNumberD> auto& c) -> Encoded {
+            write_varint(out, c.value);
+            return {};
+          },
+          [&](const oc::SetName& c) -> Encoded { write_text(out, c.name); return {}; },
+          [&](const oc::MoveTo& c) -> Encoded { write_tile_pos(out, c.tile); return {}; },
+      },
+      change);
 }
 
 Encoded write_seen_player(Bytes& out, const SeenPlayer& p) {

@@ -39,7 +39,7 @@ TEST(CloseOpenDialog, ClosesThePanelsWithTheirPromptsAndEndsTheQuote) {
   state.quest_banner = 2;
   state.amount_prompt.kind = AmountPromptKind::WithdrawIntoSlot;  // a bank amount
   state.amount_prompt.text = "12";
-  state.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{5});
+  state.town_book.book.emplace().actions.push_back(protocol::book_action::Delete{5});
   state.town_book.draft.text = "kept for later";
 
   close_open_dialog(state);
@@ -47,7 +47,7 @@ TEST(CloseOpenDialog, ClosesThePanelsWithTheirPromptsAndEndsTheQuote) {
   EXPECT_FALSE(state.town_book.book);
   EXPECT_EQ(state.town_book.draft.text, "kept for later");
   EXPECT_EQ(state.town_book.actions,
-            (std::vector<protocol::BookAction>{protocol::book_action::Kind4{5}, protocol::book_action::Kind1{}}));
+            (std::vector<protocol::BookAction>{protocol::book_action::Delete{5}, protocol::book_action::CloseBook{}}));
   EXPECT_FALSE(state.open_grave || state.quest_banner || state.quote);
   EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_TRUE(state.amount_prompt.text.empty());

@@ -89,11 +89,11 @@ auto fields(mute_order::Mute& m) { return std::tie(m.player, m.hours, m.reason);
 auto fields(mute_order::Unmute& m) { return std::tie(m.player, m.text); }
 auto fields(book_action::Suggest& b) { return std::tie(b.text, b.sign); }
 auto fields(book_action::Change& b) { return std::tie(b.suggestion, b.text, b.sign); }
-auto fields(book_action::Kind4& b) { return std::tie(b.suggestion); }
+auto fields(book_action::Delete& b) { return std::tie(b.suggestion); }
 auto fields(book_action::Vote& b) { return std::tie(b.suggestion, b.vote); }
 auto fields(round_order::Mark& m) { return std::tie(m.x, m.y, m.level, m.value); }
 auto fields(round_order::Marks& r) { return std::tie(r.marks); }
-auto fields(round_order::Kind3& r) { return std::tie(r.number, r.text); }
+auto fields(round_order::Search& r) { return std::tie(r.id, r.text); }
 auto fields(client_message::Hello& m) { return std::tie(m.version, m.fingerprint); }
 auto fields(client_message::LogIn& m) { return std::tie(m.user_name, m.password); }
 auto fields(client_message::Act& m) { return std::tie(m.action, m.walk); }

@@ -77,7 +77,7 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       return;
     case T::BankAll:
       if (state.loot_chest.empty() || panel == nullptr || !is_playing_in_world(state)) return;
-      queue_bank_action(state, ia::PickStep{protocol::pick_step::Kind1{}});
+      queue_bank_action(state, ia::PickStep{protocol::pick_step::Everything{}});
       return;
     case T::LootPile: click_loot_pile(state, hit.position); return;
     default: return;

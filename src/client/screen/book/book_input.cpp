@@ -162,7 +162,7 @@ void delete_suggestion(SessionState& state) {
     book.pending = BookRequestState::Idle;
     clear_text_entry(state.town_book.draft);
   }
-  book.actions.emplace_back(ba::Kind4{number});
+  book.actions.emplace_back(ba::Delete{number});
 }
 
 void vote_on_suggestion(SessionState& state, std::uint32_t number, OwnVote vote) {

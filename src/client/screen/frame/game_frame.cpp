@@ -231,7 +231,8 @@ void run_game_frame(SessionInbox& inbox, SessionRequests& requests, SessionState
                     const PointerInput& pointer, float frame_time) {
   FrameRequests asked;
   const FrameGeometry g = advance_game_frame(inbox, asked, state, options, script, keys, pointer, frame_time);
-  // 14. The layout, once a frame.
+  // 14. The layout the pointer pass starts from; a press that changes what it
+  // reads lays it out again, and the drawing lays out what the input left.
   const ScreenLayout layout = layout_screen(state, g.regions, ui.places, g.screen);
   const std::optional<game::Tile> tile =
       handle_game_frame_input(requests, std::move(asked), state, ui, options, script, g, layout, pointer);

@@ -12,15 +12,12 @@
 namespace dm::client {
 namespace {
 
-constexpr std::size_t LEVEL_CHANGE = 1;
-constexpr std::size_t WORLD_UPDATE = 13;
-constexpr std::size_t CLIMBED = 21;
-constexpr std::size_t BROKE = 30;
 // Ticks after the fight event that the held updates wait for.
 constexpr double FIGHT_PAUSE_TICKS = 3.5;
 
-bool has_event_kind(std::span<const game::WorldEvent> events, std::size_t kind) {
-  return std::ranges::any_of(events, [kind](const game::WorldEvent& e) { return e.index() == kind; });
+template <class Event>
+bool has_event(std::span<const game::WorldEvent> events) {
+  return std::ranges::any_of(events, [](const game::WorldEvent& e) { return std::holds_alternative<Event>(e); });
 }
 
 // Climbing a padlocked trapdoor that is not yet open rattles it.
@@ -36,7 +33,7 @@ void count_trapdoor_sounds(SessionState& state, std::span<const game::WorldEvent
 }
 
 void hold_back(SessionState& state, protocol::ServerEvent update) {
-  if (auto* boxed = std::get_if<WORLD_UPDATE>(&update)) {
+  if (auto* boxed = std::get_if<protocol::Box<protocol::WorldUpdate>>(&update)) {
     const protocol::WorldUpdate& world_update = **boxed;
     const std::span<const game::WorldEvent> events = world_update.events;
     std::vector<CollectedFall> falls;
@@ -64,8 +61,8 @@ void apply_inbox_item(SessionState& state, protocol::InboxItem item) {
   std::unique_ptr<protocol::ServerEvent> boxed = std::move(std::get<protocol::InboxItem::Update>(item.value).update);
   if (!boxed) return;
   protocol::ServerEvent& update = *boxed;
-  const protocol::WorldUpdate* world_update =
-      update.index() == WORLD_UPDATE ? &*std::get<WORLD_UPDATE>(update) : nullptr;
+  const auto* boxed_update = std::get_if<protocol::Box<protocol::WorldUpdate>>(&update);
+  const protocol::WorldUpdate* world_update = boxed_update != nullptr ? &**boxed_update : nullptr;
   if (state.world && world_update != nullptr) count_trapdoor_sounds(state, world_update->events);
 
   HeldUpdates& held = state.held_updates;
@@ -73,9 +70,9 @@ void apply_inbox_item(SessionState& state, protocol::InboxItem item) {
   if (running) return hold_back(state, std::move(update));
 
   const bool starts_pause =
-      update.index() == LEVEL_CHANGE ||
-      (world_update != nullptr &&
-       (has_event_kind(world_update->events, CLIMBED) || has_event_kind(world_update->events, BROKE)));
+      std::holds_alternative<protocol::LevelChange>(update) ||
+      (world_update != nullptr && (has_event<game::world_event::Climbed>(world_update->events) ||
+                                   has_event<game::world_event::Broke>(world_update->events)));
   if (starts_pause && state.world) {
     drop_held_updates(held);
     held.hold = HeldUpdates::Hold::Holding;

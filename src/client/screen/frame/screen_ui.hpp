@@ -41,9 +41,9 @@ struct ItemPress {
   PressState state = PressState::None;
 };
 
-// The side tab a dragged item rests over, and since when; tab 5 is none.
+// The side tab a dragged item rests over, and since when.
 struct SideTabHover {
-  std::uint8_t tab = 5;
+  std::optional<std::uint8_t> tab;
   double since = 0;
 };
 

@@ -153,7 +153,7 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
     const std::uint64_t trimmed = count_characters(trim_white_space(text));
     if (trimmed >= SEARCH_MIN_CHARACTERS && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT) {
       const std::uint16_t id = sketches.next_search_id;
-      out.emplace_back(protocol::round_order::Kind3{id, text});
+      out.emplace_back(protocol::round_order::Search{id, text});
       sketches.search_pending = 1;
       sketches.pending_search_id = id;
       sketches.next_search_id = static_cast<std::uint16_t>(id + 1);

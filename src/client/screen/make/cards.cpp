@@ -125,7 +125,7 @@ InputChips recipe_count_lines(const game::RecipeDef& recipe, std::uint64_t n, fl
   const auto& inputs = recipe.action.inputs;
   InputChips out;
   out.picture_size = m.picture_size;
-  auto labelled = [&](std::uint8_t form) -> bool {
+  auto labelled = [&](ChipForm form) -> bool {
     out.chips.clear();
     float left = start;
     bool fits = true;
@@ -133,7 +133,7 @@ InputChips recipe_count_lines(const game::RecipeDef& recipe, std::uint64_t n, fl
       const std::uint64_t total = base::saturating_mul(n, input.count);
       InputChip chip;
       chip.picture = {left + m.picture_offset, m.picture_y};
-      chip.label = form == 1 ? fmt::format("{} {}", total, input.item->name) : count_text(total);
+      chip.label = form == ChipForm::CountAndName ? fmt::format("{} {}", total, input.item->name) : count_text(total);
       const float box_left = left + m.label_offset;
       chip.label_box = measure_text_line(box_left, m.label_baseline, right - box_left, 12, false);
       const float label_w = text_width(chip.label, 12, false);
@@ -144,7 +144,7 @@ InputChips recipe_count_lines(const game::RecipeDef& recipe, std::uint64_t n, fl
     out.form = form;
     return fits;
   };
-  if (labelled(1) || labelled(2)) return out;
+  if (labelled(ChipForm::CountAndName) || labelled(ChipForm::Count)) return out;
   out.chips.clear();
   for (std::size_t i = 0; i < inputs.size(); ++i)
     out.chips.push_back({{start + m.picture_size / 2 + (m.picture_size + 3) * static_cast<float>(i), m.picture_y}, {}, {}});
@@ -155,12 +155,12 @@ InputChips recipe_count_lines(const game::RecipeDef& recipe, std::uint64_t n, fl
     out.shared_label = "×" + count_text(base::saturating_mul(n, inputs.front().count));
     out.shared_box = measure_text_line(last_right + 3, m.label_baseline, right - (last_right + 3), 12, false);
     if (text_width(out.shared_label, 12, false) <= out.shared_box.w) {
-      out.form = 3;
+      out.form = ChipForm::SharedCount;
       return out;
     }
   }
   out.shared_label.clear();
-  out.form = 4;
+  out.form = ChipForm::PicturesOnly;
   return out;
 }
 
@@ -196,7 +196,7 @@ void draw_skill_line(const RecipeCard& card, const game::RecipeDef& recipe, std:
     if (!chip.label.empty())
       draw_text_in_box(chip.label_box, chip.label, {enough ? palette::LIGHT_TEXT : palette::STOP, 12, false}, TextAlign::Left);
   }
-  if (card.inputs.form == 3)
+  if (card.inputs.form == ChipForm::SharedCount)
     draw_text_in_box(card.inputs.shared_box, card.inputs.shared_label, {holds_all ? palette::LIGHT_TEXT : palette::STOP, 12, false},
                      TextAlign::Left);
 }

@@ -46,18 +46,20 @@ struct RecipeNeed {
 std::vector<RecipeNeed> recipe_item_names(const game::RecipeDef& recipe);
 RequirementLine recipe_inputs_line(const game::RecipeDef& recipe, float x, float baseline, float width);
 
-// How a card's inputs line is drawn: 1 pictures with count and name, 2 with
-// the count alone, 3 a row of pictures and one "×{}", 4 the pictures alone.
+// How a card's inputs line is drawn, the first that fits: pictures with count
+// and name, with the count alone, a row of pictures and one "×{}", the
+// pictures alone.
+enum class ChipForm : std::uint8_t { CountAndName, Count, SharedCount, PicturesOnly };
 struct InputChip {
   shapes::Point picture;
-  std::string label;  // empty in forms 3 and 4
+  std::string label;  // empty in the shared-count and pictures-only forms
   shapes::Rect label_box;
 };
 struct InputChips {
-  std::uint8_t form = 4;
+  ChipForm form = ChipForm::PicturesOnly;
   float picture_size = 20;
   std::vector<InputChip> chips;
-  std::string shared_label;  // form 3
+  std::string shared_label;  // the shared-count form
   shapes::Rect shared_box;
 };
 struct ChipMetrics {

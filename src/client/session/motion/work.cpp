@@ -38,7 +38,8 @@ std::pair<double, double> strike_rhythm(const game::ActionDef& action) {
 bool own_work_finished(std::span<const game::WorldEvent> events) {
   return std::any_of(events.begin(), events.end(), [](const game::WorldEvent& e) {
     if (const auto* xp = std::get_if<game::world_event::XpGained>(&e)) return xp->skill != game::Skill::Cartography;
-    return e.index() == 4 || std::holds_alternative<game::world_event::Stopped>(e);
+    return std::holds_alternative<game::world_event::MakeFailed>(e) ||
+           std::holds_alternative<game::world_event::Stopped>(e);
   });
 }
 

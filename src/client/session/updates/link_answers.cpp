@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/overloaded.hpp"
 #include "client/session/motion/item_moves.hpp"
 #include "client/session/mirror/sketches.hpp"
 #include "client/session/quest_text.hpp"
@@ -170,25 +171,23 @@ void apply_item_action_refused(SessionState& state, const p::ItemActionRefused& 
 }
 
 void apply_market_answer(SessionState& state, p::MarketAnswer answer) {
-  switch (answer.index()) {
-    case 0: return apply_quotes(state, std::move(std::get<0>(answer).quotes));
-    case 1: {
-      p::MarketBook& book = std::get<p::MarketBook>(answer);
-      MarketQuote quote{book_orders(book.sell_lines), book_orders(book.buy_lines), history_days(book.history),
-                        book.item,                    book.wanted,                 book.for_sale};
-      if (state.market_panel.session) take_awaited_quote(*state.market_panel.session, quote);
-      state.quote = std::move(quote);
-      return;
-    }
-    case 2: state.my_orders = std::move(std::get<p::market_answer::MyOrders>(answer).orders); return;
-    case 3: return apply_transactions(state, std::move(std::get<p::market_answer::Transactions>(answer)));
-    case 4: return report_market_trades(state.log, std::get<p::market_answer::Trades>(answer).trades);
-    case 5: {
-      const auto& away = std::get<p::market_answer::WhileAway>(answer);
-      return report_while_away(state.log, away.filled, away.expired);
-    }
-    default: return apply_market_refused(state, std::get<p::market_answer::MarketRefused>(answer));
-  }
+  namespace a = p::market_answer;
+  std::visit(
+      base::overloaded{
+          [&](a::Quotes& quotes) { apply_quotes(state, std::move(quotes.quotes)); },
+          [&](const p::MarketBook& book) {
+            MarketQuote quote{book_orders(book.sell_lines), book_orders(book.buy_lines), history_days(book.history),
+                              book.item,                    book.wanted,                 book.for_sale};
+            if (state.market_panel.session) take_awaited_quote(*state.market_panel.session, quote);
+            state.quote = std::move(quote);
+          },
+          [&](a::MyOrders& orders) { state.my_orders = std::move(orders.orders); },
+          [&](a::Transactions& transactions) { apply_transactions(state, std::move(transactions)); },
+          [&](const a::Trades& trades) { report_market_trades(state.log, trades.trades); },
+          [&](const a::WhileAway& away) { report_while_away(state.log, away.filled, away.expired); },
+          [&](const a::MarketRefused& refused) { apply_market_refused(state, refused); },
+      },
+      answer);
 }
 
 void apply_grave(SessionState& state, std::optional<p::GraveContents> contents) {

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/overloaded.hpp"
 #include "client/session/mirror/activity.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/session/mirror/sketches.hpp"
@@ -210,56 +211,55 @@ WorldHeader header_from_view(protocol::View view) {
 
 void apply_link_update(SessionState& state, protocol::ServerEvent update) {
   namespace p = protocol;
-  switch (update.index()) {
-    case 0: return apply_welcome(state, std::move(*std::get<0>(update)));
-    case 1: return apply_level_change(state, std::get<p::LevelChange>(update));
-    case 2: return apply_sector_bytes(state, std::get<p::SectorData>(update));
-    case 3:
-      if (state.world) {
-        const SectorKey key = std::get<p::ForgetSector>(update).sector;
-        forget_sector(*state.world, key);
-        mark_sector_present(state.world->loaded_sectors, key);
-      }
-      return;
-    case 4: {
-      const p::LoginRefusal& refusal = std::get<p::LoginRefused>(update).refusal;
-      // Another protocol version or other content: an update may mend it.
-      const bool version = std::holds_alternative<p::LoginRefusal::OldProtocol>(refusal.value) ||
-                           std::holds_alternative<p::LoginRefusal::OtherContent>(refusal.value);
-      state.refused_for_version = version;
-      return note_session_end(state, fmt::format("Refused: {}", p::text(refusal)));
-    }
-    case 5: return apply_place_in_line(state.phase, std::get<p::PlaceInLine>(update).place);
-    case 6: return apply_order_failed(state, std::get<p::ActionRefused>(update));
-    case 7: return apply_item_action_refused(state, std::get<p::ItemActionRefused>(update));
-    case 8: state.pending_trade_offer.emplace(std::move(std::get<p::TradeWindow>(update).offer)); return;
-    case 9: state.pending_pack = std::move(std::get<p::PackSlots>(update).slots); return;
-    case 10: state.pending_worn_items = std::get<p::WornItems>(update).worn; return;
-    case 11: state.pending_bank = std::move(std::get<p::BankTabs>(update).tabs); return;
-    case 12: return apply_market_answer(state, std::move(std::get<p::MarketAnswer>(update)));
-    case 13: {
-      p::WorldUpdate& world_update = *std::get<13>(update);
-      state.map_sketches.world_update_seen = true;
-      return apply_world_update(state, header_from_view(std::move(world_update.view)), world_update.events);
-    }
-    case 14: return apply_chat_line(state, std::move(std::get<p::Chat>(update).line));
-    case 16: return note_session_end(state, fmt::format("Kicked: {}", std::get<p::Kicked>(update).reason));
-    case 17: return apply_grave(state, std::move(std::get<p::Grave>(update).contents));
-    case 18: return apply_ground(state, std::get<p::GroundItems>(update).items);
-    case 19: return apply_quest_states(state, std::move(std::get<p::Quests>(update).entries));
-    case 20: return apply_friends(state, std::get<p::Friends>(update).notice);
-    case 21: return apply_moderation(state, std::get<p::ModerationNotice>(update).news);
-    case 22: return note_session_end(state, fmt::format("You have been banned: {}", std::get<p::Ban>(update).reason));
-    case 23: return apply_duel_window(state, std::move(std::get<p::Duel>(update).state));
-    case 24: state.loot_chest = std::move(std::get<p::LootChest>(update).items); return;
-    case 25:
-      if (state.quest_book) apply_quest_progress(*state.quest_book, std::move(std::get<p::Dialogues>(update).records));
-      return;
-    case 26: return apply_town_book_answer(state, std::get<p::TownBook>(update).news);
-    case 27: return apply_map_sketches(state.map_sketches, std::move(std::get<p::SketchUpdate>(update).news));
-    case 28: return apply_commission_news(state, std::move(std::get<p::CommissionUpdate>(update).news));
-    default: return;  // 15: nothing the client keeps
-  }
+  std::visit(
+      base::overloaded{
+          [&](p::Box<p::Welcome>& welcome) { apply_welcome(state, std::move(*welcome)); },
+          [&](const p::LevelChange& change) { apply_level_change(state, change); },
+          [&](const p::SectorData& data) { apply_sector_bytes(state, data); },
+          [&](const p::ForgetSector& forget) {
+            if (!state.world) return;
+            forget_sector(*state.world, forget.sector);
+            mark_sector_present(state.world->loaded_sectors, forget.sector);
+          },
+          [&](const p::LoginRefused& refused) {
+            const p::LoginRefusal& refusal = refused.refusal;
+            // Another protocol version or other content: an update may mend it.
+            const bool version = std::holds_alternative<p::LoginRefusal::OldProtocol>(refusal.value) ||
+                                 std::holds_alternative<p::LoginRefusal::OtherContent>(refusal.value);
+            state.refused_for_version = version;
+            note_session_end(state, fmt::format("Refused: {}", p::text(refusal)));
+          },
+          [&](const p::PlaceInLine& line) { apply_place_in_line(state.phase, line.place); },
+          [&](const p::ActionRefused& refused) { apply_order_failed(state, refused); },
+          [&](const p::ItemActionRefused& refused) { apply_item_action_refused(state, refused); },
+          [&](p::TradeWindow& window) { state.pending_trade_offer.emplace(std::move(window.offer)); },
+          [&](p::PackSlots& pack) { state.pending_pack = std::move(pack.slots); },
+          [&](const p::WornItems& worn) { state.pending_worn_items = worn.worn; },
+          [&](p::BankTabs& bank) { state.pending_bank = std::move(bank.tabs); },
+          [&](p::MarketAnswer& answer) { apply_market_answer(state, std::move(answer)); },
+          [&](p::Box<p::WorldUpdate>& world_update) {
+            state.map_sketches.world_update_seen = true;
+            apply_world_update(state, header_from_view(std::move(world_update->view)), world_update->events);
+          },
+          [&](p::Chat& chat) { apply_chat_line(state, std::move(chat.line)); },
+          [](const p::Number&) {},  // nothing the client keeps
+          [&](const p::Kicked& kicked) { note_session_end(state, fmt::format("Kicked: {}", kicked.reason)); },
+          [&](p::Grave& grave) { apply_grave(state, std::move(grave.contents)); },
+          [&](const p::GroundItems& ground) { apply_ground(state, ground.items); },
+          [&](p::Quests& quests) { apply_quest_states(state, std::move(quests.entries)); },
+          [&](const p::Friends& friends) { apply_friends(state, friends.notice); },
+          [&](const p::ModerationNotice& moderation) { apply_moderation(state, moderation.news); },
+          [&](const p::Ban& ban) { note_session_end(state, fmt::format("You have been banned: {}", ban.reason)); },
+          [&](p::Duel& duel) { apply_duel_window(state, std::move(duel.state)); },
+          [&](p::LootChest& chest) { state.loot_chest = std::move(chest.items); },
+          [&](p::Dialogues& dialogues) {
+            if (state.quest_book) apply_quest_progress(*state.quest_book, std::move(dialogues.records));
+          },
+          [&](const p::TownBook& book) { apply_town_book_answer(state, book.news); },
+          [&](p::SketchUpdate& sketches) { apply_map_sketches(state.map_sketches, std::move(sketches.news)); },
+          [&](p::CommissionUpdate& commission) { apply_commission_news(state, std::move(commission.news)); },
+      },
+      static_cast<p::ServerEventValue&>(update));
 }
 
 }  // namespace dm::client

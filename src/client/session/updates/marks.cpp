@@ -73,7 +73,8 @@ void npc_item_marks(SessionState& session, const WorldMirror& mirror, std::span<
 
 void work_item_marks(SessionState& session, const WorldMirror& mirror, std::span<const game::WorldEvent> events) {
   std::optional<std::uint32_t> code;
-  if (std::ranges::any_of(events, [](const game::WorldEvent& ev) { return ev.index() == 4; }))
+  if (std::ranges::any_of(events,
+                         [](const game::WorldEvent& ev) { return std::holds_alternative<e::MakeFailed>(ev); }))
     code = 1;
   else if (std::ranges::any_of(events, [](const game::WorldEvent& ev) {
              const auto* xp = std::get_if<e::XpGained>(&ev);

@@ -70,7 +70,7 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   EXPECT_TRUE(state.bank_panel->loot_view);
   EXPECT_EQ(state.bank_panel->scroll, 0.0f);
   click_bank_panel(state, BankHit{BankHit::Tag::BankAll});
-  EXPECT_EQ(queued(state), Actions{ia::PickStep{protocol::pick_step::Kind1{}}});
+  EXPECT_EQ(queued(state), Actions{ia::PickStep{protocol::pick_step::Everything{}}});
 
   state.amount_prompt.kind = AmountPromptKind::Withdraw;  // a withdrawal
   click_bank_panel(state, BankHit{BankHit::Tag::Close});

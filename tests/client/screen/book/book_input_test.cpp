@@ -145,7 +145,7 @@ TEST(TownBookWriting, EditDeleteAndCancelInTheLowerList) {
   EXPECT_FALSE(s.town_book.book->changing);
   EXPECT_EQ(s.town_book.book->pending, BookRequestState::Idle);
   EXPECT_EQ(s.town_book.draft.text, "");
-  EXPECT_EQ(s.town_book.book->actions, (std::vector<protocol::BookAction>{ba::Kind4{WAITING}}));
+  EXPECT_EQ(s.town_book.book->actions, (std::vector<protocol::BookAction>{ba::Delete{WAITING}}));
 }
 
 TEST(TownBookWriting, CancelStopsAChangeAndEmptiesTheEditor) {
@@ -176,7 +176,7 @@ TEST(TownBookPresses, TabsSigningCloseAndTheTitleBar) {
   EXPECT_TRUE(s.town_book.book);
   press(s, centre(b.frame.close));
   EXPECT_FALSE(s.town_book.book);
-  EXPECT_EQ(s.town_book.actions, (std::vector<protocol::BookAction>{ba::Kind1{}}));
+  EXPECT_EQ(s.town_book.actions, (std::vector<protocol::BookAction>{ba::CloseBook{}}));
 }
 
 TEST(TownBookKeys, TheWritePageTakesKeysAndCancelClosesTheBook) {
@@ -228,7 +228,7 @@ TEST(TownBookClosing, TheDraftIsKeptOnlyForANewSuggestionAndTheRequestsLeaveBefo
   flush_book_draft(writing.town_book);
   EXPECT_EQ(writing.town_book.draft.text, "half a thought");
   EXPECT_TRUE(writing.town_book.sign);
-  EXPECT_EQ(writing.town_book.actions, (std::vector<protocol::BookAction>{ba::Vote{OTHERS, 1}, ba::Kind1{}}));
+  EXPECT_EQ(writing.town_book.actions, (std::vector<protocol::BookAction>{ba::Vote{OTHERS, 1}, ba::CloseBook{}}));
   flush_book_draft(writing.town_book);
   EXPECT_EQ(writing.town_book.actions.size(), 2u) << "a closed book closes nothing";
 

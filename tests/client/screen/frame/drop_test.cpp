@@ -46,7 +46,7 @@ TEST(SwitchTabUnderDrag, OpensAfterFourTenthsOfASecond) {
   EXPECT_EQ(state.side_tab, SideTab::Inventory);
   switch_tab_under_drag(state, ui, tab_button(2), 10.4);
   EXPECT_EQ(state.side_tab, SideTab::Skills);
-  EXPECT_EQ(ui.side_tab_hover.tab, 5);
+  EXPECT_EQ(ui.side_tab_hover.tab, std::nullopt);
 
   // Leaving the button earlier starts the wait again.
   switch_tab_under_drag(state, ui, tab_button(3), 11.0);

@@ -61,7 +61,7 @@ TEST(FrameRequests, LeaveInTheirFixedOrderAndTheQueuesAreEmptied) {
   s.conversations.requests.push_back(protocol::SocialRequest{});
   s.moderation.orders.push_back(protocol::MuteOrder{});
   s.town_book.actions.push_back(protocol::book_action::AskBook{});
-  s.town_book.book.emplace().actions.push_back(protocol::book_action::Kind4{3});
+  s.town_book.book.emplace().actions.push_back(protocol::book_action::Delete{3});
   s.map_sketches.map_requests.push_back(protocol::round_order::RoundsOn{});
   s.quest_asks.push_back(4);
   s.sheet_wanted = true;

@@ -106,7 +106,7 @@ TEST(MapRequests, ABoundAtlasLiftsCartographyFromSixtyAndASearchNeedsSixtyFive) 
     const std::vector<protocol::RoundOrder> out = take_map_requests(s);
     EXPECT_EQ(out.size(), c.sent ? 1u : 0u) << int{c.level};
     if (c.sent) {
-      EXPECT_EQ(out[0], (protocol::RoundOrder{protocol::round_order::Kind3{0, "mill"}}));
+      EXPECT_EQ(out[0], (protocol::RoundOrder{protocol::round_order::Search{0, "mill"}}));
       EXPECT_EQ(s.map_sketches.search_pending, 1);
       EXPECT_EQ(s.map_sketches.next_search_id, 1);
     }

@@ -74,13 +74,13 @@ TEST(MakeCards, NeedsLineCompressesWhenItDoesNotFit) {
 TEST(MakeCards, InputsLineFallsBackToShorterForms) {
   const game::RecipeDef r = card_recipe(planks_and_nails, 10);
   const ChipMetrics m{20, 10, 42, 23, 48};
-  EXPECT_EQ(recipe_count_lines(r, 5, 0, 400, m).form, 1);
+  EXPECT_EQ(recipe_count_lines(r, 5, 0, 400, m).form, ChipForm::CountAndName);
   EXPECT_EQ(recipe_count_lines(r, 5, 0, 400, m).chips[0].label, "10 Plank");
-  EXPECT_EQ(recipe_count_lines(r, 5, 0, 100, m).form, 2);
+  EXPECT_EQ(recipe_count_lines(r, 5, 0, 100, m).form, ChipForm::Count);
   const InputChips shared = recipe_count_lines(r, 5, 0, 70, m);
-  EXPECT_EQ(shared.form, 3);
+  EXPECT_EQ(shared.form, ChipForm::SharedCount);
   EXPECT_EQ(shared.shared_label, "×10");
-  EXPECT_EQ(recipe_count_lines(r, 5, 0, 45, m).form, 4);
+  EXPECT_EQ(recipe_count_lines(r, 5, 0, 45, m).form, ChipForm::PicturesOnly);
 }
 
 MakeLayout make_layout(std::uint64_t cards) {

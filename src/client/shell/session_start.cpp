@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/invariant.hpp"
-#include "client/screen/map/corner_switch.hpp"
+#include "client/session/corner_switch.hpp"
 #include "client/screen/frame/screen_command.hpp"
 #include "client/shell/network_settings.hpp"
 #include "server/client.hpp"

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/screen/map/corner_switch.hpp"
+#include "client/session/corner_switch.hpp"
 #include "client/screen/frame/act.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/frame/drag_targets.hpp"
-#include "client/screen/side/equipment.hpp"
-#include "client/screen/side/pack_grid.hpp"
-#include "client/screen/quests/dialogue_input.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/screen/world/heads_up.hpp"
-#include "client/screen/log/log_clicks.hpp"
 #include "client/screen/frame/side_panel.hpp"
 #include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"

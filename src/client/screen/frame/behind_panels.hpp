@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/screen/frame/screen_ui.hpp"
-#include "client/screen/side/side_bar.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/session/session_state.hpp"
 #include "client/screen/frame/screen_command.hpp"

@@ -2,7 +2,7 @@
 
 #include "client/session/motion/inventory_view.hpp"
 #include "client/screen/frame/panel_table.hpp"
-#include "client/screen/side/pack_grid.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/stacking.hpp"
 

@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "client/screen/frame/screen_layout.hpp"
-#include "client/screen/side/equipment.hpp"
-#include "client/screen/side/side_bar.hpp"
 #include "client/session/session_state.hpp"
 #include "client/widgets/panel_frame.hpp"
 #include "client/widgets/panel_passes.hpp"
 
 namespace dm::client {
+
+struct EquipmentLayout;
+struct SideBarLayout;
 
 // The first worn slot holding the point, if any.
 std::optional<std::uint8_t> hit_equipment_slots(const EquipmentLayout& layout, float x, float y);

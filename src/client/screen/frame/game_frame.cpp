@@ -24,7 +24,6 @@
 #include "client/screen/world/xp_marks.hpp"
 #include "client/screen/trade/duel_timer.hpp"
 #include "client/input/frame_input.hpp"
-#include "client/screen/quests/dialogue_input.hpp"
 #include "client/screen/frame/clocks.hpp"
 #include "client/screen/frame/requests.hpp"
 #include "client/screen/frame/scripted_actions.hpp"

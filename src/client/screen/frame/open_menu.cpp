@@ -10,10 +10,8 @@
 #include "client/screen/menu/draw_menu.hpp"
 #include "client/screen/menu/options.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/log/bars.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/screen/frame/drag_targets.hpp"
-#include "client/screen/side/equipment.hpp"
-#include "client/screen/side/pack_grid.hpp"
 #include "client/session/social/friends.hpp"
 #include "game/content/registry.hpp"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "client/screen/trade/window_clicks.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/session/market/quotes.hpp"
 #include "client/screen/frame/session_orders.hpp"
-#include "client/screen/make/make_dialogs.hpp"
+#include "client/session/make_dialogs.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/quest_book.hpp"

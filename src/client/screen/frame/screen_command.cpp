@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "client/screen/trade/window_clicks.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/screen/frame/worn_click.hpp"
 #include "client/session/asks.hpp"
 #include "client/session/closers.hpp"
 #include "client/session/conversations.hpp"
-#include "client/screen/side/skill_sheet.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "game/content/tables.hpp"
 
 namespace dm::client {

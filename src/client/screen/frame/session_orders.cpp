@@ -1,6 +1,6 @@
 #include "client/screen/frame/session_orders.hpp"
 
-#include "client/screen/trade/window_clicks.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "client/session/motion/world_queries.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "client/session/closers.hpp"

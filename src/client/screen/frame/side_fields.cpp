@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/screen/quests/quest_list.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/caret.hpp"
 

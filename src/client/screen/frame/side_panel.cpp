@@ -2,14 +2,9 @@
 
 #include <utility>
 
-#include "client/screen/grave/grave.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/widgets/item_tooltip.hpp"
-#include "client/screen/quests/quest_list.hpp"
-#include "client/screen/quests/quest_sheet.hpp"
-#include "client/screen/side/friends_view.hpp"
-#include "client/screen/side/side_clicks.hpp"
-#include "client/screen/side/skills_tab.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 
 namespace dm::client {
 

@@ -6,11 +6,12 @@
 
 #include "client/screen/frame/screen_command.hpp"
 #include "client/widgets/screen_regions.hpp"
-#include "client/screen/side/views.hpp"
 #include "client/session/session_state.hpp"
 #include "shapes/list.hpp"
 
 namespace dm::client {
+
+struct SidePanelLook;
 
 // The side panel's command under the pointer; an earlier command (the side
 // bar's) passes unchanged.

@@ -8,11 +8,9 @@
 
 #include "client/screen/frame/panel_table.hpp"
 #include "client/session/motion/inventory_view.hpp"
-#include "client/screen/quests/quest_list.hpp"
-#include "client/screen/quests/quest_sheet.hpp"
+#include "client/screen/frame/screen_parts.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/wheel.hpp"
-#include "client/screen/log/log_view.hpp"
 #include "game/content/registry.hpp"
 #include "shapes/frame.hpp"
 

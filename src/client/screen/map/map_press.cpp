@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/art/text.hpp"
-#include "client/screen/map/corner_switch.hpp"
+#include "client/session/corner_switch.hpp"
 #include "client/screen/map/known_bounds.hpp"
 #include "client/screen/map/map_results.hpp"
 #include "client/screen/map/map_search.hpp"

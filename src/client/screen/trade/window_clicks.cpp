@@ -58,19 +58,6 @@ bool trade_step_pending(const SessionState& state) {
 
 }  // namespace
 
-void close_trade_window(SessionState& state) {
-  if (!state.current_trade_offer && !state.trade_window && !state.pending_trade_opening.due) return;
-  state.current_trade_offer.reset();
-  release_trade_window(state);
-  if (is_playing_in_world(state)) queue(state, ia::TradeStep{protocol::trade_step::Close{}});
-}
-
-void close_duel_window(SessionState& state) {
-  if (!state.duel_window || state.duel_window->timer) return;
-  state.duel_window.reset();
-  if (is_playing_in_world(state)) queue(state, ia::DuelStep{protocol::duel_step::Close{}});
-}
-
 void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
   using T = SellHit::Tag;
   switch (hit.tag) {

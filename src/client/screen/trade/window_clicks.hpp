@@ -11,11 +11,6 @@
 
 namespace dm::client {
 
-// Closes the trade window (or the trade about to open) and tells the server.
-void close_trade_window(SessionState& state);
-// Closes the duel window before the duel starts and tells the server.
-void close_duel_window(SessionState& state);
-
 void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row);
 void click_trade_window(SessionState& state, TradeHit hit, std::uint64_t row);
 void click_duel_window(SessionState& state, DuelHit hit);

@@ -10,6 +10,7 @@
 #include "base/numeric.hpp"
 #include "client/session/motion/item_moves.hpp"
 #include "client/session/motion/inventory_view.hpp"
+#include "client/session/trade_window.hpp"
 #include "game/content/registry.hpp"
 #include "game/state/inventory.hpp"
 
@@ -128,6 +129,19 @@ void take_from_window(SessionState& state, const game::ItemDef* item, std::uint6
     std::erase_if(lines, [](const game::OfferLine& line) { return line.count == 0; });
     store_sell_rows(state, lines);
   }
+}
+
+void close_trade_window(SessionState& state) {
+  if (!state.current_trade_offer && !state.trade_window && !state.pending_trade_opening.due) return;
+  state.current_trade_offer.reset();
+  release_trade_window(state);
+  if (is_playing_in_world(state)) queue_item_action(state.item_actions, ia::TradeStep{protocol::trade_step::Close{}});
+}
+
+void close_duel_window(SessionState& state) {
+  if (!state.duel_window || state.duel_window->timer) return;
+  state.duel_window.reset();
+  if (is_playing_in_world(state)) queue_item_action(state.item_actions, ia::DuelStep{protocol::duel_step::Close{}});
 }
 
 std::uint64_t offered_count(const SessionState& state, const game::ItemDef* item) {

@@ -26,6 +26,11 @@ void take_from_window(SessionState& state, const game::ItemDef* item, std::uint6
 // How many of the item the open window offers; 0 with neither open.
 [[nodiscard]] std::uint64_t offered_count(const SessionState& state, const game::ItemDef* item);
 
+// Closes the trade window (or the trade about to open) and tells the server.
+void close_trade_window(SessionState& state);
+// Closes the duel window before the duel starts and tells the server.
+void close_duel_window(SessionState& state);
+
 // A copy of the record: name, both offers, revision and flags.
 protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer);
 

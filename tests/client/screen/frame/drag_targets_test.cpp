@@ -4,6 +4,8 @@
 
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/frame/drag_targets.hpp"
+#include "client/screen/side/equipment.hpp"
+#include "client/screen/side/side_bar.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "game/content/catalog.hpp"
 

@@ -44,58 +44,6 @@ void open_trade(SessionState& state, std::uint32_t number) {
 protocol::ItemAction trade_step(protocol::TradeStep step) { return ia::TradeStep{std::move(step)}; }
 protocol::ItemAction duel_step(protocol::DuelStep step) { return ia::DuelStep{step}; }
 
-TEST(CloseTradeWindow, ClosesAndTellsTheServerOnlyWhilePlaying) {
-  struct Case {
-    const char* name;
-    bool playing;
-    bool window;
-    bool marker;
-    Actions sent;
-  };
-  const Case cases[] = {
-      {"open window", true, true, false, {trade_step(protocol::trade_step::Close{})}},
-      {"only the trade about to open", true, false, true, {trade_step(protocol::trade_step::Close{})}},
-      {"nothing to close", true, false, false, {}},
-      {"not playing still closes", false, true, true, {}},
-  };
-  for (const Case& c : cases) {
-    SessionState state = c.playing ? playing_with_bank() : not_playing_with_bank();
-    if (c.window) open_trade(state, 4);
-    state.pending_trade_opening.due = c.marker;
-    close_trade_window(state);
-    EXPECT_FALSE(state.current_trade_offer || state.trade_window || state.pending_trade_opening.due) << c.name;
-    EXPECT_EQ(queued(state), c.sent) << c.name;
-  }
-}
-
-TEST(CloseTradeWindow, AnOfferPromptStaysWhileTheSellWindowIsOpen) {
-  for (const bool sell_open : {false, true}) {
-    SessionState state = playing_with_bank();
-    open_trade(state, 1);
-    if (sell_open) {
-      state.npc_trade_panel.emplace();
-      state.sell_window.emplace();
-    }
-    state.amount_prompt.kind = AmountPromptKind::Offer;
-    close_trade_window(state);
-    EXPECT_EQ(state.amount_prompt.kind, sell_open ? AmountPromptKind::Offer : AmountPromptKind::None) << sell_open;
-  }
-}
-
-TEST(CloseDuelWindow, NeverOnceTheDuelHasStarted) {
-  SessionState state = playing_with_bank();
-  state.duel_window.emplace();
-  state.duel_window->timer = true;
-  close_duel_window(state);
-  EXPECT_TRUE(state.duel_window);
-  EXPECT_TRUE(queued(state).empty());
-
-  state.duel_window->timer = false;
-  close_duel_window(state);
-  EXPECT_FALSE(state.duel_window);
-  EXPECT_EQ(queued(state), Actions{duel_step(protocol::duel_step::Close{})});
-}
-
 TEST(AcceptTrade, OnlyOnceTheOfferHasSettled) {
   struct Case {
     const char* name;

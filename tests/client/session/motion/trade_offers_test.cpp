@@ -239,5 +239,66 @@ TEST(SellPrices, WholeUnitsOfThePrice) {
   EXPECT_EQ(sell_prices({{{&items::sinew, 3}}, 0, &rich})[0].price, ~0ULL);
 }
 
+
+// A trade window open on a trade the player offers 2 knives in.
+void open_trade_window(SessionState& state) {
+  protocol::TradeOffer offer;
+  offer.name = "Bob";
+  offer.your_offer = {{&items::knife, 2}};
+  offer.trade_number = 4;
+  state.current_trade_offer = offer;
+  state.trade_window = TradeWindow{std::move(offer), {}, {}, 0.0f, TradeWindowState::Silent};
+}
+
+TEST(CloseTradeWindow, ClosesAndTellsTheServerOnlyWhilePlaying) {
+  struct Case {
+    const char* name;
+    bool playing;
+    bool window;
+    bool marker;
+    Actions sent;
+  };
+  const Case cases[] = {
+      {"open window", true, true, false, {ia::TradeStep{ts::Close{}}}},
+      {"only the trade about to open", true, false, true, {ia::TradeStep{ts::Close{}}}},
+      {"nothing to close", true, false, false, {}},
+      {"not playing still closes", false, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SessionState state = with_pack();
+    if (!c.playing) state.phase = session_phase::Connecting{};
+    if (c.window) open_trade_window(state);
+    state.pending_trade_opening.due = c.marker;
+    close_trade_window(state);
+    EXPECT_FALSE(state.current_trade_offer || state.trade_window || state.pending_trade_opening.due) << c.name;
+    EXPECT_EQ(state.item_actions.to_send, c.sent) << c.name;
+  }
+}
+
+TEST(CloseTradeWindow, AnOfferPromptStaysWhileTheSellWindowIsOpen) {
+  for (const bool sell_open : {false, true}) {
+    SessionState state = with_pack();
+    open_trade_window(state);
+    if (sell_open) open_sell_window(state, {});
+    state.amount_prompt.kind = AmountPromptKind::Offer;
+    close_trade_window(state);
+    EXPECT_EQ(state.amount_prompt.kind, sell_open ? AmountPromptKind::Offer : AmountPromptKind::None) << sell_open;
+  }
+}
+
+TEST(CloseDuelWindow, NeverOnceTheDuelHasStarted) {
+  SessionState state = with_pack();
+  state.duel_window.emplace();
+  state.duel_window->timer = true;
+  close_duel_window(state);
+  EXPECT_TRUE(state.duel_window);
+  EXPECT_TRUE(state.item_actions.to_send.empty());
+
+  state.duel_window->timer = false;
+  close_duel_window(state);
+  EXPECT_FALSE(state.duel_window);
+  EXPECT_EQ(state.item_actions.to_send, Actions{ia::DuelStep{protocol::duel_step::Close{}}});
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -1,4 +1,4 @@
-#include "client/screen/map/corner_switch.hpp"
+#include "client/session/corner_switch.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/screen/make/make_dialogs.hpp"
+#include "client/session/make_dialogs.hpp"
 
 #include <algorithm>
 

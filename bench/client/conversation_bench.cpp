@@ -56,18 +56,7 @@ void BM_ConversationFrame(benchmark::State& bench) {
     ConversationsSteps::wheel(PanelWheel{state, places, still, true}, *block);
   };
   ready_to_draw();
-  // The frame the message arrived in is not counted: the frames after it are.
-  frame();
-  std::size_t allocations = 0;
-  for (auto _ : bench) {
-    shapes::clear_shape_list(shapes::shape_list());
-    const std::size_t before = dm::bench::allocations_so_far();
-    frame();
-    allocations += dm::bench::allocations_so_far() - before;
-    benchmark::DoNotOptimize(shapes::shape_list().vertices.data());
-  }
-  bench.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  (void)shapes::take_texture_requests();
+  dm::bench::time_panel_frames(bench, frame);
 }
 BENCHMARK(BM_ConversationFrame)->Arg(0)->Arg(1)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
@@ -76,10 +65,7 @@ BENCHMARK(BM_ConversationFrame)->Arg(0)->Arg(1)->Arg(1024)->Arg(4096)->Unit(benc
 int main(int argc, char** argv) {
   dm::bench::FigureReporter reporter;
   if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
-  const auto short_one = reporter.find("BM_ConversationFrame/0");
-  const auto long_one = reporter.find("BM_ConversationFrame/1024");
-  if (!short_one || !long_one) return 0;
-  std::printf("ratio (conversation frame with a 1 MiB message / with a short one): %.2f\n",
-              long_one->cpu_seconds / short_one->cpu_seconds);
+  dm::bench::print_ratio(reporter, "BM_ConversationFrame/1024", "BM_ConversationFrame/0",
+                         "conversation frame with a 1 MiB message / with a short one");
   return 0;
 }

@@ -72,18 +72,7 @@ void BM_QuestSheetFrame(benchmark::State& bench) {
     draw_quest_sheet(panel, *state.quest_book, *state.open_quest_sheet, xp, scroll, pointer.x, pointer.y);
   };
   dm::bench::ready_to_draw();
-  // The frame the sheet opened in is not counted: the frames after it are.
-  frame();
-  std::size_t allocations = 0;
-  for (auto _ : bench) {
-    shapes::clear_shape_list(shapes::shape_list());
-    const std::size_t before = dm::bench::allocations_so_far();
-    frame();
-    allocations += dm::bench::allocations_so_far() - before;
-    benchmark::DoNotOptimize(shapes::shape_list().vertices.data());
-  }
-  bench.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  (void)shapes::take_texture_requests();
+  dm::bench::time_panel_frames(bench, frame);
 }
 BENCHMARK(BM_QuestSheetFrame)->Arg(0)->Arg(1)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
@@ -92,10 +81,7 @@ BENCHMARK(BM_QuestSheetFrame)->Arg(0)->Arg(1)->Arg(64)->Arg(1024)->Unit(benchmar
 int main(int argc, char** argv) {
   dm::bench::FigureReporter reporter;
   if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
-  const auto short_one = reporter.find("BM_QuestSheetFrame/0");
-  const auto long_one = reporter.find("BM_QuestSheetFrame/1024");
-  if (!short_one || !long_one) return 0;
-  std::printf("ratio (quest sheet frame with a 1 MiB journal text / with a short one): %.2f\n",
-              long_one->cpu_seconds / short_one->cpu_seconds);
+  dm::bench::print_ratio(reporter, "BM_QuestSheetFrame/1024", "BM_QuestSheetFrame/0",
+                         "quest sheet frame with a 1 MiB journal text / with a short one");
   return 0;
 }

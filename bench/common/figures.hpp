@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -89,6 +90,14 @@ inline bool run_benchmarks(int argc, char** argv, FigureReporter& reporter) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return true;
+}
+
+// The closing line of a program against its anchor: `over`'s processor time
+// over `under`'s, where both ran.
+inline void print_ratio(const FigureReporter& reporter, const char* over, const char* under, const char* what) {
+  const auto a = reporter.find(over);
+  const auto b = reporter.find(under);
+  if (a && b) std::printf("ratio (%s): %.2f\n", what, a->cpu_seconds / b->cpu_seconds);
 }
 
 }  // namespace dm::bench

@@ -15,8 +15,13 @@ constexpr float unit_hash(std::uint32_t h) {
   return static_cast<float>(h >> 8) * 0x1p-24f;
 }
 
-// The node, wall and blob hash of a seed and a salt.
+// The node, wall and blob hash of a seed and a salt: the seed is spread by
+// a multiply before the salt goes in.
 constexpr float seed_unit(std::uint32_t seed, std::uint32_t salt) { return unit_hash((seed * 0x27D4EB2Fu) ^ salt); }
+
+// The ground's hash of a seed and a salt: the salt goes straight in, with no
+// multiply. Terrain, stones, bushes and ground items vary by this one.
+constexpr float hash_fraction(std::uint32_t h, std::uint32_t salt) { return unit_hash(h ^ salt); }
 
 // The second hash: MurmurHash3's 32-bit finaliser.
 constexpr std::uint32_t fmix32(std::uint32_t h) {

@@ -8,7 +8,7 @@ namespace dm::client {
 namespace {
 
 // Expected values worked out apart from the code, as counts of 2^-24.
-TEST(ArtHashes, UnitHashAndSeedUnitGiveTheirAvalanche) {
+TEST(ArtHashes, UnitHashSeedUnitAndHashFractionGiveTheirAvalanche) {
   struct Case {
     std::uint32_t h;
     float steps;
@@ -24,6 +24,12 @@ TEST(ArtHashes, UnitHashAndSeedUnitGiveTheirAvalanche) {
                             SeedCase{0xffffffffu, 0x165667b1u, 6801471}}) {
     // The seed's product wraps on u32.
     EXPECT_EQ(seed_unit(c.seed, c.salt), c.steps * 0x1p-24f) << c.seed << " " << std::hex << c.salt;
+  }
+  // The ground's hash takes the salt straight in: the same arguments give
+  // other values than the node hash above.
+  for (const SeedCase& c : {SeedCase{0, 0, 0}, SeedCase{1, 0, 6319384}, SeedCase{0xb2b33d88u, 0x1f956830u, 7567122},
+                            SeedCase{0xb2b33d88u, 0x75932fb1u, 15704038}}) {
+    EXPECT_EQ(hash_fraction(c.seed, c.salt), c.steps * 0x1p-24f) << c.seed << " " << std::hex << c.salt;
   }
   EXPECT_LT(unit_hash(0x7a3c19e5u), 1.0f);
 }

@@ -14,7 +14,7 @@ using shapes::Point;
 
 // Station kind k's default pose in byte k: furnace 6, anvil 2, campfire 7,
 // hearth 7, archery bench 8, alchemy table 6, lectern 6, drafting table 6.
-constexpr std::uint64_t STATION_POSES = 0x0606060808070206ULL;
+constexpr std::uint64_t STATION_POSES = 0x0606060807070206ULL;
 
 constexpr std::size_t slot(game::EquipPart part) { return static_cast<std::size_t>(part); }
 

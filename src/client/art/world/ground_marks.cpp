@@ -35,7 +35,7 @@ Point ground_item_offset(std::span<const SceneGroundItem> items, std::size_t ind
   for (std::size_t i = 0; i < index; ++i) {
     if (items[i].tile == item.tile) {
       const std::uint32_t seed = item.seed * 0x165667B1u;
-      return {(seed_unit(seed, 0x1F956830u) - 0.5f) * 0.44f, (seed_unit(seed, 0x75932FB1u) - 0.5f) * 0.44f};
+      return {(hash_fraction(seed, 0x1F956830u) - 0.5f) * 0.44f, (hash_fraction(seed, 0x75932FB1u) - 0.5f) * 0.44f};
     }
   }
   return {0.14f, 0.18f};

@@ -132,8 +132,9 @@ void floor_trapdoor(const Frame& f) {
   f.quad(-0.31f, 0.31f, -0.38f, -0.32f, LIGHT_BOARD);
   f.quad(-0.31f, 0.31f, -0.17f, -0.11f, LIGHT_BOARD);
   f.outline(-0.33f, 0.33f, -0.46f, -0.08f, f.o);
-  f.outlined(-0.25f, -0.15f, -0.1f, -0.03f, IRON);
-  f.outlined(0.15f, 0.25f, -0.1f, -0.03f, IRON);
+  // Bare iron hinges: unlike the closed lid's fittings they have no outline.
+  f.quad(-0.25f, -0.15f, -0.1f, -0.03f, IRON);
+  f.quad(0.15f, 0.25f, -0.1f, -0.03f, IRON);
   std::array<Point, 25> ring;
   const Point centre = f.at(0.0f, -0.3f);
   for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -171,10 +172,12 @@ void floor_staircase(const Frame& f) {
     if (k < 4) f.quad(-0.33f, 0.33f, far, far + 0.035f, rgb(23, 21, 15, 0.5f + 0.1f * kf));
   }
   f.quad(-0.33f, 0.33f, -0.44f, -0.2f, PIT);
-  f.outlined(-0.46f, -0.33f, -0.46f, 0.46f, STONE);
-  f.quad(-0.46f, -0.41f, -0.46f, 0.46f, rgb(170, 162, 147, 0.8f));
-  f.outlined(0.33f, 0.46f, -0.46f, 0.46f, STONE);
-  f.quad(0.33f, 0.38f, -0.46f, 0.46f, rgb(170, 162, 147, 0.8f));
+  // Each side wall: stone, its lit strip, then its outline over both.
+  for (const auto& [u0, u1, lit] : {std::array{-0.46f, -0.33f, -0.41f}, std::array{0.33f, 0.46f, 0.38f}}) {
+    f.quad(u0, u1, -0.46f, 0.46f, STONE);
+    f.quad(u0, lit, -0.46f, 0.46f, rgb(170, 162, 147, 0.8f));
+    f.outline(u0, u1, -0.46f, 0.46f, f.o);
+  }
   f.quad(-0.33f, 0.33f, 0.4f, 0.46f, STONE_LIGHT);
   f.outline(-0.46f, 0.46f, -0.46f, 0.46f, f.o);
 }

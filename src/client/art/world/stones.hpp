@@ -65,9 +65,6 @@ std::vector<Bush> scatter_bushes(const game::AreaList& map, const SceneView& vie
 // The per-tile seed of the ground art, stones and bushes.
 constexpr std::uint32_t tile_seed(std::uint32_t x, std::uint32_t y) { return (x * 0x165667B1u) ^ (y * 0x27D4EB2Fu); }
 
-// The seeded fractions of this art: [0, 1) in steps of 2^-24.
-constexpr float hash_fraction(std::uint32_t h, std::uint32_t salt) { return unit_hash(h ^ salt); }
-
 // Where a record made in the frame's view stands when drawn into `view`: it
 // keeps its place relative to its tile's centre.
 shapes::Point record_position(float x, float y, game::Tile tile, const SceneView& frame, const SceneView& view);

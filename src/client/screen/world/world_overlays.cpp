@@ -61,19 +61,23 @@ const game::AreaList& no_levels() {
   return empty;
 }
 
-// The visible tiles' corners with the six rows below, where tall pieces
-// stand; none when nothing is visible.
+// The visible tiles' corners, the bottom edge moved down by `rows_below`;
+// none when nothing is visible.
 struct TileBox {
   std::uint16_t x0, y0, x1, y1;
   game::Level level;
 };
-std::optional<TileBox> range_box(const VisibleTiles& v) {
+std::optional<TileBox> range_box(const VisibleTiles& v, std::uint64_t rows_below) {
   if (v.first_col >= v.end_col || v.first_row >= v.end_row || v.first_col > 65535 || v.first_row > 65535)
     return std::nullopt;
   const auto held = [](std::uint64_t n) { return static_cast<std::uint16_t>(std::min<std::uint64_t>(n, 65535)); };
-  return TileBox{held(v.first_col), held(v.first_row), held(v.end_col - 1), held(std::uint64_t{v.end_row} - 1 + 6),
-                 v.level};
+  return TileBox{held(v.first_col), held(v.first_row), held(v.end_col - 1),
+                 held(std::uint64_t{v.end_row} - 1 + rows_below), v.level};
 }
+
+// Footprint things are looked for six rows below the view, where tall
+// pieces stand whose tops reach into it; point things only in the view.
+constexpr std::uint64_t FOOTPRINT_ROWS_BELOW = 6;
 
 // Empties every list of the contents, keeping their room, and puts back
 // the defaults of the rest.
@@ -269,7 +273,7 @@ std::vector<game::PlacedDecor> decor_in_range(const WorldMirror& mirror, const V
 
 void decor_in_range(const WorldMirror& mirror, const VisibleTiles& visible, std::vector<game::PlacedDecor>& decor) {
   decor.clear();
-  const std::optional<TileBox> box = range_box(visible);
+  const std::optional<TileBox> box = range_box(visible, FOOTPRINT_ROWS_BELOW);
   if (!box) return;
   const auto range = chunk_range(mirror.decor_by_sector, Tile{box->x0, box->y0, box->level},
                                  Tile{box->x1, box->y1, box->level});
@@ -286,7 +290,7 @@ std::vector<game::PlacedWall> walls_in_range(const WorldMirror& mirror, const Vi
 
 void walls_in_range(const WorldMirror& mirror, const VisibleTiles& visible, std::vector<game::PlacedWall>& walls) {
   walls.clear();
-  const std::optional<TileBox> box = range_box(visible);
+  const std::optional<TileBox> box = range_box(visible, 0);
   if (!box) return;
   const auto range = chunk_range(mirror.sides.walls_by_sector, Tile{box->x0, box->y0, box->level},
                                  Tile{box->x1, box->y1, box->level});

@@ -53,7 +53,7 @@ void stations_near(const WorldMirror& mirror, std::vector<game::PlacedStation>& 
 
 // The decor pieces whose footprints overlap the visible tiles and the six
 // rows below them, where tall pieces stand that reach into the view, and
-// the wall pieces on those tiles.
+// the wall pieces on the visible tiles themselves.
 std::vector<game::PlacedDecor> decor_in_range(const WorldMirror& mirror, const VisibleTiles& visible);
 std::vector<game::PlacedWall> walls_in_range(const WorldMirror& mirror, const VisibleTiles& visible);
 void decor_in_range(const WorldMirror& mirror, const VisibleTiles& visible, std::vector<game::PlacedDecor>& out);

@@ -3,6 +3,7 @@
 // renderer into a picture for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "client/art/art_pictures.hpp"
 #include "client/art/decor/draw_decor.hpp"
 #include "client/art/items/recorded.hpp"
+#include "client/art/pictures.hpp"
 #include "client/art/world/art_cache.hpp"
 #include "client/art/world/recorded_decor.hpp"
 #include "client/art/world/sample_scene.hpp"
@@ -201,6 +203,101 @@ TEST_F(WorldScene, RecordedDecorReplaysStillPiecesAndDrawsMovingOnesLive) {
 }
 
 using Pixel = std::array<std::uint8_t, 4>;
+
+// The bounds of a mesh's vertices.
+shapes::Rect bounds_of(const ShapeMesh& m) {
+  float x0 = m.vertices.at(0).x, y0 = m.vertices[0].y, x1 = x0, y1 = y0;
+  for (const shapes::ShapeVertex& v : m.vertices) {
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+bool inside(const shapes::Rect& r, const shapes::Rect& box) {
+  return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h;
+}
+shapes::Rect grown(shapes::Rect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// A grass level of 8 x 8 tiles of 48 units, its origin at the view's corner.
+struct GrassScene {
+  game::AreaList map = game::single_area_map(8, 8, std::vector<GroundKind>(64, GroundKind::Grass));
+  SceneView view = testing::sample_view(8, 8, 48, {0, 0, 384, 384});
+  SceneContents contents;
+  GrassScene() { contents.map = &map; }
+};
+
+TEST_F(WorldScene, ItemsSharingATileScatterByTheirSeeds) {
+  // Offsets in tile widths, worked out apart from the code; the first item
+  // on a tile keeps the fixed place.
+  struct Case {
+    SceneGroundItem item;
+    shapes::Point offset;
+  };
+  const Case cases[] = {
+      {{nullptr, 1, 7, {3, 4, 0}}, {0.14f, 0.18f}},
+      {{nullptr, 1, 8, {3, 4, 0}}, {-0.0215443f, 0.1918548f}},
+      {{nullptr, 1, 9, {3, 4, 0}}, {-0.1997749f, -0.1469323f}},
+      {{nullptr, 1, 1000, {5, 4, 0}}, {0.14f, 0.18f}},
+      {{nullptr, 1, 0xffffffffu, {5, 4, 0}}, {0.1565402f, -0.0558201f}},
+  };
+  GrassScene scene;
+  for (const Case& c : cases) scene.contents.ground_items.push_back(c.item);
+  const auto meshes = record([&] { compose_world_scene(scene.contents, scene.view); });
+  // Each item's shadow is an ellipse 0.52 tiles wide, 0.04 tiles right of and
+  // 0.15 tiles below the item.
+  const auto shadow = testing_recorded::bytes_of({0.0f, 0.0f, 0.0f, 0.28f});
+  std::vector<shapes::Point> centres;
+  for (const ShapeMesh& m : meshes) {
+    const shapes::Rect r = bounds_of(m);
+    if (colour_of(m) == shadow && std::fabs(r.w - 0.52f * 48) < 0.5f) centres.push_back({r.x + r.w / 2, r.y + r.h / 2});
+  }
+  ASSERT_EQ(centres.size(), std::size(cases));
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.item.seed);
+    EXPECT_NEAR(centres[i].x, (c.item.tile.x + 0.5f + c.offset.x + 0.04f) * 48, 0.01f);
+    EXPECT_NEAR(centres[i].y, (c.item.tile.y + 0.5f + c.offset.y + 0.15f) * 48, 0.01f);
+  }
+}
+
+TEST_F(WorldScene, FlatPassagesTrapdoorHingesBareAndStairWallsOutlinedOverTheirStrips) {
+  GrassScene scene;
+  scene.contents.passages = {{&game::passages::trapdoor, {2, 2, 0}, 0, false},
+                             {&game::passages::staircase, {5, 2, 0}, 0, false}};
+  const auto meshes = record([&] { compose_world_scene(scene.contents, scene.view); });
+  const auto iron = testing_recorded::bytes_of(rgb(71, 78, 87)), ink = testing_recorded::bytes_of(rgb(23, 21, 15));
+  const float o = 1.4f;  // the outline width at 48 units a tile
+
+  // The open trapdoor's hinges, centred on (120, 120): iron quads that no
+  // outline goes round.
+  const std::array<shapes::Rect, 2> hinges{{{108.0f, 115.2f, 4.8f, 3.36f}, {127.2f, 115.2f, 4.8f, 3.36f}}};
+  std::size_t hinge_quads = 0;
+  for (const ShapeMesh& m : meshes) {
+    for (const shapes::Rect& hinge : hinges) {
+      if (!inside(bounds_of(m), grown(hinge, o))) continue;
+      EXPECT_NE(colour_of(m), ink) << "an outline round the hinge at " << hinge.x;
+      hinge_quads += colour_of(m) == iron;
+    }
+  }
+  EXPECT_EQ(hinge_quads, hinges.size());
+
+  // The staircase's side walls, centred on (264, 120): each wall is stone,
+  // then its lit strip, then its outline over both.
+  const auto stone = testing_recorded::bytes_of(rgb(138, 130, 116)),
+             strip = testing_recorded::bytes_of(rgb(170, 162, 147, 0.8f));
+  const std::array<shapes::Rect, 2> walls{{{241.92f, 97.92f, 6.24f, 44.16f}, {279.84f, 97.92f, 6.24f, 44.16f}}};
+  std::vector<Pixel> drawn;
+  for (const ShapeMesh& m : meshes) {
+    const Pixel c = colour_of(m);
+    if (c != stone && c != strip && c != ink) continue;
+    for (const shapes::Rect& wall : walls)
+      if (inside(bounds_of(m), grown(wall, o))) drawn.push_back(c);
+  }
+  EXPECT_EQ(drawn, (std::vector<Pixel>{stone, strip, ink, stone, strip, ink}));
+}
+
 
 TEST_F(WorldScene, APictureOfASampleSceneThroughTheRenderer) {
   constexpr std::uint32_t W = 1280, H = 720;

@@ -2,10 +2,12 @@
 // an entry for which state, and when each one lapses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "client/art/pawns/work_poses.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/session/mirror/activity.hpp"
 #include "client/screen/world/world_fixture.hpp"
@@ -385,8 +387,7 @@ TEST(SceneThings, StationsWithinTwentySixTilesDecorAndWallsInView) {
   EXPECT_EQ(near[1].tile, (Tile{125, 80, 0}));
 
   // The view over (100, 100) takes columns 89 to 111 and rows 94 to 106;
-  // decor reaching in from the left or from the six rows below is kept, and
-  // so are the walls on those rows.
+  // decor reaching in from the left or from the six rows below is kept.
   static constexpr std::array<std::string_view, 1> long_row{"xxxx"};
   static const game::DecorDef bench{"bench", "Bench", "", game::DecorLayer::Standing, game::Shape::of_rows(long_row),
                                     false, 0, false, nullptr};
@@ -402,11 +403,53 @@ TEST(SceneThings, StationsWithinTwentySixTilesDecorAndWallsInView) {
   ASSERT_EQ(decor.size(), 2u);
   EXPECT_EQ(decor[0].tile, (Tile{86, 100, 0}));
   EXPECT_EQ(decor[1].tile, (Tile{100, 112, 0}));
-  m.sides.walls_by_sector[SectorKey{0, 1, 1}] = {{nullptr, {100, 112, 0}, 0}, {nullptr, {100, 113, 0}, 1},
-                                                 {nullptr, {87, 100, 0}, 0}};
-  const std::vector<game::PlacedWall> walls = walls_in_range(m, visible);
-  ASSERT_EQ(walls.size(), 1u);
-  EXPECT_EQ(walls[0].tile, (Tile{100, 112, 0}));
+
+  // A wall stands on its one tile: only the visible tiles' walls are taken,
+  // none from the rows below, whatever the decor there.
+  m.sides.walls_by_sector[SectorKey{0, 1, 1}] = {
+      {nullptr, {89, 94, 0}, 0},  {nullptr, {100, 107, 0}, 0}, {nullptr, {100, 112, 0}, 1}, {nullptr, {88, 100, 0}, 0},
+      {nullptr, {112, 100, 0}, 0}, {nullptr, {100, 93, 0}, 1}, {nullptr, {111, 106, 0}, 1}};
+  const game::EmptyTileSource tiles;
+  const WorldScene scene = world_scene(s, view, tiles, 2.0f);
+  std::vector<Tile> wall_tiles, decor_tiles;
+  for (const game::PlacedWall& wall : scene.contents.walls) wall_tiles.push_back(wall.tile);
+  for (const game::PlacedDecor& piece : scene.contents.decor) decor_tiles.push_back(piece.tile);
+  EXPECT_EQ(wall_tiles, (std::vector<Tile>{{89, 94, 0}, {111, 106, 0}}));
+  EXPECT_EQ(decor_tiles, (std::vector<Tile>{{86, 100, 0}, {100, 112, 0}}));
+}
+
+// A worker holding a tool that has no tool picture works in the pose of the
+// station it stands at.
+TEST(SceneThings, AStationsOwnPoseForAWorkerWhoseToolHasNoToolPicture) {
+  using WP = WorkPose;
+  namespace st = game::stations;
+  struct Case {
+    const game::StationDef* station;
+    WorkPose pose;
+  };
+  const Case cases[] = {{&st::furnace, WP::HandWork},       {&st::anvil, WP::HammerStrike},
+                        {&st::campfire, WP::CrouchedHandWork}, {&st::hearth, WP::CrouchedHandWork},
+                        {&st::archery_bench, WP::BenchWork}, {&st::alchemy_table, WP::HandWork},
+                        {&st::lectern, WP::HandWork},        {&st::drafting_table, WP::HandWork}};
+  const game::EmptyTileSource tiles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.station->key);
+    SessionState s = fixture();
+    WorkRecord work;
+    work.activity = game::FigureActivity::Station;
+    work.place = c.station;
+    work.action = &game::recipes::cook_beef_hearth.action;  // its timing only
+    work.tool = &game::items::knife;
+    work.start_tick = TICK - 1;
+    work.player_tile = {103, 100, 0};
+    work.work_tile = {104, 100, 0};
+    s.player_work.insert_or_assign(OTHER, work);
+    const WorldScene scene = world_scene(s, view_over({100, 100, 0}), tiles, 2.0f);
+    const auto bo = std::find_if(scene.contents.people.begin(), scene.contents.people.end(),
+                                 [](const game::Roamer& r) { return r.name == "Bo"; });
+    ASSERT_NE(bo, scene.contents.people.end());
+    EXPECT_EQ(figure_work_pose(*bo), c.pose);
+  }
 }
 
 TEST(HeadUp, PulsesAndSkillMarksLastFourTicks) {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/overloaded.hpp"
+#include "client/session/mirror/resource_nodes.hpp"
 #include "client/text/amount.hpp"
 #include "client/session/quest_book.hpp"
 
@@ -27,14 +28,14 @@ std::string_view npc_name_or(const WorldMirror& mirror, std::uint64_t id, std::s
   return npc ? npc->name : fallback;
 }
 
-std::string_view node_name_or(std::span<const NamedNode> nodes, std::uint64_t id, std::string_view fallback) {
-  const auto found = std::ranges::find(nodes, id, &NamedNode::id);
-  return found != nodes.end() && found->node ? found->node->name : fallback;
+std::string_view node_name_or(const WorldMirror& mirror, std::uint64_t id, std::string_view fallback) {
+  const std::optional<NodeAt> node = node_by_id(mirror, id);
+  return node && node->def ? node->def->name : fallback;
 }
 
-std::string_view item_name_or(std::span<const NamedItem> items, std::uint64_t id, std::string_view fallback) {
-  const auto found = std::ranges::find(items, id, &NamedItem::id);
-  return found != items.end() && found->item ? found->item->name : fallback;
+std::string_view ground_item_name_or(const WorldMirror& mirror, std::uint64_t id, std::string_view fallback) {
+  const auto found = std::ranges::find(mirror.ground_items, id, &GroundItem::id);
+  return found != mirror.ground_items.end() && found->item ? found->item->name : fallback;
 }
 
 std::string_view station_name_or(const WorldMirror& mirror, std::uint64_t id, std::string_view fallback) {
@@ -42,8 +43,8 @@ std::string_view station_name_or(const WorldMirror& mirror, std::uint64_t id, st
   return found != mirror.stations.end() && found->station ? found->station->name : fallback;
 }
 
-std::optional<std::string> mirror_player_name(std::span<const NamedPlayer> players, PlayerId id) {
-  const auto found = std::ranges::find(players, id, &NamedPlayer::id);
+std::optional<std::string> mirror_player_name(std::span<const HeaderPlayer> players, PlayerId id) {
+  const auto found = std::ranges::find(players, id, &HeaderPlayer::id);
   if (found == players.end()) return std::nullopt;
   return found->name;
 }
@@ -77,11 +78,11 @@ PlayerId trade_player(const game::TradeStage& stage) {
       stage);
 }
 
-void log_trade_event(ChatLog& log, const NoticeNames& names, const RememberedPlayers& remembered,
+void log_trade_event(ChatLog& log, const WorldMirror& mirror, const RememberedPlayers& remembered,
                      const game::TradeStage& stage) {
   namespace t = game::trade_stage;
   const PlayerId who = trade_player(stage);
-  const auto name = [&] { return player_name_by_id(remembered, names.players, who); };
+  const auto name = [&] { return player_name_by_id(remembered, mirror.header.players, who); };
   std::visit(
       base::overloaded{
           [&](const t::Requested&) {
@@ -90,7 +91,7 @@ void log_trade_event(ChatLog& log, const NoticeNames& names, const RememberedPla
           },
           [&](const t::Sent&) { log_line(log, "Sending trade offer...", LogLineKind::Description); },
           [&](const t::Declined&) {
-            if (who == names.mirror.own_player)
+            if (who == mirror.own_player)
               log_line(log, "You declined the trade.", LogLineKind::Description);
             else
               log_line(log, fmt::format("{} declined the trade.", name().value_or("The other player")),
@@ -105,13 +106,13 @@ void log_trade_event(ChatLog& log, const NoticeNames& names, const RememberedPla
       stage);
 }
 
-void log_duel_event(ChatLog& log, const NoticeNames& names, const RememberedPlayers& remembered,
+void log_duel_event(ChatLog& log, const WorldMirror& mirror, const RememberedPlayers& remembered,
                     const game::DuelStage& stage) {
   namespace d = game::duel_stage;
   std::visit(
       base::overloaded{
           [&](const d::Requested& requested) {
-            const std::optional<std::string> found = player_name_by_id(remembered, names.players, requested.by);
+            const std::optional<std::string> found = player_name_by_id(remembered, mirror.header.players, requested.by);
             const std::string shown = found.value_or("Someone");
             log_line(log, fmt::format("{} wishes to duel you.", shown), LogLineKind::DuelChallenge, shown);
           },
@@ -163,7 +164,7 @@ RememberedPlayers remembered_players(const SessionState& state) {
   return remembered;
 }
 
-std::optional<std::string> player_name_by_id(const RememberedPlayers& remembered, std::span<const NamedPlayer> players,
+std::optional<std::string> player_name_by_id(const RememberedPlayers& remembered, std::span<const HeaderPlayer> players,
                                              PlayerId id) {
   if (auto name = mirror_player_name(players, id)) return name;
   for (const auto* known : {&remembered.trade_offer, &remembered.asked_to_trade}) {
@@ -190,24 +191,23 @@ std::string player_gone_text(const std::optional<std::string>& name, const game:
   }
 }
 
-void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol::ClientAction& action,
+void report_order_failure(ChatLog& log, const WorldMirror& mirror, const protocol::ClientAction& action,
                           const game::Refusal& refusal) {
   namespace a = protocol::client_action;
-  const WorldMirror& mirror = names.mirror;
   const std::string why = game::text(refusal);
   const std::string line = std::visit(
       base::overloaded{
         [&](const a::Gather& act) -> std::string {
-          return fmt::format("Can't gather {}: {}", node_name_or(names.nodes, act.node, "Resource"), why);
+          return fmt::format("Can't gather {}: {}", node_name_or(mirror, act.node, "Resource"), why);
         },
         [&](const a::UseItemOn& act) -> std::string {
-          return fmt::format("Can't gather {}: {}", node_name_or(names.nodes, act.target, "Resource"), why);
+          return fmt::format("Can't gather {}: {}", node_name_or(mirror, act.target, "Resource"), why);
         },
         [&](const a::TalkTo& act) -> std::string {
           return fmt::format("Can't talk to {}: {}", npc_name_or(mirror, act.person, "them"), why);
         },
         [&](const a::TakeGround& act) -> std::string {
-          return fmt::format("Can't take {}: {}", item_name_or(names.ground_items, act.ground_item, "that"), why);
+          return fmt::format("Can't take {}: {}", ground_item_name_or(mirror, act.ground_item, "that"), why);
         },
         [&](const a::MakeRecipe& act) -> std::string {
           // Every recipe makes something; its first output names it.
@@ -229,7 +229,7 @@ void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol
           return fmt::format("Can't use the market of {}: {}", npc_name_or(mirror, act.person, "them"), why);
         },
         [&](const a::TradeWith& act) -> std::string {
-          return player_gone_text(mirror_player_name(names.players, act.player), refusal);
+          return player_gone_text(mirror_player_name(mirror.header.players, act.player), refusal);
         },
         [&](const a::AttackMonster&) -> std::string {
           if (refusal.kind == game::RefusalKind::NoAmmunition || refusal.kind == game::RefusalKind::WrongAmmunition)
@@ -243,7 +243,7 @@ void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol
           return fmt::format("Can't go there: {}", why);
         },
         [&](const a::Follow& act) -> std::string {
-          const auto name = mirror_player_name(names.players, act.player);
+          const auto name = mirror_player_name(mirror.header.players, act.player);
           return name ? fmt::format("Can't follow {}: {}", *name, why) : fmt::format("Can't follow them: {}", why);
         },
         [&](const a::AttackPlayer&) -> std::string {
@@ -267,8 +267,7 @@ void show_refusal_text(SessionState& state, std::string_view text) {
   state.open_dialog->message = true;
 }
 
-void notice_order_failed(SessionState& state, const NoticeNames* names, const protocol::ClientAction& action,
-                         const game::Refusal& refusal) {
+void notice_order_failed(SessionState& state, const protocol::ClientAction& action, const game::Refusal& refusal) {
   if (!state.world) return;
   const auto* pass = std::get_if<protocol::client_action::Pass>(&action);
   if (pass && refusal.kind == game::RefusalKind::Locked) {
@@ -279,8 +278,7 @@ void notice_order_failed(SessionState& state, const NoticeNames* names, const pr
       return;
     }
   }
-  const NoticeNames mirror_only{*state.world, {}, {}, {}};
-  report_order_failure(state.log, names ? *names : mirror_only, action, refusal);
+  report_order_failure(state.log, *state.world, action, refusal);
 }
 
 void report_market_trades(ChatLog& log, std::span<const protocol::TradeNotice> results) {
@@ -322,7 +320,7 @@ void report_while_away(ChatLog& log, std::uint32_t filled, std::uint32_t expired
   log_line(log, fmt::format("While you were away: {}. See Transactions.", middle), LogLineKind::MarketNews);
 }
 
-void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const game::WorldEvent> events,
+void log_update_events(ChatLog& log, const WorldMirror& mirror, std::span<const game::WorldEvent> events,
                        const RememberedPlayers& remembered, const QuestBook* book) {
   namespace e = game::world_event;
   if (book != nullptr) {
@@ -345,11 +343,11 @@ void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const g
             [&](const base::one_of<e::MakeFailed, e::YouDied, e::PacesLost> auto&) { line(LogLineKind::Refusal); },
             [&](const e::NpcAnswers& answer) {
               const auto index = static_cast<std::uint8_t>(answer.answer);
-              const game::NpcDef* npc = npc_named(names.mirror, answer.person);
+              const game::NpcDef* npc = npc_named(mirror, answer.person);
               if (index == 1 || npc == nullptr) return;
               log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), LogLineKind::PersonSays);
             },
-            [&](const e::TradeNews& news) { log_trade_event(log, names, remembered, news.stage); },
+            [&](const e::TradeNews& news) { log_trade_event(log, mirror, remembered, news.stage); },
             [&](const base::one_of<e::Ate, e::Broke, e::BearingTaken, e::PacesCounted, e::LandSketched,
                                    e::CommissionGiven, e::SheetSketched, e::SheetCopied, e::CommissionTornUp> auto&) {
               line(LogLineKind::Information);
@@ -363,7 +361,7 @@ void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const g
                 log_line(log, fmt::format("Quest updated: {}.", def->name), LogLineKind::QuestNews);
             },
             [&](const e::Stopped& stopped) { log_stopped(log, remembered, stopped.refusal); },
-            [&](const e::DuelNews& news) { log_duel_event(log, names, remembered, news.stage); },
+            [&](const e::DuelNews& news) { log_duel_event(log, mirror, remembered, news.stage); },
             // The quest-complete lines were written above; the rest say nothing here.
             [](const base::one_of<e::ItemsLost, e::ItemsGained, e::XpGained, e::ResourceDepleted,
                                   e::ResourceRespawned, e::TalkToNpc, e::StationReached, e::ReadyToTrade, e::AtBank,

@@ -17,28 +17,6 @@
 
 namespace dm::client {
 
-// The things the notices name that the world update lists beside the
-// mirror's own people, stations and passages, each list in its order.
-struct NamedNode {
-  std::uint64_t id = 0;
-  const game::NodeDef* node = nullptr;
-};
-struct NamedItem {
-  std::uint64_t id = 0;
-  const game::ItemDef* item = nullptr;
-};
-struct NamedPlayer {
-  PlayerId id;
-  std::string name;
-};
-
-struct NoticeNames {
-  const WorldMirror& mirror;
-  std::span<const NamedNode> nodes;
-  std::span<const NamedItem> ground_items;
-  std::span<const NamedPlayer> players;
-};
-
 // A player the session knows by id, perhaps with a name.
 struct RememberedPlayer {
   PlayerId id;
@@ -56,7 +34,7 @@ struct RememberedPlayers {
 // A copy of the player's name: the mirror's players first, then the
 // remembered ones that have a name.
 [[nodiscard]] std::optional<std::string> player_name_by_id(const RememberedPlayers& remembered,
-                                                           std::span<const NamedPlayer> players, PlayerId id);
+                                                           std::span<const HeaderPlayer> players, PlayerId id);
 
 // The refusal's text as a sentence: a capital first letter and a full stop.
 [[nodiscard]] std::string refusal_sentence(const game::Refusal& refusal);
@@ -65,7 +43,7 @@ struct RememberedPlayers {
 [[nodiscard]] std::string player_gone_text(const std::optional<std::string>& name, const game::Refusal& refusal);
 
 // The one kind-3 line that explains a refused order.
-void report_order_failure(ChatLog& log, const NoticeNames& names, const protocol::ClientAction& action,
+void report_order_failure(ChatLog& log, const WorldMirror& mirror, const protocol::ClientAction& action,
                           const game::Refusal& refusal);
 
 // Replaces the dialogue with one page holding the text alone.
@@ -74,8 +52,7 @@ void show_refusal_text(SessionState& state, std::string_view text);
 // A refused order as the server reports it: a locked passage shows its
 // lock's thought as a dialogue; anything else is logged while a world
 // mirror exists.
-void notice_order_failed(SessionState& state, const NoticeNames* names, const protocol::ClientAction& action,
-                         const game::Refusal& refusal);
+void notice_order_failed(SessionState& state, const protocol::ClientAction& action, const game::Refusal& refusal);
 
 // One kind-9 line a market result, in order.
 void report_market_trades(ChatLog& log, std::span<const protocol::TradeNotice> results);
@@ -85,7 +62,7 @@ void report_while_away(ChatLog& log, std::uint32_t filled, std::uint32_t expired
 
 // The notices of one world update: every quest completed first, then one
 // line at most an event.
-void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const game::WorldEvent> events,
+void log_update_events(ChatLog& log, const WorldMirror& mirror, std::span<const game::WorldEvent> events,
                        const RememberedPlayers& remembered, const QuestBook* book);
 
 }  // namespace dm::client

@@ -68,7 +68,7 @@ void apply_place_in_line(SessionPhase& phase, std::uint32_t place);
 // The welcome makes any session playing, an ended one too.
 void apply_welcome_phase(SessionPhase& phase);
 
-// ---- records that the Parts using them fill in ----
+// ---- records that the modules using them fill in ----
 // Each starts as the empty state that its owner builds on, so that the
 // session record keeps its shape as they grow.
 

@@ -17,14 +17,22 @@ namespace ev = game::world_event;
 
 constexpr std::uint64_t TREE = 40;
 constexpr std::uint64_t KNIFE = 50;
-const std::vector<NamedNode> NODES = {{TREE, &game::nodes::tree}};
-const std::vector<NamedItem> GROUND = {{KNIFE, &game::items::knife}};
-const std::vector<NamedPlayer> PLAYERS = {{BOB, "Bob"}};
 constexpr PlayerId STRANGER{9, 9};
 
+// The small world with a tree standing, a knife lying and Bob named.
+WorldMirror named_mirror() {
+  WorldMirror mirror = small_mirror();
+  const Tile tree{6, 6, 0};
+  mirror.nodes_by_tile.insert_or_assign(tree, &game::nodes::tree);
+  mirror.node_states.push_back(NodeState{{}, &game::nodes::tree, TREE, pack_xy(tree), tree.level});
+  mirror.ground_items.push_back(GroundItem{Tile{7, 7, 0}, 0, &game::items::knife, KNIFE, 1});
+  for (HeaderPlayer& p : mirror.header.players)
+    if (p.id == BOB) p.name = "Bob";
+  return mirror;
+}
+
 TEST(ReportOrderFailure, EveryOrderHasItsLine) {
-  const WorldMirror mirror = small_mirror();
-  const NoticeNames names{mirror, NODES, GROUND, PLAYERS};
+  const WorldMirror mirror = named_mirror();
   const game::RecipeDef& recipe = game::recipes::fletch_bone_arrows;
   struct Case {
     ClientAction action;
@@ -72,14 +80,14 @@ TEST(ReportOrderFailure, EveryOrderHasItsLine) {
   };
   for (const Case& c : cases) {
     ChatLog log;
-    report_order_failure(log, names, c.action, c.refusal);
+    report_order_failure(log, mirror, c.action, c.refusal);
     EXPECT_EQ(log_lines(log), std::vector<LogLine>{line(c.line, LogLineKind::Refusal)}) << "order " << c.action.index();
   }
 }
 
 TEST(NoticeOrderFailed, ALockedPassageShowsItsThoughtInsteadOfALine) {
   SessionState state = session_with_world();
-  notice_order_failed(state, nullptr, act::Pass{LOCKED_TRAPDOOR}, RefusalKind::Locked);
+  notice_order_failed(state, act::Pass{LOCKED_TRAPDOOR}, RefusalKind::Locked);
   EXPECT_TRUE(state.log.lines.empty());
   ASSERT_TRUE(state.open_dialog);
   const DialogueState& d = *state.open_dialog;
@@ -95,13 +103,13 @@ TEST(NoticeOrderFailed, ALockedPassageShowsItsThoughtInsteadOfALine) {
   for (const auto& [passage, kind] : {std::pair{LADDER, RefusalKind::Locked}, std::pair{OPEN_TRAPDOOR, RefusalKind::Locked},
                                       std::pair{LOCKED_TRAPDOOR, RefusalKind::TooFarAway}}) {
     SessionState other = session_with_world();
-    notice_order_failed(other, nullptr, act::Pass{passage}, kind);
+    notice_order_failed(other, act::Pass{passage}, kind);
     EXPECT_FALSE(other.open_dialog);
     EXPECT_EQ(other.log.lines.size(), 1u) << passage;
   }
 
   SessionState no_world = new_session_state();
-  notice_order_failed(no_world, nullptr, act::Pass{LOCKED_TRAPDOOR}, RefusalKind::Locked);
+  notice_order_failed(no_world, act::Pass{LOCKED_TRAPDOOR}, RefusalKind::Locked);
   EXPECT_TRUE(no_world.log.lines.empty());
   EXPECT_FALSE(no_world.open_dialog);
 }
@@ -164,8 +172,7 @@ protocol::QuestDef quest_named(std::string name, std::uint32_t points) {
 }
 
 TEST(LogUpdateEvents, EveryEventKindItsLine) {
-  const WorldMirror mirror = small_mirror();
-  const NoticeNames names{mirror, NODES, GROUND, PLAYERS};
+  const WorldMirror mirror = named_mirror();
   const QuestBook book = check_quest_defs({quest_named("Mind the Paces", 0), quest_named("The Lost Key", 1),
                                            quest_named("Salt Road", 3)},
                                           {});
@@ -227,31 +234,31 @@ TEST(LogUpdateEvents, EveryEventKindItsLine) {
   };
   for (const Case& c : cases) {
     ChatLog log;
-    log_update_events(log, names, std::span(&c.event, 1), remembered, &book);
+    log_update_events(log, mirror, std::span(&c.event, 1), remembered, &book);
     EXPECT_EQ(log_lines(log), c.lines) << "event kind " << c.event.index();
   }
 
   // Without a quest book no quest event writes anything.
   for (const WorldEvent& quest_event : {WorldEvent(ev::QuestStarted{1}), WorldEvent(ev::QuestStep{1, 0}), WorldEvent(ev::QuestDone{1})}) {
     ChatLog log;
-    log_update_events(log, names, std::span(&quest_event, 1), remembered, nullptr);
+    log_update_events(log, mirror, std::span(&quest_event, 1), remembered, nullptr);
     EXPECT_TRUE(log.lines.empty());
   }
 }
 
 TEST(LogUpdateEvents, QuestLinesComeFirst) {
-  const WorldMirror mirror = small_mirror();
-  const NoticeNames names{mirror, NODES, GROUND, PLAYERS};
+  const WorldMirror mirror = named_mirror();
   const QuestBook book = check_quest_defs({quest_named("The Lost Key", 1)}, {});
   const std::vector<game::WorldEvent> events = {ev::TradeNews{game::trade_stage::Sent{BOB}}, ev::QuestDone{0}};
   ChatLog log;
-  log_update_events(log, names, events, {}, &book);
+  log_update_events(log, mirror, events, {}, &book);
   EXPECT_EQ(log_lines(log), (std::vector<LogLine>{line("Quest complete: The Lost Key!", LogLineKind::QuestNews),
                                                   line("You gain 1 Quest point.", LogLineKind::QuestPoints),
                                                   line("Sending trade offer...", LogLineKind::Description)}));
 }
 
 TEST(PlayerNameById, TheMirrorFirstThenTheRememberedPlayersWithAName) {
+  const std::vector<HeaderPlayer> PLAYERS = named_mirror().header.players;
   RememberedPlayers remembered;
   remembered.trade_offer = RememberedPlayer{STRANGER, "Zed"};
   remembered.asked_to_trade = RememberedPlayer{PlayerId{3, 3}, std::nullopt};

@@ -118,12 +118,14 @@ TEST(SessionStart, MapFlagTurnsTheRoundSwitchOnOnce) {
   SessionState s = new_session_state();
   apply_first_settings(s, parse_options(std::vector<std::string>{"--map"}).options);
   EXPECT_TRUE(s.map_open);
+  EXPECT_TRUE(s.map_sketches.sketching);
   ASSERT_EQ(s.map_sketches.map_requests.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<protocol::round_order::RoundsOn>(s.map_sketches.map_requests.front()));
 
   SessionState plain = new_session_state();
   apply_first_settings(plain, parse_options(std::vector<std::string>{}).options);
   EXPECT_FALSE(plain.map_open);
+  EXPECT_FALSE(plain.map_sketches.sketching);
   EXPECT_TRUE(plain.map_sketches.map_requests.empty());
 }
 

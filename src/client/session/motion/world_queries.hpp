@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/session/mirror/resource_nodes.hpp"
 #include "client/session/mirror/world_mirror.hpp"
 #include "client/session/session_state.hpp"
 
@@ -17,16 +18,6 @@ struct PlacedDecorAt {
   Tile tile;  // the piece's own tile
 };
 [[nodiscard]] std::optional<PlacedDecorAt> sector_entry_at_tile(const WorldMirror& mirror, Tile tile);
-
-// A resource node and the id orders name it by: the reference of its node
-// state when the header lists one, else its packed tile.
-struct NodeAt {
-  std::uint64_t id = 0;
-  const game::NodeDef* def = nullptr;
-  Tile tile;
-};
-[[nodiscard]] std::optional<NodeAt> node_at_tile(const WorldMirror& mirror, Tile tile);
-[[nodiscard]] std::optional<NodeAt> node_by_id(const WorldMirror& mirror, std::uint64_t id);
 
 // The mirror's ground items on the shown level, less those a monster that
 // died under 3.5 ticks ago still holds on its tile.

@@ -158,12 +158,7 @@ void apply_order_failed(SessionState& state, const p::ActionRefused& refused) {
   if (const auto* attack = std::get_if<p::client_action::AttackMonster>(&refused.action)) {
     if (state.fights.opponent && state.fights.opponent->first == attack->creature) state.fights.opponent.reset();
   }
-  if (!state.world) return notice_order_failed(state, nullptr, refused.action, refused.refusal);
-  std::vector<NamedPlayer> players;
-  players.reserve(state.world->header.players.size());
-  for (const HeaderPlayer& player : state.world->header.players) players.push_back({player.id, player.name});
-  const NoticeNames names{*state.world, {}, {}, players};
-  notice_order_failed(state, &names, refused.action, refused.refusal);
+  notice_order_failed(state, refused.action, refused.refusal);
 }
 
 void apply_item_action_refused(SessionState& state, const p::ItemActionRefused& refused) {

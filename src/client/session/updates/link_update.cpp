@@ -13,6 +13,7 @@
 #include "client/session/mirror/sketches.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "client/session/closers.hpp"
+#include "client/session/first_quest.hpp"
 #include "client/session/quest_book.hpp"
 #include "client/session/social.hpp"
 #include "client/session/updates/link_answers.hpp"
@@ -98,9 +99,14 @@ void reset_per_world_state(SessionState& state, QuestBook book) {
   state.quest_asks.clear();
   state.quest_banner.reset();
 
-  // Sketching is asked for again only once the paces are known to be done,
-  // which nothing tells this model yet; the new sketches start switched off.
+  // A map that was sketching asks for sketches again from the new world, so
+  // long as the new quest book lets the map show.
+  const bool was_sketching = state.map_sketches.sketching;
   state.map_sketches = new_map_sketches();
+  if (was_sketching && mind_the_paces_done(state) && !state.map_sketches.sketching) {
+    state.map_sketches.sketching = true;
+    state.map_sketches.map_requests.emplace_back(protocol::round_order::RoundsOn{});
+  }
 }
 
 void apply_welcome(SessionState& state, protocol::Welcome welcome) {

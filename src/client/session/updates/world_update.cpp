@@ -89,11 +89,7 @@ void forget_out_of_reach(WorldMirror& mirror) {
 }
 
 void write_notices(SessionState& session, const WorldMirror& mirror, std::span<const game::WorldEvent> events) {
-  std::vector<NamedPlayer> players;
-  players.reserve(mirror.header.players.size());
-  for (const HeaderPlayer& p : mirror.header.players) players.push_back(NamedPlayer{p.id, p.name});
-  const NoticeNames names{mirror, {}, {}, players};
-  log_update_events(session.log, names, events, remembered_players(session),
+  log_update_events(session.log, mirror, events, remembered_players(session),
                     session.quest_book ? &*session.quest_book : nullptr);
 }
 

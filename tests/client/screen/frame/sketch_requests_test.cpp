@@ -4,6 +4,9 @@
 
 #include "game/content/registry.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
+#include "client/screen/frame/game_frame.hpp"
+#include "client/screen/world/heads_up.hpp"
+#include "shapes/frame.hpp"
 
 namespace dm::client {
 namespace {
@@ -82,6 +85,54 @@ TEST(MapRequests, QueuedCellsLeaveInBatchesOfAtMost128OnePerWorldUpdate) {
         sizes.push_back(std::get<protocol::round_order::Marks>(order).marks.size());
   }
   EXPECT_EQ(sizes, (std::vector<std::size_t>{128, 128, 44}));
+}
+
+// The player opens the map with the corner switch: from the next frame the
+// marked cells in view are asked for, one batch a world update, until the
+// switch closes the map again.
+TEST(GameFrame, TheCornerSwitchStartsAndStopsTheSketchRequests) {
+  namespace cm = protocol::client_message;
+  namespace ro = protocol::round_order;
+  using Messages = std::vector<protocol::ClientMessage>;
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+  auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
+  SessionState s = played_session();
+  mark_sectors(s.map_sketches, 0, 0, 0, 0);  // the player's sector: he stands at (10, 10)
+  AttackPointer attack;
+  ScreenUi ui;
+  bool said = false, right = false, drag = false;
+  const auto frame = [&](const PointerInput& pointer) {
+    run_game_frame(inbox, requests, s, ui, FrameOptions{}, FrameScript{attack, said, right, drag}, {}, pointer,
+                   0.016f);
+    return request_receiver.drain();
+  };
+  const std::optional<shapes::Point> centre =
+      corner_switch_centre(s, screen_regions(1280, 720, s.side_tab).world_view);
+  ASSERT_TRUE(centre);
+  const PointerInput press{centre->x, centre->y, 0.0, 0.0f, false, true, true, false};
+  const PointerInput away{5.0f, 5.0f, 0.0, 0.0f, false, false, false, false};
+
+  EXPECT_EQ(frame(press), (Messages{cm::RoundSwitch{ro::RoundsOn{}}}));
+  EXPECT_TRUE(s.map_open);
+  EXPECT_TRUE(frame(away).empty()) << "no world update since the welcome";
+
+  inbox_sender.send(item(world_update(101)));
+  const Messages asked = frame(away);
+  ASSERT_EQ(asked.size(), 1u);
+  const auto* batch = std::get_if<cm::RoundSwitch>(&asked[0]);
+  ASSERT_NE(batch, nullptr);
+  const auto* marks = std::get_if<ro::Marks>(&batch->order);
+  ASSERT_NE(marks, nullptr);
+  EXPECT_FALSE(marks->marks.empty());
+  EXPECT_LE(marks->marks.size(), SECTOR_CELLS);
+  for (const ro::Mark& m : marks->marks) EXPECT_TRUE(m.level == 0 && m.x == 0 && m.y == 0) << m.x << "," << m.y;
+
+  EXPECT_EQ(frame(press), (Messages{cm::RoundSwitch{ro::RoundsOff{}}}));
+  EXPECT_FALSE(s.map_open);
+  inbox_sender.send(item(world_update(102)));
+  EXPECT_TRUE(frame(away).empty()) << "a closed map asks for nothing";
 }
 
 void wear_atlas_with_level(SessionState& s, std::uint8_t level) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/session/corner_switch.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
 #include "client/session/town_book.hpp"
 #include "client/session/updates/link_answers.hpp"
@@ -108,6 +109,38 @@ TEST(LinkUpdateWelcome, AWelcomeAfterTheEndMakesTheSessionPlayAgain) {
   apply_link_update(s, welcome_event(welcome_at(200)));
   EXPECT_EQ(s.phase, SessionPhase{session_phase::Playing{}});
   EXPECT_EQ(s.world->header.tick, 200u);
+}
+
+// A new welcome brings new sketches; a map that was sketching asks for them
+// again, unless the new world's first quest holds the map back.
+TEST(LinkUpdateWelcome, AMapThatWasSketchingAsksAgainWhenTheMapMayShow) {
+  using Rounds = std::vector<protocol::RoundOrder>;
+  protocol::Welcome held_back = welcome_at(200);
+  protocol::QuestDef paces;
+  paces.key = "mind_the_paces";
+  held_back.quests = {paces};
+  held_back.quest_list = {protocol::QuestEntry{0, protocol::AtStep{0}}};
+  struct Case {
+    const char* name;
+    bool switched_on;
+    protocol::Welcome welcome;
+    Rounds asked;
+  };
+  const Case cases[] = {
+      {"sketching, the paces done", true, welcome_at(200), {protocol::round_order::RoundsOn{}}},
+      {"not sketching", false, welcome_at(200), {}},
+      {"sketching, the first quest holding the map back", true, held_back, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionState s = played_session();
+    if (c.switched_on) toggle_corner_switch(s);
+    s.map_sketches.summaries.insert_or_assign(SectorKey{0, 0, 0}, SketchSummary{});
+    apply_link_update(s, welcome_event(c.welcome));
+    EXPECT_EQ(s.map_sketches.sketching, !c.asked.empty());
+    EXPECT_EQ(s.map_sketches.map_requests, c.asked);
+    EXPECT_TRUE(s.map_sketches.summaries.empty()) << "the old world's sketches are gone";
+  }
 }
 
 TEST(LinkUpdateWelcome, AFailedWelcomeLeavesTheOldWorldAndPerWorldState) {
@@ -528,6 +561,41 @@ TEST(LinkUpdateAnswers, GroundAndGraveReachTheMirrorWithTheNextTick) {
   EXPECT_EQ(s.world->ground_items[0].count, 3u);
   ASSERT_TRUE(s.world->grave);
   EXPECT_EQ(s.world->grave->expiry_tick, 151u);
+}
+
+// A refused order names what the player sees: a tree of a sector the
+// server sent, and an item that came to lie on the ground with the last tick.
+TEST(LinkUpdateOrderRefused, NamesTheNodeAndTheGroundItemInView) {
+  SessionState s = played_session();
+  const Tile tree{5, 6, 0};
+  game::Sector sector = empty_sector(SectorKey{0, 0, 0});
+  sector.nodes.push_back(game::PlacedNode{tree, &game::nodes::tree});
+  apply_link_update(s, protocol::SectorData{game::write_sector(sector)});
+  apply_link_update(s, protocol::GroundItems{{protocol::GroundItem{9, Tile{3, 4, 0}, knife(), 3, 0}}});
+  protocol::WorldUpdate update;
+  update.view = welcome_at(101).view;
+  apply_link_update(s, protocol::ServerEvent{protocol::Box<protocol::WorldUpdate>(std::move(update))});
+
+  namespace act = protocol::client_action;
+  using game::RefusalKind;
+  struct Case {
+    protocol::ClientAction action;
+    RefusalKind refusal;
+    std::string line;
+  };
+  const Case cases[] = {
+      {act::Gather{game::pack_tile(tree)}, RefusalKind::Depleted, "Can't gather Tree: resource is depleted"},
+      {act::UseItemOn{game::pack_tile(tree), knife()}, RefusalKind::Gone, "Can't gather Tree: it's gone"},
+      {act::TakeGround{9}, RefusalKind::Gone, "Can't take Knife: it's gone"},
+      // Nothing stands or lies there: the fallback words.
+      {act::Gather{game::pack_tile(Tile{7, 7, 0})}, RefusalKind::Depleted, "Can't gather Resource: resource is depleted"},
+      {act::TakeGround{8}, RefusalKind::Gone, "Can't take that: it's gone"},
+  };
+  for (const Case& c : cases) {
+    apply_link_update(s, protocol::ServerEvent{protocol::ActionRefused{c.action, game::Refusal(c.refusal)}});
+    EXPECT_EQ(last_line(s), c.line);
+    EXPECT_EQ(s.log.lines.back().kind, LogLineKind::Refusal);
+  }
 }
 
 TEST(LinkUpdateAnswers, ALiveQuoteFillsTheFormWaitingForIt) {

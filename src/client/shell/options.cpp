@@ -767,8 +767,9 @@ std::string options_help() {
     for (const OptionRule& rule : group.rules) width = std::max(width, option_usage(rule).size());
   std::string text =
       "Usage: dunmarsh [OPTION]...\n"
-      "Each option that takes a value takes the word after it. DUNMARSH_PASSWORD in the\n"
-      "environment gives the password without putting it on the command line.\n";
+      "Each option that takes a value takes the word after it, whatever it looks like.\n"
+      "DUNMARSH_PASSWORD in the environment gives the password without putting it on\n"
+      "the command line.\n";
   for (const OptionGroup& group : GROUPS) {
     text += fmt::format("\n{}:\n", group.title);
     for (const OptionRule& rule : group.rules) text += fmt::format("  {:<{}}  {}\n", option_usage(rule), width, rule.what);

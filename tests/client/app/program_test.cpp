@@ -64,7 +64,7 @@ class Program : public testing::Test {
   // `shell` comes first in the shell's command line.
   Finished run(const std::vector<std::string>& args, const std::string& shell = "") {
     std::string command =
-        shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + std::string(DUNMARSH_PROGRAM) + "'";
+        shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + fs::absolute(DUNMARSH_PROGRAM).string() + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     return {child.code, child.out, child.err};

@@ -812,6 +812,46 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
 // With no display, SDL would fall back to a driver whose windows no one sees
 // and the run would go on for ever: it ends at once with the reason, unless
 // the user asked for such a driver by name.
+// A windowed start with a name and a password: an update check runs, so
+// nothing logs in at once; once the check is over the name is in its field
+// and the focus is on the empty password field, for the player to type.
+TEST_F(Program, AWindowedStartWithANameAndAPasswordLeavesThePasswordFieldEmpty) {
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
+  VirtualScreen screen;
+  ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
+  Display* display = screen.display;
+
+  const std::string picture = (dir_ / "named.png").string();
+  const Finished named = run({"--screenshot", picture, "--window", "1280x720", "--name", "AnnLee"});
+  ASSERT_EQ(named.code, 0) << named.err;
+  const Pixels name_text = read_png_area(picture, NAME_TEXT);
+  const Pixels empty_password = read_png_area(picture, PASSWORD_TEXT);
+  const Pixels focused_rim = read_png_area(picture, PASSWORD_RIM);
+
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::ServerScript script;
+  script.update_answer = {0x01, 0x00};  // no release
+  dm::test::TestServer server(script, cert);
+  dm::test::TempDir files;
+  const fs::path out = dir_ / "window-out";
+  Child client = spawn({DUNMARSH_PROGRAM, "--server", server.address(), "--server-name", "localhost", "--cert",
+                        files.write("cert.der", cert.der).string(), "--window", "1280x720", "--name", "AnnLee",
+                        "--password", "secret42"},
+                       {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true"}, out, true);
+  ASSERT_GT(client.pid, 0);
+  const Window window = wait_for_window(display);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  const int unready = window_shows(display, window, PASSWORD_RIM, focused_rim);
+  ASSERT_EQ(unready, 0) << "the password field never had the focus of a ready form: " << unready
+                        << " pixels of its rim differ";
+  EXPECT_EQ(window_shows(display, window, NAME_TEXT, name_text), 0) << "the name field shows AnnLee";
+  EXPECT_EQ(window_shows(display, window, PASSWORD_TEXT, empty_password), 0) << "the password field is empty";
+  EXPECT_TRUE(server.record().session_frames.empty()) << "no login was sent";
+
+  ask_to_close(display, window);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
+}
+
 TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
   const std::string no_display =
       "error: there is no display to show the window on (--screenshot FILE renders without one)\n";

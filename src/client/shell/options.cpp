@@ -730,7 +730,8 @@ std::optional<std::string> screenshot_path_missing(std::span<const std::string> 
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] != "--screenshot") continue;
     standing |= !words[i].is_value;
-    if (words[i].is_value && !taken_by) taken_by = words[i].option;
+    // The password's word is never named, not even by the option that took it.
+    if (words[i].is_value && !is_password_rule(*words[i].option) && !taken_by) taken_by = words[i].option;
   }
   if (!standing && taken_by)
     return fmt::format("--screenshot is read as the value of {}, so no screenshot path is given", taken_by->name);

@@ -37,13 +37,6 @@ std::optional<std::uint16_t> parse_port(std::string_view text, bool allow_plus) 
   return static_cast<std::uint16_t>(value);
 }
 
-// Digits (after at most one '+') that make a number too large for a port.
-bool port_out_of_range(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }) &&
-         !parse_port(text, false);
-}
-
 std::optional<udp::endpoint> parse_literal(const std::string& text) {
   std::error_code ec;
   if (!text.empty() && text.front() == '[') {
@@ -106,8 +99,6 @@ std::expected<udp::endpoint, SetupError> resolve_server_address(const std::strin
   if (auto literal = parse_literal(text)) return *literal;
   const auto colon = text.rfind(':');
   const auto port = colon == std::string::npos ? std::nullopt : parse_port(std::string_view(text).substr(colon + 1), true);
-  if (!port && colon != std::string::npos && port_out_of_range(std::string_view(text).substr(colon + 1)))
-    return std::unexpected(address_error(text, "the port must be 0 to 65535"));
   if (!port) return std::unexpected(address_error(text, "expected name:port"));
   const std::string host = text.substr(0, colon);
   if (host.find('\0') != std::string::npos)

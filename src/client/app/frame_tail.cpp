@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/platform/write_signals.hpp"
 #include "gpu/device.hpp"
 #include "gpu/png.hpp"
 #include "shapes/frame.hpp"
@@ -40,7 +41,12 @@ std::optional<int> finish_frame(gpu::FrameResult& result, const Capture* capture
     print_error("the frame could not be captured");
     return 1;
   }
-  if (auto saved = gpu::save_screenshot(capture->path, **result); !saved) {
+  std::expected<void, gpu::ScreenshotError> saved;
+  {
+    const EndWaitsForWrite end_waits;
+    saved = gpu::save_screenshot(capture->path, **result);
+  }
+  if (!saved) {
     print_error(gpu::text(saved.error()));
     return 1;
   }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,14 @@ int main(int argc, char** argv) {
   const bool help = dm::client::help_asked(args);
   const bool headless = dm::client::screenshot_word_given();
   // A headless run without a file to write would never end.
-  const bool runnable = !headless || dm::client::screenshot_path_given(args);
+  const std::optional<std::string> no_path =
+      headless ? dm::client::screenshot_path_missing(args) : std::optional<std::string>();
   int code = 1;
   if (help) {
     std::fputs(dm::client::options_help().c_str(), stdout);
     code = 0;
-  } else if (!runnable) {
-    dm::client::print_error("--screenshot is missing its value");
+  } else if (no_path) {
+    dm::client::print_error(*no_path);
   } else {
     code = headless ? dm::client::run_headless() : dm::client::run_windowed();
   }

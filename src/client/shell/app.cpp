@@ -117,9 +117,10 @@ LoginMode new_login_screen(const Options& options, bool update_running) {
   LoginMode mode{
       LoginScreen{std::nullopt, std::nullopt, std::nullopt, nullptr, new_login_inputs(options.name.value_or(""))}};
   LoginScreen& screen = mode.screen;
-  // Typed in also while an update check runs, so the form holds it after.
-  type_given_password(screen.inputs, options);
+  // The given password serves only a login at once: while an update check
+  // runs, the player types it once the check has ended.
   if (options.name && options.password && !update_running) {
+    type_given_password(screen.inputs, options);
     if (auto credentials = check_login_form(screen.inputs))
       screen.pending.emplace(start_session(options, std::move(*credentials)));
   }
@@ -181,8 +182,8 @@ App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key)
     update = start_update_check(std::move(*check));
   }
   AppMode mode = first_mode(parsed.options, update.has_value());
-  // A login sent has used the given password: the App keeps no copy of it.
-  if (const auto* login = std::get_if<LoginMode>(&mode); login && login->screen.pending) forget_password(parsed.options);
+  // Only the first mode uses the given password: the App keeps no copy of it.
+  forget_password(parsed.options);
   return App{std::move(parsed.options), ScriptProgress{}, std::move(update), AudioOutputState{},
              std::nullopt, std::move(mode), 0, false};
 }

@@ -33,14 +33,11 @@ std::optional<NextMode> follow_update(App& app, LoginScreen& screen) {
     if (restarted) return NextMode{Stop{Quit{0}}};
     set_login_message(screen.inputs,
                       fmt::format("Update installed, but can't restart ({}): start the game again", restarted.error()));
-    type_given_password(screen.inputs, app.options);
     app.update.reset();
   } else if (std::holds_alternative<progress::NoUpdate>(latest)) {
     app.update.reset();
   } else if (const auto* failed = std::get_if<progress::Failed>(&latest)) {
     set_login_message(screen.inputs, failed->text);
-    // The update says nothing about the password the command line gave.
-    type_given_password(screen.inputs, app.options);
     app.update.reset();
   }
   return std::nullopt;

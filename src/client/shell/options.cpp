@@ -442,23 +442,24 @@ std::size_t inline_secret_at(std::string_view word) {
   return equals + 1;
 }
 
-// Only the password takes any word as its value: another option does not
-// take a known option's name, nor a word written as the password option
-// with more after its name ("--password=…").
-bool takes_as_value(const OptionRule& rule, std::string_view word) {
-  if (is_password_rule(rule)) return true;
-  const std::optional<PasswordName> name = password_name(word);
-  return !rule_of(word) && !(name && name->dashed && name->end < word.size());
-}
-
 struct WordRead {
   const OptionRule* option = nullptr;  // the option the word names or is the value of; none: unknown
   bool is_value = false;
-  bool value_missing = false;  // an option followed by another option, or by nothing
+  bool value_missing = false;  // an option with nothing after it
   std::size_t secret_from = NOT_SECRET;
   bool about_password = false;  // the password's value, or hidden as a form of the password
 };
 
+// Where a value of another option hides a part: only a value written as the
+// password option with more after its name ("--password=…"), and only that
+// more; a path that holds "pass" stays as it is.
+std::size_t value_secret_at(std::string_view value) {
+  const std::optional<PasswordName> name = password_name(value);
+  if (!name || !name->dashed || name->end >= value.size()) return NOT_SECRET;
+  return inline_secret_at(value);
+}
+
+// An option that takes a value takes the next word, whatever it is.
 std::vector<WordRead> read_words(std::span<const std::string> args) {
   std::vector<WordRead> words(args.size());
   bool after_maybe_secret = false, after_password_name = false;
@@ -475,13 +476,16 @@ std::vector<WordRead> read_words(std::span<const std::string> args) {
     }
     after_maybe_secret = after_password_name = false;
     if (word.option->flag) continue;
-    if (i + 1 == args.size() || !takes_as_value(*word.option, args[i + 1])) {
+    if (i + 1 == args.size()) {
       word.value_missing = true;
       continue;
     }
     ++i;
     const bool password = is_password_rule(*word.option);
-    words[i] = WordRead{word.option, true, false, password ? 0 : NOT_SECRET, password};
+    const std::size_t secret_from = password ? 0 : value_secret_at(args[i]);
+    words[i] = WordRead{word.option, true, false, secret_from, password || secret_from != NOT_SECRET};
+    // A value may name the password as an unknown word does: the word after
+    // it is hidden the same way.
     after_maybe_secret = may_precede_secret(args[i]);
     after_password_name = password_name(args[i]).has_value();
   }
@@ -609,19 +613,21 @@ ParsedOptions parse_options(std::span<const std::string> args) {
     const WordRead& word = words[i];
     if (!word.option) {
       parsed.warnings.push_back(fmt::format("unknown argument {}", shown_word(args[i], word.secret_from)));
-    } else if (word.is_value) {
+    } else if (word.is_value && is_password_rule(*word.option)) {
       word.option->valued(reader, args[i]);
+    } else if (word.is_value) {
+      // Read as the recorded arguments show it, so that no reading holds a
+      // hidden part.
+      word.option->valued(reader, shown_word(args[i], word.secret_from));
     } else if (word.option->flag) {
       word.option->flag(parsed.options);
     } else if (word.value_missing) {
       parsed.warnings.push_back(fmt::format("{} is missing its value", word.option->name));
-      // The last word's option still records the empty value, which that
-      // warning has already spoken for.
-      if (i + 1 == args.size()) {
-        std::vector<std::string> said;
-        Reader quiet{parsed.options, said};
-        word.option->valued(quiet, std::string_view());
-      }
+      // The option still records the empty value, which that warning has
+      // already spoken for.
+      std::vector<std::string> said;
+      Reader quiet{parsed.options, said};
+      word.option->valued(quiet, std::string_view());
     }
   }
   return parsed;
@@ -654,10 +660,14 @@ void record_process_args(int argc, char** argv) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const bool password = words[i].option != nullptr && is_password_rule(*words[i].option);
     password_option |= password;
-    if (password && words[i].is_value)
+    if (password && words[i].is_value) {
       password_words.push_back(i);
-    else if (words[i].secret_from != NOT_SECRET)
+    } else if (words[i].secret_from != NOT_SECRET) {
+      // A restart leaves out a hidden value with its option, so that the
+      // words after them keep their meaning.
+      if (words[i].is_value) hidden_words.push_back(i - 1);
       hidden_words.push_back(i);
+    }
   }
   // A restarting program leaves the password's words empty and hands it
   // over; a user may give it the same way, with no password option at all.
@@ -711,9 +721,21 @@ bool screenshot_word_given() {
   return recorded.screenshot_word;
 }
 
-bool screenshot_path_given(std::span<const std::string> args) {
+std::optional<std::string> screenshot_path_missing(std::span<const std::string> args) {
   const ParsedOptions parsed = parse_options(args);
-  return parsed.options.screenshot && !parsed.options.screenshot->empty();
+  if (parsed.options.screenshot && !parsed.options.screenshot->empty()) return std::nullopt;
+  const std::vector<WordRead> words = read_words(args);
+  bool standing = false;
+  const OptionRule* taken_by = nullptr;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--screenshot") continue;
+    standing |= !words[i].is_value;
+    // The password's word is never named, not even by the option that took it.
+    if (words[i].is_value && !is_password_rule(*words[i].option) && !taken_by) taken_by = words[i].option;
+  }
+  if (!standing && taken_by)
+    return fmt::format("--screenshot is read as the value of {}, so no screenshot path is given", taken_by->name);
+  return "--screenshot is missing its value";
 }
 
 bool help_asked(std::span<const std::string> args) { return parse_options(args).options.help; }
@@ -746,8 +768,9 @@ std::string options_help() {
     for (const OptionRule& rule : group.rules) width = std::max(width, option_usage(rule).size());
   std::string text =
       "Usage: dunmarsh [OPTION]...\n"
-      "Each option that takes a value takes the word after it. DUNMARSH_PASSWORD in the\n"
-      "environment gives the password without putting it on the command line.\n";
+      "Each option that takes a value takes the word after it, whatever it looks like.\n"
+      "DUNMARSH_PASSWORD in the environment gives the password without putting it on\n"
+      "the command line.\n";
   for (const OptionGroup& group : GROUPS) {
     text += fmt::format("\n{}:\n", group.title);
     for (const OptionRule& rule : group.rules) text += fmt::format("  {:<{}}  {}\n", option_usage(rule), width, rule.what);

@@ -103,9 +103,11 @@ void forget_password(Options& options);
 // Whether one of the recorded arguments, as given, is "--screenshot": the
 // program entry's own look at the words, which counts a password's word too.
 bool screenshot_word_given();
-// Whether the arguments give "--screenshot" a path to write.
-bool screenshot_path_given(std::span<const std::string> args);
-// Whether the arguments ask for the option list ("--help" or "-h").
+// Nothing when the arguments give "--screenshot" a path to write; else why
+// they give none.
+std::optional<std::string> screenshot_path_missing(std::span<const std::string> args);
+// Whether the arguments ask for the option list: "--help" or "-h" where it
+// stands as an option, not as another's value.
 bool help_asked(std::span<const std::string> args);
 
 // Every option name the reading knows, in the order of the list.

@@ -10,8 +10,10 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +64,7 @@ class Program : public testing::Test {
   // `shell` comes first in the shell's command line.
   Finished run(const std::vector<std::string>& args, const std::string& shell = "") {
     std::string command =
-        shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + std::string(DUNMARSH_PROGRAM) + "'";
+        shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + fs::absolute(DUNMARSH_PROGRAM).string() + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     return {child.code, child.out, child.err};
@@ -252,21 +254,53 @@ const std::string PASSWORD_WARNING =
     "warning: the password on the command line can be read there by other users of this machine; give it in the "
     "environment variable DUNMARSH_PASSWORD instead to keep it off the command line\n";
 
-// A headless run with no file to write would never end.
+// A headless run with no file to write would never end: "--screenshot"
+// anywhere makes the run headless, also where another option takes it as
+// its value.
 TEST_F(Program, AScreenshotWithoutItsPathEndsAtOnceWithCodeOne) {
   const std::string path = (dir_ / "x.png").string();
-  const std::vector<std::vector<std::string>> cases = {
-      {"--screenshot"}, {"--screenshot", "--frames", "3"}, {"--password", "--screenshot", path}};
-  for (const std::vector<std::string>& args : cases) {
-    SCOPED_TRACE(args.back());
+  const std::string missing = "error: --screenshot is missing its value\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--screenshot"}, missing},
+      {{"--password", "--screenshot", path}, PASSWORD_WARNING + missing},
+      {{"--window", "--screenshot", path},
+       "error: --screenshot is read as the value of --window, so no screenshot path is given\n"},
+      {{"--name", "--screenshot"}, "error: --screenshot is read as the value of --name, so no screenshot path is given\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
     // The limit only keeps a failing run from going on for ever.
-    const Finished r = run(args, "timeout 120 ");
+    const Finished r = run(c.args, "timeout 120 ");
     EXPECT_EQ(r.code, 1);
-    const std::string warning = args.front() == "--password" ? PASSWORD_WARNING : "";
-    EXPECT_EQ(r.err, warning + "error: --screenshot is missing its value\n");
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(path));
   }
+}
+
+// An option that takes a value takes the next word, whatever it looks like:
+// "--screenshot --frames" writes the picture "--frames", and a "-h" taken as
+// a name prints no option list.
+TEST_F(Program, AnOptionTakesTheNextWordAsItsValue) {
+  const std::string cd = "cd '" + dir_.string() + "' && ";
+  const Finished shot = run({"--screenshot", "--frames", "3"}, cd);
+  EXPECT_EQ(shot.code, 0) << shot.err;
+  EXPECT_EQ(shot.err, "warning: unknown argument 3\n");
+  EXPECT_EQ(shot.out, "screenshot saved to --frames\n");
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "--frames"));
+
+  const Finished named =
+      run({"--server", "--name", "Ann", "--name", "-h", "--screenshot", "n.png", "--frames", "1"}, cd);
+  EXPECT_EQ(named.code, 0) << named.err;
+  EXPECT_EQ(named.err,
+            "warning: unknown argument Ann\n"
+            "warning: --name is taken as \"h\": a name keeps only its first 12 letters, digits and underscores\n");
+  EXPECT_EQ(named.out, "screenshot saved to n.png\n") << "no option list";
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "n.png"));
 }
 
 TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
@@ -778,6 +812,46 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
 // With no display, SDL would fall back to a driver whose windows no one sees
 // and the run would go on for ever: it ends at once with the reason, unless
 // the user asked for such a driver by name.
+// A windowed start with a name and a password: an update check runs, so
+// nothing logs in at once; once the check is over the name is in its field
+// and the focus is on the empty password field, for the player to type.
+TEST_F(Program, AWindowedStartWithANameAndAPasswordLeavesThePasswordFieldEmpty) {
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
+  VirtualScreen screen;
+  ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
+  Display* display = screen.display;
+
+  const std::string picture = (dir_ / "named.png").string();
+  const Finished named = run({"--screenshot", picture, "--window", "1280x720", "--name", "AnnLee"});
+  ASSERT_EQ(named.code, 0) << named.err;
+  const Pixels name_text = read_png_area(picture, NAME_TEXT);
+  const Pixels empty_password = read_png_area(picture, PASSWORD_TEXT);
+  const Pixels focused_rim = read_png_area(picture, PASSWORD_RIM);
+
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::ServerScript script;
+  script.update_answer = {0x01, 0x00};  // no release
+  dm::test::TestServer server(script, cert);
+  dm::test::TempDir files;
+  const fs::path out = dir_ / "window-out";
+  Child client = spawn({DUNMARSH_PROGRAM, "--server", server.address(), "--server-name", "localhost", "--cert",
+                        files.write("cert.der", cert.der).string(), "--window", "1280x720", "--name", "AnnLee",
+                        "--password", "secret42"},
+                       {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true"}, out, true);
+  ASSERT_GT(client.pid, 0);
+  const Window window = wait_for_window(display);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  const int unready = window_shows(display, window, PASSWORD_RIM, focused_rim);
+  ASSERT_EQ(unready, 0) << "the password field never had the focus of a ready form: " << unready
+                        << " pixels of its rim differ";
+  EXPECT_EQ(window_shows(display, window, NAME_TEXT, name_text), 0) << "the name field shows AnnLee";
+  EXPECT_EQ(window_shows(display, window, PASSWORD_TEXT, empty_password), 0) << "the password field is empty";
+  EXPECT_TRUE(server.record().session_frames.empty()) << "no login was sent";
+
+  ask_to_close(display, window);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
+}
+
 TEST_F(Program, AWindowRunWithNoDisplayEndsAtOnceWithTheReason) {
   const std::string no_display =
       "error: there is no display to show the window on (--screenshot FILE renders without one)\n";
@@ -854,6 +928,61 @@ TEST_F(Program, OutputIntoAClosedPipeDoesNotStopAScreenshotRun) {
     EXPECT_TRUE(fs::exists(shot));
     if (!c.output_closed) {
       EXPECT_EQ(read_file(out), "screenshot saved to " + shot.string() + "\n");
+    }
+  }
+}
+
+// A request to end that comes while a screenshot is put in place of an old
+// one waits for the write: the picture is the old one or the new one, whole,
+// and no temporary file is left beside it.
+TEST_F(Program, ASignalDuringAScreenshotWriteLeavesNoTemporary) {
+  const fs::path keep = dir_ / "keep.png";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    {
+      std::ofstream old(keep, std::ios::binary | std::ios::trunc);
+      old << "old picture";
+    }
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
+    Child client = spawn({"env", "-u", "DISPLAY", "MESA_SHADER_CACHE_DISABLE=true", DUNMARSH_PROGRAM, "--gallery",
+                          "--screenshot", keep.string(), "--frames", "1"},
+                         {}, dir_ / "out", true);
+    ASSERT_GT(client.pid, 0);
+    // The signal goes the moment the temporary file appears.
+    bool signalled = false;
+    const auto until = std::chrono::steady_clock::now() + PATIENCE;
+    while (!signalled && std::chrono::steady_clock::now() < until) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
+      alignas(inotify_event) char events[4096];
+      const ssize_t n = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (!signalled && name.starts_with(".keep.png.") && name.ends_with(".tmp")) {
+          ASSERT_EQ(::kill(client.pid, signal), 0);
+          signalled = true;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    ::close(watch);
+    ASSERT_TRUE(signalled) << read_file(dir_ / "out");
+    int status = 0;
+    ASSERT_EQ(::waitpid(client.pid, &status, 0), client.pid);
+    client.pid = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal, status " << status;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+      EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
+    if (read_file(keep) != "old picture") {
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      ASSERT_TRUE(png_image_begin_read_from_file(&image, keep.c_str())) << image.message;
+      image.format = PNG_FORMAT_RGBA;
+      std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+      EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << "whole: " << image.message;
     }
   }
 }

@@ -69,18 +69,19 @@ TEST(BuildApp, LoginScreenTakesTheNameAndAFixedPlayerCount) {
       {{"--name", "abcdefghijklm"}, "abcdefghijkl", "", true, std::nullopt, std::nullopt},
       {{"--name", "Ann Lee"}, "AnnLee", "", true, std::nullopt, std::nullopt},
       // Without a screenshot an update check runs, so no log-in is tried at
-      // once; the password waits in its field.
-      {{"--name", "ann", "--password", "pw"}, "ann", "pw", true, std::nullopt, std::nullopt},
+      // once: the given password serves no other, and the player types it
+      // into the empty field that has the focus.
+      {{"--name", "ann", "--password", "pw"}, "ann", "", true, std::nullopt, std::nullopt},
       // A login sent at once leaves the form only the password's stars.
       {{"--screenshot", "a.png", "--name", "ann", "--password", "pw"}, "ann", "**", true, std::nullopt, std::nullopt},
       {{"--screenshot", "a.png", "--name", " ", "--password", "pw"}, "", "pw", false,
        "usernames are 1 to 12 letters, digits or underscores", std::nullopt},
       {{"--players-online", "0"}, "", "", false, std::nullopt, 0u},
       // Bytes that are no character type U+FFFD: never an edit key (F4 90 80 80 would read as backspace).
-      {{"--name", "ann", "--password", "ab\xf4\x90\x80\x80"}, "ann", "ab\ufffd\ufffd\ufffd\ufffd", true,
+      {{"--screenshot", "a.png", "--name", "ann", "--password", "ab\xf4\x90\x80\x80"}, "ann", "******", true,
        std::nullopt, std::nullopt},
-      {{"--name", "ann", "--password", "pw\xed\xa0\x80"}, "ann", "pw\ufffd\ufffd\ufffd", true, std::nullopt,
-       std::nullopt},
+      {{"--screenshot", "a.png", "--name", "ann", "--password", "pw\xed\xa0\x80"}, "ann", "*****", true,
+       std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     App app = app_with(c.args);
@@ -141,22 +142,28 @@ TEST(BuildApp, AGivenNameOrPasswordThatTheFormChangesIsWarnedAbout) {
 }
 
 // The password may stay off the command line: given in the environment,
-// it fills the form as "--password" would.
-TEST(BuildApp, APasswordFromTheEnvironmentFillsTheForm) {
+// it logs in at once as "--password" would.
+TEST(BuildApp, APasswordFromTheEnvironmentLogsInAsTheOptionWould) {
   ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
-  std::string words[] = {"dunmarsh", "--players-online", "0", "--screenshot", "a.png"};
+  std::string words[] = {"dunmarsh", "--players-online", "0", "--screenshot", "a.png", "--name", "ann"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   record_process_args(static_cast<int>(std::size(words)), argv.data());
   App app = app_with(collect_args());
-  EXPECT_EQ(app.options.password, "Hunter2Secret");
-  EXPECT_EQ(std::get<LoginMode>(app.mode).screen.inputs.password_field.text, "Hunter2Secret");
+  const LoginScreen& screen = std::get<LoginMode>(app.mode).screen;
+  EXPECT_TRUE(screen.pending.has_value());
+  EXPECT_EQ(screen.inputs.password_field.text, "*************");
+  drop_app_mode(app.mode);
 
+  record_process_args(static_cast<int>(std::size(words)), argv.data());
+  App again = app_with(collect_args());
+  const LoginScreen& later = std::get<LoginMode>(again.mode).screen;
+  EXPECT_FALSE(later.pending.has_value()) << "taken once, at start";
+  EXPECT_EQ(later.inputs.password_field.text, "");
   std::string name = "dunmarsh";
   char* none[] = {name.data(), nullptr};
   record_process_args(1, none);
-  EXPECT_EQ(app_with(collect_args()).options.password, std::nullopt) << "taken once, at start";
 }
 
 // Once the login is sent, the password is nowhere but in its one guarded
@@ -169,7 +176,7 @@ TEST(BuildApp, ALoginSentLeavesThePasswordOnlyInItsGuardedCopy) {
     std::string name;
     Args given;
     bool from_environment;
-    bool at_once;  // else the player presses Enter once the check has ended
+    bool at_once;  // else the player types the password and presses Enter once the check has ended
   };
   const Case cases[] = {
       {"at once, from the command line", {"--screenshot", "a.png", "--name", "ann", "--password", secret}, false, true},
@@ -191,6 +198,10 @@ TEST(BuildApp, ALoginSentLeavesThePasswordOnlyInItsGuardedCopy) {
     if (!c.at_once) {
       app.update.reset();
       FrameInput input = frame_at(0);
+      for (const char c : secret) {
+        const std::string typed(1, c);
+        input.strokes.push_back(KeyStroke{typed, KeyLabel::of_text(typed), false, true, KeyId::Other});
+      }
       input.strokes.push_back(KeyStroke{std::nullopt, KeyLabel::of_named(NamedKey::Enter), false, true, KeyId::Enter});
       EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
     }

@@ -79,29 +79,36 @@ TEST(LoginFrame, TheFormTakesKeysOnlyOnceTheCheckHasEnded) {
   }
 }
 
-// A password the command line gave stays in its field while the check runs
-// and after it ends, whatever the ending says.
-TEST(LoginFrame, AGivenPasswordOutlastsTheUpdateCheck) {
+// With a check running, the given name is in its field and the focus on the
+// empty password field, while the check runs and after it ends, whatever
+// the ending says: the given password serves only a login at once.
+TEST(LoginFrame, AGivenPasswordWaitsForThePlayerWhileACheckRuns) {
   namespace progress = net::update_progress;
-  const std::vector<net::UpdateProgress> endings = {progress::NoUpdate{},
-                                                    progress::Failed{"Update failed: no answer"}};
-  for (const net::UpdateProgress& ending : endings) {
-    SCOPED_TRACE(ending.index());
+  struct Case {
+    net::UpdateProgress ending;
+    std::optional<std::string> message;
+  };
+  const Case cases[] = {{progress::NoUpdate{}, std::nullopt},
+                        {progress::Failed{"Update failed: no answer"}, "Update failed: no answer"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending.index());
     Options options = parse_options(Args{"--players-online", "3", "--name", "Ann", "--password", "secret12"}).options;
     auto [sender, receiver] = base::make_channel<net::UpdateProgress>();
     AppMode mode = new_login_screen(options, true);
     App app{std::move(options), {}, UpdateRun{std::move(receiver), progress::Checking{}, "dunmarsh"}, {},
             std::nullopt, std::move(mode), 0, false};
     EXPECT_EQ(run_app_frame(app, frame_at(0)), FrameOutcome{Continue{}});
-    EXPECT_EQ(login_of(app).inputs.password_field.text, "secret12") << "while the check runs";
-    sender.send(ending);
+    EXPECT_EQ(login_of(app).inputs.password_field.text, "") << "while the check runs";
+    sender.send(c.ending);
     EXPECT_EQ(run_app_frame(app, frame_at(0.1)), FrameOutcome{Continue{}});
     const LoginInputs& inputs = login_of(app).inputs;
     EXPECT_FALSE(app.update.has_value());
     EXPECT_FALSE(login_of(app).pending.has_value()) << "the player logs in himself";
-    EXPECT_EQ(inputs.password_field.text, "secret12");
-    EXPECT_EQ(inputs.password_field.caret, 8u);
-    EXPECT_TRUE(inputs.focus);
+    EXPECT_EQ(inputs.message, c.message);
+    EXPECT_EQ(inputs.name_field.text, "Ann");
+    EXPECT_EQ(inputs.password_field.text, "");
+    EXPECT_EQ(inputs.password_field.caret, 0u);
+    EXPECT_TRUE(inputs.focus) << "on the password field";
   }
 }
 

@@ -37,10 +37,19 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        }},
       {{"--Server", "x"}, {"unknown argument --Server", "unknown argument x"},
        [](const Options& o) { return o.server == "localhost:10003"; }},
-      {{"--server", "--gallery"}, {"--server is missing its value"},
-       [](const Options& o) { return o.server == "localhost:10003" && o.gallery; }},
-      {{"--say", "--x", "--window", "--perf"}, {"--window is missing its value"},
-       [](const Options& o) { return o.actions.say == "--x" && !o.window && o.perf; }},
+      // An option that takes a value takes the next word, whatever it looks
+      // like, a known option's name too.
+      {{"--server", "--gallery"}, {}, [](const Options& o) { return o.server == "--gallery" && !o.gallery; }},
+      {{"--say", "--x", "--window", "--perf"}, {"--window takes WxH in pixels, not --perf"},
+       [](const Options& o) { return o.actions.say == "--x" && !o.window && !o.perf; }},
+      {{"--server", "--name", "Ann"}, {"unknown argument Ann"},
+       [](const Options& o) { return o.server == "--name" && !o.name; }},
+      {{"--window", "--screenshot", "x.png"},
+       {"--window takes WxH in pixels, not --screenshot", "unknown argument x.png"},
+       [](const Options& o) { return !o.window && !o.screenshot; }},
+      {{"--screenshot", "--frames", "3"}, {"unknown argument 3"},
+       [](const Options& o) { return o.screenshot == "--frames" && o.frames == 10; }},
+      {{"--name", "--screenshot"}, {}, [](const Options& o) { return o.name == "--screenshot" && !o.screenshot; }},
       {{"--cert", "c.der"}, {}, [](const Options& o) { return o.cert == "c.der" && o.cert_given; }},
       {{"--frames", "+5"}, {}, [](const Options& o) { return o.frames == 5; }},
       {{"--frames", "-5"}, {}, [](const Options& o) { return o.frames == 10; }},
@@ -122,9 +131,10 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        [](const Options& o) { return o.screenshot == "/tmp/Passwords/x.png" && o.frames == 2; }},
       {{"--help"}, {}, [](const Options& o) { return o.help; }},
       {{"-h", "--perf"}, {}, [](const Options& o) { return o.help && o.perf; }},
-      {{"--name", "-h"}, {"--name is missing its value"}, [](const Options& o) { return o.help && !o.name; }},
-      {{"--say", "--help", "-H"}, {"--say is missing its value", "unknown argument -H"},
-       [](const Options& o) { return o.help && !o.actions.say; }},
+      // "-h" and "--help" ask for the list only where they stand as options.
+      {{"--name", "-h"}, {}, [](const Options& o) { return !o.help && o.name == "-h"; }},
+      {{"--say", "--help", "-H"}, {"unknown argument -H"},
+       [](const Options& o) { return !o.help && o.actions.say == "--help"; }},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parse_options(c.args);
@@ -164,12 +174,15 @@ TEST(ParseOptions, WarningsNeverShowThePassword) {
        [](const Options& o) { return !o.password && o.perf; }},
       {{"-password", secret, "x"}, {"unknown argument -password", "unknown argument …", "unknown argument x"},
        no_password},
-      {{"--name", "--password", secret}, {"--name is missing its value"},
-       [&](const Options& o) { return !o.name && o.password == secret; }},
-      {{"--screenshot", "--password", secret}, {"--screenshot is missing its value"},
-       [&](const Options& o) { return !o.screenshot && o.password == secret; }},
-      {{"--screenshot", "--password=" + secret}, {"--screenshot is missing its value", "unknown argument --password=…"},
-       [](const Options& o) { return !o.screenshot && !o.password; }},
+      // A value that names the password hides the word after it, and what
+      // follows its name, as an unknown word that names it does.
+      {{"--name", "--password", secret}, {"unknown argument …"},
+       [](const Options& o) { return o.name == "--password" && !o.password; }},
+      {{"--screenshot", "--password", secret}, {"unknown argument …"},
+       [](const Options& o) { return o.screenshot == "--password" && !o.password; }},
+      {{"--screenshot", "--password=" + secret}, {},
+       [](const Options& o) { return o.screenshot == "--password=…" && !o.password; }},
+      {{"--name", "-pw:" + secret, "x"}, {"unknown argument …"}, [](const Options& o) { return o.name == "-pw:…"; }},
       {{"--name", "--pasword", secret}, {"unknown argument …"}, [](const Options& o) { return o.name == "--pasword"; }},
       {{"--password", "--password", secret}, {"unknown argument …"},
        [](const Options& o) { return o.password == "--password"; }},
@@ -288,7 +301,10 @@ TEST_F(RecordProcessArgs, EveryFormOfThePasswordOptionHidesThePassword) {
       {{"--password=" + secret, "--name", "ann"}, {"unknown argument --password=…"}, {"--name", "ann"}},
       {{"--password=Other", secret}, {"unknown argument --password=…", "unknown argument …"}, {}},
       {{"--pasword", secret}, {"unknown argument --pasword", "unknown argument …"}, {"--pasword"}},
-      {{"--name", "--password:" + secret}, {"--name is missing its value", "unknown argument --password:…"}, {"--name"}},
+      // Taken as another option's value, a form of the password hides the
+      // same; a restart leaves out a hidden value with its option.
+      {{"--name", "--password:" + secret, "--perf"}, {}, {"--perf"}},
+      {{"--name", "--password", secret, "--perf"}, {"unknown argument …"}, {"--name", "--password", "--perf"}},
       {{"--name", "ann", "--password", secret}, {}, {"--name", "ann", "--password", ""}},
       // Any unknown word holding "pass", or "pw", after dashes, slashes or
       // quotes, hides itself and the word after it.

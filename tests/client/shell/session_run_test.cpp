@@ -212,5 +212,19 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
   }
 }
 
+// A port past 65535 is no port: the login started from the command line ends
+// on the login screen with the address's own text.
+TEST(SessionRun, APortPast65535EndsTheLoginWithTheAddressText) {
+  for (const std::string address : {"localhost:65536", "127.0.0.1:99999"}) {
+    SCOPED_TRACE(address);
+    testing::internal::CaptureStderr();
+    App app = build_app_from({"--server", address, "--name", "Ann", "--password", "secret12", "--screenshot",
+                              "shot.png", "--frames", "1000000"});
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s)) << where(app);
+    EXPECT_EQ(login_message(app), "Disconnected: unknown server address " + address + ": expected name:port");
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

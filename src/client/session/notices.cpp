@@ -6,6 +6,7 @@
 #include "base/overloaded.hpp"
 #include "client/text/amount.hpp"
 #include "client/session/quest_book.hpp"
+#include "client/session/talk_events.hpp"
 
 namespace dm::client {
 
@@ -46,17 +47,6 @@ std::optional<std::string> mirror_player_name(std::span<const NamedPlayer> playe
   const auto found = std::ranges::find(players, id, &NamedPlayer::id);
   if (found == players.end()) return std::nullopt;
   return found->name;
-}
-
-std::string_view npc_line(const game::NpcLines& lines, std::uint8_t index) {
-  switch (index) {
-    case 0: return lines.gift;
-    case 1: return lines.already_have;
-    case 2: return lines.no_room;
-    case 3: return lines.bought;
-    case 4: return lines.taken_back;
-    default: return lines.no_use;
-  }
 }
 
 const protocol::QuestDef* quest_def(const QuestBook* book, std::uint16_t quest) {
@@ -375,10 +365,10 @@ void log_update_events(ChatLog& log, const NoticeNames& names, std::span<const g
             [&](const e::LevelUp&) { line(LogLineKind::LevelReached); },
             [&](const base::one_of<e::MakeFailed, e::YouDied, e::PacesLost> auto&) { line(LogLineKind::Refusal); },
             [&](const e::NpcAnswers& answer) {
-              const auto index = static_cast<std::uint8_t>(answer.answer);
               const game::NpcDef* npc = npc_named(names.mirror, answer.person);
-              if (index == 1 || npc == nullptr) return;
-              log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), LogLineKind::PersonSays);
+              if (answer.answer == game::NpcAnswer::AlreadyHave || npc == nullptr) return;
+              log_line(log, fmt::format("{}: {}", npc->name, answer_line(npc->lines, answer.answer)),
+                       LogLineKind::PersonSays);
             },
             [&](const e::TradeNews& news) { log_trade_event(log, names, remembered, news.stage); },
             [&](const base::one_of<e::Ate, e::Broke, e::BearingTaken, e::PacesCounted, e::LandSketched,

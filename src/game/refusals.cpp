@@ -140,7 +140,21 @@ void describe_refusal(const Refusal& r, std::string& out) {
     case RefusalKind::NeedsCartography:
       fmt::format_to(sink(out), "You need Cartography level {} to survey this.", r.level_needed);
       return;
-    default:
+    case RefusalKind::NoAmmunition: case RefusalKind::WrongTool: case RefusalKind::InventoryFull:
+    case RefusalKind::Depleted: case RefusalKind::UnknownPlayer: case RefusalKind::UnknownResource:
+    case RefusalKind::UnknownNpc: case RefusalKind::UnknownStation: case RefusalKind::UnknownPassage:
+    case RefusalKind::NotMadeHere: case RefusalKind::NothingInSlot: case RefusalKind::CannotChangeHands:
+    case RefusalKind::NotThereAnymore: case RefusalKind::GroundFull: case RefusalKind::Gone:
+    case RefusalKind::DoesNotTrade: case RefusalKind::NotWanted: case RefusalKind::TooFarAway:
+    case RefusalKind::NoLongerHere: case RefusalKind::Busy: case RefusalKind::NotWhileTrading:
+    case RefusalKind::NotTrading: case RefusalKind::DoesNotDoThat: case RefusalKind::NotInBank:
+    case RefusalKind::NotWearable: case RefusalKind::NotEdible: case RefusalKind::StillEating:
+    case RefusalKind::NotYourGrave: case RefusalKind::UnknownQuest: case RefusalKind::QuestNotOpen:
+    case RefusalKind::WrongAmmunition: case RefusalKind::NotDuringDuel: case RefusalKind::NotDuellingThem:
+    case RefusalKind::Locked: case RefusalKind::NotInFight: case RefusalKind::NotBreakable:
+    case RefusalKind::SaltMissed: case RefusalKind::SaltSettling: case RefusalKind::NothingToBear:
+    case RefusalKind::NoMap: case RefusalKind::NoCommission: case RefusalKind::CommissionUnfinished:
+    case RefusalKind::OnlyTornUp: case RefusalKind::OnlySheetTornUp:
       break;
   }
   auto index = static_cast<std::size_t>(r.kind);
@@ -155,7 +169,13 @@ void describe_market_refusal(const MarketRefusal& r, std::string& out) {
     case MarketRefusalKind::WaitBeforeAgain:
       fmt::format_to(sink(out), "wait {}:{:02}", r.seconds / 60, r.seconds % 60);
       return;
-    default:
+    case MarketRefusalKind::NotForSale: case MarketRefusalKind::BadQuantity: case MarketRefusalKind::BadPrice:
+    case MarketRefusalKind::BadDuration: case MarketRefusalKind::TooExpensive:
+    case MarketRefusalKind::OrderGone: case MarketRefusalKind::NotEnoughItems:
+    case MarketRefusalKind::NotEnoughCoins: case MarketRefusalKind::MarketTooFar:
+    case MarketRefusalKind::MarketWhileTrading: case MarketRefusalKind::SamePrice:
+    case MarketRefusalKind::PriceGone: case MarketRefusalKind::MarketClosed:
+    case MarketRefusalKind::MarketDuringDuel:
       break;
   }
   auto index = static_cast<std::size_t>(r.kind);

@@ -25,9 +25,9 @@ constexpr BlendFactors blend_factors(shapes::BlendMode mode) {
     case shapes::BlendMode::IntoTarget: return {BlendFactor::SourceAlpha, BlendFactor::One};
     // Such a target drawn back: its colours are already weighted by alpha.
     case shapes::BlendMode::Premultiplied: return {BlendFactor::One, BlendFactor::One};
-    case shapes::BlendMode::StraightAlpha:
-    default: return {BlendFactor::SourceAlpha, BlendFactor::SourceAlpha};
+    case shapes::BlendMode::StraightAlpha: break;
   }
+  return {BlendFactor::SourceAlpha, BlendFactor::SourceAlpha};
 }
 
 }  // namespace dm::gpu

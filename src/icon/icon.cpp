@@ -106,7 +106,6 @@ std::vector<IconSegment> flatten_path(std::span<const IconCommand> path) {
         cx = sx;
         cy = sy;
         break;
-      default: break;
     }
   }
   return out;

@@ -10,7 +10,7 @@ namespace dm::icon {
 
 struct IconCommand {
   enum Tag : std::uint32_t { MoveTo = 0, LineTo = 1, QuadTo = 2, Close = 3 };
-  std::uint32_t tag = MoveTo;
+  Tag tag = MoveTo;
   std::array<float, 4> operands{};  // unused ones are 0
 };
 

@@ -68,8 +68,21 @@ std::optional<EditKey> edit_key(KeyId key) {
     case KeyId::Escape: return EditKey{KEY_CANCEL, false};
     case KeyId::Tab: return EditKey{KEY_SWITCH, false};
     case KeyId::Space: return EditKey{KEY_SPACE, false};
-    default: return std::nullopt;
+    case KeyId::KeyA: case KeyId::KeyB: case KeyId::KeyC: case KeyId::KeyD: case KeyId::KeyE: case KeyId::KeyF:
+    case KeyId::KeyG: case KeyId::KeyH: case KeyId::KeyI: case KeyId::KeyJ: case KeyId::KeyK: case KeyId::KeyL:
+    case KeyId::KeyM: case KeyId::KeyN: case KeyId::KeyO: case KeyId::KeyP: case KeyId::KeyQ: case KeyId::KeyR:
+    case KeyId::KeyS: case KeyId::KeyT: case KeyId::KeyU: case KeyId::KeyV: case KeyId::KeyW: case KeyId::KeyX:
+    case KeyId::KeyY: case KeyId::KeyZ: case KeyId::Digit0: case KeyId::Digit1: case KeyId::Digit2:
+    case KeyId::Digit3: case KeyId::Digit4: case KeyId::Digit5: case KeyId::Digit6: case KeyId::Digit7:
+    case KeyId::Digit8: case KeyId::Digit9: case KeyId::Numpad0: case KeyId::Numpad1: case KeyId::Numpad2:
+    case KeyId::Numpad3: case KeyId::Numpad4: case KeyId::Numpad5: case KeyId::Numpad6: case KeyId::Numpad7:
+    case KeyId::Numpad8: case KeyId::Numpad9: case KeyId::ArrowUp: case KeyId::ArrowDown: case KeyId::PageUp:
+    case KeyId::PageDown: case KeyId::BracketLeft: case KeyId::BracketRight: case KeyId::Slash:
+    case KeyId::ShiftLeft: case KeyId::ShiftRight: case KeyId::ControlLeft: case KeyId::ControlRight:
+    case KeyId::AltLeft: case KeyId::AltRight: case KeyId::MetaLeft: case KeyId::MetaRight: case KeyId::Other:
+      break;
   }
+  return std::nullopt;
 }
 
 void release_buttons(InputAccumulator& input) {

@@ -7,6 +7,7 @@
 #include "client/session/mirror/resource_nodes.hpp"
 #include "client/text/amount.hpp"
 #include "client/session/quest_book.hpp"
+#include "client/session/talk_events.hpp"
 
 namespace dm::client {
 
@@ -47,17 +48,6 @@ std::optional<std::string> mirror_player_name(std::span<const HeaderPlayer> play
   const auto found = std::ranges::find(players, id, &HeaderPlayer::id);
   if (found == players.end()) return std::nullopt;
   return found->name;
-}
-
-std::string_view npc_line(const game::NpcLines& lines, std::uint8_t index) {
-  switch (index) {
-    case 0: return lines.gift;
-    case 1: return lines.already_have;
-    case 2: return lines.no_room;
-    case 3: return lines.bought;
-    case 4: return lines.taken_back;
-    default: return lines.no_use;
-  }
 }
 
 const protocol::QuestDef* quest_def(const QuestBook* book, std::uint16_t quest) {
@@ -148,7 +138,16 @@ void log_stopped(ChatLog& log, const RememberedPlayers& remembered, const game::
       log_line(log, player_gone_text(name, refusal), LogLineKind::Refusal);
       return;
     }
-    default:
+    case K::NeedsLevel: case K::NeedsItems: case K::NeedsTool: case K::WearNeedsLevel: case K::NeedsItem:
+    case K::WrongTool: case K::InventoryFull: case K::UnknownPlayer: case K::UnknownResource:
+    case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage: case K::NotMadeHere:
+    case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore: case K::GroundFull:
+    case K::DoesNotTrade: case K::NotWanted: case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat:
+    case K::NotInBank: case K::NotWearable: case K::NotEdible: case K::StillEating: case K::NotYourGrave:
+    case K::UnknownQuest: case K::QuestNotOpen: case K::NotDuringDuel: case K::NotDuellingThem: case K::Locked:
+    case K::NotInFight: case K::NotBreakable: case K::SaltMissed: case K::SaltSettling: case K::NothingToBear:
+    case K::TooFarToCount: case K::NeedsCartography: case K::NoMap: case K::NoCommission:
+    case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
       log_line(log, fmt::format("Stopped: {}", game::text(refusal)), LogLineKind::Refusal);
       return;
   }
@@ -186,9 +185,31 @@ std::string player_gone_text(const std::optional<std::string>& name, const game:
       return "That player is no longer here.";
     case game::RefusalKind::Busy:
       return fmt::format("{} is busy right now.", shown);
-    default:
-      return fmt::format("Can't trade with {}: {}", shown, game::text(refusal));
+    case game::RefusalKind::NeedsLevel: case game::RefusalKind::NeedsItems: case game::RefusalKind::NeedsTool:
+    case game::RefusalKind::NoAmmunition: case game::RefusalKind::WearNeedsLevel:
+    case game::RefusalKind::NeedsItem: case game::RefusalKind::WrongTool: case game::RefusalKind::InventoryFull:
+    case game::RefusalKind::Depleted: case game::RefusalKind::UnknownPlayer:
+    case game::RefusalKind::UnknownResource: case game::RefusalKind::UnknownNpc:
+    case game::RefusalKind::UnknownStation: case game::RefusalKind::UnknownPassage:
+    case game::RefusalKind::NotMadeHere: case game::RefusalKind::NothingInSlot:
+    case game::RefusalKind::CannotChangeHands: case game::RefusalKind::NotThereAnymore:
+    case game::RefusalKind::GroundFull: case game::RefusalKind::Gone: case game::RefusalKind::DoesNotTrade:
+    case game::RefusalKind::NotWanted: case game::RefusalKind::NotWhileTrading:
+    case game::RefusalKind::NotTrading: case game::RefusalKind::DoesNotDoThat:
+    case game::RefusalKind::NotInBank: case game::RefusalKind::NotWearable: case game::RefusalKind::NotEdible:
+    case game::RefusalKind::StillEating: case game::RefusalKind::NotYourGrave:
+    case game::RefusalKind::UnknownQuest: case game::RefusalKind::QuestNotOpen:
+    case game::RefusalKind::WrongAmmunition: case game::RefusalKind::NotDuringDuel:
+    case game::RefusalKind::NotDuellingThem: case game::RefusalKind::Locked: case game::RefusalKind::NotInFight:
+    case game::RefusalKind::NotBreakable: case game::RefusalKind::SaltMissed:
+    case game::RefusalKind::SaltSettling: case game::RefusalKind::NothingToBear:
+    case game::RefusalKind::TooFarToCount: case game::RefusalKind::NeedsCartography:
+    case game::RefusalKind::NoMap: case game::RefusalKind::NoCommission:
+    case game::RefusalKind::CommissionUnfinished: case game::RefusalKind::OnlyTornUp:
+    case game::RefusalKind::OnlySheetTornUp:
+      break;
   }
+  return fmt::format("Can't trade with {}: {}", shown, game::text(refusal));
 }
 
 void report_order_failure(ChatLog& log, const WorldMirror& mirror, const protocol::ClientAction& action,
@@ -295,7 +316,7 @@ void report_market_trades(ChatLog& log, std::span<const protocol::TradeNotice> r
       case protocol::TradeKind::Bought:
         line = fmt::format("Market: bought {} {} for {}.", q, n, c);
         break;
-      default: {
+      case protocol::TradeKind::Expired: {
         std::string back;
         if (result.coins == 0) back = result.count == 1 ? "It is" : "They are";
         else if (result.coins == 1) back = "1 coin is";
@@ -342,10 +363,10 @@ void log_update_events(ChatLog& log, const WorldMirror& mirror, std::span<const 
             [&](const e::LevelUp&) { line(LogLineKind::LevelReached); },
             [&](const base::one_of<e::MakeFailed, e::YouDied, e::PacesLost> auto&) { line(LogLineKind::Refusal); },
             [&](const e::NpcAnswers& answer) {
-              const auto index = static_cast<std::uint8_t>(answer.answer);
               const game::NpcDef* npc = npc_named(mirror, answer.person);
-              if (index == 1 || npc == nullptr) return;
-              log_line(log, fmt::format("{}: {}", npc->name, npc_line(npc->lines, index)), LogLineKind::PersonSays);
+              if (answer.answer == game::NpcAnswer::AlreadyHave || npc == nullptr) return;
+              log_line(log, fmt::format("{}: {}", npc->name, answer_line(npc->lines, answer.answer)),
+                       LogLineKind::PersonSays);
             },
             [&](const e::TradeNews& news) { log_trade_event(log, mirror, remembered, news.stage); },
             [&](const base::one_of<e::Ate, e::Broke, e::BearingTaken, e::PacesCounted, e::LandSketched,

@@ -38,8 +38,18 @@ std::string requirement_text(const game::Refusal& refusal) {
                          refusal.level_needed);
     case K::NeedsItem: return with_needs(game::text(refusal));
     case K::InventoryFull: return "Inventory is full";
-    default: return game::text(refusal);
+    case K::NoAmmunition: case K::WrongTool: case K::Depleted: case K::UnknownPlayer: case K::UnknownResource:
+    case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage: case K::NotMadeHere:
+    case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore: case K::GroundFull: case K::Gone:
+    case K::DoesNotTrade: case K::NotWanted: case K::TooFarAway: case K::NoLongerHere: case K::Busy:
+    case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat: case K::NotInBank: case K::NotWearable:
+    case K::NotEdible: case K::StillEating: case K::NotYourGrave: case K::UnknownQuest: case K::QuestNotOpen:
+    case K::WrongAmmunition: case K::NotDuringDuel: case K::NotDuellingThem: case K::Locked: case K::NotInFight:
+    case K::NotBreakable: case K::SaltMissed: case K::SaltSettling: case K::NothingToBear:
+    case K::TooFarToCount: case K::NeedsCartography: case K::NoMap: case K::NoCommission:
+    case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp: break;
   }
+  return game::text(refusal);
 }
 
 std::uint8_t skill_level_in(std::span<const protocol::SkillXp> skills, game::Skill skill) {

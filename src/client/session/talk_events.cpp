@@ -20,16 +20,6 @@ const NpcEntry* npc_entry(const SessionState& state, std::uint64_t id) {
   return found == npcs.end() || found->npc == nullptr ? nullptr : &*found;
 }
 
-std::string_view answer_line(const game::NpcLines& lines, std::uint8_t answer) {
-  switch (answer) {
-    case 0: return lines.gift;
-    case 1: return lines.already_have;
-    case 2: return lines.no_room;
-    case 3: return lines.bought;
-    case 4: return lines.taken_back;
-    default: return lines.no_use;
-  }
-}
 
 const game::Shape* npc_shape(const NpcEntry& entry) {
   if (entry.look) return &entry.look->body;
@@ -93,6 +83,18 @@ std::uint64_t have_value(const QuestBook& book, std::uint16_t quest) {
 
 }  // namespace
 
+std::string_view answer_line(const game::NpcLines& lines, game::NpcAnswer answer) {
+  using A = game::NpcAnswer;
+  switch (answer) {
+    case A::Gift: return lines.gift;
+    case A::AlreadyHave: return lines.already_have;
+    case A::NoRoom: return lines.no_room;
+    case A::Bought: return lines.bought;
+    case A::TakenBack: break;
+  }
+  return lines.taken_back;
+}
+
 std::uint8_t quest_list_kind(std::uint8_t page_kind, std::uint8_t quest_state) {
   switch (page_kind) {
     case 1: return 3;
@@ -110,9 +112,9 @@ std::uint8_t quest_list_kind(std::uint8_t page_kind, std::uint8_t quest_state) {
 void npc_answers(SessionState& state, const e::NpcAnswers& event, std::uint64_t tick) {
   const NpcEntry* entry = npc_entry(state, event.person);
   if (entry == nullptr) return;
-  const auto answer = static_cast<std::uint8_t>(event.answer);
+  const game::NpcAnswer answer = event.answer;
   const game::NpcDef& npc = *entry->npc;
-  if (answer == 1) {
+  if (answer == game::NpcAnswer::AlreadyHave) {
     const std::string line = npc.verb == "Talk-to" ? fmt::format("The {} has nothing to say about it.", npc.name)
                                                    : std::string(answer_line(npc.lines, answer));
     std::vector<game::DialoguePage> pages;

@@ -5,6 +5,7 @@
 // world update calls these for its events in their order.
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "client/session/session_state.hpp"
 #include "game/world_event.hpp"
@@ -13,6 +14,9 @@ namespace dm::client {
 
 // The dialogue page kind a quest talk asks for, as the quest lists key it.
 [[nodiscard]] std::uint8_t quest_list_kind(std::uint8_t page_kind, std::uint8_t quest_state);
+
+// The person's line for an answer.
+[[nodiscard]] std::string_view answer_line(const game::NpcLines& lines, game::NpcAnswer answer);
 
 // A person answers: answer 1 opens a one-line dialogue, any other is said
 // over the person's head.

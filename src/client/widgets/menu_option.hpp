@@ -71,9 +71,10 @@ DM_OPTION(TakeGround, std::uint64_t ground_item = 0;);
 DM_OPTION(WalkHere, Tile tile;);
 DM_OPTION(UseStation, std::uint64_t station = 0;);
 DM_OPTION(UseItem, ItemRef item = nullptr; std::uint64_t slot = 0;);
-// Target kind 0 a station, 1 a resource node, 2 a person, 3 another pack
-// item (the target id is then its slot and the target item its item).
-DM_OPTION(UseOn, std::uint8_t target_kind = 0; std::uint64_t target = 0; ItemRef target_item = nullptr;
+// What a held item is used on. For another pack item the target id is its
+// slot and the target item its item.
+enum class UseTarget : std::uint8_t { Station = 0, Node = 1, Person = 2, PackItem = 3 };
+DM_OPTION(UseOn, UseTarget target_kind = UseTarget::Station; std::uint64_t target = 0; ItemRef target_item = nullptr;
           ItemRef used_item = nullptr; std::uint64_t used_slot = 0;);
 DM_OPTION(Drop, ItemRef item = nullptr; std::uint64_t slot = 0;);
 DM_OPTION(Read, ItemRef item = nullptr; std::uint64_t slot = 0;);

@@ -82,7 +82,7 @@ LinkPlaces body_link_places(std::span<const BodyLink> links, const BodyState& bo
                   base.y + DIRECTION_DY[f] * link.ahead + DIRECTION_DY[g] * link.right};
         break;
       }
-      default:
+      case LinkKind::Behind:
         out[i] = trail[std::min<int>(link.index, trail_count)];
         break;
     }

@@ -34,8 +34,9 @@ std::uint16_t slack(const goal::NearBody& g) {
   switch (g.mode) {
     case ReachMode::Touch: return 1;
     case ReachMode::Counter: return 2;
-    default: return std::max<std::uint16_t>(g.range, 1);
+    case ReachMode::Range: break;
   }
+  return std::max<std::uint16_t>(g.range, 1);
 }
 
 bool near_body_reached(const goal::NearBody& g, const PathContext& context, Tile t) {

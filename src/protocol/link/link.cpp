@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <utility>
+#include <variant>
 
+#include "base/overloaded.hpp"
 #include "protocol/link/market.hpp"
 #include "protocol/link/view_apply.hpp"
 #include "protocol/messages/game_records.hpp"
@@ -206,30 +208,25 @@ std::string text(const LinkFailure& failure) {
 }
 
 std::expected<ServerEvent, LinkFailure> apply_to_link(const LinkCopies& copies, ServerMessage message) {
-  switch (message.index()) {
-    case 0:
-      return std::move(*std::get<EventMessage>(message).event);
-    case 1: {
-      if (!copies.view) return missing("view");
-      auto step = apply_view_delta(*copies.view, std::move(*std::get<ViewDeltaMessage>(message).delta));
-      if (!step) return Failure(std::move(step.error()));
-      return ServerEvent{Box<WorldUpdate>(WorldUpdate{std::move(step->view), std::move(step->events)})};
-    }
-    case 2:
-      return apply_pack_delta(copies, std::get<PackDelta>(message));
-    case 3:
-      return apply_bank_delta(copies, std::get<BankDelta>(message));
-    case 4:
-      return fail(LinkFailure::Kind::PieceWithinPieces);
-    case 5:
-      return apply_quote_updates(copies, std::get<QuoteUpdates>(message));
-    case 6:
-      return apply_book_delta_message(copies, std::get<BookDeltaMessage>(message).delta);
-    case 7:
-      return apply_my_orders_delta(copies, std::get<MyOrdersDelta>(message));
-    default:
-      return apply_ground_delta(copies, std::get<GroundDelta>(message));
-  }
+  using Result = std::expected<ServerEvent, LinkFailure>;
+  return std::visit(
+      base::overloaded{
+          [](EventMessage& m) -> Result { return std::move(*m.event); },
+          [&](ViewDeltaMessage& m) -> Result {
+            if (!copies.view) return missing("view");
+            auto step = apply_view_delta(*copies.view, std::move(*m.delta));
+            if (!step) return Failure(std::move(step.error()));
+            return ServerEvent{Box<WorldUpdate>(WorldUpdate{std::move(step->view), std::move(step->events)})};
+          },
+          [&](PackDelta& m) -> Result { return apply_pack_delta(copies, m); },
+          [&](BankDelta& m) -> Result { return apply_bank_delta(copies, m); },
+          [](const MessagePiece&) -> Result { return fail(LinkFailure::Kind::PieceWithinPieces); },
+          [&](QuoteUpdates& m) -> Result { return apply_quote_updates(copies, m); },
+          [&](BookDeltaMessage& m) -> Result { return apply_book_delta_message(copies, m.delta); },
+          [&](MyOrdersDelta& m) -> Result { return apply_my_orders_delta(copies, m); },
+          [&](GroundDelta& m) -> Result { return apply_ground_delta(copies, m); },
+      },
+      static_cast<ServerMessageValue&>(message));
 }
 
 void remember_event(LinkCopies& copies, const ServerEvent& event) {

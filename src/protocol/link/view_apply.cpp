@@ -2,7 +2,9 @@
 
 #include <limits>
 #include <utility>
+#include <variant>
 
+#include "base/overloaded.hpp"
 #include "base/siphash.hpp"
 #include "game/content/registry.hpp"
 
@@ -197,18 +199,28 @@ Checked<std::vector<SkillXp>> edited_xp(const View& view, std::vector<XpEdit>&& 
 Checked<bool> apply_own(const View& view, game::Tile p, std::vector<OwnChange>& own, View& next) {
   namespace oc = own_change;
   for (OwnChange& change : own) {
-    switch (change.index()) {
-      case 1: next.flag = std::get<oc::SetFlag>(change).value; break;
-      case 2: { VIEW_TRY(next.xp, edited_xp(view, std::move(std::get<oc::EditXp>(change).edits))); break; }
-      case 3: { VIEW_TRY(next.path, changed_path(view, p, std::move(std::get<oc::ChangePath>(change).change))); break; }
-      case 4: next.focus = std::get<oc::SetFocus>(change).focus; break;
-      case 5: next.number_a = std::get<oc::SetNumberA>(change).value; break;
-      case 6: next.number_b = view.number_b + std::get<oc::AddNumberB>(change).value; break;
-      case 7: next.number_c = view.number_c + std::get<oc::AddNumberC>(change).value; break;
-      case 8: next.name = std::move(std::get<oc::SetName>(change).name); break;
-      case 9: next.number_d = std::get<oc::SetNumberD>(change).value; break;
-      default: break;  // Move and MoveTo set the position beforehand
-    }
+    const Checked<bool> applied = std::visit(
+        base::overloaded{
+            // Move and MoveTo set the position beforehand.
+            [](const base::one_of<oc::Move, oc::MoveTo> auto&) -> Checked<bool> { return true; },
+            [&](const oc::SetFlag& c) -> Checked<bool> { next.flag = c.value; return true; },
+            [&](oc::EditXp& c) -> Checked<bool> {
+              VIEW_TRY(next.xp, edited_xp(view, std::move(c.edits)));
+              return true;
+            },
+            [&](oc::ChangePath& c) -> Checked<bool> {
+              VIEW_TRY(next.path, changed_path(view, p, std::move(c.change)));
+              return true;
+            },
+            [&](const oc::SetFocus& c) -> Checked<bool> { next.focus = c.focus; return true; },
+            [&](const oc::SetNumberA& c) -> Checked<bool> { next.number_a = c.value; return true; },
+            [&](const oc::AddNumberB& c) -> Checked<bool> { next.number_b = view.number_b + c.value; return true; },
+            [&](const oc::AddNumberC& c) -> Checked<bool> { next.number_c = view.number_c + c.value; return true; },
+            [&](oc::SetName& c) -> Checked<bool> { next.name = std::move(c.name); return true; },
+            [&](const oc::SetNumberD& c) -> Checked<bool> { next.number_d = c.value; return true; },
+        },
+        change);
+    if (!applied) return applied;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/variant_index.hpp"
 #include "game/content/registry.hpp"
 #include "protocol/messages/server_records.hpp"
 
@@ -54,6 +55,14 @@ Decoded<game::DuelStage> read_duel_stage(Reader& in) {
     }
   }
 }
+
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Requested> == 0);
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Sent> == 1);
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Opened> == 2);
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Started> == 3);
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Won> == 4);
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Lost> == 5);
+static_assert(base::alternative_index<game::DuelStage, game::duel_stage::Ended> == 6);
 
 Decoded<game::ItemStack> read_stack(Reader& in) {
   DM_TRY(const game::ItemDef* item, read_item_ref(in));
@@ -161,7 +170,16 @@ Decoded<game::Refusal> read_refusal(Reader& in) {
       DM_TRY(r.level_needed, in.read_u8());
       break;
     }
-    default:
+    case K::NoAmmunition: case K::WrongTool: case K::InventoryFull: case K::Depleted: case K::UnknownPlayer:
+    case K::UnknownResource: case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage:
+    case K::NotMadeHere: case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore:
+    case K::GroundFull: case K::Gone: case K::DoesNotTrade: case K::NotWanted: case K::TooFarAway:
+    case K::NoLongerHere: case K::Busy: case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat:
+    case K::NotInBank: case K::NotWearable: case K::NotEdible: case K::StillEating: case K::NotYourGrave:
+    case K::UnknownQuest: case K::QuestNotOpen: case K::WrongAmmunition: case K::NotDuringDuel:
+    case K::NotDuellingThem: case K::Locked: case K::NotInFight: case K::NotBreakable: case K::SaltMissed:
+    case K::SaltSettling: case K::NothingToBear: case K::NoMap: case K::NoCommission:
+    case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
       break;
   }
   return r;
@@ -262,6 +280,49 @@ Decoded<game::WorldEvent> read_world_event(Reader& in) {
   }
 }
 
+// Each tag read above is its event's place in WorldEvent, the tag it is written with.
+static_assert(base::alternative_index<game::WorldEvent, we::ItemsLost> == 0);
+static_assert(base::alternative_index<game::WorldEvent, we::ItemsGained> == 1);
+static_assert(base::alternative_index<game::WorldEvent, we::XpGained> == 2);
+static_assert(base::alternative_index<game::WorldEvent, we::LevelUp> == 3);
+static_assert(base::alternative_index<game::WorldEvent, we::MakeFailed> == 4);
+static_assert(base::alternative_index<game::WorldEvent, we::ResourceDepleted> == 5);
+static_assert(base::alternative_index<game::WorldEvent, we::ResourceRespawned> == 6);
+static_assert(base::alternative_index<game::WorldEvent, we::NpcAnswers> == 7);
+static_assert(base::alternative_index<game::WorldEvent, we::TalkToNpc> == 8);
+static_assert(base::alternative_index<game::WorldEvent, we::StationReached> == 9);
+static_assert(base::alternative_index<game::WorldEvent, we::ReadyToTrade> == 10);
+static_assert(base::alternative_index<game::WorldEvent, we::AtBank> == 11);
+static_assert(base::alternative_index<game::WorldEvent, we::AtMarket> == 12);
+static_assert(base::alternative_index<game::WorldEvent, we::TradeNews> == 13);
+static_assert(base::alternative_index<game::WorldEvent, we::Hit> == 14);
+static_assert(base::alternative_index<game::WorldEvent, we::Shot> == 15);
+static_assert(base::alternative_index<game::WorldEvent, we::MonsterFell> == 16);
+static_assert(base::alternative_index<game::WorldEvent, we::YouDied> == 17);
+static_assert(base::alternative_index<game::WorldEvent, we::PlayerFell> == 18);
+static_assert(base::alternative_index<game::WorldEvent, we::Ate> == 19);
+static_assert(base::alternative_index<game::WorldEvent, we::AtGrave> == 20);
+static_assert(base::alternative_index<game::WorldEvent, we::Climbed> == 21);
+static_assert(base::alternative_index<game::WorldEvent, we::NpcTalksOfQuest> == 22);
+static_assert(base::alternative_index<game::WorldEvent, we::NpcTellsOfWorld> == 23);
+static_assert(base::alternative_index<game::WorldEvent, we::QuestStarted> == 24);
+static_assert(base::alternative_index<game::WorldEvent, we::QuestStep> == 25);
+static_assert(base::alternative_index<game::WorldEvent, we::QuestDone> == 26);
+static_assert(base::alternative_index<game::WorldEvent, we::Stopped> == 27);
+static_assert(base::alternative_index<game::WorldEvent, we::DuelNews> == 28);
+static_assert(base::alternative_index<game::WorldEvent, we::Yielded> == 29);
+static_assert(base::alternative_index<game::WorldEvent, we::Broke> == 30);
+static_assert(base::alternative_index<game::WorldEvent, we::BearingTaken> == 31);
+static_assert(base::alternative_index<game::WorldEvent, we::PacesCounted> == 32);
+static_assert(base::alternative_index<game::WorldEvent, we::PacesLost> == 33);
+static_assert(base::alternative_index<game::WorldEvent, we::LandSketched> == 34);
+static_assert(base::alternative_index<game::WorldEvent, we::CommissionTalk> == 35);
+static_assert(base::alternative_index<game::WorldEvent, we::CommissionGiven> == 36);
+static_assert(base::alternative_index<game::WorldEvent, we::SheetSketched> == 37);
+static_assert(base::alternative_index<game::WorldEvent, we::SheetCopied> == 38);
+static_assert(base::alternative_index<game::WorldEvent, we::CommissionTornUp> == 39);
+static_assert(base::alternative_index<game::WorldEvent, we::PlayerLevelledUp> == 40);
+
 Decoded<std::vector<game::WorldEvent>> read_world_events(Reader& in) {
   return in.read_list<game::WorldEvent>(WORLD_EVENT_LIST_CAP, read_world_event);
 }
@@ -359,9 +420,19 @@ Encoded write_refusal(Bytes& out, const game::Refusal& r) {
     case K::NeedsCartography:
       write_u8(out, r.level_needed);
       return {};
-    default:
-      return {};
+    case K::NoAmmunition: case K::WrongTool: case K::InventoryFull: case K::Depleted: case K::UnknownPlayer:
+    case K::UnknownResource: case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage:
+    case K::NotMadeHere: case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore:
+    case K::GroundFull: case K::Gone: case K::DoesNotTrade: case K::NotWanted: case K::TooFarAway:
+    case K::NoLongerHere: case K::Busy: case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat:
+    case K::NotInBank: case K::NotWearable: case K::NotEdible: case K::StillEating: case K::NotYourGrave:
+    case K::UnknownQuest: case K::QuestNotOpen: case K::WrongAmmunition: case K::NotDuringDuel:
+    case K::NotDuellingThem: case K::Locked: case K::NotInFight: case K::NotBreakable: case K::SaltMissed:
+    case K::SaltSettling: case K::NothingToBear: case K::NoMap: case K::NoCommission:
+    case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
+      break;
   }
+  return {};
 }
 
 namespace {

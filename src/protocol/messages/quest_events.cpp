@@ -1,5 +1,6 @@
 #include "protocol/messages/quest_events.hpp"
 
+#include "base/variant_index.hpp"
 #include "protocol/messages/server_records.hpp"
 
 namespace dm::protocol {
@@ -121,6 +122,11 @@ Decoded<DialogueRecord> read_dialogue_record(Reader& in) {
   }
 }
 
+static_assert(base::alternative_index<DialogueRecord, StepDialogue> == 0);
+static_assert(base::alternative_index<DialogueRecord, QuestTexts> == 1);
+static_assert(base::alternative_index<DialogueRecord, PersonDialogue> == 2);
+static_assert(base::alternative_index<DialogueRecord, StepText> == 3);
+
 Decoded<SuggestionStatus> read_suggestion_status(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(3));
   SuggestionStatus status;
@@ -222,5 +228,16 @@ Decoded<BookNews> read_book_news(Reader& in) {
       return BookNews{NewSuggestions{}};
   }
 }
+
+static_assert(base::alternative_index<BookNews, BookLines> == 0);
+static_assert(base::alternative_index<BookNews, BookPages> == 1);
+static_assert(base::alternative_index<BookNews, NumberedPlayers> == 2);
+static_assert(base::alternative_index<BookNews, PageChanged> == 3);
+static_assert(base::alternative_index<BookNews, PageRemoved> == 4);
+static_assert(base::alternative_index<BookNews, LineChanged> == 5);
+static_assert(base::alternative_index<BookNews, LineRemoved> == 6);
+static_assert(base::alternative_index<BookNews, LineAdded> == 7);
+static_assert(base::alternative_index<BookNews, BookRefused> == 8);
+static_assert(base::alternative_index<BookNews, NewSuggestions> == 9);
 
 }  // namespace dm::protocol

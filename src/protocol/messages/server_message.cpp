@@ -1,5 +1,7 @@
 #include "protocol/messages/server_message.hpp"
 
+#include "base/variant_index.hpp"
+
 namespace dm::protocol {
 
 namespace {
@@ -169,5 +171,16 @@ Decoded<ServerMessage> read_server_message(std::span<const std::uint8_t> payload
     }
   }
 }
+
+// Each tag read above is its message's place in the variant.
+static_assert(base::alternative_index<ServerMessageValue, EventMessage> == 0);
+static_assert(base::alternative_index<ServerMessageValue, ViewDeltaMessage> == 1);
+static_assert(base::alternative_index<ServerMessageValue, PackDelta> == 2);
+static_assert(base::alternative_index<ServerMessageValue, BankDelta> == 3);
+static_assert(base::alternative_index<ServerMessageValue, MessagePiece> == 4);
+static_assert(base::alternative_index<ServerMessageValue, QuoteUpdates> == 5);
+static_assert(base::alternative_index<ServerMessageValue, BookDeltaMessage> == 6);
+static_assert(base::alternative_index<ServerMessageValue, MyOrdersDelta> == 7);
+static_assert(base::alternative_index<ServerMessageValue, GroundDelta> == 8);
 
 }  // namespace dm::protocol

@@ -1,5 +1,6 @@
 #include "protocol/messages/social_events.hpp"
 
+#include "base/variant_index.hpp"
 #include "protocol/messages/server_records.hpp"
 
 namespace dm::protocol {
@@ -112,6 +113,14 @@ Decoded<FriendNotice> read_friend_notice(Reader& in) {
   }
 }
 
+static_assert(base::alternative_index<FriendNotice, FriendList> == 0);
+static_assert(base::alternative_index<FriendNotice, FriendAdded> == 1);
+static_assert(base::alternative_index<FriendNotice, FriendRefused> == 2);
+static_assert(base::alternative_index<FriendNotice, FriendPresence> == 3);
+static_assert(base::alternative_index<FriendNotice, AddedBy> == 4);
+static_assert(base::alternative_index<FriendNotice, Whispered> == 5);
+static_assert(base::alternative_index<FriendNotice, WhisperFailed> == 6);
+
 Decoded<ModerationNews> read_moderation_news(Reader& in) {
   DM_TRY(const auto kind, in.read_variant(std::variant_size_v<ModerationNews>));
   switch (kind) {
@@ -158,6 +167,14 @@ Decoded<ModerationNews> read_moderation_news(Reader& in) {
     }
   }
 }
+
+static_assert(base::alternative_index<ModerationNews, ModeratorStatus> == 0);
+static_assert(base::alternative_index<ModerationNews, ModerationBoard> == 1);
+static_assert(base::alternative_index<ModerationNews, YouAreMuted> == 2);
+static_assert(base::alternative_index<ModerationNews, MuteReminder> == 3);
+static_assert(base::alternative_index<ModerationNews, Unmuted> == 4);
+static_assert(base::alternative_index<ModerationNews, MuteDone> == 5);
+static_assert(base::alternative_index<ModerationNews, MuteRefused> == 6);
 
 Decoded<std::optional<DuelDetail>> read_duel_detail(Reader& in) {
   return in.read_optional<DuelDetail>(read_duel_detail_record);

@@ -335,7 +335,8 @@ void write_view_ref(Bytes& out, const std::optional<ViewRef>& ref) {
     case ViewRefKind::Tile: write_tile_pos(out, ref->tile); break;
     case ViewRefKind::Id: write_varint(out, ref->id); break;
     case ViewRefKind::Player: write_player_id(out, ref->player); break;
-    default: write_varint(out, ref->key); break;
+    case ViewRefKind::KeyA: case ViewRefKind::KeyB: case ViewRefKind::KeyC: case ViewRefKind::KeyD:
+      write_varint(out, ref->key); break;
   }
 }
 
@@ -485,7 +486,8 @@ Decoded<std::optional<ViewRef>> read_view_ref(Reader& in) {
     case ViewRefKind::Tile: { DM_TRY(ref.tile, read_tile(in)); break; }
     case ViewRefKind::Id: { DM_TRY(ref.id, in.read_u32()); break; }
     case ViewRefKind::Player: { DM_TRY(ref.player, read_player_id(in)); break; }
-    default: { DM_TRY(ref.key, in.read_u64()); break; }
+    case ViewRefKind::KeyA: case ViewRefKind::KeyB: case ViewRefKind::KeyC: case ViewRefKind::KeyD:
+      { DM_TRY(ref.key, in.read_u64()); break; }
   }
   return std::optional<ViewRef>{ref};
 }

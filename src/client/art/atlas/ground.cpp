@@ -33,8 +33,10 @@ std::array<float, 3> ground_delta(std::uint8_t g) {
     case GroundKind::Bridge: return {-0.07058823f, -0.13333333f, -0.2117647f};
     case GroundKind::Sand: return {-0.031372547f, -0.058823526f, -0.11764705f};
     case GroundKind::Bushes: return {-0.16862744f, -0.09019607f, -0.16470587f};
-    default: return {-0.09411764f, -0.12156862f, -0.14117646f};
+    case GroundKind::Grass: case GroundKind::Street: case GroundKind::Marble: case GroundKind::Boards:
+    case GroundKind::Yard: case GroundKind::CaveFloor: break;
   }
+  return {-0.09411764f, -0.12156862f, -0.14117646f};
 }
 
 // The kinds drawn when zoomed out or seen from afar.

@@ -25,7 +25,8 @@ Point work_target_point(std::uint64_t kind, const game::StationDef* station, con
       case StationArtKind::Anvil: return {x, y + 0.18f * ts - 12.599999f * ts / 48 - 0.12f * ts};
       case StationArtKind::Campfire:
       case StationArtKind::Hearth: return {x, y - 0.05f * ts};
-      default: return {x, y - 0.2f * ts};
+      case StationArtKind::ArcheryBench: case StationArtKind::AlchemyTable: case StationArtKind::Lectern:
+      case StationArtKind::DraftingTable: return {x, y - 0.2f * ts};
     }
   }
   const NodeArt* art = node_art_of(node);

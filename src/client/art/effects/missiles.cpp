@@ -37,8 +37,9 @@ float arc_factor(MissileKind kind) {
     case MissileKind::StoneClod: return 0.16f;
     case MissileKind::Acorn: return 0.12f;
     case MissileKind::QuillVolley: return 0.02f;
-    default: return 0;
+    case MissileKind::SpellBolt: case MissileKind::SporeCloud: case MissileKind::RumbleWave: break;
   }
+  return 0;
 }
 
 constexpr ColourRamp DEFAULT_ARROW{{{0.43137255f, 0.26666668f, 0.09803922f, 1},

@@ -239,7 +239,8 @@ void strike_particles(std::vector<StrikeParticle>& out, const WorkStrike& strike
       case StationArtKind::Campfire:
       case StationArtKind::Hearth: fire_particles(out, strike, {C.x, C.y + 0.06f * ts}, 5, 0.26f, 0.08f, ts); break;
       case StationArtKind::Anvil: anvil_particles(out, strike, H, D, ts); break;
-      default: break;
+      case StationArtKind::ArcheryBench: case StationArtKind::AlchemyTable: case StationArtKind::Lectern:
+      case StationArtKind::DraftingTable: break;
     }
     return;
   }

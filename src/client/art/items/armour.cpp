@@ -214,7 +214,6 @@ void draw_item_armour(float x, float y, float scale, std::uint8_t piece, std::ui
       break;
     }
     case ArmourPiece::Vambraces: armour::draw_vambraces(x, y, scale, ramp, variant); break;
-    default: break;  // no such piece
   }
 }
 

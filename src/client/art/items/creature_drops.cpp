@@ -277,7 +277,6 @@ void draw_item_creature_drop(float x, float y, float scale, std::uint8_t kind, s
     case CreatureDropKind::Heartwood: draw_heartwood(ArtPlacement::at(x, y, -0.4f, scale)); break;
     case CreatureDropKind::GrumbleChop: draw_chop(ArtPlacement::at(x, y, 0.2f, scale), cooked); break;
     case CreatureDropKind::MossbuckHaunch: draw_haunch(ArtPlacement::at(x, y, -0.45f, scale), cooked); break;
-    default: break;  // no such drop
   }
 }
 

@@ -277,7 +277,11 @@ constexpr bool payload_fits(const ItemArt& art) {
     case T::Garment:
     case T::MeleeWeapon:
     case T::Armour: return std::holds_alternative<ColourRamp>(art.payload);
-    default: return std::holds_alternative<std::monostate>(art.payload);
+    case T::Coins: case T::CookedSalmon: case T::Bones: case T::Feather: case T::Cowhide: case T::Barm:
+    case T::FirstPint: case T::Knife: case T::ArrowShafts: case T::Sinew: case T::ReturnScroll: case T::Wool:
+    case T::Parchment: case T::GalleryKey: case T::CaseFile: case T::PageFive: case T::StampedGravel:
+    case T::NoiseNotice: case T::FirstPebble: case T::WatcherBead: case T::UndatedStone: case T::SigilRubbing:
+    case T::CreatureDrop: return std::holds_alternative<std::monostate>(art.payload);
   }
 }
 

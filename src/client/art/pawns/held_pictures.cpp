@@ -268,7 +268,17 @@ void picture(const F& f, const ItemArt& art, float wet) {
     case ItemArtTag::MeleeWeapon:
       if (const ColourRamp* r = ramp_of(art)) melee(f, s, art.sub_kind, *r);
       break;
-    default: break;
+    case ItemArtTag::Logs: case ItemArtTag::Ore: case ItemArtTag::Bar: case ItemArtTag::Compass:
+    case ItemArtTag::Chart: case ItemArtTag::Coins: case ItemArtTag::Fish: case ItemArtTag::Shrimp:
+    case ItemArtTag::CookedSalmon: case ItemArtTag::Bones: case ItemArtTag::Feather: case ItemArtTag::Chicken:
+    case ItemArtTag::Meat: case ItemArtTag::Cowhide: case ItemArtTag::BadgerHide: case ItemArtTag::Barm:
+    case ItemArtTag::FirstPint: case ItemArtTag::ArrowShafts: case ItemArtTag::Arrowheads:
+    case ItemArtTag::Sinew: case ItemArtTag::Arrows: case ItemArtTag::Tome: case ItemArtTag::SpellScroll:
+    case ItemArtTag::ReturnScroll: case ItemArtTag::Shard: case ItemArtTag::Wool: case ItemArtTag::Parchment:
+    case ItemArtTag::Garment: case ItemArtTag::Armour: case ItemArtTag::GalleryKey: case ItemArtTag::CaseFile:
+    case ItemArtTag::PageFive: case ItemArtTag::StampedGravel: case ItemArtTag::NoiseNotice:
+    case ItemArtTag::FirstPebble: case ItemArtTag::WatcherBead: case ItemArtTag::UndatedStone:
+    case ItemArtTag::SigilRubbing: case ItemArtTag::CreatureDrop: break;
   }
 }
 

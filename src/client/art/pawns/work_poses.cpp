@@ -132,7 +132,8 @@ void work_pose_motion(ToolWork& out, WorkPose pose, float c, float s, Point body
       case WorkPose::NetCast: alpha = 1.05f - 1.33f * e; break;
       case WorkPose::Rod: alpha = 0.1f + 0.9f * e; break;
       case WorkPose::Roasting: alpha = 0.6f - 0.6f * e; break;
-      default: break;
+      case WorkPose::AxeChop: case WorkPose::HandWork: case WorkPose::CrouchedHandWork:
+      case WorkPose::BenchWork: break;
     }
     f = arm_frame(alpha, c, s, C, S, n * 0.0155f * S);
     out.in_front = arm_in_front(alpha, s);
@@ -161,8 +162,19 @@ std::optional<ColourRamp> worn_ramp_of(const game::ItemDef& item) {
     case ItemArtTag::Tome:
       if (const auto* pair = std::get_if<RampPair>(&art->payload)) return pair->first;
       return std::nullopt;
-    default: return std::nullopt;
+    case ItemArtTag::Logs: case ItemArtTag::Ore: case ItemArtTag::Bar: case ItemArtTag::Compass:
+    case ItemArtTag::Chart: case ItemArtTag::Coins: case ItemArtTag::Fish: case ItemArtTag::Shrimp:
+    case ItemArtTag::CookedSalmon: case ItemArtTag::Bones: case ItemArtTag::Feather: case ItemArtTag::Chicken:
+    case ItemArtTag::Meat: case ItemArtTag::Cowhide: case ItemArtTag::BadgerHide: case ItemArtTag::Barm:
+    case ItemArtTag::FirstPint: case ItemArtTag::Knife: case ItemArtTag::ArrowShafts:
+    case ItemArtTag::Arrowheads: case ItemArtTag::Sinew: case ItemArtTag::Arrows: case ItemArtTag::Shortbow:
+    case ItemArtTag::Wand: case ItemArtTag::Staff: case ItemArtTag::SpellScroll: case ItemArtTag::ReturnScroll:
+    case ItemArtTag::Shard: case ItemArtTag::Wool: case ItemArtTag::Parchment: case ItemArtTag::GalleryKey:
+    case ItemArtTag::CaseFile: case ItemArtTag::PageFive: case ItemArtTag::StampedGravel:
+    case ItemArtTag::NoiseNotice: case ItemArtTag::FirstPebble: case ItemArtTag::WatcherBead:
+    case ItemArtTag::UndatedStone: case ItemArtTag::SigilRubbing: case ItemArtTag::CreatureDrop: break;
   }
+  return std::nullopt;
 }
 
 void worn_item_looks(WornLooks& out, const game::Equipment& worn) {
@@ -207,8 +219,19 @@ float grip_offset_of(const game::ItemDef& item) {
         case 1: return 9.6f;
         default: return 12.8f;
       }
-    default: return 12;
+    case ItemArtTag::Logs: case ItemArtTag::Ore: case ItemArtTag::Bar: case ItemArtTag::Tool:
+    case ItemArtTag::Compass: case ItemArtTag::Chart: case ItemArtTag::Coins: case ItemArtTag::Fish:
+    case ItemArtTag::Shrimp: case ItemArtTag::CookedSalmon: case ItemArtTag::Bones: case ItemArtTag::Feather:
+    case ItemArtTag::Chicken: case ItemArtTag::Meat: case ItemArtTag::Cowhide: case ItemArtTag::BadgerHide:
+    case ItemArtTag::Barm: case ItemArtTag::FirstPint: case ItemArtTag::Knife: case ItemArtTag::ArrowShafts:
+    case ItemArtTag::Arrowheads: case ItemArtTag::Sinew: case ItemArtTag::Arrows: case ItemArtTag::Tome:
+    case ItemArtTag::SpellScroll: case ItemArtTag::ReturnScroll: case ItemArtTag::Shard: case ItemArtTag::Wool:
+    case ItemArtTag::Parchment: case ItemArtTag::Garment: case ItemArtTag::Armour: case ItemArtTag::GalleryKey:
+    case ItemArtTag::CaseFile: case ItemArtTag::PageFive: case ItemArtTag::StampedGravel:
+    case ItemArtTag::NoiseNotice: case ItemArtTag::FirstPebble: case ItemArtTag::WatcherBead:
+    case ItemArtTag::UndatedStone: case ItemArtTag::SigilRubbing: case ItemArtTag::CreatureDrop: break;
   }
+  return 12;
 }
 
 void rest_arms_layout(RestArms& out, const WornLooks& looks, const FigureFrame& body, const RestHands& hands,

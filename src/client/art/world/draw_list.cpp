@@ -228,7 +228,7 @@ SceneItem next_scene_item(SceneItemCursor& c) {
           c.part = c.parts = 0;
         }
         break;
-      default:
+      case T::CreatureLink: case T::End:
         break;
     }
     c.list = following(c.list);

@@ -25,9 +25,10 @@ Colour name_colour(game::PersonKind kind) {
       return {0.725490f, 0.831373f, 1.0f, 1.0f};
     case game::PersonKind::Dressed:
       return {0.964706f, 0.839216f, 0.419608f, 1.0f};
-    default:
-      return {0.937255f, 0.815686f, 0.968627f, 1.0f};
+    case game::PersonKind::OtherPlayer:
+      break;
   }
+  return {0.937255f, 0.815686f, 0.968627f, 1.0f};
 }
 
 float interface_scale() {

@@ -51,12 +51,12 @@ Point tool_tip(WorkPose pose, Point E, Point B, Point C) {
       const Point reach = len > 0.001f ? Point{far * F.x, far * F.y} : Point{0, -far * len};
       return {B.x + near * F.x + reach.x, B.y + 2.4f + near * F.y + reach.y};
     }
-    default: {
-      ToolWork out;
-      work_pose_motion(out, pose, E.x, E.y, B, C, 1.0f, 48);
-      return out.frame.aim;
-    }
+    case WorkPose::AxeChop: case WorkPose::PickaxeSwing: case WorkPose::HammerStrike: case WorkPose::NetCast:
+    case WorkPose::Rod: case WorkPose::Roasting: break;
   }
+  ToolWork out;
+  work_pose_motion(out, pose, E.x, E.y, B, C, 1.0f, 48);
+  return out.frame.aim;
 }
 
 constexpr bool is_multipart(CreatureKind kind) { return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 12; }
@@ -290,7 +290,7 @@ float figure_scale(game::PersonKind kind, const game::OutfitDef* outfit) {
       case FigureKind::Dormeur: return 3.3f;
       case FigureKind::SleepingJudge: return 1.6f;
       case FigureKind::Gardien: return 3;
-      default: break;
+      case FigureKind::RockGoat: case FigureKind::MineTalker: break;
     }
   }
   const game::Shape& body = outfit->body;

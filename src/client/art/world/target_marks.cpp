@@ -193,9 +193,10 @@ std::vector<std::vector<Point>> contour_chains(const DistanceGrid& g) {
         return (row * g.nx + col + 1) * 2 + 1;
       case BOTTOM:
         return ((row + 1) * g.nx + col) * 2;
-      default:
-        return (row * g.nx + col) * 2 + 1;
+      case LEFT:
+        break;
     }
+    return (row * g.nx + col) * 2 + 1;
   };
   std::vector<std::array<std::size_t, 2>> segments;
   for (std::size_t row = 0; row + 1 < g.ny; ++row) {

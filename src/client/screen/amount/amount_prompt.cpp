@@ -161,7 +161,8 @@ void handle_amount_picker_input(SessionState& state, const PickerHit& hit) {
       return;
     }
     case PickerHit::Kind::Confirm: apply_amount_prompt(state); return;
-    default: return;  // the number field's caret is placed by the pointer pass from the click
+    case PickerHit::Kind::TitleBar: case PickerHit::Kind::NumberField: case PickerHit::Kind::Inside:
+      return;  // the number field's caret is placed by the pointer pass from the click
   }
 }
 

@@ -82,7 +82,7 @@ bool still_holds(const SessionState& s, const MenuOption& option) {
         [&](const mo::UseOn& o) {
           const game::Inventory pack = shown_pack(s);
           return slot_holds(pack, o.used_slot, o.used_item) &&
-                 (o.target_kind != 3 || slot_holds(pack, o.target, o.target_item));
+                 (o.target_kind != mo::UseTarget::PackItem || slot_holds(pack, o.target, o.target_item));
         },
         [&](const base::one_of<mo::RemoveWorn, mo::Deposit> auto& o) {
           const std::optional<InventoryView> view = current_view_copy(s);
@@ -192,7 +192,7 @@ void open_conversation(SessionState& s, const PlayerName& name) {
 Reply use_on(SessionState& s, const mo::UseOn& o) {
   const WorldMirror& m = *s.world;
   switch (o.target_kind) {
-    case 0: {
+    case mo::UseTarget::Station: {
       const auto station = std::find_if(m.stations.begin(), m.stations.end(),
                                         [&](const StationEntry& e) { return e.id == o.target; });
       if (station == m.stations.end() || station->station == nullptr) return std::nullopt;
@@ -203,7 +203,7 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       return act_toward_target(
           s, ArrivalTarget{ArrivalKind::Station, o.target, arrival_item(o.used_item), NO_ARRIVAL_ITEM});
     }
-    case 1: {
+    case mo::UseTarget::Node: {
       const std::optional<NodeAt> node = node_by_id(m, o.target);
       if (!node || node->def == nullptr) return std::nullopt;
       const game::ToolKind* tool = node->def->action.tool;
@@ -213,7 +213,7 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       log_line(s, std::string(NOTHING_HAPPENS), LogLineKind::Description);
       return std::nullopt;
     }
-    case 2: {
+    case mo::UseTarget::Person: {
       const auto npc = std::find_if(m.npcs.begin(), m.npcs.end(), [&](const NpcEntry& e) { return e.id == o.target; });
       if (npc == m.npcs.end() || npc->npc == nullptr) return std::nullopt;
       const game::NpcDef& def = *npc->npc;
@@ -229,7 +229,7 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       log_line(s, std::string(NOTHING_HAPPENS), LogLineKind::Description);
       return std::nullopt;
     }
-    default: {
+    case mo::UseTarget::PackItem: {
       std::optional<MakeDialog> dialog =
           o.used_item && o.target_item ? make_options_for_use(*o.used_item, *o.target_item) : std::nullopt;
       if (!dialog) {
@@ -240,6 +240,7 @@ Reply use_on(SessionState& s, const mo::UseOn& o) {
       return std::nullopt;
     }
   }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ std::vector<MenuOption> pack_slot_options(std::span<const std::optional<game::It
   if (item == nullptr) return {};
   if (held && held->second != nullptr) {
     if (held->first == slot) return {mo::Cancel{}};
-    return {mo::UseOn{3, slot, item, held->second, held->first}, mo::Cancel{}};
+    return {mo::UseOn{mo::UseTarget::PackItem, slot, item, held->second, held->first}, mo::Cancel{}};
   }
   if (item->key == "landlords_commission")
     return {mo::Read{item, slot}, mo::Destroy{item, slot}, mo::Examine{item_examine(item, stack_count(slots, slot))},

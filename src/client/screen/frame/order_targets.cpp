@@ -45,16 +45,20 @@ protocol::ClientAction action_of(const ArrivalTarget& goal) {
     case ArrivalKind::Person: return act::TradeNpc{goal.id};
     case ArrivalKind::Bank: return act::BankAt{goal.id};
     case ArrivalKind::Market: return act::MarketAt{goal.id};
-    default: return act::OpenGrave{goal.id};
+    case ArrivalKind::Grave: break;
   }
+  return act::OpenGrave{goal.id};
 }
 
 game::OrderTarget target_of(const ArrivalTarget& goal) {
   switch (goal.kind) {
     case ArrivalKind::Station: return game::order_target::Station{goal.id};
     case ArrivalKind::Grave: return game::order_target::Grave{goal.id};
-    default: return game::order_target::Person{goal.id};
+    case ArrivalKind::Person:
+    case ArrivalKind::Bank:
+    case ArrivalKind::Market: break;
   }
+  return game::order_target::Person{goal.id};
 }
 
 void keep_pending(SessionState& state, const ArrivalTarget& goal) {
@@ -118,7 +122,7 @@ std::optional<protocol::ClientMessage> act_toward_target(SessionState& state, co
       case ArrivalKind::Market:
         open_at_once = true;
         break;
-      default:
+      case ArrivalKind::Grave:
         if (m.grave && m.grave->id == goal.id) {
           open_order_target(state, goal);
           return std::nullopt;
@@ -212,8 +216,6 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
       if (!m.grave || m.grave->id != goal.id) return;
       close_open_dialog(state);
       state.open_grave = goal.id;
-      return;
-    default:
       return;
   }
 }

@@ -155,7 +155,7 @@ std::vector<MenuOption> use_options(const SessionState& state, const GameScreenI
       pack_slot_rects(inputs.regions, inputs.pointer.x, inputs.pointer.y, view->slots.size());
   if (!slot || !view->slots[*slot] || view->slots[*slot]->item == nullptr) return {};
   if (*slot == held->first) return {mo::Cancel{}};
-  return {mo::UseOn{3, *slot, view->slots[*slot]->item, held->second, held->first}, mo::Cancel{}};
+  return {mo::UseOn{mo::UseTarget::PackItem, *slot, view->slots[*slot]->item, held->second, held->first}, mo::Cancel{}};
 }
 
 void draw_use_label(const SessionState& state, const GameScreenInputs& inputs) {

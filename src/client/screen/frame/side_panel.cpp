@@ -55,8 +55,9 @@ std::optional<ScreenCommand> side_panel_command(std::optional<ScreenCommand> ear
     case SideTab::Skills: return in_box(p, pointer) ? skills_command(state, p, pointer) : std::nullopt;
     case SideTab::Quests: return in_box(p, pointer) ? quests_command(state, regions, pointer) : std::nullopt;
     case SideTab::Social: return in_box(p, pointer) ? friends_command(state, p, pointer) : std::nullopt;
-    default: return std::nullopt;
+    case SideTab::Inventory: case SideTab::Equipment: break;
   }
+  return std::nullopt;
 }
 
 std::optional<QuestRowHit> quest_row_at(const SessionState& state, const ScreenRegions& regions, shapes::Point pointer) {
@@ -93,7 +94,7 @@ void draw_side_panel(const ScreenRegions& regions, const SessionState& state, co
                       look.pointer.x, look.pointer.y);
       break;
     }
-    default: draw_friends_view(p, state, look.pointer.x, look.pointer.y); break;
+    case SideTab::Social: draw_friends_view(p, state, look.pointer.x, look.pointer.y); break;
   }
 }
 

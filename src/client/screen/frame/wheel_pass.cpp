@@ -135,7 +135,7 @@ void handle_wheel(SessionState& state, ScreenUi& ui, const ScreenRegions& region
       break;
     case SideTab::Quests: scroll_quests(state, side, f); break;
     case SideTab::Social: scroll_friends(state, side, f); break;
-    default: break;
+    case SideTab::Inventory: case SideTab::Equipment: break;
   }
 }
 

@@ -57,9 +57,10 @@ ClickOutcome click_map_panel(SessionState& state, const MapLayout& map, float x,
     }
     case MapHit::Outside:
       return click_outcome::NotConsumed{};
-    default:
-      return click_outcome::Done{};
+    case MapHit::TitleBar: case MapHit::Inside:
+      break;
   }
+  return click_outcome::Done{};
 }
 
 }  // namespace dm::client

@@ -63,7 +63,13 @@ void place_market_caret(SessionState& state, const MarketLayout& layout, const M
       place_form_caret(market, quantity ? form.quantity : form.price, quantity ? FormFocus::Quantity : FormFocus::Price, pointer_x);
       return;
     }
-    default: return;
+    case MarketHitTag::Close: case MarketHitTag::TitleBar: case MarketHitTag::Tab: case MarketHitTag::Category:
+    case MarketHitTag::BrowseTile: case MarketHitTag::Back: case MarketHitTag::ChartMode:
+    case MarketHitTag::HistoryWindow: case MarketHitTag::Side: case MarketHitTag::QuantityStep:
+    case MarketHitTag::QuantityAll: case MarketHitTag::MarketPrice: case MarketHitTag::Duration:
+    case MarketHitTag::Confirm: case MarketHitTag::ModifyOrder: case MarketHitTag::CancelOrder:
+    case MarketHitTag::Filter: case MarketHitTag::Older: case MarketHitTag::Newer: case MarketHitTag::Inside:
+    case MarketHitTag::Outside: return;
   }
 }
 

@@ -285,7 +285,8 @@ void handle_market_form_input(SessionState& state, const MarketHit& hit, std::ui
       ask_more_market_rows(state);
       return;
     }
-    default: return;
+    case MarketHitTag::TitleBar: case MarketHitTag::Search: case MarketHitTag::QuantityField:
+    case MarketHitTag::PriceField: case MarketHitTag::Inside: case MarketHitTag::Outside: return;
   }
 }
 

@@ -72,8 +72,15 @@ std::optional<MarketHint> market_hint(const PanelFrame& frame, const MarketPageL
     case MarketHitTag::Inside:
       if (!std::holds_alternative<market_page::Item>(page.page) || market->shown == nullptr) return std::nullopt;
       return chart_hint(frame, state, *market, now, pointer_x, pointer_y);
-    default: return std::nullopt;
+    case MarketHitTag::Close: case MarketHitTag::TitleBar: case MarketHitTag::Tab: case MarketHitTag::Search:
+    case MarketHitTag::BrowseTile: case MarketHitTag::Back: case MarketHitTag::ChartMode:
+    case MarketHitTag::HistoryWindow: case MarketHitTag::Side: case MarketHitTag::QuantityField:
+    case MarketHitTag::PriceField: case MarketHitTag::QuantityStep: case MarketHitTag::QuantityAll:
+    case MarketHitTag::MarketPrice: case MarketHitTag::Duration: case MarketHitTag::Confirm:
+    case MarketHitTag::CancelOrder: case MarketHitTag::Filter: case MarketHitTag::Older:
+    case MarketHitTag::Newer: case MarketHitTag::Outside: break;
   }
+  return std::nullopt;
 }
 
 void market_tooltip(const PanelFrame& frame, const MarketPageLayout& page, const SessionState& state,

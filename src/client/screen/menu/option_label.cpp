@@ -210,23 +210,23 @@ OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
         [&](const mo::UseOn& o) -> OptionLabel {
           OptionLabel label = named(item_name(o.used_item), C::Item, "Use");
           switch (o.target_kind) {
-            case 0: {
+            case mo::UseTarget::Station: {
               const StationEntry* s = find_station(m, o.target);
               label.second = s && s->station ? text_of(s->station->name) : "Station";
               label.second_class = C::Place;
               break;
             }
-            case 1: {
+            case mo::UseTarget::Node: {
               const game::NodeDef* def = nullptr;
               label.second = node_name(m, o.target, &def);
               label.second_class = C::Resource;
               break;
             }
-            case 2:
+            case mo::UseTarget::Person:
               label.second = npc_name(m, o.target);
               label.second_class = C::Person;
               break;
-            default:
+            case mo::UseTarget::PackItem:
               label.second = item_name(o.target_item);
               label.second_class = C::Item;
               break;

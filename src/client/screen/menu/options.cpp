@@ -87,9 +87,10 @@ bool walkable_tile(const WorldMirror& mirror, Tile tile) {
     case G::Grass: case G::Path: case G::Sand: case G::Bridge: case G::Street:
     case G::Marble: case G::Boards: case G::Yard: case G::CaveFloor:
       return true;
-    default:
-      return false;
+    case G::Water: case G::Rock: case G::Bushes: case G::CaveRock:
+      break;
   }
+  return false;
 }
 
 namespace {
@@ -136,18 +137,18 @@ Options menu_options_at(const SessionState& state, Tile tile) {
   if (const auto& held = state.selected_pack_slot; held) {
     const auto [slot, item] = *held;
     if (const StationEntry* station = entry_at_tile(m, tile)) {
-      out.push_back(mo::UseOn{0, station->id, nullptr, item, slot});
+      out.push_back(mo::UseOn{mo::UseTarget::Station, station->id, nullptr, item, slot});
     } else if (auto node = node_at_tile(m, tile)) {
-      out.push_back(mo::UseOn{1, node->id, nullptr, item, slot});
+      out.push_back(mo::UseOn{mo::UseTarget::Node, node->id, nullptr, item, slot});
     } else if (const NpcEntry* npc = person_at(m, here, tile)) {
-      out.push_back(mo::UseOn{2, npc->id, nullptr, item, slot});
+      out.push_back(mo::UseOn{mo::UseTarget::Person, npc->id, nullptr, item, slot});
     }
     if (walkable_tile(m, tile)) out.push_back(mo::WalkHere{tile});
     out.push_back(mo::Cancel{});
     const bool has_use = std::any_of(out.begin(), out.end(), [](const MenuOption& o) { return is<mo::UseOn>(o); });
     if (!has_use) {
       const std::vector<const NpcEntry*> drawn = npcs_drawn_at(state, tile);
-      if (!drawn.empty()) insert_at(out, 0, mo::UseOn{2, drawn.front()->id, nullptr, item, slot});
+      if (!drawn.empty()) insert_at(out, 0, mo::UseOn{mo::UseTarget::Person, drawn.front()->id, nullptr, item, slot});
     }
     return out;
   }

@@ -35,7 +35,8 @@ ClickOutcome MuteDialogSteps::press(const PanelPressAt& at, const MuteDialogLayo
   using K = MuteDialogHit::Kind;
   switch (hit_mute_dialog(dialog.frame, boxes, at.p.x, at.p.y).kind) {
     case K::TitleBar: return click_outcome::StartTitleDrag{PanelKind::MuteDialog, dialog.frame};
-    default: press_mute_dialog(at.state.moderation, dialog, at.p.x, at.p.y); break;
+    case K::Close: case K::Duration: case K::TypedWeeks: case K::Reason: case K::Confirm: case K::Cancel:
+    case K::Inside: case K::Outside: press_mute_dialog(at.state.moderation, dialog, at.p.x, at.p.y); break;
   }
   return click_outcome::Done{};
 }
@@ -63,7 +64,8 @@ ClickOutcome UnmuteDialogSteps::press(const PanelPressAt& at, const UnmuteDialog
   using H = UnmuteDialogHit;
   switch (hit_unmute_dialog(dialog.frame, dialog.reason_field, dialog.unmute, dialog.cancel, at.p.x, at.p.y)) {
     case H::TitleBar: return click_outcome::StartTitleDrag{PanelKind::UnmuteDialog, dialog.frame};
-    default: press_unmute_dialog(at.state.moderation, dialog, at.p.x, at.p.y); break;
+    case H::Close: case H::Reason: case H::Unmute: case H::Cancel: case H::Inside: case H::Outside:
+      press_unmute_dialog(at.state.moderation, dialog, at.p.x, at.p.y); break;
   }
   return click_outcome::Done{};
 }

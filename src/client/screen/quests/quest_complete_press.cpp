@@ -18,9 +18,10 @@ ClickOutcome click_quest_complete(SessionState& state, const QuestCompleteLayout
     case QuestCompleteHit::Close:
       state.quest_banner.reset();
       return click_outcome::Done{};
-    default:
-      return click_outcome::Done{};
+    case QuestCompleteHit::TitleBar: case QuestCompleteHit::Inside:
+      break;
   }
+  return click_outcome::Done{};
 }
 
 }  // namespace dm::client

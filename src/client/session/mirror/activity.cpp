@@ -30,7 +30,8 @@ HeaderActivity activity_of_focus(const std::optional<protocol::ViewRef>& focus) 
       put_le(activity.data, 0, focus->player.index);
       put_le(activity.data, 4, focus->player.generation);
       break;
-    default:
+    case protocol::ViewRefKind::KeyA: case protocol::ViewRefKind::KeyB: case protocol::ViewRefKind::KeyC:
+    case protocol::ViewRefKind::KeyD:
       put_le(activity.data, 0, focus->key);
       break;
   }

@@ -365,8 +365,21 @@ std::string refusal_line(const protocol::ItemAction& action, const game::Refusal
             case K::TooFarAway: return "That player is too far away.";
             case K::NoLongerHere: return "That player is no longer here.";
             case K::Busy: return "That player is busy right now.";
-            default: return fmt::format("Can't challenge them: {}", why);
+            case K::NeedsLevel: case K::NeedsItems: case K::NeedsTool: case K::NoAmmunition:
+            case K::WearNeedsLevel: case K::NeedsItem: case K::WrongTool: case K::InventoryFull:
+            case K::Depleted: case K::UnknownPlayer: case K::UnknownResource: case K::UnknownNpc:
+            case K::UnknownStation: case K::UnknownPassage: case K::NotMadeHere: case K::NothingInSlot:
+            case K::CannotChangeHands: case K::NotThereAnymore: case K::GroundFull: case K::Gone:
+            case K::DoesNotTrade: case K::NotWanted: case K::NotWhileTrading: case K::NotTrading:
+            case K::DoesNotDoThat: case K::NotInBank: case K::NotWearable: case K::NotEdible:
+            case K::StillEating: case K::NotYourGrave: case K::UnknownQuest: case K::QuestNotOpen:
+            case K::WrongAmmunition: case K::NotDuringDuel: case K::NotDuellingThem: case K::Locked:
+            case K::NotInFight: case K::NotBreakable: case K::SaltMissed: case K::SaltSettling:
+            case K::NothingToBear: case K::TooFarToCount: case K::NeedsCartography: case K::NoMap:
+            case K::NoCommission: case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
+              break;
           }
+          return fmt::format("Can't challenge them: {}", why);
         },
         [&](const ia::PickStep&) -> std::string {
           return fmt::format("Can't take that: {}", why);

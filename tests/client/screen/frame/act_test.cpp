@@ -114,7 +114,7 @@ TEST(ActOnOption, UsingAnItemOnAStationThatTakesNothingSaysSo) {
   testing_motion::add_station(*s.world, game::stations::furnace, {12, 12, 0});
   s.world->pack = {game::ItemStack{&game::items::knife, 1}};
   s.selected_pack_slot = std::pair<std::uint64_t, const game::ItemDef*>{0, &game::items::knife};
-  EXPECT_FALSE(act_on_option(s, mo::UseOn{0, s.world->stations[0].id, nullptr, &game::items::knife, 0}));
+  EXPECT_FALSE(act_on_option(s, mo::UseOn{mo::UseTarget::Station, s.world->stations[0].id, nullptr, &game::items::knife, 0}));
   ASSERT_EQ(s.log.lines.size(), 1u);
   EXPECT_EQ(s.log.lines[0].text, "Nothing interesting happens.");
   EXPECT_FALSE(s.selected_pack_slot);

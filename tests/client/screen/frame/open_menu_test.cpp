@@ -85,7 +85,7 @@ TEST(OpenContextMenu, APackSlotWhileAnItemIsHeld) {
     return options_of(open_context_menu(s, regions, layout, MENU_SCREEN, std::nullopt, c.x, c.y));
   };
   EXPECT_EQ(at(0), (std::vector<MenuOption>{mo::Cancel{}}));
-  EXPECT_EQ(at(2), (std::vector<MenuOption>{mo::UseOn{3, 2, &items::iron_axe, &items::knife, 0}, mo::Cancel{}}));
+  EXPECT_EQ(at(2), (std::vector<MenuOption>{mo::UseOn{mo::UseTarget::PackItem, 2, &items::iron_axe, &items::knife, 0}, mo::Cancel{}}));
   EXPECT_TRUE(at(1).empty());  // an empty slot offers nothing, not even Cancel
   s.selected_pack_slot.reset();
   const std::vector<MenuOption> plain = at(2);

@@ -73,7 +73,7 @@ TEST(TargetLabel, ColoursAMonsterByItsLevelAboveThePlayers) {
 TEST(MenuEntryPieces, JoinsTheVerbTheUsedItemAndItsTarget) {
   SessionState s = playing();
   testing_motion::add_station(*s.world, game::stations::furnace, {6, 6, 0});
-  const MenuOption use = mo::UseOn{0, s.world->stations[0].id, nullptr, &game::items::knife, 2};
+  const MenuOption use = mo::UseOn{mo::UseTarget::Station, s.world->stations[0].id, nullptr, &game::items::knife, 2};
   const OptionLabel label = option_label(*s.world, use);
   EXPECT_EQ(menu_entry_pieces(label),
             (std::vector<TextPiece>{{"Use", C::Plain}, {" ", C::Plain}, {"Knife", C::Item}, {" \u2192 ", C::Plain},

@@ -138,8 +138,8 @@ TEST(MenuOptionsAt, ListsEachTilesOptionsInMenuOrder) {
          testing_motion::add_player(s, BOB, SPOT, "Bob");
          s.selected_pack_slot = std::pair<std::uint64_t, const game::ItemDef*>{3, &game::items::knife};
        },
-       SPOT, {mo::UseOn{2, 1000, nullptr, &game::items::knife, 3}, mo::WalkHere{SPOT}, mo::Cancel{}},
-       mo::UseOn{2, 1000, nullptr, &game::items::knife, 3}},
+       SPOT, {mo::UseOn{mo::UseTarget::Person, 1000, nullptr, &game::items::knife, 3}, mo::WalkHere{SPOT}, mo::Cancel{}},
+       mo::UseOn{mo::UseTarget::Person, 1000, nullptr, &game::items::knife, 3}},
   };
   for (const Case& c : cases) {
     SessionState s = playing(test_sector());

@@ -6,6 +6,20 @@
 #include "game/content/registry.hpp"
 #include "protocol/messages/server_records.hpp"
 
+// The refusal kinds that carry nothing after their tag, read and written
+// alike; named one by one so that a new kind must be placed.
+#define DM_REFUSALS_WITHOUT_FIELDS \
+  case K::NoAmmunition: case K::WrongTool: case K::InventoryFull: case K::Depleted: case K::UnknownPlayer: \
+  case K::UnknownResource: case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage: \
+  case K::NotMadeHere: case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore: \
+  case K::GroundFull: case K::Gone: case K::DoesNotTrade: case K::NotWanted: case K::TooFarAway: \
+  case K::NoLongerHere: case K::Busy: case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat: \
+  case K::NotInBank: case K::NotWearable: case K::NotEdible: case K::StillEating: case K::NotYourGrave: \
+  case K::UnknownQuest: case K::QuestNotOpen: case K::WrongAmmunition: case K::NotDuringDuel: \
+  case K::NotDuellingThem: case K::Locked: case K::NotInFight: case K::NotBreakable: case K::SaltMissed: \
+  case K::SaltSettling: case K::NothingToBear: case K::NoMap: case K::NoCommission: \
+  case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
+
 namespace dm::protocol {
 namespace {
 
@@ -170,16 +184,7 @@ Decoded<game::Refusal> read_refusal(Reader& in) {
       DM_TRY(r.level_needed, in.read_u8());
       break;
     }
-    case K::NoAmmunition: case K::WrongTool: case K::InventoryFull: case K::Depleted: case K::UnknownPlayer:
-    case K::UnknownResource: case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage:
-    case K::NotMadeHere: case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore:
-    case K::GroundFull: case K::Gone: case K::DoesNotTrade: case K::NotWanted: case K::TooFarAway:
-    case K::NoLongerHere: case K::Busy: case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat:
-    case K::NotInBank: case K::NotWearable: case K::NotEdible: case K::StillEating: case K::NotYourGrave:
-    case K::UnknownQuest: case K::QuestNotOpen: case K::WrongAmmunition: case K::NotDuringDuel:
-    case K::NotDuellingThem: case K::Locked: case K::NotInFight: case K::NotBreakable: case K::SaltMissed:
-    case K::SaltSettling: case K::NothingToBear: case K::NoMap: case K::NoCommission:
-    case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
+    DM_REFUSALS_WITHOUT_FIELDS
       break;
   }
   return r;
@@ -420,16 +425,7 @@ Encoded write_refusal(Bytes& out, const game::Refusal& r) {
     case K::NeedsCartography:
       write_u8(out, r.level_needed);
       return {};
-    case K::NoAmmunition: case K::WrongTool: case K::InventoryFull: case K::Depleted: case K::UnknownPlayer:
-    case K::UnknownResource: case K::UnknownNpc: case K::UnknownStation: case K::UnknownPassage:
-    case K::NotMadeHere: case K::NothingInSlot: case K::CannotChangeHands: case K::NotThereAnymore:
-    case K::GroundFull: case K::Gone: case K::DoesNotTrade: case K::NotWanted: case K::TooFarAway:
-    case K::NoLongerHere: case K::Busy: case K::NotWhileTrading: case K::NotTrading: case K::DoesNotDoThat:
-    case K::NotInBank: case K::NotWearable: case K::NotEdible: case K::StillEating: case K::NotYourGrave:
-    case K::UnknownQuest: case K::QuestNotOpen: case K::WrongAmmunition: case K::NotDuringDuel:
-    case K::NotDuellingThem: case K::Locked: case K::NotInFight: case K::NotBreakable: case K::SaltMissed:
-    case K::SaltSettling: case K::NothingToBear: case K::NoMap: case K::NoCommission:
-    case K::CommissionUnfinished: case K::OnlyTornUp: case K::OnlySheetTornUp:
+    DM_REFUSALS_WITHOUT_FIELDS
       break;
   }
   return {};
@@ -553,3 +549,5 @@ Encoded write_world_events(Bytes& out, const std::vector<game::WorldEvent>& even
 }
 
 }  // namespace dm::protocol
+
+#undef DM_REFUSALS_WITHOUT_FIELDS

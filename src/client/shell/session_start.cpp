@@ -9,6 +9,7 @@
 #include "client/session/corner_switch.hpp"
 #include "client/screen/frame/screen_command.hpp"
 #include "client/shell/network_settings.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "server/client.hpp"
 
 namespace dm::client {

@@ -10,20 +10,24 @@
 
 namespace dm::net {
 
-// Named, not anonymous: the session's coroutine frame holds these guards.
+// Named, not anonymous: the session's coroutine frames hold these guards.
 namespace session_guards {
+
+// Wipes a frame that carries a secret however its write ends, also when the
+// session is torn down while the write waits.
+struct SecretFrameGuard {
+  protocol::Bytes& frame;
+  bool secret;
+  ~SecretFrameGuard() {
+    if (secret) protocol::wipe_bytes(frame);
+  }
+};
 
 // Clears the request channel's waker however the session ends, so the
 // user-interface thread never posts into a runtime that is gone.
 struct WakerGuard {
   base::Receiver<protocol::ClientMessage>& requests;
   ~WakerGuard() { requests.set_waker(nullptr); }
-};
-
-// Wipes the password however the session ends.
-struct SecretGuard {
-  std::string& text;
-  ~SecretGuard() { protocol::wipe_text(text); }
 };
 
 }  // namespace session_guards
@@ -34,8 +38,8 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
   const bool secret = protocol::holds_secret(message);
   auto frame = protocol::write_client_frame(message);
   if (!frame) co_return std::unexpected(frame_link_error(frame.error()));
+  session_guards::SecretFrameGuard frame_guard{*frame, secret};
   auto written = co_await quic::write_all(connection, stream, *frame, false, quic::NO_DEADLINE, secret);
-  if (secret) protocol::wipe_bytes(*frame);
   if (!written) {
     co_return std::unexpected(written.error() ? *written.error() : LinkError{LinkError::Kind::Send, "connection lost"});
   }
@@ -43,15 +47,12 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
 }
 
 asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& server, std::string user_name,
-                                                        std::string password,
+                                                        protocol::SecretText password,
                                                         base::Receiver<protocol::ClientMessage>& requests,
                                                         base::Sender<protocol::InboxItem>& inbox,
                                                         std::chrono::milliseconds connect_limit) {
   using End = std::optional<std::string>;
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
-  // A moved-from short text may still hold its characters.
-  protocol::wipe_text(password);
-  session_guards::SecretGuard secret_guard{log_in.password};
 
   auto certificate = load_server_certificate(server.certificate);
   if (!certificate) co_return End(text(certificate.error()));
@@ -125,7 +126,7 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   }
 }
 
-void run_session_thread(ServerSettings server, std::string user_name, std::string password,
+void run_session_thread(ServerSettings server, std::string user_name, protocol::SecretText password,
                         base::Receiver<protocol::ClientMessage> requests, base::Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit) {
   std::optional<std::string> end;
@@ -144,7 +145,6 @@ void run_session_thread(ServerSettings server, std::string user_name, std::strin
   } catch (const std::exception& e) {
     end = fmt::format("can't start the network: {}", e.what());
   }
-  protocol::wipe_text(password);
   if (end) (void)inbox.send(protocol::InboxItem{protocol::InboxItem::Disconnected{std::move(*end)}});
 }
 

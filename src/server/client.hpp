@@ -24,15 +24,16 @@ namespace dm::net {
 inline constexpr std::chrono::milliseconds SESSION_CONNECT_LIMIT{5'000};
 
 // The session thread's body: builds its runtime, runs the session and
-// sends its end text, if any.
-void run_session_thread(ServerSettings server, std::string user_name, std::string password,
+// sends its end text, if any. The password leaves no copy behind once the
+// LogIn is sent and acknowledged.
+void run_session_thread(ServerSettings server, std::string user_name, protocol::SecretText password,
                         base::Receiver<protocol::ClientMessage> requests, base::Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
 // The session from connecting to closing: nothing when it ended quietly,
 // else the end text.
 asio::awaitable<std::optional<std::string>> run_session(
-    const ServerSettings& server, std::string user_name, std::string password,
+    const ServerSettings& server, std::string user_name, protocol::SecretText password,
     base::Receiver<protocol::ClientMessage>& requests, base::Sender<protocol::InboxItem>& inbox,
     std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 

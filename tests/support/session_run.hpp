@@ -19,7 +19,7 @@ struct SessionRun {
   std::optional<base::Receiver<protocol::InboxItem>> inbox;
   std::thread thread;
 
-  SessionRun(net::ServerSettings settings, std::string name, std::string password,
+  SessionRun(net::ServerSettings settings, std::string name, protocol::SecretText password,
              std::chrono::milliseconds connect_limit = net::SESSION_CONNECT_LIMIT) {
     auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
     auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();

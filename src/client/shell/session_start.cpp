@@ -9,6 +9,7 @@
 #include "client/session/corner_switch.hpp"
 #include "client/screen/frame/screen_command.hpp"
 #include "client/shell/network_settings.hpp"
+#include "protocol/messages/client_message.hpp"
 #include "server/client.hpp"
 
 namespace dm::client {
@@ -35,8 +36,10 @@ LiveSession start_session(const Options& options, Credentials credentials) {
   auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
   auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();
   try {
+    // The form's copy is wiped with `credentials`; the thread's copy wipes
+    // whatever it leaves behind on its way to the LogIn.
     std::thread([settings = std::move(settings), name = std::move(credentials.name),
-                 password = std::move(credentials.password), requests = std::move(request_receiver),
+                 password = protocol::SecretText(credentials.password), requests = std::move(request_receiver),
                  inbox = std::move(inbox_sender)]() mutable {
       net::run_session_thread(std::move(settings), std::move(name), std::move(password), std::move(requests),
                               std::move(inbox));

@@ -60,7 +60,8 @@ class GuardedText {
   std::optional<std::string> copy() const {
     if (bytes_ == nullptr) return std::nullopt;
     sodium_mprotect_readonly(bytes_);
-    std::string text(bytes_, size_);
+    // Made where it is returned: a moved short text would leave its bytes behind.
+    std::optional<std::string> text(std::in_place, bytes_, size_);
     sodium_mprotect_noaccess(bytes_);
     return text;
   }

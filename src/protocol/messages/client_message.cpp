@@ -289,9 +289,9 @@ class MessageWriter {
   void write(const client_message::LogIn& m) {
     // Room for the whole message first, so no reallocation leaves a copy
     // of the password behind in freed memory.
-    out_.reserve(out_.size() + 2 * 10 + m.user_name.size() + m.password.size());
+    out_.reserve(out_.size() + 2 * 10 + m.user_name.size() + m.password.view().size());
     text(m.user_name);
-    text(m.password);
+    text(m.password.view());
   }
   void write(const client_message::Act& m) {
     variant(m.action);
@@ -356,7 +356,7 @@ std::expected<Bytes, FrameError> write_client_frame(ClientMessage& message) {
       written ? write_frame(payload) : std::unexpected(malformed_message(written.error()));
   if (auto* log_in = std::get_if<client_message::LogIn>(&message)) {
     wipe_bytes(payload);
-    wipe_text(log_in->password);
+    log_in->password.wipe();
   }
   return frame;
 }
@@ -373,5 +373,28 @@ void wipe_text(std::string& text) {
   if (!text.empty()) sodium_memzero(text.data(), text.size());
   text.clear();
 }
+
+SecretText::SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) { wipe_text(other.text_); }
+
+SecretText& SecretText::operator=(const SecretText& other) {
+  if (this != &other) {
+    wipe();
+    text_.assign(other.text_);
+  }
+  return *this;
+}
+
+SecretText& SecretText::operator=(SecretText&& other) noexcept {
+  if (this != &other) {
+    wipe();
+    text_ = std::move(other.text_);
+    wipe_text(other.text_);
+  }
+  return *this;
+}
+
+SecretText::~SecretText() { wipe(); }
+
+void SecretText::wipe() { wipe_text(text_); }
 
 }  // namespace dm::protocol

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -235,6 +236,33 @@ struct Search { std::uint16_t id; std::string text; bool operator==(const Search
 }  // namespace round_order
 using RoundOrder = std::variant<round_order::RoundsOn, round_order::RoundsOff, round_order::Marks, round_order::Search>;
 
+// A text that holds a secret (the password). Every buffer it gives up is
+// zeroed first: when it is destroyed, assigned over or wiped, and when it is
+// moved from, since a moved-from short text keeps its characters in its own
+// inline buffer. So it may be handed on by value, into a thread or a
+// coroutine, without leaving a copy behind at any step.
+class SecretText {
+ public:
+  SecretText() = default;
+  SecretText(std::string_view text) : text_(text) {}
+  SecretText(const char* text) : text_(text) {}
+  SecretText(const SecretText& other) = default;
+  SecretText(SecretText&& other) noexcept;
+  SecretText& operator=(const SecretText& other);
+  SecretText& operator=(SecretText&& other) noexcept;
+  ~SecretText();
+
+  [[nodiscard]] std::string_view view() const { return text_; }
+  [[nodiscard]] bool empty() const { return text_.empty(); }
+  // Zeroes the whole buffer and empties the text.
+  void wipe();
+
+  friend bool operator==(const SecretText&, const SecretText&) = default;
+
+ private:
+  std::string text_;
+};
+
 namespace client_message {
 struct Hello {
   std::uint32_t version = PROTOCOL_VERSION;
@@ -243,7 +271,7 @@ struct Hello {
 };
 struct LogIn {
   std::string user_name;
-  std::string password;  // wiped by write_client_frame
+  SecretText password;  // wiped by write_client_frame
   bool operator==(const LogIn&) const = default;
 };
 struct Act {

@@ -648,6 +648,8 @@ void Core::flush(Timestamp now) {
         continue;
       }
       flushing_ = false;
+      // A packet left unfinished is still plain text in the buffer.
+      sodium_memzero(buf.data(), buf.size());
       close(Ending{ngtcp2_strerror(static_cast<int>(n))}, now);
       return;
     }

@@ -137,6 +137,9 @@ Status rd_value(Reader& in, T& value) {
     DM_TRY(value, in.read_bool());
   } else if constexpr (std::is_same_v<T, std::string>) {
     DM_TRY(value, in.read_text());
+  } else if constexpr (std::is_same_v<T, SecretText>) {
+    DM_TRY(const std::string text, in.read_text());
+    value = SecretText(text);
   } else if constexpr (std::is_same_v<T, OrderSide>) {
     DM_TRY(const auto side, in.read_variant(2));
     value = static_cast<OrderSide>(side);
@@ -237,6 +240,10 @@ struct Gen {
       static const std::vector<std::string> pieces = {"a", "Z", "_", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
       value.clear();
       for (auto n = pick(6); n > 0; --n) value += pieces[pick(pieces.size())];
+    } else if constexpr (std::is_same_v<T, SecretText>) {
+      std::string text;
+      fill(text);
+      value = SecretText(text);
     } else if constexpr (std::is_same_v<T, OrderSide>) {
       value = static_cast<OrderSide>(pick(2));
     } else if constexpr (std::is_same_v<T, ItemRef>) {

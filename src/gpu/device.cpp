@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 
 #include "gpu/gl_backend.hpp"
 #include "gpu/passes.hpp"
@@ -272,7 +271,7 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
     for (Backend backend : attempt.backends) {
       switch (backend) {
         case Backend::Dx12:
-          last = GpuError{GpuError::Kind::Unavailable, "Direct3D 12 (dx12) is not available on this platform"};
+          last = no_adapter("Direct3D 12 (dx12) is not available on this platform");
           break;
         case Backend::Gl: {
           auto renderer = start_gl(window, width, height);
@@ -297,15 +296,14 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
 namespace {
 
 // Each kind's prefix, in the order of the kinds.
-constexpr std::array<std::string_view, 5> GPU_ERROR_PREFIXES{
+constexpr std::array<std::string_view, 4> GPU_ERROR_PREFIXES{
     "no graphics card found: ",
     "cannot draw on the window: ",
     "the graphics card refused a device: ",
     "cannot read the frame back: ",
-    "",  // the cause says it all: no card was looked for
 };
 static_assert(GPU_ERROR_PREFIXES.size() == GpuError::KIND_COUNT);
-static_assert(static_cast<std::size_t>(GpuError::Kind::Unavailable) + 1 == GpuError::KIND_COUNT);
+static_assert(static_cast<std::size_t>(GpuError::Kind::ReadbackFailed) + 1 == GpuError::KIND_COUNT);
 
 }  // namespace
 
@@ -343,13 +341,7 @@ std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std:
                               windowed ? "window" : "frame", width, height, max_side)};
 }
 
-std::string gpu_hint_line() {
-  std::string others;
-  for (Backend backend : std::span(BUILT_BACKENDS).subspan(1))
-    others += fmt::format("{}{}", others.empty() ? "" : ", ", backend_name(backend));
-  return fmt::format("hint: try another backend, {}={} (or {})", BACKEND_SETTING, backend_name(BUILT_BACKENDS[0]),
-                     others);
-}
+std::string gpu_hint_line() { return fmt::format("hint: try another backend, {}=gl (or vulkan, dx12)", BACKEND_SETTING); }
 
 std::string_view backend_name(Backend backend) {
   switch (backend) {
@@ -387,14 +379,18 @@ std::vector<BackendAttempt> backend_attempts(const char* setting) {
   return {attempt};
 }
 
-std::expected<PowerPreference, std::string> power_preference(const char* setting) {
+std::string text(const PowerSettingError& error) {
+  return fmt::format("{}={} is not low, high or none; no preference is used", POWER_SETTING,
+                     shown_value(error.value));
+}
+
+std::expected<PowerPreference, PowerSettingError> power_preference(const char* setting) {
   if (!setting) return PowerPreference::None;
   const std::string value = lower_trimmed(setting);
   if (value.empty() || value == "none") return PowerPreference::None;
   if (value == "low") return PowerPreference::Low;
   if (value == "high") return PowerPreference::High;
-  return std::unexpected(fmt::format("{}={} is not low, high or none; no preference is used", POWER_SETTING,
-                                     shown_value(setting)));
+  return std::unexpected(PowerSettingError{setting});
 }
 
 DeviceContext::~DeviceContext() {

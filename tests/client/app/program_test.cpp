@@ -231,8 +231,8 @@ TEST_F(Program, TheGpuSettingsSayWhatIsWrongAndTheRunUsesWhatItCan) {
   const Case cases[] = {
       {"an empty back end is unset", "DUNMARSH_GPU_BACKEND= ", 0, ""},
       {"dx12", "DUNMARSH_GPU_BACKEND=dx12 ", 1,
-       "error: Direct3D 12 (dx12) is not available on this platform\n"
-       "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)\n"},
+       "error: no graphics card found: Direct3D 12 (dx12) is not available on this platform\n"
+       "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)\n"},
       {"a bad power setting", "DUNMARSH_GPU_POWER=bogus ", 0,
        "warning: DUNMARSH_GPU_POWER=bogus is not low, high or none; no preference is used\n"},
   };

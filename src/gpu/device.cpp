@@ -479,6 +479,24 @@ std::optional<VkCompositeAlphaFlagBitsKHR> choose_alpha_mode(VkCompositeAlphaFla
   return std::nullopt;
 }
 
+namespace {
+
+constexpr VkImageUsageFlags SWAPCHAIN_USAGE = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+
+// Whether the card can make the swapchain's images at `extent`.
+bool swapchain_images_fit(const DeviceContext& d, VkFormat format, VkExtent2D extent) {
+  VkImageFormatProperties limits{};
+  if (vkGetPhysicalDeviceImageFormatProperties(d.adapter, format, VK_IMAGE_TYPE_2D, VK_IMAGE_TILING_OPTIMAL,
+                                               SWAPCHAIN_USAGE, 0, &limits) != VK_SUCCESS) {
+    return false;
+  }
+  const std::uint32_t side = d.max_texture_side();
+  return extent.width <= std::min(limits.maxExtent.width, side) &&
+         extent.height <= std::min(limits.maxExtent.height, side);
+}
+
+}  // namespace
+
 bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   if (s.config.width == 0 || s.config.height == 0) return false;
   vkDeviceWaitIdle(d.device);
@@ -503,6 +521,12 @@ bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   extent.width = std::clamp(extent.width, caps.minImageExtent.width, caps.maxImageExtent.width);
   extent.height = std::clamp(extent.height, caps.minImageExtent.height, caps.maxImageExtent.height);
   if (extent.width == 0 || extent.height == 0) return false;
+  // Some window systems report the window's own size as the largest extent,
+  // past what the card can make images of: no swapchain until it fits again.
+  if (!swapchain_images_fit(d, s.config.format, extent)) {
+    s.release_swapchain();
+    return false;
+  }
 
   std::uint32_t images = std::max(caps.minImageCount, s.config.frame_latency + 1);
   if (caps.maxImageCount > 0) images = std::min(images, caps.maxImageCount);
@@ -514,7 +538,7 @@ bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   info.imageColorSpace = VK_COLOR_SPACE_SRGB_NONLINEAR_KHR;
   info.imageExtent = extent;
   info.imageArrayLayers = 1;
-  info.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+  info.imageUsage = SWAPCHAIN_USAGE;
   info.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
   info.preTransform = caps.currentTransform;
   info.compositeAlpha = s.config.alpha_mode;

@@ -155,6 +155,7 @@ struct WindowSurface {
   bool reconfigure_after_present = false;
   bool surface_lost = false;  // the next configuration makes the surface again
   std::uint64_t configurations = 0;  // swapchains made so far
+  std::uint64_t frames_shown = 0;    // frames handed to the window
   // Test hook: the next acquire reports this status (suboptimal still
   // acquires an image).
   std::optional<VkResult> inject_acquire;

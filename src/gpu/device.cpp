@@ -341,7 +341,9 @@ std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std:
                               windowed ? "window" : "frame", width, height, max_side)};
 }
 
-std::string gpu_hint_line() { return fmt::format("hint: try another backend, {}=gl (or vulkan, dx12)", BACKEND_SETTING); }
+std::string gpu_hint_line() {
+  return fmt::format("hint: try another backend, {}=gl (or vulkan, dx12)", BACKEND_SETTING);
+}
 
 std::string_view backend_name(Backend backend) {
   switch (backend) {

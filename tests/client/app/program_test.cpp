@@ -818,8 +818,7 @@ TEST_F(Program, AVulkanWindowPastTheCardsLimitsWarnsAndDrawsAgainOnceItFits) {
   EXPECT_TRUE(wait_until([&] { return read_file(out).find(warning) != std::string::npos; })) << read_file(out);
   XResizeWindow(screen.display, window, 1000, 600);
   XFlush(screen.display);
-  Pixels seen;
-  EXPECT_TRUE(wait_until([&] { return (seen = read_window_area(screen.display, window, PANEL_POINT)).rgb == panel.rgb; }))
+  EXPECT_TRUE(wait_until([&] { return read_window_area(screen.display, window, PANEL_POINT).rgb == panel.rgb; }))
       << "the window never drew its login panel at 1000 x 600";
 
   ask_to_close(screen.display, window);

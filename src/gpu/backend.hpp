@@ -51,7 +51,9 @@ class RenderBackend {
                                                               const PlanFrame& frame, bool capture) = 0;
   // The pixels of the frame `render` left readable.
   [[nodiscard]] virtual std::expected<CapturedFrame, GpuError> read_back() = 0;
-  // The window's new size; a zero side stops showing until the next resize.
+  // The window's new size, also one the renderer refuses for a side past
+  // the card's largest. A zero side stops showing until the next resize; a
+  // back end that cannot show a window past its limits stops there too.
   virtual void resize(std::uint32_t width, std::uint32_t height) = 0;
 };
 

@@ -11,6 +11,11 @@ namespace {
 // Memory of the given type for `needs`; on failure `memory` stays null.
 VkResult allocate_memory(const DeviceContext& device, const VkMemoryRequirements& needs, std::uint32_t type,
                          VkDeviceMemory& memory) {
+  memory = VK_NULL_HANDLE;
+  // More than the type's whole heap can never be had, and asking is not allowed.
+  if (needs.size > device.memory.memoryHeaps[device.memory.memoryTypes[type].heapIndex].size) {
+    return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+  }
   VkMemoryAllocateInfo alloc{};
   alloc.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
   alloc.allocationSize = needs.size;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 
 #include "gpu/gl_backend.hpp"
 #include "gpu/passes.hpp"
@@ -272,7 +271,7 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
     for (Backend backend : attempt.backends) {
       switch (backend) {
         case Backend::Dx12:
-          last = GpuError{GpuError::Kind::Unavailable, "Direct3D 12 (dx12) is not available on this platform"};
+          last = no_adapter("Direct3D 12 (dx12) is not available on this platform");
           break;
         case Backend::Gl: {
           auto renderer = start_gl(window, width, height);
@@ -297,15 +296,14 @@ std::optional<std::uint32_t> graphics_family(VkPhysicalDevice adapter, VkSurface
 namespace {
 
 // Each kind's prefix, in the order of the kinds.
-constexpr std::array<std::string_view, 5> GPU_ERROR_PREFIXES{
+constexpr std::array<std::string_view, 4> GPU_ERROR_PREFIXES{
     "no graphics card found: ",
     "cannot draw on the window: ",
     "the graphics card refused a device: ",
     "cannot read the frame back: ",
-    "",  // the cause says it all: no card was looked for
 };
 static_assert(GPU_ERROR_PREFIXES.size() == GpuError::KIND_COUNT);
-static_assert(static_cast<std::size_t>(GpuError::Kind::Unavailable) + 1 == GpuError::KIND_COUNT);
+static_assert(static_cast<std::size_t>(GpuError::Kind::ReadbackFailed) + 1 == GpuError::KIND_COUNT);
 
 }  // namespace
 
@@ -344,11 +342,7 @@ std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std:
 }
 
 std::string gpu_hint_line() {
-  std::string others;
-  for (Backend backend : std::span(BUILT_BACKENDS).subspan(1))
-    others += fmt::format("{}{}", others.empty() ? "" : ", ", backend_name(backend));
-  return fmt::format("hint: try another backend, {}={} (or {})", BACKEND_SETTING, backend_name(BUILT_BACKENDS[0]),
-                     others);
+  return fmt::format("hint: try another backend, {}=gl (or vulkan, dx12)", BACKEND_SETTING);
 }
 
 std::string_view backend_name(Backend backend) {
@@ -387,14 +381,18 @@ std::vector<BackendAttempt> backend_attempts(const char* setting) {
   return {attempt};
 }
 
-std::expected<PowerPreference, std::string> power_preference(const char* setting) {
+std::string text(const PowerSettingError& error) {
+  return fmt::format("{}={} is not low, high or none; no preference is used", POWER_SETTING,
+                     shown_value(error.value));
+}
+
+std::expected<PowerPreference, PowerSettingError> power_preference(const char* setting) {
   if (!setting) return PowerPreference::None;
   const std::string value = lower_trimmed(setting);
   if (value.empty() || value == "none") return PowerPreference::None;
   if (value == "low") return PowerPreference::Low;
   if (value == "high") return PowerPreference::High;
-  return std::unexpected(fmt::format("{}={} is not low, high or none; no preference is used", POWER_SETTING,
-                                     shown_value(setting)));
+  return std::unexpected(PowerSettingError{setting});
 }
 
 DeviceContext::~DeviceContext() {
@@ -483,6 +481,24 @@ std::optional<VkCompositeAlphaFlagBitsKHR> choose_alpha_mode(VkCompositeAlphaFla
   return std::nullopt;
 }
 
+namespace {
+
+constexpr VkImageUsageFlags SWAPCHAIN_USAGE = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+
+// Whether the card can make the swapchain's images at `extent`.
+bool swapchain_images_fit(const DeviceContext& d, VkFormat format, VkExtent2D extent) {
+  VkImageFormatProperties limits{};
+  if (vkGetPhysicalDeviceImageFormatProperties(d.adapter, format, VK_IMAGE_TYPE_2D, VK_IMAGE_TILING_OPTIMAL,
+                                               SWAPCHAIN_USAGE, 0, &limits) != VK_SUCCESS) {
+    return false;
+  }
+  const std::uint32_t side = d.max_texture_side();
+  return extent.width <= std::min(limits.maxExtent.width, side) &&
+         extent.height <= std::min(limits.maxExtent.height, side);
+}
+
+}  // namespace
+
 bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   if (s.config.width == 0 || s.config.height == 0) return false;
   vkDeviceWaitIdle(d.device);
@@ -507,6 +523,12 @@ bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   extent.width = std::clamp(extent.width, caps.minImageExtent.width, caps.maxImageExtent.width);
   extent.height = std::clamp(extent.height, caps.minImageExtent.height, caps.maxImageExtent.height);
   if (extent.width == 0 || extent.height == 0) return false;
+  // Some window systems report the window's own size as the largest extent,
+  // past what the card can make images of: no swapchain until it fits again.
+  if (!swapchain_images_fit(d, s.config.format, extent)) {
+    s.release_swapchain();
+    return false;
+  }
 
   std::uint32_t images = std::max(caps.minImageCount, s.config.frame_latency + 1);
   if (caps.maxImageCount > 0) images = std::min(images, caps.maxImageCount);
@@ -518,7 +540,7 @@ bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   info.imageColorSpace = VK_COLOR_SPACE_SRGB_NONLINEAR_KHR;
   info.imageExtent = extent;
   info.imageArrayLayers = 1;
-  info.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+  info.imageUsage = SWAPCHAIN_USAGE;
   info.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
   info.preTransform = caps.currentTransform;
   info.compositeAlpha = s.config.alpha_mode;

@@ -4,7 +4,6 @@
 // and the error type of the whole GPU side.
 #include <vulkan/vulkan.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -25,9 +24,8 @@ struct GpuError {
     SurfaceFailed = 1,   // the window could not be drawn on
     DeviceRefused = 2,   // the card refused a device, or a piece the frame needs
     ReadbackFailed = 3,  // a captured frame could not be read back
-    Unavailable = 4,     // the setting names only back ends this platform lacks
   };
-  static constexpr std::size_t KIND_COUNT = 5;
+  static constexpr std::size_t KIND_COUNT = 4;
   Kind kind = Kind::NoAdapter;
   std::string cause;  // the GPU layer's wording
 };
@@ -65,11 +63,8 @@ std::optional<GpuError> oversized_frame(bool windowed, std::uint32_t width, std:
 enum class Backend : std::uint8_t { Dx12, Vulkan, Gl };
 std::string_view backend_name(Backend backend);
 
-// The back ends this build can draw with, the first the one to suggest.
-inline constexpr std::array<Backend, 2> BUILT_BACKENDS{Backend::Gl, Backend::Vulkan};
-
-// The second line after a failed start, naming the back-end setting and the
-// back ends this build has.
+// The second line after a failed start, naming the back-end setting and its
+// values.
 std::string gpu_hint_line();
 
 // One attempt: the back ends it may use, in the order they are tried.
@@ -84,9 +79,19 @@ struct BackendAttempt {
 std::vector<BackendAttempt> backend_attempts(const char* setting);
 
 enum class PowerPreference : std::uint8_t { None, Low, High };
-// From the power setting's value (null or empty: no preference), or the
-// warning for a value that is none of low, high and none.
-std::expected<PowerPreference, std::string> power_preference(const char* setting);
+
+// A power setting that is none of low, high and none.
+struct PowerSettingError {
+  std::string value;  // the setting as it was given
+  bool operator==(const PowerSettingError&) const = default;
+};
+
+// The warning: the setting with its value, cut when long, and that no
+// preference is used.
+[[nodiscard]] std::string text(const PowerSettingError& error);
+
+// From the power setting's value (null or empty: no preference).
+std::expected<PowerPreference, PowerSettingError> power_preference(const char* setting);
 
 // The instance, the chosen physical device, the logical device and its one
 // queue. Owned jointly by the renderer and its surface; destroyed last.
@@ -150,6 +155,7 @@ struct WindowSurface {
   bool reconfigure_after_present = false;
   bool surface_lost = false;  // the next configuration makes the surface again
   std::uint64_t configurations = 0;  // swapchains made so far
+  std::uint64_t frames_shown = 0;    // frames handed to the window
   // Test hook: the next acquire reports this status (suboptimal still
   // acquires an image).
   std::optional<VkResult> inject_acquire;
@@ -209,6 +215,13 @@ template <>
 struct fmt::formatter<dm::gpu::DeviceFailure> : fmt::formatter<std::string_view> {
   auto format(const dm::gpu::DeviceFailure& failure, fmt::format_context& ctx) const {
     return fmt::formatter<std::string_view>::format(dm::gpu::text(failure), ctx);
+  }
+};
+
+template <>
+struct fmt::formatter<dm::gpu::PowerSettingError> : fmt::formatter<std::string_view> {
+  auto format(const dm::gpu::PowerSettingError& error, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(dm::gpu::text(error), ctx);
   }
 };
 

@@ -695,6 +695,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
   present.pSwapchains = &s.swapchain;
   present.pImageIndices = &image_index;
   const VkResult shown = vkQueuePresentKHR(d.queue, &present);
+  if (shown == VK_SUCCESS || shown == VK_SUBOPTIMAL_KHR) ++s.frames_shown;
   if (shown == VK_ERROR_OUT_OF_DATE_KHR) s.reconfigure_after_present = true;
   if (shown == VK_ERROR_SURFACE_LOST_KHR) {
     s.surface_lost = true;

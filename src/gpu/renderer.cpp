@@ -13,12 +13,14 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend, AdapterFacts adapter,
 Renderer::~Renderer() = default;
 
 std::expected<void, ResizeError> resize_renderer(Renderer& r, std::uint32_t width, std::uint32_t height) {
+  // The back end hears of a refused size too: it must not show frames of the
+  // old size on a window past the card's limits.
+  r.backend_->resize(width, height);
   if (auto refused = oversized_frame(true, width, height, r.max_texture_side())) {
     return std::unexpected(ResizeError{ResizeError::Kind::LargerThanCard, std::move(refused->cause)});
   }
   r.width_ = width;
   r.height_ = height;
-  r.backend_->resize(width, height);
   return {};
 }
 

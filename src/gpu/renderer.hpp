@@ -70,7 +70,8 @@ using FrameResult = std::expected<std::optional<CapturedFrame>, GpuError>;
                                        std::vector<shapes::TextureRequest> requests, bool capture);
 
 // The new frame size after a resize; a side above the card's largest texture
-// is refused and changes nothing.
+// is refused and leaves the frame size as it was (a back end that cannot show
+// such a window skips frames until it fits again).
 [[nodiscard]] std::expected<void, ResizeError> resize_renderer(Renderer& renderer, std::uint32_t width,
                                                                std::uint32_t height);
 

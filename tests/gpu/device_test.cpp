@@ -18,8 +18,6 @@ TEST(GpuError, EachKindPrefixesItsCause) {
       {{GpuError::Kind::DeviceRefused, "the shader: VK_ERROR_DEVICE_LOST"},
        "the graphics card refused a device: the shader: VK_ERROR_DEVICE_LOST"},
       {{GpuError::Kind::ReadbackFailed, ""}, "cannot read the frame back: "},
-      {{GpuError::Kind::Unavailable, "Direct3D 12 (dx12) is not available on this platform"},
-       "Direct3D 12 (dx12) is not available on this platform"},
   };
   for (const auto& [error, want] : cases) {
     EXPECT_EQ(text(error), want);
@@ -54,11 +52,12 @@ TEST(GpuStart, Dx12SettingFailsAtOnceWithItsErrorAndTheHint) {
   auto renderer = start_gpu_headless(64, 64);
   unsetenv("DUNMARSH_GPU_BACKEND");
   ASSERT_FALSE(renderer);
-  EXPECT_EQ(renderer.error().kind, GpuError::Kind::Unavailable);
-  EXPECT_EQ(gpu::text(renderer.error()), "Direct3D 12 (dx12) is not available on this platform");
-  EXPECT_EQ(fmt::format("error: {}", renderer.error()), "error: Direct3D 12 (dx12) is not available on this platform");
-  // Only the back ends this build has.
-  EXPECT_EQ(gpu_hint_line(), "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)");
+  // The adapter step fails: this platform has no Direct3D 12 to find a card with.
+  EXPECT_EQ(renderer.error().kind, GpuError::Kind::NoAdapter);
+  EXPECT_EQ(gpu::text(renderer.error()),
+            "no graphics card found: Direct3D 12 (dx12) is not available on this platform");
+  // Every back end's name, whatever this build has.
+  EXPECT_EQ(gpu_hint_line(), "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)");
 }
 
 TEST(GpuStart, SettingsThatNameNoWorkingBackEndFail) {
@@ -177,21 +176,32 @@ TEST(BackendAttempts, SettingGivesOneAttemptElseThree) {
 }
 
 TEST(PowerPreferenceSetting, ReadsLowHighOrNoneAndWarnsOfAnythingElse) {
-  using Power = std::expected<PowerPreference, std::string>;
-  const std::string warning = " is not low, high or none; no preference is used";
+  using Power = std::expected<PowerPreference, PowerSettingError>;
   const std::pair<const char*, Power> cases[] = {
       {nullptr, PowerPreference::None},
       {"", PowerPreference::None},
       {"low", PowerPreference::Low},
       {" HIGH ", PowerPreference::High},
       {"none", PowerPreference::None},
-      {"fast", std::unexpected("DUNMARSH_GPU_POWER=fast" + warning)},
-      {"highest", std::unexpected("DUNMARSH_GPU_POWER=highest" + warning)},
+      {"fast", std::unexpected(PowerSettingError{"fast"})},
+      {" Highest ", std::unexpected(PowerSettingError{" Highest "})},
   };
   for (const auto& [setting, want] : cases) EXPECT_EQ(power_preference(setting), want) << (setting ? setting : "unset");
+
+  // The warning names the value as given, a long one cut.
+  const std::string warning = " is not low, high or none; no preference is used";
   const std::string long_value(500, 'q');
-  EXPECT_EQ(power_preference(long_value.c_str()),
-            Power(std::unexpected("DUNMARSH_GPU_POWER=" + std::string(40, 'q') + "\u2026" + warning)));
+  const std::pair<std::string, std::string> texts[] = {
+      {"fast", "DUNMARSH_GPU_POWER=fast" + warning},
+      {" Highest ", "DUNMARSH_GPU_POWER= Highest " + warning},
+      {long_value, "DUNMARSH_GPU_POWER=" + std::string(40, 'q') + "\u2026" + warning},
+  };
+  for (const auto& [setting, want] : texts) {
+    const auto power = power_preference(setting.c_str());
+    ASSERT_FALSE(power) << setting;
+    EXPECT_EQ(text(power.error()), want);
+    EXPECT_EQ(fmt::format("{}", power.error()), want);
+  }
 }
 
 TEST(SurfaceChoice, FormatRulesInOrder) {

@@ -220,7 +220,7 @@ TEST(GpuStartWithoutAnyDriver, EveryAttemptFailsWithTheOpenGlErrorAndTheHint) {
   }
   pclose(child);
   const std::string error = "error: no graphics card found: OpenGL: eglGetPlatformDisplay failed";
-  const std::string hint = "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)\n";
+  const std::string hint = "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)\n";
   std::size_t at = 0;
   for (int setting = 0; setting < 3; ++setting) {
     ASSERT_EQ(lines.compare(at, error.size(), error), 0) << lines;

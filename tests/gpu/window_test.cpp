@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "icon/icon.hpp"
 #include "scene.hpp"
 #include "support/skip_or_fail.hpp"
+#include "support/vulkan_validation.hpp"
 
 // X11 last: its macros would clash with the names above.
 #include <SDL_syswm.h>
@@ -447,6 +450,88 @@ TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {
   ASSERT_TRUE(std::holds_alternative<PendingGpu::Failed>(value));
   EXPECT_TRUE(std::get<PendingGpu::Failed>(value).text.starts_with("cannot draw on the window: the window of 100000 x 64"))
       << std::get<PendingGpu::Failed>(value).text;
+}
+
+// The window resized past the card's largest side and back, under Vulkan's
+// validation layer where it is installed: while it is too large the resize
+// is refused with the warning, no swapchain is made and frames are skipped;
+// once it fits again frames are shown at its new size. A size within the
+// side but whose multisampled target needs more than the card's memory heap
+// is skipped too, without asking for that memory.
+TEST_F(WindowTest, AWindowPastTheCardsLimitsSkipsFramesUntilItFitsAgain) {
+  if (!test::validation_layer_installed() && test::under_ci()) {
+    FAIL() << "missing under CI (install it in scripts/setup): Vulkan's validation layer";
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("dunmarsh-validation-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const test::ValidationLog validation(dir);
+  const auto environment = validation.environment();
+  if (test::validation_layer_installed()) {
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  }
+  auto window = open(320, 200);
+  ASSERT_TRUE(window);
+  auto renderer = start_on(window, 320, 200);
+  for (const auto& [name, value] : environment) unsetenv(name.c_str());
+  ASSERT_TRUE(renderer);
+  Renderer& r = *renderer;
+  WindowSurface& surface = *testing::vk(r).surface;
+  const std::uint32_t max = r.max_texture_side();
+  // Past the heap with four samples of four bytes, within the largest side.
+  const VkPhysicalDeviceMemoryProperties& memory = testing::vk(r).device->memory;
+  const std::uint64_t heap = memory.memoryHeaps[memory.memoryTypes[0].heapIndex].size;
+  const auto past_heap = static_cast<std::uint32_t>(std::min<std::uint64_t>(heap / (16ull * max) + 64, max));
+  ASSERT_GT(4ull * testing::vk(r).sample_count * max * past_heap, heap) << "the card's heap holds any window";
+
+  struct Step {
+    std::uint32_t width, height;
+    bool shown;
+  };
+  const Step steps[] = {
+      {30000, 20000, false}, {400, 260, true},      {max + 1, 260, false},       {400, max + 1, false},
+      {320, 200, true},      {max, past_heap, false}, {30000, 20000, false}, {360, 240, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(fmt::format("{} x {}", step.width, step.height));
+    SDL_SetWindowSize(window->sdl(), static_cast<int>(step.width), static_cast<int>(step.height));
+    SDL_PumpEvents();
+    const auto [w, h] = window->inner_size();
+    ASSERT_EQ(w, step.width);
+    ASSERT_EQ(h, step.height);
+    const auto resized = resize_renderer(r, w, h);
+    const bool fits = w <= max && h <= max;
+    ASSERT_EQ(resized.has_value(), fits);
+    if (!fits) {
+      EXPECT_EQ(fmt::format("warning: {}", resized.error()),
+                fmt::format("warning: the window of {} x {} pixels is larger than the graphics card's largest "
+                            "texture side of {}",
+                            w, h, max));
+    }
+    const std::uint64_t shown_before = surface.frames_shown;
+    for (int i = 0; i < 3; ++i) {
+      shapes::ShapeList list;
+      testing::set_target(list, 0, 0, static_cast<float>(r.width()), static_cast<float>(r.height()));
+      testing::clear(list, {27, 30, 35, 255});
+      testing::add_quad(list, 0, 0, static_cast<float>(r.width()), static_cast<float>(r.height()), {200, 100, 50, 255});
+      auto result = render_frame(r, list, {}, false);
+      ASSERT_TRUE(result) << gpu::text(result.error());
+    }
+    EXPECT_LE(surface.extent.width, max);
+    EXPECT_LE(surface.extent.height, max);
+    if (step.shown) {
+      EXPECT_EQ(surface.frames_shown, shown_before + 3);
+      EXPECT_EQ(surface.extent.width, w);
+      EXPECT_TRUE(shows(*window, static_cast<int>(w) - 5, static_cast<int>(h) - 5, 0xc86432u));
+    } else {
+      EXPECT_EQ(surface.frames_shown, shown_before);
+    }
+  }
+  renderer.reset();
+  if (test::validation_layer_installed()) {
+    EXPECT_TRUE(validation.written()) << "the validation layer never ran";
+  }
+  for (const std::string& error : validation.errors()) ADD_FAILURE() << error;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(OpenWindow, FailureIsAnErrorWithTheWindowLayersReason) {

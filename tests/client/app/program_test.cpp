@@ -32,6 +32,7 @@
 #include "support/child_run.hpp"
 #include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
+#include "support/vulkan_validation.hpp"
 
 extern char** environ;
 
@@ -233,8 +234,8 @@ TEST_F(Program, TheGpuSettingsSayWhatIsWrongAndTheRunUsesWhatItCan) {
   const Case cases[] = {
       {"an empty back end is unset", "DUNMARSH_GPU_BACKEND= ", 0, ""},
       {"dx12", "DUNMARSH_GPU_BACKEND=dx12 ", 1,
-       "error: Direct3D 12 (dx12) is not available on this platform\n"
-       "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan)\n"},
+       "error: no graphics card found: Direct3D 12 (dx12) is not available on this platform\n"
+       "hint: try another backend, DUNMARSH_GPU_BACKEND=gl (or vulkan, dx12)\n"},
       {"a bad power setting", "DUNMARSH_GPU_POWER=bogus ", 0,
        "warning: DUNMARSH_GPU_POWER=bogus is not low, high or none; no preference is used\n"},
   };
@@ -807,6 +808,61 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   ask_to_close(display, window);
   EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
   EXPECT_EQ(read_file(out).find(password), std::string::npos);
+}
+
+// A Vulkan window resized past the card's largest side warns and draws
+// nothing until it fits again, then draws at its new size; under Vulkan's
+// validation layer, where it is installed, without one error.
+TEST_F(Program, AVulkanWindowPastTheCardsLimitsWarnsAndDrawsAgainOnceItFits) {
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
+  const bool validated = dm::test::validation_layer_installed();
+  if (!validated && dm::test::under_ci()) {
+    FAIL() << "missing under CI (install it in scripts/setup): Vulkan's validation layer";
+  }
+  // A point that the login panel covers at 1000 x 600 and the scene at the
+  // first size, 1280 x 720: the panel there shows a frame of the new size.
+  constexpr Area PANEL_POINT{360, 430, 1, 1};
+  const fs::path reference = dir_ / "small.png";
+  const Finished shot = run({"--screenshot", reference.string(), "--window", "1000x600"});
+  ASSERT_EQ(shot.code, 0) << shot.err;
+  const Pixels panel = read_png_area(reference.string(), PANEL_POINT);
+  ASSERT_EQ(panel.rgb.size(), 3u);
+
+  VirtualScreen screen;
+  ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
+  const dm::test::ValidationLog validation(dir_);
+  std::vector<std::string> environment{"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true",
+                                       "DUNMARSH_GPU_BACKEND=vulkan"};
+  if (validated) {
+    for (const auto& [name, value] : validation.environment()) environment.push_back(name + "=" + value);
+  }
+  const fs::path out = dir_ / "window-out";
+  Child client = spawn({DUNMARSH_PROGRAM, "--perf"}, environment, out, true);
+  ASSERT_GT(client.pid, 0);
+  // The adapter line comes with the first frame: the window is drawn on.
+  ASSERT_TRUE(wait_until([&] { return read_file(out).find(" (Vulkan)\n") != std::string::npos; }))
+      << read_file(out);
+  const Window window = wait_for_window(screen.display);
+  ASSERT_NE(window, 0u) << "no window appeared";
+
+  const std::string warning =
+      "warning: the window of 30000 x 20000 pixels is larger than the graphics card's largest texture side of ";
+  XResizeWindow(screen.display, window, 30000, 20000);
+  XFlush(screen.display);
+  EXPECT_TRUE(wait_until([&] { return read_file(out).find(warning) != std::string::npos; })) << read_file(out);
+  XResizeWindow(screen.display, window, 1000, 600);
+  XFlush(screen.display);
+  EXPECT_TRUE(wait_until([&] { return read_window_area(screen.display, window, PANEL_POINT).rgb == panel.rgb; }))
+      << "the window never drew its login panel at 1000 x 600";
+
+  ask_to_close(screen.display, window);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
+  const std::string text = read_file(out);
+  EXPECT_EQ(text.find(warning), text.rfind(warning)) << "warned once for one resize:\n" << text;
+  if (validated) {
+    EXPECT_TRUE(validation.written()) << "the validation layer never ran";
+    for (const std::string& error : validation.errors()) ADD_FAILURE() << error;
+  }
 }
 
 // With no display, SDL would fall back to a driver whose windows no one sees

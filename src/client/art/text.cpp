@@ -198,10 +198,9 @@ const LineBound& line_bound(std::uint16_t size, bool bold) {
 // The start of a text that decides how it fits in a line of `limit` units:
 // every line of as many moving characters as it holds, less one, is wider
 // than the limit, so no more of it can show and the rest need not be read.
-std::string_view part_that_can_show(std::string_view text, float limit, std::uint16_t size, bool bold) {
+std::string_view part_that_can_show(std::string_view text, float limit, const LineBound& bound) {
   // A short text costs less read whole than the bound costs to find.
   if (text.size() <= 256) return text;
-  const LineBound& bound = line_bound(size, bold);
   if (bound.step <= 0) return text;
   // A little under the step, against the rounding of the pen's sums.
   const float characters = std::floor(std::max(limit, 0.0f) / (bound.step * 0.99f)) + 2;
@@ -241,7 +240,7 @@ FittedText fit_text_in_box(const shapes::Rect& rect, std::string_view text, std:
   FittedText fitted;
   TextLayout& layout = fitted.layout;
   const float limit = rect.w + 0.01f;
-  layout.text = fold_to_repertoire(part_that_can_show(text, limit, size, bold));
+  layout.text = fold_to_repertoire(part_that_can_show(text, limit, line_bound(size, bold)));
   const std::string_view whole = layout.text.view();
   const float w = text_width(whole, size, bold);
 
@@ -364,6 +363,24 @@ float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const Te
   draw_text_pieces(pieces, snap(layout.pen_x), snap(layout.baseline), style.size, style.bold, style.colour,
                    start_text_pen(style.size, style.bold));
   return layout.x + layout.width;
+}
+
+std::string_view text_that_can_show(std::string_view text, float width, std::uint16_t size) {
+  if (text.size() <= 256) return text;
+  // The least step of both fonts at this size and every larger tabled one.
+  LineBound least = line_bound(size, false);
+  for (const bool bold : {false, true}) {
+    for (const std::uint16_t at : FONT_SIZES) {
+      if (at < size) continue;
+      const LineBound& bound = line_bound(at, bold);
+      least.step = std::min(least.step, bound.step);
+      least.still |= bound.still;
+    }
+    const LineBound& own = line_bound(size, bold);
+    least.step = std::min(least.step, own.step);
+    least.still |= own.still;
+  }
+  return part_that_can_show(text, width + 0.01f, least);
 }
 
 MeasuredLine measure_line(std::string_view text, std::uint16_t size, bool bold) {

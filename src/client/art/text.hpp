@@ -98,6 +98,12 @@ shapes::Rect measure_text_line(float x, float baseline, float width, std::uint16
 TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
                               TextAlign align);
 
+// The start of a text beyond which no line of at most `width` units, at
+// `size` or a larger tabled size in either font, shows any of it, wherever
+// in the line the text begins: a line made around a long text each frame is
+// made from this start, so that it costs what shows. Short texts are whole.
+[[nodiscard]] std::string_view text_that_can_show(std::string_view text, float width, std::uint16_t size);
+
 // A one-line text measured once by whoever keeps it: its folded form, its
 // width, and where the pen stands every so many characters, so that drawing
 // it reads only the part of it that falls between two x.

@@ -1,7 +1,8 @@
 // The frames where a text the server sends reaches the screen, each with a
 // 4 MiB text against a short one: the login screen with a session-end
 // reason, the world scene with a person of that name in view, and the trade
-// and duel windows with a partner of that name. Speed goal: the long text
+// and duel windows with a partner of that name, and the Town Book's list
+// with a suggestion of that length against one that just fills it. Speed goal: the long text
 // costs about what the short one costs (the last lines printed are their
 // ratios, one a place).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 #include "client/art/world/scene.hpp"
 #include "client/login/login_draw.hpp"
 #include "client/login/login_form.hpp"
+#include "client/screen/book/book_fixture.hpp"
+#include "client/screen/book/draw_book.hpp"
 #include "client/screen/trade/windows.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/trade_fixture.hpp"
@@ -80,10 +83,26 @@ void BM_DuelPartner(benchmark::State& bench) {
   dm::bench::time_panel_frames(bench, [&] { draw_duel_window(layout, state, {0, 0}); });
 }
 
+void BM_BookSuggestion(benchmark::State& bench) {
+  SessionState state = testing_book::open_book();
+  TownBook& book = *state.town_book.book;
+  const TownBookLayout block = testing_book::book_block(state);
+  book.suggestions[0].text = text_of(bench, 44);
+  // Its lines as the arrival cuts them, in rows of 44 bytes here: the cut
+  // itself is no part of a frame.
+  book.suggestion_lines[0].clear();
+  for (std::size_t at = 0; at < book.suggestions[0].text.size(); at += 44)
+    book.suggestion_lines[0].push_back(book.suggestions[0].text.substr(at, 44));
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_town_book(state, block, -1, -1); });
+}
+
 BENCHMARK(BM_LoginReason)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameInView)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TradePartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuelPartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+// Against a suggestion of 4 KiB, which fills the list as the long one does.
+BENCHMARK(BM_BookSuggestion)->Arg(4)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -98,5 +117,7 @@ int main(int argc, char** argv) {
                          "trade window with a 4 MiB partner name / with a short one");
   dm::bench::print_ratio(reporter, "BM_DuelPartner/4096", "BM_DuelPartner/0",
                          "duel window with a 4 MiB partner name / with a short one");
+  dm::bench::print_ratio(reporter, "BM_BookSuggestion/4096", "BM_BookSuggestion/4",
+                         "Town Book list with a 4 MiB suggestion / with one of 4 KiB that fills the list");
   return 0;
 }

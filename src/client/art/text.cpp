@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -143,51 +145,77 @@ struct FittedText {
   bool ellipsis = false;
 };
 
-FittedText fit_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
-                           TextAlign align) {
-  FittedText fitted;
-  TextLayout& layout = fitted.layout;
-  layout.text = fold_to_repertoire(text);
-  const std::string_view whole = layout.text.view();
-  const float w = text_width(whole, size, bold);
-  const float limit = rect.w + 0.01f;
+// What bounds how far a line's pen goes at a size: the least a character of
+// the repertoire moves it (its smallest advance above 0 plus the font's most
+// negative kerning), and which characters do not move it at all. No bound
+// (a step of 0) when a character could move the pen back.
+struct LineBound {
+  float step = 0;
+  std::bitset<GLYPH_CHARSET_SIZE> still;  // by charset index: an advance of 0
+};
 
-  float shown_width = w;
-  if (w <= limit) {
-    fitted.shown_bytes = whole.size();
-  } else if (whole.empty()) {
-    shown_width = 0;
-  } else {
-    // The longest prefix that, trimmed and followed by "…", still fits:
-    // each prefix measured with the ellipsis after it, as the joined text
-    // would be.
-    shown_width = 0;
-    for (std::size_t end = 0, at = 0;; end = at) {
-      std::string_view prefix = whole.substr(0, end);
-      // Drop trailing white space (the space and the no-break space, U+00A0 being C2 A0).
-      for (;;) {
-        if (prefix.ends_with(' ')) {
-          prefix.remove_suffix(1);
-        } else if (prefix.ends_with("\xC2\xA0")) {
-          prefix.remove_suffix(2);
-        } else {
-          break;
-        }
-      }
-      TextMeasure measure = start_text_measure(size, bold);
-      measure.add_text(prefix);
-      measure.add(ELLIPSIS);
-      const float cw = measure.width();
-      if (cw > limit) break;
-      fitted.shown_bytes = prefix.size();
-      fitted.ellipsis = true;
-      shown_width = cw;
-      if (at >= whole.size()) break;
-      next_code_point(whole, at);
-      if (at >= whole.size()) break;
+LineBound bound_at(std::uint16_t size, bool bold) {
+  static const std::array<float, 2> least_kerning = [] {
+    std::array<float, 2> least{0, 0};
+    for (const bool b : {false, true}) {
+      const CompiledFont& font = compiled_font(b);
+      if (!font.has_kerning_table()) continue;
+      std::int16_t low = 0;
+      for (const char32_t left : glyph_charset())
+        for (const char32_t right : glyph_charset())
+          if (const auto k = font.kerning(font.glyph_index(left), font.glyph_index(right))) low = std::min(low, *k);
+      least[b ? 1 : 0] = static_cast<float>(low) / font.units_per_em();
+    }
+    return least;
+  }();
+  LineBound bound;
+  float advance = std::numeric_limits<float>::infinity();
+  const auto charset = glyph_charset();
+  for (std::size_t i = 0; i < charset.size(); ++i) {
+    TextPen pen = start_text_pen(size, bold);
+    const float a = glyph_metrics(pen, charset[i]).advance;
+    if (a > 0) {
+      advance = std::min(advance, a);
+    } else {
+      bound.still.set(i);
     }
   }
+  const float kerning = least_kerning[bold ? 1 : 0] * static_cast<float>(size);
+  const bool back = kerning < 0 && bound.still.any();
+  bound.step = back || !std::isfinite(advance) ? 0.0f : std::max(advance + kerning, 0.0f);
+  return bound;
+}
 
+const LineBound& line_bound(std::uint16_t size, bool bold) {
+  thread_local std::array<std::optional<LineBound>, 2 * 64> bounds;
+  thread_local LineBound other;
+  if (size >= 64) return other = bound_at(size, bold);
+  std::optional<LineBound>& kept = bounds[2 * size + (bold ? 1 : 0)];
+  if (!kept) kept = bound_at(size, bold);
+  return *kept;
+}
+
+// The start of a text that decides how it fits in a line of `limit` units:
+// every line of as many moving characters as it holds, less one, is wider
+// than the limit, so no more of it can show and the rest need not be read.
+std::string_view part_that_can_show(std::string_view text, float limit, const LineBound& bound) {
+  // A short text costs less read whole than the bound costs to find.
+  if (text.size() <= 256) return text;
+  if (bound.step <= 0) return text;
+  // A little under the step, against the rounding of the pen's sums.
+  const float characters = std::floor(std::max(limit, 0.0f) / (bound.step * 0.99f)) + 2;
+  if (!(characters < static_cast<float>(text.size()))) return text;
+  std::size_t at = 0;
+  for (auto n = static_cast<std::size_t>(characters); n > 0 && at < text.size();) {
+    const auto index = glyph_charset_index(folded(next_code_point(text, at)));
+    if (!index || !bound.still.test(*index)) --n;
+  }
+  return text.substr(0, at);
+}
+
+// Where a line of `shown_width` stands in the box.
+void place_in_box(TextLayout& layout, const shapes::Rect& rect, float shown_width, std::uint16_t size, bool bold,
+                  TextAlign align) {
   float x = rect.x;
   if (align == TextAlign::Centre) {
     x = rect.x + (rect.w - shown_width) * 0.5f;
@@ -205,6 +233,47 @@ FittedText fit_text_in_box(const shapes::Rect& rect, std::string_view text, std:
   layout.line_height = line_height;
   layout.pen_x = x;
   layout.baseline = baseline;
+}
+
+FittedText fit_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
+                           TextAlign align) {
+  FittedText fitted;
+  TextLayout& layout = fitted.layout;
+  const float limit = rect.w + 0.01f;
+  layout.text = fold_to_repertoire(part_that_can_show(text, limit, line_bound(size, bold)));
+  const std::string_view whole = layout.text.view();
+  const float w = text_width(whole, size, bold);
+
+  float shown_width = w;
+  if (w <= limit) {
+    fitted.shown_bytes = whole.size();
+  } else if (whole.empty()) {
+    shown_width = 0;
+  } else {
+    // The longest prefix that, trimmed of its trailing spaces (the space and
+    // the no-break space) and followed by "…", still fits: each prefix
+    // measured with the ellipsis after it, as the joined text would be, on
+    // one measure grown as the trimmed prefix grows.
+    shown_width = 0;
+    TextMeasure trimmed = start_text_measure(size, bold);
+    std::size_t measured_to = 0, trimmed_to = 0;
+    for (std::size_t at = 0;;) {
+      while (measured_to < trimmed_to) trimmed.add(next_code_point(whole, measured_to));
+      TextMeasure measure = trimmed;
+      measure.add(ELLIPSIS);
+      const float cw = measure.width();
+      if (cw > limit) break;
+      fitted.shown_bytes = trimmed_to;
+      fitted.ellipsis = true;
+      shown_width = cw;
+      if (at >= whole.size()) break;
+      const char32_t c = next_code_point(whole, at);
+      if (at >= whole.size()) break;
+      if (c != U' ' && c != U'\u00A0') trimmed_to = at;
+    }
+  }
+
+  place_in_box(layout, rect, shown_width, size, bold, align);
   layout.shortened = w > limit;
   return fitted;
 }
@@ -224,8 +293,11 @@ ShownText shown_text(const FittedText& fitted) {
 
 // Draws already folded text in pieces as one run: one pen across them, so the
 // kerning between pieces is that of the joined text.
+// From `pen` (the fresh pen, or one a measure left at the start of the
+// first piece) until a character starts past `stop` units from x.
 void draw_text_pieces(std::span<const std::string_view> pieces, float x, float baseline, std::uint16_t size,
-                      bool bold, const shapes::Colour& colour) {
+                      bool bold, const shapes::Colour& colour, TextPen pen,
+                      float stop = std::numeric_limits<float>::infinity()) {
   if (shapes::recording_slot().has_value()) {
     shapes::textured_quad_seen() = true;
     return;
@@ -243,10 +315,10 @@ void draw_text_pieces(std::span<const std::string_view> pieces, float x, float b
   const float tex_w = static_cast<float>(atlas.width), tex_h = static_cast<float>(atlas.height);
   const auto rgba = shapes::to_rgba8(colour);
 
-  TextPen pen = start_text_pen(size, bold);
   for (const std::string_view text : pieces) {
     for (std::size_t at = 0; at < text.size();) {
       const GlyphStep step = glyph_metrics(pen, next_code_point(text, at));
+      if (step.pen_before > stop) return;
       const auto index = glyph_charset_index(step.character);
       if (!index) continue;
       const std::size_t entry = k * GLYPH_CHARSET_SIZE + *index;
@@ -288,7 +360,67 @@ float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const Te
   const ShownText shown = shown_text(fitted);
   const std::array<std::string_view, 2> pieces{shown.head, shown.tail};
   const TextLayout& layout = fitted.layout;
-  draw_text_pieces(pieces, snap(layout.pen_x), snap(layout.baseline), style.size, style.bold, style.colour);
+  draw_text_pieces(pieces, snap(layout.pen_x), snap(layout.baseline), style.size, style.bold, style.colour,
+                   start_text_pen(style.size, style.bold));
+  return layout.x + layout.width;
+}
+
+std::string_view text_that_can_show(std::string_view text, float width, std::uint16_t size) {
+  if (text.size() <= 256) return text;
+  // The least step of both fonts at this size and every larger tabled one.
+  LineBound least = line_bound(size, false);
+  for (const bool bold : {false, true}) {
+    for (const std::uint16_t at : FONT_SIZES) {
+      if (at < size) continue;
+      const LineBound& bound = line_bound(at, bold);
+      least.step = std::min(least.step, bound.step);
+      least.still |= bound.still;
+    }
+    const LineBound& own = line_bound(size, bold);
+    least.step = std::min(least.step, own.step);
+    least.still |= own.still;
+  }
+  return part_that_can_show(text, width + 0.01f, least);
+}
+
+MeasuredLine measure_line(std::string_view text, std::uint16_t size, bool bold) {
+  constexpr std::size_t MARK_EVERY = 64;
+  MeasuredLine line;
+  line.folded = std::string(fold_to_repertoire(text).view());
+  line.size = size;
+  line.bold = bold;
+  TextMeasure measure = start_text_measure(size, bold);
+  for (std::size_t at = 0, n = 0; at < line.folded.size(); ++n) {
+    if (n % MARK_EVERY == 0) line.marks.push_back({at, measure.pen});
+    measure.add(next_code_point(line.folded, at));
+  }
+  if (line.marks.empty()) line.marks.push_back({0, measure.pen});
+  line.width = measure.width();
+  return line;
+}
+
+float draw_measured_line_in_box(const shapes::Rect& rect, const MeasuredLine& line, const shapes::Colour& colour,
+                                TextAlign align, float left, float right) {
+  const TextStyle style{colour, line.size, line.bold};
+  if (line.width > rect.w + 0.01f) return draw_text_in_box(rect, line.folded, style, align);
+  TextLayout layout;
+  place_in_box(layout, rect, line.width, line.size, line.bold, align);
+  const float x = snap(layout.pen_x);
+  // A glyph reaches at most this far either side of its pen.
+  const float reach = 2.0f * static_cast<float>(line.size);
+  // The pen only moves right when no step can move it left, so the marks
+  // are in order and the drawing may stop past `right`.
+  const bool rightward = line_bound(line.size, line.bold).step > 0;
+  auto mark = line.marks.begin();
+  if (rightward) {
+    mark = std::upper_bound(line.marks.begin(), line.marks.end(), left - x - reach,
+                            [](float at, const MeasuredLine::Mark& m) { return at < m.pen.pen; });
+    if (mark != line.marks.begin()) --mark;
+  }
+  const std::string_view from = std::string_view(line.folded).substr(mark->at);
+  draw_text_pieces(std::span<const std::string_view>(&from, 1), x, snap(layout.baseline), line.size, line.bold,
+                   colour, mark->pen,
+                   rightward ? right - x + reach : std::numeric_limits<float>::infinity());
   return layout.x + layout.width;
 }
 
@@ -300,7 +432,8 @@ void draw_text_at(std::string_view text, float x, float baseline, std::uint16_t 
 
 void draw_text_run(std::string_view text, float x, float baseline, std::uint16_t size, bool bold,
                    const shapes::Colour& colour) {
-  draw_text_pieces(std::span<const std::string_view>(&text, 1), x, baseline, size, bold, colour);
+  draw_text_pieces(std::span<const std::string_view>(&text, 1), x, baseline, size, bold, colour,
+                   start_text_pen(size, bold));
 }
 
 void draw_outlined_text(const shapes::Rect& rect, std::string_view text, const TextStyle& style,
@@ -313,8 +446,9 @@ void draw_outlined_text(const shapes::Rect& rect, std::string_view text, const T
   const float s = slot_scale();
   const float o = std::max(std::round(outline_width * s), 1.0f) / s;
   const std::array<std::array<float, 2>, 8> offsets{{{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {o, -o}, {-o, o}}};
-  for (const auto& d : offsets) draw_text_pieces(pieces, x + d[0], baseline + d[1], style.size, bold, outline);
-  draw_text_pieces(pieces, x, baseline, style.size, bold, style.colour);
+  const TextPen pen = start_text_pen(style.size, bold);
+  for (const auto& d : offsets) draw_text_pieces(pieces, x + d[0], baseline + d[1], style.size, bold, outline, pen);
+  draw_text_pieces(pieces, x, baseline, style.size, bold, style.colour, pen);
 }
 
 }  // namespace dm::client

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "client/art/fonts.hpp"
 #include "shapes/list.hpp"
@@ -96,6 +97,32 @@ struct TextMeasure {
 shapes::Rect measure_text_line(float x, float baseline, float width, std::uint16_t size, bool bold);
 TextLayout layout_text_in_box(const shapes::Rect& rect, std::string_view text, std::uint16_t size, bool bold,
                               TextAlign align);
+
+// The start of a text beyond which no line of at most `width` units, at
+// `size` or a larger tabled size in either font, shows any of it, wherever
+// in the line the text begins: a line made around a long text each frame is
+// made from this start, so that it costs what shows. Short texts are whole.
+[[nodiscard]] std::string_view text_that_can_show(std::string_view text, float width, std::uint16_t size);
+
+// A one-line text measured once by whoever keeps it: its folded form, its
+// width, and where the pen stands every so many characters, so that drawing
+// it reads only the part of it that falls between two x.
+struct MeasuredLine {
+  std::string folded;
+  std::uint16_t size = 0;
+  bool bold = false;
+  float width = 0;  // text_width of the text
+  struct Mark {
+    std::size_t at = 0;  // a character's start in `folded`
+    TextPen pen;         // the pen before it
+  };
+  std::vector<Mark> marks;  // the first at 0
+};
+[[nodiscard]] MeasuredLine measure_line(std::string_view text, std::uint16_t size, bool bold);
+// As draw_text_in_box of the line's text, but of a text that fits its box
+// only the characters that reach into left..right are drawn.
+float draw_measured_line_in_box(const shapes::Rect& rect, const MeasuredLine& line, const shapes::Colour& colour,
+                                TextAlign align, float left, float right);
 
 // Lays out, draws, and returns the right edge of the drawn text.
 float draw_text_in_box(const shapes::Rect& rect, std::string_view text, const TextStyle& style, TextAlign align);

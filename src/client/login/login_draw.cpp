@@ -32,6 +32,20 @@ bool two_digits_in(std::string_view text, std::size_t at, unsigned low, unsigned
   return value >= low && value <= high;
 }
 
+// The status lines of the text shown last, so that a text is cut into lines
+// once while it shows, not every frame; a message is shown capitalised.
+const std::vector<std::string>& kept_status_lines(std::string_view text, bool message) {
+  struct Kept {
+    std::string text;
+    bool message = false;
+    std::vector<std::string> lines;
+  };
+  thread_local std::optional<Kept> kept;
+  if (!kept || kept->message != message || kept->text != text)
+    kept = Kept{std::string(text), message, status_lines(message ? capitalize_first(text) : std::string(text))};
+  return kept->lines;
+}
+
 }  // namespace
 
 LoginLayout login_layout(float width, float height) {
@@ -132,12 +146,12 @@ void draw_login_screen(const LoginPicture& picture) {
   std::string status;
   shapes::Colour status_colour = palette::PALE_TEXT;
   if (ready) {
-    if (inputs.message) status = capitalize_first(*inputs.message);
     status_colour = palette::STOP;
   } else {
     status = status_text(picture.display, picture.server);
   }
-  const std::vector<std::string> lines = status_lines(status);
+  const std::string_view said = ready && inputs.message ? std::string_view(*inputs.message) : std::string_view(status);
+  const std::vector<std::string>& lines = kept_status_lines(said, ready);
   for (std::size_t i = 0; i < lines.size(); ++i)
     draw_text_in_box(measure_text_line(x0 + 30, y0 + 292 + 19 * static_cast<float>(i), 360, 14, false), lines[i],
                      {status_colour, 14, false}, TextAlign::Left);

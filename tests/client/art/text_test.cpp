@@ -327,6 +327,52 @@ TEST(TextDrawing, ATextCutInItsBoxDrawsAsItsShortenedText) {
   });
 }
 
+// A long line measured once and drawn between two x draws there exactly the
+// glyphs the whole line draws there, wherever the span falls along it, and
+// little beyond; a line too wide for its box is cut as draw_text_in_box cuts it.
+TEST(TextDrawing, AMeasuredLineDrawsTheGlyphsBetweenTwoXAsTheWholeLine) {
+  on_fresh_thread([] {
+    update_glyph_atlases(1280, 720);
+    std::string text;
+    for (int k = 0; text.size() < 20000; ++k) text += k % 7 == 0 ? "AVAV To\u00e9 " : "wren\u4e00 hallow ";
+    const float left = 0, right = 1280;
+    const auto shown = [&](const std::vector<Quad>& quads) {
+      std::vector<Quad> out;
+      for (const Quad& q : quads)
+        if (q.right >= left && q.left <= right) out.push_back(q);
+      return out;
+    };
+    for (const bool bold : {false, true}) {
+      const MeasuredLine line = measure_line(text, 13, bold);
+      EXPECT_EQ(line.width, text_width(text, 13, bold));
+      // The span at the line's start, in its middle and at its end.
+      for (const float x : {100.0f, 640 - line.width / 2, 1180 - line.width}) {
+        SCOPED_TRACE(::testing::Message() << x << (bold ? " bold" : ""));
+        for (const TextAlign align : {TextAlign::Left, TextAlign::Centre}) {
+          const shapes::Rect r{x, 300, line.width, 20};
+          std::size_t first = shapes::shape_list().indices.size();
+          const float whole_right = draw_text_in_box(r, text, {GOLD, 13, bold}, align);
+          const std::vector<Quad> whole = quads_since(first);
+          first = shapes::shape_list().indices.size();
+          EXPECT_EQ(draw_measured_line_in_box(r, line, GOLD, align, left, right), whole_right);
+          const std::vector<Quad> part = quads_since(first);
+          EXPECT_TRUE(same_quads(shown(part), shown(whole)));
+          EXPECT_LT(part.size(), shown(whole).size() + 2 * 64 + 20);  // a mark's characters either side
+          shapes::clear_shape_list(shapes::shape_list());
+        }
+      }
+      const shapes::Rect narrow{10, 300, 300, 20};
+      std::size_t first = shapes::shape_list().indices.size();
+      draw_text_in_box(narrow, text, {GOLD, 13, bold}, TextAlign::Left);
+      const std::vector<Quad> cut = quads_since(first);
+      first = shapes::shape_list().indices.size();
+      draw_measured_line_in_box(narrow, line, GOLD, TextAlign::Left, left, right);
+      EXPECT_TRUE(same_quads(quads_since(first), cut));
+      shapes::clear_shape_list(shapes::shape_list());
+    }
+  });
+}
+
 TEST(TextDrawing, SizesWithoutAtlasPicturesBorrowTheNearestTabledOne) {
   on_fresh_thread([] {
     update_glyph_atlases(1280, 720);

@@ -13,6 +13,7 @@
 #include "shapes/frame.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/list.hpp"
+#include "support/counting_new/counting_new.hpp"
 
 namespace dm::client {
 namespace {
@@ -160,6 +161,44 @@ TEST_F(LoginDrawing, MessagesAndPlayersOnline) {
 
   draw({LoginDisplay::State::Ready}, 1);
   EXPECT_GT(vertices_in(bytes(108, 201, 90)), 0u);
+}
+
+// Words of 1 to 9 letters, `bytes` in all, `seed` choosing the letters.
+std::string long_words(std::size_t bytes, char seed) {
+  std::string text;
+  for (std::size_t k = 0; text.size() < bytes; ++k) text += std::string(1 + k % 9, static_cast<char>(seed + k % 20)) + ' ';
+  text.resize(bytes);
+  return text;
+}
+
+// The frame's vertices, byte for byte.
+std::string vertices_of_frame() {
+  const auto& v = shapes::shape_list().vertices;
+  return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(shapes::ShapeVertex)};
+}
+
+// A session-end reason far longer than three lines show: the screen cuts it
+// into lines once while it shows, and draws what its start alone draws.
+TEST_F(LoginDrawing, ALongReasonIsCutIntoLinesOnceAndShowsItsStart) {
+  const std::string banned = "banned: " + long_words(256 << 10, 'a');
+  // The same length in other words: lines kept by length alone would show the first.
+  const std::string refused = "refused: " + long_words(banned.size() - 9, 'f');
+  ASSERT_EQ(banned.size(), refused.size());
+  std::vector<std::string> shown;
+  for (const std::string* reason : {&banned, &refused}) {
+    SCOPED_TRACE(reason->substr(0, 8));
+    inputs.message = reason->substr(0, reason->find(' ', 2000));
+    draw({LoginDisplay::State::Ready});
+    const std::string start = vertices_of_frame();
+    inputs.message = *reason;
+    draw({LoginDisplay::State::Ready});
+    EXPECT_EQ(vertices_of_frame(), start);
+    // A frame while it shows neither cuts it again nor copies it.
+    const testing_alloc::Allocations frame = testing_alloc::allocations_of([&] { draw({LoginDisplay::State::Ready}); });
+    EXPECT_LT(frame.bytes, std::size_t{64} << 10);
+    shown.push_back(vertices_of_frame());
+  }
+  EXPECT_NE(shown[0], shown[1]);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "client/art/world/labels.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <variant>
 
 #include "client/art/text.hpp"
@@ -38,6 +40,28 @@ float interface_scale() {
 
 float to_pixel(float v, float u) { return std::round(u * v) / u; }
 
+// A name longer than any a player picks, measured once while it stays in
+// view, so that a frame reads only the part of it on the screen.
+struct KeptName {
+  std::string name;
+  MeasuredLine line;
+  bool seen = false;
+};
+constexpr std::size_t KEPT_FROM = 256;
+
+thread_local std::vector<KeptName> kept_names;
+
+const MeasuredLine& kept_name(std::string_view name) {
+  for (KeptName& kept : kept_names) {
+    if (kept.name == name) {
+      kept.seen = true;
+      return kept.line;
+    }
+  }
+  kept_names.push_back({std::string(name), measure_line(name, SIZE, true), true});
+  return kept_names.back().line;
+}
+
 }  // namespace
 
 std::string speech_text(std::string_view said) {
@@ -49,19 +73,26 @@ std::string speech_text(std::string_view said) {
 
 void draw_name_labels(std::span<const SceneItem> items, std::span<const game::Roamer> persons, const SceneView& view) {
   const float t = view.tile_size, u = interface_scale();
+  const float screen_right = shapes::current_view().logical_width();
+  for (KeptName& kept : kept_names) kept.seen = false;
   for (const SceneItem& item : items) {
     if (item.tag != SceneItemTag::Person || item.thing >= persons.size()) continue;
     const game::Roamer& person = persons[item.thing];
     if (person.fading != 0 || person.name.empty()) continue;
     const float f = figure_scale(person.kind, person.outfit);
-    const float w = text_width(person.name, SIZE, true);
+    const MeasuredLine* long_name = person.name.size() > KEPT_FROM ? &kept_name(person.name) : nullptr;
+    const float w = long_name != nullptr ? long_name->width : text_width(person.name, SIZE, true);
     const float cx = screen_x(view, person.x);
     const float ny = screen_y(view, person.y) - 0.66f * f * t + 4.0f;
     const float bx = std::round(cx - 0.5f * w), by = std::round(ny);
     const shapes::Rect box = measure_text_line(bx, by, w, SIZE, true);
     const float xp = to_pixel(bx, u), yp = to_pixel(by, u);
     shapes::fill_rounded_rect({xp - 6.0f, yp - 13.0f, w + 12.0f, 18.0f}, 9.0f, PILL);
-    draw_text_in_box(box, person.name, TextStyle{name_colour(person.kind), SIZE, true}, TextAlign::Centre);
+    if (long_name != nullptr) {
+      draw_measured_line_in_box(box, *long_name, name_colour(person.kind), TextAlign::Centre, 0, screen_right);
+    } else {
+      draw_text_in_box(box, person.name, TextStyle{name_colour(person.kind), SIZE, true}, TextAlign::Centre);
+    }
     if (!person.chat) continue;
     const std::string text = speech_text(*person.chat);
     const float tw = text_width(text, SIZE, false);
@@ -75,6 +106,7 @@ void draw_name_labels(std::span<const SceneItem> items, std::span<const game::Ro
     shapes::fill_triangle(c.x - 5.0f, c.y - 1.0f, c.x, c.y + 6.0f, c.x + 5.0f, c.y - 1.0f, BUBBLE);
     draw_text_in_box(said_box, text, TextStyle{SAID, SIZE, false}, TextAlign::Centre);
   }
+  std::erase_if(kept_names, [](const KeptName& kept) { return !kept.seen; });
 }
 
 }  // namespace dm::client

@@ -1,12 +1,15 @@
 #include "client/screen/book/draw_book.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "base/numeric.hpp"
 #include "client/art/fitted_text.hpp"
 #include "client/art/text.hpp"
 #include "client/screen/book/book_input.hpp"
@@ -47,6 +50,16 @@ bool reaches(const shapes::Rect& row, const shapes::Rect& area) {
   return row.y + row.h > area.y && row.y < area.y + area.h;
 }
 
+// The suggestion lines of a card at `top` whose line boxes reach the area,
+// with one more either side: [first, end).
+std::pair<std::size_t, std::size_t> lines_in(const shapes::Rect& area, float top, std::size_t count) {
+  const auto line_at = [&](float y) {
+    return std::min(count, base::saturate_cast<std::size_t>(std::floor((y - (top + 12)) / 18)));
+  };
+  const std::size_t first = line_at(area.y);
+  return {first == 0 ? 0 : first - 1, std::min(count, line_at(area.y + area.h) + 2)};
+}
+
 void draw_scroll_bar(const shapes::Rect& track, float visible, float content, float scroll) {
   if (content <= visible || content <= 0) return;
   shapes::fill_rounded_rect(track, 3, palette::FIELD_RIM);
@@ -69,7 +82,11 @@ void draw_list_page(const TownBook& book, const TownBookLayout& b, float px, flo
       shapes::fill_rounded_rect(c, 8, palette::RULE);
       shapes::fill_rounded_rect({c.x + 1, c.y + 1, c.w - 2, c.h - 2}, 7, CARD_INSIDE);
       const std::vector<std::string>& lines = book.suggestion_lines[i];
-      for (std::size_t k = 0; k < lines.size(); ++k) {
+      // A card taller than the list draws only the lines in the list: a long
+      // suggestion costs a frame what its shown lines cost.
+      const auto [first, end] = c.h > b.list.h ? lines_in(b.list, c.y, lines.size())
+                                                : std::pair<std::size_t, std::size_t>{0, lines.size()};
+      for (std::size_t k = first; k < end; ++k) {
         const float baseline = c.y + 12 + 18 * static_cast<float>(k + 1) - 5;
         draw_text_in_box(measure_text_line(c.x + 12, baseline, c.w - 24, 13, false), trim_end_spaces(lines[k]),
                          {palette::LIGHT_TEXT, 13, false}, TextAlign::Left);

@@ -103,9 +103,11 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
   const float x = r.x, y = r.y, w = r.w;
 
   const float limit = draw_panel_frame(layout.frame, DUEL_RED, true, y + 44, pointer.x, pointer.y);
+  // Every line that holds the name is narrower than the window.
+  const std::string_view name = text_that_can_show(duel.name, w, 11);
   const float lead_end = draw_text_in_box(text_box(x + 16, y + 28, text_width("Duel with", 13, false), 13, false),
                                           "Duel with", {palette::PALE_TEXT, 13, false}, TextAlign::Left);
-  draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), duel.name,
+  draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), name,
                    {palette::OTHER_PLAYER_NAME, 16, true}, TextAlign::Left);
 
   const DuelHit hit = hit_duel_window(layout, pointer.x, pointer.y);
@@ -119,7 +121,7 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
     for (const auto& slot : view->slots) own_pack.push_back(slot.value_or(game::ItemStack{}));
   }
   own.pack = own_pack;
-  DuelSide theirs{duel.name, palette::OTHER_PLAYER_NAME, duel_level_colour(duel.level_mine, duel.level_theirs), duel.level_theirs,
+  DuelSide theirs{name, palette::OTHER_PLAYER_NAME, duel_level_colour(duel.level_mine, duel.level_theirs), duel.level_theirs,
                   {}, stake.pack};
   std::copy_n(stake.worn.begin(), std::min<std::size_t>(stake.worn.size(), DUEL_GEAR_SLOTS), theirs.worn.begin());
 
@@ -136,7 +138,7 @@ void draw_duel_window(const DuelLayout& layout, const SessionState& state, shape
                    TextAlign::Left);
 
   draw_accept_state({columns[0], y + 352, 300, 22}, "You accepted", duel.accepted_mine);
-  draw_accept_state({columns[1], y + 352, 300, 22}, fmt::format("{} accepted", duel.name), duel.accepted_theirs);
+  draw_accept_state({columns[1], y + 352, 300, 22}, fmt::format("{} accepted", name), duel.accepted_theirs);
   shapes::fill_rect(x + 16, y + 380, w - 32, 1, palette::FIELD_RIM);
 
   draw_risk_banner(layout.banner, duel.risk_mine && duel.risk_theirs);

@@ -95,11 +95,13 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
   const float y = r.y;
 
   const float limit = draw_panel_frame(layout.frame, TRADE_ACCENT, true, y + 44, pointer.x, pointer.y);
+  // Every line that holds the name is narrower than the window.
+  const std::string_view name = text_that_can_show(rows->name, r.w, 11);
   const shapes::Rect& own = layout.grids.own;
   const shapes::Rect& other = layout.grids.other;
   const float lead_end = draw_text_in_box(text_box(own.x, y + 28, text_width("Trading with", 13, false), 13, false),
                                           "Trading with", {palette::PALE_TEXT, 13, false}, TextAlign::Left);
-  draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), rows->name,
+  draw_text_in_box(text_box(lead_end + 6, y + 28, limit - (lead_end + 6), 16, true), name,
                    {palette::OTHER_PLAYER_NAME, 16, true}, TextAlign::Left);
 
   const TradeHit hit = hit_trade_window(layout, pointer.x, pointer.y);
@@ -119,10 +121,10 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
   }
   const auto hover = static_cast<std::uint64_t>(hit.tag);
   draw_offer_grid(layout.grids, 0, "Your offer", mine, hover, hit.index);
-  draw_offer_grid(layout.grids, 1, fmt::format("{}'s offer", rows->name), theirs, hover, hit.index);
+  draw_offer_grid(layout.grids, 1, fmt::format("{}'s offer", name), theirs, hover, hit.index);
   draw_accept_state(text_box(own.x + 2, own.y + own.h + 22, own.w - 2, 13, false), "You accepted", rows->you_accepted);
   draw_accept_state(text_box(other.x + 2, other.y + other.h + 22, other.w - 2, 13, false),
-                    fmt::format("{} accepted", rows->name), rows->they_accepted);
+                    fmt::format("{} accepted", name), rows->they_accepted);
 
   const shapes::Rect& footer = layout.footer;
   shapes::fill_rect(footer.x + 8, footer.y, footer.w - 16, 1, palette::RULE);
@@ -130,11 +132,11 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
   const TradeWindowState notice = shown_trade_notice(rows->you_accepted, rows->they_accepted, server.you_accepted,
                                                  server.they_accepted, server_notice);
   const float text_w = footer.x + footer.w - 8 - layout.accept.x;
-  if (const std::optional<TradeNotice> n = trade_notice(notice, rows->name))
+  if (const std::optional<TradeNotice> n = trade_notice(notice, name))
     draw_text_in_box(text_box(layout.accept.x, footer.y + 24, text_w, 14, true), n->text, {n->colour, 14, true},
                      TextAlign::Left);
   draw_text_in_box(text_box(layout.accept.x, footer.y + 44, text_w, 12, false),
-                   free_slots_text(rows->name, rows->their_free_slots), {palette::DIM_TEXT, 12, false}, TextAlign::Left);
+                   free_slots_text(name, rows->their_free_slots), {palette::DIM_TEXT, 12, false}, TextAlign::Left);
 
   const float delay = state.trade_window ? state.trade_window->change_countdown : 0.0f;
   if (rows->you_accepted) {

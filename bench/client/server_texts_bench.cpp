@@ -1,0 +1,123 @@
+// The frames where a text the server sends reaches the screen, each with a
+// 4 MiB text against a short one: the login screen with a session-end
+// reason, the world scene with a person of that name in view, and the trade
+// and duel windows with a partner of that name, and the Town Book's list
+// with a suggestion of that length against one that just fills it. Speed goal: the long text
+// costs about what the short one costs (the last lines printed are their
+// ratios, one a place).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "client/art/world/sample_scene.hpp"
+#include "client/art/world/scene.hpp"
+#include "client/login/login_draw.hpp"
+#include "client/login/login_form.hpp"
+#include "client/screen/book/book_fixture.hpp"
+#include "client/screen/book/draw_book.hpp"
+#include "client/screen/trade/windows.hpp"
+#include "client/session/motion/motion_fixture.hpp"
+#include "client/session/motion/trade_fixture.hpp"
+#include "common/chat_text.hpp"
+#include "common/figures.hpp"
+#include "common/ready_to_draw.hpp"
+#include "game/content/catalog.hpp"
+
+namespace {
+
+using namespace dm::client;
+namespace shapes = dm::shapes;
+using dm::bench::chat_text;
+
+// Arg: the text's length in KiB (0: a short one).
+std::string text_of(const benchmark::State& bench, std::size_t short_bytes) {
+  const auto kib = static_cast<std::size_t>(bench.range(0));
+  return chat_text(kib == 0 ? short_bytes : kib << 10);
+}
+
+void BM_LoginReason(benchmark::State& bench) {
+  LoginInputs inputs = new_login_inputs("Ann");
+  inputs.message = "banned: " + text_of(bench, 60);
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] {
+    draw_login_screen({{LoginDisplay::State::Ready}, &inputs, 12, "localhost:10003", 0, 0});
+  });
+}
+
+void BM_NameInView(benchmark::State& bench) {
+  const dm::game::AreaList map = dm::client::testing::sample_map(28, 16);
+  SceneContents contents;
+  contents.map = &map;
+  contents.people.resize(1);
+  contents.people[0].kind = dm::game::PersonKind::OtherPlayer;
+  contents.people[0].name = text_of(bench, 12);
+  contents.people[0].x = 13;
+  contents.people[0].y = 7;
+  const SceneView view = dm::client::testing::sample_view(28, 16, 48, {0, 0, 1280, 720});
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { compose_world_scene(contents, view); });
+}
+
+const PanelFrame FRAME{{0, 0, 1280, 720}, {300, 100, 680, 520}, {936, 108, 28, 28}, {300, 100, 680, 44}};
+
+void BM_TradePartner(benchmark::State& bench) {
+  namespace items = dm::game::items;
+  SessionState state = testing_trade::trading({{&items::knife, 2}});
+  state.current_trade_offer->name = text_of(bench, 12);
+  const TradeLayout layout{FRAME, {{316, 200, 188, 188}, {616, 200, 188, 188}, 4}, {316, 560, 200, 34},
+                           {540, 560, 120, 34}, 4, 4, {300, 520, 680, 100}};
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_trade_window(layout, state, {0, 0}); });
+}
+
+void BM_DuelPartner(benchmark::State& bench) {
+  SessionState state = testing_motion::session_with_world();
+  state.phase = session_phase::Playing{};
+  DuelWindow& window = state.duel_window.emplace();
+  window.name = text_of(bench, 12);
+  window.their_stake = DuelStake{};
+  window.their_stake->worn.assign(8, dm::game::ItemStack{});
+  const DuelLayout layout{FRAME, {316, 500, 300, 24}, {316, 560, 200, 34}, {540, 560, 120, 34}, {316, 470, 640, 24}};
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_duel_window(layout, state, {0, 0}); });
+}
+
+void BM_BookSuggestion(benchmark::State& bench) {
+  SessionState state = testing_book::open_book();
+  TownBook& book = *state.town_book.book;
+  const TownBookLayout block = testing_book::book_block(state);
+  book.suggestions[0].text = text_of(bench, 44);
+  // Its lines as the arrival cuts them, in rows of 44 bytes here: the cut
+  // itself is no part of a frame.
+  book.suggestion_lines[0].clear();
+  for (std::size_t at = 0; at < book.suggestions[0].text.size(); at += 44)
+    book.suggestion_lines[0].push_back(book.suggestions[0].text.substr(at, 44));
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_town_book(state, block, -1, -1); });
+}
+
+BENCHMARK(BM_LoginReason)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameInView)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TradePartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DuelPartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+// Against a suggestion of 4 KiB, which fills the list as the long one does.
+BENCHMARK(BM_BookSuggestion)->Arg(4)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dm::bench::FigureReporter reporter;
+  if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
+  dm::bench::print_ratio(reporter, "BM_LoginReason/4096", "BM_LoginReason/0",
+                         "login frame with a 4 MiB session-end reason / with a short one");
+  dm::bench::print_ratio(reporter, "BM_NameInView/4096", "BM_NameInView/0",
+                         "world scene with a 4 MiB name in view / with a short one");
+  dm::bench::print_ratio(reporter, "BM_TradePartner/4096", "BM_TradePartner/0",
+                         "trade window with a 4 MiB partner name / with a short one");
+  dm::bench::print_ratio(reporter, "BM_DuelPartner/4096", "BM_DuelPartner/0",
+                         "duel window with a 4 MiB partner name / with a short one");
+  dm::bench::print_ratio(reporter, "BM_BookSuggestion/4096", "BM_BookSuggestion/4",
+                         "Town Book list with a 4 MiB suggestion / with one of 4 KiB that fills the list");
+  return 0;
+}

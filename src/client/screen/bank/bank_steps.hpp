@@ -24,4 +24,7 @@ struct BankSteps {
   static std::optional<PanelDropSpot> drop(const PanelPointAt& at, const BankLayout& bank);  // bank_drop.cpp
 };
 
+// Moves the grid's scroll by that many wheel notches, within its range.
+void scroll_bank_by(BankPanel& bank, const BankLayout& block, float notches);
+
 }  // namespace dm::client

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "client/screen/offscreen.hpp"
 #include "gpu/gpu_support.hpp"
@@ -150,15 +151,17 @@ TEST(MakeDialog, EachFormDrawsItsOwnCardLayout) {
 // thumb as far down the track as the list is scrolled.
 TEST(MakeDialog, RowsDrawAScrollBarOnlyWhenTheyOverflow) {
   const Pixel rim{42, 46, 53, 255}, inside{18, 20, 24, 255}, thumb{44, 49, 58, 255};
-  {
+  // The dialog's rectangle and picture, for rows scrolled so far.
+  const auto drawn = [](std::size_t recipes, float scroll, const char* name) {
     Offscreen screen;
-    ASSERT_NE(screen.renderer, nullptr);
-    const SessionState state = rows_state(20, 144);
+    EXPECT_NE(screen.renderer, nullptr);
+    const SessionState state = rows_state(recipes, scroll);
     const MakeBlock layout = laid_out(state);
-    ASSERT_TRUE(layout.make);
     draw_make_dialog(*layout.make, state, {-1, -1});
-    const gpu::CapturedFrame frame = screen.take("make_rows_scrolled.png");
-    const shapes::Rect& r = layout.make->frame.rect;
+    return std::pair{layout.make->frame.rect, screen.take(name)};
+  };
+  {
+    const auto [r, frame] = drawn(20, 144, "make_rows_scrolled.png");
     const float content = 10 * 64 + 9 * 8, visible = r.h - 86 - 12;
     const shapes::Rect track{r.x + r.w - 11, r.y + 88, 6, visible - 4};
     const float top = track.y + 144 / content * track.h, length = visible / content * track.h;
@@ -168,13 +171,7 @@ TEST(MakeDialog, RowsDrawAScrollBarOnlyWhenTheyOverflow) {
     EXPECT_EQ(pixel_at(frame, track.x + 0.5f, top + length / 2), thumb);
     EXPECT_EQ(pixel_at(frame, track.x + 3, top + length + 10), inside);
   }
-  Offscreen screen;
-  const SessionState state = rows_state(2, 0);
-  const MakeBlock layout = laid_out(state);
-  ASSERT_TRUE(layout.make);
-  draw_make_dialog(*layout.make, state, {-1, -1});
-  const gpu::CapturedFrame frame = screen.take("make_rows_fitting.png");
-  const shapes::Rect& r = layout.make->frame.rect;
+  const auto [r, frame] = drawn(2, 0, "make_rows_fitting.png");
   EXPECT_NE(pixel_at(frame, r.x + r.w - 10.5f, r.y + 100), rim);
   EXPECT_NE(pixel_at(frame, r.x + r.w - 8, r.y + 100), thumb);
 }

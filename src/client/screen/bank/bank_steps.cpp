@@ -60,7 +60,7 @@ ClickOutcome BankSteps::press(const PanelPressAt& at, const BankLayout& bank) {
       const std::optional<BankContents> contents = bank_tab_contents(state);
       if (!contents || hit.index >= contents->blocks.size() || hit.position >= contents->blocks[hit.index].size())
         return click_outcome::Done{};
-      return click_outcome::PressPile{contents->blocks[hit.index][hit.position].item};
+      return click_outcome::PressPile{PanelKind::Bank, contents->blocks[hit.index][hit.position].item};
     }
     case T::NewTab: return click_outcome::Done{};
     default: click_bank_panel(state, hit); return click_outcome::Done{};

@@ -522,6 +522,10 @@ struct Moderation {
   PlayerName request_name;
 };
 
+// The bank's quantity choice: how much a click on a pile moves, in the
+// order of its buttons; Asked lets the amount prompt ask.
+enum class BankQuantity : std::uint8_t { One = 0, Five = 1, Ten = 2, Asked = 3, All = 4 };
+
 // What the amount prompt's amount is for; None while no prompt is open.
 enum class AmountPromptKind : std::uint8_t {
   Withdraw = 0,
@@ -812,7 +816,7 @@ struct SessionState {
   bool more_of_my_orders = false;
   std::uint8_t make_quantity_choice = 3;
   SideTab side_tab = SideTab::Inventory;
-  std::uint8_t bank_click_amount = 0;
+  BankQuantity bank_click_amount = BankQuantity::One;
   bool map_open = false;  // the map panel is shown
   std::uint8_t map_layers = 0;  // bit k set: the map hides its layer k
 };

@@ -34,7 +34,7 @@ std::vector<TooltipLine> requirement_lines(const game::EquipDef* equip, const Sk
 }
 
 std::vector<TooltipLine> bank_item_tooltip(const game::ItemDef& item, std::uint64_t count,
-                                           std::uint8_t quantity_choice, const SkillXp& xp) {
+                                           BankQuantity quantity_choice, const SkillXp& xp) {
   namespace colour = tooltip_colour;
   static constexpr std::array<std::string_view, 5> QUANTITY{"1", "5", "10", "X", "all"};
   std::vector<TooltipLine> lines{{std::string(item.name), colour::WHITE}};
@@ -43,8 +43,7 @@ std::vector<TooltipLine> bank_item_tooltip(const game::ItemDef& item, std::uint6
     lines.push_back({fmt::format("{} in the bank", coins_text(count)), colour::GOLD});
   else
     lines.push_back({fmt::format("{} in the bank", format_thousands(count)), colour::GREY});
-  // A choice the buttons do not offer reads as the first.
-  const std::string_view amount = quantity_choice < QUANTITY.size() ? QUANTITY[quantity_choice] : QUANTITY[0];
+  const std::string_view amount = QUANTITY[static_cast<std::size_t>(quantity_choice)];
   lines.push_back({fmt::format("Click: withdraw {} \u00b7 Right-click: more", amount), colour::DIM});
   return lines;
 }

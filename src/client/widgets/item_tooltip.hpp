@@ -25,7 +25,7 @@ std::vector<TooltipLine> item_tooltip_lines(const game::ItemDef& item, std::uint
 
 // The name, the unmet needs, the count in the bank and the click hint.
 std::vector<TooltipLine> bank_item_tooltip(const game::ItemDef& item, std::uint64_t count,
-                                           std::uint8_t quantity_choice, const SkillXp& xp);
+                                           BankQuantity quantity_choice, const SkillXp& xp);
 
 // One warning line per requirement whose level the player lacks.
 std::vector<TooltipLine> requirement_lines(const game::EquipDef* equip, const SkillXp& xp);

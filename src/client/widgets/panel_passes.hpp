@@ -28,7 +28,7 @@ namespace click_outcome {
 struct Done { std::optional<protocol::ClientMessage> request; };
 struct NotConsumed {};
 struct StartTitleDrag { PanelKind kind; PanelFrame frame; };
-struct PressPile { const game::ItemDef* item; };
+struct PressPile { PanelKind panel; const game::ItemDef* item; };
 struct StartResize { PanelKind kind; PanelSize size; };
 struct StartMapPan { MapPan pan; };
 struct Walk { protocol::ClientAction order; };
@@ -111,6 +111,49 @@ struct PanelDropSpot {
   friend bool operator==(const PanelDropSpot&, const PanelDropSpot&) = default;
 };
 
+// A pile let go from outside a panel: from a pack slot or from a worn part.
+namespace dropped_pile {
+struct FromPack {
+  std::uint64_t slot = 0;
+  const game::ItemDef* item = nullptr;
+  std::uint64_t count = 0;
+  friend bool operator==(const FromPack&, const FromPack&) = default;
+};
+struct FromWorn {
+  std::uint8_t part = 0;
+  friend bool operator==(const FromWorn&, const FromWorn&) = default;
+};
+}  // namespace dropped_pile
+using DroppedPile = std::variant<dropped_pile::FromPack, dropped_pile::FromWorn>;
+
+// A pile let go on the spot a panel's `drop` step found its own, for its
+// `on_drop` step to turn into the panel's own requests or model changes.
+struct PanelDrop {
+  SessionState& state;
+  PanelDropSpot spot;
+  DroppedPile pile;
+};
+
+// A pack slot clicked or right-pressed, for the panels the pack may serve:
+// the pack as shown and the slot.
+struct PackSlotAt {
+  SessionState& state;
+  const game::Inventory& slots;
+  std::uint64_t slot;
+};
+struct PackSlotMenuAt {
+  const SessionState& state;
+  const game::Inventory& slots;
+  std::uint64_t slot;
+};
+
+// What a panel the pack serves makes of a click on a slot: the option
+// carried out as the menu's row of it would be; none does nothing more
+// (the panel may have changed its own model).
+struct PackClickAnswer {
+  std::optional<MenuOption> option;
+};
+
 // All the frame's typed keys, for the one field that has the keyboard; the
 // chat line's say goes onto `said`. A field takes them by two steps,
 // `takes_keys` (whether it has the keyboard; the frame asks the receivers
@@ -141,6 +184,14 @@ struct PanelKeys {
 //   void let_go(SessionState&, const Block*, shapes::Point);
 //   std::vector<MenuOption> menu(const PanelPointAt&, const Block&);
 //   std::optional<PanelDropSpot> drop(const PanelPointAt&, const Block&);
+// Steps beside those that need no block: `on_drop` (what a pile let go on
+// the panel's drop spot does), and the pack steps, asked in the stacking
+// order while the pack's slots are clicked or right-pressed: `pack_click`
+// and `pack_menu`, none while the panel is not the one the pack serves, so
+// the next panel, and last the pack itself, answers:
+//   std::optional<protocol::ClientMessage> on_drop(const PanelDrop&);
+//   std::optional<PackClickAnswer> pack_click(const PackSlotAt&);
+//   std::optional<std::vector<MenuOption>> pack_menu(const PackSlotMenuAt&);
 
 // The tooltip step of a modal dialog: nothing drawn, and nothing behind it
 // either while the pointer is on it.

@@ -34,16 +34,16 @@ TEST(ItemTooltips, BankPileShowsOnlyUnmetNeeds) {
   SkillXp both{};
   both[static_cast<std::size_t>(game::Skill::Melee)] = level_10;
   both[static_cast<std::size_t>(game::Skill::Woodcutting)] = level_10;
-  EXPECT_EQ(line_texts(bank_item_tooltip(items::iron_axe, 1, 0, both)),
+  EXPECT_EQ(line_texts(bank_item_tooltip(items::iron_axe, 1, BankQuantity::One, both)),
             (std::vector<std::string>{"Iron axe", "1 in the bank", "Click: withdraw 1 \u00b7 Right-click: more"}));
   SkillXp one = both;
   one[static_cast<std::size_t>(game::Skill::Woodcutting)] = level_10 - 1;
-  const auto lines = bank_item_tooltip(items::iron_axe, 1, 4, one);
+  const auto lines = bank_item_tooltip(items::iron_axe, 1, BankQuantity::All, one);
   EXPECT_EQ(line_texts(lines), (std::vector<std::string>{"Iron axe", "Needs Woodcutting 10", "1 in the bank",
                                                     "Click: withdraw all \u00b7 Right-click: more"}));
   EXPECT_EQ(lines[1].colour, tooltip_colour::WARNING);
   EXPECT_TRUE(requirement_lines(nullptr, one).empty());
-  const auto coins = bank_item_tooltip(items::coins, 2500, 2, one);
+  const auto coins = bank_item_tooltip(items::coins, 2500, BankQuantity::Ten, one);
   EXPECT_EQ(coins[1].text, "2,500 coins in the bank");
   EXPECT_EQ(coins[1].colour, tooltip_colour::GOLD);
   EXPECT_EQ(coins[2].text, "Click: withdraw 10 \u00b7 Right-click: more");

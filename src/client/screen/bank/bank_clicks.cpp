@@ -8,13 +8,12 @@
 #include "client/session/closers.hpp"
 #include "client/session/motion/item_moves.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
+#include "client/widgets/bank_quantity.hpp"
 
 namespace dm::client {
 namespace {
 
 namespace ia = protocol::item_action;
-
-constexpr std::uint64_t ALL_OF_A_PILE = std::numeric_limits<std::uint64_t>::max();
 
 void queue_bank_action(SessionState& state, protocol::ItemAction action) {
   queue_item_action(state.item_actions, std::move(action));
@@ -23,23 +22,16 @@ void queue_bank_action(SessionState& state, protocol::ItemAction action) {
 void click_loot_pile(SessionState& state, std::uint64_t index) {
   if (index >= state.loot_chest.size()) return;
   const game::ItemDef* item = state.loot_chest[index].item;
-  if (state.bank_click_amount == 3) {
+  const std::optional<std::uint64_t> amount = bank_quantity_count(state.bank_click_amount);
+  if (!amount) {
     if (!state.bank_panel) return;
     const auto first = std::find_if(state.loot_chest.begin(), state.loot_chest.end(),
                                     [item](const game::ItemStack& pile) { return pile.item == item; });
     open_amount_prompt(state, AmountPromptKind::TakeLoot, item, first->count);
     return;
   }
-  std::uint64_t amount = 0;
-  switch (state.bank_click_amount) {
-    case 0: amount = 1; break;
-    case 1: amount = 5; break;
-    case 2: amount = 10; break;
-    case 4: amount = ALL_OF_A_PILE; break;
-    default: return;
-  }
   if (!state.bank_panel || !is_playing_in_world(state)) return;
-  queue_bank_action(state, ia::PickStep{protocol::pick_step::Pile{item, amount}});
+  queue_bank_action(state, ia::PickStep{protocol::pick_step::Pile{item, *amount}});
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       panel->scroll = 0.0f;
       return;
     }
-    case T::Quantity: state.bank_click_amount = hit.choice; return;
+    case T::Quantity: state.bank_click_amount = static_cast<BankQuantity>(hit.choice); return;  // the buttons in its order
     case T::DepositInventory:
       if (panel != nullptr) move_bank_pile(state, ia::BankMove{game::bank_move::DepositPack{open_bank_tab(state)}});
       return;

@@ -16,8 +16,10 @@ namespace {
 
 constexpr float BANK_STEP = 54;
 
+float bank_scroll_limit(const BankLayout& block) { return std::max(0.0f, block.content_height - block.grid.h); }
+
 void scroll_bank(BankPanel& bank, const BankLayout& block, const WheelFrame& f) {
-  const float limit = std::max(0.0f, block.content_height - block.grid.h);
+  const float limit = bank_scroll_limit(block);
   bank.scroll = std::isnan(bank.scroll) ? limit : std::min(bank.scroll, limit);
   if (f.turned && point_in_rect(block.grid, f.x, f.y) && !f.covered) {
     scroll_down_list(f, bank.wheel_remainder, bank.scroll, limit, BANK_STEP);
@@ -25,6 +27,10 @@ void scroll_bank(BankPanel& bank, const BankLayout& block, const WheelFrame& f) 
 }
 
 }  // namespace
+
+void scroll_bank_by(BankPanel& bank, const BankLayout& block, float notches) {
+  bank.scroll = std::clamp(bank.scroll + notches * BANK_STEP, 0.0f, bank_scroll_limit(block));
+}
 
 std::optional<BankLayout> BankSteps::lay_out(const PanelSpace& s, const SessionState& state) {
   const std::optional<BankContents> contents = bank_tab_contents(state);
@@ -54,7 +60,7 @@ ClickOutcome BankSteps::press(const PanelPressAt& at, const BankLayout& bank) {
       const std::optional<BankContents> contents = bank_tab_contents(state);
       if (!contents || hit.index >= contents->blocks.size() || hit.position >= contents->blocks[hit.index].size())
         return click_outcome::Done{};
-      return click_outcome::PressPile{contents->blocks[hit.index][hit.position].item};
+      return click_outcome::PressPile{PanelKind::Bank, contents->blocks[hit.index][hit.position].item};
     }
     case T::NewTab: return click_outcome::Done{};
     default: click_bank_panel(state, hit); return click_outcome::Done{};

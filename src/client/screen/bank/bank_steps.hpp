@@ -1,6 +1,8 @@
 #pragma once
 // The bank's steps over its block, as the panel table names them.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "client/screen/bank/bank_layout.hpp"
@@ -22,6 +24,17 @@ struct BankSteps {
   static void typed_keys(const PanelKeys& k);
   static std::vector<MenuOption> menu(const PanelPointAt& at, const BankLayout& bank);    // bank_menu.cpp
   static std::optional<PanelDropSpot> drop(const PanelPointAt& at, const BankLayout& bank);  // bank_drop.cpp
+  static std::optional<protocol::ClientMessage> on_drop(const PanelDrop& d);                  // bank_pack.cpp
+  static std::optional<PackClickAnswer> pack_click(const PackSlotAt& at);                     // bank_pack.cpp
+  static std::optional<std::vector<MenuOption>> pack_menu(const PackSlotMenuAt& at);           // bank_pack.cpp
 };
+
+// A pack slot's options while the bank is open: deposit 1, 5, 10, X or
+// all, Examine and Cancel; none for an empty slot.
+[[nodiscard]] std::vector<MenuOption> deposit_options(std::span<const std::optional<game::ItemStack>> slots,
+                                                      std::uint64_t slot);
+
+// Moves the grid's scroll by that many wheel notches, within its range.
+void scroll_bank_by(BankPanel& bank, const BankLayout& block, float notches);
 
 }  // namespace dm::client

@@ -265,7 +265,7 @@ void draw_bank(const BankLayout& layout, const SessionState& state, const BankDr
   draw_text_line(inner.x + 16, first.y + 17, 100, "Quantity", 11, true, colour::GREY);
   static constexpr std::array<std::string_view, 5> QUANTITY{"1", "5", "10", "X", "All"};
   for (std::uint8_t k = 0; k < QUANTITY.size(); ++k)
-    draw_outline_button(bank_quantity_button(layout, k), QUANTITY[k], k == state.bank_click_amount, px, py, 14);
+    draw_outline_button(bank_quantity_button(layout, k), QUANTITY[k], k == static_cast<std::uint8_t>(state.bank_click_amount), px, py, 14);
 
   if (!loot_view) {
     draw_footer_button(deposit, point_in_rect(deposit, px, py));

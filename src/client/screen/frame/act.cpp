@@ -52,11 +52,6 @@ constexpr std::string_view TEAR_UP_QUESTION =
     "Tear up the Landlord's sheet? What it holds is lost, and his next one pays a tenth less.";
 // The dialogue's end that asks the player to confirm an item action.
 
-// An Offer's choice of everything.
-constexpr std::uint8_t OFFER_ALL = 3;
-// The bank's quantity choice: 0 one, 1 five, 2 ten, 3 ask, 4 all.
-constexpr std::uint8_t BANK_ASKS_AMOUNT = 3;
-
 void log_line(SessionState& s, std::string text, LogLineKind kind) {
   push_log_line(s.log, LogLine{std::move(text), std::nullopt, kind});
 }
@@ -517,30 +512,13 @@ Reply act_attack_monster(SessionState& s, std::uint32_t monster) {
   return sent;
 }
 
-Reply act_on_slot_click(SessionState& s, std::uint64_t slot) {
+Reply act_on_slot_click(SessionState& s, std::uint64_t slot) { return act_on_slot_click(s, slot, panel_rows()); }
+
+Reply act_on_slot_click(SessionState& s, std::uint64_t slot, PanelRows rows) {
   if (!is_playing_in_world(s)) return std::nullopt;
   const game::Inventory pack = shown_pack(s);
-  const game::ItemDef* item = slot < pack.size() && pack[slot] ? pack[slot]->item : nullptr;
-  if (trading_or_selling(s)) {
-    if (item == nullptr) return std::nullopt;
-    return act_on_option(s, mo::Offer{item, slot, OFFER_ALL});
-  }
-  if (s.bank_panel) {
-    if (item == nullptr) return std::nullopt;
-    switch (s.bank_click_amount) {
-      case 0: return act_on_option(s, mo::DepositN{item, slot, 1});
-      case 1: return act_on_option(s, mo::DepositN{item, slot, 5});
-      case 2: return act_on_option(s, mo::DepositN{item, slot, 10});
-      case BANK_ASKS_AMOUNT: return act_on_option(s, mo::DepositX{item, slot});
-      case 4: return act_on_option(s, mo::DepositN{item, slot, ALL_OF_IT});
-      default: return std::nullopt;
-    }
-  }
-  static const game::ItemDef* const COINS = game::item_by_key("coins");
-  if (s.market_panel.session && item != nullptr && item != COINS) {
-    fill_market_price(s, item, protocol::OrderSide::Sell, std::max<std::uint64_t>(pack_total(s, item), 1));
-    return std::nullopt;
-  }
+  if (const std::optional<PackClickAnswer> answer = pack_click_answer(rows, {s, pack, slot}))
+    return answer->option ? act_on_option(s, *answer->option) : std::nullopt;
   const std::vector<MenuOption> options = pack_slot_options(pack, slot, s.selected_pack_slot);
   return act_on_option(s, options.empty() ? MenuOption{mo::Cancel{}} : options.front());
 }
@@ -569,8 +547,13 @@ std::optional<protocol::ClientMessage> act_on_menu_press(SessionState& state, co
   return act_on_option(state, menu.rows[*row].option);
 }
 
-std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action, std::uint64_t pack_slot,
+std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action,
                                                    const game::Equipment& worn) {
+  return act_on_drop(state, action, worn, panel_rows());
+}
+
+std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action,
+                                                   const game::Equipment& worn, PanelRows rows) {
   return std::visit(
       base::overloaded{
         [&](const drop_action::SlotClick& a) -> Reply { return act_on_slot_click(state, a.slot); },
@@ -579,9 +562,10 @@ std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const Dr
           use_pack_item(state, ia::MoveSlot{a.from, a.to});
           return std::nullopt;
         },
-        [&](const drop_action::DepositPile& a) -> Reply {
-          move_bank_pile(state, ia::BankMove{bm::Deposit{pack_slot, a.item, a.count, a.tab}});
-          return std::nullopt;
+        [&](const drop_action::OntoPanel& a) -> Reply {
+          const std::size_t at = static_cast<std::size_t>(a.panel);
+          if (at >= rows.size() || rows[at].on_drop == nullptr) return std::nullopt;
+          return rows[at].on_drop({state, a.spot, a.pile});
         },
         [&](const drop_action::WithdrawInto& a) -> Reply {
           move_bank_pile(state, ia::BankMove{bm::Withdraw{a.item, a.count, a.slot}});
@@ -603,10 +587,6 @@ std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const Dr
         [&](const drop_action::TakeOff& a) -> Reply {
           if (a.slot < worn.worn.size() && worn.worn[a.slot] != nullptr)
             use_pack_item(state, ia::RemoveWorn{a.slot, worn.worn[a.slot], a.into});
-          return std::nullopt;
-        },
-        [&](const drop_action::DepositWorn& a) -> Reply {
-          deposit_from_slot(state, a.slot, a.tab);
           return std::nullopt;
         },
       },

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/screen/frame/drop.hpp"
+#include "client/screen/frame/panel_table.hpp"
 #include "client/widgets/context_menu.hpp"
 #include "client/widgets/menu_option.hpp"
 #include "client/widgets/screen_regions.hpp"
@@ -21,20 +22,24 @@ namespace dm::client {
 [[nodiscard]] std::optional<protocol::ClientMessage> act_on_menu_press(SessionState& state, const ContextMenu& menu,
                                                                        shapes::Point p);
 
-// A released drag's action carried out; `pack_slot` is the pack press's
-// slot, `worn` the worn items as shown.
+// A released drag's action carried out; `worn` the worn items as shown. A
+// pile let go on a panel goes to that panel's on_drop step in `rows`.
 [[nodiscard]] std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action,
-                                                                 std::uint64_t pack_slot, const game::Equipment& worn);
+                                                                 const game::Equipment& worn);
+[[nodiscard]] std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const DropAction& action,
+                                                                 const game::Equipment& worn, PanelRows rows);
 
 // A left click on a world tile: the tile's click option, after closing the
 // open dialog and the trade and duel windows.
 [[nodiscard]] std::optional<protocol::ClientMessage> act_on_click(SessionState& state, Tile tile);
 
-// A left click on pack slot `slot`: offered while a trade or the sell
-// window is open, deposited by the bank's quantity choice while the bank is
-// open, priced for sale while the market is open (coins excepted), else the
-// slot's first option.
+// A left click on pack slot `slot`: what the first panel the pack serves
+// makes of it (the trade and sell windows offer the pile, the bank deposits
+// by its quantity choice, the market prices it for sale), else the slot's
+// first option.
 [[nodiscard]] std::optional<protocol::ClientMessage> act_on_slot_click(SessionState& state, std::uint64_t slot);
+[[nodiscard]] std::optional<protocol::ClientMessage> act_on_slot_click(SessionState& state, std::uint64_t slot,
+                                                                       PanelRows rows);
 
 // A duel challenge to a player within 10 tiles on the player's level;
 // otherwise the log says the player is too far away.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "client/screen/frame/screen_command.hpp"
+#include "client/widgets/bank_quantity.hpp"
 
 namespace dm::client {
 
@@ -23,17 +24,6 @@ bool on_tab(const DropTarget& t, std::uint8_t tab) { return t.kind == DropKind::
 // The bank's piles are the only ones a panel's own press drags.
 bool over_bank(const DropTarget& t) { return t.panel == PanelKind::Bank; }
 
-// 1, 5, 10 or all by the bank's quantity choice; none for X (choice 3).
-std::optional<std::uint64_t> chosen_count(std::uint8_t choice) {
-  switch (choice) {
-    case 0: return 1;
-    case 1: return 5;
-    case 2: return 10;
-    case 3: return std::nullopt;
-    default: return ALL_OF_IT;
-  }
-}
-
 std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, const game::Inventory& pack) {
   if (p.state == PressState::Pressed) {
     if (t.kind == DropKind::PackSlot && t.pack_slot == p.slot) return drop_action::SlotClick{p.slot};
@@ -42,23 +32,24 @@ std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, con
   if (t.kind == DropKind::PackSlot && t.pack_slot != p.slot) return drop_action::MovePackPile{p.slot, t.pack_slot};
   if ((t.kind == DropKind::EquipmentSlot && t.slot && wears_in(p.item, *t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
     return drop_action::Option{menu_option::Wear{p.item, p.slot}};
-  if (t.spot.takes_into && p.slot < pack.size() && pack[p.slot])
-    return drop_action::DepositPile{pack[p.slot]->item, pack[p.slot]->count, *t.spot.takes_into};
+  if (t.panel && t.spot.takes_into && p.slot < pack.size() && pack[p.slot])
+    return drop_action::OntoPanel{*t.panel, t.spot,
+                                  dropped_pile::FromPack{p.slot, pack[p.slot]->item, pack[p.slot]->count}};
   return std::nullopt;
 }
 
-std::optional<DropAction> bank_drop(const ItemPress& p, const DropTarget& t, std::uint8_t choice,
+std::optional<DropAction> bank_drop(const ItemPress& p, const DropTarget& t, BankQuantity choice,
                                     const std::optional<BankShown>& bank) {
   if (!bank || !p.item) return std::nullopt;
   if (p.state == PressState::Pressed) {
     if (t.spot.pile != p.item) return std::nullopt;
-    if (const auto count = chosen_count(choice)) return drop_action::Option{menu_option::Withdraw{p.item, *count}};
+    if (const auto count = bank_quantity_count(choice)) return drop_action::Option{menu_option::Withdraw{p.item, *count}};
     return drop_action::Option{menu_option::WithdrawX{p.item}};
   }
   if (!over_bank(t)) {
     if (t.kind == DropKind::PackSlot) {
       if (p.item->max_stack <= 1) return drop_action::WithdrawInto{p.item, 1, t.pack_slot};
-      if (const auto count = chosen_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
+      if (const auto count = bank_quantity_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
       return drop_action::PromptWithdrawInto{p.item, t.pack_slot};
     }
     if ((t.kind == DropKind::EquipmentSlot && t.slot && wears_in(p.item, *t.slot)) || (on_tab(t, 1) && p.item->equip))
@@ -86,7 +77,7 @@ std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, con
     if (still_worn) return drop_action::TakeOff{slot, std::nullopt};
     return std::nullopt;
   }
-  if (t.spot.takes_into) return drop_action::DepositWorn{slot, *t.spot.takes_into};
+  if (t.panel && t.spot.takes_into) return drop_action::OntoPanel{*t.panel, t.spot, dropped_pile::FromWorn{slot}};
   return std::nullopt;
 }
 

@@ -29,9 +29,11 @@ struct SlotClick { std::uint64_t slot; friend bool operator==(const SlotClick&, 
 // An option carried out as if chosen: Wear, Withdraw or WithdrawX.
 struct Option { MenuOption option; friend bool operator==(const Option&, const Option&) = default; };
 struct MovePackPile { std::uint64_t from, to; friend bool operator==(const MovePackPile&, const MovePackPile&) = default; };
-struct DepositPile {
-  const game::ItemDef* item; std::uint64_t count; std::uint64_t tab;
-  friend bool operator==(const DepositPile&, const DepositPile&) = default;
+// A pack or worn pile let go on an open panel's drop spot: that panel's
+// on_drop step decides what it does.
+struct OntoPanel {
+  PanelKind panel; PanelDropSpot spot; DroppedPile pile;
+  friend bool operator==(const OntoPanel&, const OntoPanel&) = default;
 };
 struct WithdrawInto {
   const game::ItemDef* item; std::uint64_t count; std::uint64_t slot;
@@ -56,13 +58,12 @@ struct TakeOff {
   std::uint8_t slot; std::optional<std::uint64_t> into;
   friend bool operator==(const TakeOff&, const TakeOff&) = default;
 };
-struct DepositWorn { std::uint8_t slot; std::uint64_t tab; friend bool operator==(const DepositWorn&, const DepositWorn&) = default; };
 }  // namespace drop_action
 
 using DropAction =
-    std::variant<drop_action::SlotClick, drop_action::Option, drop_action::MovePackPile, drop_action::DepositPile,
+    std::variant<drop_action::SlotClick, drop_action::Option, drop_action::MovePackPile, drop_action::OntoPanel,
                  drop_action::WithdrawInto, drop_action::PromptWithdrawInto, drop_action::WearFromBank,
-                 drop_action::MoveInBank, drop_action::WornClick, drop_action::TakeOff, drop_action::DepositWorn>;
+                 drop_action::MoveInBank, drop_action::WornClick, drop_action::TakeOff>;
 
 // What the bank shows, for its piles' drops: where a pile it wears goes
 // from (the shown tab, or 0 while a search is entered).

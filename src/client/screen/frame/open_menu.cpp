@@ -51,9 +51,8 @@ std::vector<MenuOption> side_options(const SessionState& state, const ScreenRegi
   if (!view) return {};
   const std::optional<std::uint64_t> slot = pack_slot_rects(regions, x, y, view->slots.size());
   if (!slot) return {};
-  if (state.trade_window) return trade_offer_options(view->slots, *slot);
-  if (state.npc_trade_panel) return sell_offer_options(view->slots, *slot, state.npc_trade_panel->buyer);
-  if (state.bank_panel) return deposit_options(view->slots, *slot);
+  if (std::optional<std::vector<MenuOption>> options = pack_menu_answer(panel_rows(), {state, view->slots, *slot}))
+    return std::move(*options);
   return pack_slot_options(view->slots, *slot, state.selected_pack_slot);
 }
 
@@ -96,40 +95,6 @@ std::vector<MenuOption> pack_slot_options(std::span<const std::optional<game::It
   options.push_back(mo::Examine{item_examine(item, stack_count(slots, slot))});
   options.push_back(mo::Cancel{});
   return options;
-}
-
-std::vector<MenuOption> trade_offer_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
-  const game::ItemDef* item = stack_item(slots, slot);
-  if (item == nullptr) return {};
-  std::vector<MenuOption> options;
-  for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::Offer{item, slot, choice});
-  options.push_back(mo::OfferX{item, slot});
-  options.push_back(mo::Examine{item_examine(item, stack_count(slots, slot))});
-  options.push_back(mo::Cancel{});
-  return options;
-}
-
-std::vector<MenuOption> sell_offer_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot,
-                                           const game::NpcDef* buyer) {
-  const game::ItemDef* item = stack_item(slots, slot);
-  if (item == nullptr) return {};
-  std::vector<MenuOption> options;
-  if (buyer != nullptr && game::npc_price(*buyer, *item)) {
-    for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::Offer{item, slot, choice});
-    options.push_back(mo::OfferX{item, slot});
-  }
-  options.push_back(mo::Examine{item_examine(item, stack_count(slots, slot))});
-  options.push_back(mo::Cancel{});
-  return options;
-}
-
-std::vector<MenuOption> deposit_options(std::span<const std::optional<game::ItemStack>> slots, std::uint64_t slot) {
-  const game::ItemDef* item = stack_item(slots, slot);
-  if (item == nullptr) return {};
-  return {mo::DepositN{item, slot, 1},  mo::DepositN{item, slot, 5},
-          mo::DepositN{item, slot, 10}, mo::DepositX{item, slot},
-          mo::DepositN{item, slot, ALL_OF_IT}, mo::Examine{item_examine(item, stack_count(slots, slot))},
-          mo::Cancel{}};
 }
 
 std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t part, bool bank_open) {

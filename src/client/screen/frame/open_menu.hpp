@@ -43,9 +43,6 @@ using WornItemList = std::array<const game::ItemDef*, game::EQUIP_PART_COUNT>;
 // held for use with its slot.
 [[nodiscard]] std::vector<MenuOption> pack_slot_options(
     PackSlots slots, std::uint64_t slot, const std::optional<std::pair<std::uint64_t, const game::ItemDef*>>& held);
-[[nodiscard]] std::vector<MenuOption> trade_offer_options(PackSlots slots, std::uint64_t slot);
-[[nodiscard]] std::vector<MenuOption> sell_offer_options(PackSlots slots, std::uint64_t slot, const game::NpcDef* buyer);
-[[nodiscard]] std::vector<MenuOption> deposit_options(PackSlots slots, std::uint64_t slot);
 [[nodiscard]] std::vector<MenuOption> worn_slot_options(const WornItemList& worn, std::uint8_t part, bool bank_open);
 // A friend's row of the friends tab: Message unless the friend is still
 // pending, then RemoveFriend.

@@ -3,13 +3,21 @@
 // steps (which give its block of the layout) and what the frame adds to it;
 // then the passes' orders, each one list, checked against the rows.
 //
-// A new panel, with its typed keys, menu entries and drop target, touches:
-// its folder under screen/ (its steps declared and defined once, in its
-// *_steps.hpp and .cpp); its PanelKind (widgets/panel_frame.hpp); this
-// file (the include, its row, its place in each order and in KeyOrder);
-// session/session_state.hpp for the state the session keeps; its tests and
-// the two that pin the orders (frame/panel_table_test.cpp and
-// frame/frame_steps_test.cpp under tests/client/screen/).
+// A new panel, with its typed keys, menu entries, drop target, opening and
+// pack steps, touches: its folder under screen/ (its steps declared and
+// defined once, in its *_steps.hpp and .cpp: `drop` with `on_drop`,
+// `pack_click` and `pack_menu` among them); its PanelKind
+// (widgets/panel_frame.hpp); this file (the include, its row, its place in
+// each order and in KeyOrder; the stacking order is also the pack's);
+// session/session_state.hpp for the state the session keeps; for a menu
+// entry of a new kind widgets/menu_option.hpp, menu/option_label.cpp and
+// frame/act.cpp (their visits do not build without it); for an opening on
+// arrival its ArrivalKind and frame/order_targets.cpp; session/closers.cpp
+// and log/bars.cpp (chat_line_drawn_focused), kept by hand; the README's
+// Layout row; its tests and the two that pin the orders
+// (frame/panel_table_test.cpp and frame/frame_steps_test.cpp under
+// tests/client/screen/). docs/architecture.md's "Adding a panel" gives the
+// check that points to each.
 #include <array>
 #include <cstddef>
 #include <optional>

@@ -79,6 +79,11 @@ constexpr PanelRow row_at() {
   if constexpr (requires { Steps::let_go; }) row.let_go = let_go_block<K, Steps>;
   if constexpr (requires { Steps::menu; }) row.menu = menu_block<K, Steps>;
   if constexpr (requires { Steps::drop; }) row.drop = drop_block<K, Steps>;
+  if constexpr (requires { Steps::on_drop; }) row.on_drop = Steps::on_drop;
+  if constexpr (requires { Steps::pack_click; }) row.pack_click = Steps::pack_click;
+  if constexpr (requires { Steps::pack_menu; }) row.pack_menu = Steps::pack_menu;
+  static_assert(requires { Steps::drop; } == requires { Steps::on_drop; },
+                "a panel with a drop spot says what a drop on it does, and only such a panel");
   return row;
 }
 
@@ -194,5 +199,30 @@ constinit const std::span<const PanelKind> TOOLTIP_ORDER{TOOLTIP_KINDS};
 const PanelRow& panel_row(PanelKind kind) { return PANEL_TABLE[index_of(kind)]; }
 
 std::span<const PanelRow> panel_rows() { return PANEL_TABLE; }
+
+namespace {
+
+// The first answer of the panels' `step`, front first; one walk for the
+// pack's click and its menu, so both ask the panels in one order.
+template <class Answer, class At>
+std::optional<Answer> first_answer(PanelRows rows, std::optional<Answer> (*PanelRow::*step)(const At&), const At& at) {
+  for (const PanelKind kind : STACKING_ORDER) {
+    if (index_of(kind) >= rows.size()) continue;
+    const auto answer_of = rows[index_of(kind)].*step;
+    if (answer_of == nullptr) continue;
+    if (std::optional<Answer> answer = answer_of(at)) return answer;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PackClickAnswer> pack_click_answer(PanelRows rows, const PackSlotAt& at) {
+  return first_answer(rows, &PanelRow::pack_click, at);
+}
+
+std::optional<std::vector<MenuOption>> pack_menu_answer(PanelRows rows, const PackSlotMenuAt& at) {
+  return first_answer(rows, &PanelRow::pack_menu, at);
+}
 
 }  // namespace dm::client

@@ -38,6 +38,12 @@ struct PanelRow {
   // Where a dragged pile would land on the panel; none for a panel that
   // takes no pile.
   std::optional<PanelDropSpot> (*drop)(const PanelPointAt& at, const ScreenLayout& layout) = nullptr;
+  // What a pile let go on that spot does; none for a panel that takes no pile.
+  std::optional<protocol::ClientMessage> (*on_drop)(const PanelDrop& d) = nullptr;
+  // The pack's click and menu while this panel is the one the pack serves;
+  // none for a panel the pack never serves.
+  std::optional<PackClickAnswer> (*pack_click)(const PackSlotAt& at) = nullptr;
+  std::optional<std::vector<MenuOption>> (*pack_menu)(const PackSlotMenuAt& at) = nullptr;
   PanelResizing resizing{};
 };
 
@@ -69,5 +75,14 @@ const PanelRow& panel_row(PanelKind kind);
 
 // Every row, in the kinds' order.
 std::span<const PanelRow> panel_rows();
+
+// Rows in the kinds' order, the table's own unless a test hands in others.
+using PanelRows = std::span<const PanelRow>;
+
+// What the first panel the pack serves, asked in the stacking order, makes
+// of a click or a right press on a pack slot; none while the pack serves
+// none, so it answers itself.
+std::optional<PackClickAnswer> pack_click_answer(PanelRows rows, const PackSlotAt& at);
+std::optional<std::vector<MenuOption>> pack_menu_answer(PanelRows rows, const PackSlotMenuAt& at);
 
 }  // namespace dm::client

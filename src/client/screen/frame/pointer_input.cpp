@@ -81,8 +81,8 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
           ui.title_drag = TitleDrag{{p.x - o.frame.rect.x, p.y - o.frame.rect.y}, {o.frame.rect.w, o.frame.rect.h}, o.kind};
         },
         [&](const click_outcome::PressPile& o) {
-          // Only the bank's piles are pressed so.
-          ui.bank_press = ItemPress{o.item, 0, p, PressState::Pressed};
+          // The bank's piles are the only ones whose drag the frame carries.
+          if (o.panel == PanelKind::Bank) ui.bank_press = ItemPress{o.item, 0, p, PressState::Pressed};
         },
         [&](const click_outcome::StartResize& o) {
           ui.resize = PanelResize{p, o.size, o.kind};
@@ -191,9 +191,8 @@ void drop_pressed_items(SessionState& state, ScreenUi& ui, const ScreenRegions& 
   const game::Inventory pack = view ? view->slots : game::Inventory{};
   const game::Equipment worn = view ? view->worn : game::Equipment{};
   const std::optional<BankShown> shown = bank_shown(state);
-  const std::uint64_t pack_slot = ui.pack_press.slot;
   for (const DropAction& action : release_drag(ui, state, target, pack, worn, shown))
-    push_request(out, act_on_drop(state, action, pack_slot, worn));
+    push_request(out, act_on_drop(state, action, worn));
 }
 
 }  // namespace

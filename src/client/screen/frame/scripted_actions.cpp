@@ -15,7 +15,9 @@
 #include "client/screen/trade/window_clicks.hpp"
 #include "client/screen/market/market_typing.hpp"
 #include "client/widgets/text_entry_keys.hpp"
+#include "client/screen/bank/bank_steps.hpp"
 #include "client/screen/make/make_press.hpp"
+#include "client/screen/make/make_steps.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/act.hpp"
 #include "client/screen/frame/session_orders.hpp"
@@ -44,8 +46,10 @@ namespace act = protocol::client_action;
 constexpr double RETRY_SECONDS = 0.6;
 constexpr std::uint64_t MAKE_RETRY_TICKS = 3;
 constexpr std::uint32_t FAR = 65535;
-constexpr float BANK_WHEEL_STEP = 54.0f;
 constexpr std::uint8_t ALL_CHOICE = 3;
+constexpr std::uint64_t SAMPLE_MUTE_UNTIL = 1'794'849'600;  // seconds since 1970
+constexpr std::string_view SAMPLE_MUTE_REASON = "Spamming the square with gold-selling links.";
+constexpr std::uint8_t SAMPLE_MUTE_PRESET = 1;  // "48 hours"
 constexpr std::uint8_t QUEST_UNDER_WAY = 1;
 constexpr std::uint8_t QUEST_COMPLETE = 2;
 
@@ -339,11 +343,12 @@ struct Steps {
   void wheel() {
     if (!a.wheel || progress.done.wheel) return;
     const ScreenLayout layout = layout_screen(s, regions, ui.places, screen);
-    const BankLayout* bank = layout.open_block<PanelKind::Bank>();
-    if (bank && s.bank_panel) {
-      const float range = std::max(0.0f, bank->content_height - bank->grid.h);
-      s.bank_panel->scroll = std::clamp(s.bank_panel->scroll + *a.wheel * BANK_WHEEL_STEP, 0.0f, range);
+    if (const BankLayout* bank = layout.open_block<PanelKind::Bank>()) {
+      if (!s.bank_panel) return;
+      scroll_bank_by(*s.bank_panel, *bank, *a.wheel);
       progress.done.wheel = true;
+    } else if (const MakeLayout* make = layout.open_block<PanelKind::MakeDialog>(); make && s.make_dialog) {
+      progress.done.wheel = scroll_make_list_by(*s.make_dialog, *make, *a.wheel);
     }
   }
 
@@ -587,9 +592,24 @@ struct Steps {
     if (!name) return;
     Moderation& mod = s.moderation;
     mod.moderator = true;
-    if (!a.mute) mod.muted = {player_name_text(*name)};
+    mod.request_name = *name;
+    if (a.mute) {
+      mod.request = MuteRequest::Mute;
+    } else {
+      // A sample mute, so that the unmute dialog has one to show.
+      const std::string text = player_name_text(*name);
+      mod.muted_entries = {protocol::MuteEntry{text, SAMPLE_MUTE_UNTIL, std::string(SAMPLE_MUTE_REASON)}};
+      mod.muted = {text};
+      mod.request = MuteRequest::Unmute;
+    }
     if (s.world) open_mute_dialog(mod);
-    if (a.type_text) type_into_mute_dialog(s, text_to_keys(*a.type_text, false));
+    if (!a.type_text) return;
+    if (mod.mute_dialog_open) {
+      mod.choice = MuteDurationKind::Preset;
+      mod.preset = SAMPLE_MUTE_PRESET;
+      mod.focus = MuteFocus::Reason;
+    }
+    type_into_mute_dialog(s, text_to_keys(*a.type_text, false));
   }
 
   void follow() {

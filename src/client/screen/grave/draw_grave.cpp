@@ -12,6 +12,7 @@
 #include "client/art/pictures.hpp"
 #include "client/art/text.hpp"
 #include "client/widgets/button.hpp"
+#include "client/widgets/item_cell.hpp"
 #include "client/widgets/palette.hpp"
 #include "client/widgets/panel.hpp"
 #include "client/widgets/satchel_glyph.hpp"
@@ -28,7 +29,8 @@ std::string grave_time_text(const SessionState& state) {
   return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
 }
 
-void draw_grave_window(const SessionState& state, const GraveLayout& grave, shapes::Point p) {
+void draw_grave_window(const SessionState& state, const GraveLayout& grave, shapes::Point p,
+                       std::optional<std::uint64_t> menu_pile) {
   const std::optional<std::vector<game::ItemStack>> piles = grave_items(state);
   if (!piles) return;
   const shapes::Rect& w = grave.frame.rect;
@@ -41,17 +43,9 @@ void draw_grave_window(const SessionState& state, const GraveLayout& grave, shap
                    TextStyle{palette::PALE_TEXT, 13, false}, TextAlign::Left);
   const GraveHit hit = hit_grave(grave, p.x, p.y);
   for (std::size_t i = 0; i < piles->size(); ++i) {
-    const shapes::Rect cell = grave_cell(grave, i);
-    if (hit.tag == GraveHit::Tag::Item && hit.index == i) {
-      shapes::fill_rounded_rect(cell, 6, rgb(242, 201, 76, 0.75f));
-      shapes::fill_rounded_rect({cell.x + 1.5f, cell.y + 1.5f, 45, 45}, 4.5f, palette::PANEL_BODY);
-    } else {
-      shapes::fill_rounded_rect(cell, 6, palette::FIELD_RIM);
-      shapes::fill_rounded_rect({cell.x + 1, cell.y + 1, 46, 46}, 5, palette::PANEL_BODY);
-      shapes::fill_rect(cell.x + 6, cell.y + 1, 36, 2, {0, 0, 0, 0.35f});
-    }
+    const bool hovered = hit.tag == GraveHit::Tag::Item && hit.index == i;
     const game::ItemStack& pile = (*piles)[i];
-    if (pile.item) draw_item(*pile.item, pile.count, cell.x + 24, cell.y + 25.714f, 48);
+    draw_item_chip(grave_cell(grave, i), pile.item, pile.count, hovered || menu_pile == i);
   }
   const shapes::Rect& b = grave.take_all;
   shapes::fill_rect(w.x + 8, b.y - 8, w.w - 16, 1, palette::RULE);

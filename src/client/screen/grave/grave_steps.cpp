@@ -1,5 +1,8 @@
 #include "client/screen/grave/grave_steps.hpp"
 
+#include <optional>
+#include <variant>
+
 #include "client/screen/grave/draw_grave.hpp"
 #include "client/screen/grave/grave_press.hpp"
 
@@ -9,7 +12,16 @@ ClickOutcome GraveSteps::press(const PanelPressAt& at, const GraveLayout& grave)
   return click_grave(at.state, grave, at.p.x, at.p.y);
 }
 
-void GraveSteps::draw(const PanelDrawing& d, const GraveLayout& grave) { draw_grave_window(d.state, grave, d.seen); }
+void GraveSteps::draw(const PanelDrawing& d, const GraveLayout& grave) {
+  std::optional<std::uint64_t> menu_pile;
+  for (const MenuOption& option : d.drag.menu) {
+    if (const auto* take = std::get_if<menu_option::Take>(&option)) {
+      menu_pile = take->index;
+      break;
+    }
+  }
+  draw_grave_window(d.state, grave, d.seen, menu_pile);
+}
 
 bool GraveSteps::tooltip(const PanelTooltip& t, const GraveLayout& grave) {
   if (hit_grave(grave, t.p.x, t.p.y).tag == GraveHit::Tag::Outside) return false;

@@ -85,8 +85,9 @@ struct MakeContext {
   std::uint8_t choice;
 };
 
-void draw_recipe(const shapes::Rect& card, const game::RecipeDef& recipe, const MakeContext& c, bool compact,
-                 shapes::Point pointer, bool hovered) {
+// A tall card of the station's recipes, or a short row of one material's.
+void draw_recipe(const shapes::Rect& card, const game::RecipeDef& recipe, const MakeContext& c, bool row,
+                 bool hovered) {
   const bool makeable = tally_items(c.xp, recipe, c.pack, c.worn).has_value();
   const std::uint64_t n = make_quantity(recipe, c.choice, c.pack);
   if (makeable && hovered) {
@@ -96,12 +97,20 @@ void draw_recipe(const shapes::Rect& card, const game::RecipeDef& recipe, const 
     shapes::fill_rounded_rect(card, 8, palette::FIELD_RIM);
     shapes::fill_rounded_rect({card.x + 1, card.y + 1, card.w - 2, card.h - 2}, 7, bytes(27, 30, 35));
   }
-  const float picture_y = compact ? card.y + 4 : card.y + 18;
-  draw_skill_badge({card.x + 10, picture_y, 56, 56}, products(recipe), makeable, 7);
-  const RecipeCard laid = compact ? layout_recipe_card_compact(card.x, card.y, card.w, recipe, n)
-                                  : layout_recipe_card(card.x, card.y, card.w, recipe, n);
+  if (row) draw_skill_badge({card.x + 8, card.y + 8, 48, 48}, products(recipe), makeable, 6);
+  else draw_skill_badge({card.x + 10, card.y + 18, 56, 56}, products(recipe), makeable, 7);
+  const RecipeCard laid = row ? layout_recipe_card(card.x, card.y, card.w, recipe, n)
+                              : layout_recipe_card_compact(card.x, card.y, card.w, recipe, n);
   draw_skill_line(laid, recipe, n, makeable, c.xp, c.pack);
-  (void)pointer;
+}
+
+// The rows' scroll bar down the dialog's right edge, for a list taller than its view.
+void draw_rows_scroll_bar(const shapes::Rect& r, float visible, float content, float scroll) {
+  const shapes::Rect track{r.x + r.w - 11, r.y + 88, 6, visible - 4};
+  shapes::fill_rounded_rect(track, 3, palette::FIELD_RIM);
+  shapes::fill_rounded_rect({track.x + 1, track.y + 1, 4, track.h - 2}, 2, palette::PANEL_BODY);
+  shapes::fill_rounded_rect({track.x, track.y + scroll / content * track.h, 6, visible / content * track.h}, 3,
+                            palette::RULE);
 }
 
 }  // namespace
@@ -155,9 +164,10 @@ void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shape
       const std::optional<shapes::Rect> card = make_card_rect(layout, j);
       if (!card || recipes[j] == nullptr) continue;
       const bool over = hit.tag == MakeHitTag::Card && hit.index == j;
-      draw_recipe(*card, *recipes[j], context, true, pointer, over);
+      draw_recipe(*card, *recipes[j], context, true, over);
     }
     shapes::set_clip_rect(before);
+    if (content > visible) draw_rows_scroll_bar(r, visible, content, layout.scroll);
   } else if (layout.list_mode == MakeListMode::Tiles) {
     for (std::size_t i = 0; i < dialog.tiles.size(); ++i) {
       const bool over = hit.tag == MakeHitTag::Tile && hit.index == i;
@@ -167,7 +177,7 @@ void draw_make_dialog(const MakeLayout& layout, const SessionState& state, shape
     for (std::size_t j = 0; j < dialog.recipes.size(); ++j) {
       const std::optional<shapes::Rect> card = make_card_rect(layout, j);
       if (!card || dialog.recipes[j] == nullptr) continue;
-      draw_recipe(*card, *dialog.recipes[j], context, false, pointer, point_in_rect(*card, pointer.x, pointer.y));
+      draw_recipe(*card, *dialog.recipes[j], context, false, point_in_rect(*card, pointer.x, pointer.y));
     }
   }
 }

@@ -16,10 +16,14 @@ namespace {
 
 constexpr float MAKE_STEP = 72;
 
+float scroll_limit(const MakeLayout& block) {
+  return make_list_scroll_limit(block.list_mode == MakeListMode::Rows, block.card_count, block.columns,
+                                block.frame.rect.h);
+}
+
 void scroll_make_list(MakeDialog& dialog, const MakeLayout& block, const WheelFrame& f) {
   const shapes::Rect& p = block.frame.rect;
-  const float limit =
-      make_list_scroll_limit(block.list_mode == MakeListMode::Rows, block.card_count, block.columns, p.h);
+  const float limit = scroll_limit(block);
   dialog.scroll = std::isnan(dialog.scroll) ? limit : std::min(dialog.scroll, limit);
   const shapes::Rect cards{p.x + 1, p.y + 86, p.w - 2, std::max(0.0f, make_list_viewport(block))};
   if (f.turned && point_in_rect(cards, f.x, f.y) && point_in_rect(p, f.x, f.y) && !f.covered) {
@@ -28,6 +32,13 @@ void scroll_make_list(MakeDialog& dialog, const MakeLayout& block, const WheelFr
 }
 
 }  // namespace
+
+bool scroll_make_list_by(MakeDialog& dialog, const MakeLayout& block, float notches) {
+  const float limit = scroll_limit(block);
+  if (limit <= 0.0f) return false;
+  dialog.scroll = std::clamp(dialog.scroll + notches * MAKE_STEP, 0.0f, limit);
+  return true;
+}
 
 ClickOutcome MakeDialogSteps::press(const PanelPressAt& at, const MakeLayout& dialog) {
   return click_make_dialog(at.state, dialog, at.p.x, at.p.y);

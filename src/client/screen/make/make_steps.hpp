@@ -14,4 +14,8 @@ struct MakeDialogSteps {
   static void wheel(const PanelWheel& w, const MakeLayout& dialog);
 };
 
+// Moves the recipe list's scroll by that many wheel notches, within its
+// range; false, moving nothing, while the list fits its view.
+bool scroll_make_list_by(MakeDialog& dialog, const MakeLayout& block, float notches);
+
 }  // namespace dm::client

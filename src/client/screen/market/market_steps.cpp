@@ -21,6 +21,7 @@
 #include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/wheel.hpp"
+#include "game/content/registry.hpp"
 
 namespace dm::client {
 namespace {
@@ -142,6 +143,15 @@ void MarketSteps::typed_keys(const PanelKeys& k) {
   if (type_into_two_fields(*k.state.market_panel.session, k.keys) == MarketTyping::SubmitForm)
     submit_market_form(k.state);
   if (!k.keys.empty()) wanted_quote_items(k.state);
+}
+
+std::optional<PackClickAnswer> MarketSteps::pack_click(const PackSlotAt& at) {
+  static const game::ItemDef* const COINS = game::item_by_key("coins");
+  const game::ItemDef* item = at.slot < at.slots.size() && at.slots[at.slot] ? at.slots[at.slot]->item : nullptr;
+  if (!at.state.market_panel.session || item == nullptr || item == COINS) return std::nullopt;
+  fill_market_price(at.state, item, protocol::OrderSide::Sell,
+                    std::max<std::uint64_t>(game::held_count(at.slots, *item), 1));
+  return PackClickAnswer{};
 }
 
 }  // namespace dm::client

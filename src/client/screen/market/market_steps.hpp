@@ -19,6 +19,9 @@ struct MarketSteps {
   static void let_go(SessionState& state, const MarketLayout* market, shapes::Point p);
   static bool takes_keys(const SessionState& state);
   static void typed_keys(const PanelKeys& k);
+  // A pack slot clicked while the market is open: the item, coins aside,
+  // is priced for sale by the pack's whole count.
+  static std::optional<PackClickAnswer> pack_click(const PackSlotAt& at);
 };
 
 }  // namespace dm::client

@@ -62,7 +62,7 @@ std::vector<std::uint64_t> offered_counts(const SessionState& state, const game:
 std::optional<std::string_view> deposit_word(const SessionState& state) {
   if (!state.bank_panel || state.current_trade_offer || state.npc_trade_panel) return std::nullopt;
   static constexpr std::array<std::string_view, 5> WORDS = {"1", "5", "10", "X", "all"};
-  return WORDS[std::min<std::size_t>(state.bank_click_amount, WORDS.size() - 1)];
+  return WORDS[static_cast<std::size_t>(state.bank_click_amount)];
 }
 
 std::vector<TooltipLine> pack_window_lines(const SessionState& state, const game::ItemDef& item, std::uint64_t count,

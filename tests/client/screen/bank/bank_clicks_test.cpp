@@ -31,7 +31,7 @@ TEST(ClickBankPanel, LootPileTakesByTheQuantityChoice) {
     SessionState state = playing_with_bank();
     state.bank_panel.emplace();
     state.loot_chest = {{&items::logs, 3}, {&items::sinew, 40}, {&items::sinew, 2}};
-    state.bank_click_amount = c.choice;
+    state.bank_click_amount = static_cast<BankQuantity>(c.choice);
     click_bank_panel(state, BankHit{BankHit::Tag::LootPile, 0, 2});
     if (c.amount != 0) {
       const Actions taken{ia::PickStep{protocol::pick_step::Pile{&items::sinew, c.amount}}};
@@ -64,7 +64,7 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   EXPECT_EQ(state.bank_panel->scroll, 0.0f);
 
   click_bank_panel(state, BankHit{BankHit::Tag::Quantity, 0, 0, 4});
-  EXPECT_EQ(state.bank_click_amount, 4);
+  EXPECT_EQ(state.bank_click_amount, BankQuantity::All);
   state.bank_panel->scroll = 50.0f;
   click_bank_panel(state, BankHit{BankHit::Tag::LootChest});
   EXPECT_TRUE(state.bank_panel->loot_view);

@@ -40,7 +40,7 @@ const PanelFrame TRADE{{0, 0, 1280, 720}, {650, 60, 600, 470}, {1206, 68, 28, 28
 SessionState canned_state() {
   SessionState state = new_session_state();
   state.bank_panel.emplace();
-  state.bank_click_amount = 2;
+  state.bank_click_amount = BankQuantity::Ten;
   InventoryView view;
   view.bank = {{{&items::coins, 12500}, {&items::knife, 1}, {&items::iron_axe, 1}, {&items::sinew, 3}},
                {{&items::bronze_arrows, 240}, {&items::iron_arrows, 75}, {&items::arrow_shafts, 1500},

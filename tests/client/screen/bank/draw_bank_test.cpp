@@ -118,7 +118,7 @@ TEST_F(BankDrawing, TabLooksBySelectionAndSearch) {
   SessionState state = bank_open({{{&items::knife, 1}}, {{&items::sinew, 3}}});
   BankLayout layout = laid_out(state);
   // The chosen quantity button is drawn selected too.
-  state.bank_click_amount = 4;
+  state.bank_click_amount = BankQuantity::All;
   draw_bank(layout, state, {}, -10000, -10000);
   const shapes::Rect all = bank_quantity_button(layout, 4);
   const shapes::Rect tab = layout.tabs[0];

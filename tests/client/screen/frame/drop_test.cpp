@@ -90,7 +90,8 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
        da::Option{menu_option::Wear{sword, 2}}},
       {"sword onto the equipment tab", 'p', PressState::Dragging, tab_button(1), 0,
        da::Option{menu_option::Wear{sword, 2}}},
-      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid_target(3), 0, da::DepositPile{sword, 1, 3}},
+      {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid_target(3), 0, 
+       da::OntoPanel{PanelKind::Bank, {.takes_into = 3}, dropped_pile::FromPack{2, sword, 1}}},
       {"bank click withdraws by the choice", 'b', PressState::Pressed, on_logs, 2,
        da::Option{menu_option::Withdraw{logs, 10}}},
       {"bank click with X asks", 'b', PressState::Pressed, on_logs, 3,
@@ -113,12 +114,13 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
       {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot_target(4), 0, da::TakeOff{weapon, 4}},
       {"worn onto the inventory tab", 'w', PressState::Dragging, tab_button(0), 0,
        da::TakeOff{weapon, std::nullopt}},
-      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid_target(1), 0, da::DepositWorn{weapon, 1}},
+      {"worn onto the bank grid", 'w', PressState::Dragging, bank_grid_target(1), 0, 
+       da::OntoPanel{PanelKind::Bank, {.takes_into = 1}, dropped_pile::FromWorn{weapon}}},
       {"worn onto the skills tab", 'w', PressState::Dragging, tab_button(2), 0, std::nullopt},
   };
   for (const DropCase& c : cases) {
     SessionState state = new_session_state();
-    state.bank_click_amount = c.quantity_choice;
+    state.bank_click_amount = static_cast<BankQuantity>(c.quantity_choice);
     game::Inventory pack(8);
     pack[2] = game::ItemStack{sword, 1};
     game::Equipment worn;
@@ -149,7 +151,7 @@ TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
            {3, da::PromptWithdrawInto{coins, 6}},
            {4, da::WithdrawInto{coins, ALL_OF_IT, 6}}}) {
     SessionState state = new_session_state();
-    state.bank_click_amount = choice;
+    state.bank_click_amount = static_cast<BankQuantity>(choice);
     ScreenUi ui;
     ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
     const auto actions = release_drag(ui, state, pack_slot_target(6), game::Inventory(8), {}, BankShown{0});

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -222,7 +224,7 @@ TEST(ActOnSlotClick, TheOpenWindowDecidesWhatAClickOnAPackSlotDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SessionState s = with_window(c.window);
-    s.bank_click_amount = c.bank_choice;
+    s.bank_click_amount = static_cast<BankQuantity>(c.bank_choice);
     EXPECT_FALSE(act_on_slot_click(s, c.slot));
     EXPECT_EQ(s.item_actions.to_send, c.queued);
     EXPECT_EQ(prompt_of(s), c.prompt);
@@ -306,6 +308,86 @@ TEST(ActOnOption, TradingWithSomeoneGoneNamesHimAsHisRequestDid) {
   EXPECT_FALSE(act_on_option(s, mo::TradeWith{game::PlayerId{9, 9}}));
   EXPECT_EQ(s.log.lines.back().text, "That player is too far away.");
   EXPECT_TRUE(s.item_actions.to_send.empty());
+}
+
+}  // namespace
+}  // namespace dm::client
+
+namespace dm::client {
+namespace {
+
+// A panel of the tests' own in the make dialog's row, in front of the bank:
+// it takes a pile dropped on its spot and serves the pack, noting what
+// reached it; its `passes` twin serves nothing.
+struct FakeSeen {
+  std::vector<DroppedPile> drops;
+  std::vector<std::uint64_t> clicks;
+};
+FakeSeen fake_seen;
+
+std::optional<protocol::ClientMessage> fake_on_drop(const PanelDrop& d) {
+  fake_seen.drops.push_back(d.pile);
+  return std::nullopt;
+}
+std::optional<PackClickAnswer> fake_pack_click(const PackSlotAt& at) {
+  fake_seen.clicks.push_back(at.slot);
+  return PackClickAnswer{};
+}
+std::optional<PackClickAnswer> passes(const PackSlotAt&) { return std::nullopt; }
+
+std::array<PanelRow, PANEL_KIND_COUNT> rows_with_fake(bool serving) {
+  std::array<PanelRow, PANEL_KIND_COUNT> rows{};
+  std::ranges::copy(panel_rows(), rows.begin());
+  PanelRow& fake = rows[static_cast<std::size_t>(PanelKind::MakeDialog)];
+  fake.on_drop = fake_on_drop;
+  fake.pack_click = serving ? fake_pack_click : passes;
+  return rows;
+}
+
+// With the bank open, a pile dropped on the fake panel and a pack click
+// while it serves the pack reach it and not the bank; the bank's own row
+// still takes a drop on it, and a click the fake passes on.
+TEST(PanelSteps, ADropAndAPackClickReachTheirPanelAndNotTheBank) {
+  const auto deposit_of = [](std::uint64_t slot, const game::ItemDef* item, std::uint64_t n) {
+    return std::vector<protocol::ItemAction>{ia::BankMove{bm::Deposit{slot, item, n, 1}}};
+  };
+  struct Case {
+    const char* what;
+    bool fake_row, serving;
+    PanelKind onto;
+    std::vector<protocol::ItemAction> queued;
+    std::size_t drops, clicks;
+  };
+  const Case cases[] = {
+      {"onto the fake panel, which serves the pack", true, true, PanelKind::MakeDialog, {}, 1, 1},
+      {"onto the bank, the fake panel serving the pack", true, true, PanelKind::Bank, deposit_of(1, &items::logs, 20),
+       0, 1},
+      {"the fake panel passing the pack on to the bank", true, false, PanelKind::MakeDialog,
+       deposit_of(1, &items::logs, 1), 1, 0},
+      // The whole pile deposited, the click finds its slot empty.
+      {"the table's own rows", false, false, PanelKind::Bank, deposit_of(1, &items::logs, 20), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_seen = {};
+    const std::array<PanelRow, PANEL_KIND_COUNT> fake = rows_with_fake(c.serving);
+    const PanelRows rows = c.fake_row ? PanelRows{fake} : panel_rows();
+    SessionState s = with_window(Window::Bank);
+    ScreenUi ui;
+    ui.pack_press = ItemPress{&items::logs, 1, {}, PressState::Dragging};
+    DropTarget onto;
+    onto.panel = c.onto;
+    onto.spot.takes_into = 1;
+    for (const DropAction& action : release_drag(ui, s, onto, s.world->pack, {}, BankShown{1}))
+      EXPECT_FALSE(act_on_drop(s, action, {}, rows));
+    EXPECT_FALSE(act_on_slot_click(s, 1, rows));
+    EXPECT_EQ(s.item_actions.to_send, c.queued);
+    EXPECT_EQ(fake_seen.drops.size(), c.drops);
+    if (c.drops != 0) {
+      EXPECT_EQ(fake_seen.drops[0], (DroppedPile{dropped_pile::FromPack{1, &items::logs, 20}}));
+    }
+    EXPECT_EQ(fake_seen.clicks, std::vector<std::uint64_t>(c.clicks, 1));
+  }
 }
 
 }  // namespace

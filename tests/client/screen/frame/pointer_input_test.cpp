@@ -262,12 +262,19 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
       {"with the bank open that click deposits by the bank's quantity choice",
        [](Fixture& f) {
          open_bank(f);
-         f.state.bank_click_amount = 1;
+         f.state.bank_click_amount = BankQuantity::Five;
        },
        {{Button::Press, pack_slot(5)}, {Button::Release, pack_slot(5)}},
        [](const Fixture&, Seen& s) {
          s.bank = true;
          s.queued = {protocol::item_action::BankMove{game::bank_move::Deposit{5, &items::logs, 5, 0}}};
+       }},
+      {"a pack pile dragged onto the bank's grid goes whole into the tab the grid shows",
+       open_bank,
+       {{Button::Press, pack_slot(5)}, {Button::Hold, bank_grid()}, {Button::Release, bank_grid()}},
+       [](const Fixture&, Seen& s) {
+         s.bank = true;
+         s.queued = {protocol::item_action::BankMove{game::bank_move::Deposit{5, &items::logs, 3, 0}}};
        }},
       {"a pile dragged away and back onto its own slot does nothing",
        [](Fixture&) {},
@@ -345,7 +352,8 @@ struct Touched {
 struct WindowState {
   bool bank, trade, duel, sell, mute;
   std::uint64_t tab;
-  std::uint8_t loot, focus, amount;
+  std::uint8_t loot, focus;
+  BankQuantity amount;
   AmountPromptKind prompt;
   float scroll;
   std::size_t moves;

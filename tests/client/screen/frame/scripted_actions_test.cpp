@@ -9,8 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/market/market_input.hpp"
+#include "client/screen/moderation/mute_layout.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
+#include "client/session/player_name.hpp"
 #include "client/session/quest_book.hpp"
 #include "game/content/registry.hpp"
 
@@ -301,6 +304,42 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
          EXPECT_TRUE(r.progress.done.mute);
          EXPECT_EQ(s.moderation.moderator, true);
          EXPECT_EQ(s.moderation.muted, (std::vector<std::string>{"Bob"}));
+         const protocol::MuteEntry sample{"Bob", 1'794'849'600, "Spamming the square with gold-selling links."};
+         EXPECT_EQ(s.moderation.muted_entries, (std::vector<protocol::MuteEntry>{sample}));
+         ASSERT_TRUE(s.moderation.unmute_field);  // the unmute dialog is open on it
+         EXPECT_EQ(s.moderation.unmute_target, player_name("Bob"));
+         EXPECT_FALSE(s.moderation.mute_dialog_open);
+       }},
+      {"--unmute with --type types the unmute dialog's reason",
+       [](ScriptedActions& a) {
+         a.unmute = "Bob";
+         a.type_text = "sorry";
+       },
+       none,
+       [](const Outcome&, const SessionState& s) {
+         ASSERT_TRUE(s.moderation.unmute_field);
+         EXPECT_EQ(s.moderation.unmute_field->text, "sorry");
+       }},
+      {"--mute opens the mute dialog on its player", [](ScriptedActions& a) { a.mute = "Bob"; }, none,
+       [](const Outcome& r, const SessionState& s) {
+         EXPECT_TRUE(r.progress.done.mute);
+         EXPECT_TRUE(s.moderation.mute_dialog_open);
+         EXPECT_EQ(s.moderation.mute_target, player_name("Bob"));
+         EXPECT_EQ(s.moderation.choice, MuteDurationKind::Nothing);
+         EXPECT_EQ(s.moderation.request, MuteRequest::None);
+       }},
+      {"--mute with --type takes 48 hours and types the reason",
+       [](ScriptedActions& a) {
+         a.mute = "Bob";
+         a.type_text = "gold spam";
+       },
+       none,
+       [](const Outcome&, const SessionState& s) {
+         ASSERT_TRUE(s.moderation.mute_dialog_open);
+         EXPECT_EQ(s.moderation.choice, MuteDurationKind::Preset);
+         EXPECT_EQ(MUTE_PRESETS[s.moderation.preset].label, "48 hours");
+         EXPECT_EQ(s.moderation.focus, MuteFocus::Reason);
+         EXPECT_EQ(s.moderation.reason_field.text, "gold spam");
        }},
       {"--mute of an invalid name gives up", [](ScriptedActions& a) { a.mute = "toolongname_xyz"; }, none,
        [](const Outcome& r, const SessionState& s) {
@@ -629,6 +668,90 @@ TEST(ScriptedActions, NodeNamesMatchWholeWordsIgnoringCase) {
                         Case{"", "rock", false}, Case{"Copper  rock", "", false}}) {
     SCOPED_TRACE(std::string(c.name) + " / " + std::string(c.wanted));
     EXPECT_EQ(matches_node_name(c.name, c.wanted), c.match);
+  }
+}
+
+// A bank of 200 piles, far more than its grid shows.
+void full_bank(SessionState& s) {
+  s.bank = BankTabs{std::vector<game::ItemStack>(200, game::ItemStack{game::item_by_key("logs"), 1})};
+  s.bank_panel = BankPanel{};
+}
+
+// A make dialog on the logs' recipes, `recipes` of them in rows of two.
+void make_rows(SessionState& s, std::size_t recipes) {
+  s.make_dialog = MakeDialog{};
+  s.make_dialog->tiles = {game::item_by_key("logs")};
+  s.make_dialog->recipes.assign(recipes, game::recipe_by_key("cut_shafts_logs"));
+  s.make_dialog->picked = true;
+}
+
+// The wheel moves the bank's grid when the bank is open, else the make
+// dialog's list when it overflows, by whole notches within 0 .. content less
+// view; a list that fits waits for one that does not.
+TEST(ScriptedActions, WheelScrollsTheBankElseAnOverflowingMakeList) {
+  ScreenUi ui;
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
+  const shapes::Rect screen{0, 0, 1280, 720};
+  // The largest scroll of each, from the laid-out blocks.
+  const auto bank_range = [&](const SessionState& s) {
+    const ScreenLayout layout = layout_screen(s, regions, ui.places, screen);
+    const BankLayout& b = *layout.open_block<PanelKind::Bank>();
+    return b.content_height - b.grid.h;
+  };
+  const auto make_range = [&](const SessionState& s) {
+    const ScreenLayout layout = layout_screen(s, regions, ui.places, screen);
+    const MakeLayout& m = *layout.open_block<PanelKind::MakeDialog>();
+    const auto rows = static_cast<float>((m.card_count + 1) / 2);
+    return rows * 64 + (rows - 1) * 8 - (m.frame.rect.h - 86 - 12);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SessionState&)> setup;
+    float notches;
+    bool done;
+    std::function<float(const SessionState&)> bank, make;  // the scroll each ends with
+  };
+  const auto at = [](float v) { return [v](const SessionState&) { return v; }; };
+  const std::vector<Case> cases = {
+      {"the bank by 54 a notch", full_bank, 2, true, at(108), nullptr},
+      {"the bank up to its top", [](SessionState& s) { full_bank(s); s.bank_panel->scroll = 100; }, -3, true, at(0),
+       nullptr},
+      {"the bank down to its end", full_bank, 1000, true, bank_range, nullptr},
+      {"the bank before the make dialog",
+       [](SessionState& s) {
+         full_bank(s);
+         make_rows(s, 20);
+       },
+       1, true, at(54), at(0)},
+      {"the make list by 72 a notch", [](SessionState& s) { make_rows(s, 20); }, 2, true, nullptr, at(144)},
+      {"the make list down to its end", [](SessionState& s) { make_rows(s, 20); }, 1000, true, nullptr, make_range},
+      {"the make list up to its top",
+       [](SessionState& s) {
+         make_rows(s, 20);
+         s.make_dialog->scroll = 100;
+       },
+       -2, true, nullptr, at(0)},
+      {"a make list that fits waits", [](SessionState& s) { make_rows(s, 2); }, 2, false, nullptr, at(0)},
+      {"the make dialog's material grid waits",
+       [](SessionState& s) {
+         make_rows(s, 20);
+         s.make_dialog->picked = false;
+       },
+       2, false, nullptr, at(0)},
+  };
+  for (const Case& c : cases) {
+    SessionState s = fixture();
+    c.setup(s);
+    ScriptedActions a;
+    a.wheel = c.notches;
+    const Outcome r = act_once(s, a);
+    EXPECT_EQ(r.progress.done.wheel, c.done) << c.name;
+    if (c.bank) {
+      EXPECT_FLOAT_EQ(s.bank_panel->scroll, c.bank(s)) << c.name;
+    }
+    if (c.make) {
+      EXPECT_FLOAT_EQ(s.make_dialog->scroll, c.make(s)) << c.name;
+    }
   }
 }
 

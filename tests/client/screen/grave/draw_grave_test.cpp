@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/art/glyphs.hpp"
+#include "client/screen/grave/grave_steps.hpp"
+#include "client/screen/fresh_glyphs.hpp"
 #include "client/screen/panel_space.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"
@@ -76,6 +78,53 @@ TEST(GraveWindow, DrawnOffscreen) {
   const Pixel well = gpu::testing::pixel_at(*frame, ninth.x + 3, ninth.y + ninth.h - 3);
   EXPECT_LT(well[0], 40);
   EXPECT_GT(well[0] + well[1] + well[2], 20);
+  s.inventory_view.view.reset();
+}
+
+// Whether the cell's top left, where a pile's count goes, shows the count's
+// yellow.
+bool shows_count(const gpu::CapturedFrame& frame, const Rect& cell) {
+  for (float y = cell.y + 4; y < cell.y + 18; ++y)
+    for (float x = cell.x + 5; x < cell.x + 30; ++x)
+      if (gpu::testing::pixel_at(frame, x, y) == (Pixel{255, 228, 77, 255})) return true;
+  return false;
+}
+
+// The open window as the drawing pass draws it: a pile of two or more shows
+// its count, and the pile the open menu's Take row is about is lit as the
+// hovered one is.
+TEST(GraveWindow, PilesShowTheirCountsAndTheMenusPile) {
+  SessionState s = grave_session();
+  s.world->grave->items = {{&game::items::logs, 5}, {&game::items::logs, 1}, {&game::items::knife, 1},
+                           {&game::items::logs, 2}};
+  s.inventory_view.view = build_inventory_view(s);
+  const GraveBlock layout = lay_out_window(s);
+  ASSERT_TRUE(layout.grave);
+  const std::vector<MenuOption> menu = {menu_option::Take{&game::items::knife, 2}, menu_option::Cancel{}};
+  const Rect hovered = grave_cell(*layout.grave, 1);
+  const shapes::Point pointer{hovered.x + 24, hovered.y + 24};
+  shapes::set_screen_size(1280, 720);
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  std::optional<gpu::CapturedFrame> frame = gpu::testing::render_shapes(1280, 720, [&] {
+    testing_screen::fresh_glyph_atlases();
+    const PanelDrawing d{s, pointer, pointer, pointer, 0, PanelDragShown{.menu = menu}};
+    GraveSteps::draw(d, *layout.grave);
+  });
+  ASSERT_TRUE(frame);
+  gpu::testing::save_if_asked(*frame, "grave_piles.png");
+  const Pixel rim{42, 46, 53, 255};
+  struct Case {
+    std::uint64_t pile;
+    bool count, highlighted;
+  };
+  const Case cases[] = {{0, true, false}, {1, false, true}, {2, false, true}, {3, true, false}};
+  for (const Case& c : cases) {
+    const Rect cell = grave_cell(*layout.grave, c.pile);
+    EXPECT_EQ(shows_count(*frame, cell), c.count) << c.pile;
+    const Pixel edge = gpu::testing::pixel_at(*frame, cell.x + 0.5f, cell.y + 24);
+    if (c.highlighted) EXPECT_GT(edge[0], 150) << c.pile;  // gold over the window
+    else EXPECT_EQ(edge, rim) << c.pile;
+  }
   s.inventory_view.view.reset();
 }
 

@@ -69,7 +69,7 @@ TEST(PackHints, DepositWordOnlyWithTheBankAlone) {
   SessionState state = new_session_state();
   EXPECT_FALSE(deposit_word(state).has_value());
   state.bank_panel.emplace();
-  state.bank_click_amount = 2;
+  state.bank_click_amount = BankQuantity::Ten;
   EXPECT_EQ(deposit_word(state), std::optional<std::string_view>("10"));
   EXPECT_EQ(texts(pack_window_lines(state, *item_def("logs"), 1, 0)),
             (std::vector<std::string>{"Click: deposit 10 \u00b7 Right-click: more"}));

@@ -84,7 +84,7 @@ TEST(InventoryTitle, DepositWordWhileBankingElseFilledSlots) {
   for (std::size_t i = 0; i < 5; ++i) pack[i * 3] = game::ItemStack{&game::items::coins, 1};
   EXPECT_EQ(inventory_title_note(s, pack), (TitleNote{"5/28", false}));
   s.bank_panel.emplace();
-  s.bank_click_amount = 2;
+  s.bank_click_amount = BankQuantity::Ten;
   EXPECT_EQ(inventory_title_note(s, pack), (TitleNote{"Click: deposit 10", true}));
 }
 

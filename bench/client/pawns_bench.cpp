@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
 #include <cstddef>
 #include <utility>
 #include <variant>
@@ -34,8 +35,7 @@ game::Roamer person(std::size_t i) {
   game::Roamer r;
   r.kind = i % 5 == 0 ? game::PersonKind::OtherPlayer : game::PersonKind::Dressed;
   r.outfit = outfits[i % outfits.size()];
-  r.name = "Wren";
-  r.name += static_cast<char>('a' + i % 26);
+  r.name = "Wren" + std::string(1, static_cast<char>('a' + i % 26));
   r.facing = 0.63f * static_cast<float>(i);
   r.cape = i % 9 == 0 ? 1 : 0;
   switch (i % 4) {

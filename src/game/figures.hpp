@@ -5,8 +5,10 @@
 // here, below both, as plain data.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/angles.hpp"
@@ -32,6 +34,36 @@ struct FigurePoint {
   friend bool operator==(const FigurePoint&, const FigurePoint&) = default;
 };
 
+// The hash of a name that sets a figure's sway.
+[[nodiscard]] std::uint32_t name_hash(std::string_view name);
+
+// A person's name as figures carry it: made once where the name arrives and
+// shared by every figure made from it, so that a figure made each frame
+// copies no text, and its hash is taken once.
+class FigureName {
+ public:
+  FigureName() = default;
+  FigureName(std::string text);
+  FigureName(const char* text) : FigureName(std::string(text)) {}
+  FigureName(std::string_view text) : FigureName(std::string(text)) {}
+
+  [[nodiscard]] std::string_view text() const { return shared_ ? std::string_view(shared_->text) : std::string_view(); }
+  operator std::string_view() const { return text(); }
+  [[nodiscard]] bool empty() const { return text().empty(); }
+  [[nodiscard]] std::size_t size() const { return text().size(); }
+  [[nodiscard]] std::uint32_t hash() const { return shared_ ? shared_->hash : 0; }
+  // The same for every copy of one made name; apart for names made apart.
+  [[nodiscard]] const void* identity() const { return shared_.get(); }
+  friend bool operator==(const FigureName& a, std::string_view b) { return a.text() == b; }
+
+ private:
+  struct Shared {
+    std::string text;
+    std::uint32_t hash = 0;
+  };
+  std::shared_ptr<const Shared> shared_;
+};
+
 // The fight pose byte: what the arms hold up.
 inline constexpr std::uint8_t FIGHT_POSE_NONE = 3;
 
@@ -51,7 +83,7 @@ struct Roamer {
   float work_lean = 0.0f;    // the work swing's arm curve
   float work_rise = 0.0f;    // and its flash
   float work_weight = 0.0f;  // 0..1: how much of the work pose shows
-  std::string name;
+  FigureName name;
   std::optional<std::string> chat;  // said over the head
   std::uint32_t walking = 0;
   float walk_phase = 0.0f;  // tiles walked; one stride per 1.0

@@ -47,27 +47,40 @@ EditorLines wrap_editor_text(std::string_view text, std::uint16_t size, float ma
   const std::u32string_view all = chars;
   const std::size_t n = chars.size();
   if (n == 0) return {{0, 0}};
+  // The last character whose kerning pulls the pen back: past it a line's
+  // pen only moves right, so a line whose start already overflows cannot
+  // fit whole.
+  std::size_t last_pull_back = 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    TextMeasure pair = start_text_measure(size, false);
+    pair.add(chars[k - 1]);
+    pair.pen.pen = 0;
+    pair.add(chars[k]);
+    if (pair.pen.pen < 0) last_pull_back = k;
+  }
   EditorLines lines;
   for (std::size_t s = 0;;) {
-    if (width_of(all.substr(s), size) <= max_width) {
+    // The line grows one character at a time until it overflows.
+    TextMeasure line = start_text_measure(size, false);
+    line.add(chars[s]);
+    std::optional<std::size_t> space;
+    std::size_t k = s + 1;
+    for (; k < n; ++k) {
+      if (chars[k] == U' ') space = k;
+      line.add(chars[k]);
+      if (line.width() > max_width) break;
+    }
+    bool rest_fits = k == n;
+    if (!rest_fits && line.reach <= max_width && last_pull_back > k) rest_fits = width_of(all.substr(s), size) <= max_width;
+    if (rest_fits) {
       lines.emplace_back(s, n);
       break;
     }
-    std::size_t end = n;  // no overflow before the end: the rest is one line
-    bool after_space = false;
-    std::optional<std::size_t> space;
-    for (std::size_t k = s + 1; k < n; ++k) {
-      if (chars[k] == U' ') space = k;
-      if (width_of(all.substr(s, k + 1 - s), size) > max_width) {
-        end = space ? *space + 1 : k;
-        after_space = space.has_value();
-        break;
-      }
-    }
+    const std::size_t end = space ? *space + 1 : k;
     lines.emplace_back(s, end);
     if (end == n) {
       // A trailing space broke the line: the caret gets a line after it.
-      if (after_space) lines.emplace_back(n, n);
+      lines.emplace_back(n, n);
       break;
     }
     s = end;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,59 @@ TEST_F(Editor, WrapEditorTextRanges) {
   };
   for (const Case& c : cases) EXPECT_EQ(wrap_editor_text(c.text, 14, c.width), c.lines) << c.name;
   EXPECT_EQ(chars_to_string(collect_chars("a\u00e9\u2026")), "a\u00e9\u2026");
+}
+
+// The rows measured the plain way: each line the longest start of the rest
+// that fits, broken after its last space, the whole rest measured first.
+EditorLines rows_measured_whole(std::string_view text, std::uint16_t size, float max_width) {
+  const std::u32string chars = collect_chars(text);
+  const std::u32string_view all = chars;
+  const auto width = [&](std::u32string_view part) { return text_width(chars_to_string(part), size, false); };
+  const std::size_t n = chars.size();
+  if (n == 0) return {{0, 0}};
+  EditorLines lines;
+  for (std::size_t s = 0;;) {
+    if (width(all.substr(s)) <= max_width) {
+      lines.emplace_back(s, n);
+      return lines;
+    }
+    std::size_t end = n;
+    std::optional<std::size_t> space;
+    for (std::size_t k = s + 1; k < n; ++k) {
+      if (chars[k] == U' ') space = k;
+      if (width(all.substr(s, k + 1 - s)) > max_width) {
+        end = space ? *space + 1 : k;
+        break;
+      }
+    }
+    lines.emplace_back(s, end);
+    if (end == n) {
+      if (space) lines.emplace_back(n, n);
+      return lines;
+    }
+    s = end;
+  }
+}
+
+TEST_F(Editor, WrapEditorTextGivesTheRowsOfTheWholeMeasure) {
+  const std::vector<std::string> texts = {
+      "Put a second well by the smithy, please, and a bench beside it for the old folk.",
+      "Mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmiiiiiiiiiiiiiiiiiiiiiiiiiii",
+      "ends in spaces   ",
+      "  starts  with   spaces and  doubles  ",
+      "AVAVAV To Ty Wa We Yo LT  kerning pairs  fffi",
+      "a \u2603 snowman, \u00e9t\u00e9 \u2026 and \xff\xfe bytes",
+      "x",
+      " ",
+  };
+  for (const std::string& text : texts) {
+    for (const float width : {0.5f, 6.0f, 31.0f, 57.5f, 120.0f, 530.0f}) {
+      for (const std::uint16_t size : {std::uint16_t{13}, std::uint16_t{14}}) {
+        EXPECT_EQ(wrap_editor_text(text, size, width), rows_measured_whole(text, size, width))
+            << text << " at " << width << ", size " << size;
+      }
+    }
+  }
 }
 
 TEST_F(Editor, ShowsTheLinesAroundTheCaret) {

@@ -69,6 +69,8 @@ void draw_apron(const FigureFrame& f, const Colour& a) {
   fill_rounded_part(f, A, centre - pocket / 2, 9.6f, pocket, 3.12f, 1.5f, d);
 }
 
+float phase_of(std::uint32_t hash) { return static_cast<float>(hash % 628u) / 100.0f; }
+
 }  // namespace
 
 void fill_rounded_part(const FigureFrame& f, Point from, float dx, float dy, float w, float h, float r,
@@ -151,11 +153,7 @@ PawnLook pawn_look_of(game::PersonKind kind, const game::OutfitDef* outfit) {
   return look;
 }
 
-float name_phase(std::string_view name) {
-  std::uint32_t h = 0;
-  for (const char c : name) h = h * 31u + static_cast<std::uint8_t>(c);
-  return static_cast<float>(h % 628u) / 100.0f;
-}
+float name_phase(std::string_view name) { return phase_of(game::name_hash(name)); }
 
 FigureFrame pawn_frame(const game::Roamer& figure, float x, float y, float size, float time) {
   FigureFrame f;
@@ -168,7 +166,7 @@ FigureFrame pawn_frame(const game::Roamer& figure, float x, float y, float size,
     f.walk = std::sin(base::PI * figure.walk_phase);
     v = -1.5f * std::fabs(f.walk) * f.u;
   } else {
-    v = 0.8f * f.u * std::sin(2.4f * time + name_phase(figure.name));
+    v = 0.8f * f.u * std::sin(2.4f * time + phase_of(figure.name.hash()));
   }
   Point lean{0, 0};
   const bool fighting = figure.fight_pose != game::FIGHT_POSE_NONE;
@@ -215,7 +213,7 @@ void draw_pawn_figure(const game::Roamer& figure, float x, float y, float size, 
   const float u = f.u;
   const Point A = f.body;
   const bool caped = figure.cape;
-  const CapeShape cape = caped ? cape_shape(f, name_phase(figure.name), time) : CapeShape{};
+  const CapeShape cape = caped ? cape_shape(f, phase_of(figure.name.hash()), time) : CapeShape{};
   const std::optional<WorkPose> pose = figure_work_pose(figure);
   const float crouch = pose == WorkPose::CrouchedHandWork ? 0.07f * size : 0.0f;
 

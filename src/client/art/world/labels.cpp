@@ -41,9 +41,10 @@ float interface_scale() {
 float to_pixel(float v, float u) { return std::round(u * v) / u; }
 
 // A name longer than any a player picks, measured once while it stays in
-// view, so that a frame reads only the part of it on the screen.
+// view, so that a frame reads only the part of it on the screen. A name
+// shared from the session is known by its identity without reading it.
 struct KeptName {
-  std::string name;
+  game::FigureName name;
   MeasuredLine line;
   bool seen = false;
 };
@@ -51,14 +52,21 @@ constexpr std::size_t KEPT_FROM = 256;
 
 thread_local std::vector<KeptName> kept_names;
 
-const MeasuredLine& kept_name(std::string_view name) {
+const MeasuredLine& kept_name(const game::FigureName& name) {
   for (KeptName& kept : kept_names) {
-    if (kept.name == name) {
+    if (kept.name.identity() == name.identity()) {
       kept.seen = true;
       return kept.line;
     }
   }
-  kept_names.push_back({std::string(name), measure_line(name, SIZE, true), true});
+  for (KeptName& kept : kept_names) {
+    if (kept.name == name.text()) {
+      kept.name = name;  // known by this identity from now on
+      kept.seen = true;
+      return kept.line;
+    }
+  }
+  kept_names.push_back({name, measure_line(name.text(), SIZE, true), true});
   return kept_names.back().line;
 }
 

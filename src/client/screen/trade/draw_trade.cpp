@@ -96,7 +96,7 @@ void draw_trade_window(const TradeLayout& layout, const SessionState& state, sha
 
   const float limit = draw_panel_frame(layout.frame, TRADE_ACCENT, true, y + 44, pointer.x, pointer.y);
   // Every line that holds the name is narrower than the window.
-  const std::string_view name = text_that_can_show(rows->name, r.w, 11);
+  const std::string_view name = text_that_can_show(server.name, r.w, 11);
   const shapes::Rect& own = layout.grids.own;
   const shapes::Rect& other = layout.grids.other;
   const float lead_end = draw_text_in_box(text_box(own.x, y + 28, text_width("Trading with", 13, false), 13, false),

@@ -9,6 +9,7 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "base/flat_map.hpp"
 #include "base/siphash.hpp"
 #include "game/content/defs.hpp"
+#include "game/figures.hpp"
 #include "game/monsters.hpp"
 #include "game/state/inventory.hpp"
 #include "game/state/map.hpp"
@@ -80,9 +82,16 @@ struct HeaderPlayer {
   std::uint8_t tool_tier = 0;
   std::uint8_t ticks = 0;  // what the current action still takes
   std::string name;
+  game::FigureName figure_name;  // the name as its figures carry it; see share_figure_names
   game::Equipment worn;
   std::optional<std::uint8_t> health;  // of 255; none shows a full bar
 };
+
+// Gives each player of a new header the figure name of the same player in
+// the header before while the name stays the same, else makes it anew: a
+// name is copied and hashed once when it arrives or changes, not every
+// update or frame.
+void share_figure_names(std::span<const HeaderPlayer> before, std::vector<HeaderPlayer>& players);
 struct HeaderMonster {
   std::uint32_t id = 0;
   std::uint16_t kind = 0;  // index into the monster kinds

@@ -307,7 +307,9 @@ game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirro
       r.worn.worn[static_cast<std::size_t>(game::EquipPart::Shield)] = nullptr;
     }
   }
-  r.name = player.name;
+  // A header made without names shared (a test's, say) names its figures here.
+  r.name = player.figure_name.identity() != nullptr || player.name.empty() ? player.figure_name
+                                                                           : game::FigureName(player.name);
   if (auto said = session.said_texts.find(player.id);
       said != session.said_texts.end() && said->second.second >= mirror.header.tick)
     r.chat = said->second.first;

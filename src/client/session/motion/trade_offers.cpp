@@ -151,11 +151,13 @@ std::uint64_t offered_count(const SessionState& state, const game::ItemDef* item
   return 0;
 }
 
-protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer) { return offer; }
-
 std::optional<protocol::TradeOffer> offer_rows(const SessionState& state) {
   if (!state.current_trade_offer) return std::nullopt;
-  protocol::TradeOffer copy = clone_offer(*state.current_trade_offer);
+  const protocol::TradeOffer& server = *state.current_trade_offer;
+  protocol::TradeOffer copy{server.counterpart,    {},
+                            server.your_offer,     server.their_offer,
+                            server.you_accepted,   server.they_accepted,
+                            server.trade_number,   server.their_free_slots};
   game::Inventory pack;
   if (std::optional<InventoryView> view = current_view_copy(state)) pack = std::move(view->slots);
 

@@ -31,11 +31,10 @@ void close_trade_window(SessionState& state);
 // Closes the duel window before the duel starts and tells the server.
 void close_duel_window(SessionState& state);
 
-// A copy of the record: name, both offers, revision and flags.
-protocol::TradeOffer clone_offer(const protocol::TradeOffer& offer);
-
 // The open trade with the player's queued trade steps applied, as it will
-// stand once the server takes them; none while no trade is open.
+// stand once the server takes them; none while no trade is open. The rows
+// carry no name (it stays empty): the partner's name is read from the
+// session's record, so a long one is not copied on every call.
 std::optional<protocol::TradeOffer> offer_rows(const SessionState& state);
 
 // How one item of the other side's trade offer changed.

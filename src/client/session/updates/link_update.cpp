@@ -121,6 +121,7 @@ void apply_welcome(SessionState& state, protocol::Welcome welcome) {
   book.monster_kinds = kinds;
 
   WorldHeader header = header_from_view(std::move(welcome.view));
+  share_figure_names({}, header.players);
   const std::uint64_t tick = header.tick;
   std::vector<std::pair<PlayerId, Tile>> standing;
   standing.reserve(header.players.size());

@@ -181,7 +181,7 @@ TEST(PawnSweep, AWardrobeSheetRendersThroughTheRealRenderer) {
     const std::vector<Person> all = people();
     for (std::size_t i = 0; i < all.size(); ++i) {
       game::Roamer r = build(all[i], {}, 0, PI / 2);
-      r.name.clear();
+      r.name = {};
       draw_pawn(r, 25 + step * static_cast<float>(i % 16), 50 + 80.0f * static_cast<float>(i / 16), size, 0);
     }
     const std::vector<WornSet> sets = worn_sets();

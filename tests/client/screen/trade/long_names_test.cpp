@@ -1,5 +1,5 @@
 // A trade or duel partner with a name far longer than any line shows: the
-// windows draw what the name's start draws, and a duel's frame reads no
+// windows draw what the name's start draws, and a frame of either reads no
 // more of the name than that.
 #include <gtest/gtest.h>
 
@@ -63,10 +63,17 @@ TEST(LongPartnerNames, TheWindowsShowWhatTheNamesStartShows) {
     const TradeLayout trade_layout{FRAME, {{316, 200, 188, 188}, {616, 200, 188, 188}, 4}, {316, 560, 200, 34},
                                    {540, 560, 120, 34}, 4, 4, {300, 520, 680, 100}};
     const auto draw_trade = [&] { draw_trade_window(trade_layout, trade, {0, 0}); };
+    // A frame of either window copies none of the name: each line reads only its start.
+    const auto frame_bytes = [&](const auto& draw) {
+      shapes::clear_shape_list(shapes::shape_list());
+      return testing_alloc::allocations_of(draw).bytes;
+    };
     for (const std::string* partner : {&start, &name}) trade.current_trade_offer->name = *partner;
     const std::string long_trade = drawn(draw_trade);
+    const std::size_t long_trade_bytes = frame_bytes(draw_trade);
     trade.current_trade_offer->name = start;
     EXPECT_EQ(drawn(draw_trade), long_trade);
+    EXPECT_LT(long_trade_bytes, frame_bytes(draw_trade) + (std::size_t{64} << 10));
 
     SessionState duel = testing_motion::session_with_world();
     duel.phase = session_phase::Playing{};
@@ -77,16 +84,11 @@ TEST(LongPartnerNames, TheWindowsShowWhatTheNamesStartShows) {
     const DuelLayout duel_layout{FRAME, {316, 500, 300, 24}, {316, 560, 200, 34}, {540, 560, 120, 34},
                                  {316, 470, 640, 24}};
     const auto draw_duel = [&] { draw_duel_window(duel_layout, duel, {0, 0}); };
-    // A frame of it copies none of the name: each line reads only its start.
-    const auto frame_bytes = [&] {
-      shapes::clear_shape_list(shapes::shape_list());
-      return testing_alloc::allocations_of(draw_duel).bytes;
-    };
     const std::string short_duel = drawn(draw_duel);
-    const std::size_t short_bytes = frame_bytes();
+    const std::size_t short_bytes = frame_bytes(draw_duel);
     window.name = name;
     EXPECT_EQ(drawn(draw_duel), short_duel);
-    EXPECT_LT(frame_bytes(), short_bytes + (std::size_t{64} << 10));
+    EXPECT_LT(frame_bytes(draw_duel), short_bytes + (std::size_t{64} << 10));
   });
 }
 

@@ -49,8 +49,16 @@ std::optional<PanelDropSpot> BankSteps::drop(const PanelPointAt& at, const BankL
     case Tag::Inside:
       spot.takes_into = panel.search.text.empty() ? panel.tab : 0;
       break;
-    default:
-      break;
+    case Tag::Close:
+    case Tag::TitleBar:
+    case Tag::Search:
+    case Tag::Quantity:
+    case Tag::DepositInventory:
+    case Tag::DepositWorn:
+    case Tag::LootChest:
+    case Tag::BankAll:
+    case Tag::LootPile:
+    case Tag::Outside: break;
   }
   return spot;
 }

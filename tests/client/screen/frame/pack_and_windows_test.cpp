@@ -378,7 +378,7 @@ TEST(PanelSteps, ADropAndAPackClickReachTheirPanelAndNotTheBank) {
     DropTarget onto;
     onto.panel = c.onto;
     onto.spot.takes_into = 1;
-    for (const DropAction& action : release_drag(ui, s, onto, s.world->pack, {}, BankShown{1}))
+    for (const DropAction& action : release_drag(ui, onto, s.world->pack, {}))
       EXPECT_FALSE(act_on_drop(s, action, {}, rows));
     EXPECT_FALSE(act_on_slot_click(s, 1, rows));
     EXPECT_EQ(s.item_actions.to_send, c.queued);

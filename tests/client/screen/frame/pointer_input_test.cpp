@@ -401,6 +401,9 @@ TEST(HandlePanelInput, ABankPileLetGoQueuesTheBanksOwnMove) {
        bank_drag(0, bank_pile(1)), {ia{bm::MoveInBank{&items::logs, 0, 1}}}},
       {"onto the new-tab button starts a tab with it", bank_with(BankQuantity::One),
        bank_drag(1, bank_new_tab()), {ia{bm::MoveInBank{&items::coins, 1, 0}}}},
+      {"onto its tab's button moves it to that tab's end", bank_with(BankQuantity::One),
+       bank_drag(1, centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Bank>()->tabs[0]; })),
+       {ia{bm::MoveInBank{&items::coins, 0, 4}}}},
       {"back onto its own pile stays where it is", bank_with(BankQuantity::One),
        bank_drag(0, bank_pile(0)), {}},
       {"onto the bank's empty grid moves nothing", bank_with(BankQuantity::One), bank_drag(0, bank_grid()), {}},
@@ -408,6 +411,9 @@ TEST(HandlePanelInput, ABankPileLetGoQueuesTheBanksOwnMove) {
       {"pressed and let go where it lay withdraws by the quantity choice", bank_with(BankQuantity::Five),
        {{Button::Press, bank_pile(1)}, {Button::Release, bank_pile(1)}},
        {ia{bm::Withdraw{&items::coins, 5, std::nullopt}}}},
+      {"pressed and let go with All chosen withdraws it all", bank_with(BankQuantity::All),
+       {{Button::Press, bank_pile(1)}, {Button::Release, bank_pile(1)}},
+       {ia{bm::Withdraw{&items::coins, ALL_OF_IT, std::nullopt}}}},
       {"pressed and let go with X (asked) chosen asks the amount", bank_with(BankQuantity::Asked),
        {{Button::Press, bank_pile(1)}, {Button::Release, bank_pile(1)}}, {}, AmountPromptKind::Withdraw},
   };
@@ -419,7 +425,7 @@ TEST(HandlePanelInput, ABankPileLetGoQueuesTheBanksOwnMove) {
     EXPECT_EQ(f.state.item_actions.to_send, c.queued) << c.name;
     EXPECT_EQ(f.state.amount_prompt.kind, c.prompt) << c.name;
     EXPECT_EQ(messages, 0u) << c.name;
-    EXPECT_EQ(f.ui.bank_press.state, PressState::None) << c.name;
+    EXPECT_EQ(f.ui.panel_press.state, PressState::None) << c.name;
   }
 }
 
@@ -533,7 +539,7 @@ Touched press_once(const std::function<void(Fixture&)>& open_screen, float x, fl
   t.window = !(after == windows) && !walked_away;
   t.behind = !(behind_state(f) == behind);
   t.gesture = f.ui.title_drag.kind.has_value() || f.ui.resize.kind.has_value() ||
-              f.ui.bank_press.state != PressState::None;
+              f.ui.panel_press.state != PressState::None;
   return t;
 }
 

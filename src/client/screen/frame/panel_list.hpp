@@ -6,7 +6,8 @@
 // A new panel, with its typed keys, menu entries, drop target, opening and
 // pack steps, touches: its folder under screen/ (its steps declared and
 // defined once, in its *_steps.hpp and .cpp: `drop` with `on_drop`,
-// `pack_click` and `pack_menu` among them); its PanelKind
+// `pack_click`, `pack_menu` and, for piles its press drags, `release_pile`
+// among them); its PanelKind
 // (widgets/panel_frame.hpp); this file (the include, its row, its place in
 // each order and in KeyOrder; the stacking order is also the pack's);
 // session/session_state.hpp for the state the session keeps; for a menu

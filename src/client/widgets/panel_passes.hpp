@@ -134,6 +134,23 @@ struct PanelDrop {
   DroppedPile pile;
 };
 
+// Where one of a panel's own piles (its press step's PressPile) was let go,
+// as the frame finds it.
+struct OwnPileLanding {
+  bool dragged = false;                    // else let go where it was pressed: a click on it
+  std::optional<std::uint64_t> pack_slot;  // on a pack slot
+  bool wears = false;                      // on the worn slot it fits, or on the worn tab
+  std::optional<PanelDropSpot> spot;       // on its own panel: what that panel's drop step finds there
+  friend bool operator==(const OwnPileLanding&, const OwnPileLanding&) = default;
+};
+
+// A panel's own pile let go, for its `release_pile` step.
+struct OwnPileRelease {
+  SessionState& state;
+  const game::ItemDef* item;
+  OwnPileLanding at;
+};
+
 // A pack slot clicked or right-pressed, for the panels the pack may serve:
 // the pack as shown and the slot.
 struct PackSlotAt {
@@ -192,6 +209,10 @@ struct PanelKeys {
 //   std::optional<protocol::ClientMessage> on_drop(const PanelDrop&);
 //   std::optional<PackClickAnswer> pack_click(const PackSlotAt&);
 //   std::optional<std::vector<MenuOption>> pack_menu(const PackSlotMenuAt&);
+// and, for a panel whose press step drags its own piles (PressPile), what
+// such a pile let go does: the option carried out as if chosen, or none
+// when the panel did it all itself:
+//   std::optional<MenuOption> release_pile(const OwnPileRelease&);
 
 // The tooltip step of a modal dialog: nothing drawn, and nothing behind it
 // either while the pointer is on it.

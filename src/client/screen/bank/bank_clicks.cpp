@@ -72,7 +72,12 @@ void click_bank_panel(SessionState& state, BankHit hit) {
       queue_bank_action(state, ia::PickStep{protocol::pick_step::Everything{}});
       return;
     case T::LootPile: click_loot_pile(state, hit.position); return;
-    default: return;
+    case T::TitleBar:
+    case T::NewTab:
+    case T::Search:
+    case T::Pile:
+    case T::Inside:
+    case T::Outside: return;
   }
 }
 

@@ -63,8 +63,18 @@ ClickOutcome BankSteps::press(const PanelPressAt& at, const BankLayout& bank) {
       return click_outcome::PressPile{PanelKind::Bank, contents->blocks[hit.index][hit.position].item};
     }
     case T::NewTab: return click_outcome::Done{};
-    default: click_bank_panel(state, hit); return click_outcome::Done{};
+    case T::Close:
+    case T::Tab:
+    case T::Quantity:
+    case T::DepositInventory:
+    case T::DepositWorn:
+    case T::Inside:
+    case T::LootChest:
+    case T::BankAll:
+    case T::LootPile: break;
   }
+  click_bank_panel(state, hit);
+  return click_outcome::Done{};
 }
 
 void BankSteps::draw(const PanelDrawing& d, const BankLayout& bank) {

@@ -25,6 +25,7 @@ struct BankSteps {
   static std::vector<MenuOption> menu(const PanelPointAt& at, const BankLayout& bank);    // bank_menu.cpp
   static std::optional<PanelDropSpot> drop(const PanelPointAt& at, const BankLayout& bank);  // bank_drop.cpp
   static std::optional<protocol::ClientMessage> on_drop(const PanelDrop& d);                  // bank_pack.cpp
+  static std::optional<MenuOption> release_pile(const OwnPileRelease& r);                     // bank_drop.cpp
   static std::optional<PackClickAnswer> pack_click(const PackSlotAt& at);                     // bank_pack.cpp
   static std::optional<std::vector<MenuOption>> pack_menu(const PackSlotMenuAt& at);           // bank_pack.cpp
 };

@@ -332,8 +332,13 @@ PlacedTooltip bank_tooltip_lines(const BankLayout& layout, const SessionState& s
       if (hit.position < state.loot_chest.size() && state.loot_chest[hit.position].item != nullptr)
         out.lines = item_tooltip_lines(*state.loot_chest[hit.position].item, state.loot_chest[hit.position].count);
       break;
-    default:
-      break;
+    case BankTag::Close:
+    case BankTag::TitleBar:
+    case BankTag::Search:
+    case BankTag::Quantity:
+    case BankTag::Inside:
+    case BankTag::BankAll:
+    case BankTag::Outside: break;
   }
   return out;
 }

@@ -567,21 +567,11 @@ std::optional<protocol::ClientMessage> act_on_drop(SessionState& state, const Dr
           if (at >= rows.size() || rows[at].on_drop == nullptr) return std::nullopt;
           return rows[at].on_drop({state, a.spot, a.pile});
         },
-        [&](const drop_action::WithdrawInto& a) -> Reply {
-          move_bank_pile(state, ia::BankMove{bm::Withdraw{a.item, a.count, a.slot}});
-          return std::nullopt;
-        },
-        [&](const drop_action::PromptWithdrawInto& a) -> Reply {
-          fill_amount_from_bank(state, a.item, AmountPromptKind::WithdrawIntoSlot, a.slot);
-          return std::nullopt;
-        },
-        [&](const drop_action::WearFromBank& a) -> Reply {
-          move_bank_pile(state, ia::BankMove{bm::WearFromBank{a.item, a.tab}});
-          return std::nullopt;
-        },
-        [&](const drop_action::MoveInBank& a) -> Reply {
-          move_bank_pile(state, ia::BankMove{bm::MoveInBank{a.item, a.tab, a.position}});
-          return std::nullopt;
+        [&](const drop_action::OwnPile& a) -> Reply {
+          const std::size_t at = static_cast<std::size_t>(a.panel);
+          if (at >= rows.size() || rows[at].release_pile == nullptr) return std::nullopt;
+          const std::optional<MenuOption> option = rows[at].release_pile({state, a.item, a.at});
+          return option ? act_on_option(state, *option) : std::nullopt;
         },
         [&](const drop_action::WornClick& a) -> Reply { return click_pack_slot(state, a.slot); },
         [&](const drop_action::TakeOff& a) -> Reply {

@@ -55,7 +55,7 @@ class KeptView {
 };
 
 bool nothing_held(const ScreenUi& ui) {
-  return !ui.context_menu && ui.pack_press.state != PressState::Dragging && ui.bank_press.state != PressState::Dragging &&
+  return !ui.context_menu && ui.pack_press.state != PressState::Dragging && ui.panel_press.state != PressState::Dragging &&
          ui.worn_press.state != PressState::Dragging && !ui.title_drag.kind && !ui.resize.kind &&
          ui.map_pan.state == MapPanState::None;
 }
@@ -71,7 +71,7 @@ bool wearable(const game::ItemDef* item) { return item != nullptr && item->equip
 PanelDragShown drag_shown(const ScreenUi& ui, std::span<const MenuOption> menu, const DropHighlight& drop,
                           bool any_drag) {
   PanelDragShown shown{.menu = menu, .dragging = any_drag, .drop_on = drop.panel};
-  if (ui.bank_press.state == PressState::Dragging) shown.dragged = ui.bank_press.item;
+  if (ui.panel_press.state == PressState::Dragging) shown.dragged = ui.panel_press.item;
   return shown;
 }
 
@@ -83,7 +83,7 @@ DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, cons
   using Target = DropTarget::Kind;
   const bool pack = ui.pack_press.state == PressState::Dragging;
   const bool worn = ui.worn_press.state == PressState::Dragging;
-  const bool bank = ui.bank_press.state == PressState::Dragging;
+  const bool bank = ui.panel_press.state == PressState::Dragging;
   if (!pack && !worn && !bank) return {};
   const SideBarLayout side{regions.side_panel, regions.side_tabs, {regions.side_panel.x, regions.side_panel.y}, {},
                            regions.side_tab};
@@ -103,7 +103,7 @@ DropHighlight drop_highlight(const SessionState& state, const ScreenUi& ui, cons
     if (t.panel) return {Kind::Panel, 0, t.panel};
     return {};
   }
-  const game::ItemDef* item = ui.bank_press.item;
+  const game::ItemDef* item = ui.panel_press.item;
   if (t.panel) return {};
   if (t.kind == Target::PackSlot) return {Kind::PackSlot, t.pack_slot};
   if (worn_slot && wearable_on(item, *worn_slot)) return {Kind::WornSlot, *worn_slot};
@@ -163,7 +163,7 @@ void draw_game_screen(SessionState& state, const GameScreenInputs& inputs) {
   if (ui.pack_press.state == PressState::Dragging) side.dragged_pack_slot = ui.pack_press.slot;
   if (ui.worn_press.state == PressState::Dragging)
     side.dragged_worn_slot = static_cast<std::uint8_t>(std::min<std::uint64_t>(ui.worn_press.slot, 8));
-  side.any_drag = ui.pack_press.state == PressState::Dragging || ui.bank_press.state == PressState::Dragging ||
+  side.any_drag = ui.pack_press.state == PressState::Dragging || ui.panel_press.state == PressState::Dragging ||
                   ui.worn_press.state == PressState::Dragging;
   side.tooltips = tooltips;
   side.pointer = pointer;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "client/screen/frame/screen_command.hpp"
-#include "client/widgets/bank_quantity.hpp"
 
 namespace dm::client {
 
@@ -21,8 +20,11 @@ bool wears_in(const ItemDef* item, std::uint8_t slot) {
 
 bool on_tab(const DropTarget& t, std::uint8_t tab) { return t.kind == DropKind::SideBarTab && t.slot == tab; }
 
-// The bank's piles are the only ones a panel's own press drags.
-bool over_bank(const DropTarget& t) { return t.panel == PanelKind::Bank; }
+// On the worn slot the item fits, or on the worn tab.
+bool wears_there(const ItemDef* item, const DropTarget& t) {
+  return (t.kind == DropKind::EquipmentSlot && t.slot && wears_in(item, *t.slot)) ||
+         (on_tab(t, 1) && item && item->equip);
+}
 
 std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, const game::Inventory& pack) {
   if (p.state == PressState::Pressed) {
@@ -30,35 +32,22 @@ std::optional<DropAction> pack_drop(const ItemPress& p, const DropTarget& t, con
     return std::nullopt;
   }
   if (t.kind == DropKind::PackSlot && t.pack_slot != p.slot) return drop_action::MovePackPile{p.slot, t.pack_slot};
-  if ((t.kind == DropKind::EquipmentSlot && t.slot && wears_in(p.item, *t.slot)) || (on_tab(t, 1) && p.item && p.item->equip))
-    return drop_action::Option{menu_option::Wear{p.item, p.slot}};
+  if (wears_there(p.item, t)) return drop_action::Option{menu_option::Wear{p.item, p.slot}};
   if (t.panel && t.spot.takes_into && p.slot < pack.size() && pack[p.slot])
     return drop_action::OntoPanel{*t.panel, t.spot,
                                   dropped_pile::FromPack{p.slot, pack[p.slot]->item, pack[p.slot]->count}};
   return std::nullopt;
 }
 
-std::optional<DropAction> bank_drop(const ItemPress& p, const DropTarget& t, BankQuantity choice,
-                                    const std::optional<BankShown>& bank) {
-  if (!bank || !p.item) return std::nullopt;
-  if (p.state == PressState::Pressed) {
-    if (t.spot.pile != p.item) return std::nullopt;
-    if (const auto count = bank_quantity_count(choice)) return drop_action::Option{menu_option::Withdraw{p.item, *count}};
-    return drop_action::Option{menu_option::WithdrawX{p.item}};
-  }
-  if (!over_bank(t)) {
-    if (t.kind == DropKind::PackSlot) {
-      if (p.item->max_stack <= 1) return drop_action::WithdrawInto{p.item, 1, t.pack_slot};
-      if (const auto count = bank_quantity_count(choice)) return drop_action::WithdrawInto{p.item, *count, t.pack_slot};
-      return drop_action::PromptWithdrawInto{p.item, t.pack_slot};
-    }
-    if ((t.kind == DropKind::EquipmentSlot && t.slot && wears_in(p.item, *t.slot)) || (on_tab(t, 1) && p.item->equip))
-      return drop_action::WearFromBank{p.item, bank->wear_tab};
-    return std::nullopt;
-  }
-  // Onto its own pile it stays where it is.
-  if (t.spot.pile == p.item || !t.spot.moves_to) return std::nullopt;
-  return drop_action::MoveInBank{p.item, t.spot.moves_to->part, t.spot.moves_to->position};
+// A panel's own pile: the frame says where it landed, its panel what that does.
+std::optional<DropAction> panel_pile_drop(const ItemPress& p, const DropTarget& t) {
+  if (!p.panel || !p.item) return std::nullopt;
+  OwnPileLanding at;
+  at.dragged = dragging(p);
+  if (t.panel == p.panel) at.spot = t.spot;
+  if (t.kind == DropKind::PackSlot) at.pack_slot = t.pack_slot;
+  at.wears = wears_there(p.item, t);
+  return drop_action::OwnPile{*p.panel, p.item, at};
 }
 
 std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, const game::Equipment& worn) {
@@ -84,7 +73,7 @@ std::optional<DropAction> worn_drop(const ItemPress& p, const DropTarget& t, con
 }  // namespace
 
 bool any_dragging(const ScreenUi& ui) {
-  return dragging(ui.pack_press) || dragging(ui.bank_press) || dragging(ui.worn_press);
+  return dragging(ui.pack_press) || dragging(ui.panel_press) || dragging(ui.worn_press);
 }
 
 void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& target, double now) {
@@ -105,9 +94,8 @@ void switch_tab_under_drag(SessionState& state, ScreenUi& ui, const DropTarget& 
   (void)apply_screen_command(state, show);  // a tab switch sends nothing
 }
 
-std::vector<DropAction> release_drag(ScreenUi& ui, const SessionState& state, const DropTarget& target,
-                                     const game::Inventory& pack, const game::Equipment& worn,
-                                     const std::optional<BankShown>& bank) {
+std::vector<DropAction> release_drag(ScreenUi& ui, const DropTarget& target,
+                                     const game::Inventory& pack, const game::Equipment& worn) {
   ui.side_tab_hover = SideTabHover{};
   std::vector<DropAction> out;
   const auto take = [&](ItemPress& press, auto resolve) {
@@ -116,7 +104,7 @@ std::vector<DropAction> release_drag(ScreenUi& ui, const SessionState& state, co
     press = ItemPress{};
   };
   take(ui.pack_press, [&](const ItemPress& p) { return pack_drop(p, target, pack); });
-  take(ui.bank_press, [&](const ItemPress& p) { return bank_drop(p, target, state.bank_click_amount, bank); });
+  take(ui.panel_press, [&](const ItemPress& p) { return panel_pile_drop(p, target); });
   take(ui.worn_press, [&](const ItemPress& p) { return worn_drop(p, target, worn); });
   return out;
 }

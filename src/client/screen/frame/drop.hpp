@@ -35,22 +35,11 @@ struct OntoPanel {
   PanelKind panel; PanelDropSpot spot; DroppedPile pile;
   friend bool operator==(const OntoPanel&, const OntoPanel&) = default;
 };
-struct WithdrawInto {
-  const game::ItemDef* item; std::uint64_t count; std::uint64_t slot;
-  friend bool operator==(const WithdrawInto&, const WithdrawInto&) = default;
-};
-// The quantity choice X: the amount prompt asks first.
-struct PromptWithdrawInto {
-  const game::ItemDef* item; std::uint64_t slot;
-  friend bool operator==(const PromptWithdrawInto&, const PromptWithdrawInto&) = default;
-};
-struct WearFromBank {
-  const game::ItemDef* item; std::uint64_t tab;
-  friend bool operator==(const WearFromBank&, const WearFromBank&) = default;
-};
-struct MoveInBank {
-  const game::ItemDef* item; std::uint64_t tab; std::uint64_t position;
-  friend bool operator==(const MoveInBank&, const MoveInBank&) = default;
+// One of a panel's own piles let go: that panel's release_pile step
+// decides what it does.
+struct OwnPile {
+  PanelKind panel; const game::ItemDef* item; OwnPileLanding at;
+  friend bool operator==(const OwnPile&, const OwnPile&) = default;
 };
 struct WornClick { std::uint8_t slot; friend bool operator==(const WornClick&, const WornClick&) = default; };
 // Taken off into a pack slot, or into any free one.
@@ -62,20 +51,12 @@ struct TakeOff {
 
 using DropAction =
     std::variant<drop_action::SlotClick, drop_action::Option, drop_action::MovePackPile, drop_action::OntoPanel,
-                 drop_action::WithdrawInto, drop_action::PromptWithdrawInto, drop_action::WearFromBank,
-                 drop_action::MoveInBank, drop_action::WornClick, drop_action::TakeOff>;
-
-// What the bank shows, for its piles' drops: where a pile it wears goes
-// from (the shown tab, or 0 while a search is entered).
-struct BankShown {
-  std::uint64_t wear_tab = 0;
-};
+                 drop_action::OwnPile, drop_action::WornClick, drop_action::TakeOff>;
 
 // The release of the left button: the three presses resolved in order
-// (pack, bank pile, worn), each ended. `pack` is the pack as shown; `worn`
+// (pack, a panel's own pile, worn), each ended. `pack` is the pack as shown; `worn`
 // the worn items as shown.
-[[nodiscard]] std::vector<DropAction> release_drag(ScreenUi& ui, const SessionState& state, const DropTarget& target,
-                                                   const game::Inventory& pack, const game::Equipment& worn,
-                                                   const std::optional<BankShown>& bank);
+[[nodiscard]] std::vector<DropAction> release_drag(ScreenUi& ui, const DropTarget& target,
+                                                   const game::Inventory& pack, const game::Equipment& worn);
 
 }  // namespace dm::client

@@ -55,7 +55,7 @@ LogicalScreen logical_screen() {
 }
 
 bool any_drag(const ScreenUi& ui) {
-  return ui.bank_press.state != PressState::None || ui.worn_press.state != PressState::None ||
+  return ui.panel_press.state != PressState::None || ui.worn_press.state != PressState::None ||
          ui.pack_press.state != PressState::None;
 }
 

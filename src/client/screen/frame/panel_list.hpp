@@ -6,14 +6,17 @@
 // A new panel, with its typed keys, menu entries, drop target, opening and
 // pack steps, touches: its folder under screen/ (its steps declared and
 // defined once, in its *_steps.hpp and .cpp: `drop` with `on_drop`,
-// `pack_click` and `pack_menu` among them); its PanelKind
+// `pack_click`, `pack_menu` and, for piles its press drags, `release_pile`
+// among them); its PanelKind
 // (widgets/panel_frame.hpp); this file (the include, its row, its place in
 // each order and in KeyOrder; the stacking order is also the pack's);
 // session/session_state.hpp for the state the session keeps; for a menu
 // entry of a new kind widgets/menu_option.hpp, menu/option_label.cpp and
-// frame/act.cpp (their visits do not build without it); for an opening on
-// arrival its ArrivalKind and frame/order_targets.cpp; session/closers.cpp
-// and log/bars.cpp (chat_line_drawn_focused), kept by hand; the README's
+// frame/act.cpp (their visits and the variant's pinned size do not build
+// without it); for an opening on arrival its ArrivalKind,
+// frame/order_targets.cpp and session/updates/link_answers.cpp (-Wswitch)
+// and log/status_line.cpp (kept by hand); session/closers.cpp and
+// log/bars.cpp (chat_line_drawn_focused), kept by hand; the README's
 // Layout row; its tests and the two that pin the orders
 // (frame/panel_table_test.cpp and frame/frame_steps_test.cpp under
 // tests/client/screen/). docs/architecture.md's "Adding a panel" gives the

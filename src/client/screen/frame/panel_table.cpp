@@ -82,6 +82,7 @@ constexpr PanelRow row_at() {
   if constexpr (requires { Steps::on_drop; }) row.on_drop = Steps::on_drop;
   if constexpr (requires { Steps::pack_click; }) row.pack_click = Steps::pack_click;
   if constexpr (requires { Steps::pack_menu; }) row.pack_menu = Steps::pack_menu;
+  if constexpr (requires { Steps::release_pile; }) row.release_pile = Steps::release_pile;
   static_assert(requires { Steps::drop; } == requires { Steps::on_drop; },
                 "a panel with a drop spot says what a drop on it does, and only such a panel");
   return row;

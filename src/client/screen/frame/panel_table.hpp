@@ -44,6 +44,9 @@ struct PanelRow {
   // none for a panel the pack never serves.
   std::optional<PackClickAnswer> (*pack_click)(const PackSlotAt& at) = nullptr;
   std::optional<std::vector<MenuOption>> (*pack_menu)(const PackSlotMenuAt& at) = nullptr;
+  // What one of the panel's own piles, pressed on it, does when let go;
+  // none for a panel whose press drags no pile.
+  std::optional<MenuOption> (*release_pile)(const OwnPileRelease& r) = nullptr;
   PanelResizing resizing{};
 };
 

@@ -81,8 +81,7 @@ void apply_outcome(SessionState& state, ScreenUi& ui, const ClickOutcome& outcom
           ui.title_drag = TitleDrag{{p.x - o.frame.rect.x, p.y - o.frame.rect.y}, {o.frame.rect.w, o.frame.rect.h}, o.kind};
         },
         [&](const click_outcome::PressPile& o) {
-          // The bank's piles are the only ones whose drag the frame carries.
-          if (o.panel == PanelKind::Bank) ui.bank_press = ItemPress{o.item, 0, p, PressState::Pressed};
+          ui.panel_press = ItemPress{o.item, 0, p, PressState::Pressed, o.panel};
         },
         [&](const click_outcome::StartResize& o) {
           ui.resize = PanelResize{p, o.size, o.kind};
@@ -151,7 +150,7 @@ void carry_gestures(ScreenUi& ui, const shapes::Rect& screen, const PointerInput
     if (!pointer.left_held) pan.state = MapPanState::None;
   }
   if (pointer.left_held) {
-    for (ItemPress* press : {&ui.bank_press, &ui.worn_press, &ui.pack_press}) {
+    for (ItemPress* press : {&ui.panel_press, &ui.worn_press, &ui.pack_press}) {
       if (press->state != PressState::Pressed) continue;
       const float dx = p.x - press->press.x;
       const float dy = p.y - press->press.y;
@@ -179,19 +178,13 @@ DropTarget drop_target(const SessionState& state, const ScreenRegions& regions, 
   return drop_target_at(state, side_bar_layout(regions), layout, p.x, p.y);
 }
 
-std::optional<BankShown> bank_shown(const SessionState& state) {
-  if (!state.bank_panel) return std::nullopt;
-  return BankShown{state.bank_panel->search.text.empty() ? state.bank_panel->tab : 0};
-}
-
 void drop_pressed_items(SessionState& state, ScreenUi& ui, const ScreenRegions& regions, const ScreenLayout& layout,
                         shapes::Point p, Messages& out) {
   const DropTarget target = drop_target(state, regions, layout, p);
   const std::optional<InventoryView> view = current_view_copy(state);
   const game::Inventory pack = view ? view->slots : game::Inventory{};
   const game::Equipment worn = view ? view->worn : game::Equipment{};
-  const std::optional<BankShown> shown = bank_shown(state);
-  for (const DropAction& action : release_drag(ui, state, target, pack, worn, shown))
+  for (const DropAction& action : release_drag(ui, target, pack, worn))
     push_request(out, act_on_drop(state, action, worn));
 }
 
@@ -215,10 +208,10 @@ std::vector<protocol::ClientMessage> handle_panel_input(SessionState& state, Scr
   // 2. The right press cancels the item presses; outside any gesture it is
   // the context menu's.
   if (pointer.right_pressed) {
-    const bool gesture = ui.bank_press.state != PressState::None || ui.worn_press.state != PressState::None ||
+    const bool gesture = ui.panel_press.state != PressState::None || ui.worn_press.state != PressState::None ||
                          ui.pack_press.state != PressState::None || ui.title_drag.kind || ui.resize.kind ||
                          ui.map_pan.state != MapPanState::None;
-    ui.bank_press.state = PressState::None;
+    ui.panel_press.state = PressState::None;
     ui.worn_press.state = PressState::None;
     ui.pack_press.state = PressState::None;
     if (!gesture) ui.context_menu = open_context_menu(state, regions, current(), screen, tile, p.x, p.y);

@@ -202,8 +202,8 @@ void draw_dragged_items(const SessionState& state, const ScreenUi& ui, const Scr
     draw_item(*ui.worn_press.item, count, p.x, p.y, 56);
   }
   const BankLayout* bank = layout.open_block<PanelKind::Bank>();
-  if (ui.bank_press.state == PressState::Dragging && ui.bank_press.item != nullptr && bank) {
-    const game::ItemDef& item = *ui.bank_press.item;
+  if (ui.panel_press.state == PressState::Dragging && ui.panel_press.item != nullptr && bank) {
+    const game::ItemDef& item = *ui.panel_press.item;
     const std::uint64_t count = bank_count_of(state, &item);
     draw_item(item, count, p.x - 4, p.y - 6 + 12.0f / 7, 48);
     draw_stack_amount({p.x - 28, p.y - 30, 48, 48}, count);

@@ -32,13 +32,14 @@ struct PointerInput {
 // where it went down while the button is held.
 enum class PressState : std::uint8_t { Pressed = 0, Dragging = 1, None = 2 };
 
-// A pressed item: a bank pile, a worn item (slot: its worn slot) or a pack
-// item (slot: its pack slot).
+// A pressed item: a panel's own pile (panel: the panel it is on), a worn
+// item (slot: its worn slot) or a pack item (slot: its pack slot).
 struct ItemPress {
   const game::ItemDef* item = nullptr;
   std::uint64_t slot = 0;
   shapes::Point press;
   PressState state = PressState::None;
+  std::optional<PanelKind> panel;
 };
 
 // The side tab a dragged item rests over, and since when.
@@ -65,7 +66,7 @@ struct ScreenUi {
   std::optional<ContextMenu> context_menu;
   PanelPlaces places;
   MapPan map_pan;
-  ItemPress bank_press;
+  ItemPress panel_press;
   ItemPress worn_press;
   ItemPress pack_press;
   SideTabHover side_tab_hover;

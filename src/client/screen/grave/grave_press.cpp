@@ -24,9 +24,10 @@ ClickOutcome click_grave(SessionState& state, const GraveLayout& grave, float x,
     case Tag::TakeAll:
       if (state.open_grave) use_pack_item(state, protocol::item_action::Take{protocol::take_choice::TakeAll{}});
       return click_outcome::Done{};
-    default:
-      return click_outcome::Done{};
+    case Tag::TitleBar:
+    case Tag::Inside: break;
   }
+  return click_outcome::Done{};
 }
 
 }  // namespace dm::client

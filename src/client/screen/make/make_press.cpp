@@ -60,9 +60,10 @@ ClickOutcome click_make_dialog(SessionState& state, const MakeLayout& block, flo
       return click_outcome::Walk{
           protocol::client_action::MakeRecipe{recipe, dialog.station, make_count(state.make_quantity_choice)}};
     }
-    default:
-      return click_outcome::Done{};
+    case MakeHitTag::TitleBar:
+    case MakeHitTag::Inside: break;
   }
+  return click_outcome::Done{};
 }
 
 }  // namespace dm::client

@@ -76,7 +76,9 @@ void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
     case T::Clear:
       change_sell_offer(state, [](auto& entries) { entries.clear(); });
       return;
-    default: return;
+    case T::TitleBar:
+    case T::Inside:
+    case T::Outside: return;
   }
 }
 
@@ -111,7 +113,10 @@ void click_trade_window(SessionState& state, TradeHit hit, std::uint64_t row) {
       return;
     }
     case T::Accept: accept_trade(state); return;
-    default: return;
+    case T::TitleBar:
+    case T::TheirItem:
+    case T::Inside:
+    case T::Outside: return;
   }
 }
 
@@ -143,7 +148,10 @@ void click_duel_window(SessionState& state, DuelHit hit) {
       queue(state, ia::DuelStep{protocol::duel_step::Accept{duel->revision}});
       return;
     }
-    default: return;
+    case T::TitleBar:
+    case T::Cell:
+    case T::Inside:
+    case T::Outside: return;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/screen/frame/act.hpp"
 #include "game/content/registry.hpp"
 
 namespace dm::client {
@@ -81,6 +82,8 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
   const auto weapon = static_cast<std::uint8_t>(game::EquipPart::Weapon);
   const auto head = static_cast<std::uint8_t>(game::EquipPart::Head);
   const DropTarget on_logs = on_bank({.takes_into = 0, .pile = logs, .moves_to = PilePlace{0, 0}});
+  DropTarget grave_spot = on_logs;
+  grave_spot.panel = PanelKind::Grave;
   const std::vector<DropCase> cases = {
       {"pack click on its own slot", 'p', PressState::Pressed, pack_slot_target(2), 0, da::SlotClick{2}},
       {"pack drag back onto its own slot", 'p', PressState::Dragging, pack_slot_target(2), 0, std::nullopt},
@@ -92,24 +95,20 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
        da::Option{menu_option::Wear{sword, 2}}},
       {"pack onto the bank grid", 'p', PressState::Dragging, bank_grid_target(3), 0, 
        da::OntoPanel{PanelKind::Bank, {.takes_into = 3}, dropped_pile::FromPack{2, sword, 1}}},
-      {"bank click withdraws by the choice", 'b', PressState::Pressed, on_logs, 2,
-       da::Option{menu_option::Withdraw{logs, 10}}},
-      {"bank click with X asks", 'b', PressState::Pressed, on_logs, 3,
-       da::Option{menu_option::WithdrawX{logs}}},
-      {"bank click with all", 'b', PressState::Pressed, on_logs, 4,
-       da::Option{menu_option::Withdraw{logs, ALL_OF_IT}}},
-      {"logs, one to a stack, into a slot take one whatever the choice", 'b', PressState::Dragging, pack_slot_target(6), 3,
-       da::WithdrawInto{logs, 1, 6}},
-      {"bank pile onto a worn slot", 'b', PressState::Dragging, worn_slot_target(head), 0, std::nullopt},
+      {"bank click on its own pile", 'b', PressState::Pressed, on_logs, 0,
+       da::OwnPile{PanelKind::Bank, logs, {.spot = on_logs.spot}}},
+      {"bank click let go on the pack", 'b', PressState::Pressed, pack_slot_target(6), 0,
+       da::OwnPile{PanelKind::Bank, logs, {.pack_slot = 6}}},
+      {"bank pile into a pack slot", 'b', PressState::Dragging, pack_slot_target(6), 3,
+       da::OwnPile{PanelKind::Bank, logs, {.dragged = true, .pack_slot = 6}}},
+      {"bank pile onto a worn slot it does not fit", 'b', PressState::Dragging, worn_slot_target(head), 0,
+       da::OwnPile{PanelKind::Bank, logs, {.dragged = true}}},
       {"bank pile onto another pile", 'b', PressState::Dragging,
-       on_bank({.takes_into = 0, .pile = helm, .moves_to = PilePlace{1, 0}}), 0, da::MoveInBank{logs, 1, 0}},
-      {"bank pile onto its own pile", 'b', PressState::Dragging, on_logs, 0, std::nullopt},
-      {"bank pile onto the new-tab button", 'b', PressState::Dragging,
-       on_bank({.takes_into = 2, .moves_to = PilePlace{2, 0}}), 0, da::MoveInBank{logs, 2, 0}},
-      {"bank pile onto a tab", 'b', PressState::Dragging, on_bank({.takes_into = 0, .moves_to = PilePlace{0, 1}}), 0,
-       da::MoveInBank{logs, 0, 1}},
-      {"bank pile onto a part of the bank that takes nothing", 'b', PressState::Dragging, on_bank({}), 0,
-       std::nullopt},
+       on_bank({.takes_into = 0, .pile = helm, .moves_to = PilePlace{1, 0}}), 0,
+       da::OwnPile{PanelKind::Bank, logs,
+                   {.dragged = true, .spot = PanelDropSpot{.takes_into = 0, .pile = helm, .moves_to = PilePlace{1, 0}}}}},
+      {"bank pile onto another panel's spot", 'b', PressState::Dragging, grave_spot, 0,
+       da::OwnPile{PanelKind::Bank, logs, {.dragged = true}}},
       {"worn click on its slot", 'w', PressState::Pressed, worn_slot_target(weapon), 0, da::WornClick{weapon}},
       {"worn onto a pack slot", 'w', PressState::Dragging, pack_slot_target(4), 0, da::TakeOff{weapon, 4}},
       {"worn onto the inventory tab", 'w', PressState::Dragging, tab_button(0), 0,
@@ -127,10 +126,10 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
     worn.worn[weapon] = sword;
     ScreenUi ui;
     const ItemPress pressed{c.source == 'w' ? sword : c.source == 'b' ? logs : sword,
-                            c.source == 'w' ? weapon : std::uint64_t{2}, {}, c.press};
-    (c.source == 'p' ? ui.pack_press : c.source == 'b' ? ui.bank_press : ui.worn_press) = pressed;
-    const BankShown bank{0};
-    const std::vector<DropAction> actions = release_drag(ui, state, c.target, pack, worn, bank);
+                            c.source == 'w' ? weapon : std::uint64_t{2}, {}, c.press,
+                            c.source == 'b' ? std::optional{PanelKind::Bank} : std::nullopt};
+    (c.source == 'p' ? ui.pack_press : c.source == 'b' ? ui.panel_press : ui.worn_press) = pressed;
+    const std::vector<DropAction> actions = release_drag(ui, c.target, pack, worn);
     if (c.expected) {
       ASSERT_EQ(actions.size(), 1u) << c.name;
       EXPECT_EQ(actions[0], *c.expected) << c.name;
@@ -138,30 +137,44 @@ TEST(ReleaseDrag, WhatEachDropDoes) {
       EXPECT_TRUE(actions.empty()) << c.name;
     }
     EXPECT_EQ(ui.pack_press.state, PressState::None) << c.name;
-    EXPECT_EQ(ui.bank_press.state, PressState::None) << c.name;
+    EXPECT_EQ(ui.panel_press.state, PressState::None) << c.name;
     EXPECT_EQ(ui.worn_press.state, PressState::None) << c.name;
   }
 }
 
 TEST(ReleaseDrag, StackingBankPileIntoASlotFollowsTheQuantityChoice) {
+  namespace bm = game::bank_move;
+  using protocol::item_action::BankMove;
   const game::ItemDef* coins = known_item("coins");
   ASSERT_GT(coins->max_stack, 1u);
-  for (const auto& [choice, expected] : std::vector<std::pair<std::uint8_t, DropAction>>{
-           {1, da::WithdrawInto{coins, 5, 6}},
-           {3, da::PromptWithdrawInto{coins, 6}},
-           {4, da::WithdrawInto{coins, ALL_OF_IT, 6}}}) {
+  struct Case {
+    bool bank_open;
+    BankQuantity choice;
+    std::vector<protocol::ItemAction> queued;
+    AmountPromptKind prompt = AmountPromptKind::None;
+  };
+  for (const Case& c : std::vector<Case>{
+           {true, BankQuantity::Five, {BankMove{bm::Withdraw{coins, 5, 6}}}},
+           {true, BankQuantity::Asked, {}, AmountPromptKind::WithdrawIntoSlot},
+           {true, BankQuantity::All, {BankMove{bm::Withdraw{coins, ALL_OF_IT, 6}}}},
+           // With the bank closed its pile's drop does nothing.
+           {false, BankQuantity::Five, {}}}) {
     SessionState state = new_session_state();
-    state.bank_click_amount = static_cast<BankQuantity>(choice);
+    state.phase = session_phase::Playing{};
+    state.world.emplace();
+    InventoryView view;
+    view.slots.assign(8, std::nullopt);
+    view.bank = {{{coins, 500}}};
+    state.inventory_view.view = std::move(view);
+    if (c.bank_open) state.bank_panel.emplace();
+    state.bank_click_amount = c.choice;
     ScreenUi ui;
-    ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
-    const auto actions = release_drag(ui, state, pack_slot_target(6), game::Inventory(8), {}, BankShown{0});
-    ASSERT_EQ(actions.size(), 1u) << int(choice);
-    EXPECT_EQ(actions[0], expected) << int(choice);
+    ui.panel_press = ItemPress{coins, 0, {}, PressState::Dragging, PanelKind::Bank};
+    for (const DropAction& action : release_drag(ui, pack_slot_target(6), game::Inventory(8), {}))
+      EXPECT_EQ(act_on_drop(state, action, {}), std::nullopt);
+    EXPECT_EQ(state.item_actions.to_send, c.queued) << static_cast<int>(c.choice);
+    EXPECT_EQ(state.amount_prompt.kind, c.prompt) << static_cast<int>(c.choice);
   }
-  // Without the bank's shown contents the bank pile's drop does nothing.
-  ScreenUi ui;
-  ui.bank_press = ItemPress{coins, 0, {}, PressState::Dragging};
-  EXPECT_TRUE(release_drag(ui, new_session_state(), pack_slot_target(6), game::Inventory(8), {}, std::nullopt).empty());
 }
 
 }  // namespace

@@ -322,6 +322,7 @@ namespace {
 struct FakeSeen {
   std::vector<DroppedPile> drops;
   std::vector<std::uint64_t> clicks;
+  std::vector<OwnPileLanding> released;
 };
 FakeSeen fake_seen;
 
@@ -334,6 +335,10 @@ std::optional<PackClickAnswer> fake_pack_click(const PackSlotAt& at) {
   return PackClickAnswer{};
 }
 std::optional<PackClickAnswer> passes(const PackSlotAt&) { return std::nullopt; }
+std::optional<MenuOption> fake_release_pile(const OwnPileRelease& r) {
+  fake_seen.released.push_back(r.at);
+  return std::nullopt;
+}
 
 std::array<PanelRow, PANEL_KIND_COUNT> rows_with_fake(bool serving) {
   std::array<PanelRow, PANEL_KIND_COUNT> rows{};
@@ -341,6 +346,7 @@ std::array<PanelRow, PANEL_KIND_COUNT> rows_with_fake(bool serving) {
   PanelRow& fake = rows[static_cast<std::size_t>(PanelKind::MakeDialog)];
   fake.on_drop = fake_on_drop;
   fake.pack_click = serving ? fake_pack_click : passes;
+  fake.release_pile = fake_release_pile;
   return rows;
 }
 
@@ -378,7 +384,7 @@ TEST(PanelSteps, ADropAndAPackClickReachTheirPanelAndNotTheBank) {
     DropTarget onto;
     onto.panel = c.onto;
     onto.spot.takes_into = 1;
-    for (const DropAction& action : release_drag(ui, s, onto, s.world->pack, {}, BankShown{1}))
+    for (const DropAction& action : release_drag(ui, onto, s.world->pack, {}))
       EXPECT_FALSE(act_on_drop(s, action, {}, rows));
     EXPECT_FALSE(act_on_slot_click(s, 1, rows));
     EXPECT_EQ(s.item_actions.to_send, c.queued);
@@ -387,6 +393,40 @@ TEST(PanelSteps, ADropAndAPackClickReachTheirPanelAndNotTheBank) {
       EXPECT_EQ(fake_seen.drops[0], (DroppedPile{dropped_pile::FromPack{1, &items::logs, 20}}));
     }
     EXPECT_EQ(fake_seen.clicks, std::vector<std::uint64_t>(c.clicks, 1));
+  }
+}
+
+// A pile pressed on a panel and let go on a pack slot reaches the release
+// step of the panel it was pressed on: the fake's, with the bank open, moves
+// nothing out of the bank; the bank's own withdraws.
+TEST(PanelSteps, APanelsOwnPileLetGoReachesThatPanel) {
+  struct Case {
+    const char* what;
+    PanelKind pressed_on;
+    std::vector<protocol::ItemAction> queued;
+    std::size_t released;
+  };
+  const Case cases[] = {
+      {"pressed on the fake panel", PanelKind::MakeDialog, {}, 1},
+      {"pressed on the bank", PanelKind::Bank, {ia::BankMove{bm::Withdraw{&items::logs, 1, 3}}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_seen = {};
+    const std::array<PanelRow, PANEL_KIND_COUNT> fake = rows_with_fake(false);
+    SessionState s = with_window(Window::Bank);
+    ScreenUi ui;
+    ui.panel_press = ItemPress{&items::logs, 0, {}, PressState::Dragging, c.pressed_on};
+    DropTarget onto;
+    onto.kind = DropTarget::Kind::PackSlot;
+    onto.pack_slot = 3;
+    for (const DropAction& action : release_drag(ui, onto, s.world->pack, {}))
+      EXPECT_FALSE(act_on_drop(s, action, {}, PanelRows{fake}));
+    EXPECT_EQ(s.item_actions.to_send, c.queued);
+    ASSERT_EQ(fake_seen.released.size(), c.released);
+    if (c.released != 0) {
+      EXPECT_EQ(fake_seen.released[0], (OwnPileLanding{.dragged = true, .pack_slot = 3}));
+    }
   }
 }
 

@@ -52,8 +52,9 @@ Fixture playing_screen() {
 // One frame's pointer: where it is and what the buttons did.
 enum class Button { Move, Press, Hold, Release, Right };
 struct Step {
+  using At = std::function<shapes::Point(const ScreenLayout&, const ScreenRegions&)>;
   Button button;
-  std::function<shapes::Point(const ScreenLayout&, const ScreenRegions&)> at;
+  At at;
 };
 
 Messages run_frame(Fixture& f, const Step& step) {
@@ -339,6 +340,139 @@ TEST(HandlePanelInput, ScriptedPointerSequences) {
 }
 
 
+// The centre of the bank's pile j in its first block, and the new-tab button.
+auto bank_pile(std::uint64_t j, float dx = 0) {
+  return [j, dx](const ScreenLayout& l, const ScreenRegions&) {
+    const shapes::Rect c = bank_cell(*l.block<PanelKind::Bank>(), 0, j);
+    return shapes::Point{c.x + c.w / 2 + dx, c.y + c.h / 2};
+  };
+}
+auto bank_new_tab() {
+  return centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Bank>()->new_tab; });
+}
+
+// The bank open over logs 30, coins 500, a knife and a cowl in its one tab,
+// its quantity choice set.
+std::function<void(Fixture&)> bank_with(BankQuantity choice, SideTab tab = SideTab::Inventory) {
+  return [choice, tab](Fixture& f) {
+    open_bank(f);
+    f.state.bank_click_amount = choice;
+    f.state.side_tab = tab;
+    f.state.inventory_view.view->bank = {
+        {{&items::logs, 30}, {&items::coins, 500}, {&items::knife, 1}, {&items::leather_cowl, 1}}};
+  };
+}
+
+// A pile of the bank's pressed, dragged past the press's slack and let go.
+std::vector<Step> bank_drag(std::uint64_t pile, const Step::At& onto) {
+  return {{Button::Press, bank_pile(pile)}, {Button::Hold, bank_pile(pile, 12)}, {Button::Hold, onto},
+          {Button::Release, onto}};
+}
+
+TEST(HandlePanelInput, ABankPileLetGoQueuesTheBanksOwnMove) {
+  namespace bm = game::bank_move;
+  using ia = protocol::item_action::BankMove;
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&)> setup;
+    std::vector<Step> steps;
+    std::vector<protocol::ItemAction> queued;
+    AmountPromptKind prompt = AmountPromptKind::None;
+  };
+  const auto world = fixed(100, 100);
+  const Case cases[] = {
+      {"onto an empty pack slot with 1 chosen withdraws one into it", bank_with(BankQuantity::One),
+       bank_drag(0, pack_slot(9)), {ia{bm::Withdraw{&items::logs, 1, 9}}}},
+      {"onto a pack slot with 10 chosen withdraws ten into it", bank_with(BankQuantity::Ten),
+       bank_drag(1, pack_slot(9)), {ia{bm::Withdraw{&items::coins, 10, 9}}}},
+      {"onto a pack slot with All chosen withdraws all into it", bank_with(BankQuantity::All),
+       bank_drag(1, pack_slot(9)), {ia{bm::Withdraw{&items::coins, ALL_OF_IT, 9}}}},
+      {"onto a pack slot with X (asked) chosen asks the amount first", bank_with(BankQuantity::Asked),
+       bank_drag(1, pack_slot(9)), {}, AmountPromptKind::WithdrawIntoSlot},
+      {"a pile that never stacks withdraws one whatever the choice", bank_with(BankQuantity::All),
+       bank_drag(0, pack_slot(9)), {ia{bm::Withdraw{&items::logs, 1, 9}}}},
+      {"onto a taken pack slot withdraws into that slot", bank_with(BankQuantity::Five),
+       bank_drag(1, pack_slot(5)), {ia{bm::Withdraw{&items::coins, 5, 5}}}},
+      {"onto the worn slot it fits is worn from the shown tab", bank_with(BankQuantity::One, SideTab::Equipment),
+       bank_drag(3, worn_slot(2)), {ia{bm::WearFromBank{&items::leather_cowl, 0}}}},
+      {"onto a worn slot it does not fit does nothing", bank_with(BankQuantity::One, SideTab::Equipment),
+       bank_drag(3, worn_slot(3)), {}},
+      {"within the bank onto another pile moves it to that pile's place", bank_with(BankQuantity::One),
+       bank_drag(0, bank_pile(1)), {ia{bm::MoveInBank{&items::logs, 0, 1}}}},
+      {"onto the new-tab button starts a tab with it", bank_with(BankQuantity::One),
+       bank_drag(1, bank_new_tab()), {ia{bm::MoveInBank{&items::coins, 1, 0}}}},
+      {"onto its tab's button moves it to that tab's end", bank_with(BankQuantity::One),
+       bank_drag(1, centre_of([](const ScreenLayout& l) { return l.block<PanelKind::Bank>()->tabs[0]; })),
+       {ia{bm::MoveInBank{&items::coins, 0, 4}}}},
+      {"back onto its own pile stays where it is", bank_with(BankQuantity::One),
+       bank_drag(0, bank_pile(0)), {}},
+      {"onto the bank's empty grid moves nothing", bank_with(BankQuantity::One), bank_drag(0, bank_grid()), {}},
+      {"onto nothing that takes a pile does nothing", bank_with(BankQuantity::One), bank_drag(0, world), {}},
+      {"pressed and let go where it lay withdraws by the quantity choice", bank_with(BankQuantity::Five),
+       {{Button::Press, bank_pile(1)}, {Button::Release, bank_pile(1)}},
+       {ia{bm::Withdraw{&items::coins, 5, std::nullopt}}}},
+      {"pressed and let go with All chosen withdraws it all", bank_with(BankQuantity::All),
+       {{Button::Press, bank_pile(1)}, {Button::Release, bank_pile(1)}},
+       {ia{bm::Withdraw{&items::coins, ALL_OF_IT, std::nullopt}}}},
+      {"pressed and let go with X (asked) chosen asks the amount", bank_with(BankQuantity::Asked),
+       {{Button::Press, bank_pile(1)}, {Button::Release, bank_pile(1)}}, {}, AmountPromptKind::Withdraw},
+  };
+  for (const Case& c : cases) {
+    Fixture f = playing_screen();
+    c.setup(f);
+    std::size_t messages = 0;
+    for (const Step& step : c.steps) messages += run_frame(f, step).size();
+    EXPECT_EQ(f.state.item_actions.to_send, c.queued) << c.name;
+    EXPECT_EQ(f.state.amount_prompt.kind, c.prompt) << c.name;
+    EXPECT_EQ(messages, 0u) << c.name;
+    EXPECT_EQ(f.ui.panel_press.state, PressState::None) << c.name;
+  }
+}
+
+TEST(HandlePanelInput, APackSlotsMenuOffersWhatTheWindowItServesTakes) {
+  namespace mo = menu_option;
+  const game::ItemDef* logs = &items::logs;
+  const auto trade = [](Fixture& f) { f.state.trade_window.emplace(); };
+  const auto sell = [](Fixture& f) {
+    f.state.npc_trade_panel.emplace();
+    f.state.sell_window.emplace();
+  };
+  const std::vector<MenuOption> offers{mo::Offer{logs, 5, 0}, mo::Offer{logs, 5, 1}, mo::Offer{logs, 5, 2},
+                                       mo::Offer{logs, 5, 3}, mo::OfferX{logs, 5},   mo::Examine{item_examine(logs, 3)},
+                                       mo::Cancel{}};
+  const std::vector<MenuOption> deposits{mo::DepositN{logs, 5, 1},  mo::DepositN{logs, 5, 5},
+                                         mo::DepositN{logs, 5, 10}, mo::DepositX{logs, 5},
+                                         mo::DepositN{logs, 5, ALL_OF_IT}, mo::Examine{item_examine(logs, 3)},
+                                         mo::Cancel{}};
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&)> setup;
+    std::vector<MenuOption> options;
+  };
+  const Case cases[] = {
+      {"the bank: deposit 1, 5, 10, X or all", open_bank, deposits},
+      {"the trade window: offer by the four choices or X", trade, offers},
+      {"the sell window to no buyer: only examine", sell, {mo::Examine{item_examine(logs, 3)}, mo::Cancel{}}},
+      {"the trade window before the bank", [&](Fixture& f) { open_bank(f); trade(f); }, offers},
+      {"the sell window before the bank",
+       [&](Fixture& f) {
+         open_bank(f);
+         sell(f);
+       },
+       {mo::Examine{item_examine(logs, 3)}, mo::Cancel{}}},
+  };
+  for (const Case& c : cases) {
+    Fixture f = playing_screen();
+    c.setup(f);
+    EXPECT_TRUE(run_frame(f, {Button::Right, pack_slot(5)}).empty()) << c.name;
+    ASSERT_TRUE(f.ui.context_menu.has_value()) << c.name;
+    std::vector<MenuOption> shown;
+    for (const MenuEntry& row : f.ui.context_menu->rows) shown.push_back(row.option);
+    EXPECT_EQ(shown, c.options) << c.name;
+    EXPECT_TRUE(f.state.item_actions.to_send.empty()) << c.name;
+  }
+}
+
 // Which parts of the screen a press changed.
 struct Touched {
   bool window = false;   // a panel's or window's own state, or an item move
@@ -405,7 +539,7 @@ Touched press_once(const std::function<void(Fixture&)>& open_screen, float x, fl
   t.window = !(after == windows) && !walked_away;
   t.behind = !(behind_state(f) == behind);
   t.gesture = f.ui.title_drag.kind.has_value() || f.ui.resize.kind.has_value() ||
-              f.ui.bank_press.state != PressState::None;
+              f.ui.panel_press.state != PressState::None;
   return t;
 }
 

@@ -224,7 +224,7 @@ TEST(PointerPass, BankTabsMapLegendAndTheDraggedPile) {
   const auto beside = [](Point p) { return Rect{p.x + 4, p.y + 4, 60, 30}; };
   const ScreenUi none;
   ScreenUi dragging;
-  dragging.bank_press = ItemPress{&game::items::logs, 0, away, PressState::Dragging};
+  dragging.panel_press = ItemPress{&game::items::logs, 0, away, PressState::Dragging, PanelKind::Bank};
 
   EXPECT_GT(drawn_within(s, none, on_tab, layout, beside(on_tab)), 0u) << "the tab's tooltip";
   EXPECT_GT(drawn_within(s, none, on_layer, layout, beside(on_layer)), 0u) << "the layer's legend";

@@ -99,7 +99,8 @@ void BM_BookSuggestion(benchmark::State& bench) {
 
 BENCHMARK(BM_LoginReason)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameInView)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TradePartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+// Also against a name of 1 KiB, which fills every line the window shows it in.
+BENCHMARK(BM_TradePartner)->Arg(0)->Arg(1)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuelPartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 // Against a suggestion of 4 KiB, which fills the list as the long one does.
 BENCHMARK(BM_BookSuggestion)->Arg(4)->Arg(4096)->Unit(benchmark::kMicrosecond);
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
                          "world scene with a 4 MiB name in view / with a short one");
   dm::bench::print_ratio(reporter, "BM_TradePartner/4096", "BM_TradePartner/0",
                          "trade window with a 4 MiB partner name / with a short one");
+  dm::bench::print_ratio(reporter, "BM_TradePartner/4096", "BM_TradePartner/1",
+                         "trade window with a 4 MiB partner name / with one of 1 KiB that fills its lines");
   dm::bench::print_ratio(reporter, "BM_DuelPartner/4096", "BM_DuelPartner/0",
                          "duel window with a 4 MiB partner name / with a short one");
   dm::bench::print_ratio(reporter, "BM_BookSuggestion/4096", "BM_BookSuggestion/4",

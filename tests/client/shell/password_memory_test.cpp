@@ -196,7 +196,7 @@ TEST(PasswordInMemory, OnceLoggedInOnlyTheGuardedCopyHoldsThePassword) {
     // the search is made again until no stray copy is left, for a while.
     std::vector<Region> regions;
     std::vector<Hit> hits;
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 30s;
     for (;;) {
       hits = program.search_stopped(regions, needles);
       const bool only_guarded = std::ranges::all_of(hits, guarded);

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "client/art/world/sample_scene.hpp"
 #include "client/art/world/scene.hpp"
@@ -16,6 +19,12 @@
 #include "client/login/login_form.hpp"
 #include "client/screen/book/book_fixture.hpp"
 #include "client/screen/book/draw_book.hpp"
+#include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/log/bars.hpp"
+#include "client/screen/moderation/draw_mute.hpp"
+#include "client/screen/moderation/mute_input.hpp"
+#include "client/session/moderation.hpp"
+#include "client/widgets/screen_regions.hpp"
 #include "client/screen/trade/windows.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/trade_fixture.hpp"
@@ -97,6 +106,86 @@ void BM_BookSuggestion(benchmark::State& bench) {
   dm::bench::time_panel_frames(bench, [&] { draw_town_book(state, block, -1, -1); });
 }
 
+// Args: a kind of text (0: words, 1: U+00AD, 2: U+200B, both without
+// width), then its length in KiB (0: a short text of words).
+std::string kind_of_text(const benchmark::State& bench, std::size_t short_bytes) {
+  const auto kib = static_cast<std::size_t>(bench.range(1));
+  if (kib == 0) return chat_text(short_bytes);
+  const std::string_view unit = bench.range(0) == 1 ? "\u00AD" : bench.range(0) == 2 ? "\u200B" : "";
+  if (unit.empty()) return chat_text(kib << 10);
+  std::string text;
+  while (text.size() + unit.size() <= kib << 10) text += unit;
+  return text;
+}
+
+void BM_TopBarPartner(benchmark::State& bench) {
+  namespace items = dm::game::items;
+  SessionState state = testing_trade::trading({{&items::knife, 2}});
+  state.current_trade_offer->name = kind_of_text(bench, 12);
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_status_bar(state, regions, "12:34", "", {0, 0}); });
+}
+
+void BM_ZeroWidthLoginReason(benchmark::State& bench) {
+  LoginInputs inputs = new_login_inputs("Ann");
+  inputs.message = "kicked: " + kind_of_text(bench, 60);
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] {
+    draw_login_screen({{LoginDisplay::State::Ready}, &inputs, 12, "localhost:10003", 0, 0});
+  });
+}
+
+void BM_ZeroWidthMuteReason(benchmark::State& bench) {
+  SessionState state = new_session_state();
+  dm::protocol::ModerationBoard board;
+  board.mutes = {dm::protocol::MuteEntry{"Bob", std::nullopt, kind_of_text(bench, 44)}};
+  set_muted_list(state.moderation, board);
+  state.moderation.request = MuteRequest::Unmute;
+  state.moderation.request_name = *player_name("Bob");
+  open_mute_dialog(state.moderation);
+  const ScreenLayout layout =
+      layout_screen(state, screen_regions(1280, 720, SideTab::Inventory), PanelPlaces{}, {0, 0, 1280, 720});
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] {
+    draw_unmute_dialog(state, layout.block<PanelKind::UnmuteDialog>(), -1, -1);
+  });
+}
+
+void BM_ZeroWidthChatName(benchmark::State& bench) {
+  SessionState state = new_session_state();
+  const std::string name = kind_of_text(bench, 12);
+  push_log_line(state.log, LogLine{name + ": well met", name, LogLineKind::Chat});
+  const ScreenRegions regions = screen_regions(1280, 720, SideTab::Inventory);
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_log_panel(state, regions, false, {0, 0}); });
+}
+
+void BM_ZeroWidthTradePartner(benchmark::State& bench) {
+  namespace items = dm::game::items;
+  SessionState state = testing_trade::trading({{&items::knife, 2}});
+  state.current_trade_offer->name = kind_of_text(bench, 12);
+  const TradeLayout layout{FRAME, {{316, 200, 188, 188}, {616, 200, 188, 188}, 4}, {316, 560, 200, 34},
+                           {540, 560, 120, 34}, 4, 4, {300, 520, 680, 100}};
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_trade_window(layout, state, {0, 0}); });
+}
+
+void BM_ZeroWidthBubble(benchmark::State& bench) {
+  const dm::game::AreaList map = dm::client::testing::sample_map(28, 16);
+  SceneContents contents;
+  contents.map = &map;
+  contents.people.resize(1);
+  contents.people[0].kind = dm::game::PersonKind::OtherPlayer;
+  contents.people[0].name = "Bo";
+  contents.people[0].chat = kind_of_text(bench, 12);
+  contents.people[0].x = 13;
+  contents.people[0].y = 7;
+  const SceneView view = dm::client::testing::sample_view(28, 16, 48, {0, 0, 1280, 720});
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { compose_world_scene(contents, view); });
+}
+
 BENCHMARK(BM_LoginReason)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameInView)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 // Also against a name of 1 KiB, which fills every line the window shows it in.
@@ -104,6 +193,16 @@ BENCHMARK(BM_TradePartner)->Arg(0)->Arg(1)->Arg(4096)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_DuelPartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 // Against a suggestion of 4 KiB, which fills the list as the long one does.
 BENCHMARK(BM_BookSuggestion)->Arg(4)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TopBarPartner)->Args({0, 0})->Args({0, 4096})->Args({1, 0})->Args({1, 4096})->Args({2, 0})->Args({2, 4096})->Unit(benchmark::kMicrosecond);
+// Each place with a short text and with 4 MiB of either character without width.
+// Against 4 KiB of the same character: U+200B shows as "?" and fills the
+// lines the place shows, U+00AD shows nothing.
+#define ZERO_WIDTH_ARGS Args({1, 4})->Args({1, 4096})->Args({2, 4})->Args({2, 4096})->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_ZeroWidthLoginReason)->ZERO_WIDTH_ARGS;
+BENCHMARK(BM_ZeroWidthMuteReason)->ZERO_WIDTH_ARGS;
+BENCHMARK(BM_ZeroWidthChatName)->ZERO_WIDTH_ARGS;
+BENCHMARK(BM_ZeroWidthTradePartner)->ZERO_WIDTH_ARGS;
+BENCHMARK(BM_ZeroWidthBubble)->ZERO_WIDTH_ARGS;
 
 }  // namespace
 
@@ -122,5 +221,17 @@ int main(int argc, char** argv) {
                          "duel window with a 4 MiB partner name / with a short one");
   dm::bench::print_ratio(reporter, "BM_BookSuggestion/4096", "BM_BookSuggestion/4",
                          "Town Book list with a 4 MiB suggestion / with one of 4 KiB that fills the list");
+  dm::bench::print_ratio(reporter, "BM_TopBarPartner/0/4096", "BM_TopBarPartner/0/0",
+                         "top bar's label with a 4 MiB trade partner name / with a short one");
+  for (const char* place : {"BM_TopBarPartner", "BM_ZeroWidthLoginReason", "BM_ZeroWidthMuteReason",
+                            "BM_ZeroWidthChatName", "BM_ZeroWidthTradePartner", "BM_ZeroWidthBubble"}) {
+    for (const auto& [kind, character] : {std::pair{1, "U+00AD"}, std::pair{2, "U+200B"}}) {
+      const std::string over = fmt::format("{}/{}/4096", place, kind);
+      const std::string under = fmt::format("{}/{}/{}", place, kind, std::string_view(place) == "BM_TopBarPartner" ? 0 : 4);
+      const std::string what = fmt::format("{} with 4 MiB of {} / with {}", place + 3, character,
+                                           under.ends_with("/0") ? "a short name" : "4 KiB of it");
+      dm::bench::print_ratio(reporter, over.c_str(), under.c_str(), what.c_str());
+    }
+  }
   return 0;
 }

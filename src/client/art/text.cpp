@@ -47,7 +47,16 @@ float slot_scale() {
 
 }  // namespace
 
-char32_t next_code_point(std::string_view text, std::size_t& at) { return base::next_utf8_lossy(text, at); }
+namespace {
+thread_local std::uint64_t characters_read = 0;
+}  // namespace
+
+char32_t next_code_point(std::string_view text, std::size_t& at) {
+  ++characters_read;
+  return base::next_utf8_lossy(text, at);
+}
+
+std::uint64_t text_characters_read() { return characters_read; }
 
 bool in_repertoire(char32_t c) { return glyph_charset_index(c).has_value(); }
 
@@ -195,6 +204,10 @@ const LineBound& line_bound(std::uint16_t size, bool bold) {
   return *kept;
 }
 
+// How many more characters that do not move the pen than ones that do a
+// line reads before it stops.
+constexpr std::size_t STILL_SLACK = 64;
+
 // The start of a text that decides how it fits in a line of `limit` units:
 // every line of as many moving characters as it holds, less one, is wider
 // than the limit, so no more of it can show and the rest need not be read.
@@ -205,10 +218,15 @@ std::string_view part_that_can_show(std::string_view text, float limit, const Li
   // A little under the step, against the rounding of the pen's sums.
   const float characters = std::floor(std::max(limit, 0.0f) / (bound.step * 0.99f)) + 2;
   if (!(characters < static_cast<float>(text.size()))) return text;
-  std::size_t at = 0;
-  for (auto n = static_cast<std::size_t>(characters); n > 0 && at < text.size();) {
+  const auto moving = static_cast<std::size_t>(characters);
+  // Characters that do not move the pen give the width nothing to stop at:
+  // the reading stops once they outnumber the moving ones read by
+  // STILL_SLACK, so a text made of them alone is read no further than that.
+  std::size_t at = 0, still = 0;
+  for (std::size_t n = moving; n > 0 && at < text.size();) {
     const auto index = glyph_charset_index(folded(next_code_point(text, at)));
     if (!index || !bound.still.test(*index)) --n;
+    else if (++still > moving - n + STILL_SLACK) break;
   }
   return text.substr(0, at);
 }
@@ -297,7 +315,7 @@ ShownText shown_text(const FittedText& fitted) {
 // first piece) until a character starts past `stop` units from x.
 void draw_text_pieces(std::span<const std::string_view> pieces, float x, float baseline, std::uint16_t size,
                       bool bold, const shapes::Colour& colour, TextPen pen,
-                      float stop = std::numeric_limits<float>::infinity()) {
+                      float stop = std::numeric_limits<float>::infinity(), bool bounded = false) {
   if (shapes::recording_slot().has_value()) {
     shapes::textured_quad_seen() = true;
     return;
@@ -315,10 +333,17 @@ void draw_text_pieces(std::span<const std::string_view> pieces, float x, float b
   const float tex_w = static_cast<float>(atlas.width), tex_h = static_cast<float>(atlas.height);
   const auto rgba = shapes::to_rgba8(colour);
 
+  // A bounded run stops, as part_that_can_show does, once the characters
+  // that do not move the pen outnumber those that do by STILL_SLACK.
+  std::size_t moving = 0, still = 0;
   for (const std::string_view text : pieces) {
     for (std::size_t at = 0; at < text.size();) {
       const GlyphStep step = glyph_metrics(pen, next_code_point(text, at));
       if (step.pen_before > stop) return;
+      if (bounded) {
+        if (step.advance > 0) ++moving;
+        else if (++still > moving + STILL_SLACK) return;
+      }
       const auto index = glyph_charset_index(step.character);
       if (!index) continue;
       const std::size_t entry = k * GLYPH_CHARSET_SIZE + *index;
@@ -420,7 +445,7 @@ float draw_measured_line_in_box(const shapes::Rect& rect, const MeasuredLine& li
   const std::string_view from = std::string_view(line.folded).substr(mark->at);
   draw_text_pieces(std::span<const std::string_view>(&from, 1), x, snap(layout.baseline), line.size, line.bold,
                    colour, mark->pen,
-                   rightward ? right - x + reach : std::numeric_limits<float>::infinity());
+                   rightward ? right - x + reach : std::numeric_limits<float>::infinity(), rightward);
   return layout.x + layout.width;
 }
 

@@ -65,6 +65,10 @@ struct GlyphStep {
 // lossily: an ill-formed subpart gives U+FFFD and is passed over whole.
 char32_t next_code_point(std::string_view text, std::size_t& at);
 
+// How many characters next_code_point has read on this thread: what the
+// text a frame shows costs it, whatever the characters.
+[[nodiscard]] std::uint64_t text_characters_read();
+
 // Whether a character is in the repertoire.
 bool in_repertoire(char32_t c);
 

@@ -16,6 +16,7 @@
 #include "client/widgets/palette.hpp"
 #include "client/widgets/panel.hpp"
 #include "client/widgets/text_field.hpp"
+#include "shapes/frame.hpp"
 #include "shapes/prims.hpp"
 
 namespace dm::client {
@@ -113,7 +114,9 @@ void draw_status_bar(const SessionState& state, const ScreenRegions& regions, st
   }
   const float y = t.y + (t.h - 20) / 2;
   thread_local StatusText status;
-  status_text(state, status);
+  // The label runs right from x0 and the screen ends it: a name is read as
+  // far as can show before the screen's edge, a glyph's reach beyond it.
+  status_text(state, status, shapes::current_view().logical_width() - x0 + 2.0f * STATUS_SIZE);
   if (status.boxed) draw_boxed_label(status.text, x0, y);
   else draw_hud_label(status.text, x0, y, palette::PALE_TEXT, false);
   const std::string tick = fmt::format("Tick {}", state.world->header.tick);

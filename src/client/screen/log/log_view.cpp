@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "client/art/text.hpp"
 #include "client/widgets/wrapped.hpp"
 
 namespace dm::client {
@@ -46,7 +47,10 @@ std::vector<LogViewEntry> view_walk(const LogBox& box, std::size_t messages, std
     LogViewEntry entry;
     entry.message = i - 1;
     entry.lines.reserve(shown);
-    for (std::size_t k = rows.size() - shown; k < rows.size(); ++k) entry.lines.emplace_back(rows[k]);
+    // A row fits the width but for characters that take none: of those it
+    // keeps what a line can show.
+    for (std::size_t k = rows.size() - shown; k < rows.size(); ++k)
+      entry.lines.emplace_back(text_that_can_show(rows[k], box.width, 14));
     collected += shown;
     entries.push_back(std::move(entry));
   }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "client/art/text.hpp"
 #include "client/session/duel_banner.hpp"
 #include "client/session/quest_book.hpp"
 
@@ -113,6 +115,14 @@ StatusText status_text(const SessionState& state) {
 }
 
 void status_text(const SessionState& state, StatusText& out) {
+  status_text(state, out, std::numeric_limits<float>::infinity());
+}
+
+void status_text(const SessionState& state, StatusText& out, float shown_width) {
+  // A name from the server as far as it can show, wherever in the line.
+  const auto named = [shown_width](std::string_view name) {
+    return std::isinf(shown_width) ? name : text_that_can_show(name, shown_width, STATUS_SIZE);
+  };
   const WorldMirror* world = state.world ? &*state.world : nullptr;
   const bool walking = world && !world->header.pending_steps.empty();
   const TargetMarkState& target = state.target_mark;
@@ -125,7 +135,7 @@ void status_text(const SessionState& state, StatusText& out) {
               (world && (target.kind == 1 || target.kind == 2)) || fought != nullptr;
   std::string& text = out.text;
 
-  if (state.current_trade_offer) return say(text, "Trading with {}", state.current_trade_offer->name);
+  if (state.current_trade_offer) return say(text, "Trading with {}", named(state.current_trade_offer->name));
   if (state.npc_trade_panel)
     return say(text, "Trading with {}", state.npc_trade_panel->buyer ? state.npc_trade_panel->buyer->name
                                                                      : std::string_view("Someone"));
@@ -139,12 +149,12 @@ void status_text(const SessionState& state, StatusText& out) {
     const std::optional<DuelBanner> banner = duel_banner(state);
     const TargetMarkState opponent{6, Tile{}, player_target(state.duel_window->opponent)};
     if ((banner && banner->text != "Duel!") || same_target(target, opponent))
-      return say(text, "Duelling {}", state.duel_window->name);
+      return say(text, "Duelling {}", named(state.duel_window->name));
   }
   if (fought) return walking ? say(text, "Walking to {}", fought->name) : say(text, "Fighting {}", fought->name);
   if (followed) {
     for (const HeaderPlayer& p : world->header.players)
-      if (p.id == *followed) return say(text, "Following {}", p.name);
+      if (p.id == *followed) return say(text, "Following {}", named(p.name));
     return say(text, "Following someone");
   }
   if (world && target.kind == 1) {

@@ -1,5 +1,6 @@
 #pragma once
 // What the status line says of the player.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ struct StatusText {
 // The same written over `out`, whose text keeps its storage: the status bar
 // keeps one from frame to frame.
 void status_text(const SessionState& state, StatusText& out);
+// The same with every name from the server cut to the start of it that can
+// show in a line of `shown_width` units at the status line's size: what
+// the cut leaves out lies past the line's end.
+inline constexpr std::uint16_t STATUS_SIZE = 13;
+void status_text(const SessionState& state, StatusText& out, float shown_width);
 
 }  // namespace dm::client

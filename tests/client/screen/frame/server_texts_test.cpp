@@ -1,0 +1,112 @@
+// A text from the server far longer than any place shows, in each place a
+// game frame shows one: of ordinary words, of U+00AD (no width, no
+// picture) and of U+200B (drawn as "?"). A frame after the first reads
+// and allocates about what it does with 4 KiB of the same text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "client/art/glyphs.hpp"
+#include "client/art/text.hpp"
+#include "client/screen/frame/frame_fixture.hpp"
+#include "client/screen/moderation/mute_input.hpp"
+#include "client/session/moderation.hpp"
+#include "screen_inputs.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/list.hpp"
+#include "shapes/textures.hpp"
+#include "support/counting_new/counting_new.hpp"
+
+namespace dm::client {
+namespace {
+
+enum class TextKind { Words, SoftHyphens, ZeroWidthSpaces };
+
+std::string server_text_of(TextKind kind, std::size_t bytes) {
+  std::string text;
+  const std::string_view unit = kind == TextKind::SoftHyphens ? "\u00AD" : "\u200B";
+  for (std::size_t k = 0; text.size() < bytes; ++k) {
+    if (kind == TextKind::Words) text += std::string(1 + k % 9, static_cast<char>('a' + k % 20)) + ' ';
+    else text += unit;
+  }
+  if (kind == TextKind::Words) text.resize(bytes);
+  return text;
+}
+
+struct TextPlace {
+  const char* name;
+  std::function<void(SessionState&, const std::string&)> put;
+};
+
+const TextPlace TEXT_PLACES[] = {
+    {"the top bar's label and the trade window, a trade partner's name",
+     [](SessionState& s, const std::string& text) {
+       protocol::TradeOffer offer;
+       offer.name = text;
+       offer.trade_number = 7;
+       s.current_trade_offer = offer;
+     }},
+    {"the top bar, the session's end reason",
+     [](SessionState& s, const std::string& text) { s.phase = session_phase::Ended{text}; }},
+    {"the log, a chat speaker's name",
+     [](SessionState& s, const std::string& text) {
+       apply_link_update(s, protocol::Chat{protocol::ChatLine{.speaker = testing_frame::OWN, .name = text,
+                                                              .text = "well met"}});
+     }},
+    {"the unmute dialog, the mute's reason",
+     [](SessionState& s, const std::string& text) {
+       protocol::ModerationBoard board;
+       board.mutes = {protocol::MuteEntry{"Bob", std::nullopt, text}};
+       set_muted_list(s.moderation, board);
+       s.moderation.request = MuteRequest::Unmute;
+       s.moderation.request_name = *player_name("Bob");
+       open_mute_dialog(s.moderation);
+     }},
+};
+
+struct TextFrameCost {
+  std::uint64_t characters = 0;
+  std::size_t bytes = 0;
+};
+
+// A frame after the first: the characters the texts read and the bytes allocated.
+TextFrameCost text_frame_cost(const TextPlace& place, const std::string& text) {
+  SessionState s = testing_frame::played_session(100);
+  place.put(s, text);
+  const ScreenUi ui;
+  const auto frame = [&] {
+    shapes::clear_shape_list(shapes::shape_list());
+    draw_game_screen(s, testing_screen::inputs_for(s, ui, {0, 0}));
+  };
+  frame();
+  TextFrameCost cost;
+  const std::uint64_t before = text_characters_read();
+  cost.bytes = testing_alloc::allocations_of(frame).bytes;
+  cost.characters = text_characters_read() - before;
+  return cost;
+}
+
+TEST(ServerTexts, AFrameCostsWhatCanShowWhateverTheCharacters) {
+  std::thread([&] {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    update_glyph_atlases(1280, 720);
+    for (const TextKind kind : {TextKind::Words, TextKind::SoftHyphens, TextKind::ZeroWidthSpaces}) {
+      const std::string long_text = server_text_of(kind, std::size_t{4} << 20);
+      const std::string short_text = server_text_of(kind, std::size_t{4} << 10);
+      for (const TextPlace& place : TEXT_PLACES) {
+        SCOPED_TRACE(::testing::Message() << place.name << ", kind " << static_cast<int>(kind));
+        const TextFrameCost short_cost = text_frame_cost(place, short_text);
+        const TextFrameCost long_cost = text_frame_cost(place, long_text);
+        EXPECT_LT(long_cost.characters, short_cost.characters + 4096);
+        EXPECT_LT(long_cost.bytes, short_cost.bytes + (std::size_t{64} << 10));
+      }
+    }
+    (void)shapes::take_texture_requests();
+  }).join();
+}
+
+}  // namespace
+}  // namespace dm::client

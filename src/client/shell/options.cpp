@@ -622,12 +622,9 @@ ParsedOptions parse_options(std::span<const std::string> args) {
     } else if (word.option->flag) {
       word.option->flag(parsed.options);
     } else if (word.value_missing) {
-      parsed.warnings.push_back(fmt::format("{} is missing its value", word.option->name));
-      // The option still records the empty value, which that warning has
-      // already spoken for.
-      std::vector<std::string> said;
-      Reader quiet{parsed.options, said};
-      word.option->valued(quiet, std::string_view());
+      // The last word's value is the empty text, read and warned about as
+      // any other value would be.
+      word.option->valued(reader, std::string_view());
     }
   }
   return parsed;

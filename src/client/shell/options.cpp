@@ -147,7 +147,9 @@ const OptionRule SERVER_AND_LOGIN[] = {
           r.o.cert = std::string(v); r.o.cert_given = true),
     VALUE("--name", "NAME", "the player's name, filled into the login form", r.o.name = std::string(v)),
     VALUE("--password", "TEXT",
-          "the password, filled into the login form; readable there by other users: prefer DUNMARSH_PASSWORD",
+          "the password: a --screenshot run with --name logs in with it at once; a window checks for updates first "
+          "and leaves the password field to the player. Other users can read it on the command line: prefer "
+          "DUNMARSH_PASSWORD",
           wipe_text(r.o.password); r.o.password = std::string(v)),
 };
 

@@ -24,16 +24,18 @@ SetupError address_error(const std::string& text, std::string_view why) {
   return SetupError{SetupError::Kind::AddressUnknown, text, std::string(why)};
 }
 
-// A decimal port 0..65535 with at most one leading '+'.
+// A decimal port 0..65535 with at most one leading '+'. Leading zeros are
+// digits like any other: the value decides, not the length.
 std::optional<std::uint16_t> parse_port(std::string_view text, bool allow_plus) {
   if (allow_plus && !text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.size() > 5) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   unsigned value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + static_cast<unsigned>(c - '0');
+    // Stopped here, so that a long run of digits cannot overflow.
+    if (value > 65535) return std::nullopt;
   }
-  if (value > 65535) return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 

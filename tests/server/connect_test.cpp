@@ -63,6 +63,15 @@ TEST(ResolveServerAddress, LiteralsNeedNoLookupAndPortsFollowTheRules) {
       {"localhost:++1", "unknown server address localhost:++1: expected name:port"},
       {"localhost:1x", "unknown server address localhost:1x: expected name:port"},
       {"[::1]", "unknown server address [::1]: expected name:port"},
+      // Leading zeros are digits; the value decides.
+      {"localhost:000080", "127.0.0.1:80"},
+      {"127.0.0.1:010003", "127.0.0.1:10003"},
+      {"localhost:+0010003", "127.0.0.1:10003"},
+      {"127.0.0.1:0000065535", "127.0.0.1:65535"},
+      {"[::1]:0010003", "[::1]:10003"},
+      {"localhost:000000000000000000000000000001", "127.0.0.1:1"},
+      {"localhost:0000065536", "unknown server address localhost:0000065536: expected name:port"},
+      {"[::1]:00000000000000000000065536", "unknown server address [::1]:00000000000000000000065536: expected name:port"},
   };
   for (const auto& c : cases) {
     const auto got = resolve_server_address(c.text);

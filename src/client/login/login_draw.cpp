@@ -33,16 +33,20 @@ bool two_digits_in(std::string_view text, std::size_t at, unsigned low, unsigned
 }
 
 // The status lines of the text shown last, so that a text is cut into lines
-// once while it shows, not every frame; a message is shown capitalised.
-const std::vector<std::string>& kept_status_lines(std::string_view text, bool message) {
+// once while it shows, not every frame. A message (shown capitalised) is
+// known by its mark, so a long one is not read whole each frame either; the
+// screen's own texts are short and compared.
+const std::vector<std::string>& kept_status_lines(std::string_view text, std::optional<std::uint64_t> message_mark) {
   struct Kept {
     std::string text;
-    bool message = false;
+    std::optional<std::uint64_t> message_mark;
     std::vector<std::string> lines;
   };
   thread_local std::optional<Kept> kept;
-  if (!kept || kept->message != message || kept->text != text)
-    kept = Kept{std::string(text), message, status_lines(message ? capitalize_first(text) : std::string(text))};
+  const bool message = message_mark.has_value();
+  if (!kept || kept->message_mark != message_mark || (!message && kept->text != text))
+    kept = Kept{message ? std::string() : std::string(text), message_mark,
+                status_lines(message ? capitalize_first(text) : std::string(text))};
   return kept->lines;
 }
 
@@ -151,7 +155,8 @@ void draw_login_screen(const LoginPicture& picture) {
     status = status_text(picture.display, picture.server);
   }
   const std::string_view said = ready && inputs.message ? std::string_view(*inputs.message) : std::string_view(status);
-  const std::vector<std::string>& lines = kept_status_lines(said, ready);
+  const std::vector<std::string>& lines =
+      kept_status_lines(said, ready ? std::optional<std::uint64_t>(inputs.message.mark()) : std::nullopt);
   for (std::size_t i = 0; i < lines.size(); ++i)
     draw_text_in_box(measure_text_line(x0 + 30, y0 + 292 + 19 * static_cast<float>(i), 360, 14, false), lines[i],
                      {status_colour, 14, false}, TextAlign::Left);

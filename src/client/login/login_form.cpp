@@ -1,6 +1,7 @@
 #include "client/login/login_form.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "client/art/text.hpp"
 #include "client/widgets/button.hpp"
@@ -22,6 +23,35 @@ void place_caret(TextInput& field, const shapes::Rect& rect, std::string_view sh
 }
 
 }  // namespace
+
+MessageLine::MessageLine(MessageLine&& other) noexcept : text_(std::move(other.text_)), mark_(other.mark_) {
+  other.mark_ = next_mark();
+}
+
+MessageLine& MessageLine::operator=(MessageLine&& other) noexcept {
+  if (this != &other) {
+    text_ = std::move(other.text_);
+    mark_ = other.mark_;
+    other.mark_ = next_mark();
+  }
+  return *this;
+}
+
+MessageLine& MessageLine::operator=(std::string text) {
+  text_ = std::move(text);
+  mark_ = next_mark();
+  return *this;
+}
+
+void MessageLine::reset() {
+  text_.reset();
+  mark_ = next_mark();
+}
+
+std::uint64_t MessageLine::next_mark() {
+  static std::atomic<std::uint64_t> marks{0};
+  return marks.fetch_add(1, std::memory_order_relaxed);
+}
 
 LoginInputs& LoginInputs::operator=(LoginInputs&& other) noexcept {
   if (this != &other) {

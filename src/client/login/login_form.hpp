@@ -11,10 +11,46 @@
 
 namespace dm::client {
 
+// The form's message line, read as an optional text. Every setting gives it
+// a mark no other setting in the process has, so that a frame knows a
+// changed text without reading it, however long it is.
+class MessageLine {
+ public:
+  MessageLine() = default;
+  MessageLine(const MessageLine&) = default;
+  MessageLine& operator=(const MessageLine&) = default;
+  // The mark goes with the text; what is left behind is another text.
+  MessageLine(MessageLine&& other) noexcept;
+  MessageLine& operator=(MessageLine&& other) noexcept;
+  ~MessageLine() = default;
+
+  MessageLine& operator=(std::string text);
+  void reset();
+
+  bool has_value() const { return text_.has_value(); }
+  explicit operator bool() const { return text_.has_value(); }
+  const std::string& operator*() const { return *text_; }
+  const std::string* operator->() const { return &*text_; }
+  operator const std::optional<std::string>&() const { return text_; }
+  std::uint64_t mark() const { return mark_; }
+
+  friend bool operator==(const MessageLine& line, const std::optional<std::string>& text) { return line.text_ == text; }
+  template <class T>
+  friend bool operator==(const MessageLine& line, const T& text) {
+    return line.text_ == text;
+  }
+
+ private:
+  static std::uint64_t next_mark();
+
+  std::optional<std::string> text_;
+  std::uint64_t mark_ = next_mark();
+};
+
 struct LoginInputs {
   TextInput name_field;
   TextInput password_field;
-  std::optional<std::string> message;
+  MessageLine message;
   bool focus = false;  // false: the name field has the focus
 
   LoginInputs() = default;

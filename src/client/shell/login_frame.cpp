@@ -10,11 +10,12 @@
 #include "base/invariant.hpp"
 #include "base/overloaded.hpp"
 #include "client/login/login_form_input.hpp"
-#include "client/login/login_screen.hpp"
+#include "client/login/login_draw.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/shell/session_start.hpp"
 #include "client/update/restart.hpp"
 #include "protocol/wire/frame.hpp"
+#include "shapes/frame.hpp"
 
 namespace dm::client {
 
@@ -179,19 +180,25 @@ NextMode run_login_frame(App& app, LoginScreen& screen, std::span<const std::uin
                          const PointerState& pointer) {
   if (auto stop = follow_update(app, screen)) return std::move(*stop);
   start_status_poll(app, screen);
+  LoginDisplay display = update_display(app.update);
+  // The form takes the frame's keys and click only while nothing else holds
+  // the screen: keys typed while a session is pending, also in the frame in
+  // which it ends, are dropped.
+  if (display.state == LoginDisplay::State::Ready && !screen.pending) {
+    const LoginLayout layout =
+        login_layout(shapes::current_view().logical_width(), shapes::current_view().logical_height());
+    if (std::optional<Credentials> credentials =
+            handle_login_input(screen.inputs, keys, layout, pointer.left_pressed, pointer.x, pointer.y)) {
+      screen.pending.emplace(start_session(app.options, std::move(*credentials)));
+      forget_password(app.options);
+    }
+  }
+  // A session started above is drawn connecting in this very frame.
+  std::optional<NextMode> next = follow_session(app, screen, display, pointer.time);
   if (screen.status) {
     for (const net::StatusReport& report : screen.status->drain()) screen.players_online = report.players;
   }
-  LoginDisplay display = update_display(app.update);
-  std::optional<NextMode> next = follow_session(app, screen, display, pointer.time);
-  std::optional<Credentials> credentials =
-      run_login_screen(screen.inputs, {display, screen.players_online, app.options.server, keys, pointer.x, pointer.y,
-                                       pointer.left_pressed});
-  if (credentials && !next) {
-    drop_pending(screen);
-    screen.pending.emplace(start_session(app.options, std::move(*credentials)));
-    forget_password(app.options);
-  }
+  draw_login_screen({display, &screen.inputs, screen.players_online, app.options.server, pointer.x, pointer.y});
   return next ? std::move(*next) : NextMode{Keep{}};
 }
 

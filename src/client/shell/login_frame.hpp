@@ -1,6 +1,7 @@
 #pragma once
 // The login screen's frame with its network side: the update check's
-// progress and ending, the players-online poll, then the form and drawing.
+// progress and ending, the players-online poll, the form, the session it
+// starts and the pending one's progress, then the drawing.
 #include <cstdint>
 #include <optional>
 #include <span>

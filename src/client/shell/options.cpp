@@ -147,7 +147,9 @@ const OptionRule SERVER_AND_LOGIN[] = {
           r.o.cert = std::string(v); r.o.cert_given = true),
     VALUE("--name", "NAME", "the player's name, filled into the login form", r.o.name = std::string(v)),
     VALUE("--password", "TEXT",
-          "the password, filled into the login form; readable there by other users: prefer DUNMARSH_PASSWORD",
+          "the password: a --screenshot run with --name logs in with it at once; a window checks for updates first "
+          "and leaves the password field to the player. Other users can read it on the command line: prefer "
+          "DUNMARSH_PASSWORD",
           wipe_text(r.o.password); r.o.password = std::string(v)),
 };
 
@@ -622,12 +624,9 @@ ParsedOptions parse_options(std::span<const std::string> args) {
     } else if (word.option->flag) {
       word.option->flag(parsed.options);
     } else if (word.value_missing) {
-      parsed.warnings.push_back(fmt::format("{} is missing its value", word.option->name));
-      // The option still records the empty value, which that warning has
-      // already spoken for.
-      std::vector<std::string> said;
-      Reader quiet{parsed.options, said};
-      word.option->valued(quiet, std::string_view());
+      // The last word's value is the empty text, read and warned about as
+      // any other value would be.
+      word.option->valued(reader, std::string_view());
     }
   }
   return parsed;

@@ -44,10 +44,10 @@ TEST(BuildApp, FirstModeFollowsTheGalleryFlagsInOrder) {
 TEST(BuildApp, WarningsGoToStandardErrorAndTheFontTimeToStandardOutput) {
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  App app = build_app_from({"--perf", "--frames", "x", "--password", "pw1", "--bogus", "--tab"});
+  App app = build_app_from({"--perf", "--frames", "x", "--password", "pw1", "--bogus", "--attack"});
   const std::string err = testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(err, "warning: unknown argument --bogus\nwarning: --tab is missing its value\n");
+  EXPECT_EQ(err, "warning: unknown argument --bogus\nwarning: unknown monster \n");
   EXPECT_TRUE(out.starts_with("fonts cached in ")) << out;
   EXPECT_TRUE(out.ends_with(" ms\n")) << out;
   EXPECT_EQ(out.find('.'), std::string::npos) << out;

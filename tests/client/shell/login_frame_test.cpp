@@ -16,6 +16,11 @@
 
 #include "client/update/restart.hpp"
 #include "client/shell/update_fixture.hpp"
+#include "client/widgets/palette.hpp"
+#include "protocol/message_bytes.hpp"
+#include "protocol/wire/frame.hpp"
+#include "shapes/drawing_fixture.hpp"
+#include "shapes/list.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
 #include "frame_fixture.hpp"
@@ -73,6 +78,7 @@ TEST(LoginFrame, TheFormTakesKeysOnlyOnceTheCheckHasEnded) {
     EXPECT_EQ(run_app_frame(app, input), FrameOutcome{Continue{}});
     EXPECT_EQ(update_display(app.update).state, c.state);
     EXPECT_EQ(login_of(app).inputs.name_field.text, c.name_field);
+    EXPECT_FALSE(shapes::shape_list().vertices.empty()) << "drawn in every state";
     if (c.state == LoginDisplay::State::Downloading) {
       EXPECT_EQ(status_text(update_display(app.update), app.options.server), "Updating to 2026-12-24 09:30... 50%");
     }
@@ -110,6 +116,67 @@ TEST(LoginFrame, AGivenPasswordWaitsForThePlayerWhileACheckRuns) {
     EXPECT_EQ(inputs.password_field.caret, 0u);
     EXPECT_TRUE(inputs.focus) << "on the password field";
   }
+}
+
+// A frame whose strokes type `letters`, then Enter when `enter` is set.
+FrameInput typing_at(double time, std::string_view letters, bool enter = false) {
+  FrameInput input = frame_at(time);
+  for (char c : letters) input.strokes.push_back(KeyStroke{std::string(1, c), KeyLabel::of_text(std::string(1, c)), false, true});
+  if (enter) input.strokes.push_back(KeyStroke{std::nullopt, KeyLabel::of_named(NamedKey::Enter), false, true, KeyId::Enter});
+  return input;
+}
+
+// The frame in which Enter starts a session already shows it connecting;
+// keys typed while it is pending, also in the frame in which it ends, are
+// dropped; the frame after takes them again.
+TEST(LoginFrame, ASessionShowsInTheFrameItStartsAndHoldsTheKeysTillItHasEnded) {
+  const auto cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  const test::Bytes refused = protocol::testing::event(4).u(2);  // wrong username or password
+  test::ServerScript script;
+  script.session = {test::step::Receive{2}, test::step::Send{{*protocol::write_frame(refused)}}, test::step::AwaitEnd{}};
+  test::TestServer server(script, cert);
+  Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
+                                       dir.write("cert.der", cert.der).string(), "--name", "Ann", "--players-online",
+                                       "3"})
+                        .options;
+  AppMode mode = new_login_screen(options, false);
+  App app{std::move(options), {}, std::nullopt, {}, std::nullopt, std::move(mode), 0, false};
+  using shapes::testing::vertices_in;
+  // The status line's and labels' pale text as a screen in `state` draws it now.
+  const auto pale_text_of = [&](LoginDisplay::State state) {
+    shapes::clear_shape_list(shapes::shape_list());
+    draw_login_screen({{state}, &login_of(app).inputs, 3u, app.options.server, 0, 0});
+    return vertices_in(palette::PALE_TEXT);
+  };
+
+  EXPECT_EQ(run_app_frame(app, frame_at(0)), FrameOutcome{Continue{}});
+  EXPECT_EQ(run_app_frame(app, typing_at(0.02, "pw", true)), FrameOutcome{Continue{}});
+  ASSERT_TRUE(login_of(app).pending.has_value()) << "Enter started the session";
+  const std::size_t pale = vertices_in(palette::PALE_TEXT);
+  EXPECT_GT(vertices_in(palette::GOLD_DISABLED), 0u) << "the Log in button is drawn disabled";
+  EXPECT_EQ(pale, pale_text_of(LoginDisplay::State::Connecting)) << "the frame shows \"Connecting to {}...\"";
+  EXPECT_NE(pale, pale_text_of(LoginDisplay::State::Ready));
+  EXPECT_EQ(login_of(app).inputs.password_field.text, "**");
+
+  // Each frame types an x until the refusal has ended the session.
+  const auto start = std::chrono::steady_clock::now();
+  double time = 0.04;
+  while (login_of(app).pending && std::chrono::steady_clock::now() - start < 20s) {
+    EXPECT_EQ(run_app_frame(app, typing_at(time, "x")), FrameOutcome{Continue{}});
+    time += 0.02;
+    std::this_thread::sleep_for(2ms);
+  }
+  const LoginInputs& inputs = login_of(app).inputs;
+  ASSERT_FALSE(login_of(app).pending.has_value()) << "the server refused the login";
+  EXPECT_EQ(inputs.message, "Refused: wrong username or password");
+  EXPECT_EQ(inputs.name_field.text, "Ann");
+  EXPECT_EQ(inputs.password_field.text, "") << "the ending frame's x is dropped";
+  EXPECT_TRUE(inputs.focus) << "on the password field";
+
+  EXPECT_EQ(run_app_frame(app, typing_at(time, "y")), FrameOutcome{Continue{}});
+  EXPECT_EQ(login_of(app).inputs.password_field.text, "y") << "the form is live again";
+  EXPECT_EQ(vertices_in(palette::GOLD_DISABLED), 0u);
 }
 
 TEST(LoginFrame, PlayersOnlineComeFromTheStatusPollOnceTheCheckHasEnded) {

@@ -58,12 +58,22 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
       {{"--frames", "4294967295"}, {}, [](const Options& o) { return o.frames == 4294967295u; }},
       {{"--players-online", "7x"}, {"unknown count 7x"}, [](const Options& o) { return !o.players_online; }},
       {{"--players-online", "0"}, {}, [](const Options& o) { return o.players_online == 0u; }},
-      // An option missing its value warns wherever it stands; the last word's
-      // still records the empty text.
-      {{"--name"}, {"--name is missing its value"}, [](const Options& o) { return o.name == ""; }},
-      {{"--server"}, {"--server is missing its value"}, [](const Options& o) { return o.server == ""; }},
-      {{"--gallery", "--window"}, {"--window is missing its value"},
+      // The last word's value is the empty text, read as any other value:
+      // it warns only where a value that does not read warns.
+      {{"--name"}, {}, [](const Options& o) { return o.name == ""; }},
+      {{"--server"}, {}, [](const Options& o) { return o.server == ""; }},
+      {{"--frames", "3", "--frames"}, {}, [](const Options& o) { return o.frames == 10; }},
+      {{"--mouse", "1,2", "--mouse"}, {}, [](const Options& o) { return !o.actions.mouse; }},
+      {{"--tab", "social", "--tab"}, {}, [](const Options& o) { return !o.tab; }},
+      {{"--gallery", "--window"}, {"--window takes WxH in pixels, not "},
        [](const Options& o) { return o.gallery && !o.window; }},
+      {{"--attack", "chicken", "--attack"}, {"unknown monster "},
+       [](const Options& o) { return o.actions.attack == "chicken"; }},
+      {{"--message", "a:b", "--message"}, {"expected NAME:TEXT, got "},
+       [](const Options& o) { return o.actions.message == std::pair<std::string, std::string>{"a", "b"}; }},
+      {{"--players-online"}, {"unknown count "}, [](const Options& o) { return !o.players_online; }},
+      {{"--wear"}, {"unknown item "}, [](const Options& o) { return o.actions.wear.empty(); }},
+      {{"--screenshot"}, {}, [](const Options& o) { return o.screenshot == ""; }},
       {{"--window", "1600x900"}, {}, [](const Options& o) { return o.window == WindowSize{1600, 900}; }},
       {{"--window", "0x900"}, {"--window takes WxH in pixels, not 0x900"},
        [](const Options& o) { return !o.window; }},
@@ -124,8 +134,7 @@ TEST(ParseOptions, ArgumentsSetFieldsAndWarnInOrder) {
        }},
       {{"--screenshot", "out.png", "--skip", "18446744073709551615"}, {},
        [](const Options& o) { return o.screenshot == "out.png" && o.skip == 18446744073709551615u; }},
-      {{"--password", "hunter2", "--password"}, {"--password is missing its value"},
-       [](const Options& o) { return o.password == ""; }},
+      {{"--password", "hunter2", "--password"}, {}, [](const Options& o) { return o.password == ""; }},
       // A path is no option, whatever it holds.
       {{"--screenshot", "/tmp/Passwords/x.png", "--frames", "2"}, {},
        [](const Options& o) { return o.screenshot == "/tmp/Passwords/x.png" && o.frames == 2; }},

@@ -38,8 +38,10 @@ struct Served {
     s.session = std::move(steps);
     return s;
   }
-  App app(std::vector<std::string> more = {}) {
-    std::vector<std::string> args{"--server", server.address(), "--server-name", "localhost", "--cert",
+  App app(std::vector<std::string> more = {}) { return app_at(server.address(), std::move(more)); }
+  // The server's port written as `address` has it.
+  App app_at(const std::string& address, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"--server", address, "--server-name", "localhost", "--cert",
                                   cert_file.string(), "--name", "Ann", "--password", "secret12", "--screenshot",
                                   (dir.path() / "shot.png").string(), "--frames", "1000000"};
     args.insert(args.end(), more.begin(), more.end());
@@ -212,10 +214,25 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
   }
 }
 
-// A port past 65535 is no port: the login started from the command line ends
-// on the login screen with the address's own text.
+// Leading zeros are digits: the port's value decides, so the login reaches
+// the server however many zeros (and a "+" before a name's port) it has.
+TEST(SessionRun, APortWithLeadingZerosReachesTheServer) {
+  for (const std::string before : {"127.0.0.1:0", "127.0.0.1:0000", "localhost:00", "localhost:+0000"}) {
+    SCOPED_TRACE(before);
+    Served served({step::Receive{2}, step::Send{{frame(event(4).u(2))}}, step::AwaitEnd{}});
+    const std::string port = served.server.address().substr(served.server.address().rfind(':') + 1);
+    App app = served.app_at(before + port);
+    ASSERT_TRUE(run_session_until(app, [](const App& a) { return login_message(a).has_value(); }, 10s))
+        << served.server.record().session_fault << where(app);
+    EXPECT_EQ(login_message(app), "Refused: wrong username or password");
+  }
+}
+
+// A port past 65535 is no port, whatever its zeros: the login started from
+// the command line ends on the login screen with the address's own text.
 TEST(SessionRun, APortPast65535EndsTheLoginWithTheAddressText) {
-  for (const std::string address : {"localhost:65536", "127.0.0.1:99999"}) {
+  for (const std::string address : {"localhost:65536", "127.0.0.1:99999", "localhost:0000065536",
+                                    "127.0.0.1:00000000000000000000065536", "localhost:+00100000"}) {
     SCOPED_TRACE(address);
     testing::internal::CaptureStderr();
     App app = build_app_from({"--server", address, "--name", "Ann", "--password", "secret12", "--screenshot",

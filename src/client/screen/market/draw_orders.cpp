@@ -98,16 +98,15 @@ void draw_market_orders(const PanelFrame& frame, const MarketPageLayout& page, c
   const shapes::ClipRect saved = shapes::clip_rect_slot();
   const shapes::Rect list{X0, Y + 174, 888, 326};
   shapes::set_clip_rect({1, list});
-  // The buttons of rows scrolled partly out take the pointer only inside the list.
-  MarketPointer in_list = pointer;
-  if (!point_in_rect(list, pointer.x, pointer.y)) in_list.x = in_list.y = -10000;
+  // A row scrolled partly out lights its buttons under the pointer as it
+  // is; only their hits are held to the list.
   const float offset = market_scroll_offset(page);
   for (std::uint64_t i = 0; i < orders; ++i) {
     const float y = Y + 174 + 40 * static_cast<float>(i) - offset;
     if (y + 38 < Y + 174) continue;
     if (y > Y + 500) break;
     if (i % 2 == 1) shapes::fill_rect(X0, y, 888, 38, mc::ROW_BAND);
-    draw_row(X0, y, state.my_orders[i], now, in_list);
+    draw_row(X0, y, state.my_orders[i], now, pointer);
   }
   shapes::set_clip_rect(saved);
 }

@@ -156,6 +156,47 @@ TEST_F(MarketPanel, ModifyCountsDownAndIsNoButtonMeanwhile) {
   EXPECT_TRUE(bounds_within(palette::FACE_HOVER, {X0 + 660, Y + 174 + 40, 112, 38}));
 }
 
+// A row scrolled partly under the column heads or below the list lights the
+// button under the pointer, also over its hidden part; only the hit stays
+// inside the list.
+TEST_F(MarketPanel, AHalfHiddenOrdersButtonsLightUnderThePointer) {
+  struct Case {
+    const char* name;
+    float scroll;
+    std::uint64_t row;
+    float px, py;
+    shapes::Rect button;     // where its vertices lie
+    MarketHitTag tag;        // the hit there
+  };
+  const float top = Y + 174;  // the list's top; its bottom is 326 below
+  const Case cases[] = {
+      {"Modify, its hidden top half", 20, 0, X0 + 700, top - 8, {X0 + 660, top - 15, 112, 28}, MarketHitTag::Inside},
+      {"Cancel, its hidden top half", 20, 0, X0 + 800, top - 8, {X0 + 780, top - 15, 76, 28}, MarketHitTag::Inside},
+      {"Modify, its shown bottom half", 20, 0, X0 + 700, top + 6, {X0 + 660, top - 15, 112, 28},
+       MarketHitTag::ModifyOrder},
+      {"Modify below the list", 0, 8, X0 + 700, top + 336, {X0 + 660, top + 325, 112, 28}, MarketHitTag::Inside},
+      {"Cancel below the list", 0, 8, X0 + 800, top + 336, {X0 + 780, top + 325, 76, 28}, MarketHitTag::Inside},
+  };
+  for (int i = 0; i < 12; ++i) state.my_orders.push_back(order(protocol::OrderSide::Sell, 10, 10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MarketPageLayout page = page_of(market_page::Orders{12}, c.scroll);
+    draw(page, c.px, c.py);
+    const auto lit = bounds_within(palette::FACE_HOVER, {X, Y, W, 512});
+    EXPECT_TRUE(lit) << "a lit button";
+    if (!lit) continue;
+    EXPECT_GE(lit->x, c.button.x);
+    EXPECT_LE(lit->x + lit->w, c.button.x + c.button.w);
+    EXPECT_GE(lit->y, c.button.y);
+    EXPECT_LE(lit->y + lit->h, c.button.y + c.button.h);
+    const MarketHit hit = hit_market(market_frame(), page, c.px, c.py);
+    EXPECT_EQ(hit.tag, c.tag);
+    if (c.tag == MarketHitTag::ModifyOrder) {
+      EXPECT_EQ(hit.value, c.row);
+    }
+  }
+}
+
 TEST_F(MarketPanel, FeeRowsAndTaxes) {
   state.market_listings = {
       {&game::items::logs, NOW - 60, 4, 25, -3, protocol::TransactionKind::Fee},

@@ -80,6 +80,9 @@ TEST(EventLoop, AHeldRedrawRunsWhenItsHoldEndsOrIsEnded) {
         l.request_redraw();
       }
     });
+    // A wait may end a little early and take another turn to the hold's end.
+    seen.erase(std::unique(seen.begin(), seen.end(), [](char a, char b) { return a == 'W' && b == 'W'; }),
+               seen.end());
     EXPECT_EQ(seen, c.seen);
     if (!c.event_ends_hold) {
       EXPECT_GE(redrawn, start + c.hold);

@@ -55,6 +55,9 @@ class RenderBackend {
   // the card's largest. A zero side stops showing until the next resize; a
   // back end that cannot show a window past its limits stops there too.
   virtual void resize(std::uint32_t width, std::uint32_t height) = 0;
+  // Whether the window's present size is past what the card can show, so
+  // that frames are skipped until it is resized.
+  virtual bool window_past_limits() const { return false; }
 };
 
 // A frame that could not be drawn, as `render` reports it.

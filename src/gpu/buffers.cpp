@@ -1,5 +1,6 @@
 #include "gpu/buffers.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -93,9 +94,32 @@ std::expected<bool, DeviceFailure> write_growable_buffer(GrowableBuffer& buffer,
 
 namespace dm::gpu {
 
+bool image_fits(const DeviceContext& device, std::uint32_t width, std::uint32_t height, VkFormat format,
+                std::uint32_t samples, VkImageUsageFlags usage) {
+  VkImageFormatProperties limits{};
+  if (vkGetPhysicalDeviceImageFormatProperties(device.adapter, format, VK_IMAGE_TYPE_2D, VK_IMAGE_TILING_OPTIMAL,
+                                               usage, 0, &limits) != VK_SUCCESS) {
+    return false;
+  }
+  const std::uint32_t side = device.max_texture_side();
+  if (width > std::min(limits.maxExtent.width, side) || height > std::min(limits.maxExtent.height, side)) return false;
+  if ((limits.sampleCounts & samples) == 0) return false;
+  // Every image made here holds four bytes a texel (8-bit RGBA or BGRA).
+  const std::uint64_t bytes = std::uint64_t{width} * height * 4 * samples;
+  if (bytes > limits.maxResourceSize) return false;
+  std::uint64_t largest_heap = 0;
+  for (std::uint32_t i = 0; i < device.memory.memoryHeapCount; ++i) {
+    largest_heap = std::max(largest_heap, device.memory.memoryHeaps[i].size);
+  }
+  return bytes <= largest_heap;
+}
+
 std::expected<DeviceImage, DeviceFailure> create_device_image(const DeviceContext& device, std::uint32_t width,
                                                               std::uint32_t height, VkFormat format,
                                                               std::uint32_t samples, VkImageUsageFlags usage) {
+  if (!image_fits(device, width, height, format, samples, usage)) {
+    return std::unexpected(DeviceFailure{DeviceFailure::Kind::Vulkan, vk_text(VK_ERROR_OUT_OF_DEVICE_MEMORY)});
+  }
   DeviceImage out;
   VkImageCreateInfo info{};
   info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;

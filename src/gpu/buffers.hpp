@@ -58,6 +58,13 @@ struct DeviceImage {
   VkImageView view = VK_NULL_HANDLE;
 };
 
+// Whether the card can make such an image, from its limits alone: the side,
+// the sample count, the largest resource and the largest heap. Asking the
+// device for one past them is not allowed.
+[[nodiscard]] bool image_fits(const DeviceContext& device, std::uint32_t width, std::uint32_t height, VkFormat format,
+                              std::uint32_t samples, VkImageUsageFlags usage);
+
+// Past the card's limits (image_fits) the device is not asked: out of memory.
 [[nodiscard]] std::expected<DeviceImage, DeviceFailure> create_device_image(const DeviceContext& device,
                                                                             std::uint32_t width, std::uint32_t height,
                                                                             VkFormat format, std::uint32_t samples,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gpu/buffers.hpp"
 #include "gpu/gl_backend.hpp"
 #include "gpu/passes.hpp"
 #include "gpu/vk_text.hpp"
@@ -485,21 +486,10 @@ namespace {
 
 constexpr VkImageUsageFlags SWAPCHAIN_USAGE = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
 
-// Whether the card can make the swapchain's images at `extent`.
-bool swapchain_images_fit(const DeviceContext& d, VkFormat format, VkExtent2D extent) {
-  VkImageFormatProperties limits{};
-  if (vkGetPhysicalDeviceImageFormatProperties(d.adapter, format, VK_IMAGE_TYPE_2D, VK_IMAGE_TILING_OPTIMAL,
-                                               SWAPCHAIN_USAGE, 0, &limits) != VK_SUCCESS) {
-    return false;
-  }
-  const std::uint32_t side = d.max_texture_side();
-  return extent.width <= std::min(limits.maxExtent.width, side) &&
-         extent.height <= std::min(limits.maxExtent.height, side);
-}
-
 }  // namespace
 
 bool configure_surface(WindowSurface& s, const DeviceContext& d) {
+  s.past_limits = false;
   if (s.config.width == 0 || s.config.height == 0) return false;
   vkDeviceWaitIdle(d.device);
   if (s.surface_lost && s.window) {
@@ -525,8 +515,9 @@ bool configure_surface(WindowSurface& s, const DeviceContext& d) {
   if (extent.width == 0 || extent.height == 0) return false;
   // Some window systems report the window's own size as the largest extent,
   // past what the card can make images of: no swapchain until it fits again.
-  if (!swapchain_images_fit(d, s.config.format, extent)) {
+  if (!image_fits(d, extent.width, extent.height, s.config.format, 1, SWAPCHAIN_USAGE)) {
     s.release_swapchain();
+    s.past_limits = true;
     return false;
   }
 

@@ -154,6 +154,9 @@ struct WindowSurface {
   bool suboptimal_seen = false;
   bool reconfigure_after_present = false;
   bool surface_lost = false;  // the next configuration makes the surface again
+  // The window is larger than the card makes the swapchain's images: nothing
+  // is shown, and nothing asked of the device, until the next configuration.
+  bool past_limits = false;
   std::uint64_t configurations = 0;  // swapchains made so far
   std::uint64_t frames_shown = 0;    // frames handed to the window
   // Test hook: the next acquire reports this status (suboptimal still

@@ -569,6 +569,8 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
   VulkanBackend& r = *this;
   const DeviceContext& d = *r.device;
   const std::uint32_t width = frame.width, height = frame.height;
+  // No swapchain can be made at the window's size: it waits for a resize.
+  if (!capture && r.surface && r.surface->past_limits) return Drawn::Nothing;
   std::expected<bool, DeviceFailure> grown;
   if (shapes::has_references(list) && !planned.kept) {
     // Referenced meshes are written once, straight into the mapped buffers.
@@ -601,6 +603,7 @@ std::expected<Drawn, GpuError> VulkanBackend::render(const shapes::ShapeList& li
   if (r.sample_count != 1 && (!r.multisample || r.multisample->width != width || r.multisample->height != height)) {
     if (r.multisample) release_device_image(d, r.multisample->image);
     r.multisample.reset();
+    r.target_past_limits = !image_fits(d, width, height, r.format, r.sample_count, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
     auto made = create_device_image(d, width, height, r.format, r.sample_count, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
     if (!made) return not_drawn(capture, text(made.error()));
     r.multisample = MultisampleTarget{*made, width, height};

@@ -62,6 +62,7 @@ struct VulkanBackend final : RenderBackend {
                                                       const PlanFrame& frame, bool capture) override;
   [[nodiscard]] std::expected<CapturedFrame, GpuError> read_back() override;
   void resize(std::uint32_t width, std::uint32_t height) override;
+  bool window_past_limits() const override { return surface && (surface->past_limits || target_past_limits); }
 
   UniformMatrices uniforms;
   std::unique_ptr<WindowSurface> surface;
@@ -80,6 +81,8 @@ struct VulkanBackend final : RenderBackend {
   std::vector<KeptBuffers> kept_blocks;  // by block id
   VkFormat format = VK_FORMAT_R8G8B8A8_UNORM;
   std::uint32_t sample_count = 1;
+  // The multisampled target of the last frame's size is past the card's limits.
+  bool target_past_limits = false;
 
   VkDescriptorPool matrix_pool = VK_NULL_HANDLE;
   VkCommandPool command_pool = VK_NULL_HANDLE;

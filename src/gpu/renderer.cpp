@@ -16,7 +16,9 @@ std::expected<void, ResizeError> resize_renderer(Renderer& r, std::uint32_t widt
   // The back end hears of a refused size too: it must not show frames of the
   // old size on a window past the card's limits.
   r.backend_->resize(width, height);
-  if (auto refused = oversized_frame(true, width, height, r.max_texture_side())) {
+  auto refused = oversized_frame(true, width, height, r.max_texture_side());
+  r.past_limits_ = refused.has_value();
+  if (refused) {
     return std::unexpected(ResizeError{ResizeError::Kind::LargerThanCard, std::move(refused->cause)});
   }
   r.width_ = width;

@@ -49,6 +49,10 @@ class Renderer {
   std::uint32_t height() const { return height_; }
   // The last frame's plan, batch slots and staged matrix bytes.
   const PlanResult& planned() const { return planned_; }
+  // Whether the window is past the card's limits: its frames are skipped,
+  // or drawn at the last size that fitted, and so are not held to the
+  // display's pace by showing them.
+  bool window_past_limits() const { return past_limits_ || backend_->window_past_limits(); }
   RenderBackend& backend() { return *backend_; }
   const RenderBackend& backend() const { return *backend_; }
 
@@ -60,6 +64,7 @@ class Renderer {
   std::unique_ptr<RenderBackend> backend_;
   AdapterFacts adapter_;
   std::uint32_t width_ = 0, height_ = 0;
+  bool past_limits_ = false;  // the last resize was refused
   PlanResult planned_;
 };
 

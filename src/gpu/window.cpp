@@ -98,6 +98,15 @@ std::pair<std::uint32_t, std::uint32_t> Window::inner_size() const {
   return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
 }
 
+std::chrono::nanoseconds Window::refresh_period() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hertz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                        ? mode.refresh_rate
+                        : 60;
+  return std::chrono::nanoseconds(1'000'000'000 / hertz);
+}
+
 std::expected<std::vector<const char*>, WindowSystemError> Window::vulkan_extensions() const {
   unsigned count = 0;
   if (!SDL_Vulkan_GetInstanceExtensions(window_, &count, nullptr))

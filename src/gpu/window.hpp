@@ -2,6 +2,7 @@
 // The program's one window, opened through SDL2 with its two icons.
 #include <vulkan/vulkan.h>
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -58,6 +59,9 @@ class Window {
   [[nodiscard]] std::expected<void, WindowSystemError> reopen_for_opengl();
   // The inner size in physical pixels.
   std::pair<std::uint32_t, std::uint32_t> inner_size() const;
+  // The time between two refreshes of the window's display; a sixtieth of a
+  // second when the display does not say.
+  std::chrono::nanoseconds refresh_period() const;
   // The instance extensions presenting to this window needs.
   [[nodiscard]] std::expected<std::vector<const char*>, WindowSystemError> vulkan_extensions() const;
   [[nodiscard]] std::expected<VkSurfaceKHR, WindowSystemError> create_surface(VkInstance instance) const;

@@ -457,7 +457,9 @@ TEST_F(WindowTest, WindowLargerThanTheLargestTextureIsRefused) {
 // is refused with the warning, no swapchain is made and frames are skipped;
 // once it fits again frames are shown at its new size. A size within the
 // side but whose multisampled target needs more than the card's memory heap
-// is skipped too, without asking for that memory.
+// is skipped too, without asking for that image. The renderer says while it
+// is past the limits, for the window loop to pace its frames, and the layer
+// has no error or warning.
 TEST_F(WindowTest, AWindowPastTheCardsLimitsSkipsFramesUntilItFitsAgain) {
   if (!test::validation_layer_installed() && test::under_ci()) {
     FAIL() << "missing under CI (install it in scripts/setup): Vulkan's validation layer";
@@ -489,7 +491,8 @@ TEST_F(WindowTest, AWindowPastTheCardsLimitsSkipsFramesUntilItFitsAgain) {
   };
   const Step steps[] = {
       {30000, 20000, false}, {400, 260, true},      {max + 1, 260, false},       {400, max + 1, false},
-      {320, 200, true},      {max, past_heap, false}, {30000, 20000, false}, {360, 240, true},
+      {320, 200, true},      {max, past_heap, false}, {max, max, false},     {30000, 20000, false},
+      {360, 240, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(fmt::format("{} x {}", step.width, step.height));
@@ -516,6 +519,7 @@ TEST_F(WindowTest, AWindowPastTheCardsLimitsSkipsFramesUntilItFitsAgain) {
       auto result = render_frame(r, list, {}, false);
       ASSERT_TRUE(result) << gpu::text(result.error());
     }
+    EXPECT_EQ(r.window_past_limits(), !step.shown);
     EXPECT_LE(surface.extent.width, max);
     EXPECT_LE(surface.extent.height, max);
     if (step.shown) {
@@ -530,7 +534,7 @@ TEST_F(WindowTest, AWindowPastTheCardsLimitsSkipsFramesUntilItFitsAgain) {
   if (test::validation_layer_installed()) {
     EXPECT_TRUE(validation.written()) << "the validation layer never ran";
   }
-  for (const std::string& error : validation.errors()) ADD_FAILURE() << error;
+  for (const std::string& line : validation.errors_and_warnings()) ADD_FAILURE() << line;
   std::filesystem::remove_all(dir);
 }
 

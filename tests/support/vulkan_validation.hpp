@@ -1,10 +1,12 @@
 #pragma once
 // Vulkan's validation layer for the runs of a test, in this process or in a
-// child: what to put in the environment, and the errors it reported, read
-// from the file the layer writes them to.
+// child: what to put in the environment, and the errors and warnings it
+// reported, read from the file the layer writes them to.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,19 +36,31 @@ class ValidationLog {
   }
 
   // The layer's error messages so far, one line each.
-  std::vector<std::string> errors() const {
-    std::vector<std::string> found;
-    std::ifstream in(log_);
-    for (std::string line; std::getline(in, line);) {
-      if (line.find("Validation Error") != std::string::npos) found.push_back(line);
-    }
-    return found;
+  std::vector<std::string> errors() const { return lines_with({"Validation Error"}); }
+
+  // Its error and warning messages so far, one line each.
+  std::vector<std::string> errors_and_warnings() const {
+    return lines_with({"Validation Error", "Validation Warning"});
   }
 
   // Whether the layer wrote anything at all: it was really loaded.
   bool written() const { return std::filesystem::exists(log_); }
 
  private:
+  std::vector<std::string> lines_with(std::initializer_list<std::string_view> marks) const {
+    std::vector<std::string> found;
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);) {
+      for (std::string_view mark : marks) {
+        if (line.find(mark) != std::string::npos) {
+          found.push_back(line);
+          break;
+        }
+      }
+    }
+    return found;
+  }
+
   std::filesystem::path settings_, log_;
 };
 

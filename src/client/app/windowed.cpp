@@ -157,7 +157,13 @@ void on_redraw(Shell& shell, EventLoop& loop) {
     }
   }
   apply_cursor_request(shell);
-  if (const auto code = finish_frame(result, capture)) stop(shell, loop, *code);
+  if (const auto code = finish_frame(result, capture)) {
+    stop(shell, loop, *code);
+    return;
+  }
+  // A window past the card's limits shows nothing that would wait for the
+  // display: the next frame waits for it here, or for the window's next event.
+  if (shell.renderer->window_past_limits()) loop.hold_redraw_until(now0 + shell.window->refresh_period());
 }
 
 void handle_window_event(Shell& shell, EventLoop& loop, const LoopEvent& event) {
@@ -181,7 +187,10 @@ void handle_window_event(Shell& shell, EventLoop& loop, const LoopEvent& event) 
   if (sdl.type == SDL_WINDOWEVENT && shell.window) {
     switch (sdl.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESTORED: on_resized(shell, false); break;
+      case SDL_WINDOWEVENT_RESTORED:
+        on_resized(shell, false);
+        loop.end_hold();
+        break;
       case SDL_WINDOWEVENT_MINIMIZED: on_resized(shell, true); break;
       default: break;
     }

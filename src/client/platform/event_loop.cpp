@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +29,13 @@ bool no_display_named() {
 #else
   return false;
 #endif
+}
+
+// The next event, waited for until `until` at the longest.
+bool wait_for_event_until(std::chrono::steady_clock::time_point until, SDL_Event& event) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return SDL_PollEvent(&event) != 0;
+  return SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(left.count(), 1000))) != 0;
 }
 
 }  // namespace
@@ -65,13 +73,21 @@ void EventLoop::run(const std::function<void(EventLoop&, const LoopEvent&)>& han
   handler(*this, Resumed{});
   while (!exit_) {
     SDL_Event event;
-    bool have = redraw_ ? SDL_PollEvent(&event) != 0 : SDL_WaitEvent(&event) != 0;
+    bool have = false;
+    if (!redraw_) {
+      have = SDL_WaitEvent(&event) != 0;
+    } else if (hold_) {
+      have = wait_for_event_until(*hold_, event);
+    } else {
+      have = SDL_PollEvent(&event) != 0;
+    }
     while (have && !exit_) {
       handler(*this, event);
       have = SDL_PollEvent(&event) != 0;
     }
     if (exit_) break;
-    if (redraw_) {
+    if (hold_ && std::chrono::steady_clock::now() >= *hold_) hold_.reset();
+    if (redraw_ && !hold_) {
       redraw_ = false;
       handler(*this, RedrawRequested{});
       if (exit_) break;

@@ -810,10 +810,26 @@ TEST_F(Program, KeysTypedIntoTheWindowReachTheLoginForm) {
   EXPECT_EQ(read_file(out).find(password), std::string::npos);
 }
 
-// A Vulkan window resized past the card's largest side warns and draws
-// nothing until it fits again, then draws at its new size; under Vulkan's
-// validation layer, where it is installed, without one error.
-TEST_F(Program, AVulkanWindowPastTheCardsLimitsWarnsAndDrawsAgainOnceItFits) {
+// The frame counts of the "--perf" lines in `text` from `from` on.
+std::vector<int> perf_frame_counts(const std::string& text, std::size_t from) {
+  std::vector<int> counts;
+  std::istringstream in(text.substr(std::min(from, text.size())));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t end = line.find(" frames: ");
+    if (end == std::string::npos || end == 0) continue;
+    if (line.find_first_not_of("0123456789") != end) continue;
+    counts.push_back(std::stoi(line.substr(0, end)));
+  }
+  return counts;
+}
+
+// A window resized past the card's largest side warns and draws nothing new
+// until it fits again, then draws at its new size; meanwhile its frames keep
+// to the display's pace instead of running back to back. On Vulkan the same
+// holds for a window of the largest side each way, whose multisampled
+// target is larger than the card makes, and all of it under the validation
+// layer, where it is installed, without one error or warning.
+TEST_F(Program, AWindowPastTheCardsLimitsWarnsKeepsToTheDisplaysPaceAndDrawsAgainOnceItFits) {
   if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
   const bool validated = dm::test::validation_layer_installed();
   if (!validated && dm::test::under_ci()) {
@@ -827,41 +843,79 @@ TEST_F(Program, AVulkanWindowPastTheCardsLimitsWarnsAndDrawsAgainOnceItFits) {
   ASSERT_EQ(shot.code, 0) << shot.err;
   const Pixels panel = read_png_area(reference.string(), PANEL_POINT);
   ASSERT_EQ(panel.rgb.size(), 3u);
+  // Xvfb names no refresh rate, so the client keeps to 60 frames a second;
+  // a "--perf" line counts the frames of a little over a second. Half as
+  // many again leaves room for any timing: a late frame only makes fewer.
+  // Frames run back to back are hundreds a second even in this build.
+  constexpr int MOST_FRAMES_A_LINE = 90;
 
-  VirtualScreen screen;
-  ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
-  const dm::test::ValidationLog validation(dir_);
-  std::vector<std::string> environment{"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true",
-                                       "DUNMARSH_GPU_BACKEND=vulkan"};
-  if (validated) {
-    for (const auto& [name, value] : validation.environment()) environment.push_back(name + "=" + value);
-  }
-  const fs::path out = dir_ / "window-out";
-  Child client = spawn({DUNMARSH_PROGRAM, "--perf"}, environment, out, true);
-  ASSERT_GT(client.pid, 0);
-  // The adapter line comes with the first frame: the window is drawn on.
-  ASSERT_TRUE(wait_until([&] { return read_file(out).find(" (Vulkan)\n") != std::string::npos; }))
-      << read_file(out);
-  const Window window = wait_for_window(screen.display);
-  ASSERT_NE(window, 0u) << "no window appeared";
+  struct Case {
+    const char* backend;
+    const char* adapter_end;
+    bool largest_side_too;
+  };
+  for (const Case& c : {Case{"vulkan", " (Vulkan)\n", true}, Case{"gl", " (Gl)\n", false}}) {
+    SCOPED_TRACE(c.backend);
+    VirtualScreen screen;
+    ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
+    const fs::path logs = dir_ / c.backend;
+    fs::create_directories(logs);
+    const dm::test::ValidationLog validation(logs);
+    std::vector<std::string> environment{"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true",
+                                         std::string("DUNMARSH_GPU_BACKEND=") + c.backend};
+    if (validated) {
+      for (const auto& [name, value] : validation.environment()) environment.push_back(name + "=" + value);
+    }
+    const fs::path out = logs / "window-out";
+    Child client = spawn({DUNMARSH_PROGRAM, "--perf"}, environment, out, true);
+    ASSERT_GT(client.pid, 0);
+    // The adapter line comes with the first frame: the window is drawn on.
+    ASSERT_TRUE(wait_until([&] { return read_file(out).find(c.adapter_end) != std::string::npos; }))
+        << read_file(out);
+    // Looked up only now: the OpenGL start replaces the first window.
+    const Window window = wait_for_window(screen.display);
+    ASSERT_NE(window, 0u) << "no window appeared";
 
-  const std::string warning =
-      "warning: the window of 30000 x 20000 pixels is larger than the graphics card's largest texture side of ";
-  XResizeWindow(screen.display, window, 30000, 20000);
-  XFlush(screen.display);
-  EXPECT_TRUE(wait_until([&] { return read_file(out).find(warning) != std::string::npos; })) << read_file(out);
-  XResizeWindow(screen.display, window, 1000, 600);
-  XFlush(screen.display);
-  EXPECT_TRUE(wait_until([&] { return read_window_area(screen.display, window, PANEL_POINT).rgb == panel.rgb; }))
-      << "the window never drew its login panel at 1000 x 600";
+    const std::string warning =
+        "warning: the window of 30000 x 20000 pixels is larger than the graphics card's largest texture side of ";
+    XResizeWindow(screen.display, window, 30000, 20000);
+    XFlush(screen.display);
+    // The first "--perf" line after `from` may count frames of the old size too.
+    const auto keeps_to_the_pace = [&](std::size_t from) {
+      std::vector<int> counts;
+      EXPECT_TRUE(wait_until([&] {
+        counts = perf_frame_counts(read_file(out), from);
+        return counts.size() >= 4;
+      })) << read_file(out);
+      for (std::size_t i = 1; i < counts.size(); ++i) {
+        EXPECT_LE(counts[i], MOST_FRAMES_A_LINE) << "frames ran back to back while the window was too large";
+      }
+    };
+    std::size_t warned = std::string::npos;
+    ASSERT_TRUE(wait_until([&] { return (warned = read_file(out).find(warning)) != std::string::npos; }))
+        << read_file(out);
+    keeps_to_the_pace(warned);
+    if (c.largest_side_too) {
+      const std::string said = read_file(out);
+      const int side = std::atoi(said.c_str() + warned + warning.size());
+      ASSERT_GT(side, 0) << said;
+      XResizeWindow(screen.display, window, static_cast<unsigned>(side), static_cast<unsigned>(side));
+      XFlush(screen.display);
+      keeps_to_the_pace(said.size());
+    }
+    XResizeWindow(screen.display, window, 1000, 600);
+    XFlush(screen.display);
+    EXPECT_TRUE(wait_until([&] { return read_window_area(screen.display, window, PANEL_POINT).rgb == panel.rgb; }))
+        << "the window never drew its login panel at 1000 x 600";
 
-  ask_to_close(screen.display, window);
-  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
-  const std::string text = read_file(out);
-  EXPECT_EQ(text.find(warning), text.rfind(warning)) << "warned once for one resize:\n" << text;
-  if (validated) {
-    EXPECT_TRUE(validation.written()) << "the validation layer never ran";
-    for (const std::string& error : validation.errors()) ADD_FAILURE() << error;
+    ask_to_close(screen.display, window);
+    EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(out);
+    const std::string text = read_file(out);
+    EXPECT_EQ(text.find(warning), text.rfind(warning)) << "warned once for one resize:\n" << text;
+    if (validated && std::string_view(c.backend) == "vulkan") {
+      EXPECT_TRUE(validation.written()) << "the validation layer never ran";
+      for (const std::string& line : validation.errors_and_warnings()) ADD_FAILURE() << line;
+    }
   }
 }
 

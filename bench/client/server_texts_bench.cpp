@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
                          "duel window with a 4 MiB partner name / with a short one");
   dm::bench::print_ratio(reporter, "BM_BookSuggestion/4096", "BM_BookSuggestion/4",
                          "Town Book list with a 4 MiB suggestion / with one of 4 KiB that fills the list");
+  dm::bench::print_ratio(reporter, "BM_NameChanging/4096", "BM_NameChanging/1",
+                         "world view taking an update that changes a 4 MiB name / one of 1 KiB that fills the view");
   dm::bench::print_ratio(reporter, "BM_NameChanging/4096", "BM_NameChanging/0",
                          "world view taking an update that changes a 4 MiB name / that changes a short one");
   return 0;

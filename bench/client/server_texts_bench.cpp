@@ -2,11 +2,14 @@
 // 4 MiB text against a short one: the login screen with a session-end
 // reason, the world scene with a person of that name in view, and the trade
 // and duel windows with a partner of that name, and the Town Book's list
-// with a suggestion of that length against one that just fills it. Speed goal: the long text
+// with a suggestion of that length against one that just fills it, and the
+// world view's frame that takes an update changing a player's name of that
+// length against one changing a short name. Speed goal: the long text
 // costs about what the short one costs (the last lines printed are their
 // ratios, one a place).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -14,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "client/art/world/sample_scene.hpp"
+#include "client/art/world/labels.hpp"
 #include "client/art/world/scene.hpp"
 #include "client/login/login_draw.hpp"
 #include "client/login/login_form.hpp"
@@ -25,18 +29,23 @@
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/session/moderation.hpp"
 #include "client/widgets/screen_regions.hpp"
+#include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/trade/windows.hpp"
+#include "client/screen/world/world_fixture.hpp"
+#include "client/screen/world/world_overlays.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/trade_fixture.hpp"
 #include "common/chat_text.hpp"
 #include "common/figures.hpp"
 #include "common/ready_to_draw.hpp"
 #include "game/content/catalog.hpp"
+#include "game/tile_source.hpp"
 
 namespace {
 
 using namespace dm::client;
 namespace shapes = dm::shapes;
+namespace protocol = dm::protocol;
 using dm::bench::chat_text;
 
 // Arg: the text's length in KiB (0: a short one).
@@ -186,10 +195,51 @@ void BM_ZeroWidthBubble(benchmark::State& bench) {
   dm::bench::time_panel_frames(bench, [&] { compose_world_scene(contents, view); });
 }
 
+// Each frame takes a world update in which another player in view has
+// changed their name (two names by turns), then draws the world view. The
+// names are made before, as the session thread makes them when they arrive.
+void BM_NameChanging(benchmark::State& bench) {
+  constexpr Tile HERE{10, 10, 0};
+  const std::string text = text_of(bench, 12);
+  const std::array<dm::game::FigureName, 2> names{dm::game::FigureName(text), dm::game::FigureName(text + "s")};
+  const dm::game::EmptyTileSource tiles;
+  const SceneView view = testing_world::view_over(HERE);
+  SessionState s = testing_frame::played_session(100);
+  std::uint64_t tick = 101;
+  const auto update = [&] {
+    protocol::View v = testing_frame::view_at(tick, HERE);
+    v.players.push_back(protocol::ViewPlayer{.id = {2, 1}, .name = names[tick % 2], .place = Tile{12, 10, 0}});
+    ++tick;
+    return protocol::ServerEvent{protocol::Box<protocol::WorldUpdate>(protocol::WorldUpdate{v, {}})};
+  };
+  const auto frame = [&](protocol::ServerEvent event) {
+    apply_link_update(s, std::move(event));
+    const WorldScene scene = world_scene(s, view, tiles, 2.0f);
+    compose_world_scene(scene.contents, view);
+  };
+  dm::bench::ready_to_draw();
+  frame(update());
+  frame(update());
+  std::size_t allocations = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    shapes::clear_shape_list(shapes::shape_list());
+    protocol::ServerEvent event = update();
+    bench.ResumeTiming();
+    const std::size_t before = dm::bench::allocations_so_far();
+    frame(std::move(event));
+    allocations += dm::bench::allocations_so_far() - before;
+    benchmark::DoNotOptimize(shapes::shape_list().vertices.data());
+  }
+  bench.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  (void)shapes::take_texture_requests();
+}
+
 BENCHMARK(BM_LoginReason)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameInView)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 // Also against a name of 1 KiB, which fills every line the window shows it in.
 BENCHMARK(BM_TradePartner)->Arg(0)->Arg(1)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameChanging)->Arg(0)->Arg(1)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuelPartner)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
 // Against a suggestion of 4 KiB, which fills the list as the long one does.
 BENCHMARK(BM_BookSuggestion)->Arg(4)->Arg(4096)->Unit(benchmark::kMicrosecond);
@@ -207,6 +257,8 @@ BENCHMARK(BM_ZeroWidthBubble)->ZERO_WIDTH_ARGS;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does before its session thread makes names.
+  measure_names_for_labels();
   dm::bench::FigureReporter reporter;
   if (!dm::bench::run_benchmarks(argc, argv, reporter)) return 1;
   dm::bench::print_ratio(reporter, "BM_LoginReason/4096", "BM_LoginReason/0",
@@ -233,5 +285,9 @@ int main(int argc, char** argv) {
       dm::bench::print_ratio(reporter, over.c_str(), under.c_str(), what.c_str());
     }
   }
+  dm::bench::print_ratio(reporter, "BM_NameChanging/4096", "BM_NameChanging/1",
+                         "world view taking an update that changes a 4 MiB name / one of 1 KiB that fills the view");
+  dm::bench::print_ratio(reporter, "BM_NameChanging/4096", "BM_NameChanging/0",
+                         "world view taking an update that changes a 4 MiB name / that changes a short one");
   return 0;
 }

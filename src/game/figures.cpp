@@ -1,5 +1,6 @@
 #include "game/figures.hpp"
 
+#include <atomic>
 #include <utility>
 
 namespace dm::game {
@@ -10,9 +11,26 @@ std::uint32_t name_hash(std::string_view name) {
   return h;
 }
 
-FigureName::FigureName(std::string text) {
-  const std::uint32_t hash = name_hash(text);
-  shared_ = std::make_shared<const Shared>(Shared{std::move(text), hash});
+namespace {
+
+std::atomic<NameMeasurer> name_measurer{nullptr};
+
+}  // namespace
+
+void measure_names_with(NameMeasurer measurer) { name_measurer.store(measurer, std::memory_order_release); }
+
+FigureName::FigureName(std::string text) : hash_(name_hash(text)) {
+  auto shared = std::make_shared<Shared>();
+  shared->text = std::move(text);
+  if (const NameMeasurer measurer = name_measurer.load(std::memory_order_acquire)) shared->measure = measurer(shared->text);
+  shared_ = std::move(shared);
+}
+
+FigureName FigureName::lasting(std::string_view text) {
+  FigureName name;
+  name.lasting_ = text;
+  name.hash_ = name_hash(text);
+  return name;
 }
 
 }  // namespace dm::game

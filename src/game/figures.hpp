@@ -4,12 +4,15 @@
 // the scene and the figure and creature art only read them, so they live
 // here, below both, as plain data.
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "base/angles.hpp"
 #include "game/content/defs.hpp"
@@ -37,6 +40,18 @@ struct FigurePoint {
 // The hash of a name that sets a figure's sway.
 [[nodiscard]] std::uint32_t name_hash(std::string_view name);
 
+// What the drawing side works out once from a long name (its label's
+// measure). The program names the one function that makes it before any
+// thread makes names; a name made from then on carries its measure, worked
+// out where the name is made: for a name from the server, on the session
+// thread as the name arrives, so that no frame measures it.
+class NameMeasure {
+ public:
+  virtual ~NameMeasure() = default;
+};
+using NameMeasurer = std::unique_ptr<const NameMeasure> (*)(std::string_view name);
+void measure_names_with(NameMeasurer measurer);
+
 // A person's name as figures carry it: made once where the name arrives and
 // shared by every figure made from it, so that a figure made each frame
 // copies no text, and its hash is taken once.
@@ -46,22 +61,37 @@ class FigureName {
   FigureName(std::string text);
   FigureName(const char* text) : FigureName(std::string(text)) {}
   FigureName(std::string_view text) : FigureName(std::string(text)) {}
+  // A name compiled into the program, which lasts as long as it runs: made
+  // without a copy or an allocation, known by the same identity each time.
+  [[nodiscard]] static FigureName lasting(std::string_view text);
 
-  [[nodiscard]] std::string_view text() const { return shared_ ? std::string_view(shared_->text) : std::string_view(); }
+  [[nodiscard]] std::string_view text() const { return shared_ ? std::string_view(shared_->text) : lasting_; }
   operator std::string_view() const { return text(); }
   [[nodiscard]] bool empty() const { return text().empty(); }
   [[nodiscard]] std::size_t size() const { return text().size(); }
-  [[nodiscard]] std::uint32_t hash() const { return shared_ ? shared_->hash : 0; }
+  [[nodiscard]] std::uint32_t hash() const { return hash_; }
   // The same for every copy of one made name; apart for names made apart.
-  [[nodiscard]] const void* identity() const { return shared_.get(); }
-  friend bool operator==(const FigureName& a, std::string_view b) { return a.text() == b; }
+  [[nodiscard]] const void* identity() const { return text().data(); }
+  // The drawing side's measure, when a measurer was named before it was made.
+  [[nodiscard]] const NameMeasure* measure() const { return shared_ ? shared_->measure.get() : nullptr; }
+
+  friend bool operator==(const FigureName& a, const FigureName& b) {
+    return a.identity() == b.identity() || a.text() == b.text();
+  }
+  template <class Text>
+    requires(!std::same_as<Text, FigureName> && std::convertible_to<const Text&, std::string_view>)
+  friend bool operator==(const FigureName& a, const Text& b) {
+    return a.text() == std::string_view(b);
+  }
 
  private:
   struct Shared {
     std::string text;
-    std::uint32_t hash = 0;
+    std::unique_ptr<const NameMeasure> measure;
   };
   std::shared_ptr<const Shared> shared_;
+  std::string_view lasting_;
+  std::uint32_t hash_ = 0;
 };
 
 // The fight pose byte: what the arms hold up.
@@ -130,3 +160,10 @@ struct SceneCreature {
 };
 
 }  // namespace dm::game
+
+template <>
+struct fmt::formatter<dm::game::FigureName> : fmt::formatter<std::string_view> {
+  auto format(const dm::game::FigureName& name, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(name.text(), ctx);
+  }
+};

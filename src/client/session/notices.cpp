@@ -47,7 +47,7 @@ std::string_view station_name_or(const WorldMirror& mirror, std::uint64_t id, st
 std::optional<std::string> mirror_player_name(std::span<const HeaderPlayer> players, PlayerId id) {
   const auto found = std::ranges::find(players, id, &HeaderPlayer::id);
   if (found == players.end()) return std::nullopt;
-  return found->name;
+  return std::string(found->name.text());
 }
 
 const protocol::QuestDef* quest_def(const QuestBook* book, std::uint16_t quest) {

@@ -13,6 +13,7 @@
 #include "base/utf8.hpp"
 #include "client/art/fonts.hpp"
 #include "client/art/glyphs.hpp"
+#include "client/art/world/labels.hpp"
 #include "client/gallery/bodies.hpp"
 #include "client/gallery/country.hpp"
 #include "client/gallery/fauna.hpp"
@@ -153,6 +154,8 @@ App build_app() { return build_app_from(collect_args()); }
 App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key) {
   const auto t0 = std::chrono::steady_clock::now();
   load_fonts();
+  // Before the session thread makes the names it receives.
+  measure_names_for_labels();
   const shapes::ScreenSize size = shapes::access_screen_size();
   update_glyph_atlases(size.width, size.height);
   const auto font_time = std::max(std::chrono::steady_clock::now() - t0, std::chrono::steady_clock::duration::zero());
@@ -204,7 +207,7 @@ float gallery_time(const App& app, const FrameInput& input) {
 }
 
 LoginMode return_login_screen(const SessionState& state) {
-  const std::string name = state.world ? state.world->header.own_name : std::string();
+  const std::string name = state.world ? std::string(state.world->header.own_name.text()) : std::string();
   LoginMode mode{LoginScreen{std::nullopt, std::nullopt, std::nullopt, nullptr, new_login_inputs(name)}};
   if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase))
     set_login_message(mode.screen.inputs, ended->reason);

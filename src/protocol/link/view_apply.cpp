@@ -216,7 +216,7 @@ Checked<bool> apply_own(const View& view, game::Tile p, std::vector<OwnChange>& 
             [&](const oc::SetNumberA& c) -> Checked<bool> { next.number_a = c.value; return true; },
             [&](const oc::AddNumberB& c) -> Checked<bool> { next.number_b = view.number_b + c.value; return true; },
             [&](const oc::AddNumberC& c) -> Checked<bool> { next.number_c = view.number_c + c.value; return true; },
-            [&](oc::SetName& c) -> Checked<bool> { next.name = std::move(c.name); return true; },
+            [&](oc::SetName& c) -> Checked<bool> { next.name = game::FigureName(std::move(c.name)); return true; },
             [&](const oc::SetNumberD& c) -> Checked<bool> { next.number_d = c.value; return true; },
         },
         change);
@@ -383,7 +383,8 @@ std::expected<ViewStep, LinkFailure> apply_view_delta(const View& view, ViewDelt
         view.players, std::move(delta.players),
         [p](SeenPlayer&& s) -> Checked<ViewPlayer> {
           VIEW_TRY(const game::Tile place, add_offset(p, s.place));
-          return ViewPlayer{s.id, std::move(s.name), s.flag, place, std::move(s.work), s.worn, s.extra};
+          return ViewPlayer{s.id, game::FigureName(std::move(s.name)), s.flag, place, std::move(s.work), s.worn,
+                            s.extra};
         },
         changed_player,
         [ticks](ViewPlayer& player) {

@@ -9,6 +9,7 @@
 
 #include "game/content/defs.hpp"
 #include "game/engine/body.hpp"
+#include "game/figures.hpp"
 #include "game/state/inventory.hpp"
 #include "game/state/map.hpp"
 #include "game/world_event.hpp"
@@ -51,9 +52,11 @@ struct Work {
 
 // ---- the copy ----
 
+// The names are made as they arrive, on the session thread, and shared by
+// every copy of the view from then on: see game::FigureName.
 struct ViewPlayer {
   game::PlayerId id{};
-  std::string name;
+  game::FigureName name;
   bool flag = false;
   game::Tile place{};
   std::optional<Work> work;
@@ -97,7 +100,7 @@ struct ViewLabel {
 // The session thread's copy of what the player sees, fields in snapshot order.
 struct View {
   std::uint64_t tick = 0;
-  std::string name;
+  game::FigureName name;
   game::Tile position{};
   bool flag = false;
   std::vector<SkillXp> xp;

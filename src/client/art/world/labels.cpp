@@ -1,7 +1,9 @@
 #include "client/art/world/labels.hpp"
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <variant>
 
@@ -40,9 +42,11 @@ float interface_scale() {
 
 float to_pixel(float v, float u) { return std::round(u * v) / u; }
 
-// A name longer than any a player picks, measured once while it stays in
-// view, so that a frame reads only the part of it on the screen. A name
-// shared from the session is known by its identity without reading it.
+// A name longer than any a player picks is measured once: where the name is
+// made, when the program names the measurer (a name from the server then
+// arrives measured), or else here while it stays in view, so that a frame
+// reads only the part of it on the screen. A name shared from the session is
+// known by its identity without reading it.
 struct KeptName {
   game::FigureName name;
   MeasuredLine line;
@@ -50,9 +54,20 @@ struct KeptName {
 };
 constexpr std::size_t KEPT_FROM = 256;
 
+struct LabelMeasure final : game::NameMeasure {
+  explicit LabelMeasure(MeasuredLine measured) : line(std::move(measured)) {}
+  MeasuredLine line;
+};
+
+std::unique_ptr<const game::NameMeasure> measure_label(std::string_view name) {
+  if (name.size() <= KEPT_FROM) return nullptr;
+  return std::make_unique<const LabelMeasure>(measure_line(name, SIZE, true));
+}
+
 thread_local std::vector<KeptName> kept_names;
 
 const MeasuredLine& kept_name(const game::FigureName& name) {
+  if (const auto* made = dynamic_cast<const LabelMeasure*>(name.measure())) return made->line;
   for (KeptName& kept : kept_names) {
     if (kept.name.identity() == name.identity()) {
       kept.seen = true;
@@ -71,6 +86,8 @@ const MeasuredLine& kept_name(const game::FigureName& name) {
 }
 
 }  // namespace
+
+void measure_names_for_labels() { game::measure_names_with(&measure_label); }
 
 std::string speech_text(std::string_view said) {
   std::size_t at = 0;

@@ -12,6 +12,10 @@
 
 namespace dm::client {
 
+// Names every name made from now on to be measured for its label where it
+// is made; a program calls it once before its threads make names.
+void measure_names_for_labels();
+
 // At most 80 characters, cut at a character's end and followed by "…".
 std::string speech_text(std::string_view said);
 

@@ -492,7 +492,7 @@ Reply act_trade_with(SessionState& s, PlayerId player) {
   }
   const protocol::ClientAction order = act::TradeWith{player};
   Reply sent = walk_order(s, order);
-  if (carries(sent, order)) s.trade_partner = TradePartner{player, p->name};
+  if (carries(sent, order)) s.trade_partner = TradePartner{player, std::string(p->name.text())};
   return sent;
 }
 

@@ -174,7 +174,7 @@ std::optional<std::string> matched_player(const WorldMirror& m, std::string_view
     if (p.name == m.header.own_name) continue;
     if (!eq_ignoring_ascii_case(p.name, wanted)) continue;
     *id = p.id;
-    return p.name;
+    return std::string(p.name.text());
   }
   return std::nullopt;
 }

@@ -57,7 +57,7 @@ std::string npc_name(const WorldMirror& m, std::uint64_t id) {
 
 std::string player_name_of(const WorldMirror& m, PlayerId id) {
   const HeaderPlayer* p = find_player(m, id);
-  return p ? p->name : std::string("Someone");
+  return p ? std::string(p->name.text()) : std::string("Someone");
 }
 
 std::string_view pick(std::uint8_t choice, std::array<std::string_view, 4> verbs) { return verbs[choice < 4 ? choice : 3]; }

@@ -333,20 +333,4 @@ std::optional<Tile> own_tile(const WorldMirror& mirror) {
   return std::nullopt;
 }
 
-void share_figure_names(std::span<const HeaderPlayer> before, std::vector<HeaderPlayer>& players) {
-  for (std::size_t k = 0; k < players.size(); ++k) {
-    HeaderPlayer& player = players[k];
-    // Players mostly keep their places from one header to the next.
-    const HeaderPlayer* old = k < before.size() && before[k].id == player.id ? &before[k] : nullptr;
-    if (old == nullptr) {
-      const auto found = std::ranges::find(before, player.id, &HeaderPlayer::id);
-      if (found != before.end()) old = &*found;
-    }
-    if (old != nullptr && old->figure_name.identity() != nullptr && old->name == player.name)
-      player.figure_name = old->figure_name;
-    else
-      player.figure_name = game::FigureName(player.name);
-  }
-}
-
 }  // namespace dm::client

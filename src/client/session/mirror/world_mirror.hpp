@@ -81,17 +81,11 @@ struct HeaderPlayer {
   const game::RecipeDef* recipe = nullptr;
   std::uint8_t tool_tier = 0;
   std::uint8_t ticks = 0;  // what the current action still takes
-  std::string name;
-  game::FigureName figure_name;  // the name as its figures carry it; see share_figure_names
+  game::FigureName name;  // made as it arrived, shared by every header and figure after
   game::Equipment worn;
   std::optional<std::uint8_t> health;  // of 255; none shows a full bar
 };
 
-// Gives each player of a new header the figure name of the same player in
-// the header before while the name stays the same, else makes it anew: a
-// name is copied and hashed once when it arrives or changes, not every
-// update or frame.
-void share_figure_names(std::span<const HeaderPlayer> before, std::vector<HeaderPlayer>& players);
 struct HeaderMonster {
   std::uint32_t id = 0;
   std::uint16_t kind = 0;  // index into the monster kinds
@@ -143,7 +137,7 @@ struct WorldHeader {
   std::uint64_t tick = 0;
   std::vector<Tile> pending_steps;                           // next step first
   std::uint32_t ground_pile_count = 0;
-  std::string own_name;
+  game::FigureName own_name;
   HeaderActivity activity;
   bool running = false;  // the player runs rather than walks
   std::uint32_t item_actions_handled = 0;  // of all the player's item actions, as the server counts

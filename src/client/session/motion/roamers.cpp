@@ -183,7 +183,8 @@ game::Roamer npc_figure(const SessionState& session, const WorldMirror& mirror, 
   game::Roamer r;
   r.kind = game::PersonKind::Dressed;
   r.outfit = n.look;
-  if (n.npc != nullptr && n.npc->verb == "Talk-to") r.name = std::string(n.npc->name);
+  // The people's names are compiled in: borrowed, a frame copies none.
+  if (n.npc != nullptr && n.npc->verb == "Talk-to") r.name = game::FigureName::lasting(n.npc->name);
 
   const game::Shape* shape = n.look != nullptr ? &n.look->body : nullptr;
   auto track = n.roams ? session.npc_motion.tracks.find(n.id) : session.npc_motion.tracks.end();
@@ -307,9 +308,7 @@ game::Roamer roamer_figure(const SessionState& session, const WorldMirror& mirro
       r.worn.worn[static_cast<std::size_t>(game::EquipPart::Shield)] = nullptr;
     }
   }
-  // A header made without names shared (a test's, say) names its figures here.
-  r.name = player.figure_name.identity() != nullptr || player.name.empty() ? player.figure_name
-                                                                           : game::FigureName(player.name);
+  r.name = player.name;
   if (auto said = session.said_texts.find(player.id);
       said != session.said_texts.end() && said->second.second >= mirror.header.tick)
     r.chat = said->second.first;

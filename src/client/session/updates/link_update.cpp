@@ -121,12 +121,11 @@ void apply_welcome(SessionState& state, protocol::Welcome welcome) {
   book.monster_kinds = kinds;
 
   WorldHeader header = header_from_view(std::move(welcome.view));
-  share_figure_names({}, header.players);
   const std::uint64_t tick = header.tick;
   std::vector<std::pair<PlayerId, Tile>> standing;
   standing.reserve(header.players.size());
   for (const HeaderPlayer& p : header.players) standing.emplace_back(p.id, p.tile);
-  const std::string name = header.own_name;
+  const game::FigureName name = header.own_name;
 
   auto mirror = build_world_mirror(LevelSpec{welcome.level, welcome.level_flag},
                                    welcome.player, std::move(header), std::move(welcome.pack), std::move(kinds));

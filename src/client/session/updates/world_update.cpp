@@ -174,7 +174,6 @@ void apply_world_update(SessionState& session, WorldHeader header, std::span<con
     note_session_end(session, std::string(OTHER_CONTENT));
     return;
   }
-  share_figure_names(mirror.header.players, header.players);
   mirror.header = std::move(header);
   place_roamers(mirror);
   forget_out_of_reach(mirror);

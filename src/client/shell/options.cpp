@@ -148,7 +148,7 @@ const OptionRule SERVER_AND_LOGIN[] = {
     VALUE("--name", "NAME", "the player's name, filled into the login form", r.o.name = std::string(v)),
     VALUE("--password", "TEXT",
           "the password, filled into the login form; readable there by other users: prefer DUNMARSH_PASSWORD",
-          wipe_text(r.o.password); r.o.password = std::string(v)),
+          wipe_text(r.o.password); r.o.password.emplace(v)),
 };
 
 const OptionRule WINDOW[] = {
@@ -708,6 +708,8 @@ std::vector<std::string> collect_args() {
 }
 
 std::optional<std::string> given_password() { return kept_password(); }
+
+bool read_given_password(const std::function<void(std::string_view)>& use) { return read_kept_password(use); }
 
 bool password_on_command_line() {
   RecordedArgs& recorded = recorded_args();

@@ -346,10 +346,12 @@ TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
       std::this_thread::sleep_for(10ms);
       look("the set-up");
     }
+    // The server's first answer is held back for a while from here.
+    look("the connecting");
     auto logged_in = [](const test::ServerRecord& r) { return r.session_frames.size() >= 2; };
     while (!logged_in(server.record()) && std::chrono::steady_clock::now() < limit) {
-      look("the connecting");
       std::this_thread::sleep_for(20ms);
+      look("the connecting");
     }
     ASSERT_TRUE(logged_in(server.record())) << server.record().session_fault << program.what_it_said();
     look("the LogIn's arrival");
@@ -377,8 +379,6 @@ TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
     EXPECT_TRUE(after.guarded_seen) << "the guarded copy is kept for a restart:" << after.where() << "\n"
                                     << program.what_it_said();
     EXPECT_TRUE(after.copies.empty()) << "the password outside its guarded copy:" << after.where();
-    EXPECT_TRUE(std::ranges::any_of(moments, [](const Moment& m) { return m.name == "the connecting"; }))
-        << "the program is seen while its session connects";
   }
 }
 

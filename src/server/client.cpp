@@ -39,7 +39,14 @@ asio::awaitable<std::expected<void, LinkError>> send_client_message(quic::Connec
   auto frame = protocol::write_client_frame(message);
   if (!frame) co_return std::unexpected(frame_link_error(frame.error()));
   session_guards::SecretFrameGuard frame_guard{*frame, secret};
-  auto written = co_await quic::write_all(connection, stream, *frame, false, quic::NO_DEADLINE, secret);
+  // A secret's frame itself is what the connection keeps until the server
+  // has it, not a copy of it.
+  std::expected<void, quic::Waited> written;
+  if (secret) {
+    written = co_await quic::write_all_secret(connection, stream, *frame, quic::NO_DEADLINE);
+  } else {
+    written = co_await quic::write_all(connection, stream, *frame, false, quic::NO_DEADLINE);
+  }
   if (!written) {
     co_return std::unexpected(written.error() ? *written.error() : LinkError{LinkError::Kind::Send, "connection lost"});
   }

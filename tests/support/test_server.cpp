@@ -5,6 +5,8 @@
 #include <gnutls/x509.h>
 
 #include <asio.hpp>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -308,6 +310,65 @@ bool TestServer::wait_for(const std::function<bool(const ServerRecord&)>& done, 
   std::unique_lock lock(impl_->mutex);
   return impl_->changed.wait_for(lock, limit, [&] { return done(impl_->rec); });
 }
+
+struct SlowRelay::Impl {
+  asio::io_context io;
+  udp::socket near{io, udp::endpoint(asio::ip::address_v4::loopback(), 0)};
+  udp::socket far{io, udp::endpoint(asio::ip::address_v4::loopback(), 0)};
+  udp::endpoint server, client, near_from, far_from;
+  std::chrono::milliseconds delay{0};
+  std::array<std::uint8_t, 65'536> near_buffer{}, far_buffer{};
+  std::atomic<std::size_t> client_datagrams{0};
+  std::thread thread;
+
+  void take_from_client() {
+    near.async_receive_from(asio::buffer(near_buffer), near_from, [this](std::error_code ec, std::size_t n) {
+      if (ec == asio::error::operation_aborted) return;
+      if (!ec) {
+        client = near_from;
+        client_datagrams.fetch_add(1);
+        std::error_code ignored;
+        far.send_to(asio::buffer(near_buffer.data(), n), server, 0, ignored);
+      }
+      take_from_client();
+    });
+  }
+
+  void take_from_server() {
+    far.async_receive_from(asio::buffer(far_buffer), far_from, [this](std::error_code ec, std::size_t n) {
+      if (ec == asio::error::operation_aborted) return;
+      if (!ec) {
+        auto bytes = std::make_shared<Bytes>(far_buffer.begin(), far_buffer.begin() + static_cast<std::ptrdiff_t>(n));
+        auto timer = std::make_shared<asio::steady_timer>(io, delay);
+        timer->async_wait([this, bytes, timer](std::error_code e) {
+          if (e) return;
+          std::error_code ignored;
+          near.send_to(asio::buffer(*bytes), client, 0, ignored);
+        });
+      }
+      take_from_server();
+    });
+  }
+};
+
+SlowRelay::SlowRelay(std::uint16_t server_port, std::chrono::milliseconds delay) : impl_(std::make_unique<Impl>()) {
+  impl_->server = udp::endpoint(asio::ip::address_v4::loopback(), server_port);
+  impl_->delay = delay;
+  impl_->take_from_client();
+  impl_->take_from_server();
+  impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+}
+
+SlowRelay::~SlowRelay() {
+  impl_->io.stop();
+  impl_->thread.join();
+}
+
+std::string SlowRelay::address() const {
+  return "127.0.0.1:" + std::to_string(impl_->near.local_endpoint().port());
+}
+
+std::size_t SlowRelay::client_datagrams() const { return impl_->client_datagrams.load(); }
 
 struct SilentPort::Impl {
   asio::io_context io;

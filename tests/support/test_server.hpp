@@ -137,6 +137,26 @@ class TestServer {
   Loopback loopback_ = Loopback::V4;
 };
 
+// A relay on 127.0.0.1 between one client and a server on 127.0.0.1 that
+// holds each of the server's datagrams back for `delay` (the client's go on
+// at once): every answer the client waits for, in the handshake or after,
+// comes that much later, so a test can look at the client while it waits.
+class SlowRelay {
+ public:
+  SlowRelay(std::uint16_t server_port, std::chrono::milliseconds delay);
+  ~SlowRelay();
+  SlowRelay(const SlowRelay&) = delete;
+  SlowRelay& operator=(const SlowRelay&) = delete;
+  // Where the client sends: "127.0.0.1:{port}".
+  std::string address() const;
+  // The datagrams the client has sent so far.
+  std::size_t client_datagrams() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // A UDP port on 127.0.0.1 held by a socket that never answers.
 class SilentPort {
  public:

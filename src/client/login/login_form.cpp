@@ -108,12 +108,13 @@ std::optional<Credentials> check_login_form(LoginInputs& inputs) {
   inputs.message.reset();
   Credentials credentials;
   credentials.name = name;
-  credentials.password.reserve(inputs.password_field.text.size());
-  credentials.password = inputs.password_field.text;
-  // The form keeps only what it shows: as many stars, the caret where it was.
-  const std::string shown = mask_password(inputs.password_field.text);
+  // The field's own buffer goes on whole, so no copy is made; the form keeps
+  // only what it shows: as many stars, in room of its own, the caret where it was.
+  std::string shown = mask_password(inputs.password_field.text);
+  credentials.password = std::move(inputs.password_field.text);
   wipe_text(inputs.password_field.text);
-  inputs.password_field.text.assign(shown);
+  inputs.password_field.text = std::move(shown);
+  inputs.password_field.text.reserve(PASSWORD_LIMIT * 4);
   return credentials;
 }
 

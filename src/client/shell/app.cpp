@@ -92,11 +92,22 @@ void play_session_sounds(App& app) {
 
 }  // namespace
 
+namespace {
+
+// Hands the given password to `use`: the Options' own, else (an empty one)
+// the kept one where it is kept, so that the App makes no copy of its own.
+void read_given(const Options& options, const std::function<void(std::string_view)>& use) {
+  if (!options.password) return;
+  if (!options.password->empty() || !read_given_password(use)) use(*options.password);
+}
+
+}  // namespace
+
 void type_given_password(LoginInputs& inputs, const Options& options) {
   if (!options.password) return;
   wipe_text(inputs.password_field.text);
   inputs.password_field.caret = 0;
-  type_text(inputs.password_field, *options.password);
+  read_given(options, [&inputs](std::string_view given) { type_text(inputs.password_field, given); });
 }
 
 std::vector<std::string> login_filter_warnings(const Options& options) {
@@ -106,8 +117,12 @@ std::vector<std::string> login_filter_warnings(const Options& options) {
     warnings.push_back(fmt::format("--name is taken as \"{}\": a name keeps only its first {} letters, digits and "
                                    "underscores",
                                    inputs.name_field.text, NAME_LIMIT));
-  type_given_password(inputs, options);
-  if (options.password && inputs.password_field.text != *options.password)
+  bool changed = false;
+  read_given(options, [&inputs, &changed](std::string_view given) {
+    type_text(inputs.password_field, given);
+    changed = inputs.password_field.text != given;
+  });
+  if (changed)
     warnings.push_back(fmt::format("--password is not taken as given: the password keeps only its first {} "
                                    "printable characters, and bytes that are no UTF-8 are replaced",
                                    PASSWORD_LIMIT));
@@ -162,13 +177,9 @@ App build_app_from(std::vector<std::string> args, const ReleaseKey& release_key)
 
   ParsedOptions parsed = parse_options(args);
   for (std::string& arg : args) wipe_text(arg);
-  if (!parsed.options.password || parsed.options.password->empty()) {
-    if (std::optional<std::string> given = given_password()) {
-      wipe_text(parsed.options.password);
-      parsed.options.password = std::move(given);
-      wipe_text(given);
-    }
-  }
+  // An empty password stands for the one kept at start, which the login
+  // form reads where it is kept: the App holds no copy of it.
+  if (!parsed.options.password && read_given_password([](std::string_view) {})) parsed.options.password.emplace();
   if (first_mode_is_login(parsed.options)) {
     for (std::string& warning : login_filter_warnings(parsed.options)) parsed.warnings.push_back(std::move(warning));
   }

@@ -119,7 +119,8 @@ struct App {
 LoginMode new_login_screen(const Options& options, bool update_running);
 
 // Types the password the command line gave into the form's password field,
-// in place of what it held; nothing without one.
+// in place of what it held; nothing without one. An empty one in the Options
+// stands for the one kept at start, typed from where it is kept.
 void type_given_password(LoginInputs& inputs, const Options& options);
 
 // One warning for each of the name and the password the command line gave

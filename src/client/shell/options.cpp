@@ -150,7 +150,7 @@ const OptionRule SERVER_AND_LOGIN[] = {
           "the password: a --screenshot run with --name logs in with it at once; a window checks for updates first "
           "and leaves the password field to the player. Other users can read it on the command line: prefer "
           "DUNMARSH_PASSWORD",
-          wipe_text(r.o.password); r.o.password = std::string(v)),
+          wipe_text(r.o.password); r.o.password.emplace(v)),
 };
 
 const OptionRule WINDOW[] = {
@@ -707,6 +707,8 @@ std::vector<std::string> collect_args() {
 }
 
 std::optional<std::string> given_password() { return kept_password(); }
+
+bool read_given_password(const std::function<void(std::string_view)>& use) { return read_kept_password(use); }
 
 bool password_on_command_line() {
   RecordedArgs& recorded = recorded_args();

@@ -3,6 +3,7 @@
 // and the values they set. Problems never stop the program; they become
 // warning texts that start-up prints.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,9 @@ std::vector<std::string> collect_args();
 // The password given at start, on the command line or in the environment: a
 // copy of the kept one, for the caller to wipe.
 std::optional<std::string> given_password();
+// Hands the password given at start to `use` where it is kept, with no copy;
+// false when none was given.
+bool read_given_password(const std::function<void(std::string_view)>& use);
 // Whether the command line held a password (which other users could read
 // there before the program hid it).
 bool password_on_command_line();

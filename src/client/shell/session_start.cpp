@@ -35,11 +35,12 @@ LiveSession start_session(const Options& options, Credentials credentials) {
   net::ServerSettings settings = copy_server_settings(options);
   auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
   auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();
+  // The form's buffer itself goes on to the thread: no copy is left here
+  // once it runs, and it wipes whatever it leaves behind on its way to the LogIn.
+  protocol::SecretText secret(std::move(credentials.password));
   try {
-    // The form's copy is wiped with `credentials`; the thread's copy wipes
-    // whatever it leaves behind on its way to the LogIn.
     std::thread([settings = std::move(settings), name = std::move(credentials.name),
-                 password = protocol::SecretText(credentials.password), requests = std::move(request_receiver),
+                 password = std::move(secret), requests = std::move(request_receiver),
                  inbox = std::move(inbox_sender)]() mutable {
       net::run_session_thread(std::move(settings), std::move(name), std::move(password), std::move(requests),
                               std::move(inbox));

@@ -65,6 +65,13 @@ class GuardedText {
     sodium_mprotect_noaccess(bytes_);
     return text;
   }
+  bool read(const std::function<void(std::string_view)>& use) const {
+    if (bytes_ == nullptr) return false;
+    sodium_mprotect_readonly(bytes_);
+    use(std::string_view(bytes_, size_));
+    sodium_mprotect_noaccess(bytes_);
+    return true;
+  }
   void clear() {
     if (bytes_ != nullptr) sodium_free(bytes_);
     bytes_ = nullptr;
@@ -150,6 +157,12 @@ std::optional<std::string> kept_password() {
   return kept.password.copy();
 }
 
+bool read_kept_password(const std::function<void(std::string_view)>& use) {
+  KeptArguments& kept = kept_arguments();
+  std::lock_guard lock(kept.lock);
+  return kept.password.read(use);
+}
+
 void forget_kept_password() {
   KeptArguments& kept = kept_arguments();
   std::lock_guard lock(kept.lock);
@@ -161,7 +174,8 @@ std::optional<std::string> take_handed_password() {
   // Read once at start, before any other thread exists.
   char* value = std::getenv(PASSWORD_VARIABLE);
   if (value == nullptr) return std::nullopt;
-  std::string password(value);
+  // Made where it is returned: a moved short text would leave its bytes behind.
+  std::optional<std::string> password(std::in_place, value);
   // The bytes stay in the process's first environment block, which the
   // system shows as the process's environment, unless overwritten.
   sodium_memzero(value, std::strlen(value));

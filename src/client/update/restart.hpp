@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ std::optional<std::vector<std::string>> process_arguments();
 
 // A copy of the kept password, for the caller to wipe; none when none is kept.
 std::optional<std::string> kept_password();
+// Hands the kept password to `use` where it is kept, its memory open to
+// reading only for the call, so that no copy is made; false when none is kept.
+bool read_kept_password(const std::function<void(std::string_view)>& use);
 // Wipes and frees the kept password; at exit.
 void forget_kept_password();
 

@@ -352,12 +352,12 @@ bool holds_secret(const ClientMessage& message) {
 std::expected<Bytes, FrameError> write_client_frame(ClientMessage& message) {
   Bytes payload;
   const auto written = write_client_message(message, payload);
+  // Each copy goes as soon as the next one is made: at most two at a time.
+  auto* log_in = std::get_if<client_message::LogIn>(&message);
+  if (log_in != nullptr) log_in->password.wipe();
   std::expected<Bytes, FrameError> frame =
       written ? write_frame(payload) : std::unexpected(malformed_message(written.error()));
-  if (auto* log_in = std::get_if<client_message::LogIn>(&message)) {
-    wipe_bytes(payload);
-    log_in->password.wipe();
-  }
+  if (log_in != nullptr) wipe_bytes(payload);
   return frame;
 }
 
@@ -373,6 +373,8 @@ void wipe_text(std::string& text) {
   if (!text.empty()) sodium_memzero(text.data(), text.size());
   text.clear();
 }
+
+SecretText::SecretText(std::string&& text) noexcept : text_(std::move(text)) { wipe_text(text); }
 
 SecretText::SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) { wipe_text(other.text_); }
 

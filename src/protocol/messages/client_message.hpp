@@ -246,6 +246,9 @@ class SecretText {
   SecretText() = default;
   SecretText(std::string_view text) : text_(text) {}
   SecretText(const char* text) : text_(text) {}
+  // Takes the text's own buffer, so that no copy is made (a short text's
+  // inline bytes are copied and wiped where they were).
+  explicit SecretText(std::string&& text) noexcept;
   SecretText(const SecretText& other) = default;
   SecretText(SecretText&& other) noexcept;
   SecretText& operator=(const SecretText& other);

@@ -409,6 +409,17 @@ std::expected<ReadResult, LinkError> Core::try_read(std::int64_t id, std::span<s
   return ReadResult{0, false};
 }
 
+std::expected<void, LinkError> Core::write_secret(std::int64_t id, std::vector<std::uint8_t>& bytes) {
+  auto queued = write(id, {}, false, true);
+  if (queued && !bytes.empty()) {
+    Stream& s = streams_.find(id)->second;
+    s.queued += bytes.size();
+    s.chunks.push_back(Stream::Chunk{std::move(bytes), true});
+    bytes.clear();
+  }
+  return queued;
+}
+
 std::expected<void, LinkError> Core::write(std::int64_t id, std::span<const std::uint8_t> bytes, bool fin,
                                            bool wipe) {
   if (ended_) return std::unexpected(LinkError{LinkError::Kind::Send, "connection lost"});

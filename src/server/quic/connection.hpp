@@ -118,6 +118,10 @@ class Core {
   // layer keeps is zeroed once the peer has it or the stream is gone.
   [[nodiscard]] std::expected<void, LinkError> write(std::int64_t stream, std::span<const std::uint8_t> bytes,
                                                      bool fin, bool wipe = false);
+  // Queues a secret's bytes as `write` with wipe does, but takes their buffer
+  // (left empty) instead of a copy, so that the layer's copy is the only one;
+  // on failure they stay where they were.
+  [[nodiscard]] std::expected<void, LinkError> write_secret(std::int64_t stream, std::vector<std::uint8_t>& bytes);
   // Bytes queued on a stream and not yet handed to the network.
   [[nodiscard]] std::size_t unsent(std::int64_t stream) const;
 

@@ -125,6 +125,12 @@ std::expected<void, LinkError> Connection::write(std::int64_t stream, std::span<
   return r;
 }
 
+std::expected<void, LinkError> Connection::write_secret(std::int64_t stream, std::vector<std::uint8_t>& bytes) {
+  auto r = core_->write_secret(stream, bytes);
+  if (r) schedule_flush();
+  return r;
+}
+
 void Connection::close(std::uint64_t code, std::string reason) {
   core_->close(code, std::move(reason), now());
   settle();
@@ -308,6 +314,12 @@ asio::awaitable<std::expected<void, Waited>> write_all(Connection& c, std::int64
     const bool woken = co_await c.signal().wait(deadline);
     if (!woken && Clock::now() >= deadline) co_return std::unexpected(Waited{});
   }
+}
+
+asio::awaitable<std::expected<void, Waited>> write_all_secret(Connection& c, std::int64_t stream,
+                                                              std::vector<std::uint8_t>& bytes, Deadline deadline) {
+  if (auto r = c.write_secret(stream, bytes); !r) co_return std::unexpected(Waited{r.error()});
+  co_return co_await write_all(c, stream, {}, false, deadline);
 }
 
 asio::awaitable<void> close_and_wait(Connection& c, std::uint64_t code, std::string reason,

@@ -69,6 +69,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   [[nodiscard]] std::expected<ReadResult, LinkError> try_read(std::int64_t stream, std::span<std::uint8_t> into);
   [[nodiscard]] std::expected<void, LinkError> write(std::int64_t stream, std::span<const std::uint8_t> bytes,
                                                      bool fin, bool wipe = false);
+  [[nodiscard]] std::expected<void, LinkError> write_secret(std::int64_t stream, std::vector<std::uint8_t>& bytes);
   [[nodiscard]] std::size_t unsent(std::int64_t stream) const { return core_->unsent(stream); }
 
   // Closes with an application code and reason (see Core::close).
@@ -135,6 +136,10 @@ using Waited = std::optional<LinkError>;
 [[nodiscard]] asio::awaitable<std::expected<void, Waited>> write_all(Connection& c, std::int64_t stream,
                                                        std::span<const std::uint8_t> bytes, bool fin,
                                                        Deadline deadline, bool wipe = false);
+// Queues a secret's bytes through `write_secret` (their buffer taken, left
+// empty) and waits as write_all does. `bytes` must outlive the wait.
+[[nodiscard]] asio::awaitable<std::expected<void, Waited>> write_all_secret(Connection& c, std::int64_t stream,
+                                                              std::vector<std::uint8_t>& bytes, Deadline deadline);
 // How long a close waits for a peer that never confirms the handshake.
 inline constexpr std::chrono::milliseconds CLOSE_GIVE_UP{2'000};
 // Closes and waits until the close is delivered or the layer gives up.

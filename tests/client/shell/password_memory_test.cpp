@@ -1,13 +1,14 @@
 // The password in the memory of the running program, read as a core dump
-// would see it: the program is started as a player starts it, logs in
-// against the scripted server, and once the server has its LogIn and more,
-// every region a dump could hold is searched for the password. Only the
-// guarded copy, which dumps leave out, may hold it. The program is a child
-// process, so neither this test's copies nor the server's are searched.
+// would see it: the program is started as a player starts it and logs in at
+// once against the scripted server, and at moments from its start to after
+// the log-in it is stopped and every region a dump could hold is searched
+// for the password. The program is a child process, so neither this test's
+// copies nor the server's are searched.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +46,7 @@ struct Region {
   std::string line;   // the mapping's own line
   bool writable = false;
   bool left_out = false;  // "dd": core dumps leave it out
+  bool stack = false;     // a thread's stack
 };
 
 std::vector<Region> regions_of(pid_t pid) {
@@ -64,7 +68,19 @@ std::vector<Region> regions_of(pid_t pid) {
     r.end = std::stoull(range.substr(dash + 1), nullptr, 16);
     r.line = line;
     r.writable = perms[1] == 'w';
+    r.stack = line.ends_with("[stack]");
     out.push_back(r);
+  }
+  // A stopped thread's stack pointer is the last but one field of its
+  // "syscall" file; the region that holds it is that thread's stack.
+  for (const fs::directory_entry& task : fs::directory_iterator(fmt::format("/proc/{}/task", pid))) {
+    std::ifstream in(task.path() / "syscall");
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) fields.push_back(field);
+    if (fields.size() < 3 || !fields[fields.size() - 2].starts_with("0x")) continue;
+    const std::uint64_t sp = std::stoull(fields[fields.size() - 2], nullptr, 16);
+    for (Region& r : out)
+      if (r.begin <= sp && sp < r.end) r.stack = true;
   }
   return out;
 }
@@ -73,6 +89,7 @@ std::vector<Region> regions_of(pid_t pid) {
 struct Hit {
   std::uint64_t address = 0;
   const Region* region = nullptr;
+  std::size_t needle = 0;  // which of the needles
 };
 
 // Every place in the child's writable or dump-excluded memory that holds
@@ -96,11 +113,12 @@ std::vector<Hit> search(pid_t pid, const std::vector<Region>& regions, const std
       const ssize_t got = ::pread(mem, buffer.data(), want, static_cast<off_t>(from));
       if (got <= 0) break;
       const std::string_view seen(buffer.data(), static_cast<std::size_t>(got));
-      for (const std::string& n : needles) {
+      for (std::size_t i = 0; i < needles.size(); ++i) {
+        const std::string& n = needles[i];
         for (std::size_t p = seen.find(n); p != std::string_view::npos; p = seen.find(n, p + 1)) {
           const std::uint64_t address = from + p;
           const bool known = std::ranges::any_of(hits, [&](const Hit& h) { return h.address == address; });
-          if (address + n.size() > at && !known) hits.push_back(Hit{address, &r});
+          if (address + n.size() > at && !known) hits.push_back(Hit{address, &r, i});
         }
       }
     }
@@ -110,15 +128,22 @@ std::vector<Hit> search(pid_t pid, const std::vector<Region>& regions, const std
   return hits;
 }
 
-// The program, started as a player starts it and killed at the end.
+// The program, started as a player starts it and killed at the end; the
+// password in its environment when `environment_password` is given. Its
+// standard error is a pipe that starts full, so that its first word there
+// (a warning of its set-up) holds it until `let_speak`.
 struct Program {
   pid_t pid = -1;
-  fs::path err;
+  int err = -1;  // the pipe's reading end
+  std::thread reader;
+  std::mutex lock;
+  std::string said;
 
-  Program(std::vector<std::string> words, const fs::path& folder) : err(folder / "err") {
+  Program(std::vector<std::string> words, const std::string& environment_password = {}) {
     words.insert(words.begin(), DM_UPDATE_CHILD);
     std::vector<std::string> environment = {"DM_TEST_RELEASE_KEY=" + std::string(64, '0'), "DM_TEST_SECONDS=90",
                                             "SDL_AUDIODRIVER=dummy"};
+    if (!environment_password.empty()) environment.push_back("DUNMARSH_PASSWORD=" + environment_password);
     for (char** e = environ; *e != nullptr; ++e)
       if (!std::string_view(*e).starts_with("DUNMARSH_PASSWORD=")) environment.emplace_back(*e);
     std::vector<char*> argv, envp;
@@ -126,20 +151,55 @@ struct Program {
     argv.push_back(nullptr);
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    err = ends[0];
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    while (::write(ends[1], "\n", 1) == 1) {}
+    ::fcntl(ends[1], F_SETFL, 0);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, ends[1], 2);
     if (::posix_spawn(&pid, DM_UPDATE_CHILD, &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
+    ::close(ends[1]);
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
   ~Program() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+    }
+    if (reader.joinable()) reader.join();
+    if (err >= 0) ::close(err);
+  }
+
+  // Whether the program's main thread waits to write to its standard error.
+  bool held_speaking() const {
+    std::ifstream in(fmt::format("/proc/{}/syscall", pid));
+    long number = -1;
+    std::string fd;
+    in >> number >> fd;
+    return number == SYS_write && fd == "0x2";
+  }
+  // Empties the pipe from now on, keeping what the program says.
+  void let_speak() {
+    if (reader.joinable() || err < 0) return;
+    reader = std::thread([this] {
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(err, buffer, sizeof buffer)) > 0;) {
+        std::lock_guard hold(lock);
+        said.append(buffer, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  std::string what_it_said() {
+    std::lock_guard hold(lock);
+    const std::size_t from = said.find_first_not_of('\n');
+    return from == std::string::npos ? std::string() : said.substr(from);
   }
 
   // Searches the program's memory while it stands still.
@@ -166,13 +226,69 @@ std::string random_password(std::size_t length) {
   return out;
 }
 
+constexpr std::string_view ENVIRONMENT_NAME = "DUNMARSH_PASSWORD=";
+
+// One stop of the program: what its memory held then, outside the guarded
+// copy. The two needles of one copy lie a byte apart; each place counts once.
+struct Moment {
+  std::string name;
+  std::vector<Region> regions;
+  std::vector<Hit> hits;
+  bool guarded_seen = false;
+  std::vector<const Hit*> copies;  // outside the guarded copy
+  bool on_a_stack = false;
+
+  // `runtime_copies`: where the sanitizer's runtime keeps the environment
+  // it read before the program began, the program's to neither see nor wipe.
+  void add(std::vector<Region> found_regions, std::vector<Hit> found, std::span<const Hit> runtime_copies) {
+    regions = std::move(found_regions);
+    hits = std::move(found);
+    std::ranges::sort(hits, {}, &Hit::address);
+    guarded_seen = std::ranges::any_of(hits, guarded);
+    for (const Hit& h : hits) {
+      const bool runtime = std::ranges::any_of(runtime_copies, [&](const Hit& r) {
+        return !r.region->stack && (h.address == r.address + ENVIRONMENT_NAME.size() ||
+                                    h.address == r.address + ENVIRONMENT_NAME.size() + 1);
+      });
+      if (guarded(h) || runtime) continue;
+      on_a_stack |= h.region->stack;
+      if (copies.empty() || h.address > copies.back()->address + 1) copies.push_back(&h);
+    }
+  }
+  std::string where() const {
+    std::string out = fmt::format("\n at {}:", name);
+    for (const Hit& h : hits)
+      out += fmt::format("\n  {:#x} in {}{}{}", h.address, h.region->line, guarded(h) ? " (guarded)" : "",
+                         h.region->stack ? " (a stack)" : "");
+    return out;
+  }
+};
+
+struct Case {
+  std::size_t length;
+  bool in_environment;  // DUNMARSH_PASSWORD, else --password
+};
+
 // Both a short password, held inside the text itself, and a long one, held
 // in a buffer of its own, are searched for whole and without their first or
-// last byte (a moved-from or cleared short text keeps all but its first).
-TEST(PasswordInMemory, OnceLoggedInOnlyTheGuardedCopyHoldsThePassword) {
-  for (const std::size_t length : {13u, 40u}) {
-    SCOPED_TRACE(fmt::format("a password of {} bytes", length));
-    const std::string password = random_password(length);
+// last byte (a moved-from or cleared short text keeps all but its first),
+// given on the command line and in the environment.
+//
+// The relay holds each of the server's datagrams back a while, so the
+// program is seen at each step: from the start (once the guarded copy is
+// kept) through its set-up, every few milliseconds, until its session's
+// first datagram; while the session connects; at once when the server has
+// the LogIn, its acknowledgement still held back; and after the log-in.
+// Until the LogIn's acknowledgement comes the one copy on its way may be
+// anywhere but on a stack: the login form's text, handed on to the session,
+// which encodes it into the LogIn's bytes, which the connection keeps for
+// sending again until the server acknowledges them. Never two, and once the
+// log-in is acknowledged, none: only the guarded copy.
+TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
+  for (const Case c : {Case{13, false}, Case{40, false}, Case{13, true}, Case{40, true}}) {
+    SCOPED_TRACE(fmt::format("a password of {} bytes in the {}", c.length,
+                             c.in_environment ? "environment" : "command line"));
+    const std::string password = random_password(c.length);
     const std::vector<std::string> needles = {password.substr(1), password.substr(0, password.size() - 1)};
     const test::TestCertificate cert = test::make_test_certificate("localhost");
     test::TempDir dir;
@@ -180,35 +296,89 @@ TEST(PasswordInMemory, OnceLoggedInOnlyTheGuardedCopyHoldsThePassword) {
     script.session = {test::step::Receive{2}, test::step::Send{testing_session::game_start()},
                       test::step::Receive{3}, test::step::AwaitEnd{}};
     test::TestServer server(script, cert);
-    Program program({"--server", server.address(), "--server-name", "localhost", "--cert",
-                     dir.write("cert.der", cert.der).string(), "--name", "Ann", "--password", password,
-                     "--screenshot", (dir.path() / "shot.png").string(), "--frames", "1000000", "--say", "hi"},
-                    dir.path());
+    test::SlowRelay relay(server.port(), 300ms);
+    std::vector<std::string> words = {"--server", relay.address(), "--server-name", "localhost", "--cert",
+                                      dir.write("cert.der", cert.der).string(), "--name", "Ann"};
+    if (!c.in_environment) words.insert(words.end(), {"--password", password});
+    words.insert(words.end(), {"--screenshot", (dir.path() / "shot.png").string(), "--frames", "1000000", "--say", "hi"});
+    // A value that does not read: its warning is the program's first word.
+    words.insert(words.end(), {"--window", "wide"});
+    Program program(words, c.in_environment ? password : std::string());
     ASSERT_GT(program.pid, 0);
-    // The LogIn sent, the game reached and a line said after it.
-    ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.session_frames.size() >= 3; }, 60s))
-        << server.record().session_fault << test::read_whole_file(program.err);
+
+    std::vector<Moment> moments;
+#if defined(__SANITIZE_ADDRESS__)
+    const bool runtime_environment = c.in_environment;
+#else
+    const bool runtime_environment = false;
+#endif
+    std::vector<std::string> all_needles = needles;
+    if (runtime_environment) all_needles.push_back(std::string(ENVIRONMENT_NAME) + needles[1]);
+    auto look = [&](std::string name) {
+      std::vector<Region> regions;
+      std::vector<Hit> hits = program.search_stopped(regions, all_needles);
+      std::vector<Hit> runtime_copies;
+      std::erase_if(hits, [&](const Hit& h) {
+        const bool marker = h.needle == needles.size();
+        if (marker) runtime_copies.push_back(h);
+        return marker;
+      });
+      moments.push_back(Moment{std::move(name)});
+      moments.back().add(std::move(regions), std::move(hits), runtime_copies);
+      return &moments.back();
+    };
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    // Until the guarded copy is kept, the system's copy of the command line
+    // or environment may still hold the password: those looks do not count.
+    while (!look("the start")->guarded_seen) {
+      moments.pop_back();
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no guarded copy\n" << program.what_it_said();
+      std::this_thread::sleep_for(2ms);
+    }
+    while (!program.held_speaking() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(10ms);
+      look("the set-up");
+    }
+    ASSERT_TRUE(program.held_speaking()) << "the program warns in its set-up";
+    look("the set-up's warning");
+    program.let_speak();
+    while (relay.client_datagrams() == 0 && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(10ms);
+      look("the set-up");
+    }
+    // The server's first answer is held back for a while from here.
+    look("the connecting");
+    auto logged_in = [](const test::ServerRecord& r) { return r.session_frames.size() >= 2; };
+    while (!logged_in(server.record()) && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(20ms);
+      look("the connecting");
+    }
+    ASSERT_TRUE(logged_in(server.record())) << server.record().session_fault << program.what_it_said();
+    look("the LogIn's arrival");
     protocol::Bytes log_in;
     ASSERT_TRUE(protocol::write_client_message(protocol::client_message::LogIn{"Ann", protocol::SecretText(password)}, log_in));
     ASSERT_EQ(server.record().session_frames[1], log_in);
+    // The game reached and a line said after it.
+    ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.session_frames.size() >= 3; }, 60s))
+        << server.record().session_fault << program.what_it_said();
+    for (const Moment& m : moments) {
+      EXPECT_TRUE(m.guarded_seen) << "the guarded copy is kept for a restart:" << m.where();
+      EXPECT_LE(m.copies.size(), 1u) << "more than the one copy on its way:" << m.where();
+      EXPECT_FALSE(m.on_a_stack) << "the password on a stack:" << m.where();
+    }
 
-    // The server's acknowledgement of the LogIn may still be on its way:
-    // the search is made again until no stray copy is left, for a while.
-    std::vector<Region> regions;
-    std::vector<Hit> hits;
+    // The LogIn's acknowledgement may still be on its way: the search is
+    // made again until no copy is left but the guarded one, for a while.
     const auto until = std::chrono::steady_clock::now() + 30s;
     for (;;) {
-      hits = program.search_stopped(regions, needles);
-      const bool only_guarded = std::ranges::all_of(hits, guarded);
-      if ((only_guarded && !hits.empty()) || std::chrono::steady_clock::now() >= until) break;
+      const Moment& after = *look("after the log-in");
+      if ((after.copies.empty() && after.guarded_seen) || std::chrono::steady_clock::now() >= until) break;
       std::this_thread::sleep_for(200ms);
     }
-    std::string where;
-    for (const Hit& h : hits) where += fmt::format("\n  {:#x} in {}{}", h.address, h.region->line,
-                                                   guarded(h) ? " (guarded)" : "");
-    EXPECT_TRUE(std::ranges::any_of(hits, guarded))
-        << "the guarded copy is kept for a restart:" << where << "\n" << test::read_whole_file(program.err);
-    EXPECT_TRUE(std::ranges::all_of(hits, guarded)) << "the password outside its guarded copy:" << where;
+    const Moment& after = moments.back();
+    EXPECT_TRUE(after.guarded_seen) << "the guarded copy is kept for a restart:" << after.where() << "\n"
+                                    << program.what_it_said();
+    EXPECT_TRUE(after.copies.empty()) << "the password outside its guarded copy:" << after.where();
   }
 }
 

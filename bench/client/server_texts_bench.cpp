@@ -28,6 +28,8 @@
 #include "client/screen/moderation/draw_mute.hpp"
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/session/moderation.hpp"
+#include "client/session/motion/roamers.hpp"
+#include "client/session/updates/link_update.hpp"
 #include "client/widgets/screen_regions.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/trade/windows.hpp"
@@ -180,19 +182,23 @@ void BM_ZeroWidthTradePartner(benchmark::State& bench) {
   dm::bench::time_panel_frames(bench, [&] { draw_trade_window(layout, state, {0, 0}); });
 }
 
+// Said by a player in view, from its arrival: the figures made from the
+// session each frame, then the scene with its bubble.
 void BM_ZeroWidthBubble(benchmark::State& bench) {
   const dm::game::AreaList map = dm::client::testing::sample_map(28, 16);
+  SessionState state = testing_motion::session_with_world();
+  const dm::game::PlayerId bo{2, 1};
+  testing_motion::add_player(state, bo, Tile{13, 7, 0}, "Bo");
+  apply_link_update(state, dm::protocol::Chat{dm::protocol::ChatLine{dm::protocol::ChatScope::Local, bo, "Bo",
+                                                                     kind_of_text(bench, 12)}});
   SceneContents contents;
   contents.map = &map;
-  contents.people.resize(1);
-  contents.people[0].kind = dm::game::PersonKind::OtherPlayer;
-  contents.people[0].name = "Bo";
-  contents.people[0].chat = kind_of_text(bench, 12);
-  contents.people[0].x = 13;
-  contents.people[0].y = 7;
   const SceneView view = dm::client::testing::sample_view(28, 16, 48, {0, 0, 1280, 720});
   dm::bench::ready_to_draw();
-  dm::bench::time_panel_frames(bench, [&] { compose_world_scene(contents, view); });
+  dm::bench::time_panel_frames(bench, [&] {
+    collect_roamers(state, contents.people);
+    compose_world_scene(contents, view);
+  });
 }
 
 // Each frame takes a world update in which another player in view has

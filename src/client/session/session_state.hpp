@@ -793,6 +793,8 @@ struct SessionState {
   ActivityMirror activity_mirror;
   base::HashMap<PlayerId, Track> player_tracks;
   base::HashMap<PlayerId, float> player_facing;
+  // What each player said, as far as the bubble over them shows it, and the
+  // last tick it shows.
   base::HashMap<PlayerId, std::pair<std::string, std::uint64_t>> said_texts;
   base::HashMap<PlayerId, std::array<float, 2>> facing_hints;
   base::HashMap<std::uint64_t, float> npc_facing;

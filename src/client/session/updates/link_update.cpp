@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "base/overloaded.hpp"
+#include "base/utf8.hpp"
 #include "client/session/mirror/activity.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/session/mirror/sketches.hpp"
@@ -173,13 +175,24 @@ void apply_sector_bytes(SessionState& state, const protocol::SectorData& data) {
   receive_sector(state, std::move(*sector));
 }
 
+// The bubble over a speaker shows 80 characters and "…" for any more: of
+// what was said the session keeps one character more than that, all the
+// bubble needs to know the rest is there, so no frame copies the rest.
+constexpr std::size_t SAID_KEPT = 81;
+
+std::string said_over_head(std::string_view said) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < SAID_KEPT && at < said.size(); ++n) base::next_utf8_lossy(said, at);
+  return std::string(said.substr(0, at));
+}
+
 void apply_chat_line(SessionState& state, protocol::ChatLine line) {
   const bool global = line.scope == protocol::ChatScope::Global;
   std::string shown = global ? fmt::format("[Global] {}: {}", line.name, line.text)
                              : fmt::format("{}: {}", line.name, line.text);
   push_log_line(state.log, LogLine{std::move(shown), line.name, LogLineKind::Chat, line.scope});
   if (!global && state.world)
-    state.said_texts.insert_or_assign(line.speaker, std::pair{std::move(line.text), state.world->header.tick + 5});
+    state.said_texts.insert_or_assign(line.speaker, std::pair{said_over_head(line.text), state.world->header.tick + 5});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A text from the server far longer than any place shows, in each place a
-// game frame shows one: of ordinary words, of U+00AD (no width, no
-// picture) and of U+200B (drawn as "?"). A frame after the first reads
-// and allocates about what it does with 4 KiB of the same text.
+// game frame shows one and on the login screen: of ordinary words, of
+// U+00AD (no width, no picture) and of U+200B (drawn as "?"). A frame
+// after the first reads and allocates about what it does with 4 KiB of
+// the same text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +11,15 @@
 
 #include "client/art/glyphs.hpp"
 #include "client/art/text.hpp"
+#include "client/login/login_draw.hpp"
+#include "client/login/login_form.hpp"
+#include "client/login/login_form_input.hpp"
+#include "client/screen/book/suggestion_lines.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/moderation/mute_input.hpp"
 #include "client/session/moderation.hpp"
+#include "client/session/town_book.hpp"
+#include "client/session/updates/link_answers.hpp"
 #include "screen_inputs.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
@@ -35,6 +42,15 @@ std::string server_text_of(TextKind kind, std::size_t bytes) {
   return text;
 }
 
+// The Town Book open with one suggestion from the server, cut into its
+// lines on arrival as the frame cuts it.
+void put_suggestion(SessionState& s, const std::string& text, const std::string& signer) {
+  install_suggestion_wrap(&wrap_suggestion);
+  open_town_book(s);
+  apply_link_update(s, protocol::TownBook{protocol::BookPages{
+                           {protocol::SuggestionPage{1, text, signer, false, {0, 0}, std::nullopt}}, false}});
+}
+
 struct TextPlace {
   const char* name;
   std::function<void(SessionState&, const std::string&)> put;
@@ -54,6 +70,26 @@ const TextPlace TEXT_PLACES[] = {
      [](SessionState& s, const std::string& text) {
        apply_link_update(s, protocol::Chat{protocol::ChatLine{.speaker = testing_frame::OWN, .name = text,
                                                               .text = "well met"}});
+     }},
+    {"the log's chat line and the world's speech bubble, what a player said",
+     [](SessionState& s, const std::string& text) {
+       apply_link_update(s, protocol::Chat{protocol::ChatLine{.speaker = testing_frame::OWN, .name = "Ada",
+                                                              .text = text}});
+     }},
+    {"the Town Book's list, a suggestion's lines",
+     [](SessionState& s, const std::string& text) { put_suggestion(s, text, "Ann"); }},
+    {"the Town Book's list, a suggestion's signer",
+     [](SessionState& s, const std::string& text) { put_suggestion(s, "A ferry over the marsh.", text); }},
+    {"the conversations panel, a private message",
+     [](SessionState& s, const std::string& text) {
+       apply_link_update(s, protocol::Friends{protocol::Whispered{"Bob", "Bob", text}});
+       s.conversations.panel_open = true;
+       s.conversations.shown = *player_name("Bob");
+     }},
+    {"the friends tab, a friend's name",
+     [](SessionState& s, const std::string& text) {
+       apply_link_update(s, protocol::Friends{protocol::FriendList{{{text}, {"Bob"}}}});
+       s.side_tab = SideTab::Social;
      }},
     {"the unmute dialog, the mute's reason",
      [](SessionState& s, const std::string& text) {
@@ -78,7 +114,9 @@ TextFrameCost text_frame_cost(const TextPlace& place, const std::string& text) {
   const ScreenUi ui;
   const auto frame = [&] {
     shapes::clear_shape_list(shapes::shape_list());
-    draw_game_screen(s, testing_screen::inputs_for(s, ui, {0, 0}));
+    GameScreenInputs in = testing_screen::inputs_for(s, ui, {0, 0});
+    in.regions = screen_regions(1280, 720, s.side_tab);  // the side tab a place shows in
+    draw_game_screen(s, in);
   };
   frame();
   TextFrameCost cost;
@@ -103,6 +141,38 @@ TEST(ServerTexts, AFrameCostsWhatCanShowWhateverTheCharacters) {
         EXPECT_LT(long_cost.characters, short_cost.characters + 4096);
         EXPECT_LT(long_cost.bytes, short_cost.bytes + (std::size_t{64} << 10));
       }
+    }
+    (void)shapes::take_texture_requests();
+  }).join();
+}
+
+// The login screen, after a session that ended for a reason the server
+// gave, as the shell sets it.
+TEST(ServerTexts, TheLoginScreenCostsWhatCanShowOfAReasonWhateverTheCharacters) {
+  std::thread([&] {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    update_glyph_atlases(1280, 720);
+    const auto cost = [](const std::string& reason) {
+      LoginInputs inputs = new_login_inputs("Ann");
+      set_login_message(inputs, "kicked: " + reason);
+      const auto frame = [&] {
+        shapes::clear_shape_list(shapes::shape_list());
+        draw_login_screen({{LoginDisplay::State::Ready}, &inputs, 12, "localhost:10003", 0, 0});
+      };
+      frame();
+      TextFrameCost cost;
+      const std::uint64_t before = text_characters_read();
+      cost.bytes = testing_alloc::allocations_of(frame).bytes;
+      cost.characters = text_characters_read() - before;
+      return cost;
+    };
+    for (const TextKind kind : {TextKind::Words, TextKind::SoftHyphens, TextKind::ZeroWidthSpaces}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind));
+      const TextFrameCost short_cost = cost(server_text_of(kind, std::size_t{4} << 10));
+      const TextFrameCost long_cost = cost(server_text_of(kind, std::size_t{4} << 20));
+      EXPECT_LT(long_cost.characters, short_cost.characters + 4096);
+      EXPECT_LT(long_cost.bytes, short_cost.bytes + (std::size_t{64} << 10));
     }
     (void)shapes::take_texture_requests();
   }).join();

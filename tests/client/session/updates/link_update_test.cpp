@@ -242,6 +242,25 @@ TEST(LinkUpdateChat, GlobalAndLocalLines) {
   }
 }
 
+// The bubble shows 80 characters and "…" for more: of a longer text the
+// session keeps 81, enough to know there is more; the log line stays whole.
+TEST(LinkUpdateChat, ASaidTextKeepsWhatItsBubbleCanShow) {
+  const auto said = [](std::size_t characters) {
+    std::string text;
+    for (std::size_t k = 0; k < characters; ++k) text += "\u00E9";
+    return text;
+  };
+  struct Case {
+    std::size_t characters, kept;
+  };
+  for (const Case c : {Case{80, 80}, Case{81, 81}, Case{82, 81}, Case{std::size_t{2} << 20, 81}}) {
+    SessionState s = played_session();
+    apply_link_update(s, protocol::Chat{protocol::ChatLine{protocol::ChatScope::Local, BOB, "Bob", said(c.characters)}});
+    EXPECT_EQ(s.said_texts.at(BOB).first, said(c.kept)) << c.characters;
+    EXPECT_EQ(s.log.lines.back().text.size(), 5 + 2 * c.characters) << c.characters;
+  }
+}
+
 TEST(LinkUpdateEnd, EachEndingGivesItsTextOnce) {
   protocol::LoginRefusal old_protocol{protocol::LoginRefusal::OldProtocol{7}};
   protocol::LoginRefusal wrong{protocol::LoginRefusal::WrongPassword{}};

@@ -107,7 +107,19 @@ struct TextFrameCost {
   std::size_t bytes = 0;
 };
 
-// A frame after the first: the characters the texts read and the bytes allocated.
+// What a frame after the first costs: the characters the texts read and the
+// bytes allocated.
+template <class Frame>
+TextFrameCost cost_of_a_later_frame(Frame frame) {
+  frame();
+  TextFrameCost cost;
+  const std::uint64_t before = text_characters_read();
+  cost.bytes = testing_alloc::allocations_of(frame).bytes;
+  cost.characters = text_characters_read() - before;
+  return cost;
+}
+
+// A frame after the first with the text in its place.
 TextFrameCost text_frame_cost(const TextPlace& place, const std::string& text) {
   SessionState s = testing_frame::played_session(100);
   place.put(s, text);
@@ -118,12 +130,7 @@ TextFrameCost text_frame_cost(const TextPlace& place, const std::string& text) {
     in.regions = screen_regions(1280, 720, s.side_tab);  // the side tab a place shows in
     draw_game_screen(s, in);
   };
-  frame();
-  TextFrameCost cost;
-  const std::uint64_t before = text_characters_read();
-  cost.bytes = testing_alloc::allocations_of(frame).bytes;
-  cost.characters = text_characters_read() - before;
-  return cost;
+  return cost_of_a_later_frame(frame);
 }
 
 TEST(ServerTexts, AFrameCostsWhatCanShowWhateverTheCharacters) {
@@ -160,12 +167,7 @@ TEST(ServerTexts, TheLoginScreenCostsWhatCanShowOfAReasonWhateverTheCharacters) 
         shapes::clear_shape_list(shapes::shape_list());
         draw_login_screen({{LoginDisplay::State::Ready}, &inputs, 12, "localhost:10003", 0, 0});
       };
-      frame();
-      TextFrameCost cost;
-      const std::uint64_t before = text_characters_read();
-      cost.bytes = testing_alloc::allocations_of(frame).bytes;
-      cost.characters = text_characters_read() - before;
-      return cost;
+      return cost_of_a_later_frame(frame);
     };
     for (const TextKind kind : {TextKind::Words, TextKind::SoftHyphens, TextKind::ZeroWidthSpaces}) {
       SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind));

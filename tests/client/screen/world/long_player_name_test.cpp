@@ -60,6 +60,18 @@ void update_with_bo(SessionState& s, std::uint64_t tick, const std::string& name
   apply_link_update(s, update_of(view_with_bo(tick, game::FigureName(name))));
 }
 
+// Runs `draw` on a thread of its own, with a fresh 1280 x 720 screen and
+// its glyph atlases, as a frame thread has them.
+template <class Draw>
+void on_a_drawing_thread(Draw draw) {
+  std::thread([&] {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    update_glyph_atlases(1280, 720);
+    draw();
+  }).join();
+}
+
 const game::Roamer& bo_in(const WorldScene& scene) {
   const auto& people = scene.contents.people;
   const auto bo = std::find_if(people.begin(), people.end(),
@@ -72,10 +84,7 @@ TEST(LongPlayerName, MadeOnceForItsFiguresAndCopiedByNoFrame) {
   const std::string name = long_name(1 << 20);
   const game::EmptyTileSource tiles;
   const SceneView view = testing_world::view_over(HERE);
-  std::thread([&] {
-    shapes::set_screen_size(1280, 720);
-    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-    update_glyph_atlases(1280, 720);
+  on_a_drawing_thread([&] {
     SessionState s = testing_frame::played_session(100);
     // One frame: the session's figures, then the scene drawn from them.
     const auto frame = [&](WorldScene& scene) {
@@ -112,17 +121,14 @@ TEST(LongPlayerName, MadeOnceForItsFiguresAndCopiedByNoFrame) {
     EXPECT_NE(bo_in(changed).name.identity(), bo_in(first).name.identity());
     EXPECT_EQ(bo_in(changed).name.text(), name + "s");
     (void)shapes::take_texture_requests();
-  }).join();
+  });
 }
 
 TEST(LongPlayerName, ChangingOnEveryUpdateCostsTheFrameWhatAShortChangeCosts) {
   const std::string name = long_name(4 << 20);
   const game::EmptyTileSource tiles;
   const SceneView view = testing_world::view_over(HERE);
-  std::thread([&] {
-    shapes::set_screen_size(1280, 720);
-    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-    update_glyph_atlases(1280, 720);
+  on_a_drawing_thread([&] {
     SessionState s = testing_frame::played_session(100);
     std::uint64_t tick = 101;
     // What the frame thread does with one update: takes it, then draws the
@@ -164,7 +170,7 @@ TEST(LongPlayerName, ChangingOnEveryUpdateCostsTheFrameWhatAShortChangeCosts) {
               0);
     game::measure_names_with(nullptr);
     (void)shapes::take_texture_requests();
-  }).join();
+  });
 }
 
 }  // namespace

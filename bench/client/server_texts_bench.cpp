@@ -24,6 +24,8 @@
 #include "client/screen/book/book_fixture.hpp"
 #include "client/screen/book/draw_book.hpp"
 #include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/frame/open_menu.hpp"
+#include "client/screen/frame/screen_inputs.hpp"
 #include "client/screen/log/bars.hpp"
 #include "client/screen/moderation/draw_mute.hpp"
 #include "client/screen/moderation/mute_input.hpp"
@@ -260,6 +262,41 @@ BENCHMARK(BM_ZeroWidthChatName)->ZERO_WIDTH_ARGS;
 BENCHMARK(BM_ZeroWidthTradePartner)->ZERO_WIDTH_ARGS;
 BENCHMARK(BM_ZeroWidthBubble)->ZERO_WIDTH_ARGS;
 
+// The game screen with the context menu open on a player of that name
+// (the duel with them started, so the menu offers to attack them too), and
+// the pointer over the menu.
+void BM_MenuOnLongName(benchmark::State& bench) {
+  constexpr dm::game::PlayerId NAMED{2, 7};
+  constexpr Tile THERE{12, 12, 0};
+  const std::string text = text_of(bench, 12);
+  SessionState s = testing_frame::played_session(100);
+  s.world->header.players.push_back(HeaderPlayer{.id = NAMED, .tile = THERE, .name = text});
+  s.duel_window.emplace();
+  s.duel_window->timer = true;
+  s.duel_window->opponent = NAMED;
+  s.duel_window->name = text;
+  ScreenUi ui;
+  GameScreenInputs in = testing_screen::inputs_for(s, ui, {400, 320});
+  ui.context_menu = open_context_menu(s, in.regions, layout_screen(s, in.regions, ui.places, in.screen), in.screen,
+                                      THERE, 400, 300);
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_game_screen(s, in); });
+}
+
+// The game screen with the map open, the player's own name that long.
+void BM_MapOwnName(benchmark::State& bench) {
+  SessionState s = testing_frame::played_session(100);
+  s.world->header.own_name = dm::game::FigureName(text_of(bench, 12));
+  s.map_open = true;
+  const ScreenUi ui;
+  const GameScreenInputs in = testing_screen::inputs_for(s, ui, {-100, -100});
+  dm::bench::ready_to_draw();
+  dm::bench::time_panel_frames(bench, [&] { draw_game_screen(s, in); });
+}
+
+BENCHMARK(BM_MenuOnLongName)->Arg(0)->Arg(1)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapOwnName)->Arg(0)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,5 +332,11 @@ int main(int argc, char** argv) {
                          "world view taking an update that changes a 4 MiB name / one of 1 KiB that fills the view");
   dm::bench::print_ratio(reporter, "BM_NameChanging/4096", "BM_NameChanging/0",
                          "world view taking an update that changes a 4 MiB name / that changes a short one");
+  dm::bench::print_ratio(reporter, "BM_MenuOnLongName/4096", "BM_MenuOnLongName/0",
+                         "game screen with the menu open on a player of a 4 MiB name / of a short one");
+  dm::bench::print_ratio(reporter, "BM_MenuOnLongName/4096", "BM_MenuOnLongName/1",
+                         "game screen with the menu open on a player of a 4 MiB name / of one of 1 KiB that fills its rows");
+  dm::bench::print_ratio(reporter, "BM_MapOwnName/4096", "BM_MapOwnName/0",
+                         "game screen with the map open and a 4 MiB own name / a short one");
   return 0;
 }

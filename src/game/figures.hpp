@@ -70,6 +70,8 @@ class FigureName {
   [[nodiscard]] bool empty() const { return text().empty(); }
   [[nodiscard]] std::size_t size() const { return text().size(); }
   [[nodiscard]] std::uint32_t hash() const { return hash_; }
+  // The text's 64-bit FNV-1a hash, taken once where the name is made.
+  [[nodiscard]] std::uint64_t fnv1a_hash() const;
   // The same for every copy of one made name; apart for names made apart.
   [[nodiscard]] const void* identity() const { return text().data(); }
   // The drawing side's measure, when a measurer was named before it was made.
@@ -87,6 +89,7 @@ class FigureName {
  private:
   struct Shared {
     std::string text;
+    std::uint64_t fnv1a = 0;
     std::unique_ptr<const NameMeasure> measure;
   };
   std::shared_ptr<const Shared> shared_;

@@ -8,9 +8,10 @@
 namespace dm::client {
 
 std::optional<PlayerName> player_name(std::string_view name) {
-  if (protocol::check_username(name)) return std::nullopt;
-  // The rule allows ASCII only, so a checked name fits in its twelve bytes.
+  // A name longer than one held is no name, and is not read: a long text
+  // from the server is asked about each frame.
   if (name.size() > PLAYER_NAME_BYTES) return std::nullopt;
+  if (protocol::check_username(name)) return std::nullopt;
   PlayerName held;
   std::copy(name.begin(), name.end(), held.bytes.begin());
   held.length = static_cast<std::uint8_t>(name.size());

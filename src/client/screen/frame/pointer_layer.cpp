@@ -29,6 +29,7 @@
 #include "client/widgets/tooltip.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
+#include "shapes/frame.hpp"
 #include "shapes/prims.hpp"
 
 namespace dm::client {
@@ -37,10 +38,13 @@ namespace {
 namespace mo = menu_option;
 
 
+// Each row's pieces cut past what the screen, from the menu's left edge,
+// can show: a menu as wide as a long name still reads only what shows.
 void draw_open_menu(const ContextMenu& menu, shapes::Point pointer) {
+  const float reach = shapes::current_view().logical_width() - menu.x;
   std::vector<std::vector<MenuPiece>> rows;
   rows.reserve(menu.rows.size());
-  for (const MenuEntry& row : menu.rows) rows.push_back(menu_row_pieces(row.label));
+  for (const MenuEntry& row : menu.rows) rows.push_back(menu_row_pieces(row.label, reach));
   draw_context_menu({menu.x, menu.y, menu.width, menu.height}, rows, pointer.x, pointer.y);
 }
 
@@ -123,7 +127,8 @@ std::vector<TooltipLine> hover_text_lines(const SessionState& state, game::Tile 
     return lines;
   }
   if (std::holds_alternative<mo::WalkHere>(option) || std::holds_alternative<mo::UseOn>(option)) return {};
-  const OptionLabel label = option_label(mirror, option);
+  // The tooltip is at most as wide as the screen.
+  const OptionLabel label = option_label(mirror, option, shapes::current_view().logical_width());
   if (label.name) lines.push_back({*label.name, hover_name_colour(label.name_class)});
   lines.push_back({std::string(label.verb), palette::PALE_TEXT});
   return lines;

@@ -18,7 +18,6 @@
 #include "client/widgets/screen_colours.hpp"
 #include "client/widgets/panel.hpp"
 #include "client/widgets/resize_grip.hpp"
-#include "game/content/content_hash.hpp"
 #include "game/content/registry.hpp"
 #include "shapes/clip.hpp"
 #include "shapes/prims.hpp"
@@ -87,7 +86,8 @@ void draw_map_panel(const SessionState& state, const MapLayout& map, shapes::Poi
   request.knowledge = &state.map_sketches;
   request.level = map.view.level;
   request.hidden_signs = state.map_layers;
-  if (state.world) request.seed = static_cast<std::uint32_t>(game::fnv1a_64(state.world->header.own_name));
+  // The whole name's hash, taken as the name arrived: a long name is not read each frame.
+  if (state.world) request.seed = static_cast<std::uint32_t>(state.world->header.own_name.fnv1a_hash());
   if (search && state.map_sketches.chosen_result) {
     chosen = *state.map_sketches.chosen_result;
     request.search = MapSearch{chosen, state.map_sketches.chosen_time};

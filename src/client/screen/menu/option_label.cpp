@@ -1,10 +1,12 @@
 #include "client/screen/menu/option_label.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "base/overloaded.hpp"
+#include "client/art/text.hpp"
 #include "client/session/motion/world_queries.hpp"
 #include "game/content/registry.hpp"
 
@@ -55,9 +57,15 @@ std::string npc_name(const WorldMirror& m, std::uint64_t id) {
   return npc && npc->npc ? text_of(npc->npc->name) : std::string("Someone");
 }
 
-std::string player_name_of(const WorldMirror& m, PlayerId id) {
+// A name from the server, cut past what a line of `reach` can show: the
+// rest is never read or copied.
+std::string shown_name(std::string_view name, float reach) {
+  return std::string(std::isinf(reach) ? name : text_that_can_show(name, reach, LABEL_SIZE));
+}
+
+std::string player_name_of(const WorldMirror& m, PlayerId id, float reach) {
   const HeaderPlayer* p = find_player(m, id);
-  return p ? std::string(p->name.text()) : std::string("Someone");
+  return p ? shown_name(p->name.text(), reach) : std::string("Someone");
 }
 
 std::string_view pick(std::uint8_t choice, std::array<std::string_view, 4> verbs) { return verbs[choice < 4 ? choice : 3]; }
@@ -135,7 +143,7 @@ OptionLabel target_label(std::uint8_t combat, std::string_view verb, const Exami
 }
 
 
-OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
+OptionLabel option_label(const WorldMirror& m, const MenuOption& option, float reach) {
   return std::visit(
       base::overloaded{
         [&](const mo::Gather& o) -> OptionLabel {
@@ -164,16 +172,16 @@ OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
           return named(npc_name(m, o.npc), C::Person, "Market");
         },
         [&](const mo::TradeWith& o) -> OptionLabel {
-          return named(player_name_of(m, o.player), C::Player, "Trade with");
+          return named(player_name_of(m, o.player, reach), C::Player, "Trade with");
         },
         [&](const mo::Follow& o) -> OptionLabel {
-          return named(player_name_of(m, o.player), C::Player, "Follow");
+          return named(player_name_of(m, o.player, reach), C::Player, "Follow");
         },
         [&](const mo::Challenge& o) -> OptionLabel {
-          return named(player_name_of(m, o.player), C::Player, "Challenge");
+          return named(player_name_of(m, o.player, reach), C::Player, "Challenge");
         },
         [&](const mo::AttackPlayer& o) -> OptionLabel {
-          return named(player_name_of(m, o.player), C::Player, "Attack");
+          return named(player_name_of(m, o.player, reach), C::Player, "Attack");
         },
         [&](const mo::AddFriend& o) -> OptionLabel {
           return player_option_label(o.name, "Add friend");
@@ -317,7 +325,7 @@ OptionLabel option_label(const WorldMirror& m, const MenuOption& option) {
 std::vector<MenuEntry> options_to_rows(const WorldMirror& mirror, const std::vector<MenuOption>& options) {
   std::vector<MenuEntry> rows;
   rows.reserve(options.size());
-  for (const MenuOption& o : options) rows.push_back(MenuEntry{o, option_label(mirror, o)});
+  for (const MenuOption& o : options) rows.push_back(MenuEntry{o, option_label(mirror, o, WIDEST_SCREEN)});
   return rows;
 }
 
@@ -350,7 +358,7 @@ std::optional<MenuOption> friend_option_for(const PlayerName& name, const std::v
 std::vector<MenuEntry> player_menu_rows(const LogLine& line, const std::vector<Friend>& friends,
                                         std::string_view own_name) {
   const MenuEntry cancel{mo::Cancel{}, OptionLabel{std::nullopt, C::Plain, std::nullopt, C::Plain, "Cancel"}};
-  const std::string sender = line.second.value_or("Someone");
+  const std::string sender = line.second ? shown_name(*line.second, WIDEST_SCREEN) : std::string("Someone");
   using enum LogLineKind;
   switch (line.kind) {
     case Chat:

@@ -6,12 +6,16 @@
 #include <fmt/format.h>
 
 #include "base/numeric.hpp"
+#include "client/art/text.hpp"
 #include "client/widgets/item_tooltip.hpp"
+#include "shapes/frame.hpp"
 
 namespace dm::client {
 namespace {
 
 inline constexpr shapes::Colour AT_RISK{1, 0.419608f, 0.368627f, 1};
+// A tooltip's lines are at 15 and 14.
+inline constexpr std::uint16_t TOOLTIP_LEAST_SIZE = 14;
 
 }  // namespace
 
@@ -49,7 +53,8 @@ std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, sha
 
 std::vector<TooltipLine> duel_timer_tooltip(const PendingDuel& duel) {
   std::vector<TooltipLine> lines{
-      {fmt::format("Duel with {}", duel.name), tooltip_colour::WHITE},
+      {fmt::format("Duel with {}", text_that_can_show(duel.name, shapes::current_view().logical_width(), TOOLTIP_LEAST_SIZE)),
+       tooltip_colour::WHITE},
       {fmt::format("{}:{:02} left", duel.seconds_left / 60, duel.seconds_left % 60), tooltip_colour::GREY}};
   if (duel.at_risk) lines.push_back({"Items at risk", AT_RISK});
   return lines;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/session/session_state.hpp"
@@ -12,8 +13,9 @@
 
 namespace dm::client {
 
+// It borrows the opponent's name from the session's duel window.
 struct PendingDuel {
-  std::string name;
+  std::string_view name;
   std::uint64_t seconds_left = 0;
   bool at_risk = false;  // both sides stake their items
   friend bool operator==(const PendingDuel&, const PendingDuel&) = default;
@@ -30,6 +32,7 @@ std::optional<PendingDuel> pending_duel_timer(const SessionState& state);
 std::optional<PendingDuel> duel_timer_under(std::optional<PendingDuel> duel, shapes::Point centre, float pointer_x,
                                             float pointer_y);
 
+// The name as far as a tooltip, no wider than the screen, shows it.
 std::vector<TooltipLine> duel_timer_tooltip(const PendingDuel& duel);
 
 }  // namespace dm::client

@@ -25,6 +25,7 @@
 #include "client/screen/trade/duel_timer.hpp"
 #include "client/widgets/tooltip.hpp"
 #include "screen_inputs.hpp"
+#include "server_text_kinds.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
@@ -33,19 +34,9 @@
 namespace dm::client {
 namespace {
 
-enum class NameKind { Words, SoftHyphens, ZeroWidthSpaces };
-constexpr NameKind NAME_KINDS[] = {NameKind::Words, NameKind::SoftHyphens, NameKind::ZeroWidthSpaces};
-
-std::string long_name_of(NameKind kind, std::size_t bytes) {
-  std::string text;
-  const std::string_view unit = kind == NameKind::SoftHyphens ? "\u00AD" : "\u200B";
-  for (std::size_t k = 0; text.size() < bytes; ++k) {
-    if (kind == NameKind::Words) text += std::string(1 + k % 9, static_cast<char>('a' + k % 20)) + ' ';
-    else text += unit;
-  }
-  if (kind == NameKind::Words) text.resize(bytes);
-  return text;
-}
+using testing_texts::server_text_of;
+using testing_texts::TEXT_KINDS;
+using testing_texts::TextKind;
 
 constexpr PlayerId NAMED{2, 7};
 constexpr game::Tile NAMED_TILE{12, 12, 0};
@@ -150,11 +141,11 @@ TEST(ServerTextsInMenus, AFrameCostsWhatCanShowWhateverTheCharacters) {
     shapes::set_screen_size(1280, 720);
     shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
     update_glyph_atlases(1280, 720);
-    for (const NameKind kind : NAME_KINDS) {
-      const std::string long_name = long_name_of(kind, std::size_t{4} << 20);
+    for (const TextKind kind : TEXT_KINDS) {
+      const std::string long_name = server_text_of(kind, std::size_t{4} << 20);
       for (const NamePlace& place : NAME_PLACES) {
         SCOPED_TRACE(::testing::Message() << place.name << ", kind " << static_cast<int>(kind));
-        const NameFrameCost short_cost = name_frame_cost(place, long_name_of(kind, place.like_bytes));
+        const NameFrameCost short_cost = name_frame_cost(place, server_text_of(kind, place.like_bytes));
         const NameFrameCost long_cost = name_frame_cost(place, long_name);
         EXPECT_LT(long_cost.characters, short_cost.characters + 4096);
         EXPECT_LT(long_cost.bytes, short_cost.bytes + (std::size_t{64} << 10));
@@ -172,9 +163,9 @@ bool same_pixels(const gpu::CapturedFrame& a, const gpu::CapturedFrame& b) {
 // from the whole name, and as the frame draws them now: the same pixels,
 // with the name far wider than the screen and the pointer over a row.
 TEST(ServerTextsInMenus, ALongNameLooksAsTheWholeNameDoes) {
-  for (const NameKind kind : NAME_KINDS) {
+  for (const TextKind kind : TEXT_KINDS) {
     SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind));
-    const std::string whole = long_name_of(kind, std::size_t{256} << 10);
+    const std::string whole = server_text_of(kind, std::size_t{256} << 10);
     SessionState s = testing_frame::played_session(100);
     start_duel_with_named(s, whole);
     const shapes::Point over_row{POINTER.x, POINTER.y + 24};

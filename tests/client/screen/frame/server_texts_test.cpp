@@ -21,6 +21,7 @@
 #include "client/session/town_book.hpp"
 #include "client/session/updates/link_answers.hpp"
 #include "screen_inputs.hpp"
+#include "server_text_kinds.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
@@ -29,18 +30,9 @@
 namespace dm::client {
 namespace {
 
-enum class TextKind { Words, SoftHyphens, ZeroWidthSpaces };
-
-std::string server_text_of(TextKind kind, std::size_t bytes) {
-  std::string text;
-  const std::string_view unit = kind == TextKind::SoftHyphens ? "\u00AD" : "\u200B";
-  for (std::size_t k = 0; text.size() < bytes; ++k) {
-    if (kind == TextKind::Words) text += std::string(1 + k % 9, static_cast<char>('a' + k % 20)) + ' ';
-    else text += unit;
-  }
-  if (kind == TextKind::Words) text.resize(bytes);
-  return text;
-}
+using testing_texts::server_text_of;
+using testing_texts::TEXT_KINDS;
+using testing_texts::TextKind;
 
 // The Town Book open with one suggestion from the server, cut into its
 // lines on arrival as the frame cuts it.
@@ -138,7 +130,7 @@ TEST(ServerTexts, AFrameCostsWhatCanShowWhateverTheCharacters) {
     shapes::set_screen_size(1280, 720);
     shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
     update_glyph_atlases(1280, 720);
-    for (const TextKind kind : {TextKind::Words, TextKind::SoftHyphens, TextKind::ZeroWidthSpaces}) {
+    for (const TextKind kind : TEXT_KINDS) {
       const std::string long_text = server_text_of(kind, std::size_t{4} << 20);
       const std::string short_text = server_text_of(kind, std::size_t{4} << 10);
       for (const TextPlace& place : TEXT_PLACES) {
@@ -169,7 +161,7 @@ TEST(ServerTexts, TheLoginScreenCostsWhatCanShowOfAReasonWhateverTheCharacters) 
       };
       return cost_of_a_later_frame(frame);
     };
-    for (const TextKind kind : {TextKind::Words, TextKind::SoftHyphens, TextKind::ZeroWidthSpaces}) {
+    for (const TextKind kind : TEXT_KINDS) {
       SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind));
       const TextFrameCost short_cost = cost(server_text_of(kind, std::size_t{4} << 10));
       const TextFrameCost long_cost = cost(server_text_of(kind, std::size_t{4} << 20));

@@ -206,7 +206,7 @@ const LineBound& line_bound(std::uint16_t size, bool bold) {
 
 // How many more characters that do not move the pen than ones that do a
 // line reads before it stops.
-constexpr std::size_t STILL_SLACK = 1024;
+constexpr std::size_t STILL_SLACK = 64;
 
 // The start of a text that decides how it fits in a line of `limit` units:
 // every line of as many moving characters as it holds, less one, is wider

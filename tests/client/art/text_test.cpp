@@ -327,20 +327,21 @@ TEST(TextDrawing, ATextCutInItsBoxDrawsAsItsShortenedText) {
   });
 }
 
-// Soft hyphens take no width and draw nothing: a line that starts with some
-// hundreds of them draws as its words alone, whole or cut, though the
-// reading of a line stops somewhere in a text made of nothing else.
+// Soft hyphens take no width and draw nothing: a long line that starts with
+// a few dozen of them draws as its words alone, whole or cut, though the
+// reading of a line stops soon in a text made of nothing else.
 TEST(TextDrawing, CharactersWithoutWidthBeforeTheWordsDrawAsTheWordsAlone) {
   on_fresh_thread([] {
     update_glyph_atlases(1280, 720);
     shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-    const std::string words = "Towner 12 of the AVAV guard, who keeps the gate";
-    for (const std::size_t hyphens : {std::size_t{200}, std::size_t{1000}}) {
+    std::string words;
+    while (words.size() < 300) words += "Towner 12 of the AVAV guard, who keeps the gate. ";
+    for (const std::size_t hyphens : {std::size_t{1}, std::size_t{60}}) {
       std::string text;
       for (std::size_t k = 0; k < hyphens; ++k) text += "\u00AD";
       text += words;
       const float whole = text_width(words, 13, false);
-      for (const float box : {whole + 1, whole * 0.6f}) {
+      for (const float box : {whole + 1, whole * 0.6f, 120.0f}) {
         SCOPED_TRACE(::testing::Message() << hyphens << " hyphens in " << box);
         const shapes::Rect r{3, 7, box, 20};
         std::size_t first = shapes::shape_list().indices.size();

@@ -183,8 +183,6 @@ BENCHMARK(BM_GameFrameSessionModel)->Unit(benchmark::kMicrosecond)->UseManualTim
 
 using namespace dm::client::testing_town;
 
-constexpr float TOWN_W = 1280, TOWN_H = 720;
-
 // The busy town with everything a frame of the program has around it: the
 // frame context, the list as the program's frame begins it, and the
 // renderer's part short of a device (the texture requests, the kept meshes,
@@ -219,17 +217,7 @@ struct TownFrame {
   FrameScript script() { return FrameScript{attack, said, right, drag}; }
 
   // The frame context and the list, as the program's frame sets them.
-  void begin() {
-    shapes::set_screen_size(TOWN_W, TOWN_H);
-    shapes::set_frame_clock(12.5, shapes::Point{pointer.x, pointer.y});
-    shapes::set_view_scale(shapes::Explicit{TOWN_W, TOWN_H, 1});
-    update_glyph_atlases(TOWN_W, TOWN_H);
-    shapes::ShapeList& list = shapes::shape_list();
-    shapes::clear_shape_list(list);
-    list.allow_references = true;
-    shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, TOWN_W, TOWN_H});
-    shapes::set_clip_rect(shapes::ClipRect{});
-  }
+  void begin() { begin_town_frame(shapes::Point{pointer.x, pointer.y}); }
   // The list taken as the renderer takes it (its stored meshes kept by the
   // null back end, its own vertices uploaded), then given back.
   void hand_over() {

@@ -83,15 +83,18 @@ void BM_NameInView(benchmark::State& bench) {
 
 const PanelFrame FRAME{{0, 0, 1280, 720}, {300, 100, 680, 520}, {936, 108, 28, 28}, {300, 100, 680, 44}};
 
-void BM_TradePartner(benchmark::State& bench) {
+// The trade window's frames with a partner of this name.
+void time_trade_window(benchmark::State& bench, std::string partner) {
   namespace items = dm::game::items;
   SessionState state = testing_trade::trading({{&items::knife, 2}});
-  state.current_trade_offer->name = text_of(bench, 12);
+  state.current_trade_offer->name = std::move(partner);
   const TradeLayout layout{FRAME, {{316, 200, 188, 188}, {616, 200, 188, 188}, 4}, {316, 560, 200, 34},
                            {540, 560, 120, 34}, 4, 4, {300, 520, 680, 100}};
   dm::bench::ready_to_draw();
   dm::bench::time_panel_frames(bench, [&] { draw_trade_window(layout, state, {0, 0}); });
 }
+
+void BM_TradePartner(benchmark::State& bench) { time_trade_window(bench, text_of(bench, 12)); }
 
 void BM_DuelPartner(benchmark::State& bench) {
   SessionState state = testing_motion::session_with_world();
@@ -174,15 +177,7 @@ void BM_ZeroWidthChatName(benchmark::State& bench) {
   dm::bench::time_panel_frames(bench, [&] { draw_log_panel(state, regions, false, {0, 0}); });
 }
 
-void BM_ZeroWidthTradePartner(benchmark::State& bench) {
-  namespace items = dm::game::items;
-  SessionState state = testing_trade::trading({{&items::knife, 2}});
-  state.current_trade_offer->name = kind_of_text(bench, 12);
-  const TradeLayout layout{FRAME, {{316, 200, 188, 188}, {616, 200, 188, 188}, 4}, {316, 560, 200, 34},
-                           {540, 560, 120, 34}, 4, 4, {300, 520, 680, 100}};
-  dm::bench::ready_to_draw();
-  dm::bench::time_panel_frames(bench, [&] { draw_trade_window(layout, state, {0, 0}); });
-}
+void BM_ZeroWidthTradePartner(benchmark::State& bench) { time_trade_window(bench, kind_of_text(bench, 12)); }
 
 // Said by a player in view, from its arrival: the figures made from the
 // session each frame, then the scene with its bubble.

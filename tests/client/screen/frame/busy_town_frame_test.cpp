@@ -4,10 +4,8 @@
 
 #include <thread>
 
-#include "client/art/glyphs.hpp"
 #include "client/screen/frame/game_frame.hpp"
 #include "client/screen/frame/town_fixture.hpp"
-#include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
 #include "shapes/textures.hpp"
@@ -15,8 +13,6 @@
 
 namespace dm::client {
 namespace {
-
-constexpr float TOWN_WIDTH = 1280, TOWN_HEIGHT = 720;
 
 TEST(BusyTownFrame, AllocatesNothingOnceWarm) {
   SessionState s = testing_town::busy_town_session();
@@ -32,15 +28,7 @@ TEST(BusyTownFrame, AllocatesNothingOnceWarm) {
     const double now = s.now, display_tick = s.display_tick;
     // The program's frame: its context and list, the frame, the list taken.
     const auto frame = [&] {
-      shapes::set_screen_size(TOWN_WIDTH, TOWN_HEIGHT);
-      shapes::set_frame_clock(12.5, shapes::Point{pointer.x, pointer.y});
-      shapes::set_view_scale(shapes::Explicit{TOWN_WIDTH, TOWN_HEIGHT, 1});
-      update_glyph_atlases(TOWN_WIDTH, TOWN_HEIGHT);
-      shapes::ShapeList& list = shapes::shape_list();
-      shapes::clear_shape_list(list);
-      list.allow_references = true;
-      shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, TOWN_WIDTH, TOWN_HEIGHT});
-      shapes::set_clip_rect(shapes::ClipRect{});
+      testing_town::begin_town_frame(shapes::Point{pointer.x, pointer.y});
       run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, pointer,
                      1.0f / 60);
     };

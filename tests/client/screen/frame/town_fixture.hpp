@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/art/glyphs.hpp"
 #include "client/gallery/town.hpp"
 #include "client/session/mirror/levels.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
@@ -16,6 +17,9 @@
 #include "client/session/updates/world_update.hpp"
 #include "game/content/catalog.hpp"
 #include "game/content/tables.hpp"
+#include "shapes/clip.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/list.hpp"
 
 namespace dm::client::testing_town {
 
@@ -26,6 +30,21 @@ inline constexpr std::uint32_t TOWN_PEOPLE = 50;
 inline constexpr std::uint32_t TOWN_CREATURES = 30;
 inline constexpr std::uint32_t TOWN_FIGHTS = 15;  // the first creatures, each at a person's side
 inline constexpr std::uint32_t FIRST_CREATURE = 2000;
+inline constexpr float TOWN_W = 1280, TOWN_H = 720;
+
+// The frame context and the list, as the program's frame sets them, with
+// the pointer at `pointer`.
+inline void begin_town_frame(shapes::Point pointer) {
+  shapes::set_screen_size(TOWN_W, TOWN_H);
+  shapes::set_frame_clock(12.5, pointer);
+  shapes::set_view_scale(shapes::Explicit{TOWN_W, TOWN_H, 1});
+  update_glyph_atlases(TOWN_W, TOWN_H);
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  list.allow_references = true;
+  shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, TOWN_W, TOWN_H});
+  shapes::set_clip_rect(shapes::ClipRect{});
+}
 
 // The town gallery's map as sector (0, 0): its ground (grass past its
 // edge), decor, walls, passages and stall keepers.

@@ -22,6 +22,9 @@ if(DUNMARSH_FUZZ)
     -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
+elseif(DUNMARSH_THREAD_SANITIZE)
+  target_compile_options(dm_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(dm_flags INTERFACE -fsanitize=thread)
 elseif(DUNMARSH_SANITIZE)
   target_compile_options(dm_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

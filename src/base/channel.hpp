@@ -68,12 +68,14 @@ class Sender {
  private:
   friend std::pair<Sender<T>, Receiver<T>> make_channel<T>();
   explicit Sender(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {}
+  // The state may go with this end's reference, so it is let go only once
+  // its lock is no longer held.
   void release() {
     if (!state_) return;
-    std::lock_guard lock(state_->mutex);
-    state_->sender_gone = true;
-    if (state_->waker) state_->waker();
-    state_.reset();
+    const std::shared_ptr<detail::ChannelState<T>> state = std::move(state_);
+    std::lock_guard lock(state->mutex);
+    state->sender_gone = true;
+    if (state->waker) state->waker();
   }
   std::shared_ptr<detail::ChannelState<T>> state_;
 };

@@ -1,15 +1,13 @@
 // scripts/lifetimes over a tiny build: a compile database naming one unity
 // batch, with a definition in quotes as the real build has them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "scripts/script_run.hpp"
 
 namespace {
 
@@ -17,11 +15,9 @@ namespace fs = std::filesystem;
 
 struct LifetimesTree {
   fs::path dir = fs::temp_directory_path() / ("dm_lifetimes_" + std::to_string(::getpid()));
-  fs::path script;
+  fs::path script = dm::testing_scripts::script_path("lifetimes");
 
   LifetimesTree() {
-    const char* source = std::getenv("DUNMARSH_SOURCE_DIR");
-    script = fs::absolute(fs::path(source ? source : ".") / "scripts" / "lifetimes");
     fs::create_directories(dir / "src" / "side");
     fs::create_directories(dir / "build");
     const std::string batch = (dir / "build" / "dm_side_batch_0.cpp").string();
@@ -45,13 +41,7 @@ struct LifetimesTree {
   std::string run(int& code) const {
     const std::string command =
         "JOBS=2 bash '" + script.string() + "' '" + (dir / "build").string() + "' '" + dir.string() + "' 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int status = ::pclose(pipe);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return dm::testing_scripts::command_output(command, &code);
   }
 };
 

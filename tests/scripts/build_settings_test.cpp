@@ -1,15 +1,13 @@
 // The compile jobs both commands start, and what a build the kernel cut
 // short says, from the repository's own scripts/build-settings.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "scripts/script_run.hpp"
 
 namespace {
 
@@ -17,13 +15,9 @@ namespace fs = std::filesystem;
 
 struct Shell {
   fs::path dir = fs::temp_directory_path() / ("dm_build_settings_" + std::to_string(::getpid()));
-  fs::path settings;
+  fs::path settings = dm::testing_scripts::script_path("build-settings");
 
-  Shell() {
-    const char* source = std::getenv("DUNMARSH_SOURCE_DIR");
-    settings = fs::absolute(fs::path(source ? source : ".") / "scripts" / "build-settings");
-    fs::create_directories(dir / "bin");
-  }
+  Shell() { fs::create_directories(dir / "bin"); }
   ~Shell() { fs::remove_all(dir); }
 
   void write(const std::string& name, const std::string& text, bool program = false) const {
@@ -36,13 +30,7 @@ struct Shell {
     const std::string command = "cd '" + dir.string() + "' && PATH='" + (dir / "bin").string() +
                                 "':\"$PATH\" root='" + dir.string() + "' bash -c 'source \"" + settings.string() +
                                 "\" && " + script + "' 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int status = ::pclose(pipe);
-    if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return dm::testing_scripts::command_output(command, code);
   }
 };
 

@@ -144,7 +144,10 @@ void draw_sheet(const shapes::Rect& p, const SkillXp& xp, const SkillSheet& shee
 
   // Captions and rows.
   const float top = layout.list_top;
-  const std::string_view header = layout.selected < sheet.tabs.size() ? sheet.tabs[layout.selected].header : "";
+  // Both branches are views: a std::string against a literal makes the
+  // conditional a temporary copy, gone before the caption is drawn.
+  const std::string_view header =
+      layout.selected < sheet.tabs.size() ? std::string_view(sheet.tabs[layout.selected].header) : std::string_view();
   draw_text_fitted(measure_text_line(p.x + 12, top + 19, 120, 11, true), header, 11, palette::PALE_TEXT, TextAlign::Left);
   draw_text_fitted(measure_text_line(p.x + p.w - 50, top + 19, 48, 11, true), "Level", 11, palette::PALE_TEXT, TextAlign::Left);
 

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "client/art/glyphs.hpp"
 #include "client/screen/quests/quest_book_fixture.hpp"
 #include "client/screen/quests/quest_list.hpp"
 #include "client/screen/side/friends_view.hpp"
+#include "client/screen/side/skills_tab.hpp"
+#include "client/screen/side/views.hpp"
 #include "client/session/social/friends.hpp"
+#include "shapes/frame.hpp"
+#include "shapes/textures.hpp"
 
 namespace dm::client {
 namespace {
@@ -61,6 +68,59 @@ TEST(SidePanelCommand, FriendsTabRowsAndTheRemovalButtons) {
   tab.kind = Kind::ShowTab;
   EXPECT_EQ(side_panel_command(tab, s, r, {ann.x + 40, ann.y + 5}), tab);
   EXPECT_EQ(side_panel_command(std::nullopt, s, screen_regions(1280, 720, SideTab::Inventory), {ann.x + 40, ann.y + 5}), std::nullopt);
+}
+
+// What the side panel draws inside a box: the positions and atlas places
+// of its vertices there.
+std::vector<std::array<float, 4>> panel_vertices_in(const SessionState& s, const ScreenRegions& r, const shapes::Rect& box) {
+  shapes::ShapeList& list = shapes::shape_list();
+  shapes::clear_shape_list(list);
+  draw_side_panel(r, s, SidePanelLook{});
+  std::vector<std::array<float, 4>> drawn;
+  for (const shapes::ShapeVertex& v : list.vertices)
+    if (v.x >= box.x && v.x <= box.x + box.w && v.y >= box.y && v.y <= box.y + box.h) drawn.push_back({v.x, v.y, v.u, v.v});
+  shapes::clear_shape_list(list);
+  return drawn;
+}
+
+// The caption over a skill sheet's rows is the selected tab's, drawn from
+// the tab's own text: captions past a string's inline buffer, so a caption
+// read from a copy gone by the time it is drawn is a heap read after free.
+TEST(SidePanelDrawn, TheSkillSheetsCaptionIsTheSelectedTabs) {
+  std::thread([] {
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    update_glyph_atlases(1280, 720);
+    const ScreenRegions r = screen_regions(1280, 720, SideTab::Skills);
+    SessionState s = new_session_state();
+    s.world.emplace();
+    SkillSheet sheet;
+    sheet.skill = static_cast<std::uint8_t>(game::Skill::Smithing);
+    const SheetIcon none{SheetIconKind::None, 0, nullptr, nullptr};
+    sheet.tabs = {{{}, none, "Bars", "Smelted at a furnace"}, {{}, none, "Tools", "Hammered on an anvil"}};
+    sheet.selected_tab = 1;
+    const shapes::Rect& p = r.side_panel;
+    const float top = layout_skill_rows(p, sheet).list_top;
+    const shapes::Rect caption{p.x + 12, top + 4, 120, 20};
+    const auto shown = [&](const SkillSheet& with) {
+      s.skill_sheet = with;
+      return panel_vertices_in(s, r, caption);
+    };
+
+    const auto anvil = shown(sheet);
+    EXPECT_FALSE(anvil.empty());
+    SkillSheet other_tab = sheet;
+    other_tab.tabs[0].header = "Poured into a mould";
+    EXPECT_EQ(shown(other_tab), anvil);
+    SkillSheet other_caption = sheet;
+    other_caption.tabs[1].header = "Ground at a whetstone";
+    EXPECT_NE(shown(other_caption), anvil);
+    // Past the last tab the caption is empty.
+    SkillSheet past_end = sheet;
+    past_end.selected_tab = 2;
+    EXPECT_TRUE(shown(past_end).empty());
+    (void)shapes::take_texture_requests();
+  }).join();
 }
 
 // Quests in two difficulty groups, more than the list shows, sorted by

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <random>
+#include <system_error>
+#include <thread>
 
+#include "base/invariant.hpp"
 #include "game/content/content_hash.hpp"
 #include "server/connect.hpp"
 #include "server/reader.hpp"
@@ -153,6 +156,22 @@ void run_session_thread(ServerSettings server, std::string user_name, protocol::
     end = fmt::format("can't start the network: {}", e.what());
   }
   if (end) (void)inbox.send(protocol::InboxItem{protocol::InboxItem::Disconnected{std::move(*end)}});
+}
+
+SessionEnds start_session_thread(ServerSettings server, std::string user_name, protocol::SecretText password,
+                                 std::chrono::milliseconds connect_limit) {
+  auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
+  auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();
+  try {
+    std::thread([server = std::move(server), name = std::move(user_name), password = std::move(password),
+                 requests = std::move(request_receiver), inbox = std::move(inbox_sender), connect_limit]() mutable {
+      run_session_thread(std::move(server), std::move(name), std::move(password), std::move(requests),
+                         std::move(inbox), connect_limit);
+    }).detach();
+  } catch (const std::system_error&) {
+    base::stop_program("a thread for the game session can be started");
+  }
+  return SessionEnds{std::move(request_sender), std::move(inbox_receiver)};
 }
 
 }  // namespace dm::net

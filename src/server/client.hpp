@@ -30,6 +30,18 @@ void run_session_thread(ServerSettings server, std::string user_name, protocol::
                         base::Receiver<protocol::ClientMessage> requests, base::Sender<protocol::InboxItem> inbox,
                         std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
 
+// The user interface's ends of a session thread: the requests it sends and
+// the inbox it reads.
+struct SessionEnds {
+  base::Sender<protocol::ClientMessage> requests;
+  base::Receiver<protocol::InboxItem> inbox;
+};
+
+// Starts the session thread, detached. The password's own buffer goes on to
+// the thread, so no copy is left with the caller once it runs.
+SessionEnds start_session_thread(ServerSettings server, std::string user_name, protocol::SecretText password,
+                                 std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT);
+
 // The session from connecting to closing: nothing when it ended quietly,
 // else the end text.
 asio::awaitable<std::optional<std::string>> run_session(

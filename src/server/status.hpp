@@ -28,6 +28,16 @@ struct StatusLimits {
   std::chrono::milliseconds ask{5'000};
 };
 
+// The user interface's end of a status poll: the reports, and the flag that
+// stops the poll.
+struct StatusPoll {
+  base::Receiver<StatusReport> reports;
+  std::shared_ptr<std::atomic<bool>> stop;
+};
+
+// Starts the status thread, detached.
+StatusPoll start_status_thread(ServerSettings server, StatusPace pace = {}, StatusLimits limits = {});
+
 // The status thread's body: its own runtime, polls until stopped or until
 // the receiving end has gone.
 void run_status_thread(base::Sender<StatusReport> reports, ServerSettings server,

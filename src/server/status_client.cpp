@@ -1,7 +1,10 @@
 #include "server/status_client.hpp"
 
 #include <string_view>
+#include <system_error>
+#include <thread>
 
+#include "base/invariant.hpp"
 #include "server/connect.hpp"
 
 namespace dm::net {
@@ -88,6 +91,17 @@ void run_status_thread(base::Sender<StatusReport> reports, ServerSettings server
   } catch (const std::exception&) {
     // No runtime, or it failed: the status poll just reports nothing.
   }
+}
+
+StatusPoll start_status_thread(ServerSettings server, StatusPace pace, StatusLimits limits) {
+  auto [sender, receiver] = base::make_channel<StatusReport>();
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::thread(run_status_thread, std::move(sender), std::move(server), stop, pace, limits).detach();
+  } catch (const std::system_error&) {
+    base::stop_program("a thread for the server's status can be started");
+  }
+  return StatusPoll{std::move(receiver), std::move(stop)};
 }
 
 }  // namespace dm::net

@@ -96,6 +96,10 @@ struct InstallFaults {
                                                                 std::span<const std::uint8_t> bytes,
                                                                 const InstallFaults& faults = {});
 
+// Starts the update thread, detached: the check's progress comes through the
+// receiver, its outcome last.
+base::Receiver<UpdateProgress> start_update_thread(UpdateCheck check, UpdateLimits limits = {});
+
 // The update thread's body: its own runtime, then the outcome as the last item.
 void run_update_thread(UpdateCheck check, base::Sender<UpdateProgress> progress, UpdateLimits limits = {});
 

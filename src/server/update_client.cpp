@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/invariant.hpp"
 #include "protocol/wire/frame.hpp"
 #include "server/connect.hpp"
 
@@ -314,6 +316,16 @@ void run_update_thread(UpdateCheck check, base::Sender<UpdateProgress> progress,
     // No runtime: the check ends quietly.
   }
   (void)progress.send(std::move(outcome));
+}
+
+base::Receiver<UpdateProgress> start_update_thread(UpdateCheck check, UpdateLimits limits) {
+  auto [sender, receiver] = base::make_channel<UpdateProgress>();
+  try {
+    std::thread(run_update_thread, std::move(check), std::move(sender), limits).detach();
+  } catch (const std::system_error&) {
+    base::stop_program("a thread for the update check can be started");
+  }
+  return std::move(receiver);
 }
 
 }  // namespace dm::net

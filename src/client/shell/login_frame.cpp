@@ -1,13 +1,10 @@
 #include "client/shell/login_frame.hpp"
 
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
 
-#include "base/invariant.hpp"
 #include "base/overloaded.hpp"
 #include "client/login/login_form_input.hpp"
 #include "client/login/login_draw.hpp"
@@ -47,17 +44,9 @@ std::optional<NextMode> follow_update(App& app, LoginScreen& screen) {
 // Once per screen, while no check runs and no screenshot is asked for.
 void start_status_poll(const App& app, LoginScreen& screen) {
   if (screen.status || app.update || app.options.screenshot) return;
-  auto [sender, receiver] = base::make_channel<net::StatusReport>();
-  auto stop = std::make_shared<std::atomic<bool>>(false);
-  try {
-    std::thread([reports = std::move(sender), settings = copy_server_settings(app.options), stop]() mutable {
-      net::run_status_thread(std::move(reports), std::move(settings), std::move(stop));
-    }).detach();
-  } catch (const std::system_error&) {
-    base::stop_program("a thread for the server's status can be started");
-  }
-  screen.status = std::move(receiver);
-  screen.status_stop = std::move(stop);
+  net::StatusPoll poll = net::start_status_thread(copy_server_settings(app.options));
+  screen.status = std::move(poll.reports);
+  screen.status_stop = std::move(poll.stop);
   screen.players_online = std::nullopt;
 }
 

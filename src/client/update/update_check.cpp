@@ -1,23 +1,15 @@
 #include "client/update/update_check.hpp"
 
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "base/invariant.hpp"
 #include "server/update.hpp"
 
 namespace dm::client {
 
 UpdateRun start_update_check(net::UpdateCheck check) {
   std::filesystem::path program_path = check.program_path;
-  auto [sender, receiver] = base::make_channel<net::UpdateProgress>();
-  try {
-    std::thread(net::run_update_thread, std::move(check), std::move(sender), net::UpdateLimits{}).detach();
-  } catch (const std::system_error&) {
-    base::stop_program("a thread for the update check can be started");
-  }
-  return UpdateRun{std::move(receiver), net::update_progress::Checking{}, std::move(program_path)};
+  return UpdateRun{net::start_update_thread(std::move(check)), net::update_progress::Checking{},
+                   std::move(program_path)};
 }
 
 std::filesystem::path canonical_program_path(const std::filesystem::path& program) {

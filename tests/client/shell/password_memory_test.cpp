@@ -285,11 +285,6 @@ struct Case {
 // sending again until the server acknowledges them. Never two, and once the
 // log-in is acknowledged, none: only the guarded copy.
 TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
-#if defined(__SANITIZE_THREAD__)
-  // What memory holds is this test's question, not how threads meet, and
-  // the thread checker's runtime keeps its own copy of the environment.
-  GTEST_SKIP() << "runs in the other builds";
-#endif
   for (const Case c : {Case{13, false}, Case{40, false}, Case{13, true}, Case{40, true}}) {
     SCOPED_TRACE(fmt::format("a password of {} bytes in the {}", c.length,
                              c.in_environment ? "environment" : "command line"));

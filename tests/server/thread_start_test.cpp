@@ -1,0 +1,136 @@
+// The session, status and update threads as the screens start them,
+// detached, and ended the ways the screens end them: the screen's ends
+// dropped while the thread still works, or after its end arrived. Whichever
+// end of a channel goes last frees it, on whichever thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "server/client.hpp"
+#include "server/status.hpp"
+#include "protocol/update/keys.hpp"
+#include "server/update.hpp"
+#include "support/test_server.hpp"
+
+namespace dm::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::size_t threads_running() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Waits for the detached threads started since `before` threads ran to end.
+[[nodiscard]] bool threads_back_to(std::size_t before) {
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (threads_running() > before) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+enum class ScreenGoes { WhileItWorks, AfterItsEnd };
+
+template <class Receiver>
+auto next_within(Receiver& receiver, std::chrono::milliseconds limit = 20'000ms) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    auto item = receiver.try_receive();
+    if (item || std::chrono::steady_clock::now() >= until) return item;
+    std::this_thread::sleep_for(2ms);
+  }
+}
+
+TEST(ThreadStart, ASessionEndsWhicheverEndGoesFirst) {
+  for (const ScreenGoes goes : {ScreenGoes::WhileItWorks, ScreenGoes::AfterItsEnd}) {
+    SCOPED_TRACE(goes == ScreenGoes::WhileItWorks ? "the screen goes while the session connects"
+                                                  : "the screen goes after the session's end");
+    const test::TestCertificate cert = test::make_test_certificate("localhost");
+    test::TempDir dir;
+    test::ServerScript script;
+    // The first holds the session open until the client closes it; the
+    // second closes it once the client's Hello and LogIn are in.
+    if (goes == ScreenGoes::WhileItWorks) {
+      script.session = {test::step::AwaitEnd{}};
+    } else {
+      script.session = {test::step::Receive{2}, test::step::Close{0, "bye"}};
+    }
+    test::TestServer server(script, cert);
+    const std::size_t before = threads_running();
+    SessionEnds ends = start_session_thread(ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                                            "Ann", protocol::SecretText("secret"));
+    if (goes == ScreenGoes::WhileItWorks) {
+      ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.connections > 0; }, 20s));
+      { SessionEnds gone = std::move(ends); }
+    } else {
+      std::optional<protocol::InboxItem> item;
+      while ((item = next_within(ends.inbox)) &&
+             !std::holds_alternative<protocol::InboxItem::Disconnected>(item->value)) {}
+      ASSERT_TRUE(item) << "the session's end came";
+      ASSERT_TRUE(threads_back_to(before)) << "the session thread ended";
+      { SessionEnds gone = std::move(ends); }
+    }
+    EXPECT_TRUE(threads_back_to(before)) << "the session thread ended";
+  }
+}
+
+TEST(ThreadStart, AStatusPollEndsWhicheverEndGoesFirst) {
+  for (const ScreenGoes goes : {ScreenGoes::WhileItWorks, ScreenGoes::AfterItsEnd}) {
+    SCOPED_TRACE(goes == ScreenGoes::WhileItWorks ? "the screen goes between polls" : "the poll is stopped first");
+    const test::TestCertificate cert = test::make_test_certificate("localhost");
+    test::TempDir dir;
+    test::ServerScript script;
+    script.status_answer = {0x01, 0x07};
+    test::TestServer server(script, cert);
+    const std::size_t before = threads_running();
+    StatusPoll poll = start_status_thread(ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                                          StatusPace{1, 5ms});
+    const std::optional<StatusReport> report = next_within(poll.reports);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->players, 7u);
+    poll.stop->store(true);
+    if (goes == ScreenGoes::AfterItsEnd) {
+      ASSERT_TRUE(threads_back_to(before)) << "the status thread ended";
+    }
+    { StatusPoll gone = std::move(poll); }
+    EXPECT_TRUE(threads_back_to(before)) << "the status thread ended";
+  }
+}
+
+TEST(ThreadStart, AnUpdateCheckEndsWhicheverEndGoesFirst) {
+  for (const ScreenGoes goes : {ScreenGoes::WhileItWorks, ScreenGoes::AfterItsEnd}) {
+    SCOPED_TRACE(goes == ScreenGoes::WhileItWorks ? "the screen goes while the check asks"
+                                                  : "the screen goes after the check's end");
+    const test::TestCertificate cert = test::make_test_certificate("localhost");
+    test::TempDir dir;
+    test::ServerScript script;
+    script.update_silent = true;
+    test::TestServer server(script, cert);
+    const std::filesystem::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
+    const std::size_t before = threads_running();
+    base::Receiver<UpdateProgress> progress = start_update_thread(
+        UpdateCheck{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                    protocol::Ed25519PublicKey{}, std::string(protocol::UPDATE_PLATFORM), program, 1},
+        UpdateLimits{200ms});
+    if (goes == ScreenGoes::WhileItWorks) {
+      ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.connections > 0; }, 20s));
+    } else {
+      std::optional<UpdateProgress> value;
+      // A server that never answers ends the check quietly.
+      while ((value = next_within(progress)) && !std::holds_alternative<update_progress::NoUpdate>(*value)) {}
+      ASSERT_TRUE(value) << "the check's end came";
+      ASSERT_TRUE(threads_back_to(before)) << "the update thread ended";
+    }
+    { base::Receiver<UpdateProgress> gone = std::move(progress); }
+    EXPECT_TRUE(threads_back_to(before)) << "the update thread ended";
+  }
+}
+
+}  // namespace
+}  // namespace dm::net

@@ -67,6 +67,7 @@ struct OwnSuggestion {
   std::array<std::uint32_t, 2> votes{};
   std::uint32_t id = 0;
   std::uint64_t extra = 0;
+  mutable WrappedRows row;  // filled by the Write page as it shows the text: one row
   friend bool operator==(const OwnSuggestion&, const OwnSuggestion&) = default;
 };
 

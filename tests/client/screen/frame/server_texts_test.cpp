@@ -48,6 +48,13 @@ void put_suggestion(SessionState& s, const std::string& text, const std::string&
 
 void put_signed_suggestion(SessionState& s, const std::string& text) { put_suggestion(s, text, "Ann"); }
 
+// The Town Book open on its Write page, with one own suggestion waiting.
+void put_own_suggestion(SessionState& s, const std::string& text) {
+  open_town_book(s);
+  apply_link_update(s, protocol::TownBook{protocol::BookLines{{protocol::SuggestionLine{1, text, false, {0, std::nullopt}}}}});
+  s.town_book.write_page = true;
+}
+
 // The conversations panel open on a private message from Bob.
 void put_whisper(SessionState& s, const std::string& text) {
   apply_link_update(s, protocol::Friends{protocol::Whispered{"Bob", "Bob", text}});
@@ -210,6 +217,7 @@ const TextPlace LEGAL_TEXT_PLACES[] = {
      [](SessionState& s, const std::string& text) { apply_link_update(s, protocol::Kicked{text}); }},
     {"the conversations panel, a private message", &put_whisper},
     {"the Town Book's list, a suggestion's lines", &put_signed_suggestion},
+    {"the Town Book's Write page, an own suggestion's row", &put_own_suggestion},
     {"the unmute dialog, the mute's reason", &put_mute_reason},
 };
 

@@ -205,7 +205,8 @@ const LineBound& line_bound(std::uint16_t size, bool bold) {
 }
 
 // How many more characters that do not move the pen than ones that do a
-// line reads before it stops.
+// line reads before it stops. A text kept for drawing has each run of them
+// cut to one (still_runs.hpp): the stop cuts none of those.
 constexpr std::size_t STILL_SLACK = 64;
 
 // The start of a text that decides how it fits in a line of `limit` units:

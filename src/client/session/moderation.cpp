@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/text/still_runs.hpp"
+
 namespace dm::client {
 
 std::string held_name_text(const PlayerName& name) {
@@ -26,6 +28,8 @@ bool same_name_ci(std::string_view a, std::string_view b) {
 void set_muted_list(Moderation& moderation, const protocol::ModerationBoard& board) {
   moderation.moderators = board.names;
   moderation.muted_entries = board.mutes;
+  // The reasons are only shown.
+  for (protocol::MuteEntry& entry : moderation.muted_entries) entry.reason = without_still_runs(entry.reason);
   moderation.muted.clear();
   for (const protocol::MuteEntry& entry : board.mutes) moderation.muted.push_back(entry.name);
   if (moderation.unmute_field && find_muted(moderation, moderation.unmute_target) == nullptr)

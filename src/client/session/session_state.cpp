@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/session/mirror/levels.hpp"
+#include "client/text/still_runs.hpp"
 
 namespace dm::client {
 
@@ -40,7 +41,7 @@ SessionState new_session_state() {
 void note_session_end(SessionState& state, std::string reason) {
   if (std::holds_alternative<session_phase::Ended>(state.phase)) return;
   push_log_line(state.log, LogLine{reason, std::nullopt, LogLineKind::Refusal});
-  state.phase = session_phase::Ended{std::move(reason)};
+  state.phase = session_phase::Ended{without_still_runs(reason)};
   state.activity_ended.reset();
   state.target_mark = TargetMarkState{};
   state.pending_target_mark = TargetMarkState{};

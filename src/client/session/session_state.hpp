@@ -56,7 +56,7 @@ struct Playing {
   friend bool operator==(const Playing&, const Playing&) = default;
 };
 struct Ended {
-  std::string reason;
+  std::string reason;  // only shown: each run of characters without width cut to one
   friend bool operator==(const Ended&, const Ended&) = default;
 };
 }  // namespace session_phase

@@ -7,6 +7,7 @@
 #include "base/siphash.hpp"
 #include "client/session/moderation.hpp"
 #include "client/session/conversations.hpp"
+#include "client/text/still_runs.hpp"
 #include "protocol/wire/when.hpp"
 
 namespace dm::client {
@@ -266,6 +267,7 @@ void remove_suggestion(TownBook& book, std::uint32_t id) {
 void insert_suggestion(TownBook& book, std::size_t position, Suggestion suggestion, const TextWrap& wrap) {
   position = std::min(position, book.suggestions.size());
   auto lines = wrap(suggestion.text, SUGGESTION_TEXT_SIZE, SUGGESTION_WIDTH);
+  for (std::string& line : lines) line = without_still_runs(line);
   book.suggestion_lines.insert(book.suggestion_lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(lines));
   book.suggestions.insert(book.suggestions.begin() + static_cast<std::ptrdiff_t>(position), std::move(suggestion));
 }

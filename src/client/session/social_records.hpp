@@ -67,6 +67,7 @@ struct OwnSuggestion {
   std::array<std::uint32_t, 2> votes{};
   std::uint32_t id = 0;
   std::uint64_t extra = 0;
+  mutable WrappedRows row;  // filled by the Write page as it shows the text: one row
   friend bool operator==(const OwnSuggestion&, const OwnSuggestion&) = default;
 };
 
@@ -78,7 +79,9 @@ enum class BookRequestState : std::uint8_t { New = 0, Change = 1, Idle = 2 };
 
 struct TownBook {
   std::vector<Suggestion> suggestions;
-  std::vector<std::vector<std::string>> suggestion_lines;  // one entry a suggestion, wrapped for the panel
+  // One entry a suggestion, wrapped for the panel, each run of characters
+  // without width cut to one.
+  std::vector<std::vector<std::string>> suggestion_lines;
   std::vector<OwnSuggestion> own;                          // newest first
   std::optional<std::uint32_t> changing;
   std::optional<std::uint32_t> marked;

@@ -1,8 +1,8 @@
 #pragma once
 // A text cut into rows at one width, kept beside the text by the view that
 // shows it, so that a text is wrapped once, not every frame: the rows' texts
-// end to end and where each ends. A kept wrapping is no part of its text's
-// value.
+// end to end, each run of characters without width cut to one, and where
+// each ends. A kept wrapping is no part of its text's value.
 #include <cstddef>
 #include <optional>
 #include <span>

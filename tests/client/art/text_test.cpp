@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/art/glyphs.hpp"
+#include "client/text/still_runs.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/recording.hpp"
 #include "shapes/textures.hpp"
@@ -122,6 +123,29 @@ TEST(TextMeasure, TabledAndComputedSizesAgree) {
     const LineMetrics line = text_line_metrics(c.size, false);
     EXPECT_NEAR(line.ascent - line.descent, c.height, 1e-4f) << c.size;
     EXPECT_NEAR(line.ascent, 1.025f * c.size, 1e-4f) << c.size;
+  }
+}
+
+// The characters whose runs kept texts cut to one are those of the
+// repertoire that take no width, at every tabled size in either font; none
+// of them has a picture or kerning after itself, so a run draws as one does.
+TEST(TextMeasure, TheCharactersWithoutWidthAreThoseKeptTextsCutRunsOf) {
+  for (const bool bold : {false, true}) {
+    const CompiledFont& font = compiled_font(bold);
+    for (const std::uint16_t size : FONT_SIZES) {
+      for (const char32_t c : glyph_charset()) {
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<unsigned>(c) << std::dec << " at "
+                                          << size << (bold ? " bold" : ""));
+        TextPen pen = start_text_pen(size, bold);
+        const GlyphStep step = glyph_metrics(pen, c);
+        EXPECT_EQ(step.advance <= 0, is_still_character(c));
+        if (!is_still_character(c)) continue;
+        const GlyphBox box = font.glyph_box(font.glyph_index(c), static_cast<float>(size));
+        EXPECT_EQ(box.width * box.height, 0);
+        EXPECT_EQ(glyph_metrics(pen, c).kerning, 0.0f);
+        EXPECT_EQ(pen.pen, 0.0f);
+      }
+    }
   }
 }
 

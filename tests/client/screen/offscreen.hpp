@@ -50,4 +50,8 @@ struct Offscreen {
   }
 };
 
+inline bool same_pixels(const gpu::CapturedFrame& a, const gpu::CapturedFrame& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
 }  // namespace dm::client::testing_screen

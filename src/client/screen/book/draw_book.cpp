@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -117,6 +118,12 @@ const OwnSuggestion* own_of(const TownBook& book, std::uint32_t number) {
   return found == book.own.end() ? nullptr : &*found;
 }
 
+// An own suggestion's text as its one row keeps it, made when first shown.
+std::string_view own_row_text(const OwnSuggestion& own) {
+  if (!own.row.cut_at(0, own.text.size())) own.row.keep(std::span(&own.text, 1), 0, own.text.size());
+  return own.row[0];
+}
+
 void draw_row_text(const shapes::Rect& row, float right, std::string_view text, const TextStyle& style) {
   const float baseline = row.y + row.h / 2 + 4;
   draw_text_in_box(measure_text_line(row.x + 10, baseline, std::max(right - (row.x + 10), 0.0f), style.size, style.bold),
@@ -144,7 +151,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
           shapes::fill_rounded_rect(w->row, 6, palette::with_alpha(palette::GOLD, 0.8f));
           shapes::fill_rounded_rect({w->row.x + 1, w->row.y + 1, w->row.w - 2, w->row.h - 2}, 5, CARD_INSIDE);
         }
-        if (own != nullptr) draw_row_text(w->row, w->edit.x - 10, own->text, {palette::LIGHT_TEXT, 13, false});
+        if (own != nullptr) draw_row_text(w->row, w->edit.x - 10, own_row_text(*own), {palette::LIGHT_TEXT, 13, false});
         if (editing) {
           const float right = w->remove.x + w->remove.w - 6;
           draw_text_in_box({w->edit.x, w->row.y, right - w->edit.x, w->row.h}, "Editing", {palette::GOLD, 12, true},
@@ -167,7 +174,7 @@ void draw_own_rows(const TownBook& book, const TownBookLayout& b, float px, floa
         if (!reaches(r->row, b.lower_list)) continue;
         const OwnSuggestion* own = own_of(book, r->number);
         shapes::fill_rounded_rect(r->row, 6, CARD_INSIDE);
-        if (own != nullptr) draw_row_text(r->row, r->vote_bar.x - 30, own->text, {palette::PALE_TEXT, 13, false});
+        if (own != nullptr) draw_row_text(r->row, r->vote_bar.x - 30, own_row_text(*own), {palette::PALE_TEXT, 13, false});
         if (own != nullptr && own->state == 2) {
           draw_vote_bar(r->vote_bar, own->votes[0], own->votes[1]);
         } else {

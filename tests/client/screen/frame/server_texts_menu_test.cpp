@@ -34,6 +34,7 @@
 namespace dm::client {
 namespace {
 
+using testing_screen::same_pixels;
 using testing_texts::server_text_of;
 using testing_texts::TEXT_KINDS;
 using testing_texts::TextKind;
@@ -153,10 +154,6 @@ TEST(ServerTextsInMenus, AFrameCostsWhatCanShowWhateverTheCharacters) {
     }
     (void)shapes::take_texture_requests();
   }).join();
-}
-
-bool same_pixels(const gpu::CapturedFrame& a, const gpu::CapturedFrame& b) {
-  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
 // The menu, the hover text and the duel timer's tooltip as they were drawn

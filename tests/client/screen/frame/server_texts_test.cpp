@@ -2,7 +2,8 @@
 // game frame shows one and on the login screen: of ordinary words, of
 // U+00AD (no width, no picture) and of U+200B (drawn as "?"). A frame
 // after the first reads and allocates about what it does with 4 KiB of
-// the same text.
+// the same text. A text as long as the server may lawfully send, with a
+// long run of U+00AD, looks in each place as its words alone do.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "client/screen/book/suggestion_lines.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/moderation/mute_input.hpp"
+#include "client/screen/offscreen.hpp"
 #include "client/session/moderation.hpp"
 #include "client/session/town_book.hpp"
 #include "client/session/updates/link_answers.hpp"
@@ -30,6 +32,7 @@
 namespace dm::client {
 namespace {
 
+using testing_screen::same_pixels;
 using testing_texts::server_text_of;
 using testing_texts::TEXT_KINDS;
 using testing_texts::TextKind;
@@ -41,6 +44,32 @@ void put_suggestion(SessionState& s, const std::string& text, const std::string&
   open_town_book(s);
   apply_link_update(s, protocol::TownBook{protocol::BookPages{
                            {protocol::SuggestionPage{1, text, signer, false, {0, 0}, std::nullopt}}, false}});
+}
+
+void put_signed_suggestion(SessionState& s, const std::string& text) { put_suggestion(s, text, "Ann"); }
+
+// The Town Book open on its Write page, with one own suggestion waiting.
+void put_own_suggestion(SessionState& s, const std::string& text) {
+  open_town_book(s);
+  apply_link_update(s, protocol::TownBook{protocol::BookLines{{protocol::SuggestionLine{1, text, false, {0, std::nullopt}}}}});
+  s.town_book.write_page = true;
+}
+
+// The conversations panel open on a private message from Bob.
+void put_whisper(SessionState& s, const std::string& text) {
+  apply_link_update(s, protocol::Friends{protocol::Whispered{"Bob", "Bob", text}});
+  s.conversations.panel_open = true;
+  s.conversations.shown = *player_name("Bob");
+}
+
+// The unmute dialog open on Bob, muted for that reason.
+void put_mute_reason(SessionState& s, const std::string& text) {
+  protocol::ModerationBoard board;
+  board.mutes = {protocol::MuteEntry{"Bob", std::nullopt, text}};
+  set_muted_list(s.moderation, board);
+  s.moderation.request = MuteRequest::Unmute;
+  s.moderation.request_name = *player_name("Bob");
+  open_mute_dialog(s.moderation);
 }
 
 struct TextPlace {
@@ -68,30 +97,16 @@ const TextPlace TEXT_PLACES[] = {
        apply_link_update(s, protocol::Chat{protocol::ChatLine{.speaker = testing_frame::OWN, .name = "Ada",
                                                               .text = text}});
      }},
-    {"the Town Book's list, a suggestion's lines",
-     [](SessionState& s, const std::string& text) { put_suggestion(s, text, "Ann"); }},
+    {"the Town Book's list, a suggestion's lines", &put_signed_suggestion},
     {"the Town Book's list, a suggestion's signer",
      [](SessionState& s, const std::string& text) { put_suggestion(s, "A ferry over the marsh.", text); }},
-    {"the conversations panel, a private message",
-     [](SessionState& s, const std::string& text) {
-       apply_link_update(s, protocol::Friends{protocol::Whispered{"Bob", "Bob", text}});
-       s.conversations.panel_open = true;
-       s.conversations.shown = *player_name("Bob");
-     }},
+    {"the conversations panel, a private message", &put_whisper},
     {"the friends tab, a friend's name",
      [](SessionState& s, const std::string& text) {
        apply_link_update(s, protocol::Friends{protocol::FriendList{{{text}, {"Bob"}}}});
        s.side_tab = SideTab::Social;
      }},
-    {"the unmute dialog, the mute's reason",
-     [](SessionState& s, const std::string& text) {
-       protocol::ModerationBoard board;
-       board.mutes = {protocol::MuteEntry{"Bob", std::nullopt, text}};
-       set_muted_list(s.moderation, board);
-       s.moderation.request = MuteRequest::Unmute;
-       s.moderation.request_name = *player_name("Bob");
-       open_mute_dialog(s.moderation);
-     }},
+    {"the unmute dialog, the mute's reason", &put_mute_reason},
 };
 
 struct TextFrameCost {
@@ -147,6 +162,13 @@ TEST(ServerTexts, AFrameCostsWhatCanShowWhateverTheCharacters) {
 
 // The login screen, after a session that ended for a reason the server
 // gave, as the shell sets it.
+void draw_login_after_kick(const std::string& reason) {
+  SessionState s = testing_frame::played_session(100);
+  apply_link_update(s, protocol::Kicked{reason});
+  LoginInputs inputs = new_login_inputs("Ann");
+  set_login_message(inputs, std::get<session_phase::Ended>(s.phase).reason);
+  draw_login_screen({{LoginDisplay::State::Ready}, &inputs, 12, "localhost:10003", 0, 0});
+}
 TEST(ServerTexts, TheLoginScreenCostsWhatCanShowOfAReasonWhateverTheCharacters) {
   std::thread([&] {
     shapes::set_screen_size(1280, 720);
@@ -170,6 +192,57 @@ TEST(ServerTexts, TheLoginScreenCostsWhatCanShowOfAReasonWhateverTheCharacters) 
     }
     (void)shapes::take_texture_requests();
   }).join();
+}
+
+
+// A frame of the game screen with the text in its place.
+void draw_frame_with(const TextPlace& place, const std::string& text) {
+  SessionState s = testing_frame::played_session(100);
+  place.put(s, text);
+  const ScreenUi ui;
+  GameScreenInputs in = testing_screen::inputs_for(s, ui, {0, 0});
+  in.regions = screen_regions(1280, 720, s.side_tab);
+  draw_game_screen(s, in);
+}
+
+// Places that show a text the server may send with any characters: at most
+// 256 of a chat line or a whisper, 1,000 of a suggestion; a reason has no
+// bound.
+const TextPlace LEGAL_TEXT_PLACES[] = {
+    {"the log, a chat line from a player out of sight",
+     [](SessionState& s, const std::string& text) {
+       apply_link_update(s, protocol::Chat{protocol::ChatLine{.speaker = {9, 9}, .name = "Bob", .text = text}});
+     }},
+    {"the top bar and the log, a kick's reason",
+     [](SessionState& s, const std::string& text) { apply_link_update(s, protocol::Kicked{text}); }},
+    {"the conversations panel, a private message", &put_whisper},
+    {"the Town Book's list, a suggestion's lines", &put_signed_suggestion},
+    {"the Town Book's Write page, an own suggestion's row", &put_own_suggestion},
+    {"the unmute dialog, the mute's reason", &put_mute_reason},
+};
+
+// 200 soft hyphens between the words or before them draw nothing: the
+// place shows the words whole, as it does without them.
+TEST(ServerTexts, ALongRunWithoutWidthInALegalTextLooksAsTheWordsAlone) {
+  const std::string run = server_text_of(TextKind::SoftHyphens, 400);
+  const std::string words = "hithere";
+  const std::pair<std::string, const char*> texts[] = {{"hi" + run + "there", "between"}, {run + words, "first"}};
+  const auto pictures_alike = [&](const std::function<void(const std::string&)>& draw, const std::string& text) {
+    testing_screen::Offscreen alone;
+    draw(words);
+    const gpu::CapturedFrame want = alone.take("run_of_hyphens_words.png");
+    testing_screen::Offscreen with_run;
+    draw(text);
+    return same_pixels(with_run.take("run_of_hyphens_text.png"), want);
+  };
+  for (const auto& [text, where] : texts) {
+    for (const TextPlace& place : LEGAL_TEXT_PLACES) {
+      SCOPED_TRACE(::testing::Message() << place.name << ", the run " << where);
+      EXPECT_TRUE(pictures_alike([&](const std::string& t) { draw_frame_with(place, t); }, text));
+    }
+    SCOPED_TRACE(::testing::Message() << "the login screen, a kick's reason, the run " << where);
+    EXPECT_TRUE(pictures_alike(&draw_login_after_kick, text));
+  }
 }
 
 }  // namespace

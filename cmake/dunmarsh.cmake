@@ -9,9 +9,11 @@ target_compile_options(dm_flags INTERFACE
 # they are switched off for optimised builds (the sanitized -O1 build keeps them).
 target_compile_options(dm_flags INTERFACE
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict>)
-# Every symbol bound at start: a lazy binding's first call saves all vector
+# Our own symbols bound at start: a lazy binding's first call saves all vector
 # registers on the caller's stack, and with them whatever secret the last
 # copy or compare left there (the password, spilled on the main thread's stack).
+# This binds only our program's own calls; the libraries' are bound at load
+# by the program's start through LD_BIND_NOW (client/platform/bound_start).
 target_link_options(dm_flags INTERFACE -Wl,-z,now)
 target_include_directories(dm_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(dm_flags INTERFACE fmt::fmt)

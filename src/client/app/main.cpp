@@ -11,13 +11,17 @@
 
 #include "client/app/frame_tail.hpp"
 #include "client/app/runs.hpp"
+#include "client/platform/bound_start.hpp"
 #include "client/platform/driver_keep.hpp"
 #include "client/platform/write_signals.hpp"
 #include "client/shell/options.hpp"
 #include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
-  // First of all: the password leaves the system's copy of the command line.
+  // Before the password is read anywhere, so that no lazy binding ever saves
+  // a register that held it.
+  dm::client::start_with_libraries_bound(argv);
+  // Then the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
   dm::client::ignore_write_signals();
   // Too late to hide it from the others who looked, so it is said.

@@ -6,6 +6,8 @@
 // copies nor the server's are searched.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -128,10 +131,54 @@ std::vector<Hit> search(pid_t pid, const std::vector<Region>& regions, const std
   return hits;
 }
 
-// The program, started as a player starts it and killed at the end; the
-// password in its environment when `environment_password` is given. Its
-// standard error is a pipe that starts full, so that its first word there
-// (a warning of its set-up) holds it until `let_speak`.
+// One processor of those this test may use, shared by three loops that
+// never wait, as on a loaded machine: a program started there runs in short
+// slices among them.
+class BusyCore {
+ public:
+  BusyCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) cpu_ = c;
+    CPU_ZERO(&only_);
+    CPU_SET(cpu_, &only_);
+    for (int i = 0; i < 3; ++i)
+      loops_.emplace_back([this] {
+        ::pthread_setaffinity_np(::pthread_self(), sizeof only_, &only_);
+        while (!stop_.load(std::memory_order_relaxed)) {}
+      });
+  }
+  BusyCore(const BusyCore&) = delete;
+  BusyCore& operator=(const BusyCore&) = delete;
+  ~BusyCore() {
+    stop_ = true;
+    for (std::thread& t : loops_) t.join();
+  }
+  // Runs `start` with the calling thread on the busy processor, so that what
+  // it starts runs there, with every thread it makes.
+  template <class Start>
+  void start_on_it(Start start) const {
+    cpu_set_t before;
+    const bool known = ::pthread_getaffinity_np(::pthread_self(), sizeof before, &before) == 0;
+    ::pthread_setaffinity_np(::pthread_self(), sizeof only_, &only_);
+    start();
+    if (known) ::pthread_setaffinity_np(::pthread_self(), sizeof before, &before);
+  }
+
+ private:
+  int cpu_ = 0;
+  cpu_set_t only_{};
+  std::atomic<bool> stop_ = false;
+  std::vector<std::thread> loops_;
+};
+
+// The program, started as a player starts it on the busy processor and
+// killed at the end; the password in its environment when
+// `environment_password` is given. Its standard error is a pipe that starts
+// full, so that its first word there (a warning of its set-up) holds it
+// until `let_speak`.
 struct Program {
   pid_t pid = -1;
   int err = -1;  // the pipe's reading end
@@ -139,8 +186,9 @@ struct Program {
   std::mutex lock;
   std::string said;
 
-  Program(std::vector<std::string> words, const std::string& environment_password = {}) {
-    words.insert(words.begin(), DM_UPDATE_CHILD);
+  Program(const char* file, const BusyCore& core, std::vector<std::string> words,
+          const std::string& environment_password = {}) {
+    words.insert(words.begin(), file);
     std::vector<std::string> environment = {"DM_TEST_RELEASE_KEY=" + std::string(64, '0'), "DM_TEST_SECONDS=90",
                                             "SDL_AUDIODRIVER=dummy"};
     if (!environment_password.empty()) environment.push_back("DUNMARSH_PASSWORD=" + environment_password);
@@ -161,7 +209,9 @@ struct Program {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&files, ends[1], 2);
-    if (::posix_spawn(&pid, DM_UPDATE_CHILD, &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    core.start_on_it([&] {
+      if (::posix_spawn(&pid, file, &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    });
     posix_spawn_file_actions_destroy(&files);
     ::close(ends[1]);
   }
@@ -267,12 +317,26 @@ struct Moment {
 struct Case {
   std::size_t length;
   bool in_environment;  // DUNMARSH_PASSWORD, else --password
+  bool set_up_warning;  // a word the set-up warns about, else only what a player gives
+};
+
+// A program the search is made in: the test's own start of the App, built
+// as this test is, or the program itself, optimised as users run it, where
+// the compiler keeps a short password in the vector registers that a late
+// binding saves on the stack.
+struct Subject {
+  const char* file;
+  bool sanitized;  // its runtime keeps the environment it read at start
 };
 
 // Both a short password, held inside the text itself, and a long one, held
 // in a buffer of its own, are searched for whole and without their first or
 // last byte (a moved-from or cleared short text keeps all but its first),
-// given on the command line and in the environment.
+// given on the command line and in the environment, with a word the set-up
+// warns about and, for the short one, with only what a player gives (a
+// warning printed before the log-in covers the copy that a late binding
+// leaves on the stack). The program runs on a processor shared with three
+// busy loops.
 //
 // The relay holds each of the server's datagrams back a while, so the
 // program is seen at each step: from the start (once the guarded copy is
@@ -284,10 +348,12 @@ struct Case {
 // which encodes it into the LogIn's bytes, which the connection keeps for
 // sending again until the server acknowledges them. Never two, and once the
 // log-in is acknowledged, none: only the guarded copy.
-TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
-  for (const Case c : {Case{13, false}, Case{40, false}, Case{13, true}, Case{40, true}}) {
-    SCOPED_TRACE(fmt::format("a password of {} bytes in the {}", c.length,
-                             c.in_environment ? "environment" : "command line"));
+void expect_only_the_guarded_copy_and_the_one_on_its_way(const Subject& subject) {
+  for (const Case c : {Case{13, false, true}, Case{40, false, true}, Case{13, true, true}, Case{40, true, true},
+                       Case{13, false, false}, Case{13, true, false}}) {
+    SCOPED_TRACE(fmt::format("{}: a password of {} bytes in the {}{}", subject.file, c.length,
+                             c.in_environment ? "environment" : "command line",
+                             c.set_up_warning ? ", a set-up warning" : ""));
     const std::string password = random_password(c.length);
     const std::vector<std::string> needles = {password.substr(1), password.substr(0, password.size() - 1)};
     const test::TestCertificate cert = test::make_test_certificate("localhost");
@@ -302,16 +368,13 @@ TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
     if (!c.in_environment) words.insert(words.end(), {"--password", password});
     words.insert(words.end(), {"--screenshot", (dir.path() / "shot.png").string(), "--frames", "1000000", "--say", "hi"});
     // A value that does not read: its warning is the program's first word.
-    words.insert(words.end(), {"--window", "wide"});
-    Program program(words, c.in_environment ? password : std::string());
+    if (c.set_up_warning) words.insert(words.end(), {"--window", "wide"});
+    const BusyCore core;
+    Program program(subject.file, core, words, c.in_environment ? password : std::string());
     ASSERT_GT(program.pid, 0);
 
     std::vector<Moment> moments;
-#if defined(__SANITIZE_ADDRESS__)
-    const bool runtime_environment = c.in_environment;
-#else
-    const bool runtime_environment = false;
-#endif
+    const bool runtime_environment = subject.sanitized && c.in_environment;
     std::vector<std::string> all_needles = needles;
     if (runtime_environment) all_needles.push_back(std::string(ENVIRONMENT_NAME) + needles[1]);
     auto look = [&](std::string name) {
@@ -335,12 +398,14 @@ TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no guarded copy\n" << program.what_it_said();
       std::this_thread::sleep_for(2ms);
     }
-    while (!program.held_speaking() && std::chrono::steady_clock::now() < limit) {
+    while (c.set_up_warning && !program.held_speaking() && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(10ms);
       look("the set-up");
     }
-    ASSERT_TRUE(program.held_speaking()) << "the program warns in its set-up";
-    look("the set-up's warning");
+    if (c.set_up_warning) {
+      ASSERT_TRUE(program.held_speaking()) << "the program warns in its set-up";
+      look("the set-up's warning");
+    }
     program.let_speak();
     while (relay.client_datagrams() == 0 && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(10ms);
@@ -381,6 +446,20 @@ TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
     EXPECT_TRUE(after.copies.empty()) << "the password outside its guarded copy:" << after.where();
   }
 }
+
+TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldThePassword) {
+#if defined(__SANITIZE_ADDRESS__)
+  expect_only_the_guarded_copy_and_the_one_on_its_way(Subject{DM_UPDATE_CHILD, true});
+#else
+  expect_only_the_guarded_copy_and_the_one_on_its_way(Subject{DM_UPDATE_CHILD, false});
+#endif
+}
+
+#if defined(DM_OPTIMISED_PROGRAM)
+TEST(PasswordInMemory, OnlyTheGuardedCopyAndTheOneOnItsWayHoldItInTheOptimisedProgram) {
+  expect_only_the_guarded_copy_and_the_one_on_its_way(Subject{DM_OPTIMISED_PROGRAM, false});
+}
+#endif
 
 }  // namespace
 }  // namespace dm::client

@@ -1,7 +1,8 @@
 // The program's start-up and frames without a window, for the update tests:
-// the App is built from this process's arguments exactly as the program
-// builds it, except that releases are checked against a key the test made
-// (DM_TEST_RELEASE_KEY, 64 hex digits). Frames run until one quits or
+// the process starts itself again with its libraries bound, and the App is
+// built from its arguments, exactly as the program does both, except that
+// releases are checked against a key the test made (DM_TEST_RELEASE_KEY, 64
+// hex digits). Frames run until one quits or
 // DM_TEST_SECONDS pass.
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "client/platform/bound_start.hpp"
 #include "client/shell/app.hpp"
 #include "client/shell/options.hpp"
 #include "shapes/list.hpp"
@@ -60,6 +62,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dm::client::start_with_libraries_bound(argv);
   const int code = run(argc, argv);
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)

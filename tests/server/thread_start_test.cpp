@@ -37,6 +37,15 @@ std::size_t threads_running() {
 
 enum class ScreenGoes { WhileItWorks, AfterItsEnd };
 
+// The scripted server and the settings that reach it.
+struct ScriptedServer {
+  test::TestCertificate cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  test::TestServer server;
+  explicit ScriptedServer(test::ServerScript script) : server(std::move(script), cert) {}
+  ServerSettings settings() const { return ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)}; }
+};
+
 template <class Receiver>
 auto next_within(Receiver& receiver, std::chrono::milliseconds limit = 20'000ms) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -51,8 +60,6 @@ TEST(ThreadStart, ASessionEndsWhicheverEndGoesFirst) {
   for (const ScreenGoes goes : {ScreenGoes::WhileItWorks, ScreenGoes::AfterItsEnd}) {
     SCOPED_TRACE(goes == ScreenGoes::WhileItWorks ? "the screen goes while the session connects"
                                                   : "the screen goes after the session's end");
-    const test::TestCertificate cert = test::make_test_certificate("localhost");
-    test::TempDir dir;
     test::ServerScript script;
     // The first holds the session open until the client closes it; the
     // second closes it once the client's Hello and LogIn are in.
@@ -61,10 +68,10 @@ TEST(ThreadStart, ASessionEndsWhicheverEndGoesFirst) {
     } else {
       script.session = {test::step::Receive{2}, test::step::Close{0, "bye"}};
     }
-    test::TestServer server(script, cert);
+    ScriptedServer scripted(std::move(script));
+    const test::TestServer& server = scripted.server;
     const std::size_t before = threads_running();
-    SessionEnds ends = start_session_thread(ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
-                                            "Ann", protocol::SecretText("secret"));
+    SessionEnds ends = start_session_thread(scripted.settings(), "Ann", protocol::SecretText("secret"));
     if (goes == ScreenGoes::WhileItWorks) {
       ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.connections > 0; }, 20s));
       { SessionEnds gone = std::move(ends); }
@@ -83,14 +90,11 @@ TEST(ThreadStart, ASessionEndsWhicheverEndGoesFirst) {
 TEST(ThreadStart, AStatusPollEndsWhicheverEndGoesFirst) {
   for (const ScreenGoes goes : {ScreenGoes::WhileItWorks, ScreenGoes::AfterItsEnd}) {
     SCOPED_TRACE(goes == ScreenGoes::WhileItWorks ? "the screen goes between polls" : "the poll is stopped first");
-    const test::TestCertificate cert = test::make_test_certificate("localhost");
-    test::TempDir dir;
     test::ServerScript script;
     script.status_answer = {0x01, 0x07};
-    test::TestServer server(script, cert);
+    ScriptedServer scripted(std::move(script));
     const std::size_t before = threads_running();
-    StatusPoll poll = start_status_thread(ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
-                                          StatusPace{1, 5ms});
+    StatusPoll poll = start_status_thread(scripted.settings(), StatusPace{1, 5ms});
     const std::optional<StatusReport> report = next_within(poll.reports);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->players, 7u);
@@ -107,16 +111,14 @@ TEST(ThreadStart, AnUpdateCheckEndsWhicheverEndGoesFirst) {
   for (const ScreenGoes goes : {ScreenGoes::WhileItWorks, ScreenGoes::AfterItsEnd}) {
     SCOPED_TRACE(goes == ScreenGoes::WhileItWorks ? "the screen goes while the check asks"
                                                   : "the screen goes after the check's end");
-    const test::TestCertificate cert = test::make_test_certificate("localhost");
-    test::TempDir dir;
     test::ServerScript script;
     script.update_silent = true;
-    test::TestServer server(script, cert);
-    const std::filesystem::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
+    ScriptedServer scripted(std::move(script));
+    const test::TestServer& server = scripted.server;
+    const std::filesystem::path program = scripted.dir.write("dunmarsh", {'o', 'l', 'd'});
     const std::size_t before = threads_running();
     base::Receiver<UpdateProgress> progress = start_update_thread(
-        UpdateCheck{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
-                    protocol::Ed25519PublicKey{}, std::string(protocol::UPDATE_PLATFORM), program, 1},
+        UpdateCheck{scripted.settings(), protocol::Ed25519PublicKey{}, std::string(protocol::UPDATE_PLATFORM), program, 1},
         UpdateLimits{200ms});
     if (goes == ScreenGoes::WhileItWorks) {
       ASSERT_TRUE(server.wait_for([](const test::ServerRecord& r) { return r.connections > 0; }, 20s));

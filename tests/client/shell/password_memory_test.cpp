@@ -320,6 +320,15 @@ struct Case {
   bool set_up_warning;  // a word the set-up warns about, else only what a player gives
 };
 
+// Whether the process's environment, as its program started, asks for every
+// library to be bound at load.
+bool started_with_libraries_bound(pid_t pid) {
+  std::ifstream in(fmt::format("/proc/{}/environ", pid), std::ios::binary);
+  for (std::string entry; std::getline(in, entry, '\0');)
+    if (entry == "LD_BIND_NOW=1") return true;
+  return false;
+}
+
 // A program the search is made in: the test's own start of the App, built
 // as this test is, or the program itself, optimised as users run it, where
 // the compiler keeps a short password in the vector registers that a late
@@ -398,6 +407,9 @@ void expect_only_the_guarded_copy_and_the_one_on_its_way(const Subject& subject)
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no guarded copy\n" << program.what_it_said();
       std::this_thread::sleep_for(2ms);
     }
+    // Only the optimised program shows the copy a late binding leaves; every
+    // program shows the start that leaves none.
+    EXPECT_TRUE(started_with_libraries_bound(program.pid)) << "the program started itself again with LD_BIND_NOW";
     while (c.set_up_warning && !program.held_speaking() && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(10ms);
       look("the set-up");

@@ -33,6 +33,25 @@ elseif(DUNMARSH_SANITIZE)
   target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# What the sanitized build leaves out of code that is not under test. Test and
+# benchmark programs link these after dm_flags, so the options follow its
+# -fsanitize on the command line: a target's own options come before those of
+# what it links, where the later -fsanitize would switch the checks back on.
+add_library(dm_test_code_flags INTERFACE)
+add_library(dm_bench_code_flags INTERFACE)
+if(DUNMARSH_SANITIZE)
+  # The test code's own null and alignment checks are a quarter of its
+  # compile time; AddressSanitizer still stops a null access, and the code
+  # under test keeps every check.
+  target_compile_options(dm_test_code_flags INTERFACE -fno-sanitize=null,alignment)
+  # A sanitized build only checks that the benchmarks compile and link (they
+  # are measured in Release builds), so their own code is not instrumented.
+  # Without the instrumentation g++ 12 inlines further and reports the same
+  # false uninitialised reads inside std::variant as in optimised builds.
+  target_compile_options(dm_bench_code_flags INTERFACE -fno-sanitize=all
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+endif()
+
 # Unity builds compile each library's and test program's sources a few at a
 # time in one translation unit: the headers every file includes (the standard
 # library, fmt, the game model) are parsed and their inline code compiled once
@@ -123,14 +142,8 @@ function(dm_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE dm_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE dm_flags dm_test_code_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
   _dm_unity(${name})
-  if(DUNMARSH_SANITIZE)
-    # The test code's own null and alignment checks were a quarter of its
-    # compile time; AddressSanitizer still stops a null access, and the code
-    # under test keeps every check.
-    target_compile_options(${name} PRIVATE -fno-sanitize=null,alignment)
-  endif()
   # Fixtures shared between test folders are included by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # CTest runs the program's cases a few to a process (test_groups.cmake):
@@ -150,14 +163,9 @@ endfunction()
 function(dm_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE dm_flags benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE dm_flags dm_bench_code_flags benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
   # Helpers shared between benchmark programs are included by their path under bench/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-  if(DUNMARSH_SANITIZE)
-    # A sanitized build only checks that the benchmarks compile and link (they
-    # are measured in Release builds), so their own code is not instrumented.
-    target_compile_options(${name} PRIVATE -fno-sanitize=all)
-  endif()
 endfunction()
 
 # dm_fuzzer(NAME SOURCES... [DEPS libs...]): one libFuzzer target, run briefly by the test script.

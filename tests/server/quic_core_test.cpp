@@ -1,9 +1,15 @@
 #include "server/quic/connection.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "server/quic/driver.hpp"
 #include "support/test_server.hpp"
@@ -263,6 +269,71 @@ TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
   EXPECT_EQ(pair.now, sent_at) << "ended by the reset, not by a timer";
   std::array<std::uint8_t, 8> buf{};
   EXPECT_EQ(text(pair.client->try_read(**id, buf).error()), "can't receive: connection lost");
+}
+
+// Reads the calling thread's stack below the caller's frame, where the
+// caller's earlier calls ran, as far as it is mapped. The buffer and the
+// file are made first and the reading is raw system calls, so that nothing
+// of its own overwrites what those calls left there.
+class StackReader {
+ public:
+  explicit StackReader(std::size_t depth) : bytes_(depth), mem_(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC)) {}
+  StackReader(const StackReader&) = delete;
+  StackReader& operator=(const StackReader&) = delete;
+  ~StackReader() {
+    if (mem_ >= 0) ::close(mem_);
+  }
+
+  // The bytes from this call's frame down, the page below the mapped stack
+  // ending them.
+  [[gnu::noinline]] std::span<const std::uint8_t> read() {
+    constexpr std::size_t PAGE = 4096;
+    const auto end = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::size_t got = 0;
+    while (mem_ >= 0 && got + PAGE <= bytes_.size()) {
+      std::uint8_t* into = bytes_.data() + bytes_.size() - got - PAGE;
+      const long n = ::syscall(SYS_pread64, mem_, into, PAGE, static_cast<off_t>(end - got - PAGE));
+      if (n != static_cast<long>(PAGE)) break;
+      got += PAGE;
+    }
+    return std::span<const std::uint8_t>(bytes_).last(got);
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  int mem_;
+};
+
+// A secret's packets are encrypted on the sending thread's stack: whatever
+// the encryption leaves there is a copy of the secret outside the one the
+// connection keeps. Each preceding run of bytes puts the secret's end at
+// another place in the cipher's last block.
+TEST(QuicCore, ASecretLeavesNoCopyOnTheStackOfTheThreadThatSendsIt) {
+  Pair pair;
+  ASSERT_TRUE(pair.established()) << pair.client->ended().value_or("");
+  const auto id = pair.client->try_open_bidi();
+  ASSERT_TRUE(id && *id);
+  std::random_device device;
+  for (std::size_t before = 0; before < 32; ++before) {
+    SCOPED_TRACE(fmt::format("{} bytes before the secret", before));
+    std::string secret;
+    for (int i = 0; i < 13; ++i) secret += static_cast<char>('a' + device() % 26);
+    std::vector<std::uint8_t> bytes(secret.begin(), secret.end());
+    ASSERT_TRUE(pair.client->write(**id, Bytes(before, '-'), false));
+    ASSERT_TRUE(pair.client->write_secret(**id, bytes));
+    StackReader reader(32 * 1024);
+    pair.client->flush(pair.now);
+    const std::span<const std::uint8_t> stack = reader.read();
+    ASSERT_GE(stack.size(), 16u * 1024);
+    EXPECT_EQ(std::ranges::search(stack, secret).begin(), stack.end());
+    pair.exchange();
+    std::vector<std::uint8_t> received(before + secret.size());
+    const auto taken = before == 0 ? pair.server->take_peer_stream(false) : std::optional<std::int64_t>(**id);
+    ASSERT_TRUE(taken);
+    auto got = pair.server->try_read(*taken, received);
+    ASSERT_TRUE(got && got->size == received.size());
+    EXPECT_EQ(bytes_text({received.data() + before, got->size - before}), secret) << "the secret arrives whole";
+  }
 }
 
 }  // namespace

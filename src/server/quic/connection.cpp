@@ -29,6 +29,19 @@ void random_bytes(std::uint8_t* out, std::size_t n) {
   }
 }
 
+// GnuTLS encrypts a payload's last partial block from a copy on the stack
+// that it leaves there, and a LogIn's payload may end in the password. The
+// bytes just below the caller's frame, where the encryption's frames lay,
+// are zeroed: the encryption reached 3.3 KiB below the callback in the
+// sanitized build, and the rest is margin. Kept off the sanitizer's fake
+// stack, so that this frame is the thread's own.
+constexpr std::size_t ENCRYPTION_STACK = 8 * 1024;
+
+[[gnu::noinline, gnu::no_sanitize_address]] void wipe_stack_below_caller() {
+  std::array<std::uint8_t, ENCRYPTION_STACK> below;
+  sodium_memzero(below.data(), below.size());
+}
+
 ngtcp2_cid random_cid(std::size_t len) {
   ngtcp2_cid cid{};
   cid.datalen = len;
@@ -174,6 +187,13 @@ struct Core::Private {
     self(ud)->reset_by_peer_ = true;
     return 0;
   }
+  static int encrypt(std::uint8_t* dest, const ngtcp2_crypto_aead* aead, const ngtcp2_crypto_aead_ctx* aead_ctx,
+                     const std::uint8_t* plaintext, std::size_t plaintextlen, const std::uint8_t* nonce,
+                     std::size_t noncelen, const std::uint8_t* aad, std::size_t aadlen) {
+    const int r = ngtcp2_crypto_encrypt_cb(dest, aead, aead_ctx, plaintext, plaintextlen, nonce, noncelen, aad, aadlen);
+    wipe_stack_below_caller();
+    return r;
+  }
   static void rand(std::uint8_t* dest, std::size_t len, const ngtcp2_rand_ctx*) { random_bytes(dest, len); }
   static int new_connection_id(ngtcp2_conn*, ngtcp2_cid* cid, std::uint8_t* token, std::size_t len, void*) {
     cid->datalen = len;
@@ -191,7 +211,7 @@ struct Core::Private {
       cb.recv_client_initial = ngtcp2_crypto_recv_client_initial_cb;
     }
     cb.recv_crypto_data = ngtcp2_crypto_recv_crypto_data_cb;
-    cb.encrypt = ngtcp2_crypto_encrypt_cb;
+    cb.encrypt = encrypt;
     cb.decrypt = ngtcp2_crypto_decrypt_cb;
     cb.hp_mask = ngtcp2_crypto_hp_mask_cb;
     cb.update_key = ngtcp2_crypto_update_key_cb;

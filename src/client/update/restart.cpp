@@ -47,15 +47,18 @@ class GuardedText {
   GuardedText& operator=(const GuardedText&) = delete;
   ~GuardedText() { clear(); }
 
-  // Without guarded memory nothing is kept: a restart then asks again.
-  void set(std::string_view text) {
+  // Takes the text, wiping it where it was before the copy is closed, so that
+  // the closed copy is never seen beside another. Without guarded memory
+  // nothing is kept: a restart then asks again.
+  void take(std::string& text) {
     clear();
-    if (sodium_init() < 0) return;
-    bytes_ = static_cast<char*>(sodium_malloc(std::max<std::size_t>(text.size(), 1)));
-    if (bytes_ == nullptr) return;
-    std::memcpy(bytes_, text.data(), text.size());
-    size_ = text.size();
-    sodium_mprotect_noaccess(bytes_);
+    if (sodium_init() >= 0) bytes_ = static_cast<char*>(sodium_malloc(std::max<std::size_t>(text.size(), 1)));
+    if (bytes_ != nullptr) {
+      std::memcpy(bytes_, text.data(), text.size());
+      size_ = text.size();
+    }
+    wipe_text(text);
+    if (bytes_ != nullptr) sodium_mprotect_noaccess(bytes_);
   }
   std::optional<std::string> copy() const {
     if (bytes_ == nullptr) return std::nullopt;
@@ -126,7 +129,7 @@ std::string text(const RestartError& error) {
 }
 
 void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
-                            std::vector<std::size_t> hidden_words, const std::optional<std::string>& password) {
+                            std::vector<std::size_t> hidden_words, std::optional<std::string>&& password) {
   for (std::size_t at : password_words)
     if (at < arguments.size()) wipe_text(arguments[at]);
   for (std::size_t at : hidden_words)
@@ -137,7 +140,7 @@ void keep_process_arguments(std::vector<std::string> arguments, std::vector<std:
   kept.arguments = std::move(arguments);
   kept.hidden_words = std::move(hidden_words);
   if (password)
-    kept.password.set(*password);
+    kept.password.take(*password);
   else
     kept.password.clear();
 }

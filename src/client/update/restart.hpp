@@ -42,10 +42,11 @@ struct RestartError {
 // words the program entry masked as possibly secret: both are wiped here and
 // kept empty, and a restart never passes the hidden ones on. The password is
 // the one copy the process keeps: in guarded memory, which core dumps leave
-// out, until the next keep or `forget_kept_password`.
+// out, until the next keep or `forget_kept_password`; it is taken, and wiped
+// where it was before the kept copy is closed.
 void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
                             std::vector<std::size_t> hidden_words = {},
-                            const std::optional<std::string>& password = std::nullopt);
+                            std::optional<std::string>&& password = std::nullopt);
 
 // The arguments of the running process after the program name: those kept at
 // start (their secret words empty), else the system's copy exactly as it

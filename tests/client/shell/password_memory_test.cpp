@@ -10,6 +10,8 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,15 +254,53 @@ struct Program {
     return from == std::string::npos ? std::string() : said.substr(from);
   }
 
-  // Searches the program's memory while it stands still.
-  std::vector<Hit> search_stopped(std::vector<Region>& regions, const std::vector<std::string>& needles) const {
+  // Searches the program's memory while it stands still; `stop` stops it
+  // for that, else it stands still already.
+  std::vector<Hit> search_stopped(std::vector<Region>& regions, const std::vector<std::string>& needles,
+                                  bool stop = true) const {
     int status = 0;
-    ::kill(pid, SIGSTOP);
-    ::waitpid(pid, &status, WUNTRACED);
+    if (stop) {
+      ::kill(pid, SIGSTOP);
+      ::waitpid(pid, &status, WUNTRACED);
+    }
     regions = regions_of(pid);
     std::vector<Hit> hits = search(pid, regions, needles);
-    ::kill(pid, SIGCONT);
+    if (stop) ::kill(pid, SIGCONT);
     return hits;
+  }
+
+  // Follows the program's first thread as a debugger does, from its start,
+  // and calls `look` each time that thread comes out of a call that closes
+  // memory to all access (as the guarded copy is closed), until `look`
+  // returns true; whether it did.
+  template <class Look>
+  bool look_at_each_closing(Look look, std::chrono::steady_clock::time_point limit) const {
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) return false;
+    ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr);
+    bool closing = false, done = false;
+    while (!done && std::chrono::steady_clock::now() < limit) {
+      int status = 0;
+      const pid_t got = ::waitpid(pid, &status, __WALL | WNOHANG);
+      if (got == 0) {
+        std::this_thread::sleep_for(100us);
+        continue;
+      }
+      if (got != pid || !WIFSTOPPED(status)) return false;
+      int pass_on = 0;
+      if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+        __ptrace_syscall_info call{};
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call);
+        if (call.op == PTRACE_SYSCALL_INFO_ENTRY)
+          closing = call.entry.nr == SYS_mprotect && call.entry.args[2] == PROT_NONE;
+        else if (call.op == PTRACE_SYSCALL_INFO_EXIT && closing)
+          done = look();
+      } else if ((status >> 16) == 0) {
+        pass_on = WSTOPSIG(status);  // a signal of the program's own
+      }
+      if (!done) ::ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on);
+    }
+    ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return done;
   }
 };
 
@@ -386,9 +426,9 @@ void expect_only_the_guarded_copy_and_the_one_on_its_way(const Subject& subject)
     const bool runtime_environment = subject.sanitized && c.in_environment;
     std::vector<std::string> all_needles = needles;
     if (runtime_environment) all_needles.push_back(std::string(ENVIRONMENT_NAME) + needles[1]);
-    auto look = [&](std::string name) {
+    auto look = [&](std::string name, bool stop = true) {
       std::vector<Region> regions;
-      std::vector<Hit> hits = program.search_stopped(regions, all_needles);
+      std::vector<Hit> hits = program.search_stopped(regions, all_needles, stop);
       std::vector<Hit> runtime_copies;
       std::erase_if(hits, [&](const Hit& h) {
         const bool marker = h.needle == needles.size();
@@ -402,6 +442,17 @@ void expect_only_the_guarded_copy_and_the_one_on_its_way(const Subject& subject)
     const auto limit = std::chrono::steady_clock::now() + 60s;
     // Until the guarded copy is kept, the system's copy of the command line
     // or environment may still hold the password: those looks do not count.
+    // The first that counts is made the moment the guarded copy is closed,
+    // when the copy it was made from may still be where it was.
+    ASSERT_TRUE(program.look_at_each_closing(
+        [&] {
+          if (look("the guarded copy's closing", false)->guarded_seen) return true;
+          moments.pop_back();
+          return false;
+        },
+        limit))
+        << "the program was not seen closing its guarded copy\n"
+        << program.what_it_said();
     while (!look("the start")->guarded_seen) {
       moments.pop_back();
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no guarded copy\n" << program.what_it_said();

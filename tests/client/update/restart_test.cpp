@@ -142,7 +142,8 @@ TEST(RestartProgram, EmptiesThePasswordWordsLeavesOutHiddenWordsAndHandsOverTheP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     fs::remove(out);
-    keep_process_arguments(c.given, c.password_words, c.hidden_words, c.password);
+    std::optional<std::string> password = c.password;
+    keep_process_arguments(c.given, c.password_words, c.hidden_words, std::move(password));
     EXPECT_EQ(process_arguments(), c.kept);
     EXPECT_EQ(kept_password(), c.password) << "kept once, apart from the arguments";
     ASSERT_TRUE(restart_program(script).has_value());

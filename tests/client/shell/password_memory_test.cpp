@@ -277,30 +277,33 @@ struct Program {
   bool look_at_each_closing(Look look, std::chrono::steady_clock::time_point limit) const {
     if (::ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) return false;
     ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr);
-    bool closing = false, done = false;
-    while (!done && std::chrono::steady_clock::now() < limit) {
+    std::atomic<bool> done = false;
+    // A program that never comes to it is ended at the limit.
+    std::thread limit_keeper([&] {
+      while (!done && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(10ms);
+      if (!done) ::kill(pid, SIGKILL);
+    });
+    bool closing = false;
+    for (;;) {
       int status = 0;
-      const pid_t got = ::waitpid(pid, &status, __WALL | WNOHANG);
-      if (got == 0) {
-        std::this_thread::sleep_for(100us);
-        continue;
-      }
-      if (got != pid || !WIFSTOPPED(status)) return false;
+      if (::waitpid(pid, &status, __WALL) != pid || !WIFSTOPPED(status)) break;
       int pass_on = 0;
       if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
         __ptrace_syscall_info call{};
         ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call);
         if (call.op == PTRACE_SYSCALL_INFO_ENTRY)
           closing = call.entry.nr == SYS_mprotect && call.entry.args[2] == PROT_NONE;
-        else if (call.op == PTRACE_SYSCALL_INFO_EXIT && closing)
-          done = look();
+        else if (call.op == PTRACE_SYSCALL_INFO_EXIT && closing && look())
+          break;
       } else if ((status >> 16) == 0) {
         pass_on = WSTOPSIG(status);  // a signal of the program's own
       }
-      if (!done) ::ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on);
+      ::ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on);
     }
-    ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
-    return done;
+    const bool seen = ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0;
+    done = true;
+    limit_keeper.join();
+    return seen;
   }
 };
 

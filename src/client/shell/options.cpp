@@ -692,8 +692,6 @@ void record_process_args(int argc, char** argv) {
     args[at] = std::move(shown);
   }
   keep_process_arguments(args, password_words, hidden_words, std::move(password));
-  // Kept nowhere where guarded memory is missing: wiped all the same.
-  wipe_text(password);
   RecordedArgs& recorded = recorded_args();
   std::lock_guard lock(recorded.lock);
   recorded.args = std::move(args);

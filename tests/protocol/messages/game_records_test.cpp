@@ -221,7 +221,8 @@ TEST(WorldEvents, EveryKindDecodesToItsFields) {
       {"the commission torn up", "27", we::CommissionTornUp{}},
       {"a player levelled up", "28 91 80 80 80 0F A2 80 80 80 0F", we::PlayerLevelledUp{PLAYER}},
   };
-  for (const Row& row : rows) {
+  // Each row on its own, so that one broken kind does not hide the next.
+  const auto check = [](const Row& row) {
     SCOPED_TRACE(row.name);
     const Bytes bytes = fixture("01 " + row.hex);
     Reader in(bytes);
@@ -235,7 +236,8 @@ TEST(WorldEvents, EveryKindDecodesToItsFields) {
     EXPECT_EQ(hex_of(again), hex_of(bytes));
     EXPECT_EQ(event.index(), row.expected.index());
     EXPECT_TRUE(same_fields(event, row.expected)) << "decoded as: " << game::text(event);
-  }
+  };
+  for (const Row& row : rows) check(row);
 }
 
 TEST(WorldEvents, AnEmptyListReadsNoFurtherByte) {

@@ -112,6 +112,7 @@ TEST(WorldEvents, FixturesDecodeOrFailWithTheFirstBrokenRule) {
       {"stopped: the last refusal, no payload", "01 1B 32", DECODES},
       {"stopped: a refusal past the last", "01 1B 33", fails(REFUSED)},
       {"stopped: too far, 300 paces", "01 1B 2C AC 02", DECODES},
+      {"stopped: too far, paces wider than 16 bits", "01 1B 2C FF FF 04", fails(CodecError::BadVarint)},
       {"stopped: needs level of a skill past the last", "01 1B 00 0E 05 03", fails(REFUSED)},
       {"stopped: needs level", "01 1B 00 08 05 03", DECODES},
       {"stopped: needs items", "01 1B 01 {logs} 03", DECODES},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/message_bytes.hpp"
+#include "protocol/record_fixture.hpp"
 #include "protocol/messages/server_message.hpp"
 
 namespace dm::protocol {
@@ -112,6 +113,101 @@ TEST(ServerEvent, CatalogueAndSmallPayloads) {
       {"bank stack past the registry", event(11).hex("01 01").item_past_registry().hex("01"),
        CodecError::DecodingRefused},
   });
+}
+
+// Every item action echoed with its refusal, each step of the trade, bank,
+// duel, pick and take choices on its own row. Values need their field's full
+// width (u64s 2^63 + n, u32s 0xF0000000 + n, u16s 0xC000 + n, raw bytes with
+// the top bit set), and the refusal after the action is read only when the
+// action took exactly its own bytes.
+TEST(ServerEvent, ItemActionRefusedEchoesEachItemAction) {
+  namespace ia = item_action;
+  using testing::fixture;
+  using testing::item;
+  constexpr std::uint64_t HIGH = std::uint64_t{1} << 63;
+  constexpr std::uint32_t U32 = 0xF000'0000;
+  constexpr std::uint16_t U16 = 0xC000;
+  const PlayerId PLAYER{U32 | 0x11, U32 | 0x22};  // 91 80 80 80 0F A2 80 80 80 0F
+  const std::string refusal = " 2C FF FF 03";  // too far to count, 65,535 paces
+  struct Row {
+    const char* name;
+    std::string hex;
+    ItemAction expected;
+  };
+  const Row rows[] = {
+      {"drop", "00 81 80 80 80 80 80 80 80 80 01 {logs}", ia::DropItem{HIGH | 1, item("logs")}},
+      {"move a slot", "01 82 80 80 80 80 80 80 80 80 01 83 80 80 80 80 80 80 80 80 01",
+       ia::MoveSlot{HIGH | 2, HIGH | 3}},
+      {"sell two stacks",
+       "02 84 80 80 80 80 80 80 80 80 01 02 "
+       "85 80 80 80 80 80 80 80 80 01 {logs} 86 80 80 80 80 80 80 80 80 01 "
+       "87 80 80 80 80 80 80 80 80 01 {knife} 88 80 80 80 80 80 80 80 80 01",
+       ia::Sell{HIGH | 4, {SoldStack{HIGH | 5, item("logs"), HIGH | 6}, SoldStack{HIGH | 7, item("knife"), HIGH | 8}}}},
+      {"sell nothing", "02 89 80 80 80 80 80 80 80 80 01 00", ia::Sell{HIGH | 9, {}}},
+      {"trade: offer", "03 00 {logs} 8A 80 80 80 80 80 80 80 80 01",
+       ia::TradeStep{trade_step::Offer{item("logs"), HIGH | 10}}},
+      {"trade: remove an offer", "03 01 {knife} 8B 80 80 80 80 80 80 80 80 01",
+       ia::TradeStep{trade_step::RemoveOffer{item("knife"), HIGH | 11}}},
+      {"trade: accept", "03 02 8B 80 80 80 0F", ia::TradeStep{trade_step::Accept{U32 | 0x0B}}},
+      {"trade: close", "03 03", ia::TradeStep{trade_step::Close{}}},
+      {"bank: deposit", "04 00 8C 80 80 80 80 80 80 80 80 01 {logs} "
+       "8D 80 80 80 80 80 80 80 80 01 8E 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::Deposit{HIGH | 12, item("logs"), HIGH | 13, HIGH | 14}}},
+      {"bank: deposit the pack", "04 01 8F 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::DepositPack{HIGH | 15}}},
+      {"bank: withdraw into a slot", "04 02 {knife} 90 80 80 80 80 80 80 80 80 01 01 91 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::Withdraw{item("knife"), HIGH | 16, HIGH | 17}}},
+      {"bank: withdraw anywhere", "04 02 {logs} 92 80 80 80 80 80 80 80 80 01 00",
+       ia::BankMove{bank_move::Withdraw{item("logs"), HIGH | 18, std::nullopt}}},
+      {"bank: move in the bank", "04 03 {logs} 93 80 80 80 80 80 80 80 80 01 94 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::MoveInBank{item("logs"), HIGH | 19, HIGH | 20}}},
+      {"bank: deposit what is worn", "04 04 95 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::DepositWorn{HIGH | 21}}},
+      {"bank: wear from the bank", "04 05 {knife} 96 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::WearFromBank{item("knife"), HIGH | 22}}},
+      {"bank: deposit a worn item", "04 06 07 {bronze_arrows} 97 80 80 80 80 80 80 80 80 01",
+       ia::BankMove{bank_move::DepositWornItem{7, item("bronze_arrows"), HIGH | 23}}},
+      {"wear", "05 98 80 80 80 80 80 80 80 80 01 {bronze_sword}", ia::Wear{HIGH | 24, item("bronze_sword")}},
+      {"take off into a slot", "06 03 {leather_body} 01 99 80 80 80 80 80 80 80 80 01",
+       ia::RemoveWorn{3, item("leather_body"), HIGH | 25}},
+      {"take off anywhere", "06 05 {knife} 00", ia::RemoveWorn{5, item("knife"), std::nullopt}},
+      {"eat", "07 9A 80 80 80 80 80 80 80 80 01 {cooked_meat}", ia::Eat{HIGH | 26, item("cooked_meat")}},
+      {"take one", "08 00 9B 80 80 80 80 80 80 80 80 01 {logs}",
+       ia::Take{take_choice::TakeOne{HIGH | 27, item("logs")}}},
+      {"take all", "08 01", ia::Take{take_choice::TakeAll{}}},
+      {"answer a person", "09 9C 80 80 80 80 80 80 80 80 01 AC 80 03 BC",
+       ia::AnswerDialogue{HIGH | 28, U16 | 0x2C, 0xBC}},
+      {"a dialogue step", "0A 9D 80 80 80 80 80 80 80 80 01 AD 80 03 BD",
+       ia::DialogueStep{HIGH | 29, U16 | 0x2D, 0xBD}},
+      {"duel: challenge", "0B 00 91 80 80 80 0F A2 80 80 80 0F", ia::DuelStep{duel_step::Challenge{PLAYER}}},
+      {"duel: at risk", "0B 01 01", ia::DuelStep{duel_step::AtRisk{true}}},
+      {"duel: accept", "0B 02 9E 80 80 80 0F", ia::DuelStep{duel_step::Accept{U32 | 0x1E}}},
+      {"duel: close", "0B 03", ia::DuelStep{duel_step::Close{}}},
+      {"pick a whole pile", "0C 00 {logs} FF FF FF FF FF FF FF FF FF 01",
+       ia::PickStep{pick_step::Pile{item("logs"), UINT64_MAX}}},
+      {"pick everything", "0C 01", ia::PickStep{pick_step::Everything{}}},
+      {"pick step 2", "0C 02", ia::PickStep{pick_step::Reserved{}}},
+      {"break", "0D 9F 80 80 80 80 80 80 80 80 01 {knife}", ia::Break{HIGH | 31, item("knife")}},
+      {"take a commission", "0E A0 80 80 80 80 80 80 80 80 01 C0", ia::TakeCommission{HIGH | 32, 0xC0}},
+      {"return a commission", "0F A1 80 80 80 80 80 80 80 80 01", ia::ReturnCommission{HIGH | 33}},
+      {"tear up", "10 A2 80 80 80 80 80 80 80 80 01 {parchment}", ia::TearUp{HIGH | 34, item("parchment")}},
+  };
+  const auto check = [&](const Row& row) {
+    SCOPED_TRACE(row.name);
+    const auto message = read_server_message(fixture("00 07 " + row.hex + refusal));
+    ASSERT_TRUE(message.has_value()) << text(message.error());
+    const ServerEvent& event = *std::get<EventMessage>(*message).event;
+    const auto* refused = std::get_if<ItemActionRefused>(&event);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->action.index(), row.expected.index());
+    EXPECT_TRUE(refused->action == row.expected);
+    EXPECT_EQ(refused->refusal, game::Refusal::too_far_to_count(65'535));
+    // Sent back as a request, the action is the same bytes.
+    Bytes again;
+    ASSERT_TRUE(write_client_message(client_message::DoItem{refused->action}, again).has_value());
+    EXPECT_EQ(testing::hex_of(again), testing::hex_of(fixture("04 " + row.hex)));
+  };
+  for (const Row& row : rows) check(row);
 }
 
 TEST(ServerEvent, WelcomeRecord) {

@@ -86,7 +86,9 @@ TEST(EncodeUpdateRequest, PreambleThenOneFrameOfPlatformAndVersion) {
 
 TEST(UpdateClient, DownloadsChecksAndSwapsInASignedRelease) {
   const auto keys = test::make_release_keys();
-  const auto release = test::make_release(keys, PLATFORM, NEWER, 300'000);
+  // Larger than the pieces the new file is written in, and one byte past a
+  // whole number of them: every piece and the last byte must reach the file.
+  const auto release = test::make_release(keys, PLATFORM, NEWER, (2u << 20) + 1);
   test::ServerScript script;
   script.update_answer = test::answer_stream(release);
   script.update_piece = 40'000;
@@ -111,7 +113,9 @@ TEST(UpdateClient, DownloadsChecksAndSwapsInASignedRelease) {
   ASSERT_GE(values.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<Installing>(values[values.size() - 2]));
 
-  EXPECT_EQ(read_all(run.program), release.program);
+  const test::Bytes installed = read_all(run.program);
+  EXPECT_EQ(installed.size(), release.program.size());
+  EXPECT_TRUE(installed == release.program) << "the program file holds the release byte for byte";
   EXPECT_EQ(read_all(old_file), run.old_program) << "the previous program replaces an earlier old file";
   EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.new"));
   EXPECT_EQ(fs::status(run.program).permissions(),
@@ -267,8 +271,9 @@ TEST(ProgramPaths, NewAndOldFilesSitBesideTheProgram) {
   }
 }
 
-// A full disk takes the part of the new file that fits; a swap can fail on
-// a name it cannot clear. Either way the program stays as it was, and no
+// A full disk takes the part of the new file that fits; under a file-size
+// limit a write comes up short before the next one fails; a swap can fail
+// on a name it cannot clear. Either way the program stays as it was, and no
 // part of the new one is left to hold its room on the disk.
 TEST(InstallRelease, AFailedInstallLeavesTheProgramAndNoNewFile) {
   const test::Bytes old_program{'o', 'l', 'd'};
@@ -279,11 +284,13 @@ TEST(InstallRelease, AFailedInstallLeavesTheProgramAndNoNewFile) {
     InstallFaults faults;
     bool old_name_taken;  // a folder that holds a file sits at the "old" name
     std::string text;
+    std::optional<rlim_t> file_size_limit = std::nullopt;
   };
   const Case cases[] = {
       {"full disk", {.room = 20'000}, false, "No space left on device"},
       {"full disk at the first byte", {.room = 0}, false, "No space left on device"},
       {"the old name cannot be cleared", {}, true, "Directory not empty"},
+      {"a write cut short by the file-size limit", {}, false, "File too large", 20'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,7 +303,11 @@ TEST(InstallRelease, AFailedInstallLeavesTheProgramAndNoNewFile) {
       dir.write("dunmarsh.old/kept", {'k'});
       before.insert("dunmarsh.old");
     }
-    const auto installed = install_release(program, release, c.faults);
+    const auto installed = [&] {
+      std::optional<test::FileSizeLimit> limit;
+      if (c.file_size_limit) limit.emplace(*c.file_size_limit);
+      return install_release(program, release, c.faults);
+    }();
     ASSERT_FALSE(installed);
     EXPECT_EQ(text(installed.error()), c.text);
     EXPECT_EQ(read_all(program), old_program);

@@ -88,4 +88,21 @@ std::vector<std::uint8_t> pack_with_window(const std::vector<std::uint8_t>& byte
   return out;
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  if (::getrlimit(RLIMIT_FSIZE, &limit_before_) != 0) throw std::runtime_error("getrlimit");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  if (::sigaction(SIGXFSZ, &ignore, &signal_before_) != 0) throw std::runtime_error("sigaction");
+  const rlimit lowered{bytes, limit_before_.rlim_max};
+  if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) {
+    ::sigaction(SIGXFSZ, &signal_before_, nullptr);
+    throw std::runtime_error("setrlimit");
+  }
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &limit_before_);
+  ::sigaction(SIGXFSZ, &signal_before_, nullptr);
+}
+
 }  // namespace dm::test

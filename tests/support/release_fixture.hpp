@@ -1,8 +1,12 @@
 #pragma once
 // Signed test releases: a key pair made at test time, a program packed with
 // Zstandard, and the server's whole answer stream for it, and the request
-// the client sends for it (server/update_answer.hpp).
+// the client sends for it (server/update_answer.hpp); and a file-size limit
+// under which writing the new program comes up short.
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,5 +47,21 @@ std::vector<std::uint8_t> answer_stream(const TestRelease& release);
 
 // Zstandard with a chosen window and no content size in the header.
 std::vector<std::uint8_t> pack_with_window(const std::vector<std::uint8_t>& bytes, int window_log);
+
+// While it lives, no file of this process grows past `bytes`: a write across
+// the limit comes up short and the next one fails with "File too large", as
+// under a file-size quota. SIGXFSZ is ignored meanwhile, as the program
+// ignores it, and only the soft limit is lowered, so both come back after.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit limit_before_{};
+  struct sigaction signal_before_ {};
+};
 
 }  // namespace dm::test

@@ -5,6 +5,10 @@
 #include <limits>
 #include <vector>
 
+#include "bank_fixture.hpp"
+#include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/bank/bank_steps.hpp"
+#include "client/screen/bank/worn_deposit.hpp"
 #include "client/session/motion/motion_fixture.hpp"
 #include "game/content/catalog.hpp"
 
@@ -76,6 +80,46 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
   click_bank_panel(state, BankHit{BankHit::Tag::Close});
   EXPECT_FALSE(state.bank_panel);
   EXPECT_EQ(state.amount_prompt.kind, AmountPromptKind::None);
+}
+
+// Worn arrows go into a bank stack that has exactly the room for them, by
+// the panel's deposit-worn button or by their own deposit from the worn
+// slot, and the move is sent; one short of the room they stay worn and
+// nothing is sent.
+TEST(ClickBankPanel, WornArrowsGoIntoAStackWithExactlyTheirRoom) {
+  constexpr std::uint64_t MAX = game::MAX_COUNT;
+  constexpr auto AMMO = static_cast<std::uint8_t>(game::AMMO_SLOT);
+  namespace bm = game::bank_move;
+  struct Case {
+    const char* name;
+    bool by_button;  // else from the worn slot
+    std::uint64_t banked;
+  };
+  const Case cases[] = {
+      {"the button, exactly the room", true, MAX - 30},
+      {"the button, one short", true, MAX - 29},
+      {"the worn slot, exactly the room", false, MAX - 30},
+      {"the worn slot, one short", false, MAX - 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionState state = playing_with_bank();
+    state.bank_panel.emplace();
+    InventoryView& view = *state.inventory_view.view;
+    view.bank = {{{&items::logs, 30}, {&items::bronze_arrows, c.banked}}};
+    view.worn.worn[AMMO] = &items::bronze_arrows;
+    view.worn.ammo_count = 30;
+    if (c.by_button) {
+      const BankLayout bank = layout_bank(testing_bank::FRAME, *bank_tab_contents(state), 0, 0);
+      BankSteps::press({state, {bank.deposit_worn.x + 4, bank.deposit_worn.y + 4}, 0, 0.0}, bank);
+    } else {
+      deposit_from_slot(state, AMMO, std::nullopt);
+    }
+    const bool fits = c.banked == MAX - 30;
+    const ia::BankMove sent = c.by_button ? ia::BankMove{bm::DepositWorn{0}}
+                                          : ia::BankMove{bm::DepositWornItem{AMMO, &items::bronze_arrows, 0}};
+    EXPECT_EQ(queued(state), fits ? Actions{sent} : Actions{});
+  }
 }
 
 TEST(FillAmountFromBank, OpensOnTheFirstPileWithTheFieldsLettingGo) {

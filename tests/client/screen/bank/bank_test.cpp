@@ -6,6 +6,7 @@
 #include "client/screen/bank/bank_layout.hpp"
 #include "client/screen/bank/bank_contents.hpp"
 #include "client/screen/bank/bank_fixture.hpp"
+#include "client/screen/bank/bank_steps.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -51,6 +52,46 @@ TEST(BankView, BlocksByTabSearchAndSelection) {
   panel.search.text.clear();
   panel.tab = 0;
   EXPECT_TRUE(bank_view(panel, {}).empty());
+}
+
+// The item under each cell of the grid, as pressing it picks the pile up.
+std::vector<const game::ItemDef*> piles_under_the_cells(SessionState& state) {
+  const BankLayout bank = layout_bank(FRAME, *bank_tab_contents(state), 0, 0);
+  std::vector<const game::ItemDef*> found;
+  for (std::uint64_t b = 0; b < bank.block_counts.size(); ++b) {
+    for (std::uint64_t j = 0; j < bank.block_counts[b]; ++j) {
+      const shapes::Rect cell = bank_cell(bank, b, j);
+      const ClickOutcome pressed = BankSteps::press({state, {cell.x + 24, cell.y + 24}, 0, 0.0}, bank);
+      const auto* pile = std::get_if<click_outcome::PressPile>(&pressed);
+      found.push_back(pile != nullptr ? pile->item : nullptr);
+    }
+  }
+  return found;
+}
+
+// The tab buttons, clicked in turn: a named tab shows its own piles alone,
+// the first one after "All tabs" as much as any other, and "All tabs" shows
+// every tab again, the named ones first.
+TEST(BankView, AClickedTabShowsItsPilesAlone) {
+  SessionState state = bank_open(three_tabs());
+  struct Click {
+    std::uint64_t tab;
+    std::vector<const game::ItemDef*> shown;
+  };
+  const Click clicks[] = {
+      {1, {&items::bronze_arrows}},
+      {2, {&items::iron_arrows, &items::sinew}},
+      {0, {&items::bronze_arrows, &items::iron_arrows, &items::sinew, &items::knife, &items::arrow_shafts}},
+      {1, {&items::bronze_arrows}},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(::testing::Message() << "tab " << c.tab);
+    const BankLayout bank = layout_bank(FRAME, *bank_tab_contents(state), 0, 0);
+    const shapes::Rect tab = bank.tabs[c.tab];
+    BankSteps::press({state, {tab.x + tab.w / 2, tab.y + tab.h / 2}, 0, 0.0}, bank);
+    EXPECT_EQ(state.bank_panel->tab, c.tab);
+    EXPECT_EQ(piles_under_the_cells(state), c.shown);
+  }
 }
 
 TEST(BankView, ContentsNeedAnOpenBankAndHaveTabZero) {

@@ -9,7 +9,6 @@
 #include <set>
 #include <thread>
 
-#include <sys/resource.h>
 
 #include "client/platform/write_signals.hpp"
 #include "protocol/update/keys.hpp"
@@ -107,23 +106,6 @@ std::vector<net::UpdateProgress> progress_to_the_end(UpdateRun& run) {
   return values;
 }
 
-// A file-size limit on this process while it lives; only the soft limit is
-// lowered, so it can be raised again.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    const rlimit lowered{bytes, before_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-};
-
 TEST(StartUpdateCheck, RunsTheCheckOnItsOwnThreadAndStartsAtChecking) {
   const auto cert = test::make_test_certificate("localhost");
   test::TempDir dir;
@@ -168,7 +150,7 @@ TEST(StartUpdateCheck, AnUpdatePastTheFileSizeLimitFailsWithItsTextAndLeavesTheP
 
   std::vector<net::UpdateProgress> values;
   {
-    const FileSizeLimit limit(100'000);
+    const test::FileSizeLimit limit(100'000);
     UpdateRun run = start_update_check(std::move(check));
     values = progress_to_the_end(run);
   }

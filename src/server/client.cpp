@@ -3,13 +3,11 @@
 #include <fmt/format.h>
 
 #include <random>
-#include <system_error>
-#include <thread>
 
-#include "base/invariant.hpp"
 #include "game/content/content_hash.hpp"
 #include "server/connect.hpp"
 #include "server/reader.hpp"
+#include "server/thread_start.hpp"
 
 namespace dm::net {
 
@@ -162,15 +160,12 @@ SessionEnds start_session_thread(ServerSettings server, std::string user_name, p
                                  std::chrono::milliseconds connect_limit) {
   auto [request_sender, request_receiver] = base::make_channel<protocol::ClientMessage>();
   auto [inbox_sender, inbox_receiver] = base::make_channel<protocol::InboxItem>();
-  try {
-    std::thread([server = std::move(server), name = std::move(user_name), password = std::move(password),
-                 requests = std::move(request_receiver), inbox = std::move(inbox_sender), connect_limit]() mutable {
-      run_session_thread(std::move(server), std::move(name), std::move(password), std::move(requests),
-                         std::move(inbox), connect_limit);
-    }).detach();
-  } catch (const std::system_error&) {
-    base::stop_program("a thread for the game session can be started");
-  }
+  start_detached_thread("the game session", [server = std::move(server), name = std::move(user_name),
+                                               password = std::move(password), requests = std::move(request_receiver),
+                                               inbox = std::move(inbox_sender), connect_limit]() mutable {
+    run_session_thread(std::move(server), std::move(name), std::move(password), std::move(requests), std::move(inbox),
+                       connect_limit);
+  });
   return SessionEnds{std::move(request_sender), std::move(inbox_receiver)};
 }
 

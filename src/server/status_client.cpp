@@ -2,10 +2,9 @@
 
 #include <string_view>
 #include <system_error>
-#include <thread>
 
-#include "base/invariant.hpp"
 #include "server/connect.hpp"
+#include "server/thread_start.hpp"
 
 namespace dm::net {
 
@@ -96,11 +95,8 @@ void run_status_thread(base::Sender<StatusReport> reports, ServerSettings server
 StatusPoll start_status_thread(ServerSettings server, StatusPace pace, StatusLimits limits) {
   auto [sender, receiver] = base::make_channel<StatusReport>();
   auto stop = std::make_shared<std::atomic<bool>>(false);
-  try {
-    std::thread(run_status_thread, std::move(sender), std::move(server), stop, pace, limits).detach();
-  } catch (const std::system_error&) {
-    base::stop_program("a thread for the server's status can be started");
-  }
+  start_detached_thread("the server's status", run_status_thread, std::move(sender), std::move(server), stop, pace,
+                        limits);
   return StatusPoll{std::move(receiver), std::move(stop)};
 }
 

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <thread>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -14,9 +13,9 @@
 #include <unistd.h>
 #endif
 
-#include "base/invariant.hpp"
 #include "protocol/wire/frame.hpp"
 #include "server/connect.hpp"
+#include "server/thread_start.hpp"
 
 namespace dm::net {
 
@@ -320,11 +319,7 @@ void run_update_thread(UpdateCheck check, base::Sender<UpdateProgress> progress,
 
 base::Receiver<UpdateProgress> start_update_thread(UpdateCheck check, UpdateLimits limits) {
   auto [sender, receiver] = base::make_channel<UpdateProgress>();
-  try {
-    std::thread(run_update_thread, std::move(check), std::move(sender), limits).detach();
-  } catch (const std::system_error&) {
-    base::stop_program("a thread for the update check can be started");
-  }
+  start_detached_thread("the update check", run_update_thread, std::move(check), std::move(sender), limits);
   return std::move(receiver);
 }
 

@@ -76,7 +76,11 @@ class Xvfb {
     // The read end may itself be descriptor 3: close it before the copy.
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
-    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    // Without -noreset the server starts itself over each time its last
+    // client goes, as every case's SDL_Quit makes it, and a window the next
+    // case opens meanwhile finds no display ("x11 not available").
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -139,10 +143,14 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override { SDL_Quit(); }
 
+  // The window; one that does not open fails the test with the reason.
   static std::shared_ptr<Window> open(std::uint32_t w, std::uint32_t h) {
     WindowSettings settings{"Dunmarsh Online", w, h, std::pair{10, 20}, true, false};
     auto window = open_window(settings);
-    if (!window) return nullptr;
+    if (!window) {
+      ADD_FAILURE() << text(window.error());
+      return nullptr;
+    }
     return *window;
   }
 

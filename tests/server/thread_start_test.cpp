@@ -1,11 +1,25 @@
 // The session, status and update threads as the screens start them,
 // detached, and ended the ways the screens end them: the screen's ends
 // dropped while the thread still works, or after its end arrived. Whichever
-// end of a channel goes last frees it, on whichever thread.
+// end of a channel goes last frees it, on whichever thread. A thread the
+// system cannot give stops the program, saying so.
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "server/client.hpp"
@@ -132,6 +146,57 @@ TEST(ThreadStart, AnUpdateCheckEndsWhicheverEndGoesFirst) {
     { base::Receiver<UpdateProgress> gone = std::move(progress); }
     EXPECT_TRUE(threads_back_to(before)) << "the update thread ended";
   }
+}
+
+// From here on every thread start of this process fails as it does at a
+// process or thread limit: clone3, through which threads start, answers
+// EAGAIN. False when the system takes no such filter.
+[[nodiscard]] bool refuse_thread_starts() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EAGAIN & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(ThreadStart, AThreadThatCannotStartStopsTheProgramSayingWhichAndWhy) {
+  // Each case in a fresh process: the filter stays with the process.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const ServerSettings server{"127.0.0.1:9", "localhost", std::nullopt};
+  struct Case {
+    const char* thread;
+    std::function<void()> start;
+  };
+  const Case cases[] = {
+      {"the game session", [&] { (void)start_session_thread(server, "Ann", protocol::SecretText("secret")); }},
+      {"the server's status", [&] { (void)start_status_thread(server); }},
+      {"the update check",
+       [&] {
+         (void)start_update_thread(UpdateCheck{server, protocol::Ed25519PublicKey{},
+                                               std::string(protocol::UPDATE_PLATFORM), "/nowhere/dunmarsh", 1});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thread);
+    EXPECT_EXIT(
+        {
+          if (!refuse_thread_starts()) {
+            std::fputs("the system takes no seccomp filter\n", stderr);
+            std::_Exit(2);
+          }
+          c.start();
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::Eq(fmt::format("error: can't start a thread for {}: Resource temporarily unavailable\n", c.thread)));
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

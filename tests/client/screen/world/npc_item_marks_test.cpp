@@ -9,7 +9,6 @@
 #include "client/screen/world/world_fixture.hpp"
 #include "client/screen/world/world_overlays.hpp"
 #include "client/session/motion/motion_fixture.hpp"
-#include "client/session/updates/world_update.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -18,8 +17,6 @@ namespace {
 using namespace testing_world;
 namespace e = game::world_event;
 namespace items = game::items;
-
-constexpr std::uint64_t ANSWER_TICK = TICK + 1;
 
 struct Flown {
   ItemFlightKind kind;
@@ -39,17 +36,15 @@ std::string text(const std::vector<Flown>& flights) {
 
 // The fixture with a person lying three tiles wide and two deep, turned
 // once so that it lies two wide and three deep, at (96, 97), and a person of
-// one tile beside it; the update of
-// ANSWER_TICK carries `events`, and the world scene is drawn at that tick.
+// one tile beside it; the next update carries `events`, and the world scene
+// is drawn at its tick.
 std::vector<Flown> flown_after(const std::vector<game::WorldEvent>& events, std::uint64_t* person = nullptr) {
   SessionState s = fixture();
   const NpcEntry& judge = testing_motion::add_npc(s, game::npcs::gardien, game::outfits::dormeur_judge, {96, 97, 0}, 1);
   if (person != nullptr) *person = judge.id;
   testing_motion::add_npc(s, game::npcs::gardien, game::outfits::wool_robe, {104, 97, 0});  // the next id
-  WorldHeader next = s.world->header;
-  next.tick = ANSWER_TICK;
-  apply_world_update(s, std::move(next), events);
-  s.display_tick = static_cast<double>(ANSWER_TICK);
+  next_update(s, events);
+  s.display_tick = static_cast<double>(s.world->header.tick);
   const game::EmptyTileSource tiles;
   const WorldScene scene = world_scene(s, view_over({100, 100, 0}), tiles, 0.0f);
   std::vector<Flown> out;

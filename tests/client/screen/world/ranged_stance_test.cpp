@@ -10,28 +10,22 @@
 #include "client/art/pawns/held_poses.hpp"
 #include "client/screen/world/world_fixture.hpp"
 #include "client/screen/world/world_overlays.hpp"
-#include "client/session/updates/world_update.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
 namespace {
 
 using namespace testing_world;
-namespace e = game::world_event;
 namespace items = game::items;
 
-constexpr std::uint64_t SHOT_TICK = TICK + 1;
-
 // The fixture's session with the player holding `weapon`, after the update
-// of SHOT_TICK in which the player shot steel arrows at the cow; `shooter`
+// of tick 1001 in which the player shot steel arrows at the cow; `shooter`
 // is whose shot it was.
 SessionState after_a_shot(const game::ItemDef& weapon, PlayerId shooter = OWN) {
   SessionState s = fixture();
   s.world->worn_items.worn[static_cast<std::size_t>(game::EquipPart::Weapon)] = &weapon;
-  WorldHeader next = s.world->header;
-  next.tick = SHOT_TICK;
-  const std::vector<game::WorldEvent> shot{e::Shot{shooter, COW, &items::steel_arrows}};
-  apply_world_update(s, std::move(next), shot);
+  const std::vector<game::WorldEvent> shot{game::world_event::Shot{shooter, COW, &items::steel_arrows}};
+  next_update(s, shot);
   return s;
 }
 

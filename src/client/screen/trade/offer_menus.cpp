@@ -11,13 +11,14 @@ namespace {
 
 namespace mo = menu_option;
 
-// An item of the player's own trade or sell offer.
-std::vector<MenuOption> own_offer_options(const game::ItemDef* item) {
+// A pile of the player's own trade or sell offer; coins are examined by the
+// pile's count.
+std::vector<MenuOption> own_offer_options(const game::ItemDef* item, std::uint64_t count) {
   if (item == nullptr) return {};
   std::vector<MenuOption> options;
   for (std::uint8_t choice = 0; choice < 4; ++choice) options.push_back(mo::RemoveOffer{item, choice});
   options.push_back(mo::RemoveOfferX{item});
-  options.push_back(mo::Examine{item_examine(item, 1)});
+  options.push_back(mo::Examine{item_examine(item, count)});
   options.push_back(mo::Cancel{});
   return options;
 }
@@ -29,7 +30,7 @@ std::vector<MenuOption> SellWindowSteps::menu(const PanelPointAt& at, const Sell
   const SellHit hit = hit_sell_window(window, at.p.x, at.p.y);
   if (hit.tag != SellHit::Tag::Row) return {};
   const std::vector<PricedPile> rows = sell_prices(*at.state.npc_trade_panel);
-  if (hit.index < rows.size()) return own_offer_options(rows[hit.index].item);
+  if (hit.index < rows.size()) return own_offer_options(rows[hit.index].item, rows[hit.index].count);
   return {};
 }
 
@@ -52,7 +53,8 @@ std::vector<MenuOption> TradeWindowSteps::menu(const PanelPointAt& at, const Tra
     if (hit.index < lines.size() && lines[hit.index].item != nullptr)
       return {mo::Examine{item_examine(lines[hit.index].item, lines[hit.index].count)}, mo::Cancel{}};
   } else if (hit.tag == TradeHit::Tag::MyItem && hit.index < rows->your_offer.size()) {
-    return own_offer_options(rows->your_offer[hit.index].item);
+    const game::ItemStack& pile = rows->your_offer[hit.index];
+    return own_offer_options(pile.item, pile.count);
   }
   return {};
 }

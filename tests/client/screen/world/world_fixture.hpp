@@ -2,6 +2,7 @@
 // A small playing world for the world overlays' tests: the player, another
 // player, a cow and a serpent of linked parts, a view over them, and the
 // blows and falls the fights are made of.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "client/session/motion/motion_fixture.hpp"
 #include "client/session/motion/tracks.hpp"
 #include "client/session/session_state.hpp"
+#include "client/session/updates/world_update.hpp"
 #include "game/content/gallery_monsters.hpp"
 #include "game/monsters.hpp"
 
@@ -53,6 +55,14 @@ inline SessionState fixture() {
   s.fights.monster_tracks.insert_or_assign(SERPENT, MonsterTrack{new_track(TICK, serpent.tile), &m.monster_kinds[1]});
   s.fights.body_trails[SERPENT].push_back(BodySample{TICK, body_place(serpent)});
   return s;
+}
+
+// The world update of the tick after the fixture's, everyone where they
+// stood, carrying `events`.
+inline void next_update(SessionState& s, std::span<const game::WorldEvent> events) {
+  WorldHeader next = s.world->header;
+  next.tick = TICK + 1;
+  apply_world_update(s, std::move(next), events);
 }
 
 inline SceneView view_over(Tile centre) {

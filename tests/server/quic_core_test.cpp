@@ -38,6 +38,8 @@ struct Pair {
   // Answers the client's packets once the server is gone, as a server that
   // forgot the connection would.
   std::optional<Datagram> answer_for_forgotten;
+  // The server's settings, taken when its first datagram comes.
+  Transport server_transport;
   std::string start_error;
 
   explicit Pair(std::optional<Bytes> trusted = std::nullopt, const std::string& name = "localhost",
@@ -70,7 +72,7 @@ struct Pair {
         }
         if (!server) {
           auto credentials = Credentials::server(cert.der, cert.key_pem);
-          server = Core::accept(*credentials, loopback(10'003), loopback(40'000), d, {}, now);
+          server = Core::accept(*credentials, loopback(10'003), loopback(40'000), d, server_transport, now);
           if (!server) continue;
         }
         server->receive(d, now);
@@ -269,6 +271,53 @@ TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
   EXPECT_EQ(pair.now, sent_at) << "ended by the reset, not by a timer";
   std::array<std::uint8_t, 8> buf{};
   EXPECT_EQ(text(pair.client->try_read(**id, buf).error()), "can't receive: connection lost");
+}
+
+// The server stops the client's sending on a stream: a write still waiting
+// for the server's credit fails at once, and so does every later write, with
+// the server's code; the server's own side of the stream goes on.
+TEST(QuicCore, AStreamThePeerStopsFailsItsWritesWithThePeersCode) {
+  struct Case {
+    std::string name;
+    std::size_t written;  // before the stop, against a window of 1000 bytes
+  };
+  const Case cases[] = {{"nothing left to send", 10}, {"a write waiting for credit", 4000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair pair;
+    pair.server_transport.stream_window = 1000;
+    ASSERT_TRUE(pair.established());
+    const auto id = pair.client->try_open_bidi();
+    ASSERT_TRUE(id && *id);
+    ASSERT_TRUE(pair.client->write(**id, Bytes(c.written, 'x'), false));
+    pair.client->flush(pair.now);
+    pair.exchange();
+    EXPECT_EQ(pair.client->unsent(**id).value_or(0), c.written - std::min<std::size_t>(c.written, 1000));
+    const auto taken = pair.server->take_peer_stream(false);
+    ASSERT_TRUE(taken);
+
+    pair.server->stop_reading(*taken, 9);
+    pair.server->flush(pair.now);
+    pair.exchange();
+    const std::string stopped = "can't send: sending stopped by peer: error 9";
+    const auto left = pair.client->unsent(**id);
+    if (c.written > 1000) {
+      EXPECT_EQ(left ? "waits" : text(left.error()), stopped);
+    } else {
+      EXPECT_EQ(left.value_or(1), 0u);
+    }
+    const auto later = pair.client->write(**id, Bytes{1}, false);
+    EXPECT_EQ(later ? "queued" : text(later.error()), stopped);
+
+    const std::string there = "there";
+    ASSERT_TRUE(pair.server->write(*taken, {reinterpret_cast<const std::uint8_t*>(there.data()), there.size()}, false));
+    pair.server->flush(pair.now);
+    pair.exchange();
+    std::array<std::uint8_t, 8> buf{};
+    const auto got = pair.client->try_read(**id, buf);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(bytes_text({buf.data(), got->size}), "there");
+  }
 }
 
 // Reads the calling thread's stack below the caller's frame, where the

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -38,6 +40,10 @@ struct Pair {
   // Answers the client's packets once the server is gone, as a server that
   // forgot the connection would.
   std::optional<Datagram> answer_for_forgotten;
+  // The server's settings, taken when its first datagram comes.
+  Transport server_transport;
+  // Called after each datagram the client takes in.
+  std::function<void()> after_client_receive;
   std::string start_error;
 
   explicit Pair(std::optional<Bytes> trusted = std::nullopt, const std::string& name = "localhost",
@@ -70,14 +76,16 @@ struct Pair {
         }
         if (!server) {
           auto credentials = Credentials::server(cert.der, cert.key_pem);
-          server = Core::accept(*credentials, loopback(10'003), loopback(40'000), d, {}, now);
+          server = Core::accept(*credentials, loopback(10'003), loopback(40'000), d, server_transport, now);
           if (!server) continue;
         }
         server->receive(d, now);
       }
       if (server) server->flush(now);
       for (const auto& d : down) {
-        if (carry) client->receive(d, now);
+        if (!carry) continue;
+        client->receive(d, now);
+        if (after_client_receive) after_client_receive();
       }
       client->flush(now);
     }
@@ -269,6 +277,108 @@ TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
   EXPECT_EQ(pair.now, sent_at) << "ended by the reset, not by a timer";
   std::array<std::uint8_t, 8> buf{};
   EXPECT_EQ(text(pair.client->try_read(**id, buf).error()), "can't receive: connection lost");
+}
+
+// The server stops the client's sending on a stream: a write still waiting
+// for the server's credit fails at once, and so does every later write, with
+// the server's code; the server's own side of the stream goes on.
+TEST(QuicCore, AStreamThePeerStopsFailsItsWritesWithThePeersCode) {
+  struct Case {
+    std::string name;
+    std::size_t written;  // before the stop, against a window of 1000 bytes
+  };
+  const Case cases[] = {{"nothing left to send", 10}, {"a write waiting for credit", 4000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair pair;
+    pair.server_transport.stream_window = 1000;
+    ASSERT_TRUE(pair.established());
+    const auto id = pair.client->try_open_bidi();
+    ASSERT_TRUE(id && *id);
+    ASSERT_TRUE(pair.client->write(**id, Bytes(c.written, 'x'), false));
+    pair.client->flush(pair.now);
+    pair.exchange();
+    EXPECT_EQ(pair.client->unsent(**id).value_or(0), c.written - std::min<std::size_t>(c.written, 1000));
+    const auto taken = pair.server->take_peer_stream(false);
+    ASSERT_TRUE(taken);
+
+    pair.server->stop_reading(*taken, 9);
+    pair.server->flush(pair.now);
+    pair.exchange();
+    const std::string stopped = "can't send: sending stopped by peer: error 9";
+    const auto left = pair.client->unsent(**id);
+    if (c.written > 1000) {
+      EXPECT_EQ(left ? "waits" : text(left.error()), stopped);
+    } else {
+      EXPECT_EQ(left.value_or(1), 0u);
+    }
+    const auto later = pair.client->write(**id, Bytes{1}, false);
+    EXPECT_EQ(later ? "queued" : text(later.error()), stopped);
+
+    const std::string there = "there";
+    ASSERT_TRUE(pair.server->write(*taken, {reinterpret_cast<const std::uint8_t*>(there.data()), there.size()}, false));
+    pair.server->flush(pair.now);
+    pair.exchange();
+    std::array<std::uint8_t, 8> buf{};
+    const auto got = pair.client->try_read(**id, buf);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(bytes_text({buf.data(), got->size}), "there");
+  }
+}
+
+// The bytes at `from` as they lie, read past the allocator: a buffer may be
+// looked at after it was given back.
+Bytes memory_at(const std::uint8_t* from, std::size_t size) {
+  Bytes out(size);
+  const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  const long n = ::pread(mem, out.data(), size, static_cast<off_t>(reinterpret_cast<std::uintptr_t>(from)));
+  if (mem >= 0) ::close(mem);
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return out;
+}
+
+// A secret kept for sending stays whole while the peer lacks it (a lost
+// packet is sent again from it) and is zeroed by the acknowledgement that
+// gives the peer its last byte, here the stream's last byte written, so that
+// no later acknowledgement is waited for.
+TEST(QuicCore, ASecretKeptForSendingIsZeroedOnceThePeerHasItAll) {
+  Pair pair;
+  ASSERT_TRUE(pair.established()) << pair.client->ended().value_or("");
+  const auto id = pair.client->try_open_bidi();
+  ASSERT_TRUE(id && *id);
+  ASSERT_TRUE(pair.client->write(**id, Bytes(20, '-'), false));
+  std::random_device device;
+  Bytes secret(64);
+  for (auto& b : secret) b = static_cast<std::uint8_t>(device());
+  std::vector<std::uint8_t> bytes = secret;
+  const std::uint8_t* kept = bytes.data();
+  ASSERT_TRUE(pair.client->write_secret(**id, bytes));
+  // A block given back starts with the allocator's own words.
+  constexpr std::size_t BOOKKEEPING = 16;
+  const Bytes tail(secret.begin() + BOOKKEEPING, secret.end());
+  const auto kept_tail = [&] { return memory_at(kept + BOOKKEEPING, tail.size()); };
+
+  pair.carry = false;
+  pair.client->flush(pair.now);
+  pair.exchange();
+  EXPECT_EQ(kept_tail(), tail) << "kept whole while the peer lacks it";
+
+  // What the kept bytes were right after the client took in the datagram
+  // that first changed them.
+  std::optional<Bytes> changed;
+  pair.after_client_receive = [&] {
+    if (auto now = kept_tail(); !changed && now != tail) changed = now;
+  };
+  pair.carry = true;
+  ASSERT_TRUE(pair.run_until([&] { return changed.has_value(); }, 5s)) << "still whole after the peer has it all";
+  EXPECT_EQ(*changed, Bytes(tail.size(), 0));
+
+  const auto taken = pair.server->take_peer_stream(false);
+  ASSERT_TRUE(taken);
+  Bytes received(20 + secret.size());
+  const auto got = pair.server->try_read(*taken, received);
+  ASSERT_TRUE(got && got->size == received.size());
+  EXPECT_EQ(Bytes(received.begin() + 20, received.end()), secret) << "sent again whole";
 }
 
 // Reads the calling thread's stack below the caller's frame, where the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "game/content/content_hash.hpp"
@@ -239,6 +240,45 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
   const auto text = run.end_text(30'000ms);
   EXPECT_TRUE(text == "can't receive: connection lost" || text == "can't send: connection lost") << text;
   EXPECT_LT(std::chrono::steady_clock::now() - start, 8000ms) << "ended by the reset, not by the 10 s idle time-out";
+}
+
+// The server stops the client's sending on the session stream, then sends
+// places 1 to `last`; the test posts a request after each place, and the one
+// after the last can't go.
+TEST(Session, AWriteAfterTheServerStopsTheStreamEndsTheSessionWithItsCode) {
+  struct Case {
+    std::string name;
+    std::vector<test::SessionStep> steps;
+    std::int64_t last;
+  };
+  const std::vector<Case> cases = {
+      {"right after the log-in", {step::Receive{2}, step::StopSending{9}, step::Send{{frame(place_in_line(1))}}}, 1},
+      {"mid-session",
+       {step::Receive{2}, step::Send{{frame(place_in_line(1))}}, step::Receive{3}, step::StopSending{9},
+        step::Send{{frame(place_in_line(2))}}},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ServerScript script;
+    script.session = c.steps;
+    script.session.push_back(step::AwaitEnd{});
+    // Gone before the session is joined: a session stuck in its write then
+    // ends by the idle time-out, and the case fails instead of hanging.
+    std::optional<Served> served(std::in_place, script);
+    SessionRun run(served->settings());
+    for (std::int64_t place = 1; place <= c.last; ++place) {
+      // The server's side goes on after the stop: its updates still arrive.
+      ASSERT_EQ(run.next_place(), place);
+      run.requests->send(protocol::client_message::AskSheet{});
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.end_text(2'000ms), "can't send: sending stopped by peer: error 9");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    const auto record = served->server.record();
+    EXPECT_EQ(record.session_frames.size(), static_cast<std::size_t>(c.last + 1)) << record.session_fault;
+    served.reset();
+  }
 }
 
 TEST(Session, RunsOverTheIPv6Loopback) {

@@ -260,6 +260,8 @@ struct TestServer::Impl {
         co_await quic::close_and_wait(*c, close->code, close->reason);
       } else if (std::holds_alternative<step::Vanish>(s)) {
         listener->forget(c);
+      } else if (const auto* stop = std::get_if<step::StopSending>(&s)) {
+        c->stop_reading(id, stop->code);
       } else if (std::holds_alternative<step::AwaitEnd>(s)) {
         const auto deadline = limit();
         while (!c->ended() && quic::Clock::now() < deadline) co_await c->signal().wait(deadline);

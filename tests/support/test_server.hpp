@@ -72,9 +72,14 @@ struct AwaitEnd {};
 // Lose the connection without a word, as a restarted server would; the
 // client's later packets are answered with a stateless reset.
 struct Vanish {};
+// Read no more of the stream and tell the client to stop sending on it
+// (STOP_SENDING with this code); the server's own side goes on.
+struct StopSending {
+  std::uint64_t code;
+};
 }  // namespace step
-using SessionStep =
-    std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd, step::Vanish>;
+using SessionStep = std::variant<step::Receive, step::Send, step::Pause, step::Finish, step::Close, step::AwaitEnd,
+                                 step::Vanish, step::StopSending>;
 
 struct ServerScript {
   // The whole answer stream of a status ask, written as it stands.

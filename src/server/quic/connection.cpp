@@ -6,6 +6,7 @@
 #include <ngtcp2/ngtcp2_crypto_gnutls.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
@@ -90,6 +91,30 @@ std::string with_reason(std::string head, std::string_view reason) {
   return head;
 }
 
+// The packet records that tell of a stream the peer stopped: the event's
+// name, and the frame's opening up to the stream's number.
+struct StopRecord {
+  std::string_view event;
+  std::string_view frame;
+};
+constexpr std::array<StopRecord, 2> STOP_RECORDS = {{
+    {R"("name":"transport:packet_received")", R"({"frame_type":"stop_sending","stream_id":)"},
+    {R"("name":"transport:packet_sent")", R"({"frame_type":"reset_stream","stream_id":)"},
+}};
+
+// The stream and the code from the rest of such a frame's record:
+// `0,"error_code":9...`.
+std::optional<std::pair<std::int64_t, std::uint64_t>> stop_in_record(std::string_view rest) {
+  constexpr std::string_view CODE = R"(,"error_code":)";
+  std::int64_t stream = 0;
+  std::uint64_t code = 0;
+  const char* end = rest.data() + rest.size();
+  auto [after_stream, stream_error] = std::from_chars(rest.data(), end, stream);
+  if (stream_error != std::errc{} || !std::string_view(after_stream, end).starts_with(CODE)) return std::nullopt;
+  if (std::from_chars(after_stream + CODE.size(), end, code).ec != std::errc{}) return std::nullopt;
+  return std::make_pair(stream, code);
+}
+
 }  // namespace
 
 bool usable_server_name(const std::string& name) {
@@ -168,11 +193,26 @@ struct Core::Private {
     c->changed_ = true;
     return 0;
   }
-  static int stream_stop_sending(ngtcp2_conn*, std::int64_t id, std::uint64_t code, void* ud, void*) {
+  // ngtcp2 tells of a peer's STOP_SENDING only by refusing the stream's
+  // writes, with no code (its callback of that name is for our own side's
+  // stop). Its record of each packet has the frames, so the peer's code is
+  // taken from there; the RESET_STREAM that ngtcp2 answers with carries the
+  // same code and serves where the received packet's record was cut short
+  // (it holds 4 KiB). Nothing here resets a stream of its own accord.
+  static void qlog(void* ud, std::uint32_t, const void* data, std::size_t len) {
     auto* c = self(ud);
-    c->stream(id)->stop_code = code;
-    c->changed_ = true;
-    return 0;
+    const std::string_view event(static_cast<const char*>(data), len);
+    for (const auto& [name, frame] : STOP_RECORDS) {
+      if (event.find(name) == std::string_view::npos) continue;
+      for (auto at = event.find(frame); at != std::string_view::npos; at = event.find(frame, at + frame.size())) {
+        const auto stop = stop_in_record(event.substr(at + frame.size()));
+        if (!stop) continue;
+        auto it = c->streams_.find(stop->first);
+        if (it == c->streams_.end() || it->second.stop_code) continue;
+        it->second.stop_code = stop->second;
+        c->changed_ = true;
+      }
+    }
   }
   static int extend_streams(ngtcp2_conn*, std::uint64_t, void* ud) {
     self(ud)->changed_ = true;
@@ -228,7 +268,6 @@ struct Core::Private {
     cb.stream_open = stream_open;
     cb.stream_close = stream_close;
     cb.stream_reset = stream_reset;
-    cb.stream_stop_sending = stream_stop_sending;
     cb.extend_max_local_streams_bidi = extend_streams;
     cb.extend_max_local_streams_uni = extend_streams;
     cb.extend_max_stream_data = extend_stream_data;
@@ -242,6 +281,7 @@ struct Core::Private {
     settings.initial_rtt = 50 * NGTCP2_MILLISECONDS;
     settings.max_window = 16 * 1024 * 1024;
     settings.max_stream_window = 16 * 1024 * 1024;
+    settings.qlog.write = qlog;
     ngtcp2_transport_params_default(&params);
     params.initial_max_streams_bidi = t.max_streams_bidi;
     params.initial_max_streams_uni = t.max_streams_uni;
@@ -319,6 +359,7 @@ std::unique_ptr<Core> Core::accept(std::shared_ptr<Credentials> credentials, con
   ngtcp2_settings settings;
   ngtcp2_transport_params params;
   Private::fill(settings, params, transport, now);
+  settings.qlog.odcid = hd.dcid;
   params.original_dcid = hd.dcid;
   random_bytes(c->reset_token_.data(), c->reset_token_.size());
   std::memcpy(params.stateless_reset_token, c->reset_token_.data(), c->reset_token_.size());
@@ -440,16 +481,21 @@ std::expected<void, LinkError> Core::write_secret(std::int64_t id, std::vector<s
   return queued;
 }
 
+std::optional<LinkError> Core::send_failure(const Stream& s) const {
+  if (ended_) return LinkError{LinkError::Kind::Send, "connection lost"};
+  if (s.stop_code) return LinkError{LinkError::Kind::Send, fmt::format("sending stopped by peer: error {}", *s.stop_code)};
+  if (s.closed) return LinkError{LinkError::Kind::Send, "closed stream"};
+  return std::nullopt;
+}
+
 std::expected<void, LinkError> Core::write(std::int64_t id, std::span<const std::uint8_t> bytes, bool fin,
                                            bool wipe) {
   if (ended_) return std::unexpected(LinkError{LinkError::Kind::Send, "connection lost"});
   auto it = streams_.find(id);
-  if (it == streams_.end() || it->second.fin_queued || it->second.closed)
+  if (it == streams_.end() || it->second.fin_queued)
     return std::unexpected(LinkError{LinkError::Kind::Send, "closed stream"});
   Stream& s = it->second;
-  if (s.stop_code)
-    return std::unexpected(
-        LinkError{LinkError::Kind::Send, fmt::format("sending stopped by peer: error {}", *s.stop_code)});
+  if (auto failure = send_failure(s)) return std::unexpected(std::move(*failure));
   if (!bytes.empty()) {
     s.chunks.push_back(Stream::Chunk{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), wipe});
     s.queued += bytes.size();
@@ -458,11 +504,18 @@ std::expected<void, LinkError> Core::write(std::int64_t id, std::span<const std:
   return {};
 }
 
-std::size_t Core::unsent(std::int64_t id) const {
+std::expected<std::size_t, LinkError> Core::unsent(std::int64_t id) const {
   auto it = streams_.find(id);
   if (it == streams_.end()) return 0;
   const Stream& s = it->second;
-  return static_cast<std::size_t>(s.queued - s.sent) + ((s.fin_queued && !s.fin_sent) ? 1 : 0);
+  const std::size_t left = static_cast<std::size_t>(s.queued - s.sent) + ((s.fin_queued && !s.fin_sent) ? 1 : 0);
+  if (left == 0) return 0;
+  if (auto failure = send_failure(s)) return std::unexpected(std::move(*failure));
+  return left;
+}
+
+void Core::stop_reading(std::int64_t id, std::uint64_t code) {
+  if (conn_ != nullptr && phase_ == Phase::Open) (void)ngtcp2_conn_shutdown_stream_read(conn_, id, code);
 }
 
 // ---------------- the end ----------------
@@ -637,7 +690,7 @@ void Core::flush(Timestamp now) {
     std::int64_t id = -1;
     if (!close_request_) {
       for (auto& [sid, st] : streams_) {
-        if (st.closed || (st.sent == st.queued && !(st.fin_queued && !st.fin_sent))) continue;
+        if (st.closed || st.stop_code || (st.sent == st.queued && !(st.fin_queued && !st.fin_sent))) continue;
         if (std::find(blocked.begin(), blocked.end(), sid) != blocked.end()) continue;
         s = &st;
         id = sid;
@@ -674,6 +727,8 @@ void Core::flush(Timestamp now) {
     }
     if (n < 0) {
       if (n == NGTCP2_ERR_WRITE_MORE) continue;
+      // A stream shut for writing was stopped by the peer: its code comes
+      // with the packet records (see qlog) and fails the waiting writer.
       if (n == NGTCP2_ERR_STREAM_DATA_BLOCKED || n == NGTCP2_ERR_STREAM_SHUT_WR || n == NGTCP2_ERR_STREAM_NOT_FOUND) {
         blocked.push_back(id);
         continue;

@@ -122,8 +122,13 @@ class Core {
   // (left empty) instead of a copy, so that the layer's copy is the only one;
   // on failure they stay where they were.
   [[nodiscard]] std::expected<void, LinkError> write_secret(std::int64_t stream, std::vector<std::uint8_t>& bytes);
-  // Bytes queued on a stream and not yet handed to the network.
-  [[nodiscard]] std::size_t unsent(std::int64_t stream) const;
+  // Bytes queued on a stream and not yet handed to the network; fails once
+  // they never can be (the peer stopped the stream, the stream or the
+  // connection is gone), with the text a write would give.
+  [[nodiscard]] std::expected<std::size_t, LinkError> unsent(std::int64_t stream) const;
+  // Reads no more of a stream: the peer is told to stop sending on it, with
+  // the code (flush() sends it).
+  void stop_reading(std::int64_t stream, std::uint64_t code);
 
   // ---- ending ----
   // Closes with an application code and reason, sent once the handshake is
@@ -149,8 +154,8 @@ class Core {
     std::vector<std::uint8_t> received;
     std::size_t read_from = 0;
     bool fin_received = false;
-    std::optional<std::uint64_t> reset_code;
-    std::optional<std::uint64_t> stop_code;
+    std::optional<std::uint64_t> reset_code;  // the peer reset its sending
+    std::optional<std::uint64_t> stop_code;   // the peer stopped ours
     struct Chunk {
       std::vector<std::uint8_t> bytes;
       bool wipe = false;
@@ -185,6 +190,8 @@ class Core {
   void write_application_close(Timestamp now);
   void close_for_error(int error, Timestamp now);
   void release_acked(Stream& s, std::uint64_t upto);
+  // Why nothing more can be sent on a stream, if so.
+  std::optional<LinkError> send_failure(const Stream& s) const;
   void wipe_stream(Stream& s);
 
   Role role_ = Role::Client;

@@ -131,6 +131,11 @@ std::expected<void, LinkError> Connection::write_secret(std::int64_t stream, std
   return r;
 }
 
+void Connection::stop_reading(std::int64_t stream, std::uint64_t code) {
+  core_->stop_reading(stream, code);
+  flush();
+}
+
 void Connection::close(std::uint64_t code, std::string reason) {
   core_->close(code, std::move(reason), now());
   settle();
@@ -309,8 +314,9 @@ asio::awaitable<std::expected<void, Waited>> write_all(Connection& c, std::int64
                                                        Deadline deadline, bool wipe) {
   if (auto r = c.write(stream, bytes, fin, wipe); !r) co_return std::unexpected(Waited{r.error()});
   for (;;) {
-    if (c.unsent(stream) == 0) co_return std::expected<void, Waited>{};
-    if (c.ended()) co_return std::unexpected(Waited{LinkError{LinkError::Kind::Send, "connection lost"}});
+    const auto left = c.unsent(stream);
+    if (!left) co_return std::unexpected(Waited{left.error()});
+    if (*left == 0) co_return std::expected<void, Waited>{};
     const bool woken = co_await c.signal().wait(deadline);
     if (!woken && Clock::now() >= deadline) co_return std::unexpected(Waited{});
   }

@@ -70,7 +70,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   [[nodiscard]] std::expected<void, LinkError> write(std::int64_t stream, std::span<const std::uint8_t> bytes,
                                                      bool fin, bool wipe = false);
   [[nodiscard]] std::expected<void, LinkError> write_secret(std::int64_t stream, std::vector<std::uint8_t>& bytes);
-  [[nodiscard]] std::size_t unsent(std::int64_t stream) const { return core_->unsent(stream); }
+  [[nodiscard]] std::expected<std::size_t, LinkError> unsent(std::int64_t stream) const {
+    return core_->unsent(stream);
+  }
+  // Reads no more of a stream; the peer is told to stop sending on it.
+  void stop_reading(std::int64_t stream, std::uint64_t code);
 
   // Closes with an application code and reason (see Core::close).
   void close(std::uint64_t code, std::string reason);

@@ -85,12 +85,9 @@ class ScreenRun {
     return out;
   }
   // Frames with the pointer resting over the chat panel.
-  Messages wait(double seconds) {
-    Messages out;
-    for (double t = 0; t < seconds; t += 0.05)
-      for (protocol::ClientMessage& m : frame(resting())) out.push_back(std::move(m));
-    return out;
-  }
+  Messages wait(double seconds) { return frames(resting(), seconds, false); }
+  // Frames with the left button held down and the pointer at `at`.
+  Messages hold(const At& at, double seconds = 0.05) { return frames(at, seconds, true); }
 
   // Points of the screen.
   static At on_tile(Tile tile) {
@@ -141,6 +138,12 @@ class ScreenRun {
         requests_(std::move(out.first)),
         sent_(std::move(out.second)) {}
 
+  Messages frames(const At& at, double seconds, bool held) {
+    Messages out;
+    for (double t = 0; t < seconds; t += 0.05)
+      for (protocol::ClientMessage& m : frame(at, false, held)) out.push_back(std::move(m));
+    return out;
+  }
   static shapes::Point centre(const shapes::Rect& r, float dx = 0) { return {r.x + r.w / 2 + dx, r.y + r.h / 2}; }
   FrameScript script() { return FrameScript{attack_, said_, right_done_, drag_done_}; }
 

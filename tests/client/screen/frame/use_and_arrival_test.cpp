@@ -24,7 +24,6 @@ namespace act = protocol::client_action;
 namespace mo = menu_option;
 namespace ev = game::world_event;
 namespace items = game::items;
-using Screen = ScreenRun;
 
 // Around the player at (10, 10), each a few steps away.
 constexpr Tile HERE_TILE{10, 10, 0};
@@ -59,8 +58,8 @@ game::Inventory town_pack() {
   return pack;
 }
 
-Screen town_run() {
-  Screen run(town());
+ScreenRun town_run() {
+  ScreenRun run(town());
   run.state.world->pack = town_pack();
   return run;
 }
@@ -112,18 +111,18 @@ Ids ids_of(const SessionState& s) {
 TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
   struct Case {
     const char* what;
-    std::function<Messages(Screen&)> order;
+    std::function<Messages(ScreenRun&)> order;
     std::function<protocol::ClientAction(const Ids&)> sent;
     std::function<game::WorldEvent(const Ids&)> arrived;
     Tile stands;  // where the player stands at the arrival
     std::function<std::vector<std::string>(const Ids&)> opened;
-    std::function<void(Screen&)> meanwhile = [](Screen&) {};  // before the arrival
+    std::function<void(ScreenRun&)> meanwhile = [](ScreenRun&) {};  // before the arrival
   };
   const std::vector<std::string> furnace_recipes = {
       "smelt_bronze_bar", "smelt_iron_bar", "smelt_steel_bar"};
   const Case cases[] = {
       {"a click on a station: its make dialog, every recipe made there",
-       [](Screen& r) { return r.click(Screen::on_tile(FURNACE)); },
+       [](ScreenRun& r) { return r.click(ScreenRun::on_tile(FURNACE)); },
        [](const Ids& i) { return act::UseStation{i.furnace}; },
        [](const Ids& i) { return ev::StationReached{i.furnace}; }, {13, 10, 0},
        [](const Ids& i) {
@@ -132,9 +131,9 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
                          i.furnace)};
        }},
       {"ore used on the station: the recipes that take it",
-       [](Screen& r) {
-         r.choose(Screen::pack_slot(ORE), is_option<mo::UseItem>);
-         return r.click(Screen::on_tile(FURNACE));
+       [](ScreenRun& r) {
+         r.choose(ScreenRun::pack_slot(ORE), is_option<mo::UseItem>);
+         return r.click(ScreenRun::on_tile(FURNACE));
        },
        [](const Ids& i) { return act::UseStation{i.furnace}; },
        [](const Ids& i) { return ev::StationReached{i.furnace}; }, {13, 10, 0},
@@ -143,38 +142,38 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
              fmt::format("make dialog 'Furnace' of station {} smelt_iron_bar smelt_steel_bar", i.furnace)};
        }},
       {"the book's station: the Town Book",
-       [](Screen& r) { return r.click(Screen::on_tile(LECTERN)); },
+       [](ScreenRun& r) { return r.click(ScreenRun::on_tile(LECTERN)); },
        [](const Ids& i) { return act::UseStation{i.lectern}; },
        [](const Ids& i) { return ev::StationReached{i.lectern}; }, {13, 12, 0},
        [](const Ids&) { return std::vector<std::string>{"Town Book"}; }},
       {"a click on a person who buys: the sell window, empty",
-       [](Screen& r) { return r.click(Screen::on_tile(ANTIQUARY)); },
+       [](ScreenRun& r) { return r.click(ScreenRun::on_tile(ANTIQUARY)); },
        [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
        [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; }},
       {"logs used on a person who buys them: the sell window with every log of the pack",
-       [](Screen& r) {
-         r.choose(Screen::pack_slot(LOGS), is_option<mo::UseItem>);
-         return r.click(Screen::on_tile(ANTIQUARY));
+       [](ScreenRun& r) {
+         r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
+         return r.click(ScreenRun::on_tile(ANTIQUARY));
        },
        [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
        [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x25"}; }},
       {"logs used on him that left their slot on the way: the sell window, empty",
-       [](Screen& r) {
-         r.choose(Screen::pack_slot(LOGS), is_option<mo::UseItem>);
-         return r.click(Screen::on_tile(ANTIQUARY));
+       [](ScreenRun& r) {
+         r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
+         return r.click(ScreenRun::on_tile(ANTIQUARY));
        },
        [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
        [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
-       [](Screen& r) {
+       [](ScreenRun& r) {
          game::Inventory moved = town_pack();
          std::swap(moved[LOGS], moved[20]);
          r.from_server(protocol::PackSlots{std::move(moved)});
        }},
       {"a person who buys nothing: the lines he closed his trade with",
-       [](Screen& r) { return r.choose(Screen::on_tile(TOOLSMITH), is_option<mo::TradeNpc>); },
+       [](ScreenRun& r) { return r.choose(ScreenRun::on_tile(TOOLSMITH), is_option<mo::TradeNpc>); },
        [](const Ids& i) { return act::TradeNpc{i.toolsmith}; },
        [](const Ids& i) { return ev::ReadyToTrade{i.toolsmith}; }, {7, 12, 0},
        [](const Ids& i) {
@@ -186,7 +185,7 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Screen run = town_run();
+    ScreenRun run = town_run();
     const Ids ids = ids_of(run.state);
     const Messages sent = c.order(run);
     EXPECT_EQ(walked_orders(sent), std::vector<protocol::ClientAction>{c.sent(ids)});
@@ -208,6 +207,68 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
       return edit && std::holds_alternative<protocol::book_action::AskBook>(edit->action);
     });
     EXPECT_EQ(asks_for_the_book, run.state.town_book.book.has_value()) << "the opened book asks for its pages";
+  }
+}
+
+// The arrival an order waits for, as the status line and the arrival read it.
+std::string waiting_for(const SessionState& s) {
+  const PendingOrderArrival& p = s.pending_order_arrival;
+  if (p.state == PendingOrderArrival::State::None) return "nothing";
+  const auto word = [](std::uint64_t w) { return w == NO_ARRIVAL_ITEM ? std::string("none") : std::to_string(w); };
+  return fmt::format("kind {} id {} words {} {}", static_cast<int>(p.target_kind), p.target_id, word(p.words[0]),
+                     word(p.words[1]));
+}
+
+TEST(UseItemOn, WhatEachTargetMakesOfTheItemHeldForUse) {
+  const std::string nothing = "log 6: Nothing interesting happens.";
+  const auto item = [](const game::ItemDef& i) { return std::to_string(arrival_item(&i)); };
+  struct Case {
+    const char* what;
+    std::uint64_t held;
+    ScreenRun::At target;
+    std::function<std::vector<protocol::ClientAction>(const Ids&)> sent;
+    std::function<std::string(const Ids&)> waits;
+    std::vector<std::string> shown;
+  };
+  const auto no_order = [](const Ids&) { return std::vector<protocol::ClientAction>{}; };
+  const auto no_wait = [](const Ids&) { return std::string("nothing"); };
+  const Case cases[] = {
+      {"an axe on a tree its action cuts with: the walk to work it", AXE, ScreenRun::on_tile(TREE),
+       [](const Ids&) {
+         return std::vector<protocol::ClientAction>{act::UseItemOn{game::pack_tile(TREE), &items::bronze_axe}};
+       },
+       no_wait, {}},
+      {"a knife on the tree", KNIFE, ScreenRun::on_tile(TREE), no_order, no_wait, {nothing}},
+      {"logs on a person who buys them: the walk to sell them", LOGS, ScreenRun::on_tile(ANTIQUARY),
+       [](const Ids& i) { return std::vector<protocol::ClientAction>{act::TradeNpc{i.antiquary}}; },
+       [&](const Ids& i) { return fmt::format("kind 1 id {} words {} {}", i.antiquary, LOGS, item(items::logs)); }, {}},
+      {"coins on a person who buys only other things: his no-use line", COINS, ScreenRun::on_tile(ANTIQUARY), no_order,
+       no_wait, {"log 5: Antiquary: That is of no interest to me."}},
+      {"a knife on a person who buys nothing but has closed lines: the walk to hear them", KNIFE,
+       ScreenRun::on_tile(TOOLSMITH),
+       [](const Ids& i) { return std::vector<protocol::ClientAction>{act::TradeNpc{i.toolsmith}}; },
+       [](const Ids& i) { return fmt::format("kind 1 id {} words {} none", i.toolsmith, KNIFE); }, {}},
+      {"a knife on a person who neither buys nor closed his trade", KNIFE, ScreenRun::on_tile(BANKER), no_order, no_wait,
+       {nothing}},
+      {"ore on a station that smelts it: the walk there", ORE, ScreenRun::on_tile(FURNACE),
+       [](const Ids& i) { return std::vector<protocol::ClientAction>{act::UseStation{i.furnace}}; },
+       [&](const Ids& i) { return fmt::format("kind 0 id {} words {} none", i.furnace, item(items::iron_ore)); }, {}},
+      {"a knife on a station where nothing takes it", KNIFE, ScreenRun::on_tile(FURNACE), no_order, no_wait, {nothing}},
+      {"a knife on logs of the pack: their make dialog", KNIFE, ScreenRun::pack_slot(LOGS), no_order, no_wait,
+       {"make dialog 'Make' cut_shafts_logs"}},
+      {"coins on logs of the pack", COINS, ScreenRun::pack_slot(LOGS), no_order, no_wait, {nothing}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRun run = town_run();
+    const Ids ids = ids_of(run.state);
+    EXPECT_TRUE(run.choose(ScreenRun::pack_slot(c.held), is_option<mo::UseItem>).empty());
+    ASSERT_TRUE(run.state.selected_pack_slot);
+    EXPECT_EQ(run.state.selected_pack_slot->first, c.held);
+    EXPECT_EQ(walked_orders(run.click(c.target)), c.sent(ids));
+    EXPECT_EQ(waiting_for(run.state), c.waits(ids));
+    EXPECT_EQ(shown(run.state), c.shown);
+    EXPECT_FALSE(run.state.selected_pack_slot) << "using the item lets go of it";
   }
 }
 

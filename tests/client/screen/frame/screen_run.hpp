@@ -68,8 +68,8 @@ class ScreenRun {
     return sent_.drain();
   }
 
-  // The player's gestures, each what it sent.
-  // A press and its release at the same point, found in the press's frame.
+  // The player's gestures, each giving what it sent. A click is a press
+  // and its release at the point found in the press's frame.
   Messages click(const At& at) {
     Messages out = frame(at, true, true);
     const At same = [p = last_at_](const FrameGeometry&, const ScreenUi&) { return p; };

@@ -99,7 +99,7 @@ std::vector<std::string> shown(const SessionState& s) {
   return out;
 }
 
-// The id a case's text names: a station's or a person's.
+// The ids the server gave the stations and people of the town.
 struct Ids {
   std::uint64_t furnace, lectern, antiquary, toolsmith;
 };
@@ -118,8 +118,10 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
     std::function<std::vector<std::string>(const Ids&)> opened;
     std::function<void(ScreenRun&)> meanwhile = [](ScreenRun&) {};  // before the arrival
   };
-  const std::vector<std::string> furnace_recipes = {
-      "smelt_bronze_bar", "smelt_iron_bar", "smelt_steel_bar"};
+  const auto logs_on_antiquary = [](ScreenRun& r) {
+    r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
+    return r.click(ScreenRun::on_tile(ANTIQUARY));
+  };
   const Case cases[] = {
       {"a click on a station: its make dialog, every recipe made there",
        [](ScreenRun& r) { return r.click(ScreenRun::on_tile(FURNACE)); },
@@ -152,18 +154,12 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
        [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; }},
       {"logs used on a person who buys them: the sell window with every log of the pack",
-       [](ScreenRun& r) {
-         r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
-         return r.click(ScreenRun::on_tile(ANTIQUARY));
-       },
+       logs_on_antiquary,
        [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
        [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x25"}; }},
       {"logs used on him that left their slot on the way: the sell window, empty",
-       [](ScreenRun& r) {
-         r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
-         return r.click(ScreenRun::on_tile(ANTIQUARY));
-       },
+       logs_on_antiquary,
        [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
        [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
@@ -192,8 +188,8 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
     EXPECT_EQ(shown(run.state), std::vector<std::string>{}) << "nothing opens before the arrival";
     EXPECT_FALSE(run.state.selected_pack_slot) << "the order lets go of the item held for use";
 
-    // Some other arrival first: nothing opens for it.
     c.meanwhile(run);
+    // Some other arrival first: nothing opens for it.
     run.world_update(101, HERE_TILE, {ev::StationReached{999}, ev::ReadyToTrade{999}});
     run.wait(2);
     EXPECT_EQ(shown(run.state), std::vector<std::string>{});

@@ -182,11 +182,9 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
             (void)game::add_to_offer(offer, view->slots, ~std::uint64_t{0}, *item);
         }
         close_for_a_panel(state);
-        // The drawn rows are what the window shows and the Sell button sells.
-        NpcTradePanel panel{{}, goal.id, npc->npc};
-        for (const game::OfferLine& line : offer) panel.rows.push_back({line.item, line.count});
-        state.npc_trade_panel = std::move(panel);
-        state.sell_window = std::move(offer);
+        state.npc_trade_panel = NpcTradePanel{{}, goal.id, npc->npc};
+        state.sell_window.emplace();
+        store_sell_rows(state, offer);
         return;
       }
       close_open_dialog(state);

@@ -48,15 +48,6 @@ std::uint64_t clamped_offer(const SessionState& state, const protocol::TradeOffe
   return std::min(count_in(rows.your_offer, &item), game::held_count(current_pack(state), item));
 }
 
-// The sell window's offer is kept twice, as drawn and as the item rules trim
-// it; the drawn one leads and the other follows it.
-void store_sell_rows(SessionState& state, const game::Offer& lines) {
-  NpcTradePanel& panel = *state.npc_trade_panel;
-  panel.rows.clear();
-  for (const game::OfferLine& line : lines) panel.rows.push_back({line.item, line.count});
-  if (state.sell_window) *state.sell_window = lines;
-}
-
 game::Offer sell_lines(const NpcTradePanel& panel) {
   game::Offer lines;
   for (const NpcTradeRow& row : panel.rows)
@@ -107,6 +98,13 @@ game::Offer clipped_offer(const std::vector<game::ItemStack>& mine, const game::
 }
 
 }  // namespace
+
+void store_sell_rows(SessionState& state, const game::Offer& lines) {
+  NpcTradePanel& panel = *state.npc_trade_panel;
+  panel.rows.clear();
+  for (const game::OfferLine& line : lines) panel.rows.push_back({line.item, line.count});
+  if (state.sell_window) *state.sell_window = lines;
+}
 
 void offer_to_window(SessionState& state, const game::ItemDef* item, std::uint64_t count) {
   if (item == nullptr) return;

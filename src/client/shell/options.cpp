@@ -494,10 +494,13 @@ std::vector<WordRead> read_words(std::span<const std::string> args) {
   return words;
 }
 
-// A word as a warning shows it: from its secret part on, "…".
+// What a warning shows for a secret part.
+constexpr std::string_view HIDDEN_MARK = "…";
+
+// A word as a warning shows it: from its secret part on, the mark.
 std::string shown_word(std::string_view word, std::size_t secret_from) {
   if (secret_from >= word.size()) return std::string(word);
-  return fmt::format("{}…", word.substr(0, secret_from));
+  return fmt::format("{}{}", word.substr(0, secret_from), HIDDEN_MARK);
 }
 
 // The arguments as recorded hold no password: its words are empty and the
@@ -643,16 +646,18 @@ void record_process_args(int argc, char** argv) {
   args.reserve(static_cast<std::size_t>(std::max(argc, 1)));
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const std::vector<WordRead> words = read_words(args);
-  const bool screenshot_word = std::ranges::find(args, "--screenshot") != args.end();
   // Every local user can read the system's copy of the command line: it is
   // overwritten first, before anything else is done with the words.
   bool password_on_command_line = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].secret_from == NOT_SECRET) continue;
     const std::size_t length = std::strlen(argv[i + 1]);
+    // A part hidden already, as the program starting itself again hands the
+    // words on, holds no password.
+    password_on_command_line |= words[i].about_password && words[i].secret_from < length &&
+                                std::string_view(args[i]).substr(words[i].secret_from) != HIDDEN_MARK;
     if (words[i].secret_from < length)
       std::memset(argv[i + 1] + words[i].secret_from, '*', length - words[i].secret_from);
-    password_on_command_line |= words[i].about_password && words[i].secret_from < length;
   }
   std::vector<std::size_t> password_words, hidden_words;
   bool password_option = false;
@@ -682,6 +687,9 @@ void record_process_args(int argc, char** argv) {
   } else if (handed) {
     password.emplace(*handed);
   }
+  // Counted with the handed password in its words, as the words were first
+  // given.
+  const bool screenshot_word = std::ranges::find(args, "--screenshot") != args.end();
   wipe_text(handed);
   for (std::size_t at : password_words) wipe_text(args[at]);
   // Hidden parts are recorded as a warning shows them, so that reading the

@@ -20,15 +20,13 @@
 int main(int argc, char** argv) {
   // First of all, the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
-  dm::client::ignore_write_signals();
-  // Too late to hide it from the others who looked, so it is said; the start
-  // again below hands the password over off the command line, and says
-  // nothing.
-  if (dm::client::password_on_command_line())
-    std::fprintf(stderr, "warning: %s\n", dm::client::PASSWORD_ON_COMMAND_LINE);
-  // Before the password is used, so that no lazy binding ever saves a
+  // Then, before the password is used, so that no lazy binding ever saves a
   // register that held it.
   dm::client::start_with_libraries_bound();
+  dm::client::ignore_write_signals();
+  // Too late to hide it from the others who looked, so it is said.
+  if (dm::client::password_on_command_line())
+    std::fprintf(stderr, "warning: %s\n", dm::client::PASSWORD_ON_COMMAND_LINE);
   dm::client::keep_gpu_drivers_mapped();
   std::vector<std::string> args = dm::client::collect_args();
   const bool help = dm::client::help_asked(args);

@@ -13,9 +13,8 @@ void start_with_libraries_bound() {
   const char* now = std::getenv("LD_BIND_NOW");
   if (now != nullptr && *now != '\0') return;
   // The same process, so its id, open files and parent stay. The words as
-  // recorded, so that the new start reads them as this one did: the hidden
-  // parts as a warning shows them, the password's words empty.
-  (void)start_again(collect_args(), "LD_BIND_NOW=1");
+  // recorded, so that the new start reads them as this one did.
+  (void)start_again(args_to_start_again(), "LD_BIND_NOW=1");
 #endif
 }
 

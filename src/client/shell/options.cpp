@@ -508,6 +508,7 @@ std::string shown_word(std::string_view word, std::size_t secret_from) {
 struct RecordedArgs {
   std::mutex lock;
   std::vector<std::string> args;
+  std::vector<std::size_t> given_password_words;  // the password's words that held one
   bool password_on_command_line = false;
   bool screenshot_word = false;
 };
@@ -652,12 +653,9 @@ void record_process_args(int argc, char** argv) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].secret_from == NOT_SECRET) continue;
     const std::size_t length = std::strlen(argv[i + 1]);
-    // A part hidden already, as the program starting itself again hands the
-    // words on, holds no password.
-    password_on_command_line |= words[i].about_password && words[i].secret_from < length &&
-                                std::string_view(args[i]).substr(words[i].secret_from) != HIDDEN_MARK;
     if (words[i].secret_from < length)
       std::memset(argv[i + 1] + words[i].secret_from, '*', length - words[i].secret_from);
+    password_on_command_line |= words[i].about_password && words[i].secret_from < length;
   }
   std::vector<std::size_t> password_words, hidden_words;
   bool password_option = false;
@@ -674,14 +672,19 @@ void record_process_args(int argc, char** argv) {
     }
   }
   // A restarting program leaves the password's words empty and hands it
-  // over; a user may give it the same way, with no password option at all.
-  // What the reading takes is kept, once, for the App and a restart.
+  // over, and so does the program starting itself again, which leaves them
+  // "…" where they held it; a user may give it the same way, with no
+  // password option at all. What the reading takes is kept, once, for the
+  // App and a restart.
   std::optional<std::string> handed = take_handed_password();
+  std::vector<std::size_t> given_password_words;
+  for (std::size_t at : password_words)
+    if (!args[at].empty()) given_password_words.push_back(at);
   std::optional<std::string> password;
   if (password_option) {
     if (handed)
       for (std::size_t at : password_words)
-        if (args[at].empty()) args[at].assign(*handed);
+        if (args[at].empty() || args[at] == HIDDEN_MARK) args[at].assign(*handed);
     ParsedOptions parsed = parse_options(args);
     password = std::move(parsed.options.password);
   } else if (handed) {
@@ -703,6 +706,7 @@ void record_process_args(int argc, char** argv) {
   RecordedArgs& recorded = recorded_args();
   std::lock_guard lock(recorded.lock);
   recorded.args = std::move(args);
+  recorded.given_password_words = std::move(given_password_words);
   recorded.password_on_command_line = password_on_command_line;
   recorded.screenshot_word = screenshot_word;
 }
@@ -711,6 +715,14 @@ std::vector<std::string> collect_args() {
   RecordedArgs& recorded = recorded_args();
   std::lock_guard lock(recorded.lock);
   return recorded.args;
+}
+
+std::vector<std::string> args_to_start_again() {
+  RecordedArgs& recorded = recorded_args();
+  std::lock_guard lock(recorded.lock);
+  std::vector<std::string> args = recorded.args;
+  for (std::size_t at : recorded.given_password_words) args[at] = HIDDEN_MARK;
+  return args;
 }
 
 std::optional<std::string> given_password() { return kept_password(); }

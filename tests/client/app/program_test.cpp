@@ -255,8 +255,8 @@ TEST_F(Program, TheSecondStartNeverShowsThePasswordOnItsCommandLine) {
                            environment, start.through);
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string seen = read_file(copy);
-    EXPECT_NE(seen.find(std::string("--name\0ann\0--password\0\0", 23)), std::string::npos)
-        << "the copy was made, the password's word empty";
+    EXPECT_NE(seen.find(std::string("--name\0ann\0--password\0", 22) + "…" + '\0'), std::string::npos)
+        << "the copy was made, the password's word hidden";
     EXPECT_EQ(seen.find("Hunter2"), std::string::npos) << seen;
   }
 }

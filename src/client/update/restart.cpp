@@ -336,7 +336,7 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   words->insert(words->end(), arguments.begin(), arguments.end());
   RestartError refused{RestartError::Kind::System, 0};
   // Read where it is kept, so that no copy outlives a refusal.
-  const auto start = [&](std::string_view password) {
+  const auto replace = [&](std::string_view password) {
     StartWords start(std::move(*words), password, setting);
     // The file by its name keeps the process's name; the system's own link
     // still reaches a file moved away.
@@ -344,7 +344,7 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
     (void)::execve("/proc/self/exe", start.argv(), start.envp());
     refused.code = errno;
   };
-  if (!read_kept_password(start)) start({});
+  if (!read_kept_password(replace)) replace({});
   return refused;
 #else
   (void)arguments;

@@ -373,22 +373,33 @@ TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
 }
 
 // However it was started, the program runs and says what it says once: the
-// password's warning, and each hidden word as a warning shows it.
+// password's warning where the command line held one, and each hidden word
+// as a warning shows it.
 TEST_F(Program, EveryStartRunsAndWarnsAlike) {
   const std::string path = (dir_ / "s.png").string();
-  for (const Start& start : STARTS) {
-    SCOPED_TRACE(start.name);
-    fs::remove(path);
-    const Finished r = run({"--name", "ann", "\u2014password", "Hunter2Other", "--pasword=Hunter2", "--password",
-                            "Hunter2Secret", "--screenshot", path, "--frames", "1"},
-                           start.shell, start.through);
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
-    EXPECT_EQ(r.err, PASSWORD_WARNING +
-                         "warning: unknown argument \u2014password\nwarning: unknown argument …\n"
-                         "warning: unknown argument --pasword=…\n");
-    EXPECT_TRUE(fs::is_regular_file(path));
-  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--name", "ann", "\u2014password", "Hunter2Other", "--pasword=Hunter2", "--password", "Hunter2Secret"},
+       PASSWORD_WARNING +
+           "warning: unknown argument \u2014password\nwarning: unknown argument …\n"
+           "warning: unknown argument --pasword=…\n"},
+      {{"--password", ""}, ""},
+  };
+  for (const Start& start : STARTS)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(start.name) + ", " + c.args.front());
+      fs::remove(path);
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--screenshot", path, "--frames", "1"});
+      const Finished r = run(args, start.shell, start.through);
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_TRUE(fs::is_regular_file(path));
+    }
 }
 
 // The option list: printed whatever else the line asks, and nothing starts

@@ -18,11 +18,11 @@
 #include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
-  // Before the password is read anywhere, so that no lazy binding ever saves
-  // a register that held it.
-  dm::client::start_with_libraries_bound(argv);
-  // Then the password leaves the system's copy of the command line.
+  // First of all, the password leaves the system's copy of the command line.
   dm::client::record_process_args(argc, argv);
+  // Then, before the password is used, so that no lazy binding ever saves a
+  // register that held it.
+  dm::client::start_with_libraries_bound();
   dm::client::ignore_write_signals();
   // Too late to hide it from the others who looked, so it is said.
   if (dm::client::password_on_command_line())

@@ -9,10 +9,12 @@
 
 namespace dm::client {
 
-// First of all at start, before any secret is read: unless LD_BIND_NOW is
-// set, replaces this process with its own program file, `argv` exactly and
-// the environment with LD_BIND_NOW=1 added. Returns only where it is set or
-// the system refused; the program then runs on as it is.
-void start_with_libraries_bound(char** argv);
+// At start, once the arguments are recorded (the password out of the
+// system's copy of the command line) and before the password is used: unless
+// LD_BIND_NOW is set, replaces this process with its own program, as it was
+// started, the recorded arguments and LD_BIND_NOW=1 added to the environment,
+// the password handed over in the environment. Returns only where it is set
+// or the system refused; the program then runs on as it is.
+void start_with_libraries_bound();
 
 }  // namespace dm::client

@@ -494,10 +494,13 @@ std::vector<WordRead> read_words(std::span<const std::string> args) {
   return words;
 }
 
-// A word as a warning shows it: from its secret part on, "…".
+// What a warning shows for a secret part.
+constexpr std::string_view HIDDEN_MARK = "…";
+
+// A word as a warning shows it: from its secret part on, the mark.
 std::string shown_word(std::string_view word, std::size_t secret_from) {
   if (secret_from >= word.size()) return std::string(word);
-  return fmt::format("{}…", word.substr(0, secret_from));
+  return fmt::format("{}{}", word.substr(0, secret_from), HIDDEN_MARK);
 }
 
 // The arguments as recorded hold no password: its words are empty and the
@@ -505,6 +508,7 @@ std::string shown_word(std::string_view word, std::size_t secret_from) {
 struct RecordedArgs {
   std::mutex lock;
   std::vector<std::string> args;
+  std::vector<std::size_t> given_password_words;  // the password's words that held one
   bool password_on_command_line = false;
   bool screenshot_word = false;
 };
@@ -643,7 +647,6 @@ void record_process_args(int argc, char** argv) {
   args.reserve(static_cast<std::size_t>(std::max(argc, 1)));
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const std::vector<WordRead> words = read_words(args);
-  const bool screenshot_word = std::ranges::find(args, "--screenshot") != args.end();
   // Every local user can read the system's copy of the command line: it is
   // overwritten first, before anything else is done with the words.
   bool password_on_command_line = false;
@@ -669,19 +672,27 @@ void record_process_args(int argc, char** argv) {
     }
   }
   // A restarting program leaves the password's words empty and hands it
-  // over; a user may give it the same way, with no password option at all.
-  // What the reading takes is kept, once, for the App and a restart.
+  // over, and so does the program starting itself again, which leaves them
+  // "…" where they held it; a user may give it the same way, with no
+  // password option at all. What the reading takes is kept, once, for the
+  // App and a restart.
   std::optional<std::string> handed = take_handed_password();
+  std::vector<std::size_t> given_password_words;
+  for (std::size_t at : password_words)
+    if (!args[at].empty()) given_password_words.push_back(at);
   std::optional<std::string> password;
   if (password_option) {
     if (handed)
       for (std::size_t at : password_words)
-        if (args[at].empty()) args[at].assign(*handed);
+        if (args[at].empty() || args[at] == HIDDEN_MARK) args[at].assign(*handed);
     ParsedOptions parsed = parse_options(args);
     password = std::move(parsed.options.password);
   } else if (handed) {
     password.emplace(*handed);
   }
+  // Counted with the handed password in its words, as the words were first
+  // given.
+  const bool screenshot_word = std::ranges::find(args, "--screenshot") != args.end();
   wipe_text(handed);
   for (std::size_t at : password_words) wipe_text(args[at]);
   // Hidden parts are recorded as a warning shows them, so that reading the
@@ -695,6 +706,7 @@ void record_process_args(int argc, char** argv) {
   RecordedArgs& recorded = recorded_args();
   std::lock_guard lock(recorded.lock);
   recorded.args = std::move(args);
+  recorded.given_password_words = std::move(given_password_words);
   recorded.password_on_command_line = password_on_command_line;
   recorded.screenshot_word = screenshot_word;
 }
@@ -703,6 +715,14 @@ std::vector<std::string> collect_args() {
   RecordedArgs& recorded = recorded_args();
   std::lock_guard lock(recorded.lock);
   return recorded.args;
+}
+
+std::vector<std::string> args_to_start_again() {
+  RecordedArgs& recorded = recorded_args();
+  std::lock_guard lock(recorded.lock);
+  std::vector<std::string> args = recorded.args;
+  for (std::size_t at : recorded.given_password_words) args[at] = HIDDEN_MARK;
+  return args;
 }
 
 std::optional<std::string> given_password() { return kept_password(); }

@@ -81,13 +81,18 @@ std::optional<float> parse_decimal(std::string_view text);
 // whatever form, and the word after it), so that the system's copy of the
 // command line no longer shows them; takes the password from the
 // environment variable a restart or the user hands it over in: into the
-// empty password words, or as the password itself when the command line has
-// no password option; and keeps the password the reading takes once, in
-// guarded memory, for the App and a restart.
+// password words left empty or "…", or as the password itself when the
+// command line has no password option; and keeps the password the reading
+// takes once, in guarded memory, for the App and a restart.
 void record_process_args(int argc, char** argv);
 // The recorded arguments: the password's words empty, the other hidden parts
 // "…".
 std::vector<std::string> collect_args();
+// The recorded arguments as the program hands them on when it starts itself
+// again: each password word that held a password hidden as the other hidden
+// parts are, so that the new start fills the handed password in and warns as
+// this one would have.
+std::vector<std::string> args_to_start_again();
 // The password given at start, on the command line or in the environment: a
 // copy of the kept one, for the caller to wipe.
 std::optional<std::string> given_password();

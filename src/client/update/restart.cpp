@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,7 +17,13 @@
 #if defined(__unix__)
 #include <spawn.h>
 #include <sys/types.h>
+#include <unistd.h>
 extern char** environ;
+#endif
+#if defined(__linux__)
+#include <link.h>
+
+#include <charconv>
 #endif
 
 namespace dm::client {
@@ -99,27 +107,117 @@ KeptArguments& kept_arguments() {
   return kept;
 }
 
-std::optional<std::vector<std::string>> system_arguments() {
+// The kernel's copy of the command line, the program's name first. Started
+// through the loader, the loader's own words come before the program's.
+std::optional<std::vector<std::string>> system_words() {
 #if defined(__linux__)
-  // The kernel's copy of the command line: each argument ends with a zero byte.
+  // Each word ends with a zero byte.
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
   if (!file) return std::nullopt;
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<std::string> arguments;
+  std::vector<std::string> words;
   std::size_t at = 0;
   while (at < bytes.size()) {
     const std::size_t end = bytes.find('\0', at);
     const std::size_t stop = end == std::string::npos ? bytes.size() : end;
-    arguments.emplace_back(bytes, at, stop - at);
+    words.emplace_back(bytes, at, stop - at);
     at = stop + 1;
   }
-  if (arguments.empty()) return std::nullopt;
-  arguments.erase(arguments.begin());
-  return arguments;
+  if (words.empty()) return std::nullopt;
+  return words;
 #else
   return std::nullopt;
 #endif
 }
+
+std::optional<std::vector<std::string>> system_arguments() {
+  std::optional<std::vector<std::string>> words = system_words();
+  if (words) words->erase(words->begin());
+  return words;
+}
+
+#if defined(__linux__)
+// Where the main program's first segment lies: the loader lists the main
+// program first, whichever file the system was asked to start.
+int first_segment(dl_phdr_info* info, std::size_t, void* address) {
+  for (std::size_t i = 0; i < info->dlpi_phnum; ++i)
+    if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+      *static_cast<std::uintptr_t*>(address) = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+      break;
+    }
+  return 1;
+}
+
+// The file mapped at `address`, as the kernel names it.
+std::optional<std::filesystem::path> mapped_file(std::uintptr_t address) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    // "start-end perms offset device inode   path": only the path holds a "/".
+    const char* const last = line.data() + line.size();
+    std::uintptr_t start = 0, end = 0;
+    const auto low = std::from_chars(line.data(), last, start, 16);
+    if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
+    const auto high = std::from_chars(low.ptr + 1, last, end, 16);
+    if (high.ec != std::errc{} || address < start || address >= end) continue;
+    const std::size_t path = line.find('/');
+    if (path == std::string::npos) return std::nullopt;
+    return std::filesystem::path(line.substr(path));
+  }
+  return std::nullopt;
+}
+
+// The file the system started: the program, or the loader it was started with.
+std::optional<std::filesystem::path> started_file() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || path.empty()) return std::nullopt;
+  return path;
+}
+#endif
+
+// The words and environment a program is started with, made from this
+// process's environment without a password of its own, the password for the
+// new process alone and `setting` in place of the variable it names. The
+// copies that may hold the password are wiped when done.
+class StartWords {
+ public:
+  StartWords(std::vector<std::string> words, std::string_view password, std::string_view setting)
+      : words_(std::move(words)) {
+    for (std::string& w : words_) argv_.push_back(w.data());
+    argv_.push_back(nullptr);
+#if defined(__unix__)
+    const std::string prefix = std::string(PASSWORD_VARIABLE) + "=";
+    const std::string_view set_name = setting.substr(0, setting.find('=') + 1);
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+      const std::string_view entry(*e);
+      if (!entry.starts_with(prefix) && (set_name.empty() || !entry.starts_with(set_name))) envp_.push_back(*e);
+    }
+    setting_ = setting;
+    if (!setting_.empty()) envp_.push_back(setting_.data());
+    if (!password.empty()) {
+      handed_.reserve(prefix.size() + password.size());
+      handed_.append(prefix).append(password);
+      envp_.push_back(handed_.data());
+    }
+#endif
+    envp_.push_back(nullptr);
+  }
+  StartWords(const StartWords&) = delete;
+  StartWords& operator=(const StartWords&) = delete;
+  ~StartWords() {
+    wipe_all(words_);
+    wipe_text(handed_);
+  }
+
+  char* const* argv() { return argv_.data(); }
+  char* const* envp() { return envp_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::string setting_, handed_;
+  std::vector<char*> argv_, envp_;
+};
 
 }  // namespace
 
@@ -191,10 +289,12 @@ std::optional<std::string> take_handed_password() {
 
 std::optional<std::filesystem::path> running_program_path() {
 #if defined(__linux__)
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || path.empty()) return std::nullopt;
-  return path;
+  // Not /proc/self/exe, which names the loader when the program was started
+  // through it.
+  std::uintptr_t segment = 0;
+  (void)::dl_iterate_phdr(first_segment, &segment);
+  if (segment == 0) return std::nullopt;
+  return mapped_file(segment);
 #else
   return std::nullopt;
 #endif
@@ -204,30 +304,14 @@ std::expected<void, RestartError> start_program(const std::filesystem::path& pat
                                                 const std::vector<std::string>& arguments,
                                                 std::string_view password) {
 #if defined(__unix__)
-  std::string program = path.string();
-  std::vector<char*> argv;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // This process's environment without a password of its own, and the
-  // password for the new process alone.
-  const std::string prefix = std::string(PASSWORD_VARIABLE) + "=";
-  std::vector<char*> envp;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e)
-    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) envp.push_back(*e);
-  std::string handed;
-  if (!password.empty()) {
-    handed.reserve(prefix.size() + password.size());
-    handed.append(prefix).append(password);
-    envp.push_back(handed.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<std::string> words;
+  words.reserve(arguments.size() + 1);
+  words.push_back(path.string());
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  StartWords start(std::move(words), password, {});
   pid_t child = 0;
   // The standard streams are inherited as they are; nothing waits for the child.
-  const int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
-  wipe_all(copies);
-  wipe_text(handed);
+  const int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, start.argv(), start.envp());
   if (error != 0) return std::unexpected(RestartError{RestartError::Kind::System, error});
   return {};
 #else
@@ -235,6 +319,37 @@ std::expected<void, RestartError> start_program(const std::filesystem::path& pat
   (void)arguments;
   (void)password;
   return std::unexpected(RestartError{RestartError::Kind::NotBuilt, 0});
+#endif
+}
+
+RestartError start_again(const std::vector<std::string>& arguments, std::string_view setting) {
+#if defined(__linux__)
+  // The words before the arguments: the program's name, or the loader's
+  // words and then the program's.
+  std::optional<std::vector<std::string>> words = system_words();
+  const std::optional<std::filesystem::path> program = running_program_path();
+  const std::optional<std::filesystem::path> started = started_file();
+  if (!words || words->size() <= arguments.size() || !program || !started)
+    return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
+  words->resize(words->size() - arguments.size());
+  if (*started != *program) words->back() = program->string();
+  words->insert(words->end(), arguments.begin(), arguments.end());
+  RestartError refused{RestartError::Kind::System, 0};
+  // Read where it is kept, so that no copy outlives a refusal.
+  const auto replace = [&](std::string_view password) {
+    StartWords start(std::move(*words), password, setting);
+    // The file by its name keeps the process's name; the system's own link
+    // still reaches a file moved away.
+    (void)::execve(started->c_str(), start.argv(), start.envp());
+    (void)::execve("/proc/self/exe", start.argv(), start.envp());
+    refused.code = errno;
+  };
+  if (!read_kept_password(replace)) replace({});
+  return refused;
+#else
+  (void)arguments;
+  (void)setting;
+  return RestartError{RestartError::Kind::NotBuilt, 0};
 #endif
 }
 

@@ -66,7 +66,8 @@ void forget_kept_password();
 // program this one starts inherits it.
 std::optional<std::string> take_handed_password();
 
-// The running program's file, when the system can tell.
+// The running program's file, when the system can tell: the file the
+// program was loaded from, also when it was started through the loader.
 std::optional<std::filesystem::path> running_program_path();
 
 // Starts `path` with `arguments` (after the program name) and does not wait
@@ -74,6 +75,15 @@ std::optional<std::filesystem::path> running_program_path();
 [[nodiscard]] std::expected<void, RestartError> start_program(const std::filesystem::path& path,
                                                              const std::vector<std::string>& arguments,
                                                              std::string_view password = {});
+
+// Replaces this process with its own program, started as this one was (by
+// its file, or through the same loader with the loader's own words), with
+// `arguments` in place of those after the program's name (as many, none of
+// them secret) and `setting` ("NAME=VALUE") in the environment in place of
+// NAME's own; the kept password, if any, is handed over as a restart hands
+// it. Returns only when the system refused or cannot tell how this process
+// was started.
+[[nodiscard]] RestartError start_again(const std::vector<std::string>& arguments, std::string_view setting);
 
 // What a restart starts the new program with: this process's arguments
 // without the words masked as possibly secret and with the password's words

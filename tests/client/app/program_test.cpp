@@ -62,10 +62,11 @@ class Program : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the program to its end with the arguments, no display, no sound;
-  // `shell` comes first in the shell's command line.
-  Finished run(const std::vector<std::string>& args, const std::string& shell = "") {
-    std::string command =
-        shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true '" + fs::absolute(DUNMARSH_PROGRAM).string() + "'";
+  // `shell` comes first in the shell's command line, `through` just before
+  // the program.
+  Finished run(const std::vector<std::string>& args, const std::string& shell = "", const std::string& through = "") {
+    std::string command = shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true " + through + "'" +
+                          fs::absolute(DUNMARSH_PROGRAM).string() + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     return {child.code, child.out, child.err};
@@ -96,31 +97,58 @@ TEST_F(Program, ScreenshotWritesAnOpaquePngOfTheDesignSize) {
   EXPECT_EQ(pixels[body + 2], 35);
 }
 
-// Logged in from the command line against the scripted server, the run
-// reaches the game, counts its frames there and saves the game screen.
-TEST_F(Program, AScreenshotRunLogsInAndShowsTheGame) {
-  dm::test::ServerScript script;
-  script.session = {dm::test::step::Receive{2}, dm::test::step::Send{dm::client::testing_session::game_start()},
-                    dm::test::step::AwaitEnd{}};
-  const auto cert = dm::test::make_test_certificate("localhost");
-  dm::test::TestServer server(script, cert);
-  dm::test::TempDir files;
-  const std::string path = (dir_ / "game.png").string();
-  const Finished r = run({"--server", server.address(), "--server-name", "localhost", "--cert",
-                          files.write("cert.der", cert.der).string(), "--name", "Ann", "--password", "secret12",
-                          "--screenshot", path, "--frames", "3"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
-  EXPECT_GE(server.record().session_frames.size(), 2u);
+// The system's loader, which starts a program from a folder mounted without
+// the right to run programs.
+const std::string LOADER = "/lib64/ld-linux-x86-64.so.2 ";
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
-  // Not the login screen's darkened corner (8, 12, 16).
-  EXPECT_NE(std::vector<int>({pixels[0], pixels[1], pixels[2]}), std::vector<int>({8, 12, 16}));
+// The ways a user starts the program: the program starts itself again with
+// its libraries bound unless LD_BIND_NOW is set, through the loader when it
+// was started through it.
+struct Start {
+  const char* name;
+  std::string shell, through;
+};
+const Start STARTS[] = {
+    {"by its file", "", ""},
+    {"through the loader", "", LOADER},
+    {"with LD_BIND_NOW set", "LD_BIND_NOW=1 ", ""},
+};
+
+// Logged in from the command line against the scripted server, the run
+// reaches the game, counts its frames there and saves the game screen; the
+// password reaches the server however the program was started.
+TEST_F(Program, AScreenshotRunLogsInAndShowsTheGame) {
+  for (const Start& start : STARTS) {
+    SCOPED_TRACE(start.name);
+    dm::test::ServerScript script;
+    script.session = {dm::test::step::Receive{2}, dm::test::step::Send{dm::client::testing_session::game_start()},
+                      dm::test::step::AwaitEnd{}};
+    const auto cert = dm::test::make_test_certificate("localhost");
+    dm::test::TestServer server(script, cert);
+    dm::test::TempDir files;
+    const std::string path = (dir_ / "game.png").string();
+    const Finished r = run({"--server", server.address(), "--server-name", "localhost", "--cert",
+                            files.write("cert.der", cert.der).string(), "--name", "Ann", "--password", "secret12",
+                            "--screenshot", path, "--frames", "3"},
+                           start.shell, start.through);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+    const auto frames = server.record().session_frames;
+    EXPECT_GE(frames.size(), 2u);
+    const std::string_view password = "secret12";
+    EXPECT_TRUE(std::ranges::any_of(frames, [&](const auto& f) {
+      return std::ranges::search(f, password).begin() != f.end();
+    })) << "the log-in carries the password";
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+    // Not the login screen's darkened corner (8, 12, 16).
+    EXPECT_NE(std::vector<int>({pixels[0], pixels[1], pixels[2]}), std::vector<int>({8, 12, 16}));
+  }
 }
 
 // The player Ann moved from (10, 10) to (11, 10) in the next world tick.
@@ -206,6 +234,31 @@ TEST_F(Program, ThePasswordLeavesTheCommandLineBeforeAnythingElseIsDone) {
   const std::string seen = read_file(copy);
   EXPECT_NE(seen.find(std::string("--name\0ann\0", 10)), std::string::npos) << "the copy was made";
   EXPECT_EQ(seen.find("Hunter2"), std::string::npos) << seen;
+}
+
+// The second start is shown a command line without the password from its
+// first moment: a library loaded before any of the program's code copies
+// that command line there.
+TEST_F(Program, TheSecondStartNeverShowsThePasswordOnItsCommandLine) {
+  const fs::path copy = dir_ / "cmdline";
+  // AddressSanitizer would have its own library loaded first.
+  const std::string environment = "DM_COMMAND_LINE_COPY='" + copy.string() +
+                                  "' DM_COMMAND_LINE_COPY_BOUND=1 LD_PRELOAD='" +
+                                  fs::absolute(DM_EARLY_DRIVER_DIR).string() +
+                                  "/libvulkan_lvp.so' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
+  for (const Start& start : STARTS) {
+    if (!start.shell.empty()) continue;
+    SCOPED_TRACE(start.name);
+    fs::remove(copy);
+    const Finished r = run({"--name", "ann", "--password", "Hunter2Secret", "\u2014password", "Hunter2Other",
+                            "--screenshot", (dir_ / "x.png").string()},
+                           environment, start.through);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string seen = read_file(copy);
+    EXPECT_NE(seen.find(std::string("--name\0ann\0--password\0", 22) + "…" + '\0'), std::string::npos)
+        << "the copy was made, the password's word hidden";
+    EXPECT_EQ(seen.find("Hunter2"), std::string::npos) << seen;
+  }
 }
 
 // With a file-size limit smaller than the picture, as with a full disk.
@@ -317,6 +370,36 @@ TEST_F(Program, BadArgumentsWarnAndTheRunGoesOn) {
   EXPECT_EQ(image.width, 640u);
   EXPECT_EQ(image.height, 360u);
   png_image_free(&image);
+}
+
+// However it was started, the program runs and says what it says once: the
+// password's warning where the command line held one, and each hidden word
+// as a warning shows it.
+TEST_F(Program, EveryStartRunsAndWarnsAlike) {
+  const std::string path = (dir_ / "s.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--name", "ann", "\u2014password", "Hunter2Other", "--pasword=Hunter2", "--password", "Hunter2Secret"},
+       PASSWORD_WARNING +
+           "warning: unknown argument \u2014password\nwarning: unknown argument …\n"
+           "warning: unknown argument --pasword=…\n"},
+      {{"--password", ""}, ""},
+  };
+  for (const Start& start : STARTS)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(start.name) + ", " + c.args.front());
+      fs::remove(path);
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--screenshot", path, "--frames", "1"});
+      const Finished r = run(args, start.shell, start.through);
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_TRUE(fs::is_regular_file(path));
+    }
 }
 
 // The option list: printed whatever else the line asks, and nothing starts

@@ -426,7 +426,9 @@ void expect_only_the_guarded_copy_and_the_one_on_its_way(const Subject& subject)
     ASSERT_GT(program.pid, 0);
 
     std::vector<Moment> moments;
-    const bool runtime_environment = subject.sanitized && c.in_environment;
+    // A password from the command line reaches the program's second start
+    // in its environment too.
+    const bool runtime_environment = subject.sanitized;
     std::vector<std::string> all_needles = needles;
     if (runtime_environment) all_needles.push_back(std::string(ENVIRONMENT_NAME) + needles[1]);
     auto look = [&](std::string name, bool stop = true) {
@@ -447,8 +449,11 @@ void expect_only_the_guarded_copy_and_the_one_on_its_way(const Subject& subject)
     // or environment may still hold the password: those looks do not count.
     // The first that counts is made the moment the guarded copy is closed,
     // when the copy it was made from may still be where it was.
+    // The first start keeps one too before it starts again: that start's
+    // memory goes with it, and its closing does not count.
     ASSERT_TRUE(program.look_at_each_closing(
         [&] {
+          if (!started_with_libraries_bound(program.pid)) return false;
           if (look("the guarded copy's closing", false)->guarded_seen) return true;
           moments.pop_back();
           return false;

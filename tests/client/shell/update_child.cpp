@@ -35,13 +35,12 @@ std::optional<dm::client::ReleaseKey> key_from(const char* hex) {
   return key;
 }
 
-int run(int argc, char** argv) {
+int run() {
   using namespace dm::client;
   const auto key = key_from(std::getenv("DM_TEST_RELEASE_KEY"));
   if (!key) return 4;
   const char* seconds_text = std::getenv("DM_TEST_SECONDS");
   const double seconds = seconds_text ? std::atof(seconds_text) : 20.0;
-  record_process_args(argc, argv);
   App app = build_app_from(collect_args(), *key);
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -62,8 +61,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dm::client::start_with_libraries_bound(argv);
-  const int code = run(argc, argv);
+  dm::client::record_process_args(argc, argv);
+  dm::client::start_with_libraries_bound();
+  const int code = run();
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_do_leak_check();

@@ -38,12 +38,13 @@ struct ProgramCopy {
 
   ProgramCopy() { fs::copy_file(DM_UPDATE_CHILD, program); }
 
-  Finished run(const Args& args, double seconds) const {
+  // Through `loader` when one is named.
+  Finished run(const Args& args, double seconds, const fs::path& loader = {}) const {
     std::string key;
     for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
     std::string command =
-        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 150 '{}'", key,
-                    seconds, program.string());
+        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 150 {}'{}'", key,
+                    seconds, loader.empty() ? "" : "'" + loader.string() + "' ", program.string());
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
     const int status = std::system(command.c_str());
@@ -54,6 +55,21 @@ struct ProgramCopy {
 
 Args server_args(const test::TestServer& server, const fs::path& cert) {
   return {"--server", server.address(), "--server-name", "localhost", "--cert", cert.string()};
+}
+
+// A copy of the system's loader beside the program, under the name a user
+// may give it: the program is started by its file, or through that copy.
+const fs::path SYSTEM_LOADER = "/lib64/ld-linux-x86-64.so.2";
+struct Start {
+  const char* name;
+  bool through_loader;
+};
+constexpr Start STARTS[] = {{"by its file", false}, {"through a copy of the loader", true}};
+
+fs::path loader_beside(const ProgramCopy& copy) {
+  const fs::path loader = copy.dir.path() / "ld.so";
+  if (!fs::exists(loader)) fs::copy_file(SYSTEM_LOADER, loader);
+  return loader;
 }
 
 TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
@@ -74,46 +90,55 @@ TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
       {{"--gallery-bodies"}, false},
       {{"--gallery-town", "--gallery-fauna"}, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0]);
-    copy.dir.write("dunmarsh.old", {'s'});
-    copy.dir.write("dunmarsh.new", {'s'});
-    Args args = server_args(server, cert_file);
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const Finished r = copy.run(args, 0);
-    EXPECT_EQ(r.code, 3) << r.err;
-    EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.old"), !c.cleared);
-    EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.new"), !c.cleared);
-  }
+  const fs::path loader = loader_beside(copy);
+  for (const Start& start : STARTS)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(fmt::format("{}, {}", start.name, c.args.empty() ? "no arguments" : c.args[0]));
+      for (const char* name : {"dunmarsh.old", "dunmarsh.new", "ld.so.old", "ld.so.new"}) copy.dir.write(name, {'s'});
+      Args args = server_args(server, cert_file);
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Finished r = copy.run(args, 0, start.through_loader ? loader : fs::path());
+      EXPECT_EQ(r.code, 3) << r.err;
+      EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.old"), !c.cleared);
+      EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.new"), !c.cleared);
+      EXPECT_TRUE(fs::exists(copy.dir.path() / "ld.so.old")) << "the loader's are none of the program's";
+      EXPECT_TRUE(fs::exists(copy.dir.path() / "ld.so.new"));
+    }
 }
 
 TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) {
-  ProgramCopy copy;
-  const auto cert = test::make_test_certificate("localhost");
-  const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
-                                        argument_writer(copy.dir.path() / "args", 100'000));
-  test::ServerScript script;
-  script.update_answer = test::answer_stream(release);
-  script.update_piece = 16'384;
-  test::TestServer server(script, cert);
-  const std::string password = "Pw-9secret!x";
-  Args args = server_args(server, copy.dir.write("cert.der", cert.der));
-  args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
+  for (const Start& start : STARTS) {
+    SCOPED_TRACE(start.name);
+    ProgramCopy copy;
+    const fs::path loader = loader_beside(copy);
+    const auto cert = test::make_test_certificate("localhost");
+    const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
+                                          argument_writer(copy.dir.path() / "args", 100'000));
+    test::ServerScript script;
+    script.update_answer = test::answer_stream(release);
+    script.update_piece = 16'384;
+    test::TestServer server(script, cert);
+    const std::string password = "Pw-9secret!x";
+    Args args = server_args(server, copy.dir.write("cert.der", cert.der));
+    args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
 
-  const Finished r = copy.run(args, 120);
-  EXPECT_EQ(r.code, 0) << r.err;
-  Args restarted = args;
-  std::ranges::find(restarted, password)->clear();
-  EXPECT_EQ(wait_for_text(copy.dir.path() / "args"), bracketed(restarted))
-      << "the password's word is left empty on the new command line";
-  EXPECT_EQ(read_text(copy.dir.path() / "args.password"), password) << "and handed over in its environment";
-  EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
-  EXPECT_EQ(fs::file_size(copy.dir.path() / "dunmarsh.old"), fs::file_size(DM_UPDATE_CHILD))
-      << "the program that ran is kept beside the new one";
-  EXPECT_EQ(r.out.find(password), std::string::npos);
-  EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
-  ASSERT_EQ(server.record().update_requests.size(), 1u);
-  EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+    const Finished r = copy.run(args, 120, start.through_loader ? loader : fs::path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    Args restarted = args;
+    std::ranges::find(restarted, password)->clear();
+    EXPECT_EQ(wait_for_text(copy.dir.path() / "args"), bracketed(restarted))
+        << "the password's word is left empty on the new command line";
+    EXPECT_EQ(read_text(copy.dir.path() / "args.password"), password) << "and handed over in its environment";
+    EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
+    EXPECT_EQ(fs::file_size(copy.dir.path() / "dunmarsh.old"), fs::file_size(DM_UPDATE_CHILD))
+        << "the program that ran is kept beside the new one";
+    EXPECT_EQ(read_text(loader), read_text(SYSTEM_LOADER)) << "the loader is left as it was";
+    EXPECT_FALSE(fs::exists(copy.dir.path() / "ld.so.old"));
+    EXPECT_EQ(r.out.find(password), std::string::npos);
+    EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+    ASSERT_EQ(server.record().update_requests.size(), 1u);
+    EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+  }
 }
 
 // Every local user can read a process's command line; the password leaves

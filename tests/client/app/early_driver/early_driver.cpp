@@ -1,5 +1,5 @@
 // Stands in for the GPU driver the program loads first of all under
-// AddressSanitizer: as it is loaded it copies the program's command line, as
+// AddressSanitizer, or is preloaded before the program: as it is loaded it copies the program's command line, as
 // the system shows it to every local user at that moment, into the file the
 // environment names, and ends the program there.
 #include <fcntl.h>
@@ -12,6 +12,9 @@ namespace {
 __attribute__((constructor)) void copy_command_line_and_end() {
   const char* out = std::getenv("DM_COMMAND_LINE_COPY");
   if (out == nullptr) return;
+  // Asked of the start the program makes of itself alone, with its libraries
+  // bound.
+  if (std::getenv("DM_COMMAND_LINE_COPY_BOUND") != nullptr && std::getenv("LD_BIND_NOW") == nullptr) return;
   const int from = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
   const int to = ::open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   char bytes[4096];

@@ -1,7 +1,8 @@
 // Stands in for the GPU driver the program loads first of all under
-// AddressSanitizer, or is preloaded before the program: as it is loaded it copies the program's command line, as
-// the system shows it to every local user at that moment, into the file the
-// environment names, and ends the program there.
+// AddressSanitizer, or is preloaded before the program: as it is loaded it
+// copies the program's command line, as the system shows it to every local
+// user at that moment, into the file the environment names, and ends the
+// program there.
 #include <fcntl.h>
 #include <unistd.h>
 

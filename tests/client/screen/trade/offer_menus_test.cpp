@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/frame/game_frame.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/motion/item_moves.hpp"
@@ -45,6 +46,8 @@ struct Frames {
     state.world->pack = {game::ItemStack{&items::knife, 2}, game::ItemStack{&items::coins, 250},
                          game::ItemStack{&items::sinew, 7}};
   }
+  // What the server sends, taken in by the next frame.
+  void from_server(protocol::ServerEvent event) { (void)inbox.first.send(testing_frame::item(std::move(event))); }
   ScreenLayout layout() const {
     return layout_screen(state, screen_regions(SCREEN_W, SCREEN_H, state.side_tab), ui.places, {0, 0, SCREEN_W, SCREEN_H});
   }
@@ -136,6 +139,43 @@ TEST(TradeRowsMenu, OwnRowsAreTheOfferWithTheQueuedStepsApplied) {
   ASSERT_TRUE(layout.block<PanelKind::TradeWindow>());
   const TradeLayout& t = *layout.block<PanelKind::TradeWindow>();
   EXPECT_EQ(f.menu_at(cell(t.grids.own, 0)), own_offer(items::coins, et::Coins{250}));
+}
+
+TEST(TradeRowsMenu, TheirRowsFollowTheirOfferAsItChanges) {
+  Frames f;
+  open_trade(f.state);
+  const ScreenLayout layout = f.layout();
+  ASSERT_TRUE(layout.block<PanelKind::TradeWindow>());
+  const TradeLayout& t = *layout.block<PanelKind::TradeWindow>();
+  const auto examined = [&](std::size_t i) { return f.menu_at(cell(t.grids.other, i)); };
+  const auto examines = [](ExamineTarget e) { return Options{mo::Examine{std::move(e)}, mo::Cancel{}}; };
+  // His offer as the server sends it, seen from the next world update on.
+  std::uint64_t tick = 100;
+  const auto he_offers = [&](std::vector<game::ItemStack> theirs) {
+    protocol::TradeOffer offer = *f.state.current_trade_offer;
+    offer.their_offer = std::move(theirs);
+    f.from_server(protocol::TradeWindow{offer});
+    f.from_server(protocol::ServerEvent{protocol::Box<protocol::WorldUpdate>(
+        protocol::WorldUpdate{testing_frame::view_at(++tick, testing_motion::HERE), {}})});
+  };
+  EXPECT_EQ(examined(1), examines(et::Coins{40}));
+
+  // He takes the coins out: they stay in their row, marked taken out, and
+  // the rows after keep theirs.
+  he_offers({{&items::bronze_arrows, 100}, {&items::sinew, 3}, {&items::iron_bar, 2}});
+  EXPECT_EQ(examined(1), examines(et::Coins{40}));
+  ASSERT_EQ(f.state.world->header.tick, tick) << "the update was taken in";
+  EXPECT_EQ(examined(0), examines(et::Item{&items::bronze_arrows}));
+  EXPECT_EQ(examined(2), examines(et::Item{&items::sinew}));
+  EXPECT_EQ(examined(3), examines(et::Item{&items::iron_bar}));
+
+  // Then the sinew, and 25 coins come back at the end: the coins' old row
+  // is gone, the sinew keeps its place in the order just before.
+  he_offers({{&items::bronze_arrows, 100}, {&items::iron_bar, 2}, {&items::coins, 25}});
+  EXPECT_EQ(examined(0), examines(et::Item{&items::bronze_arrows}));
+  EXPECT_EQ(examined(1), examines(et::Item{&items::sinew}));
+  EXPECT_EQ(examined(2), examines(et::Item{&items::iron_bar}));
+  EXPECT_EQ(examined(3), examines(et::Coins{25}));
 }
 
 TEST(SellRowsMenu, EachRowTakesBackItsPileAndATradeBehindGivesNothing) {

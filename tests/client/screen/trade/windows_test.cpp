@@ -16,6 +16,8 @@
 #include "client/art/glyphs.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/session/motion/motion_fixture.hpp"
+#include "client/session/updates/link_update.hpp"
+#include "client/session/updates/world_update.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/catalog.hpp"
 #include "gpu/png.hpp"
@@ -187,6 +189,30 @@ TEST(TradeWindow, ACannedTradeShowsBothSidesAndALiveOrWaitingAccept) {
     EXPECT_GT(inked(frame, {t.grids.own.x, t.grids.own.y, 44, 44}, body), 100);      // the knife's cell
     EXPECT_GT(inked(frame, {t.grids.other.x, t.grids.other.y, 44, 44}, body), 100);  // the arrows' cell
   }
+}
+
+TEST(TradeWindow, AnItemHeTakesOutIsDrawnMarkedInItsOldPlace) {
+  Offscreen screen;
+  ASSERT_NE(screen.renderer, nullptr);
+  SessionState state = trading_state();
+  // He takes the arrows out of the first cell; the server's offer is shown
+  // from the next world update on.
+  protocol::TradeOffer changed = *state.current_trade_offer;
+  changed.their_offer = {{&items::leather_body, 1}};
+  apply_link_update(state, protocol::TradeWindow{changed});
+  WorldHeader next = state.world->header;
+  next.tick += 1;
+  apply_world_update(state, std::move(next), {});
+  const ScreenLayout layout = layout_screen(state, screen_regions(W, H, SideTab::Inventory), PanelPlaces{}, {0, 0, W, H});
+  ASSERT_TRUE(layout.block<PanelKind::TradeWindow>());
+  const TradeLayout& t = *layout.block<PanelKind::TradeWindow>();
+  draw_trade_window(t, state, {-1, -1});
+  const gpu::CapturedFrame frame = screen.take("trade_taken_out.png");
+  // A changed cell wears the "!" badge in its top right corner; this point
+  // is on its ring, beside the mark.
+  const auto badge = [&](float i) { return pixel_at(frame, t.grids.other.x + 48 * i + 33, t.grids.other.y + 8); };
+  EXPECT_EQ(badge(0), (Pixel{255, 140, 102, 255})) << "the arrows, taken out";
+  EXPECT_NE(badge(1), (Pixel{255, 140, 102, 255})) << "the leather body, as it was";
 }
 
 TEST(DuelWindow, TheOpponentsLevelIsColouredByHowFarAboveItIs) {

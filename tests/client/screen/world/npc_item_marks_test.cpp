@@ -30,23 +30,29 @@ std::string text(const std::vector<Flown>& flights) {
   std::string out;
   for (const Flown& f : flights)
     out += std::to_string(static_cast<int>(f.kind)) + " " + std::string(f.item->key) + " x" + std::to_string(f.count) +
-           " at " + std::to_string(f.tile.x) + "," + std::to_string(f.tile.y) + "; ";
+           " at " + std::to_string(f.tile.x) + "," + std::to_string(f.tile.y) +
+           " on " + std::to_string(f.tile.level) + "; ";
   return out;
 }
 
-// The fixture with a person lying three tiles wide and two deep, turned
-// once so that it lies two wide and three deep, at (96, 97), and a person of
-// one tile beside it; the next update carries `events`, and the world scene
-// is drawn at its tick.
-std::vector<Flown> flown_after(const std::vector<game::WorldEvent>& events, std::uint64_t* person = nullptr) {
+// The fixture moved to `level`, with a person lying three tiles wide and
+// two deep, turned once so that it lies two wide and three deep, at
+// (96, 97), and a person of one tile beside it; the next update carries
+// `events`, and the world scene is drawn at its tick.
+std::vector<Flown> flown_after(const std::vector<game::WorldEvent>& events, std::uint16_t level = 0,
+                               std::uint64_t* person = nullptr) {
   SessionState s = fixture();
-  const NpcEntry& judge = testing_motion::add_npc(s, game::npcs::gardien, game::outfits::dormeur_judge, {96, 97, 0}, 1);
+  s.world->current_level = testing_mirror::level_of(level, 0, 0);
+  s.world->header.own_tile.level = level;
+  for (HeaderPlayer& p : s.world->header.players) p.tile.level = level;
+  const NpcEntry& judge =
+      testing_motion::add_npc(s, game::npcs::gardien, game::outfits::dormeur_judge, {96, 97, level}, 1);
   if (person != nullptr) *person = judge.id;
-  testing_motion::add_npc(s, game::npcs::gardien, game::outfits::wool_robe, {104, 97, 0});  // the next id
+  testing_motion::add_npc(s, game::npcs::gardien, game::outfits::wool_robe, {104, 97, level});  // the next id
   next_update(s, events);
   s.display_tick = static_cast<double>(s.world->header.tick);
   const game::EmptyTileSource tiles;
-  const WorldScene scene = world_scene(s, view_over({100, 100, 0}), tiles, 0.0f);
+  const WorldScene scene = world_scene(s, view_over({100, 100, level}), tiles, 0.0f);
   std::vector<Flown> out;
   for (const ItemFlight& f : scene.contents.item_flights) {
     EXPECT_EQ(f.actor_x, 100.0f) << "from or to where the player stands";
@@ -58,7 +64,7 @@ std::vector<Flown> flown_after(const std::vector<game::WorldEvent>& events, std:
 
 std::uint64_t judge_id() {
   std::uint64_t id = 0;
-  (void)flown_after({}, &id);
+  (void)flown_after({}, 0, &id);
   return id;
 }
 
@@ -72,6 +78,7 @@ TEST(PersonItemMarks, WhatChangedHandsFliesBetweenThePlayerAndThePersonsMiddle) 
     const char* name;
     std::vector<game::WorldEvent> events;
     std::vector<Flown> flown;
+    std::uint16_t level = 0;  // where the player and the people stand
   };
   using K = ItemFlightKind;
   const std::vector<Case> cases = {
@@ -91,9 +98,13 @@ TEST(PersonItemMarks, WhatChangedHandsFliesBetweenThePlayerAndThePersonsMiddle) 
        {{K::PickedUp, &items::knife, 1, middle}}},
       {"the other person's answer", {e::NpcAnswers{judge + 1, game::NpcAnswer::Bought}, bought},
        {{K::PickedUp, &items::knife, 1, Tile{104, 97, 0}}}},
+      {"a purchase on an upper level stays on it",
+       {paid, e::NpcAnswers{judge, game::NpcAnswer::Bought}, bought},
+       {{K::Dropped, &items::coins, 30, Tile{96, 98, 2}}, {K::PickedUp, &items::knife, 1, Tile{96, 98, 2}}},
+       2},
   };
   for (const Case& c : cases) {
-    const std::vector<Flown> flown = flown_after(c.events);
+    const std::vector<Flown> flown = flown_after(c.events, c.level);
     EXPECT_EQ(flown, c.flown) << c.name << ": " << text(flown);
   }
 }

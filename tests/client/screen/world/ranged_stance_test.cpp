@@ -84,6 +84,35 @@ TEST(RangedStance, DrawAimAndReleaseFollowTheOwnShotsTicks) {
   }
 }
 
+TEST(RangedStance, OfTwoShotsInFlightTheNearestLeadsTheStance) {
+  struct Case {
+    double t;
+    float draw, reach, glow;
+    std::uint8_t pose;
+  };
+  // Shots leave at ticks 1001 and 1002: before the first the draw is
+  // towards it, after the second the arm comes down from it, and between
+  // them the one just released lowers the arm while the next draws.
+  const Case cases[] = {
+      {1000.5, 0.5253123f, 0.28125f, 0.0f, 1},  // half way through the first draw
+      {1001.0, 1.0f, 1.0f, 1.0f, 1},            // the first release, the second a tick ahead
+      {1001.5, 0.5253123f, 0.28125f, 0.0f, 0},  // between the two
+      {1002.3, 0.0f, 0.71875f, 0.4f, 0},        // just after the second
+  };
+  SessionState s = after_a_shot(items::shortbow);
+  const std::vector<game::WorldEvent> second{game::world_event::Shot{OWN, COW, &items::steel_arrows}};
+  next_update(s, second);
+  ASSERT_EQ(s.fights.shots.size(), 2u) << "both shots are kept";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.t));
+    const game::Roamer r = own_figure_at(s, c.t);
+    EXPECT_NEAR(r.bow_draw, c.draw, 1e-5f);
+    EXPECT_NEAR(r.cast_reach, c.reach, 1e-5f);
+    EXPECT_NEAR(r.cast_glow, c.glow, 1e-5f);
+    EXPECT_EQ(r.fight_pose, c.pose);
+  }
+}
+
 TEST(RangedStance, OnlyTheOwnShotsOfARangedOrMagicWeaponDrawIt) {
   // Half way through the draw, as above, but a sword's swing is no shot and
   // someone else's shot is not the player's.
@@ -98,10 +127,13 @@ TEST(RangedStance, OnlyTheOwnShotsOfARangedOrMagicWeaponDrawIt) {
   EXPECT_EQ(bystander.fight_pose, game::FIGHT_POSE_NONE);
   EXPECT_EQ(bystander.bow_draw, 0.0f);
 
-  // More than a tick from any shot the stance is the fight's, not the shot's.
+  // More than a tick before a shot, or a whole tick after it, the stance is
+  // the fight's, not the shot's: its arrows are no longer on the string.
   SessionState later = after_a_shot(items::shortbow);
   EXPECT_EQ(own_figure_at(later, 999.9).bow_draw, 0.0f);
-  EXPECT_EQ(own_figure_at(later, 1002.0).cast_reach, 0.0f);
+  const game::Roamer after = own_figure_at(later, 1002.0);
+  EXPECT_EQ(after.cast_reach, 0.0f);
+  EXPECT_EQ(after.fight_ammo, nullptr) << "none worn";
 }
 
 }  // namespace

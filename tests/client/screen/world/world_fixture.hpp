@@ -57,11 +57,11 @@ inline SessionState fixture() {
   return s;
 }
 
-// The world update of the tick after the fixture's, everyone where they
+// The world update of the tick after the mirror's, everyone where they
 // stood, carrying `events`.
 inline void next_update(SessionState& s, std::span<const game::WorldEvent> events) {
   WorldHeader next = s.world->header;
-  next.tick = TICK + 1;
+  next.tick += 1;
   apply_world_update(s, std::move(next), events);
 }
 

@@ -29,6 +29,8 @@ TEST_F(DrawingTest, ClipAreasBecomeWholePixelScissors) {
       {{0.5f, 1.5f, 1.0f, 1.0f}, 1.0f, {1, 1, 2, 1, 1}},  // halves round away from zero
       {{nan, 10, 20, nan}, 1.0f, {1, 0, 10, 0, 0}},
       {{10, 10, 1e30f, 20}, 1.0f, {1, 10, 10, 1270, 20}},
+      {{1000, 40, 200, 100}, 1.0f, {1, 1000, 40, 200, 100}},  // left far past the bottom
+      {{0.4f, 0.4f, 0.2f, 0.2f}, 1.0f, {1, 0, 0, 1, 1}},       // the sums rounded, not their parts
   };
   for (const Case& c : cases) {
     access_ui_scale() = Explicit{1280, 720, c.scale};

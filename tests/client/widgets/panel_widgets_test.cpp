@@ -27,23 +27,37 @@ std::size_t letters_drawn() { return vertices_in(INK) / 4; }
 TEST_F(PanelWidgets, CapsLabelFitsWholeOrCutsWithAnEllipsis) {
   const float whole = fitted_text_width("REASON", 11);
   const float ab = fitted_text_width("AB\u2026", 11);
+  // Wide enough to keep the white space before the ellipsis, were it kept.
+  const auto room_for = [](std::string_view kept) { return fitted_text_width(kept, 11) + 0.001f; };
   struct Case {
     std::string name, text;
     float width;
     std::size_t letters;
     float shown;
+    std::string looks_like;  // drawn whole, the same picture
   };
   const std::vector<Case> cases = {
-      {"just within width + 0.01 is drawn whole", "reason", whole - 0.005f, 6, whole},
-      {"the ellipsis alone does not fit: nothing", "reason", 1, 0, 0},
-      {"a cut after spaces puts the ellipsis right after the letters", "ab   cdefghij", ab + 0.001f, 3, ab},
+      {"just within width + 0.01 is drawn whole", "reason", whole - 0.005f, 6, whole, "reason"},
+      {"the ellipsis alone does not fit: nothing", "reason", 1, 0, 0, ""},
+      {"a cut after spaces puts the ellipsis right after the letters", "ab   cdefghij", ab + 0.001f, 3, ab, "ab\u2026"},
+      {"two no-break spaces before the cut", "ab\u00A0\u00A0cdefghij", room_for("AB\u00A0\u00A0\u2026"), 3, ab,
+       "ab\u2026"},
+      {"a space, then a no-break space", "ab \u00A0cdefghij", room_for("AB \u00A0\u2026"), 3, ab, "ab\u2026"},
+      {"a no-break space, then a space", "ab\u00A0 cdefghij", room_for("AB\u00A0 \u2026"), 3, ab, "ab\u2026"},
+      // Outside the fonts an em space is a "?", no longer white space.
+      {"em spaces fold before the cut", "ab\u2003\u2003cdefghij", room_for("AB??\u2026"), 5,
+       fitted_text_width("AB??\u2026", 11), "ab??\u2026"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
+    draw_text_fitted({10.4f, 0, 1000, 20}, c.looks_like, 11, INK, TextAlign::Left);
+    const std::optional<shapes::Rect> picture = bounds_in(INK);
+    fresh();
     const float right = draw_text_fitted({10.4f, 0, c.width, 20}, c.text, 11, INK, TextAlign::Left);
     EXPECT_EQ(letters_drawn(), c.letters);
     EXPECT_FLOAT_EQ(right, 10 + c.shown);
+    EXPECT_EQ(bounds_in(INK), picture);
   }
   // Centred with nothing shown: the rounded centre.
   fresh();

@@ -205,6 +205,43 @@ TEST(GameFrame, SaysTheScriptedTextOnceWhenPlayingAndNeverARejectedOne) {
   EXPECT_TRUE(request_receiver.drain().empty());
 }
 
+// The control characters at both edges of each band they come in: a line
+// holding one never leaves; white space at the ends is trimmed first.
+TEST(GameFrame, AScriptedSayHoldingAControlCharacterIsNeverSent) {
+  struct Case {
+    const char* name;
+    std::string say;
+    std::optional<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"U+0000", std::string("a\0b", 3), std::nullopt},
+      {"U+001F", "a\x1F" "b", std::nullopt},
+      {"U+0020", "a b", "a b"},
+      {"U+007E", "a~b", "a~b"},
+      {"U+007F", "a\x7F" "b", std::nullopt},
+      {"U+0080", "a\xC2\x80" "b", std::nullopt},
+      {"U+009F", "a\xC2\x9F" "b", std::nullopt},
+      {"U+00A0", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+      {"U+0085 at the ends", "\xC2\x85" "ab\xC2\x85", "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+    auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
+    SessionState s = played_session();
+    AttackPointer attack;
+    ScreenUi ui;
+    bool said = false, right = false, drag = false;
+    FrameOptions options;
+    options.say = c.say;
+    run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, PointerInput{}, 0.016f);
+    std::vector<protocol::ClientMessage> want;
+    if (c.sent) want.push_back(cm::Say{0, *c.sent});
+    EXPECT_EQ(request_receiver.drain(), want);
+    EXPECT_EQ(said, c.sent.has_value());
+  }
+}
+
 TEST(GameFrame, TheScriptedSayLeavesBeforeTheQueuedRequests) {
   auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
   auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();

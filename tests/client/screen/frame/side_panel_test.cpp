@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <thread>
@@ -121,6 +122,49 @@ TEST(SidePanelDrawn, TheSkillSheetsCaptionIsTheSelectedTabs) {
     EXPECT_TRUE(shown(past_end).empty());
     (void)shapes::take_texture_requests();
   }).join();
+}
+
+// More friends than the list holds, scrolled so that a row's marker
+// straddles each of the list's edges: what the rows' batches show is cut
+// at those edges, on a panel whose left lies far right of its top and
+// bottom.
+TEST(SidePanelDrawn, FriendRowsShowOnlyInsideTheList) {
+  shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+  SessionState s = new_session_state();
+  for (int i = 0; i < 40; ++i) s.friends.push_back(Friend{FriendState::Online, name("Fr" + std::to_string(i))});
+  s.friends_scroll = 39;  // markers reach 3 past the top edge (the first) and the bottom (the 18th)
+  const ScreenRegions r = screen_regions(1280, 720, SideTab::Social);
+  const shapes::Rect& p = r.side_panel;
+  const shapes::Rect list{p.x, p.y + 78, p.w, p.h - 90};
+  ASSERT_GT(p.x, list.y + list.h);
+
+  shapes::ShapeList& drawn = shapes::shape_list();
+  shapes::clear_shape_list(drawn);
+  draw_side_panel(r, s, SidePanelLook{});
+  float top = 1e9f, bottom = -1e9f;
+  std::size_t clipped = 0;
+  for (const shapes::DrawCommand& c : drawn.commands) {
+    if (c.tag != shapes::TAG_DRAW_BATCH_CLIPPED) continue;
+    ++clipped;
+    const shapes::DrawBatch& b = c.batch;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::uint32_t i = b.first; i < b.end; ++i) {
+      const shapes::ShapeVertex& v = drawn.vertices[drawn.indices[i]];
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    // What the scissor lets through of the batch.
+    x0 = std::max(x0, float(b.clip_x)), x1 = std::min(x1, float(b.clip_x + b.clip_w));
+    y0 = std::max(y0, float(b.clip_y)), y1 = std::min(y1, float(b.clip_y + b.clip_h));
+    if (x0 >= x1 || y0 >= y1) continue;
+    EXPECT_GE(x0, list.x);
+    EXPECT_LE(x1, list.x + list.w);
+    top = std::min(top, y0);
+    bottom = std::max(bottom, y1);
+  }
+  shapes::clear_shape_list(drawn);
+  EXPECT_GT(clipped, 0u);
+  EXPECT_EQ(top, list.y);
+  EXPECT_EQ(bottom, list.y + list.h);
 }
 
 // Quests in two difficulty groups, more than the list shows, sorted by

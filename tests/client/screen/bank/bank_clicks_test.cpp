@@ -85,7 +85,8 @@ TEST(ClickBankPanel, ButtonsTabsAndClose) {
 // Worn arrows go into a bank stack that has exactly the room for them, by
 // the panel's deposit-worn button or by their own deposit from the worn
 // slot, and the move is sent; one short of the room they stay worn and
-// nothing is sent.
+// nothing is sent. Either way they are sent for the shown tab, or for tab 0
+// while the bank is searched.
 TEST(ClickBankPanel, WornArrowsGoIntoAStackWithExactlyTheirRoom) {
   constexpr std::uint64_t MAX = game::MAX_COUNT;
   constexpr auto AMMO = static_cast<std::uint8_t>(game::AMMO_SLOT);
@@ -94,19 +95,29 @@ TEST(ClickBankPanel, WornArrowsGoIntoAStackWithExactlyTheirRoom) {
     const char* name;
     bool by_button;  // else from the worn slot
     std::uint64_t banked;
+    std::uint64_t shown_tab = 0;
+    const char* search = "";
+    std::uint64_t into = 0;
   };
   const Case cases[] = {
       {"the button, exactly the room", true, MAX - 30},
       {"the button, one short", true, MAX - 29},
+      {"the button, exactly the room, the second named tab shown", true, MAX - 30, 2, "", 2},
+      {"the button, exactly the room, the second named tab shown while searching", true, MAX - 30, 2, "arr", 0},
       {"the worn slot, exactly the room", false, MAX - 30},
       {"the worn slot, one short", false, MAX - 29},
+      {"the worn slot, exactly the room, the second named tab shown", false, MAX - 30, 2, "", 2},
+      {"the worn slot, exactly the room, the second named tab shown while searching", false, MAX - 30, 2, "arr", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SessionState state = playing_with_bank();
     state.bank_panel.emplace();
+    state.bank_panel->tab = c.shown_tab;
+    state.bank_panel->search.text = c.search;
     InventoryView& view = *state.inventory_view.view;
-    view.bank = {{{&items::logs, 30}, {&items::bronze_arrows, c.banked}}};
+    // The arrows' stack in the first named tab, none of them in the second.
+    view.bank = {{{&items::logs, 30}}, {{&items::bronze_arrows, c.banked}}, {{&items::sinew, 4}}};
     view.worn.worn[AMMO] = &items::bronze_arrows;
     view.worn.ammo_count = 30;
     if (c.by_button) {
@@ -116,8 +127,8 @@ TEST(ClickBankPanel, WornArrowsGoIntoAStackWithExactlyTheirRoom) {
       deposit_from_slot(state, AMMO, std::nullopt);
     }
     const bool fits = c.banked == MAX - 30;
-    const ia::BankMove sent = c.by_button ? ia::BankMove{bm::DepositWorn{0}}
-                                          : ia::BankMove{bm::DepositWornItem{AMMO, &items::bronze_arrows, 0}};
+    const ia::BankMove sent = c.by_button ? ia::BankMove{bm::DepositWorn{c.into}}
+                                          : ia::BankMove{bm::DepositWornItem{AMMO, &items::bronze_arrows, c.into}};
     EXPECT_EQ(queued(state), fits ? Actions{sent} : Actions{});
   }
 }

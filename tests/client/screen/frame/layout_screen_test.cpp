@@ -90,6 +90,40 @@ TEST(LayoutScreen, EveryBlockAtItsDefaultPlace) {
   EXPECT_TRUE(quest.rewards.empty());
 }
 
+// A panel opening at its default place is moved the least needed to lie
+// inside the world view, by its own width and height: the map as the
+// player resized it, and panels on a screen only just too short for them.
+TEST(LayoutScreen, DefaultPlacesStayInsideTheWorldView) {
+  struct Case {
+    const char* name;
+    PanelKind kind;
+    Rect screen;  // its world view: (0, 32, w - 280, h - 192)
+    std::optional<PanelSize> map_size;
+    Rect placed;
+  };
+  const Case cases[] = {
+      {"map, as it opens", PanelKind::Map, SCREEN, std::nullopt, {12, 42, 820, 500}},
+      {"map, exactly as tall as the room below its place", PanelKind::Map, SCREEN, PanelSize{820, 518}, {12, 42, 820, 518}},
+      {"map, one taller", PanelKind::Map, SCREEN, PanelSize{820, 519}, {12, 41, 820, 519}},
+      {"map, taller than the view", PanelKind::Map, SCREEN, PanelSize{820, 600}, {12, 32, 820, 600}},
+      {"map, one wider than the room right of its place", PanelKind::Map, SCREEN, PanelSize{989, 500}, {11, 42, 989, 500}},
+      {"map, wider than the view", PanelKind::Map, SCREEN, PanelSize{1100, 500}, {0, 42, 1100, 500}},
+      {"market, exactly fits", PanelKind::Market, {0, 0, 1280, 716}, std::nullopt, {40, 44, 920, 512}},
+      {"market, one short", PanelKind::Market, {0, 0, 1280, 715}, std::nullopt, {40, 43, 920, 512}},
+      {"market, far too short", PanelKind::Market, {0, 0, 1280, 600}, std::nullopt, {40, 32, 920, 512}},
+      {"duel window, one short", PanelKind::DuelWindow, {0, 0, 1280, 701}, std::nullopt, {20, 51, 656, 490}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelPlaces places;
+    places.map_size = c.map_size;
+    const ScreenLayout layout = lay_out(all_open(), places, c.screen);
+    const PanelFrame* frame = panel_frame(layout, c.kind);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rect, c.placed);
+  }
+}
+
 TEST(LayoutScreen, AllFifteenOpenAreListedFrontFirst) {
   const OpenPanels open = open_panel_frames(lay_out(all_open()));
   ASSERT_EQ(open.size(), STACKING_ORDER.size());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "client/session/motion/trade_offers.hpp"
+#include "client/screen/bank/bank_contents.hpp"
+#include "client/screen/bank/bank_layout.hpp"
 #include "client/screen/frame/act.hpp"
+#include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/frame/screen_run.hpp"
 #include "client/screen/menu/menu_fixture.hpp"
 #include "client/session/mirror/sketches.hpp"
 #include "client/session/quest_book.hpp"
@@ -427,6 +432,64 @@ TEST(PanelSteps, APanelsOwnPileLetGoReachesThatPanel) {
     if (c.released != 0) {
       EXPECT_EQ(fake_seen.released[0], (OwnPileLanding{.dragged = true, .pack_slot = 3}));
     }
+  }
+}
+
+// The piles the bank shows, block by block.
+std::vector<const game::ItemDef*> shown_piles(const SessionState& state) {
+  std::vector<const game::ItemDef*> out;
+  const std::optional<BankContents> contents = bank_tab_contents(state);
+  if (!contents) return out;
+  for (const auto& block : contents->blocks)
+    for (const game::ItemStack& pile : block) out.push_back(pile.item);
+  return out;
+}
+
+std::vector<protocol::ItemAction> bank_actions(const testing_frame::Messages& sent) {
+  std::vector<protocol::ItemAction> out;
+  for (const protocol::ClientMessage& m : sent)
+    if (const auto* a = std::get_if<protocol::client_message::DoItem>(&m)) out.push_back(a->action);
+  return out;
+}
+
+// All of the bronze arrows, the only pile of the first named tab, clicked
+// out of the bank on the game screen, with that tab shown or found by a
+// search while the second named tab is shown: the tab goes, and the shown
+// tab follows so that it still shows what it showed.
+TEST(BankWithdraw, TheShownTabFollowsTheFirstNamedTabTakenAway) {
+  struct Case {
+    const char* what;
+    std::uint64_t shown;
+    const char* search;
+    std::uint64_t shown_after;
+    std::vector<const game::ItemDef*> piles_after;  // as the bank shows them once the search is cleared
+  };
+  const Case cases[] = {
+      {"that tab shown", 1, "", 0, {&items::iron_arrows, &items::sinew, &items::knife, &items::arrow_shafts}},
+      {"the second named tab shown", 2, "bronze", 1, {&items::iron_arrows, &items::sinew}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_frame::ScreenRun run;
+    run.state.world->pack.assign(28, std::nullopt);
+    run.state.bank = BankTabs{{{&items::knife, 1}, {&items::arrow_shafts, 40}},
+                              {{&items::bronze_arrows, 12}},
+                              {{&items::iron_arrows, 5}, {&items::sinew, 2}}};
+    run.state.bank_panel.emplace();
+    run.state.bank_panel->tab = c.shown;
+    run.state.bank_panel->search.text = c.search;
+    run.state.bank_click_amount = BankQuantity::All;
+    const testing_frame::ScreenRun::At first_pile = [&run](const FrameGeometry& g, const ScreenUi& ui) {
+      const ScreenLayout layout = layout_screen(run.state, g.regions, ui.places, g.screen);
+      const shapes::Rect cell = bank_cell(*layout.block<PanelKind::Bank>(), 0, 0);
+      return shapes::Point{cell.x + cell.w / 2, cell.y + cell.h / 2};
+    };
+    EXPECT_EQ(bank_actions(run.click(first_pile)),
+              (std::vector<protocol::ItemAction>{
+                  ia::BankMove{bm::Withdraw{&items::bronze_arrows, std::numeric_limits<std::uint64_t>::max(), std::nullopt}}}));
+    EXPECT_EQ(run.state.bank_panel->tab, c.shown_after);
+    run.state.bank_panel->search.text.clear();
+    EXPECT_EQ(shown_piles(run.state), c.piles_after);
   }
 }
 

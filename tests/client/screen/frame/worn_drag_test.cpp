@@ -65,5 +65,28 @@ TEST(WornDrag, TakesOffOnlyTheItemItDraggedOffTheSlot) {
   }
 }
 
+// The player wields a bronze mace and, before the server answers, drags it off
+// its slot again: the slot shows the mace by then, and the mace comes off
+// though the server still has the sword worn.
+TEST(WornDrag, TakesOffWhatTheSlotShowsBeforeTheServerAnswers) {
+  ScreenRun run;
+  run.state.world->pack.assign(28, std::nullopt);
+  run.state.world->pack[0] = game::ItemStack{&items::bronze_mace, 1};
+  run.state.world->worn_items.worn[WEAPON] = &items::iron_sword;
+  run.state.side_tab = SideTab::Inventory;
+  EXPECT_EQ(item_actions(run.choose(ScreenRun::pack_slot(0), is_option<menu_option::Wear>)),
+            (std::vector<protocol::ItemAction>{ia::Wear{0, &items::bronze_mace}}));
+  run.state.side_tab = SideTab::Equipment;
+
+  EXPECT_TRUE(run.frame(ScreenRun::worn_slot(WEAPON), true, true).empty());
+  EXPECT_TRUE(run.hold(ScreenRun::worn_slot(WEAPON, 12)).empty());
+  ASSERT_EQ(run.ui.worn_press.state, PressState::Dragging);
+  EXPECT_EQ(run.ui.worn_press.item, &items::bronze_mace);
+  EXPECT_TRUE(run.hold(ScreenRun::side_tab(0), 0.5).empty());
+  run.hold(ScreenRun::pack_slot(9));
+  EXPECT_EQ(item_actions(run.frame(ScreenRun::pack_slot(9), false, false, true)),
+            (std::vector<protocol::ItemAction>{ia::RemoveWorn{WEAPON, &items::bronze_mace, 9}}));
+}
+
 }  // namespace
 }  // namespace dm::client

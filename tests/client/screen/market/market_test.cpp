@@ -6,6 +6,7 @@
 #include "client/art/depth/depth.hpp"
 #include "client/screen/market/charts.hpp"
 #include "client/screen/market/colours.hpp"
+#include "client/screen/market/market_steps.hpp"
 #include "client/screen/market/sections.hpp"
 #include "client/widgets/palette.hpp"
 #include "game/content/tables.hpp"
@@ -240,6 +241,59 @@ TEST_F(MarketPanel, OlderStaysUnlitPastTheHeldRows) {
   market().page = 1;
   draw(testing::transactions_page());
   EXPECT_FALSE(bounds_within(palette::LIGHT_TEXT, older));  // the last held page
+}
+
+// "Older ›" clicked as long as it is lit, then "‹ Newer" back: each page
+// reached draws the rows it should, and the last one lights no "Older" that
+// would open an empty page, whether the rows end in the middle of a page or
+// exactly at its end.
+TEST_F(MarketPanel, PagingWalksThroughEveryPageThatHoldsRows) {
+  const shapes::Rect older{X + 794, Y + 466, 110, 30}, newer{X + 674, Y + 466, 110, 30};
+  const MarketLayout block{market_frame(), testing::transactions_page()};
+  // The rows drawn on the page: each row's count, the transaction's own.
+  const auto drawn_rows = [&] {
+    std::size_t n = 0;
+    while (n < 12 && bounds_within(palette::LIGHT_TEXT, {X0 + 410, Y + 164 + 27 * static_cast<float>(n), 72, 26})) ++n;
+    return n;
+  };
+  const auto press = [&](const shapes::Rect& button) {
+    (void)MarketSteps::press({state, {button.x + 55, button.y + 15}, NOW, 0.0}, block);
+  };
+  for (const std::uint64_t held : {19, 20, 21, 40}) {
+    SCOPED_TRACE(::testing::Message() << held << " held");
+    state.market_listings.clear();
+    for (std::uint64_t i = 0; i < held; ++i)
+      state.market_listings.push_back({&game::items::logs, NOW - 60, 1, 5, 5, protocol::TransactionKind::Sold});
+    market().tab = MarketTab::Transactions;
+    market().page = 0;
+    const std::uint64_t pages = (held + 9) / 10;
+    std::vector<std::size_t> rows_seen;
+    for (int step = 0; step < 8; ++step) {
+      draw(testing::transactions_page());
+      rows_seen.push_back(drawn_rows());
+      const bool lit = bounds_within(palette::LIGHT_TEXT, older).has_value();
+      EXPECT_EQ(lit, market().page + 1 < pages) << "page " << market().page;
+      if (!lit) break;
+      press(older);
+    }
+    std::vector<std::size_t> want;
+    for (std::uint64_t p = 0; p < pages; ++p) want.push_back(std::min<std::uint64_t>(10, held - 10 * p));
+    EXPECT_EQ(rows_seen, want);
+    press(older);  // unlit, it stays
+    EXPECT_EQ(market().page, pages - 1);
+
+    std::vector<std::size_t> back;
+    for (int step = 0; step < 8; ++step) {
+      draw(testing::transactions_page());
+      back.insert(back.begin(), drawn_rows());
+      const bool lit = bounds_within(palette::LIGHT_TEXT, newer).has_value();
+      EXPECT_EQ(lit, market().page != 0) << "page " << market().page;
+      if (!lit) break;
+      press(newer);
+    }
+    EXPECT_EQ(back, want);
+    EXPECT_EQ(market().page, 0u);
+  }
 }
 
 // The item page's summary line, between the chart switches and the range switches.

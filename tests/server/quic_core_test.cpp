@@ -285,29 +285,53 @@ TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
 TEST(QuicCore, AStreamThePeerStopsFailsItsWritesWithThePeersCode) {
   struct Case {
     std::string name;
-    std::size_t written;  // before the stop, against a window of 1000 bytes
+    std::size_t written;  // before the stop
+    std::uint64_t window;
+    // Only the client's first three datagrams and its last reach the
+    // server, so the stop comes behind an acknowledgement with a gap; and
+    // the client has sent nothing back when its stream is looked at.
+    bool gap = false;
   };
-  const Case cases[] = {{"nothing left to send", 10}, {"a write waiting for credit", 4000}};
+  const Case cases[] = {
+      {"nothing left to send", 10, 1000},
+      {"a write waiting for credit", 4000, 1000},
+      {"a write waiting, the stop just taken in behind a gap", 16'000, 12'000, true},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Pair pair;
-    pair.server_transport.stream_window = 1000;
+    pair.server_transport.stream_window = c.window;
     ASSERT_TRUE(pair.established());
     const auto id = pair.client->try_open_bidi();
     ASSERT_TRUE(id && *id);
     ASSERT_TRUE(pair.client->write(**id, Bytes(c.written, 'x'), false));
     pair.client->flush(pair.now);
-    pair.exchange();
-    EXPECT_EQ(pair.client->unsent(**id).value_or(0), c.written - std::min<std::size_t>(c.written, 1000));
-    const auto taken = pair.server->take_peer_stream(false);
-    ASSERT_TRUE(taken);
-
-    pair.server->stop_reading(*taken, 9);
-    pair.server->flush(pair.now);
-    pair.exchange();
+    std::optional<std::int64_t> taken;
+    if (!c.gap) {
+      pair.exchange();
+      EXPECT_EQ(pair.client->unsent(**id).value_or(0), c.written - std::min<std::size_t>(c.written, c.window));
+      taken = pair.server->take_peer_stream(false);
+      ASSERT_TRUE(taken);
+      pair.server->stop_reading(*taken, 9);
+      pair.server->flush(pair.now);
+      pair.exchange();
+    } else {
+      const auto up = pair.client->take_datagrams();
+      // Three lost at least, and three in a row before them: the lengths of
+      // the gap and of the run below it, as the acknowledgement writes them,
+      // are then no bytes that read as padding or a ping.
+      ASSERT_GE(up.size(), 7u);
+      for (std::size_t i = 0; i < 3; ++i) pair.server->receive(up[i], pair.now);
+      pair.server->receive(up.back(), pair.now);
+      taken = pair.server->take_peer_stream(false);
+      ASSERT_TRUE(taken);
+      pair.server->stop_reading(*taken, 9);
+      pair.server->flush(pair.now);
+      for (const auto& d : pair.server->take_datagrams()) pair.client->receive(d, pair.now);
+    }
     const std::string stopped = "can't send: sending stopped by peer: error 9";
     const auto left = pair.client->unsent(**id);
-    if (c.written > 1000) {
+    if (c.written > c.window) {
       EXPECT_EQ(left ? "waits" : text(left.error()), stopped);
     } else {
       EXPECT_EQ(left.value_or(1), 0u);

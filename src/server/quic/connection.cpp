@@ -444,7 +444,6 @@ std::unique_ptr<Core> Core::accept(std::shared_ptr<Credentials> credentials, con
   ngtcp2_settings settings;
   ngtcp2_transport_params params;
   Private::fill(settings, params, transport, now);
-  settings.qlog.odcid = hd.dcid;
   params.original_dcid = hd.dcid;
   random_bytes(c->reset_token_.data(), c->reset_token_.size());
   std::memcpy(params.stateless_reset_token, c->reset_token_.data(), c->reset_token_.size());

@@ -285,29 +285,53 @@ TEST(QuicCore, AStatelessResetFromAServerThatForgotEndsTheConnection) {
 TEST(QuicCore, AStreamThePeerStopsFailsItsWritesWithThePeersCode) {
   struct Case {
     std::string name;
-    std::size_t written;  // before the stop, against a window of 1000 bytes
+    std::size_t written;  // before the stop
+    std::uint64_t window;
+    // Only the client's first three datagrams and its last reach the
+    // server, so the stop comes behind an acknowledgement with a gap; and
+    // the client has sent nothing back when its stream is looked at.
+    bool gap = false;
   };
-  const Case cases[] = {{"nothing left to send", 10}, {"a write waiting for credit", 4000}};
+  const Case cases[] = {
+      {"nothing left to send", 10, 1000},
+      {"a write waiting for credit", 4000, 1000},
+      {"a write waiting, the stop just taken in behind a gap", 16'000, 12'000, true},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Pair pair;
-    pair.server_transport.stream_window = 1000;
+    pair.server_transport.stream_window = c.window;
     ASSERT_TRUE(pair.established());
     const auto id = pair.client->try_open_bidi();
     ASSERT_TRUE(id && *id);
     ASSERT_TRUE(pair.client->write(**id, Bytes(c.written, 'x'), false));
     pair.client->flush(pair.now);
-    pair.exchange();
-    EXPECT_EQ(pair.client->unsent(**id).value_or(0), c.written - std::min<std::size_t>(c.written, 1000));
-    const auto taken = pair.server->take_peer_stream(false);
-    ASSERT_TRUE(taken);
-
-    pair.server->stop_reading(*taken, 9);
-    pair.server->flush(pair.now);
-    pair.exchange();
+    std::optional<std::int64_t> taken;
+    if (!c.gap) {
+      pair.exchange();
+      EXPECT_EQ(pair.client->unsent(**id).value_or(0), c.written - std::min<std::size_t>(c.written, c.window));
+      taken = pair.server->take_peer_stream(false);
+      ASSERT_TRUE(taken);
+      pair.server->stop_reading(*taken, 9);
+      pair.server->flush(pair.now);
+      pair.exchange();
+    } else {
+      const auto up = pair.client->take_datagrams();
+      // Three lost at least, and three in a row before them: the lengths of
+      // the gap and of the run below it, as the acknowledgement writes them,
+      // are then no bytes that read as padding or a ping.
+      ASSERT_GE(up.size(), 7u);
+      for (std::size_t i = 0; i < 3; ++i) pair.server->receive(up[i], pair.now);
+      pair.server->receive(up.back(), pair.now);
+      taken = pair.server->take_peer_stream(false);
+      ASSERT_TRUE(taken);
+      pair.server->stop_reading(*taken, 9);
+      pair.server->flush(pair.now);
+      for (const auto& d : pair.server->take_datagrams()) pair.client->receive(d, pair.now);
+    }
     const std::string stopped = "can't send: sending stopped by peer: error 9";
     const auto left = pair.client->unsent(**id);
-    if (c.written > 1000) {
+    if (c.written > c.window) {
       EXPECT_EQ(left ? "waits" : text(left.error()), stopped);
     } else {
       EXPECT_EQ(left.value_or(1), 0u);
@@ -337,48 +361,143 @@ Bytes memory_at(const std::uint8_t* from, std::size_t size) {
   return out;
 }
 
-// A secret kept for sending stays whole while the peer lacks it (a lost
-// packet is sent again from it) and is zeroed by the acknowledgement that
-// gives the peer its last byte, here the stream's last byte written, so that
-// no later acknowledgement is waited for.
-TEST(QuicCore, ASecretKeptForSendingIsZeroedOnceThePeerHasItAll) {
-  Pair pair;
-  ASSERT_TRUE(pair.established()) << pair.client->ended().value_or("");
-  const auto id = pair.client->try_open_bidi();
-  ASSERT_TRUE(id && *id);
-  ASSERT_TRUE(pair.client->write(**id, Bytes(20, '-'), false));
-  std::random_device device;
-  Bytes secret(64);
-  for (auto& b : secret) b = static_cast<std::uint8_t>(device());
-  std::vector<std::uint8_t> bytes = secret;
-  const std::uint8_t* kept = bytes.data();
-  ASSERT_TRUE(pair.client->write_secret(**id, bytes));
+// A secret of 64 random bytes in a buffer of its own, and what of it outlives
+// the buffer's return to the allocator.
+struct Secret {
   // A block given back starts with the allocator's own words.
-  constexpr std::size_t BOOKKEEPING = 16;
-  const Bytes tail(secret.begin() + BOOKKEEPING, secret.end());
-  const auto kept_tail = [&] { return memory_at(kept + BOOKKEEPING, tail.size()); };
+  static constexpr std::size_t BOOKKEEPING = 16;
+  Bytes bytes = Bytes(64);
+  std::vector<std::uint8_t> buffer;
+  const std::uint8_t* kept = nullptr;
+  Secret() {
+    std::random_device device;
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(device());
+    buffer = bytes;
+    kept = buffer.data();
+  }
+  Bytes tail() const { return {bytes.begin() + BOOKKEEPING, bytes.end()}; }
+  Bytes kept_tail() const { return memory_at(kept + BOOKKEEPING, bytes.size() - BOOKKEEPING); }
+  Bytes zeroed_tail() const { return Bytes(bytes.size() - BOOKKEEPING, 0); }
+};
 
-  pair.carry = false;
-  pair.client->flush(pair.now);
-  pair.exchange();
-  EXPECT_EQ(kept_tail(), tail) << "kept whole while the peer lacks it";
-
-  // What the kept bytes were right after the client took in the datagram
-  // that first changed them.
-  std::optional<Bytes> changed;
-  pair.after_client_receive = [&] {
-    if (auto now = kept_tail(); !changed && now != tail) changed = now;
+// A secret kept for sending stays whole while the peer lacks any of it (a
+// lost packet is sent again from it, and a part the peer's window holds back
+// is still to go) and is zeroed by the acknowledgement that gives the peer
+// its last byte, here the stream's last byte written, so that no later
+// acknowledgement is waited for.
+TEST(QuicCore, ASecretKeptForSendingIsZeroedOnceThePeerHasItAll) {
+  struct Case {
+    std::string name;
+    bool first_sending_lost;
+    std::optional<std::uint64_t> window;  // the server's for the stream
   };
-  pair.carry = true;
-  ASSERT_TRUE(pair.run_until([&] { return changed.has_value(); }, 5s)) << "still whole after the peer has it all";
-  EXPECT_EQ(*changed, Bytes(tail.size(), 0));
+  const Case cases[] = {
+      {"its first sending lost", true, std::nullopt},
+      {"the peer's window ending inside it", false, 20 + 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair pair;
+    if (c.window) pair.server_transport.stream_window = *c.window;
+    ASSERT_TRUE(pair.established()) << pair.client->ended().value_or("");
+    const auto id = pair.client->try_open_bidi();
+    ASSERT_TRUE(id && *id);
+    ASSERT_TRUE(pair.client->write(**id, Bytes(20, '-'), false));
+    Secret secret;
+    ASSERT_TRUE(pair.client->write_secret(**id, secret.buffer));
 
-  const auto taken = pair.server->take_peer_stream(false);
-  ASSERT_TRUE(taken);
-  Bytes received(20 + secret.size());
-  const auto got = pair.server->try_read(*taken, received);
-  ASSERT_TRUE(got && got->size == received.size());
-  EXPECT_EQ(Bytes(received.begin() + 20, received.end()), secret) << "sent again whole";
+    pair.carry = !c.first_sending_lost;
+    pair.client->flush(pair.now);
+    // Long enough for the acknowledgement of whatever arrived.
+    pair.run_until([] { return false; }, 200ms);
+    EXPECT_EQ(secret.kept_tail(), secret.tail()) << "kept whole while the peer lacks some of it";
+
+    // What the kept bytes were right after the client took in the datagram
+    // that first changed them.
+    std::optional<Bytes> changed;
+    pair.after_client_receive = [&] {
+      if (auto now = secret.kept_tail(); !changed && now != secret.tail()) changed = now;
+    };
+    pair.carry = true;
+    // The server reads what comes, which opens its window again.
+    std::optional<std::int64_t> taken;
+    Bytes received;
+    const auto read_all = [&] {
+      if (!taken) taken = pair.server->take_peer_stream(false);
+      if (!taken) return;
+      std::array<std::uint8_t, 256> buf{};
+      for (auto got = pair.server->try_read(*taken, buf); got && got->size > 0; got = pair.server->try_read(*taken, buf))
+        received.insert(received.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(got->size));
+      pair.server->flush(pair.now);
+    };
+    ASSERT_TRUE(pair.run_until(
+        [&] {
+          read_all();
+          return changed.has_value();
+        },
+        5s))
+        << "still whole after the peer has it all";
+    EXPECT_EQ(*changed, secret.zeroed_tail());
+
+    read_all();
+    ASSERT_EQ(received.size(), 20 + secret.bytes.size());
+    EXPECT_EQ(Bytes(received.begin() + 20, received.end()), secret.bytes) << "sent whole";
+  }
+}
+
+// A secret still queued when its stream or its link ends is zeroed before
+// its buffer is given back. Here the server's window holds the bytes before
+// the secret and no more, so none of the secret is ever sent.
+TEST(QuicCore, ASecretStillQueuedIsZeroedWhenItsStreamOrItsLinkEnds) {
+  enum class End { Stream, Link, LinkThePeerClosed };
+  struct Case {
+    std::string name;
+    End end;
+  };
+  const Case cases[] = {
+      {"the server stops the stream and ends its own side", End::Stream},
+      {"the link let go while open", End::Link},
+      {"the link let go after the server closed it", End::LinkThePeerClosed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair pair;
+    pair.server_transport.stream_window = 20;
+    ASSERT_TRUE(pair.established()) << pair.client->ended().value_or("");
+    const auto id = pair.client->try_open_bidi();
+    ASSERT_TRUE(id && *id);
+    ASSERT_TRUE(pair.client->write(**id, Bytes(20, '-'), false));
+    Secret secret;
+    ASSERT_TRUE(pair.client->write_secret(**id, secret.buffer));
+    pair.client->flush(pair.now);
+    pair.exchange();
+    ASSERT_EQ(pair.client->unsent(**id).value_or(0), secret.bytes.size());
+    ASSERT_EQ(secret.kept_tail(), secret.tail());
+
+    switch (c.end) {
+      case End::Stream: {
+        const auto taken = pair.server->take_peer_stream(false);
+        ASSERT_TRUE(taken);
+        pair.server->stop_reading(*taken, 9);
+        ASSERT_TRUE(pair.server->write(*taken, {}, true));
+        pair.server->flush(pair.now);
+        // Gone for the client once the server has its end and has
+        // acknowledged the client's reset; the link stays.
+        EXPECT_TRUE(pair.run_until([&] { return secret.kept_tail() != secret.tail(); }, 5s));
+        EXPECT_FALSE(pair.client->ended());
+        break;
+      }
+      case End::LinkThePeerClosed:
+        pair.server->close(0, "bye", pair.now);
+        pair.exchange();
+        ASSERT_TRUE(pair.client->ended());
+        [[fallthrough]];
+      case End::Link:
+        pair.client.reset();
+        break;
+    }
+    EXPECT_EQ(secret.kept_tail(), secret.zeroed_tail());
+  }
 }
 
 // Reads the calling thread's stack below the caller's frame, where the

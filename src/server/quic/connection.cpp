@@ -6,7 +6,6 @@
 #include <ngtcp2/ngtcp2_crypto_gnutls.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
@@ -91,29 +90,119 @@ std::string with_reason(std::string head, std::string_view reason) {
   return head;
 }
 
-// The packet records that tell of a stream the peer stopped: the event's
-// name, and the frame's opening up to the stream's number.
-struct StopRecord {
-  std::string_view event;
-  std::string_view frame;
-};
-constexpr std::array<StopRecord, 2> STOP_RECORDS = {{
-    {R"("name":"transport:packet_received")", R"({"frame_type":"stop_sending","stream_id":)"},
-    {R"("name":"transport:packet_sent")", R"({"frame_type":"reset_stream","stream_id":)"},
-}};
-
-// The stream and the code from the rest of such a frame's record:
-// `0,"error_code":9...`.
-std::optional<std::pair<std::int64_t, std::uint64_t>> stop_in_record(std::string_view rest) {
-  constexpr std::string_view CODE = R"(,"error_code":)";
-  std::int64_t stream = 0;
-  std::uint64_t code = 0;
-  const char* end = rest.data() + rest.size();
-  auto [after_stream, stream_error] = std::from_chars(rest.data(), end, stream);
-  if (stream_error != std::errc{} || !std::string_view(after_stream, end).starts_with(CODE)) return std::nullopt;
-  if (std::from_chars(after_stream + CODE.size(), end, code).ec != std::errc{}) return std::nullopt;
-  return std::make_pair(stream, code);
+// A variable-length integer (RFC 9000, 16) at the front of `at`, taken off
+// it; nothing when the bytes end first.
+std::optional<std::uint64_t> take_varint(std::span<const std::uint8_t>& at) {
+  if (at.empty()) return std::nullopt;
+  const std::size_t size = std::size_t{1} << (at[0] >> 6);
+  if (at.size() < size) return std::nullopt;
+  std::uint64_t value = at[0] & 0x3fu;
+  for (std::size_t i = 1; i < size; ++i) value = (value << 8) | at[i];
+  at = at.subspan(size);
+  return value;
 }
+
+bool skip_varints(std::span<const std::uint8_t>& at, std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (!take_varint(at)) return false;
+  }
+  return true;
+}
+
+bool skip_bytes(std::span<const std::uint8_t>& at, std::uint64_t size) {
+  if (size > at.size()) return false;
+  at = at.subspan(static_cast<std::size_t>(size));
+  return true;
+}
+
+// A length, then that many bytes.
+bool skip_counted(std::span<const std::uint8_t>& at) {
+  const auto size = take_varint(at);
+  return size && skip_bytes(at, *size);
+}
+
+// Calls found(stream, code) for each STOP_SENDING in a packet's decrypted
+// frames. The walk ends at a frame it doesn't know or can't finish: ngtcp2
+// refuses such a packet whole, so no frame that it acts on is missed.
+template <class Found>
+void each_stop_sending(std::span<const std::uint8_t> frames, Found found) {
+  while (!frames.empty()) {
+    const auto type = take_varint(frames);
+    if (!type) return;
+    if (*type >= 0x08 && *type <= 0x0f) {
+      // STREAM, its low bits telling of an offset, a length and the end.
+      // Without a length the data fills the packet.
+      if (!skip_varints(frames, (*type & 0x04u) != 0 ? 2 : 1) || (*type & 0x02u) == 0 || !skip_counted(frames))
+        return;
+      continue;
+    }
+    bool ok = true;
+    switch (*type) {
+      case 0x00:  // PADDING
+      case 0x01:  // PING
+      case 0x1e:  // HANDSHAKE_DONE
+        break;
+      case 0x02:  // ACK: largest, delay, range count, first range, the ranges
+      case 0x03: {  // and the ECN counts
+        const bool head = skip_varints(frames, 2);
+        const auto ranges = head ? take_varint(frames) : std::nullopt;
+        // Each range takes two bytes at least.
+        ok = ranges && skip_varints(frames, 1) && *ranges <= frames.size() && skip_varints(frames, 2 * *ranges) &&
+             (*type == 0x02 || skip_varints(frames, 3));
+        break;
+      }
+      case 0x04:  // RESET_STREAM
+        ok = skip_varints(frames, 3);
+        break;
+      case 0x05: {  // STOP_SENDING
+        const auto stream = take_varint(frames);
+        const auto code = stream ? take_varint(frames) : std::nullopt;
+        ok = code.has_value();
+        if (ok) found(static_cast<std::int64_t>(*stream), *code);
+        break;
+      }
+      case 0x06:  // CRYPTO
+        ok = skip_varints(frames, 1) && skip_counted(frames);
+        break;
+      case 0x07:  // NEW_TOKEN
+        ok = skip_counted(frames);
+        break;
+      case 0x10:  // MAX_DATA
+      case 0x12:  // MAX_STREAMS
+      case 0x13:
+      case 0x14:  // DATA_BLOCKED
+      case 0x16:  // STREAMS_BLOCKED
+      case 0x17:
+      case 0x19:  // RETIRE_CONNECTION_ID
+        ok = skip_varints(frames, 1);
+        break;
+      case 0x11:  // MAX_STREAM_DATA
+      case 0x15:  // STREAM_DATA_BLOCKED
+        ok = skip_varints(frames, 2);
+        break;
+      case 0x18:  // NEW_CONNECTION_ID: two numbers, the ID's length and bytes, the reset token
+        ok = skip_varints(frames, 2) && !frames.empty() && skip_bytes(frames, 1u + frames[0] + 16u);
+        break;
+      case 0x1a:  // PATH_CHALLENGE
+      case 0x1b:  // PATH_RESPONSE
+        ok = skip_bytes(frames, 8);
+        break;
+      case 0x1c:  // CONNECTION_CLOSE of the transport: code, frame type, reason
+        ok = skip_varints(frames, 2) && skip_counted(frames);
+        break;
+      case 0x1d:  // CONNECTION_CLOSE of the application: code, reason
+        ok = skip_varints(frames, 1) && skip_counted(frames);
+        break;
+      default:
+        return;
+    }
+    if (!ok) return;
+  }
+}
+
+// The connection whose datagram this thread is handing to ngtcp2: the
+// decryption callback is given no user data.
+thread_local Core* receiving = nullptr;
 
 }  // namespace
 
@@ -193,27 +282,6 @@ struct Core::Private {
     c->changed_ = true;
     return 0;
   }
-  // ngtcp2 tells of a peer's STOP_SENDING only by refusing the stream's
-  // writes, with no code (its callback of that name is for our own side's
-  // stop). Its record of each packet has the frames, so the peer's code is
-  // taken from there; the RESET_STREAM that ngtcp2 answers with carries the
-  // same code and serves where the received packet's record was cut short
-  // (it holds 4 KiB). Nothing here resets a stream of its own accord.
-  static void qlog(void* ud, std::uint32_t, const void* data, std::size_t len) {
-    auto* c = self(ud);
-    const std::string_view event(static_cast<const char*>(data), len);
-    for (const auto& [name, frame] : STOP_RECORDS) {
-      if (event.find(name) == std::string_view::npos) continue;
-      for (auto at = event.find(frame); at != std::string_view::npos; at = event.find(frame, at + frame.size())) {
-        const auto stop = stop_in_record(event.substr(at + frame.size()));
-        if (!stop) continue;
-        auto it = c->streams_.find(stop->first);
-        if (it == c->streams_.end() || it->second.stop_code) continue;
-        it->second.stop_code = stop->second;
-        c->changed_ = true;
-      }
-    }
-  }
   static int extend_streams(ngtcp2_conn*, std::uint64_t, void* ud) {
     self(ud)->changed_ = true;
     return 0;
@@ -226,6 +294,24 @@ struct Core::Private {
     // Closing is not allowed inside a callback: receive() ends it.
     self(ud)->reset_by_peer_ = true;
     return 0;
+  }
+  // ngtcp2 tells of a peer's STOP_SENDING only by refusing the stream's
+  // writes, with no code (its callback of that name is for our own side's
+  // stop), so the code is read from the frames as they are decrypted.
+  static int decrypt(std::uint8_t* dest, const ngtcp2_crypto_aead* aead, const ngtcp2_crypto_aead_ctx* aead_ctx,
+                     const std::uint8_t* ciphertext, std::size_t ciphertextlen, const std::uint8_t* nonce,
+                     std::size_t noncelen, const std::uint8_t* aad, std::size_t aadlen) {
+    const int r =
+        ngtcp2_crypto_decrypt_cb(dest, aead, aead_ctx, ciphertext, ciphertextlen, nonce, noncelen, aad, aadlen);
+    Core* c = receiving;
+    if (r != 0 || c == nullptr || ciphertextlen < aead->max_overhead) return r;
+    each_stop_sending({dest, ciphertextlen - aead->max_overhead}, [c](std::int64_t id, std::uint64_t code) {
+      auto it = c->streams_.find(id);
+      if (it == c->streams_.end() || it->second.stop_code) return;
+      it->second.stop_code = code;
+      c->changed_ = true;
+    });
+    return r;
   }
   static int encrypt(std::uint8_t* dest, const ngtcp2_crypto_aead* aead, const ngtcp2_crypto_aead_ctx* aead_ctx,
                      const std::uint8_t* plaintext, std::size_t plaintextlen, const std::uint8_t* nonce,
@@ -252,7 +338,7 @@ struct Core::Private {
     }
     cb.recv_crypto_data = ngtcp2_crypto_recv_crypto_data_cb;
     cb.encrypt = encrypt;
-    cb.decrypt = ngtcp2_crypto_decrypt_cb;
+    cb.decrypt = decrypt;
     cb.hp_mask = ngtcp2_crypto_hp_mask_cb;
     cb.update_key = ngtcp2_crypto_update_key_cb;
     cb.delete_crypto_aead_ctx = ngtcp2_crypto_delete_crypto_aead_ctx_cb;
@@ -281,7 +367,6 @@ struct Core::Private {
     settings.initial_rtt = 50 * NGTCP2_MILLISECONDS;
     settings.max_window = 16 * 1024 * 1024;
     settings.max_stream_window = 16 * 1024 * 1024;
-    settings.qlog.write = qlog;
     ngtcp2_transport_params_default(&params);
     params.initial_max_streams_bidi = t.max_streams_bidi;
     params.initial_max_streams_uni = t.max_streams_uni;
@@ -359,7 +444,6 @@ std::unique_ptr<Core> Core::accept(std::shared_ptr<Credentials> credentials, con
   ngtcp2_settings settings;
   ngtcp2_transport_params params;
   Private::fill(settings, params, transport, now);
-  settings.qlog.odcid = hd.dcid;
   params.original_dcid = hd.dcid;
   random_bytes(c->reset_token_.data(), c->reset_token_.size());
   std::memcpy(params.stateless_reset_token, c->reset_token_.data(), c->reset_token_.size());
@@ -639,7 +723,9 @@ void Core::receive(std::span<const std::uint8_t> datagram, Timestamp now) {
   }
   ngtcp2_path path{addr_of(local_), addr_of(remote_), nullptr};
   ngtcp2_pkt_info pi{};
+  receiving = this;
   const int r = ngtcp2_conn_read_pkt(conn_, &path, &pi, datagram.data(), datagram.size(), ts_of(now));
+  receiving = nullptr;
   if (reset_by_peer_) {
     close(Ending{"reset by peer"}, now);
     return;
@@ -727,8 +813,8 @@ void Core::flush(Timestamp now) {
     }
     if (n < 0) {
       if (n == NGTCP2_ERR_WRITE_MORE) continue;
-      // A stream shut for writing was stopped by the peer: its code comes
-      // with the packet records (see qlog) and fails the waiting writer.
+      // A stream shut for writing was stopped by the peer: its code was
+      // taken as the frame came (see decrypt) and fails the waiting writer.
       if (n == NGTCP2_ERR_STREAM_DATA_BLOCKED || n == NGTCP2_ERR_STREAM_SHUT_WR || n == NGTCP2_ERR_STREAM_NOT_FOUND) {
         blocked.push_back(id);
         continue;

@@ -1,5 +1,7 @@
 #include "server/quic/connection.hpp"
 
+#include "server/quic/stop_frames.hpp"
+
 #include <gnutls/crypto.h>
 #include <ngtcp2/ngtcp2.h>
 #include <ngtcp2/ngtcp2_crypto.h>
@@ -88,116 +90,6 @@ std::string with_reason(std::string head, std::string_view reason) {
     head += reason;
   }
   return head;
-}
-
-// A variable-length integer (RFC 9000, 16) at the front of `at`, taken off
-// it; nothing when the bytes end first.
-std::optional<std::uint64_t> take_varint(std::span<const std::uint8_t>& at) {
-  if (at.empty()) return std::nullopt;
-  const std::size_t size = std::size_t{1} << (at[0] >> 6);
-  if (at.size() < size) return std::nullopt;
-  std::uint64_t value = at[0] & 0x3fu;
-  for (std::size_t i = 1; i < size; ++i) value = (value << 8) | at[i];
-  at = at.subspan(size);
-  return value;
-}
-
-bool skip_varints(std::span<const std::uint8_t>& at, std::uint64_t count) {
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (!take_varint(at)) return false;
-  }
-  return true;
-}
-
-bool skip_bytes(std::span<const std::uint8_t>& at, std::uint64_t size) {
-  if (size > at.size()) return false;
-  at = at.subspan(static_cast<std::size_t>(size));
-  return true;
-}
-
-// A length, then that many bytes.
-bool skip_counted(std::span<const std::uint8_t>& at) {
-  const auto size = take_varint(at);
-  return size && skip_bytes(at, *size);
-}
-
-// Calls found(stream, code) for each STOP_SENDING in a packet's decrypted
-// frames. The walk ends at a frame it doesn't know or can't finish: ngtcp2
-// refuses such a packet whole, so no frame that it acts on is missed.
-template <class Found>
-void each_stop_sending(std::span<const std::uint8_t> frames, Found found) {
-  while (!frames.empty()) {
-    const auto type = take_varint(frames);
-    if (!type) return;
-    if (*type >= 0x08 && *type <= 0x0f) {
-      // STREAM, its low bits telling of an offset, a length and the end.
-      // Without a length the data fills the packet.
-      if (!skip_varints(frames, (*type & 0x04u) != 0 ? 2 : 1) || (*type & 0x02u) == 0 || !skip_counted(frames))
-        return;
-      continue;
-    }
-    bool ok = true;
-    switch (*type) {
-      case 0x00:  // PADDING
-      case 0x01:  // PING
-      case 0x1e:  // HANDSHAKE_DONE
-        break;
-      case 0x02:  // ACK: largest, delay, range count, first range, the ranges
-      case 0x03: {  // and the ECN counts
-        const bool head = skip_varints(frames, 2);
-        const auto ranges = head ? take_varint(frames) : std::nullopt;
-        // Each range takes two bytes at least.
-        ok = ranges && skip_varints(frames, 1) && *ranges <= frames.size() && skip_varints(frames, 2 * *ranges) &&
-             (*type == 0x02 || skip_varints(frames, 3));
-        break;
-      }
-      case 0x04:  // RESET_STREAM
-        ok = skip_varints(frames, 3);
-        break;
-      case 0x05: {  // STOP_SENDING
-        const auto stream = take_varint(frames);
-        const auto code = stream ? take_varint(frames) : std::nullopt;
-        ok = code.has_value();
-        if (ok) found(static_cast<std::int64_t>(*stream), *code);
-        break;
-      }
-      case 0x06:  // CRYPTO
-        ok = skip_varints(frames, 1) && skip_counted(frames);
-        break;
-      case 0x07:  // NEW_TOKEN
-        ok = skip_counted(frames);
-        break;
-      case 0x10:  // MAX_DATA
-      case 0x12:  // MAX_STREAMS
-      case 0x13:
-      case 0x14:  // DATA_BLOCKED
-      case 0x16:  // STREAMS_BLOCKED
-      case 0x17:
-      case 0x19:  // RETIRE_CONNECTION_ID
-        ok = skip_varints(frames, 1);
-        break;
-      case 0x11:  // MAX_STREAM_DATA
-      case 0x15:  // STREAM_DATA_BLOCKED
-        ok = skip_varints(frames, 2);
-        break;
-      case 0x18:  // NEW_CONNECTION_ID: two numbers, the ID's length and bytes, the reset token
-        ok = skip_varints(frames, 2) && !frames.empty() && skip_bytes(frames, 1u + frames[0] + 16u);
-        break;
-      case 0x1a:  // PATH_CHALLENGE
-      case 0x1b:  // PATH_RESPONSE
-        ok = skip_bytes(frames, 8);
-        break;
-      case 0x1c:  // CONNECTION_CLOSE of the transport: code, frame type, reason
-        ok = skip_varints(frames, 2) && skip_counted(frames);
-        break;
-      case 0x1d:  // CONNECTION_CLOSE of the application: code, reason
-        ok = skip_varints(frames, 1) && skip_counted(frames);
-        break;
-      default:
-        return;
-    }
-    if (!ok) return;
-  }
 }
 
 // The connection whose datagram this thread is handing to ngtcp2: the
@@ -305,12 +197,13 @@ struct Core::Private {
         ngtcp2_crypto_decrypt_cb(dest, aead, aead_ctx, ciphertext, ciphertextlen, nonce, noncelen, aad, aadlen);
     Core* c = receiving;
     if (r != 0 || c == nullptr || ciphertextlen < aead->max_overhead) return r;
-    each_stop_sending({dest, ciphertextlen - aead->max_overhead}, [c](std::int64_t id, std::uint64_t code) {
-      auto it = c->streams_.find(id);
-      if (it == c->streams_.end() || it->second.stop_code) return;
-      it->second.stop_code = code;
+    std::span<const std::uint8_t> frames(dest, ciphertextlen - aead->max_overhead);
+    while (const auto stop = next_stop_sending(frames)) {
+      auto it = c->streams_.find(stop->stream);
+      if (it == c->streams_.end() || it->second.stop_code) continue;
+      it->second.stop_code = stop->code;
       c->changed_ = true;
-    });
+    }
     return r;
   }
   static int encrypt(std::uint8_t* dest, const ngtcp2_crypto_aead* aead, const ngtcp2_crypto_aead_ctx* aead_ctx,

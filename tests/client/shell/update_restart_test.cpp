@@ -33,9 +33,9 @@ struct Finished {
 };
 
 // The names of the folder a program copy lies in: an ordinary one, one that
-// the system's listings of files show escaped, and one that reads as that
-// escape.
-constexpr const char* FOLDERS[] = {"plain", "new\nline", "back\\012slash"};
+// the system's listings of files show escaped, and one that also holds the
+// escape's own text, so that no undoing of the escape finds the file.
+constexpr const char* FOLDERS[] = {"plain", "new\nline", "new\nline, back\\012slash"};
 
 // A copy of the program in a folder of its own, run to its end.
 struct ProgramCopy {

@@ -684,12 +684,15 @@ void record_process_args(int argc, char** argv) {
   std::optional<std::string> password;
   if (password_option) {
     // A mark with nothing handed for it stands for no password, as an empty
-    // word does.
-    for (std::size_t at : password_words)
-      if (marked && args[at] == HIDDEN_MARK)
-        args[at].assign(handed ? *handed : std::string());
-      else if (handed && args[at].empty())
+    // word does. Assigned in place: a temporary copy would leave the
+    // password on the stack.
+    for (std::size_t at : password_words) {
+      const bool mark = marked && args[at] == HIDDEN_MARK;
+      if (mark && !handed)
+        args[at].clear();
+      else if (handed && (mark || args[at].empty()))
         args[at].assign(*handed);
+    }
     ParsedOptions parsed = parse_options(args);
     password = std::move(parsed.options.password);
   } else if (handed) {

@@ -217,13 +217,18 @@ struct ProgramFile {
   FileId id;
 };
 
-std::optional<ProgramFile> program_file() {
-  // Not /proc/self/exe alone, which names the loader when the program was
-  // started through it.
+// The mapping of the main program's first segment: the loader lists the
+// main program first, and /proc/self/exe names the loader when the program
+// was started through it.
+std::optional<Mapping> program_mapping() {
   std::uintptr_t segment = 0;
   (void)::dl_iterate_phdr(first_segment, &segment);
   if (segment == 0) return std::nullopt;
-  const std::optional<Mapping> mapping = mapping_at(segment);
+  return mapping_at(segment);
+}
+
+std::optional<ProgramFile> program_file() {
+  const std::optional<Mapping> mapping = program_mapping();
   if (!mapping) return std::nullopt;
   // The links' texts are the paths unescaped, as the file is named now; the
   // listing's text is tried last, unescaped as far as it can be.
@@ -459,6 +464,28 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   (void)arguments;
   (void)setting;
   return RestartError{RestartError::Kind::NotBuilt, 0};
+#endif
+}
+
+void close_inherited_program_handles() {
+#if defined(__linux__)
+  const std::optional<Mapping> mapping = program_mapping();
+  if (!mapping || file_id("/proc/self/exe") == mapping->file) return;
+  // Listed first, closed after: the listing holds a handle of its own.
+  std::vector<int> handles;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const std::string name = entry.path().filename().string();
+    int handle = -1;
+    const auto read = std::from_chars(name.data(), name.data() + name.size(), handle);
+    if (read.ec == std::errc{} && read.ptr == name.data() + name.size() && handle > 2) handles.push_back(handle);
+  }
+  for (int handle : handles) {
+    struct stat status {};
+    if (::fstat(handle, &status) == 0 &&
+        FileId{major(status.st_dev), minor(status.st_dev), status.st_ino} == mapping->file)
+      ::close(handle);
+  }
 #endif
 }
 

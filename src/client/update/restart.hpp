@@ -97,6 +97,11 @@ std::optional<std::filesystem::path> running_program_path();
 // tell how this process was started.
 [[nodiscard]] RestartError start_again(const std::vector<std::string>& arguments, std::string_view setting);
 
+// Closes the handle on the program's own file that a start through the
+// loader named it by (see start_again): the file is loaded by then, and no
+// program this one starts is to hold it.
+void close_inherited_program_handles();
+
 // What a restart starts the new program with: this process's arguments
 // without the words masked as possibly secret and with the password's words
 // emptied, and the password handed over beside them (empty when none).

@@ -145,6 +145,12 @@ TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) 
     EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(restarted))
         << "the password's word is left empty on the new command line";
     EXPECT_EQ(read_text(copy.beside("args.password")), password) << "and handed over in its environment";
+    // The old program is named by its new name or, where it was linked
+    // there, as removed from its first.
+    const std::string handles = read_text(copy.beside("args.handles"));
+    EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
+    EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos)
+        << "the new program holds no handle on the old one: " << handles;
     EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
     EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD))
         << "the program that ran is kept beside the new one";

@@ -236,9 +236,16 @@ std::optional<ProgramFile> program_file() {
   if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
   if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", mapping->start, mapping->end)))
     candidates.push_back(std::move(*mapped));
-  std::string unescaped = mapping->shown;
-  for (std::size_t at = 0; (at = unescaped.find("\\012", at)) != std::string::npos; ++at)
-    unescaped.replace(at, 4, "\n");
+  constexpr std::string_view NEWLINE = "\\012";
+  std::string unescaped;
+  for (std::size_t at = 0; at < mapping->shown.size();) {
+    if (std::string_view(mapping->shown).substr(at).starts_with(NEWLINE)) {
+      unescaped += '\n';
+      at += NEWLINE.size();
+    } else {
+      unescaped += mapping->shown[at++];
+    }
+  }
   constexpr std::string_view DELETED = " (deleted)";
   if (unescaped.ends_with(DELETED)) unescaped.resize(unescaped.size() - DELETED.size());
   candidates.push_back(std::move(unescaped));

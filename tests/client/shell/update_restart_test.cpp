@@ -123,44 +123,44 @@ TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
 // The release takes the place of the file that runs, wherever it lies.
 TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) {
   for (const char* folder : FOLDERS)
-  for (const Start& start : STARTS) {
-    SCOPED_TRACE(fmt::format("{}, {}", folder, start.name));
-    ProgramCopy copy(folder);
-    const fs::path loader = loader_beside(copy);
-    const auto cert = test::make_test_certificate("localhost");
-    const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
-                                          argument_writer(copy.beside("args"), 100'000));
-    test::ServerScript script;
-    script.update_answer = test::answer_stream(release);
-    script.update_piece = 16'384;
-    test::TestServer server(script, cert);
-    const std::string password = "Pw-9secret!x";
-    Args args = server_args(server, copy.dir.write("cert.der", cert.der));
-    args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
+    for (const Start& start : STARTS) {
+      SCOPED_TRACE(fmt::format("{}, {}", folder, start.name));
+      ProgramCopy copy(folder);
+      const fs::path loader = loader_beside(copy);
+      const auto cert = test::make_test_certificate("localhost");
+      const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
+                                            argument_writer(copy.beside("args"), 100'000));
+      test::ServerScript script;
+      script.update_answer = test::answer_stream(release);
+      script.update_piece = 16'384;
+      test::TestServer server(script, cert);
+      const std::string password = "Pw-9secret!x";
+      Args args = server_args(server, copy.dir.write("cert.der", cert.der));
+      args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
 
-    const Finished r = copy.run(args, 120, start.through_loader ? loader : fs::path());
-    EXPECT_EQ(r.code, 0) << r.err;
-    Args restarted = args;
-    std::ranges::find(restarted, password)->clear();
-    EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(restarted))
-        << "the password's word is left empty on the new command line";
-    EXPECT_EQ(read_text(copy.beside("args.password")), password) << "and handed over in its environment";
-    // The old program is named by its new name or, where it was linked
-    // there, as removed from its first.
-    const std::string handles = read_text(copy.beside("args.handles"));
-    EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
-    EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos)
-        << "the new program holds no handle on the old one: " << handles;
-    EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
-    EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD))
-        << "the program that ran is kept beside the new one";
-    EXPECT_EQ(read_text(loader), read_text(SYSTEM_LOADER)) << "the loader is left as it was";
-    EXPECT_FALSE(fs::exists(copy.beside("ld.so.old")));
-    EXPECT_EQ(r.out.find(password), std::string::npos);
-    EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
-    ASSERT_EQ(server.record().update_requests.size(), 1u);
-    EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
-  }
+      const Finished r = copy.run(args, 120, start.through_loader ? loader : fs::path());
+      EXPECT_EQ(r.code, 0) << r.err;
+      Args restarted = args;
+      std::ranges::find(restarted, password)->clear();
+      EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(restarted))
+          << "the password's word is left empty on the new command line";
+      EXPECT_EQ(read_text(copy.beside("args.password")), password) << "and handed over in its environment";
+      // The old program is named by its new name or, where it was linked
+      // there, as removed from its first.
+      const std::string handles = read_text(copy.beside("args.handles"));
+      EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
+      EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos)
+          << "the new program holds no handle on the old one: " << handles;
+      EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
+      EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD))
+          << "the program that ran is kept beside the new one";
+      EXPECT_EQ(read_text(loader), read_text(SYSTEM_LOADER)) << "the loader is left as it was";
+      EXPECT_FALSE(fs::exists(copy.beside("ld.so.old")));
+      EXPECT_EQ(r.out.find(password), std::string::npos);
+      EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+      ASSERT_EQ(server.record().update_requests.size(), 1u);
+      EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+    }
 }
 
 // The program starts itself again from its own file, whatever its folder is

@@ -90,7 +90,7 @@ std::optional<std::filesystem::path> running_program_path();
 // `arguments` in place of those after the program's name (as many, none of
 // them secret) and `setting` ("NAME=VALUE") in the environment in place of
 // NAME's own; the kept password, if any, is handed over as a restart hands
-// it, with word that the password's words reading "…" stand for it. Through
+// it, with the note that its words reading "…" stand for it. Through
 // the loader the program is named to it by an open handle on its file, so
 // that a file renamed or removed meanwhile still starts, with the program's
 // own name as it was given. Returns only when the system refused or cannot

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -134,7 +135,7 @@ TEST(UpdateClient, RefusesABadReleaseAndReplacesNothing) {
     std::string name;
     std::function<void(protocol::ReleaseAnnouncement&, test::Bytes& packed)> change;
     std::string text;
-    bool downloads;
+    std::optional<bool> downloads;  // none: either, as the bytes come in one piece or more
   };
   const auto resign = [&](protocol::ReleaseAnnouncement& a) { test::sign_release(keys, PLATFORM, a); };
   const std::vector<Case> cases = {
@@ -144,6 +145,17 @@ TEST(UpdateClient, RefusesABadReleaseAndReplacesNothing) {
        "Update failed: the update has the wrong size", false},
       {"packed size over the limit", [&](auto& a, auto&) { a.second_size = protocol::MAX_RELEASE_SIZE + 1; },
        "Update failed: the update has the wrong size", false},
+      // At the limit the sizes pass and the download goes on, to fail on the
+      // bytes that do not come.
+      {"unpacked size at the limit",
+       [&](auto& a, auto& p) {
+         a.size = protocol::MAX_RELEASE_SIZE;
+         resign(a);
+         p.pop_back();
+       },
+       "Update failed: the update has the wrong size", true},
+      {"packed size at the limit", [&](auto& a, auto&) { a.second_size = protocol::MAX_RELEASE_SIZE; },
+       "Update failed: the update has the wrong size", true},
       {"digest", [&](auto& a, auto&) { a.digest[5] ^= 1; resign(a); }, "Update failed: the update arrived damaged",
        true},
       {"signature", [&](auto& a, auto&) { test::sign_release(stranger, PLATFORM, a); },
@@ -155,7 +167,7 @@ TEST(UpdateClient, RefusesABadReleaseAndReplacesNothing) {
       {"package unpacks longer than announced", [&](auto& a, auto&) { a.size -= 1; resign(a); },
        "Update failed: the update has the wrong size", true},
       {"one byte more than the packed size", [&](auto&, auto& p) { p.push_back(0); },
-       "Update failed: the update is longer than announced", true},
+       "Update failed: the update is longer than announced", std::nullopt},
       {"one byte fewer", [&](auto&, auto& p) { p.pop_back(); }, "Update failed: the update has the wrong size", true},
       {"three bytes", [&](auto& a, auto& p) { p.resize(3); a.second_size = 3; },
        "Update failed: the update arrived damaged", true},
@@ -173,8 +185,8 @@ TEST(UpdateClient, RefusesABadReleaseAndReplacesNothing) {
     EXPECT_EQ(outcome_text(values), c.text);
     const bool downloaded = std::any_of(values.begin(), values.end(),
                                         [](const auto& v) { return std::holds_alternative<Downloading>(v); });
-    if (!c.downloads) {
-      EXPECT_FALSE(downloaded) << "refused before the download";
+    if (c.downloads) {
+      EXPECT_EQ(downloaded, *c.downloads) << "refused before the download, or only after it";
     }
     EXPECT_EQ(read_all(run.program), run.old_program);
     EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.old"));

@@ -14,7 +14,8 @@ namespace dm::client {
 // LD_BIND_NOW is set, replaces this process with its own program, as it was
 // started, the recorded arguments and LD_BIND_NOW=1 added to the environment,
 // the password handed over in the environment. Returns only where it is set
-// or the system refused; the program then runs on as it is.
+// (closing the handle a start through the loader was named by) or the
+// system refused; the program then runs on as it is.
 void start_with_libraries_bound();
 
 }  // namespace dm::client

@@ -672,19 +672,27 @@ void record_process_args(int argc, char** argv) {
     }
   }
   // A restarting program leaves the password's words empty and hands it
-  // over, and so does the program starting itself again, which leaves them
-  // "…" where they held it; a user may give it the same way, with no
-  // password option at all. What the reading takes is kept, once, for the
-  // App and a restart.
+  // over; a user may give it the same way, or with no password option at
+  // all. The program starting itself again leaves them "…" where they held
+  // it, and says so beside them: a "…" the user typed is a password. What
+  // the reading takes is kept, once, for the App and a restart.
   std::optional<std::string> handed = take_handed_password();
+  const bool marked = take_password_marks();
   std::vector<std::size_t> given_password_words;
   for (std::size_t at : password_words)
     if (!args[at].empty()) given_password_words.push_back(at);
   std::optional<std::string> password;
   if (password_option) {
-    if (handed)
-      for (std::size_t at : password_words)
-        if (args[at].empty() || args[at] == HIDDEN_MARK) args[at].assign(*handed);
+    // A mark with nothing handed for it stands for no password, as an empty
+    // word does. Assigned in place: a temporary copy would leave the
+    // password on the stack.
+    for (std::size_t at : password_words) {
+      const bool mark = marked && args[at] == HIDDEN_MARK;
+      if (mark && !handed)
+        args[at].clear();
+      else if (handed && (mark || args[at].empty()))
+        args[at].assign(*handed);
+    }
     ParsedOptions parsed = parse_options(args);
     password = std::move(parsed.options.password);
   } else if (handed) {

@@ -81,8 +81,10 @@ std::optional<float> parse_decimal(std::string_view text);
 // whatever form, and the word after it), so that the system's copy of the
 // command line no longer shows them; takes the password from the
 // environment variable a restart or the user hands it over in: into the
-// password words left empty or "…", or as the password itself when the
-// command line has no password option; and keeps the password the reading
+// password words left empty, into those that read "…" only when the program
+// that started this one says it marked them so (a typed "…" is a password),
+// or as the password itself when the command line has no password option;
+// and keeps the password the reading
 // takes once, in guarded memory, for the App and a restart.
 void record_process_args(int argc, char** argv);
 // The recorded arguments: the password's words empty, the other hidden parts

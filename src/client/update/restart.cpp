@@ -15,7 +15,10 @@
 #include "protocol/messages/client_message.hpp"
 
 #if defined(__unix__)
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <unistd.h>
 extern char** environ;
@@ -24,6 +27,7 @@ extern char** environ;
 #include <link.h>
 
 #include <charconv>
+#include <sstream>
 #endif
 
 namespace dm::client {
@@ -148,31 +152,108 @@ int first_segment(dl_phdr_info* info, std::size_t, void* address) {
   return 1;
 }
 
-// The file mapped at `address`, as the kernel names it.
-std::optional<std::filesystem::path> mapped_file(std::uintptr_t address) {
+// A file as the system knows it, whatever its path: the device and the inode.
+struct FileId {
+  unsigned major = 0, minor = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+std::optional<FileId> file_id(const char* path) {
+  struct stat status {};
+  if (::stat(path, &status) != 0) return std::nullopt;
+  return FileId{major(status.st_dev), minor(status.st_dev), status.st_ino};
+}
+
+// The mapping that holds `address`: its range, its file's id, and its path
+// as /proc/self/maps shows it, which is escaped (a newline reads "\012", a
+// removed file ends with " (deleted)") and so no more than a hint.
+struct Mapping {
+  std::uintptr_t start = 0, end = 0;
+  FileId file;
+  std::string shown;
+};
+
+std::optional<Mapping> mapping_at(std::uintptr_t address) {
   std::ifstream maps("/proc/self/maps");
   std::string line;
   while (std::getline(maps, line)) {
-    // "start-end perms offset device inode   path": only the path holds a "/".
-    const char* const last = line.data() + line.size();
-    std::uintptr_t start = 0, end = 0;
-    const auto low = std::from_chars(line.data(), last, start, 16);
+    // "start-end perms offset major:minor inode   path", the numbers in hex
+    // but the inode.
+    std::istringstream fields(line);
+    std::string range, perms, offset, device;
+    std::uint64_t inode = 0;
+    if (!(fields >> range >> perms >> offset >> device >> inode)) continue;
+    const char* const last = range.data() + range.size();
+    Mapping mapping;
+    const auto low = std::from_chars(range.data(), last, mapping.start, 16);
     if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
-    const auto high = std::from_chars(low.ptr + 1, last, end, 16);
-    if (high.ec != std::errc{} || address < start || address >= end) continue;
+    const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
+    if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
+    const std::size_t colon = device.find(':');
+    if (colon == std::string::npos || inode == 0) return std::nullopt;
+    const auto major_read = std::from_chars(device.data(), device.data() + colon, mapping.file.major, 16);
+    const auto minor_read =
+        std::from_chars(device.data() + colon + 1, device.data() + device.size(), mapping.file.minor, 16);
+    if (major_read.ec != std::errc{} || minor_read.ec != std::errc{}) return std::nullopt;
+    mapping.file.inode = inode;
     const std::size_t path = line.find('/');
-    if (path == std::string::npos) return std::nullopt;
-    return std::filesystem::path(line.substr(path));
+    if (path != std::string::npos) mapping.shown = line.substr(path);
+    return mapping;
   }
   return std::nullopt;
 }
 
-// The file the system started: the program, or the loader it was started with.
-std::optional<std::filesystem::path> started_file() {
+std::optional<std::string> link_text(const std::string& link) {
   std::error_code error;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::filesystem::path path = std::filesystem::read_symlink(link, error);
   if (error || path.empty()) return std::nullopt;
-  return path;
+  return path.string();
+}
+
+// The main program's file: its mapping's id and a path that names that file.
+struct ProgramFile {
+  std::filesystem::path path;
+  FileId id;
+};
+
+// The mapping of the main program's first segment: the loader lists the
+// main program first, and /proc/self/exe names the loader when the program
+// was started through it.
+std::optional<Mapping> program_mapping() {
+  std::uintptr_t segment = 0;
+  (void)::dl_iterate_phdr(first_segment, &segment);
+  if (segment == 0) return std::nullopt;
+  return mapping_at(segment);
+}
+
+std::optional<ProgramFile> program_file() {
+  const std::optional<Mapping> mapping = program_mapping();
+  if (!mapping) return std::nullopt;
+  // The links' texts are the paths unescaped, as the file is named now; the
+  // listing's text is tried last, unescaped as far as it can be.
+  std::vector<std::string> candidates;
+  if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
+  if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", mapping->start, mapping->end)))
+    candidates.push_back(std::move(*mapped));
+  constexpr std::string_view NEWLINE = "\\012";
+  std::string unescaped;
+  for (std::size_t at = 0; at < mapping->shown.size();) {
+    if (std::string_view(mapping->shown).substr(at).starts_with(NEWLINE)) {
+      unescaped += '\n';
+      at += NEWLINE.size();
+    } else {
+      unescaped += mapping->shown[at++];
+    }
+  }
+  constexpr std::string_view DELETED = " (deleted)";
+  if (unescaped.ends_with(DELETED)) unescaped.resize(unescaped.size() - DELETED.size());
+  candidates.push_back(std::move(unescaped));
+  candidates.push_back(mapping->shown);
+  for (const std::string& candidate : candidates)
+    if (!candidate.empty() && candidate.front() == '/' && file_id(candidate.c_str()) == mapping->file)
+      return ProgramFile{candidate, mapping->file};
+  return std::nullopt;
 }
 #endif
 
@@ -182,19 +263,25 @@ std::optional<std::filesystem::path> started_file() {
 // copies that may hold the password are wiped when done.
 class StartWords {
  public:
-  StartWords(std::vector<std::string> words, std::string_view password, std::string_view setting)
+  StartWords(std::vector<std::string> words, std::string_view password, std::string_view setting,
+             bool marked = false)
       : words_(std::move(words)) {
     for (std::string& w : words_) argv_.push_back(w.data());
     argv_.push_back(nullptr);
 #if defined(__unix__)
     const std::string prefix = std::string(PASSWORD_VARIABLE) + "=";
+    const std::string marks = std::string(PASSWORD_MARKS_VARIABLE) + "=";
     const std::string_view set_name = setting.substr(0, setting.find('=') + 1);
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
       const std::string_view entry(*e);
-      if (!entry.starts_with(prefix) && (set_name.empty() || !entry.starts_with(set_name))) envp_.push_back(*e);
+      if (!entry.starts_with(prefix) && !entry.starts_with(marks) &&
+          (set_name.empty() || !entry.starts_with(set_name)))
+        envp_.push_back(*e);
     }
     setting_ = setting;
     if (!setting_.empty()) envp_.push_back(setting_.data());
+    marks_ = marks + "1";
+    if (marked) envp_.push_back(marks_.data());
     if (!password.empty()) {
       handed_.reserve(prefix.size() + password.size());
       handed_.append(prefix).append(password);
@@ -215,7 +302,7 @@ class StartWords {
 
  private:
   std::vector<std::string> words_;
-  std::string setting_, handed_;
+  std::string setting_, marks_, handed_;
   std::vector<char*> argv_, envp_;
 };
 
@@ -287,14 +374,22 @@ std::optional<std::string> take_handed_password() {
 #endif
 }
 
+bool take_password_marks() {
+#if defined(__unix__)
+  const char* value = std::getenv(PASSWORD_MARKS_VARIABLE);
+  const bool marked = value != nullptr && std::string_view(value) == "1";
+  ::unsetenv(PASSWORD_MARKS_VARIABLE);
+  return marked;
+#else
+  return false;
+#endif
+}
+
 std::optional<std::filesystem::path> running_program_path() {
 #if defined(__linux__)
-  // Not /proc/self/exe, which names the loader when the program was started
-  // through it.
-  std::uintptr_t segment = 0;
-  (void)::dl_iterate_phdr(first_segment, &segment);
-  if (segment == 0) return std::nullopt;
-  return mapped_file(segment);
+  std::optional<ProgramFile> program = program_file();
+  if (!program) return std::nullopt;
+  return std::move(program->path);
 #else
   return std::nullopt;
 #endif
@@ -327,29 +422,77 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   // The words before the arguments: the program's name, or the loader's
   // words and then the program's.
   std::optional<std::vector<std::string>> words = system_words();
-  const std::optional<std::filesystem::path> program = running_program_path();
-  const std::optional<std::filesystem::path> started = started_file();
+  const std::optional<ProgramFile> program = program_file();
+  const std::optional<FileId> started = file_id("/proc/self/exe");
   if (!words || words->size() <= arguments.size() || !program || !started)
     return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
   words->resize(words->size() - arguments.size());
-  if (*started != *program) words->back() = program->string();
+  // The file by its name keeps the process's name; the system's own link
+  // still reaches a file moved away.
+  std::string start_file = "/proc/self/exe";
+  if (std::optional<std::string> exe = link_text(start_file); exe && file_id(exe->c_str()) == started)
+    start_file = std::move(*exe);
+  // The loader opens the program by the name it is given, which may name
+  // another file or none by then: a handle the new process inherits names
+  // this very file.
+  int handle = -1;
+  if (*started != program->id) {
+    handle = ::open(program->path.c_str(), O_RDONLY);
+    if (handle < 0) return RestartError{RestartError::Kind::System, errno};
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 ||
+        FileId{major(status.st_dev), minor(status.st_dev), status.st_ino} != program->id) {
+      ::close(handle);
+      return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
+    }
+#if __GLIBC_PREREQ(2, 33)
+    // Right after the loader's name, so that a name the user gave it still
+    // comes later and wins.
+    const std::string name = words->back();
+    words->back() = fmt::format("/proc/self/fd/{}", handle);
+    words->insert(words->begin() + 1, {"--argv0", name});
+#else
+    words->back() = program->path.string();
+#endif
+  }
   words->insert(words->end(), arguments.begin(), arguments.end());
   RestartError refused{RestartError::Kind::System, 0};
   // Read where it is kept, so that no copy outlives a refusal.
   const auto replace = [&](std::string_view password) {
-    StartWords start(std::move(*words), password, setting);
-    // The file by its name keeps the process's name; the system's own link
-    // still reaches a file moved away.
-    (void)::execve(started->c_str(), start.argv(), start.envp());
+    StartWords start(std::move(*words), password, setting, true);
+    (void)::execve(start_file.c_str(), start.argv(), start.envp());
     (void)::execve("/proc/self/exe", start.argv(), start.envp());
     refused.code = errno;
   };
   if (!read_kept_password(replace)) replace({});
+  if (handle >= 0) ::close(handle);
   return refused;
 #else
   (void)arguments;
   (void)setting;
   return RestartError{RestartError::Kind::NotBuilt, 0};
+#endif
+}
+
+void close_inherited_program_handles() {
+#if defined(__linux__)
+  const std::optional<Mapping> mapping = program_mapping();
+  if (!mapping || file_id("/proc/self/exe") == mapping->file) return;
+  // Listed first, closed after: the listing holds a handle of its own.
+  std::vector<int> handles;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const std::string name = entry.path().filename().string();
+    int handle = -1;
+    const auto read = std::from_chars(name.data(), name.data() + name.size(), handle);
+    if (read.ec == std::errc{} && read.ptr == name.data() + name.size() && handle > 2) handles.push_back(handle);
+  }
+  for (int handle : handles) {
+    struct stat status {};
+    if (::fstat(handle, &status) == 0 &&
+        FileId{major(status.st_dev), minor(status.st_dev), status.st_ino} == mapping->file)
+      ::close(handle);
+  }
 #endif
 }
 

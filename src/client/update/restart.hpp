@@ -19,6 +19,10 @@ namespace dm::client {
 
 // The variable of the new process's environment that carries the password.
 inline constexpr char PASSWORD_VARIABLE[] = "DUNMARSH_PASSWORD";
+// Set ("1") by the program starting itself again alone: the password's words
+// that read "…" stand for the handed password. A word never says so itself,
+// since a user may type that mark as a password.
+inline constexpr char PASSWORD_MARKS_VARIABLE[] = "DUNMARSH_PASSWORD_MARKED";
 
 // Why a program could not be started.
 struct RestartError {
@@ -65,9 +69,14 @@ void forget_kept_password();
 // environment, taken out of it (its bytes there overwritten) so that no
 // program this one starts inherits it.
 std::optional<std::string> take_handed_password();
+// Whether the program that started this one marked the password's words
+// (PASSWORD_MARKS_VARIABLE), taken out of the environment like the password.
+bool take_password_marks();
 
-// The running program's file, when the system can tell: the file the
-// program was loaded from, also when it was started through the loader.
+// The running program's file, when the system can tell: a path that names
+// the very file the program was loaded from (the same device and inode),
+// also when it was started through the loader or from a folder whose name
+// the system's listings escape; none when no path names it any more.
 std::optional<std::filesystem::path> running_program_path();
 
 // Starts `path` with `arguments` (after the program name) and does not wait
@@ -81,9 +90,17 @@ std::optional<std::filesystem::path> running_program_path();
 // `arguments` in place of those after the program's name (as many, none of
 // them secret) and `setting` ("NAME=VALUE") in the environment in place of
 // NAME's own; the kept password, if any, is handed over as a restart hands
-// it. Returns only when the system refused or cannot tell how this process
-// was started.
+// it, with the note that its words reading "…" stand for it. Through
+// the loader the program is named to it by an open handle on its file, so
+// that a file renamed or removed meanwhile still starts, with the program's
+// own name as it was given. Returns only when the system refused or cannot
+// tell how this process was started.
 [[nodiscard]] RestartError start_again(const std::vector<std::string>& arguments, std::string_view setting);
+
+// Closes the handle on the program's own file that a start through the
+// loader named it by (see start_again): the file is loaded by then, and no
+// program this one starts is to hold it.
+void close_inherited_program_handles();
 
 // What a restart starts the new program with: this process's arguments
 // without the words masked as possibly secret and with the password's words

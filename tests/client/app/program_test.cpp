@@ -29,6 +29,9 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "protocol/messages/client_message.hpp"
 #include "support/child_run.hpp"
 #include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
@@ -116,38 +119,54 @@ const Start STARTS[] = {
 
 // Logged in from the command line against the scripted server, the run
 // reaches the game, counts its frames there and saves the game screen; the
-// password reaches the server however the program was started.
+// log-in carries the password given, however the program was started and
+// however the password was given: a "…" typed as the password is the
+// password, never a sign to look elsewhere.
 TEST_F(Program, AScreenshotRunLogsInAndShowsTheGame) {
-  for (const Start& start : STARTS) {
-    SCOPED_TRACE(start.name);
-    dm::test::ServerScript script;
-    script.session = {dm::test::step::Receive{2}, dm::test::step::Send{dm::client::testing_session::game_start()},
-                      dm::test::step::AwaitEnd{}};
-    const auto cert = dm::test::make_test_certificate("localhost");
-    dm::test::TestServer server(script, cert);
-    dm::test::TempDir files;
-    const std::string path = (dir_ / "game.png").string();
-    const Finished r = run({"--server", server.address(), "--server-name", "localhost", "--cert",
-                            files.write("cert.der", cert.der).string(), "--name", "Ann", "--password", "secret12",
-                            "--screenshot", path, "--frames", "3"},
-                           start.shell, start.through);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
-    const auto frames = server.record().session_frames;
-    EXPECT_GE(frames.size(), 2u);
-    const std::string_view password = "secret12";
-    EXPECT_TRUE(std::ranges::any_of(frames, [&](const auto& f) {
-      return std::ranges::search(f, password).begin() != f.end();
-    })) << "the log-in carries the password";
+  struct Given {
+    const char* name;
+    std::vector<std::string> words;  // the password's own, with its option
+    std::string environment;
+    std::string password;  // the one the log-in carries
+  };
+  const Given givens[] = {
+      {"on the command line", {"--password", "secret12"}, "", "secret12"},
+      {"the mark typed", {"--password", "\u2026"}, "DUNMARSH_PASSWORD=Other12 ", "\u2026"},
+      {"an empty word", {"--password", ""}, "DUNMARSH_PASSWORD=Other12 ", "Other12"},
+      {"in the environment", {}, "DUNMARSH_PASSWORD=Other12 ", "Other12"},
+  };
+  for (const Start& start : STARTS)
+    for (const Given& given : givens) {
+      SCOPED_TRACE(fmt::format("{}, {}", start.name, given.name));
+      dm::test::ServerScript script;
+      script.session = {dm::test::step::Receive{2}, dm::test::step::Send{dm::client::testing_session::game_start()},
+                        dm::test::step::AwaitEnd{}};
+      const auto cert = dm::test::make_test_certificate("localhost");
+      dm::test::TestServer server(script, cert);
+      dm::test::TempDir files;
+      const std::string path = (dir_ / "game.png").string();
+      std::vector<std::string> args = {"--server", server.address(), "--server-name", "localhost", "--cert",
+                                       files.write("cert.der", cert.der).string(), "--name", "Ann"};
+      args.insert(args.end(), given.words.begin(), given.words.end());
+      args.insert(args.end(), {"--screenshot", path, "--frames", "3"});
+      const Finished r = run(args, given.environment + start.shell, start.through);
+      ASSERT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+      const auto frames = server.record().session_frames;
+      ASSERT_GE(frames.size(), 2u);
+      dm::protocol::Bytes log_in;
+      ASSERT_TRUE(dm::protocol::write_client_message(
+          dm::protocol::client_message::LogIn{"Ann", dm::protocol::SecretText(given.password)}, log_in));
+      EXPECT_EQ(frames[1], log_in) << "the log-in carries the password";
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
-    // Not the login screen's darkened corner (8, 12, 16).
-    EXPECT_NE(std::vector<int>({pixels[0], pixels[1], pixels[2]}), std::vector<int>({8, 12, 16}));
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+      image.format = PNG_FORMAT_RGBA;
+      std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+      ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+      // Not the login screen's darkened corner (8, 12, 16).
+      EXPECT_NE(std::vector<int>({pixels[0], pixels[1], pixels[2]}), std::vector<int>({8, 12, 16}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "client/update/restart.hpp"
@@ -232,6 +233,7 @@ class RecordProcessArgs : public testing::Test {
  protected:
   void TearDown() override {
     ::unsetenv(PASSWORD_VARIABLE);
+    ::unsetenv(PASSWORD_MARKS_VARIABLE);
     ProcessArgv none({"dunmarsh"});
     record_process_args(none.argc(), none.argv.data());
   }
@@ -260,10 +262,14 @@ TEST_F(RecordProcessArgs, OverwritesThePasswordInTheSystemsCopyAndKeepsItForTheR
   EXPECT_TRUE(password_on_command_line());
 }
 
+// The words reading "…" are filled only when the program that started this
+// one says it marked them so; a "…" typed is the password.
 TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeavesTheEnvironment) {
   struct Case {
     Args given;
     Args recorded;
+    bool marked = false;
+    const char* handed = "Hunter2Secret";
   };
   struct Given {
     std::optional<std::string> password;
@@ -276,16 +282,30 @@ TEST_F(RecordProcessArgs, AHandedOverPasswordFillsTheEmptyPasswordWordsAndLeaves
       {{{"dunmarsh", "--password", "typed", "--password"}, {"--password", "", "--password"}}, {"", true}},
       {{{"dunmarsh", "--say", "", "--password"}, {"--say", "", "--password"}}, {"", false}},
       {{{"dunmarsh", "--screenshot", "/tmp/pass/x.png"}, {"--screenshot", "/tmp/pass/x.png"}}, {"Hunter2Secret", false}},
+      {{{"dunmarsh", "--password", "\u2026"}, {"--password", ""}}, {"\u2026", true}},
+      {{{"dunmarsh", "--password", "\u2026", "--password", ""}, {"--password", "", "--password", ""}},
+       {"Hunter2Secret", true}},
+      {{{"dunmarsh", "--password", "\u2026"}, {"--password", ""}, true}, {"Hunter2Secret", true}},
+      {{{"dunmarsh", "--password", "\u2026", "--name", "ann"}, {"--password", "", "--name", "ann"}, true, nullptr},
+       {"", true}},
+      {{{"dunmarsh", "--password", "", "--password", "\u2026"}, {"--password", "", "--password", ""}, true},
+       {"Hunter2Secret", true}},
   };
   for (const auto& [c, want] : cases) {
-    SCOPED_TRACE(c.given.back());
-    ASSERT_EQ(::setenv(PASSWORD_VARIABLE, "Hunter2Secret", 1), 0);
+    SCOPED_TRACE(fmt::format("{}{}", fmt::join(c.given, " "), c.marked ? ", marked" : ""));
+    if (c.handed != nullptr) {
+      ASSERT_EQ(::setenv(PASSWORD_VARIABLE, c.handed, 1), 0);
+    }
+    if (c.marked) {
+      ASSERT_EQ(::setenv(PASSWORD_MARKS_VARIABLE, "1", 1), 0);
+    }
     ProcessArgv process(c.given);
     record_process_args(process.argc(), process.argv.data());
     EXPECT_EQ(collect_args(), c.recorded);
     EXPECT_EQ(given_password(), want.password) << "the password the reading takes";
     EXPECT_EQ(password_on_command_line(), want.on_command_line);
     EXPECT_EQ(std::getenv(PASSWORD_VARIABLE), nullptr) << "a program this one starts inherits no password";
+    EXPECT_EQ(std::getenv(PASSWORD_MARKS_VARIABLE), nullptr) << "nor the marks";
   }
 }
 

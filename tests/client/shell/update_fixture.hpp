@@ -29,11 +29,13 @@ inline std::string wait_for_text(const std::filesystem::path& path,
 }
 
 // A shell script that writes each argument as "[arg]" on a line to `out`,
-// and the password handed to it in its environment to `out` + ".password",
-// padded after its end with a long comment so its download comes in pieces.
+// the password handed to it in its environment to `out` + ".password" and
+// the files its open handles name to `out` + ".handles", padded after its
+// end with a long comment so its download comes in pieces.
 inline test::Bytes argument_writer(const std::filesystem::path& out, std::size_t padding) {
   std::string text = "#!/bin/sh\nprintf '%s' \"$DUNMARSH_PASSWORD\" > '" + out.string() +
-                     ".password'\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + out.string() +
+                     ".password'\nfor h in /proc/$$/fd/*; do readlink \"$h\"; done > '" + out.string() +
+                     ".handles'\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + out.string() +
                      ".part'\nmv '" + out.string() + ".part' '" + out.string() + "'\nexit 0\n# ";
   std::mt19937 random(7);
   for (std::size_t i = 0; i < padding; ++i) text += static_cast<char>('a' + random() % 26);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
@@ -30,21 +32,32 @@ struct Finished {
   std::string out, err;
 };
 
-// A copy of the program in its own folder, run to its end.
+// The names of the folder a program copy lies in: an ordinary one, one that
+// the system's listings of files show escaped, and one that also holds the
+// escape's own text, so that no undoing of the escape finds the file.
+constexpr const char* FOLDERS[] = {"plain", "new\nline", "new\nline, back\\012slash"};
+
+// A copy of the program in a folder of its own, run to its end.
 struct ProgramCopy {
   test::TempDir dir;
-  fs::path program = dir.path() / "dunmarsh";
+  fs::path program;
   test::ReleaseKeys keys = test::make_release_keys();
 
-  ProgramCopy() { fs::copy_file(DM_UPDATE_CHILD, program); }
+  explicit ProgramCopy(const char* folder = "plain") : program(dir.path() / folder / "dunmarsh") {
+    fs::create_directories(program.parent_path());
+    fs::copy_file(DM_UPDATE_CHILD, program);
+  }
+  fs::path beside(const std::string& name) const { return program.parent_path() / name; }
 
-  // Through `loader` when one is named.
-  Finished run(const Args& args, double seconds, const fs::path& loader = {}) const {
+  // Through `loader` when one is named; `environment` ("NAME=VALUE ...")
+  // added.
+  Finished run(const Args& args, double seconds, const fs::path& loader = {},
+               const std::string& environment = "") const {
     std::string key;
     for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
     std::string command =
-        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy timeout 150 {}'{}'", key,
-                    seconds, loader.empty() ? "" : "'" + loader.string() + "' ", program.string());
+        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy {} timeout 150 {}'{}'", key,
+                    seconds, environment, loader.empty() ? "" : "'" + loader.string() + "' ", program.string());
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
     const int status = std::system(command.c_str());
@@ -67,7 +80,7 @@ struct Start {
 constexpr Start STARTS[] = {{"by its file", false}, {"through a copy of the loader", true}};
 
 fs::path loader_beside(const ProgramCopy& copy) {
-  const fs::path loader = copy.dir.path() / "ld.so";
+  const fs::path loader = copy.beside("ld.so");
   if (!fs::exists(loader)) fs::copy_file(SYSTEM_LOADER, loader);
   return loader;
 }
@@ -94,51 +107,112 @@ TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
   for (const Start& start : STARTS)
     for (const Case& c : cases) {
       SCOPED_TRACE(fmt::format("{}, {}", start.name, c.args.empty() ? "no arguments" : c.args[0]));
-      for (const char* name : {"dunmarsh.old", "dunmarsh.new", "ld.so.old", "ld.so.new"}) copy.dir.write(name, {'s'});
+      for (const char* name : {"dunmarsh.old", "dunmarsh.new", "ld.so.old", "ld.so.new"})
+        std::ofstream(copy.beside(name)) << 's';
       Args args = server_args(server, cert_file);
       args.insert(args.end(), c.args.begin(), c.args.end());
       const Finished r = copy.run(args, 0, start.through_loader ? loader : fs::path());
       EXPECT_EQ(r.code, 3) << r.err;
-      EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.old"), !c.cleared);
-      EXPECT_EQ(fs::exists(copy.dir.path() / "dunmarsh.new"), !c.cleared);
-      EXPECT_TRUE(fs::exists(copy.dir.path() / "ld.so.old")) << "the loader's are none of the program's";
-      EXPECT_TRUE(fs::exists(copy.dir.path() / "ld.so.new"));
+      EXPECT_EQ(fs::exists(copy.beside("dunmarsh.old")), !c.cleared);
+      EXPECT_EQ(fs::exists(copy.beside("dunmarsh.new")), !c.cleared);
+      EXPECT_TRUE(fs::exists(copy.beside("ld.so.old"))) << "the loader's are none of the program's";
+      EXPECT_TRUE(fs::exists(copy.beside("ld.so.new")));
     }
 }
 
+// The release takes the place of the file that runs, wherever it lies.
 TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) {
-  for (const Start& start : STARTS) {
-    SCOPED_TRACE(start.name);
-    ProgramCopy copy;
-    const fs::path loader = loader_beside(copy);
-    const auto cert = test::make_test_certificate("localhost");
-    const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
-                                          argument_writer(copy.dir.path() / "args", 100'000));
-    test::ServerScript script;
-    script.update_answer = test::answer_stream(release);
-    script.update_piece = 16'384;
-    test::TestServer server(script, cert);
-    const std::string password = "Pw-9secret!x";
-    Args args = server_args(server, copy.dir.write("cert.der", cert.der));
-    args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
+  for (const char* folder : FOLDERS)
+    for (const Start& start : STARTS) {
+      SCOPED_TRACE(fmt::format("{}, {}", folder, start.name));
+      ProgramCopy copy(folder);
+      const fs::path loader = loader_beside(copy);
+      const auto cert = test::make_test_certificate("localhost");
+      const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
+                                            argument_writer(copy.beside("args"), 100'000));
+      test::ServerScript script;
+      script.update_answer = test::answer_stream(release);
+      script.update_piece = 16'384;
+      test::TestServer server(script, cert);
+      const std::string password = "Pw-9secret!x";
+      Args args = server_args(server, copy.dir.write("cert.der", cert.der));
+      args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
 
-    const Finished r = copy.run(args, 120, start.through_loader ? loader : fs::path());
-    EXPECT_EQ(r.code, 0) << r.err;
-    Args restarted = args;
-    std::ranges::find(restarted, password)->clear();
-    EXPECT_EQ(wait_for_text(copy.dir.path() / "args"), bracketed(restarted))
-        << "the password's word is left empty on the new command line";
-    EXPECT_EQ(read_text(copy.dir.path() / "args.password"), password) << "and handed over in its environment";
-    EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
-    EXPECT_EQ(fs::file_size(copy.dir.path() / "dunmarsh.old"), fs::file_size(DM_UPDATE_CHILD))
-        << "the program that ran is kept beside the new one";
-    EXPECT_EQ(read_text(loader), read_text(SYSTEM_LOADER)) << "the loader is left as it was";
-    EXPECT_FALSE(fs::exists(copy.dir.path() / "ld.so.old"));
-    EXPECT_EQ(r.out.find(password), std::string::npos);
-    EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
-    ASSERT_EQ(server.record().update_requests.size(), 1u);
-    EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
-  }
+      const Finished r = copy.run(args, 120, start.through_loader ? loader : fs::path());
+      EXPECT_EQ(r.code, 0) << r.err;
+      Args restarted = args;
+      std::ranges::find(restarted, password)->clear();
+      EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(restarted))
+          << "the password's word is left empty on the new command line";
+      EXPECT_EQ(read_text(copy.beside("args.password")), password) << "and handed over in its environment";
+      // The old program is named by its new name or, where it was linked
+      // there, as removed from its first.
+      const std::string handles = read_text(copy.beside("args.handles"));
+      EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
+      EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos)
+          << "the new program holds no handle on the old one: " << handles;
+      EXPECT_EQ(read_text(copy.program), std::string(release.program.begin(), release.program.end()));
+      EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD))
+          << "the program that ran is kept beside the new one";
+      EXPECT_EQ(read_text(loader), read_text(SYSTEM_LOADER)) << "the loader is left as it was";
+      EXPECT_FALSE(fs::exists(copy.beside("ld.so.old")));
+      EXPECT_EQ(r.out.find(password), std::string::npos);
+      EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+      ASSERT_EQ(server.record().update_requests.size(), 1u);
+      EXPECT_EQ(server.record().update_requests[0], net::encode_update_request({"linux-x86_64", BUILD_VERSION}));
+    }
+}
+
+// The program starts itself again from its own file, whatever its folder is
+// called, and also when that file is moved just before: the second start
+// runs (its command line copied as it begins) and takes as its own file the
+// one that runs, so an update check clears the leftovers beside it and none
+// beside another name.
+TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMoves) {
+  struct Case {
+    const char* name;
+    const char* moved_to;  // none: left in place; empty: removed
+    const char* leftover;  // beside the file that runs in the end, cleared; none: nothing names that file
+  };
+  const Case cases[] = {
+      {"left in place", nullptr, "dunmarsh.old"},
+      {"renamed", "dunmarsh-moved", "dunmarsh-moved.old"},
+      {"removed", "", nullptr},
+  };
+  const auto cert = test::make_test_certificate("localhost");
+  test::ServerScript script;
+  script.update_answer = {0x01, 0x00};
+  test::TestServer server(script, cert);
+  for (const char* folder : {FOLDERS[0], FOLDERS[1]})
+    for (const Start& start : STARTS)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}, {}, {}", folder, start.name, c.name));
+        ProgramCopy copy(folder);
+        const fs::path loader = loader_beside(copy);
+        const fs::path started_copy = copy.dir.path() / "second-start";
+        for (const char* name : {"dunmarsh.old", "dunmarsh-moved.old"}) std::ofstream(copy.beside(name)) << 's';
+        std::string environment = fmt::format("LD_PRELOAD='{}' DM_SECOND_START_COPY='{}'",
+                                              fs::absolute(DM_MOVED_AT_START).string(), started_copy.string());
+        // AddressSanitizer would have its own library first.
+        environment += " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"";
+        if (c.moved_to != nullptr)
+          environment += fmt::format(" DM_MOVE_FROM='{}' DM_MOVE_TO='{}'", copy.program.string(),
+                                     *c.moved_to == '\0' ? "" : copy.beside(c.moved_to).string());
+        const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 0,
+                                    start.through_loader ? loader : fs::path(), environment);
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_EQ(fs::exists(copy.program), c.moved_to == nullptr) << "moved before the second start";
+        const std::string seen = read_text(started_copy);
+        EXPECT_TRUE(seen.ends_with(std::string("--server-name\0localhost\0--cert\0", 31) +
+                                   (copy.dir.path() / "cert.der").string() + '\0'))
+            << "the second start ran with the arguments: " << seen;
+        if (!start.through_loader) {
+          EXPECT_TRUE(seen.starts_with(copy.program.string() + '\0')) << "its name as it was given: " << seen;
+        }
+        for (const char* name : {"dunmarsh.old", "dunmarsh-moved.old"})
+          EXPECT_EQ(fs::exists(copy.beside(name)), c.leftover == nullptr || std::string_view(name) != c.leftover)
+              << name;
+      }
 }
 
 // Every local user can read a process's command line; the password leaves

@@ -200,6 +200,12 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
          fewer[LOGS]->count = 8;
          r.from_server(protocol::PackSlots{std::move(fewer)});
        }},
+      {"logs used on him and dropped on the way, the server not yet answering: the sell window, empty",
+       logs_on_antiquary,
+       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
+       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
+       [](ScreenRun& r) { r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::Drop>); }},
       {"a person who buys nothing: the lines he closed his trade with",
        [](ScreenRun& r) { return r.choose(ScreenRun::on_tile(TOOLSMITH), is_option<mo::TradeNpc>); },
        [](const Ids& i) { return act::TradeNpc{i.toolsmith}; },

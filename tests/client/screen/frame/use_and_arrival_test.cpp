@@ -264,10 +264,19 @@ TEST(SellWindow, ThePacksUpdateTrimsTheOfferItDrawsAndTotals) {
   const Case cases[] = {
       {"the pack unchanged: the offer stays", [](game::Inventory&) {},
        {"logs x25 for 2", "iron_ore x3 for 12", "Sell for 14 coins"}},
-      {"every log gone", [](game::Inventory& p) { p[LOGS].reset(), p[MORE_LOGS].reset(); },
+      {"every log gone",
+       [](game::Inventory& p) {
+         p[LOGS].reset();
+         p[MORE_LOGS].reset();
+       },
        {"iron_ore x3 for 12", "Sell for 12 coins"}},
-      {"one pile of logs gone", [](game::Inventory& p) { p[LOGS].reset(); }, {"logs x5 for 0", "iron_ore x3 for 12", "Sell for 12 coins"}},
-      {"fewer logs and less ore", [](game::Inventory& p) { p[LOGS]->count = 7, p[ORE]->count = 1; },
+      {"one pile of logs gone", [](game::Inventory& p) { p[LOGS].reset(); },
+       {"logs x5 for 0", "iron_ore x3 for 12", "Sell for 12 coins"}},
+      {"fewer logs and less ore",
+       [](game::Inventory& p) {
+         p[LOGS]->count = 7;
+         p[ORE]->count = 1;
+       },
        {"logs x12 for 1", "iron_ore x1 for 4", "Sell for 5 coins"}},
   };
   for (const Case& c : cases) {

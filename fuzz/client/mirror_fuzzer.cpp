@@ -66,7 +66,9 @@ struct Traces {
   std::size_t wall_map = 0, nodes = 0, stations = 0, decor = 0, npcs = 0, passages = 0;
   static Traces of(const WorldMirror& m) {
     Traces t;
-    for (const auto& grid : m.blocked_tiles.levels) t.blocked.push_back(grid ? std::optional(grid->words) : std::nullopt);
+    for (const auto& grid : m.blocked_tiles.levels)
+      t.blocked.push_back(grid ? std::optional(std::vector<std::uint64_t>(grid->words.begin(), grid->words.end()))
+                               : std::nullopt);
     t.wall_map = m.sides.wall_map.size();
     t.nodes = m.nodes_by_tile.size();
     t.stations = m.stations_by_tile.size();

@@ -116,11 +116,6 @@ struct SkillSheet {
   float wheel_remainder = 0.0f;
   bool level_into_view = false;  // 1: bring the player's level row into view once
 };
-// One pile offered to a buying person.
-struct NpcTradeRow {
-  const game::ItemDef* item = nullptr;
-  std::uint64_t count = 0;
-};
 // The bank while its panel is open.
 struct BankPanel {
   std::uint64_t banker = 0;  // the banker's NPC id
@@ -610,9 +605,10 @@ struct SheetPanel {
   bool flag = false;
 };
 
-// The sell window: what is offered to the buying person.
+// The sell window: what is offered to the buying person. The offer is kept
+// here only, so what trims it trims what the window draws and sells.
 struct NpcTradePanel {
-  std::vector<NpcTradeRow> rows;
+  game::Offer rows;
   std::uint64_t npc = 0;
   const game::NpcDef* buyer = nullptr;
 };
@@ -805,7 +801,6 @@ struct SessionState {
   NpcMotion npc_motion;
   base::HashMap<std::string, PriceHistory> price_histories;
   std::optional<std::pair<std::uint64_t, const game::ItemDef*>> selected_pack_slot;
-  std::optional<game::Offer> sell_window;  // the piles offered while the sell window is open
   KeptInventoryView inventory_view;
   std::optional<std::array<float, 2>> own_facing_hint;
   std::optional<std::pair<float, float>> quest_sheet_scroll;

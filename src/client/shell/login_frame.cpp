@@ -88,7 +88,7 @@ void end_a_world_that_never_comes(LoginScreen& screen, double now) {
   if (state.world && player_outside_level(*state.world)) {
     const protocol::FrameError outside{.kind = protocol::FrameError::Kind::Malformed,
                                        .detail = std::string(PLAYER_OUTSIDE_LEVEL)};
-    note_session_end(state, protocol::text(outside));
+    note_session_end(state, fmt::format("Disconnected: {}", protocol::text(outside)));
     return;
   }
   if (state.world && sectors_loaded_around_player(*state.world)) return;

@@ -1,5 +1,11 @@
 #include "game/state/tile_set.hpp"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
 #include "base/invariant.hpp"
 
 namespace dm::game {
@@ -18,6 +24,42 @@ const SideGrid* side_grid(const Sides& sides, Level level) {
 }
 
 }  // namespace
+
+ZeroedWords::ZeroedWords(std::size_t count) {
+  if (count == 0) return;
+  if (count > SIZE_MAX / sizeof(std::uint64_t)) throw std::bad_alloc();
+  // Anonymous pages read as zero until written, so nothing clears them here.
+  void* pages = mmap(nullptr, count * sizeof(std::uint64_t), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  words_ = static_cast<std::uint64_t*>(pages);
+  size_ = count;
+}
+
+ZeroedWords::ZeroedWords(const ZeroedWords& other) : ZeroedWords(other.size_) {
+  std::copy(other.begin(), other.end(), words_);
+}
+
+ZeroedWords& ZeroedWords::operator=(const ZeroedWords& other) {
+  if (this != &other) *this = ZeroedWords(other);
+  return *this;
+}
+
+ZeroedWords::ZeroedWords(ZeroedWords&& other) noexcept
+    : words_(std::exchange(other.words_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+ZeroedWords& ZeroedWords::operator=(ZeroedWords&& other) noexcept {
+  if (this != &other) {
+    ZeroedWords old(std::move(*this));
+    words_ = std::exchange(other.words_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+ZeroedWords::~ZeroedWords() {
+  if (words_ != nullptr) munmap(words_, size_ * sizeof(std::uint64_t));
+}
 
 std::uint64_t hash_tile_key(base::SipKeys keys, Tile t) {
   base::SipHash13 h(keys);
@@ -43,7 +85,7 @@ TileSet build_tile_set(const AreaList& map) {
     grid.level = level_of_position(i);
     grid.width = l.width;
     grid.height = l.height;
-    grid.words.assign(ceil_div(std::uint32_t{l.width} * l.height, 64), 0);
+    grid.words = ZeroedWords(ceil_div(std::uint32_t{l.width} * l.height, 64));
     set.levels.resize(i + 1);
     set.levels[i] = std::move(grid);
   }

@@ -17,9 +17,35 @@ namespace dm::game {
 // tile-keyed map of the world copy uses.
 std::uint64_t hash_tile_key(base::SipKeys keys, Tile t);
 
+// Words that start at zero, mapped from the system as untouched pages: the
+// grid of the largest level is half a gigabyte, and costs nothing until a
+// bit in it is set.
+class ZeroedWords {
+ public:
+  ZeroedWords() = default;
+  explicit ZeroedWords(std::size_t count);
+  ZeroedWords(const ZeroedWords& other);
+  ZeroedWords& operator=(const ZeroedWords& other);
+  ZeroedWords(ZeroedWords&& other) noexcept;
+  ZeroedWords& operator=(ZeroedWords&& other) noexcept;
+  ~ZeroedWords();
+
+  std::size_t size() const { return size_; }
+  std::uint64_t* data() { return words_; }
+  const std::uint64_t* data() const { return words_; }
+  std::uint64_t& operator[](std::size_t i) { return words_[i]; }
+  const std::uint64_t& operator[](std::size_t i) const { return words_[i]; }
+  const std::uint64_t* begin() const { return words_; }
+  const std::uint64_t* end() const { return words_ + size_; }
+
+ private:
+  std::uint64_t* words_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // One level's bits, row by row from its origin.
 struct TileGrid {
-  std::vector<std::uint64_t> words;
+  ZeroedWords words;
   std::uint16_t origin_x = 0;
   std::uint16_t origin_y = 0;
   Level level = 0;

@@ -189,7 +189,7 @@ TEST(SessionRun, EachEndOfASessionReachesTheLoginScreen) {
       // No sector of the level can hold the player's tile.
       {"view outside its level",
        {welcome(Tile{40, 10, 0})},
-       "malformed message: the view puts the player outside the level",
+       "Disconnected: malformed message: the view puts the player outside the level",
        WORLD_WAIT_LIMIT,
        true},
       {"no sector after the welcome", {welcome()}, world_never_came, 0.5},

@@ -360,7 +360,6 @@ Reply act_on_option(SessionState& s, const MenuOption& option) {
         },
         [&](const mo::Drop& o) -> Reply {
           s.npc_trade_panel.reset();
-          s.sell_window.reset();
           end_prompt_without_window(s);
           use_pack_item(s, ia::DropItem{o.slot, o.item});
           return std::nullopt;

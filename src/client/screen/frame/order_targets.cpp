@@ -1,6 +1,7 @@
 #include "client/screen/frame/order_targets.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/session/motion/trade_offers.hpp"
 #include "client/session/market/quotes.hpp"
@@ -182,9 +183,7 @@ void open_order_target(SessionState& state, const ArrivalTarget& goal) {
             (void)game::add_to_offer(offer, view->slots, ~std::uint64_t{0}, *item);
         }
         close_for_a_panel(state);
-        state.npc_trade_panel = NpcTradePanel{{}, goal.id, npc->npc};
-        state.sell_window.emplace();
-        store_sell_rows(state, offer);
+        state.npc_trade_panel = NpcTradePanel{std::move(offer), goal.id, npc->npc};
         return;
       }
       close_open_dialog(state);

@@ -52,7 +52,7 @@ std::vector<std::uint64_t> offered_counts(const SessionState& state, const game:
   }
   if (state.npc_trade_panel) {
     std::vector<game::ItemStack> piles;
-    for (const NpcTradeRow& row : state.npc_trade_panel->rows)
+    for (const game::OfferLine& row : state.npc_trade_panel->rows)
       if (row.item) piles.push_back({row.item, row.count});
     return spread(std::move(piles), pack);
   }

@@ -25,20 +25,12 @@ constexpr float TRADE_ACCEPT_DELAY = 1.2f;
 
 void queue(SessionState& state, protocol::ItemAction action) { queue_item_action(state.item_actions, std::move(action)); }
 
-// The sell window's offer is kept twice, as drawn and as the item rules
-// clamp it; both change together.
-template <class Change>
-void change_sell_offer(SessionState& state, Change change) {
-  if (state.npc_trade_panel) change(state.npc_trade_panel->rows);
-  if (state.sell_window) change(*state.sell_window);
-}
-
 void drop_one_of(SessionState& state, const game::ItemDef* item) {
-  change_sell_offer(state, [item](auto& entries) {
-    for (auto& entry : entries)
-      if (entry.item == item && entry.count > 0) entry.count -= 1;
-    std::erase_if(entries, [](const auto& entry) { return entry.count == 0; });
-  });
+  if (!state.npc_trade_panel) return;
+  game::Offer& entries = state.npc_trade_panel->rows;
+  for (game::OfferLine& entry : entries)
+    if (entry.item == item && entry.count > 0) entry.count -= 1;
+  std::erase_if(entries, [](const game::OfferLine& entry) { return entry.count == 0; });
 }
 
 // The item held for use goes when its slot no longer holds it.
@@ -63,7 +55,6 @@ void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
   switch (hit.tag) {
     case T::Close:
       state.npc_trade_panel.reset();
-      state.sell_window.reset();
       end_prompt_without_window(state);
       return;
     case T::Row: {
@@ -74,7 +65,7 @@ void click_sell_window(SessionState& state, SellHit hit, std::uint64_t row) {
     }
     case T::Sell: sell_offered_items(state); return;
     case T::Clear:
-      change_sell_offer(state, [](auto& entries) { entries.clear(); });
+      if (state.npc_trade_panel) state.npc_trade_panel->rows.clear();
       return;
     case T::TitleBar:
     case T::Inside:
@@ -96,7 +87,7 @@ void sell_offered_items(SessionState& state) {
     if (slots[i].item != nullptr && covered[i] > 0) sold.push_back({i, slots[i].item, covered[i]});
   if (sold.empty()) return;
   const std::uint64_t person = state.npc_trade_panel->npc;
-  change_sell_offer(state, [](auto& entries) { entries.clear(); });
+  state.npc_trade_panel->rows.clear();
   state.amount_prompt = AmountPrompt{};
   queue(state, ia::Sell{person, std::move(sold)});
   check_held_item(state);

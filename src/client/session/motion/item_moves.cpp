@@ -78,17 +78,11 @@ void take_result(InventoryView& view, const game::Belongings& b) {
 void after_queued(SessionState& state, const InventoryView& view) {
   if (const auto& held = state.selected_pack_slot; held && !holds(view.slots, held->first, held->second))
     state.selected_pack_slot.reset();
-  if (state.sell_window) {
-    for (game::OfferLine& line : *state.sell_window)
-      if (line.item) line.count = std::min(line.count, game::held_count(view.slots, *line.item));
-    std::erase_if(*state.sell_window, [](const game::OfferLine& line) { return line.count == 0; });
-  }
-  // The drawn copy of the offer, which the Sell button sells, follows.
   if (state.npc_trade_panel) {
-    std::vector<NpcTradeRow>& rows = state.npc_trade_panel->rows;
-    for (NpcTradeRow& row : rows)
-      if (row.item) row.count = std::min(row.count, game::held_count(view.slots, *row.item));
-    std::erase_if(rows, [](const NpcTradeRow& row) { return row.count == 0; });
+    game::Offer& rows = state.npc_trade_panel->rows;
+    for (game::OfferLine& line : rows)
+      if (line.item) line.count = std::min(line.count, game::held_count(view.slots, *line.item));
+    std::erase_if(rows, [](const game::OfferLine& line) { return line.count == 0; });
   }
 }
 

@@ -34,9 +34,9 @@ std::uint64_t count_in(const std::vector<game::ItemStack>& piles, const game::It
   return total;
 }
 
-std::uint64_t count_in(const std::vector<NpcTradeRow>& rows, const game::ItemDef* item) {
+std::uint64_t count_in(const game::Offer& rows, const game::ItemDef* item) {
   std::uint64_t total = 0;
-  for (const NpcTradeRow& row : rows)
+  for (const game::OfferLine& row : rows)
     if (row.item == item) total = base::saturating_add(total, row.count);
   return total;
 }
@@ -50,8 +50,8 @@ std::uint64_t clamped_offer(const SessionState& state, const protocol::TradeOffe
 
 game::Offer sell_lines(const NpcTradePanel& panel) {
   game::Offer lines;
-  for (const NpcTradeRow& row : panel.rows)
-    if (row.item != nullptr && row.count > 0) lines.push_back({row.item, row.count});
+  for (const game::OfferLine& row : panel.rows)
+    if (row.item != nullptr && row.count > 0) lines.push_back(row);
   return lines;
 }
 
@@ -75,7 +75,7 @@ void offer_to_buyer(SessionState& state, const game::ItemDef& item, std::uint64_
   game::Offer lines = sell_lines(panel);
   // A bound item or nothing left to add is refused without a word.
   if (!game::add_to_offer(lines, current_pack(state), n, item)) return;
-  store_sell_rows(state, lines);
+  state.npc_trade_panel->rows = std::move(lines);
 }
 
 // My offer limited to what the pack holds, bound items left out, equal
@@ -99,13 +99,6 @@ game::Offer clipped_offer(const std::vector<game::ItemStack>& mine, const game::
 
 }  // namespace
 
-void store_sell_rows(SessionState& state, const game::Offer& lines) {
-  NpcTradePanel& panel = *state.npc_trade_panel;
-  panel.rows.clear();
-  for (const game::OfferLine& line : lines) panel.rows.push_back({line.item, line.count});
-  if (state.sell_window) *state.sell_window = lines;
-}
-
 void offer_to_window(SessionState& state, const game::ItemDef* item, std::uint64_t count) {
   if (item == nullptr) return;
   if (const std::optional<protocol::TradeOffer> rows = offer_rows(state)) {
@@ -125,7 +118,7 @@ void take_from_window(SessionState& state, const game::ItemDef* item, std::uint6
     for (game::OfferLine& line : lines)
       if (line.item == item) line.count = base::saturating_sub(line.count, count);
     std::erase_if(lines, [](const game::OfferLine& line) { return line.count == 0; });
-    store_sell_rows(state, lines);
+    state.npc_trade_panel->rows = std::move(lines);
   }
 }
 
@@ -237,7 +230,7 @@ std::vector<OfferLine> offer_lines(const protocol::TradeOffer& offer, std::span<
 std::vector<PricedPile> sell_prices(const NpcTradePanel& offer) {
   std::vector<PricedPile> rows;
   rows.reserve(offer.rows.size());
-  for (const NpcTradeRow& pile : offer.rows) {
+  for (const game::OfferLine& pile : offer.rows) {
     std::uint64_t price = 0;
     if (const auto p = usable_price(offer.buyer, pile.item)) price = base::saturating_mul(p->coins, pile.count / p->per);
     rows.push_back({pile.item, pile.count, price});
@@ -247,7 +240,7 @@ std::vector<PricedPile> sell_prices(const NpcTradePanel& offer) {
 
 std::vector<game::ItemStack> sellable_piles(const NpcTradePanel& offer) {
   std::vector<game::ItemStack> piles;
-  for (const NpcTradeRow& row : offer.rows) {
+  for (const game::OfferLine& row : offer.rows) {
     if (row.item == nullptr) continue;
     const auto p = usable_price(offer.buyer, row.item);
     const std::uint64_t unsold = p ? row.count % p->per : row.count;

@@ -20,11 +20,6 @@ namespace dm::client {
 // is offered already. A buyer who does not buy it says so in the log.
 void offer_to_window(SessionState& state, const game::ItemDef* item, std::uint64_t count);
 
-// Stores the sell window's offer (the panel must be open): it is kept twice,
-// as drawn and as the item rules trim it; the drawn one leads and the other
-// follows it.
-void store_sell_rows(SessionState& state, const game::Offer& lines);
-
 // Takes up to `count` of the item back out of the offer.
 void take_from_window(SessionState& state, const game::ItemDef* item, std::uint64_t count);
 

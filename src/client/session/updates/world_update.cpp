@@ -141,7 +141,7 @@ void check_panels(SessionState& session) {
     if (!grave || grave->id != *session.open_grave) session.open_grave.reset();
   }
   if (const std::optional<BankView> bank = current_bank_view(session)) {
-    if (session.sell_window) game::trim_to_held(*session.sell_window, bank->items);
+    if (session.npc_trade_panel) game::trim_to_held(session.npc_trade_panel->rows, bank->items);
     if (session.bank_panel && session.bank_panel->tab >= bank->tabs.size()) {
       session.bank_panel->tab = 0;
       session.bank_panel->scroll = 0.0f;

@@ -215,13 +215,12 @@ SessionState selling_sinew() {
   view.slots[6] = game::ItemStack{&game::items::sinew, 4};
   state.inventory_view.view = std::move(view);
   state.npc_trade_panel = NpcTradePanel{{}, 77, &SINEW_BUYER};
-  state.sell_window = game::Offer{};
   return state;
 }
 
 Rows sell_rows(const SessionState& state) {
   Rows rows;
-  for (const NpcTradeRow& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
+  for (const game::OfferLine& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
   return rows;
 }
 

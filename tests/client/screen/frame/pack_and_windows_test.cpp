@@ -136,11 +136,9 @@ TEST(ActOnOption, AnOfferOfEverythingAlreadyOfferedAsksNothing) {
 
 TEST(ActOnOption, DroppingClosesTheSellWindowAndThePromptThatWorkedOnIt) {
   SessionState s = with_window(Window::Sell);
-  s.sell_window.emplace();
   s.amount_prompt.kind = AmountPromptKind::Offer;
   EXPECT_FALSE(act_on_option(s, mo::Drop{&items::knife, 0}));
   EXPECT_FALSE(s.npc_trade_panel);
-  EXPECT_FALSE(s.sell_window);
   EXPECT_EQ(s.amount_prompt.kind, AmountPromptKind::None);
   EXPECT_EQ(s.item_actions.to_send, (std::vector<protocol::ItemAction>{ia::DropItem{0, &items::knife}}));
 }

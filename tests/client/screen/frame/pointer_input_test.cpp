@@ -433,10 +433,7 @@ TEST(HandlePanelInput, APackSlotsMenuOffersWhatTheWindowItServesTakes) {
   namespace mo = menu_option;
   const game::ItemDef* logs = &items::logs;
   const auto trade = [](Fixture& f) { f.state.trade_window.emplace(); };
-  const auto sell = [](Fixture& f) {
-    f.state.npc_trade_panel.emplace();
-    f.state.sell_window.emplace();
-  };
+  const auto sell = [](Fixture& f) { f.state.npc_trade_panel.emplace(); };
   const std::vector<MenuOption> offers{mo::Offer{logs, 5, 0}, mo::Offer{logs, 5, 1}, mo::Offer{logs, 5, 2},
                                        mo::Offer{logs, 5, 3}, mo::OfferX{logs, 5},   mo::Examine{item_examine(logs, 3)},
                                        mo::Cancel{}};

@@ -502,8 +502,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
        },
        [](SessionState& s) {
          s.world->pack[6] = game::ItemStack{game::item_by_key("anthracite"), 3};
-         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{game::item_by_key("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
-         s.sell_window = game::Offer{};
+         s.npc_trade_panel = NpcTradePanel{{game::OfferLine{game::item_by_key("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_TRUE(r.progress.done.sell);
@@ -512,7 +511,7 @@ TEST(ScriptedActions, EachStepActsOnTheFixtureMirror) {
       {"--sell waits for --offer", [](ScriptedActions& a) { a.sell = true; },
        [](SessionState& s) {
          s.world->pack[6] = game::ItemStack{game::item_by_key("anthracite"), 3};
-         s.npc_trade_panel = NpcTradePanel{{NpcTradeRow{game::item_by_key("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
+         s.npc_trade_panel = NpcTradePanel{{game::OfferLine{game::item_by_key("anthracite"), 3}}, 20, testing_mirror::npc("antiquary")};
        },
        [](const Outcome& r, const SessionState& s) {
          EXPECT_FALSE(r.progress.done.sell);

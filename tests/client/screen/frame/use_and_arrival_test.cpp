@@ -14,6 +14,8 @@
 
 #include "client/screen/frame/order_targets.hpp"
 #include "client/screen/frame/screen_run.hpp"
+#include "client/screen/trade/windows.hpp"
+#include "client/session/motion/trade_offers.hpp"
 #include "game/content/catalog.hpp"
 
 namespace dm::client {
@@ -84,7 +86,7 @@ std::vector<std::string> shown(const SessionState& s) {
   if (s.town_book.book) out.push_back("Town Book");
   if (const auto& p = s.npc_trade_panel) {
     std::string line = fmt::format("sell window of {}", p->buyer ? p->buyer->key : "nobody");
-    for (const NpcTradeRow& row : p->rows) line += fmt::format(" {} x{}", row.item->key, row.count);
+    for (const game::OfferLine& row : p->rows) line += fmt::format(" {} x{}", row.item->key, row.count);
     out.push_back(line);
   }
   if (s.bank_panel) out.push_back("bank");
@@ -168,6 +170,42 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
          std::swap(moved[LOGS], moved[20]);
          r.from_server(protocol::PackSlots{std::move(moved)});
        }},
+      {"logs used on him whose slot holds another item at the arrival: the sell window, empty",
+       logs_on_antiquary,
+       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
+       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
+       [](ScreenRun& r) {
+         game::Inventory moved = town_pack();
+         std::swap(moved[LOGS], moved[ORE]);
+         r.from_server(protocol::PackSlots{std::move(moved)});
+       }},
+      {"logs used on him whose slot holds the other pile of logs at the arrival: every log",
+       logs_on_antiquary,
+       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
+       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x25"}; },
+       [](ScreenRun& r) {
+         game::Inventory moved = town_pack();
+         std::swap(moved[LOGS], moved[MORE_LOGS]);
+         r.from_server(protocol::PackSlots{std::move(moved)});
+       }},
+      {"logs used on him, fewer of them at the arrival: every log still held",
+       logs_on_antiquary,
+       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
+       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x13"}; },
+       [](ScreenRun& r) {
+         game::Inventory fewer = town_pack();
+         fewer[LOGS]->count = 8;
+         r.from_server(protocol::PackSlots{std::move(fewer)});
+       }},
+      {"logs used on him and dropped on the way, the server not yet answering: the sell window, empty",
+       logs_on_antiquary,
+       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
+       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
+       [](ScreenRun& r) { r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::Drop>); }},
       {"a person who buys nothing: the lines he closed his trade with",
        [](ScreenRun& r) { return r.choose(ScreenRun::on_tile(TOOLSMITH), is_option<mo::TradeNpc>); },
        [](const Ids& i) { return act::TradeNpc{i.toolsmith}; },
@@ -203,6 +241,64 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
       return edit && std::holds_alternative<protocol::book_action::AskBook>(edit->action);
     });
     EXPECT_EQ(asks_for_the_book, run.state.town_book.book.has_value()) << "the opened book asks for its pages";
+  }
+}
+
+// What the sell window draws of its offer: its rows with their prices, and
+// the Sell button's label with the total.
+std::vector<std::string> sell_window_shows(const SessionState& s) {
+  std::vector<std::string> out;
+  if (!s.npc_trade_panel) return out;
+  for (const PricedPile& row : sell_prices(*s.npc_trade_panel))
+    out.push_back(fmt::format("{} x{} for {}", row.item->key, row.count, row.price));
+  out.push_back(sell_button_label(sell_offer_total(*s.npc_trade_panel)));
+  return out;
+}
+
+TEST(SellWindow, ThePacksUpdateTrimsTheOfferItDrawsAndTotals) {
+  struct Case {
+    const char* what;
+    std::function<void(game::Inventory&)> change;
+    std::vector<std::string> shows;
+  };
+  const Case cases[] = {
+      {"the pack unchanged: the offer stays", [](game::Inventory&) {},
+       {"logs x25 for 2", "iron_ore x3 for 12", "Sell for 14 coins"}},
+      {"every log gone",
+       [](game::Inventory& p) {
+         p[LOGS].reset();
+         p[MORE_LOGS].reset();
+       },
+       {"iron_ore x3 for 12", "Sell for 12 coins"}},
+      {"one pile of logs gone", [](game::Inventory& p) { p[LOGS].reset(); },
+       {"logs x5 for 0", "iron_ore x3 for 12", "Sell for 12 coins"}},
+      {"fewer logs and less ore",
+       [](game::Inventory& p) {
+         p[LOGS]->count = 7;
+         p[ORE]->count = 1;
+       },
+       {"logs x12 for 1", "iron_ore x1 for 4", "Sell for 5 coins"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRun run = town_run();
+    run.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
+    run.click(ScreenRun::on_tile(ANTIQUARY));
+    run.world_update(101, {7, 10, 0}, {ev::ReadyToTrade{person_id(run.state, game::npcs::antiquary)}});
+    run.wait(1);
+    run.choose(ScreenRun::pack_slot(ORE), [](const MenuOption& o) {
+      const auto* offer = std::get_if<mo::Offer>(&o);
+      return offer && offer->choice == 3;  // all of it
+    });
+    ASSERT_EQ(sell_window_shows(run.state),
+              (std::vector<std::string>{"logs x25 for 2", "iron_ore x3 for 12", "Sell for 14 coins"}));
+
+    game::Inventory pack = town_pack();
+    c.change(pack);
+    run.from_server(protocol::PackSlots{std::move(pack)});
+    run.world_update(102, {7, 10, 0});
+    run.wait(1);
+    EXPECT_EQ(sell_window_shows(run.state), c.shows);
   }
 }
 

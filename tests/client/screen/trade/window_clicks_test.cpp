@@ -158,16 +158,13 @@ TEST(DuelRefusals, WordedForTheStepThatWasRefused) {
 const game::Price BUYS[] = {{&items::sinew, 2, 3}, {&items::knife, 5, 1}};
 const game::NpcDef BUYER{.key = "test_buyer", .name = "Merchant", .buys = BUYS};
 
-void open_sell_window(SessionState& state, std::vector<NpcTradeRow> rows) {
-  state.npc_trade_panel = NpcTradePanel{rows, 77, &BUYER};
-  game::Offer offer;
-  for (const NpcTradeRow& row : rows) offer.push_back({row.item, row.count});
-  state.sell_window = std::move(offer);
+void open_sell_window(SessionState& state, game::Offer rows) {
+  state.npc_trade_panel = NpcTradePanel{std::move(rows), 77, &BUYER};
 }
 
 std::vector<std::pair<const game::ItemDef*, std::uint64_t>> shown_rows(const SessionState& state) {
   std::vector<std::pair<const game::ItemDef*, std::uint64_t>> rows;
-  for (const NpcTradeRow& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
+  for (const game::OfferLine& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
   return rows;
 }
 
@@ -177,7 +174,6 @@ TEST(ClickSellWindow, ARowGivesBackOneAndClearEmpties) {
   click_sell_window(state, {SellHit::Tag::Row, 0}, 0);
   using Rows = std::vector<std::pair<const game::ItemDef*, std::uint64_t>>;
   EXPECT_EQ(shown_rows(state), (Rows{{&items::sinew, 2}, {&items::knife, 2}}));
-  EXPECT_EQ(*state.sell_window, (game::Offer{{&items::sinew, 2}, {&items::knife, 2}}));
   click_sell_window(state, {SellHit::Tag::Row, 9}, 9);
   EXPECT_EQ(shown_rows(state).size(), 2u);
   click_sell_window(state, {SellHit::Tag::Clear}, 0);

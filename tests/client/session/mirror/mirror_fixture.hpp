@@ -122,7 +122,8 @@ struct MirrorSnapshot {
     s.decor_by_tile = sorted_entries(m.decor_by_tile, game::pack_tile);
     s.decor_by_sector = m.decor_by_sector;
     for (const auto& grid : m.blocked_tiles.levels)
-      s.blocked.push_back(grid ? std::optional(grid->words) : std::nullopt);
+      s.blocked.push_back(grid ? std::optional(std::vector<std::uint64_t>(grid->words.begin(), grid->words.end()))
+                               : std::nullopt);
     const game::MapLevel& l = m.current_level.level;
     const std::uint32_t x0 = l.origin_sector_x * 64u, y0 = l.origin_sector_y * 64u;
     for (std::uint32_t y = y0; y < y0 + l.height; ++y)

@@ -101,13 +101,9 @@ TEST(UsePackItem, DropsMovesThatChangeNothing) {
 
 TEST(UsePackItem, CapsTheSellWindowAtWhatThePackStillHolds) {
   SessionState s = with_pack({stack(items::knife), stack(items::trout)});
-  s.sell_window = game::Offer{{&items::trout, 1}, {&items::knife, 1}};
   s.npc_trade_panel = NpcTradePanel{{{&items::trout, 1}, {&items::knife, 3}}, 5, nullptr};
   use_pack_item(s, ia::DropItem{1, &items::trout});
-  EXPECT_EQ(*s.sell_window, (game::Offer{{&items::knife, 1}}));
-  // The drawn offer, which the Sell button sells, is capped the same way.
-  ASSERT_EQ(s.npc_trade_panel->rows.size(), 1u);
-  EXPECT_EQ(s.npc_trade_panel->rows[0].item, &items::knife);
+  EXPECT_EQ(s.npc_trade_panel->rows, (game::Offer{{&items::knife, 1}}));
   EXPECT_EQ(s.npc_trade_panel->rows[0].count, 1u);
 }
 

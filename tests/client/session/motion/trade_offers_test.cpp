@@ -42,11 +42,8 @@ SessionState with_pack() {
   return state;
 }
 
-void open_sell_window(SessionState& state, std::vector<NpcTradeRow> rows) {
-  game::Offer kept;
-  for (const NpcTradeRow& row : rows) kept.push_back({row.item, row.count});
+void open_sell_window(SessionState& state, game::Offer rows) {
   state.npc_trade_panel = NpcTradePanel{std::move(rows), 77, &BUYER};
-  state.sell_window = std::move(kept);
 }
 
 // The server's copy of the trade: the player offers 3 knives (more than the
@@ -60,7 +57,7 @@ void open_trade(SessionState& state) {
 
 Rows sell_rows(const SessionState& state) {
   Rows rows;
-  for (const NpcTradeRow& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
+  for (const game::OfferLine& row : state.npc_trade_panel->rows) rows.emplace_back(row.item, row.count);
   return rows;
 }
 
@@ -85,9 +82,6 @@ TEST(OfferToWindow, TheSellWindowTakesWhatThePackHoldsBeyondTheOffer) {
     open_sell_window(state, {{&items::sinew, 4}});
     offer_to_window(state, c.item, c.count);
     EXPECT_EQ(sell_rows(state), c.after);
-    game::Offer kept;
-    for (const auto& [item, count] : c.after) kept.push_back({item, count});
-    EXPECT_EQ(*state.sell_window, kept);  // both copies of the offer agree
     if (c.said) {
       ASSERT_FALSE(state.log.lines.empty());
       EXPECT_EQ(state.log.lines.back().text, c.said);
@@ -107,7 +101,6 @@ TEST(TakeFromWindow, TheSellWindowDropsTheCountAndEmptyPiles) {
   EXPECT_EQ(sell_rows(state), (Rows{{&items::knife, 2}, {&items::sinew, 1}}));
   take_from_window(state, &items::knife, ALL);
   EXPECT_EQ(sell_rows(state), (Rows{{&items::sinew, 1}}));
-  EXPECT_EQ(*state.sell_window, (game::Offer{{&items::sinew, 1}}));
   EXPECT_EQ(offered_count(state, &items::knife), 0u);
 }
 

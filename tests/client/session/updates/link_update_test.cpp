@@ -1,7 +1,12 @@
 #include "client/session/updates/link_update.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +106,52 @@ TEST(LinkUpdateWelcome, BuildsTheWorldStoresWaitingSectorsAndResetsPerWorldState
   EXPECT_TRUE(s.loot_chest.empty());
   EXPECT_FALSE(s.pending_pack);
   EXPECT_EQ(s.friends.size(), 1u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+// The pages the process holds in memory, in bytes, once the allocator has
+// given back what is free (the address sanitizer's quarantine holds a
+// quarter of a gigabyte of freed blocks otherwise).
+std::uint64_t resident_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#else
+  malloc_trim(0);
+#endif
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The largest level has a closed bit for each of its 4.3 billion tiles: a
+// welcome that cleared them, or copied or compared them, would take seconds
+// and keep half a gigabyte, and a server could send one after another.
+TEST(LinkUpdateWelcome, WelcomesOfTheLargestLevelCostLittleTimeOrMemory) {
+  SessionState s = new_session_state();
+  protocol::Welcome largest = welcome_at(100);
+  largest.level = game::MapLevel{0, 0, 0, 65535, 65535};
+  const std::uint64_t before = resident_bytes();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) {
+    apply_link_update(s, welcome_event(largest));
+    ASSERT_TRUE(s.world);
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const std::uint64_t after = resident_bytes();
+  const std::uint64_t grown = after - std::min(after, before);
+  // Each bound is many times what the welcomes take even on a loaded machine
+  // with the sanitizers, and far below what a single cleared grid costs.
+  EXPECT_LT(took.count(), 3.0);
+  EXPECT_LT(grown, std::uint64_t{128} << 20) << "bytes left resident: " << grown;
+  // The grid is whole: its far corner can be closed and read back.
+  const Tile corner{65534, 65534, 0};
+  s.world->blocked_tiles.set_tile_flag(corner);
+  EXPECT_TRUE(s.world->blocked_tiles.tile_flag(corner));
+  EXPECT_FALSE(s.world->blocked_tiles.tile_flag(Tile{65533, 65534, 0}));
 }
 
 TEST(LinkUpdateWelcome, AWelcomeAfterTheEndMakesTheSessionPlayAgain) {

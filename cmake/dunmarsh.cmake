@@ -33,6 +33,19 @@ elseif(DUNMARSH_SANITIZE)
   target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The usual hardening of a distribution's packages, in every build that is
+# not sanitized: the client parses what a server sends. The sanitized and
+# fuzz builds check more than this already and leave it out.
+option(DUNMARSH_HARDEN "Stack protector, fortified libc calls and libstdc++'s assertions outside the sanitized builds" ON)
+if(DUNMARSH_HARDEN AND NOT (DUNMARSH_FUZZ OR DUNMARSH_THREAD_SANITIZE OR DUNMARSH_SANITIZE))
+  target_compile_options(dm_flags INTERFACE
+    -D_GLIBCXX_ASSERTIONS -fstack-protector-strong -fstack-clash-protection -fcf-protection=full
+    # Fortified calls need the optimiser's object sizes, so not at -O0; the
+    # level a compiler may predefine is undefined first, not redefined.
+    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
+  target_link_options(dm_flags INTERFACE -Wl,-z,relro)
+endif()
+
 # What the sanitized build leaves out of code that is not under test. Test and
 # benchmark programs link these after dm_flags, so the options follow its
 # -fsanitize on the command line: a target's own options come before those of

@@ -57,7 +57,7 @@ std::optional<AreaList> new_level(const MapLevel& level) {
   Area area;
   area.columns = static_cast<std::uint16_t>(ceil_div(level.width, SECTOR_SIDE));
   area.cell_count = std::uint64_t{area.columns} * ceil_div(level.height, SECTOR_SIDE);
-  area.cells = std::make_shared<CellList>(area.cell_count);
+  area.cells = std::make_shared<CellList>(area.cell_count, area.columns);
   area.level = level;
   area.origin = Tile{sector_to_tile(level.origin_sector_x), sector_to_tile(level.origin_sector_y), level.level};
   AreaList map;
@@ -75,8 +75,7 @@ Area new_area(std::uint16_t width, std::uint16_t height, std::span<const GroundK
   std::uint32_t rows = ceil_div(height, SECTOR_SIDE);
   area.columns = static_cast<std::uint16_t>(columns);
   area.cell_count = std::uint64_t{columns} * rows;
-  area.cells = std::make_shared<CellList>();
-  area.cells->reserve(area.cell_count);
+  area.cells = std::make_shared<CellList>(area.cell_count, columns);
   for (std::uint32_t r = 0; r < rows; ++r) {
     for (std::uint32_t c = 0; c < columns; ++c) {
       auto block = water_block();
@@ -87,7 +86,7 @@ Area new_area(std::uint16_t width, std::uint16_t height, std::span<const GroundK
         const GroundKind* from = ground.data() + std::size_t{y} * width + x0;
         std::copy(from, from + (x1 - x0), block->begin() + (y - r * SECTOR_SIDE) * SECTOR_SIDE);
       }
-      area.cells->push_back(std::move(block));
+      area.cells->slot(std::uint64_t{r} * columns + c) = std::move(block);
     }
   }
   return area;
@@ -128,11 +127,13 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
     block = std::move(fresh);
   }
 
+  // Emptying an empty cell makes no row.
+  if (!block && area.cells && !(*area.cells)[cell]) return true;
   // Copy on write: another holder of the list keeps seeing the old ground.
-  if (!area.cells) area.cells = std::make_shared<CellList>();
+  if (!area.cells) area.cells = std::make_shared<CellList>(area.cell_count, area.columns);
   if (area.cells.use_count() > 1) area.cells = std::make_shared<CellList>(*area.cells);
-  if (area.cells->size() < area.cell_count) area.cells->resize(area.cell_count);
-  (*area.cells)[cell] = std::move(block);
+  if (cell >= area.cells->size()) return false;
+  area.cells->slot(cell) = std::move(block);
   return true;
 }
 

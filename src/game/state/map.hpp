@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "base/siphash.hpp"
+#include "game/state/block_table.hpp"
 
 namespace dm::game {
 
@@ -129,7 +130,8 @@ bool map_level_is_valid(const MapLevel& level);
 
 // Ground of one 64 x 64 block, indexed (y mod 64)*64 + (x mod 64).
 using GroundBlock = std::array<GroundKind, SECTOR_TILES>;
-using CellList = std::vector<std::shared_ptr<const GroundBlock>>;
+// Copies share the rows of blocks; a change copies only its own row.
+using CellList = BlockTable<std::shared_ptr<const GroundBlock>, true>;
 
 // The ground of one level: a grid of cells, each empty (nothing known) or a
 // shared block.

@@ -98,16 +98,13 @@ void drop_tile_set(TileSet& set) {
 }
 
 SideGrid::SideGrid(const SideGrid& other)
-    : origin_x(other.origin_x),
+    : chunks(other.chunks),
+      origin_x(other.origin_x),
       origin_y(other.origin_y),
       level(other.level),
       width(other.width),
       height(other.height),
-      chunk_columns(other.chunk_columns) {
-  chunks.reserve(other.chunks.size());
-  for (const auto& chunk : other.chunks)
-    chunks.push_back(chunk ? std::make_unique<SideChunk>(*chunk) : nullptr);
-}
+      chunk_columns(other.chunk_columns) {}
 
 SideGrid& SideGrid::operator=(const SideGrid& other) {
   if (this != &other) *this = SideGrid(other);
@@ -134,7 +131,7 @@ Sides build_level_sides(const AreaList& map) {
     grid.width = l.width;
     grid.height = l.height;
     grid.chunk_columns = static_cast<std::uint16_t>(ceil_div(l.width, SECTOR_SIDE));
-    grid.chunks.resize(std::size_t{grid.chunk_columns} * ceil_div(l.height, SECTOR_SIDE));
+    grid.chunks = SideChunkBoxes(std::uint64_t{grid.chunk_columns} * ceil_div(l.height, SECTOR_SIDE), grid.chunk_columns);
     sides.levels.resize(i + 1);
     sides.levels[i] = std::move(grid);
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/siphash.hpp"
@@ -98,7 +99,7 @@ inline constexpr std::uint8_t SIDE_RIGHT = 8;  // facing x+1
 
 // Four bits per tile of one 64 x 64 block: 256 words of 16 tiles.
 using SideChunk = std::array<std::uint64_t, 256>;
-using SideChunkBoxes = std::vector<std::unique_ptr<SideChunk>>;
+using SideChunkBoxes = BlockTable<std::unique_ptr<SideChunk>, false>;
 
 // One level's side chunks; a chunk is made only when a side in it first closes.
 struct SideGrid {
@@ -160,12 +161,12 @@ inline void set_tile_sides(Sides& sides, Tile t, std::uint8_t bits, bool set) {
   SideGrid& grid = *sides.levels[t.level];
   auto place = detail::side_place(grid, t);
   if (!place) return;
-  auto& chunk = grid.chunks[place->chunk];
   const std::uint64_t mask = std::uint64_t{bits & 0xfu} << place->shift;
   if (set) {
+    auto& chunk = grid.chunks.slot(place->chunk);
     if (!chunk) detail::make_side_chunk(chunk);
     (*chunk)[place->word] |= mask;
-  } else if (chunk) {
+  } else if (const auto& chunk = std::as_const(grid.chunks)[place->chunk]) {
     (*chunk)[place->word] &= ~mask;
   }
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/counting_new/counting_new.hpp"
+
 namespace dm::game {
 namespace {
 
@@ -133,6 +135,29 @@ TEST_F(StoreSector, CopiesKeepTheGroundTheySaw) {
   AreaList second = map;
   ASSERT_TRUE(store_sector_ground(map, {2, 1, 1}, std::nullopt));
   EXPECT_EQ((*map.levels[2]->cells)[1], (*second.levels[2]->cells)[1]);
+}
+
+// The largest level has a million blocks: its ground, a copy of it and a
+// change after the copy cost the blocks known and their rows, not an entry
+// for each block.
+TEST(Area, TheLargestLevelCostsWhatIsKnownOfIt) {
+  const auto sand = filled(4096, GroundKind::Sand);
+  const auto grass = filled(4096, GroundKind::Grass);
+  AreaList map;
+  AreaList copy;
+  const testing_alloc::Allocations made = testing_alloc::allocations_of([&] {
+    map = *new_level({0, 0, 0, 65535, 65535});
+    ASSERT_TRUE(store_sector_ground(map, {0, 1023, 1023}, std::span<const GroundKind>(sand)));
+    copy = map;
+    ASSERT_TRUE(store_sector_ground(map, {0, 1023, 1023}, std::span<const GroundKind>(grass)));
+    ASSERT_TRUE(store_sector_ground(map, {0, 1022, 1023}, std::span<const GroundKind>(grass)));
+  });
+  EXPECT_LT(made.bytes, std::size_t{1} << 20) << "bytes allocated: " << made.bytes;
+  EXPECT_EQ(copy.ground_at({65534, 65534, 0}), GroundKind::Sand);
+  EXPECT_EQ(copy.ground_at({65408, 65534, 0}), GroundKind::Water);
+  EXPECT_EQ(map.ground_at({65534, 65534, 0}), GroundKind::Grass);
+  EXPECT_EQ(map.ground_at({65408, 65534, 0}), GroundKind::Grass);
+  EXPECT_EQ(map.ground_at({65534, 65470, 0}), GroundKind::Water);
 }
 
 TEST_F(StoreSector, NoGroundEmptiesTheCell) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/counting_new/counting_new.hpp"
+
 namespace dm::game {
 namespace {
 
@@ -101,6 +103,24 @@ TEST(Sides, NothingHappensWhereThereIsNoGrid) {
   copy = sides;
   set_tile_sides(sides, {64, 0, 2}, SIDE_UP, false);
   EXPECT_EQ(copy.tile_sides({64, 0, 2}), SIDE_UP);
+}
+
+// The largest level has a million chunks' room: its grid and copies of it
+// cost the chunks a wall made and their rows, not an entry for each chunk.
+TEST(Sides, TheLargestLevelCostsItsChunks) {
+  const Tile corner{65534, 65534, 0};
+  Sides sides;
+  Sides copy;
+  const testing_alloc::Allocations made = testing_alloc::allocations_of([&] {
+    sides = build_level_sides(*new_level({0, 0, 0, 65535, 65535}));
+    set_tile_sides(sides, corner, SIDE_DOWN, true);
+    copy = sides;
+    set_tile_sides(copy, corner, SIDE_UP, true);
+  });
+  EXPECT_LT(made.bytes, std::size_t{1} << 20) << "bytes allocated: " << made.bytes;
+  EXPECT_EQ(sides.tile_sides(corner), SIDE_DOWN);
+  EXPECT_EQ(copy.tile_sides(corner), SIDE_DOWN | SIDE_UP);
+  EXPECT_EQ(copy.tile_sides({65533, 65534, 0}), 0);
 }
 
 TEST(HashTileKey, IsSipHashOfTheThreeCoordinates) {

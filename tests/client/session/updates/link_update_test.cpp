@@ -17,6 +17,7 @@
 #include "game/content/registry.hpp"
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"
+#include "support/counting_new/counting_new.hpp"
 
 namespace dm::client {
 namespace {
@@ -136,17 +137,20 @@ TEST(LinkUpdateWelcome, WelcomesOfTheLargestLevelCostLittleTimeOrMemory) {
   largest.level = game::MapLevel{0, 0, 0, 65535, 65535};
   const std::uint64_t before = resident_bytes();
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) {
-    apply_link_update(s, welcome_event(largest));
-    ASSERT_TRUE(s.world);
-  }
+  const testing_alloc::Allocations made = testing_alloc::allocations_of([&] {
+    for (int i = 0; i < 20; ++i) apply_link_update(s, welcome_event(largest));
+  });
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(s.world);
   const std::uint64_t after = resident_bytes();
   const std::uint64_t grown = after - std::min(after, before);
   // Each bound is many times what the welcomes take even on a loaded machine
   // with the sanitizers, and far below what a single cleared grid costs.
   EXPECT_LT(took.count(), 3.0);
   EXPECT_LT(grown, std::uint64_t{128} << 20) << "bytes left resident: " << grown;
+  // Nor may a welcome build a table with an entry for each of the level's
+  // million blocks: 8 bytes an entry would be 8 MiB a welcome.
+  EXPECT_LT(made.bytes / 20, std::uint64_t{1} << 20) << "bytes allocated a welcome: " << made.bytes / 20;
   // The grid is whole: its far corner can be closed and read back.
   const Tile corner{65534, 65534, 0};
   s.world->blocked_tiles.set_tile_flag(corner);

@@ -1,8 +1,11 @@
 #include "game/state/tile_set.hpp"
 
+#if defined(__unix__)
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -28,10 +31,15 @@ const SideGrid* side_grid(const Sides& sides, Level level) {
 ZeroedWords::ZeroedWords(std::size_t count) {
   if (count == 0) return;
   if (count > SIZE_MAX / sizeof(std::uint64_t)) throw std::bad_alloc();
+#if defined(__unix__)
   // Anonymous pages read as zero until written, so nothing clears them here.
   void* pages = mmap(nullptr, count * sizeof(std::uint64_t), PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (pages == MAP_FAILED) throw std::bad_alloc();
+#else
+  void* pages = std::calloc(count, sizeof(std::uint64_t));
+  if (pages == nullptr) throw std::bad_alloc();
+#endif
   words_ = static_cast<std::uint64_t*>(pages);
   size_ = count;
 }
@@ -58,7 +66,12 @@ ZeroedWords& ZeroedWords::operator=(ZeroedWords&& other) noexcept {
 }
 
 ZeroedWords::~ZeroedWords() {
-  if (words_ != nullptr) munmap(words_, size_ * sizeof(std::uint64_t));
+  if (words_ == nullptr) return;
+#if defined(__unix__)
+  munmap(words_, size_ * sizeof(std::uint64_t));
+#else
+  std::free(words_);
+#endif
 }
 
 std::uint64_t hash_tile_key(base::SipKeys keys, Tile t) {

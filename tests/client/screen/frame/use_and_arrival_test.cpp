@@ -124,6 +124,16 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
     r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::UseItem>);
     return r.click(ScreenRun::on_tile(ANTIQUARY));
   };
+  const auto trade_antiquary = [](const Ids& i) -> protocol::ClientAction { return act::TradeNpc{i.antiquary}; };
+  const auto antiquary_ready = [](const Ids& i) -> game::WorldEvent { return ev::ReadyToTrade{i.antiquary}; };
+  // The server's pack update on the way: the town's pack, changed.
+  const auto pack_on_the_way = [](std::function<void(game::Inventory&)> change) {
+    return [change](ScreenRun& r) {
+      game::Inventory pack = town_pack();
+      change(pack);
+      r.from_server(protocol::PackSlots{std::move(pack)});
+    };
+  };
   const Case cases[] = {
       {"a click on a station: its make dialog, every recipe made there",
        [](ScreenRun& r) { return r.click(ScreenRun::on_tile(FURNACE)); },
@@ -152,58 +162,35 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
        [](const Ids&) { return std::vector<std::string>{"Town Book"}; }},
       {"a click on a person who buys: the sell window, empty",
        [](ScreenRun& r) { return r.click(ScreenRun::on_tile(ANTIQUARY)); },
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; }},
       {"logs used on a person who buys them: the sell window with every log of the pack",
        logs_on_antiquary,
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x25"}; }},
       {"logs used on him that left their slot on the way: the sell window, empty",
        logs_on_antiquary,
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
-       [](ScreenRun& r) {
-         game::Inventory moved = town_pack();
-         std::swap(moved[LOGS], moved[20]);
-         r.from_server(protocol::PackSlots{std::move(moved)});
-       }},
+       pack_on_the_way([](game::Inventory& p) { std::swap(p[LOGS], p[20]); })},
       {"logs used on him whose slot holds another item at the arrival: the sell window, empty",
        logs_on_antiquary,
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
-       [](ScreenRun& r) {
-         game::Inventory moved = town_pack();
-         std::swap(moved[LOGS], moved[ORE]);
-         r.from_server(protocol::PackSlots{std::move(moved)});
-       }},
+       pack_on_the_way([](game::Inventory& p) { std::swap(p[LOGS], p[ORE]); })},
       {"logs used on him whose slot holds the other pile of logs at the arrival: every log",
        logs_on_antiquary,
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x25"}; },
-       [](ScreenRun& r) {
-         game::Inventory moved = town_pack();
-         std::swap(moved[LOGS], moved[MORE_LOGS]);
-         r.from_server(protocol::PackSlots{std::move(moved)});
-       }},
+       pack_on_the_way([](game::Inventory& p) { std::swap(p[LOGS], p[MORE_LOGS]); })},
       {"logs used on him, fewer of them at the arrival: every log still held",
        logs_on_antiquary,
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary logs x13"}; },
-       [](ScreenRun& r) {
-         game::Inventory fewer = town_pack();
-         fewer[LOGS]->count = 8;
-         r.from_server(protocol::PackSlots{std::move(fewer)});
-       }},
+       pack_on_the_way([](game::Inventory& p) { p[LOGS]->count = 8; })},
       {"logs used on him and dropped on the way, the server not yet answering: the sell window, empty",
        logs_on_antiquary,
-       [](const Ids& i) { return act::TradeNpc{i.antiquary}; },
-       [](const Ids& i) { return ev::ReadyToTrade{i.antiquary}; }, {7, 10, 0},
+       trade_antiquary, antiquary_ready, {7, 10, 0},
        [](const Ids&) { return std::vector<std::string>{"sell window of antiquary"}; },
        [](ScreenRun& r) { r.choose(ScreenRun::pack_slot(LOGS), is_option<mo::Drop>); }},
       {"a person who buys nothing: the lines he closed his trade with",

@@ -369,7 +369,9 @@ TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
     ASSERT_FALSE(app.update.has_value()) << "the check has ended";
     ASSERT_FALSE(percents.empty());
     EXPECT_TRUE(held_while_downloading) << "Log in is held while the download runs";
-    if (c.stalls) EXPECT_LT(percents.back(), 100u) << "the screen showed the download part way till it ended";
+    if (c.stalls) {
+      EXPECT_LT(percents.back(), 100u) << "the screen showed the download part way till it ended";
+    }
     EXPECT_EQ(login_of(app).inputs.message, c.message);
 
     const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -372,7 +372,8 @@ TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
     if (c.stalls) {
       EXPECT_LT(percents.back(), 100u) << "the screen showed the download part way till it ended";
     }
-    EXPECT_EQ(login_of(app).inputs.message, c.message);
+    const LoginInputs& inputs = login_of(app).inputs;
+    EXPECT_EQ(inputs.message ? *inputs.message : "no message", c.message);
 
     const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(run_app_frame(app, typing_at(time, "y")), FrameOutcome{Continue{}});

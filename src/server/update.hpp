@@ -40,9 +40,13 @@ using UpdateProgress =
     std::variant<update_progress::Checking, update_progress::Downloading, update_progress::Installing,
                  update_progress::Installed, update_progress::NoUpdate, update_progress::Failed>;
 
-// How long the question may take, from connecting to the whole answer frame.
+// How long the question may take, from connecting to the whole answer frame,
+// and how long the download may bring no byte before it counts as cut: the
+// link's own idle time-out, which its keep-alive never lets pass while the
+// server stays, so a server that stops sending would hold the check for ever.
 struct UpdateLimits {
   std::chrono::milliseconds ask{5'000};
+  std::chrono::milliseconds download_idle{10'000};
 };
 
 // "x.new" and "x.old" beside a program "x" or "x.exe".

@@ -73,10 +73,10 @@ asio::awaitable<std::expected<std::pair<UpdateAnswer, UpdateLink>, LinkError>> a
 }
 
 asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>> next_update_chunk(
-    UpdateLink& link) {
+    UpdateLink& link, quic::Deadline deadline) {
   using Result = std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>;
   if (!link.leftover.empty()) co_return std::optional<std::vector<std::uint8_t>>(std::exchange(link.leftover, {}));
-  auto got = co_await quic::read_some(*link.connection, link.stream, link.read_buffer, quic::NO_DEADLINE);
+  auto got = co_await quic::read_some(*link.connection, link.stream, link.read_buffer, deadline);
   if (!got) {
     co_return Result(std::unexpected(got.error() ? *got.error() : LinkError{LinkError::Kind::Receive, "timed out"}));
   }
@@ -279,7 +279,9 @@ asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, base
   std::vector<std::uint8_t> packed;
   packed.reserve(static_cast<std::size_t>(a.second_size));
   for (;;) {
-    auto chunk = co_await next_update_chunk(link);
+    // Each read has the idle time afresh: a slow download that still brings
+    // bytes goes on, one that brings none is cut.
+    auto chunk = co_await next_update_chunk(link, quic::Clock::now() + limits.download_idle);
     if (!chunk) co_return failure(fmt::format("the update was cut: {}", chunk.error()));
     if (!*chunk) break;
     if ((*chunk)->size() > a.second_size - packed.size()) co_return failure("the update is longer than announced");

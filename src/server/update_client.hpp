@@ -42,9 +42,10 @@ struct UpdateLink {
     const ServerSettings& server, std::vector<std::uint8_t> certificate, const asio::ip::udp::endpoint& address,
     const UpdateRequest& request, quic::Deadline deadline);
 
-// The next piece of the download, or nothing at its end.
+// The next piece of the download, or nothing at its end; Receive "timed out"
+// when no byte has come by the deadline.
 [[nodiscard]] asio::awaitable<std::expected<std::optional<std::vector<std::uint8_t>>, LinkError>> next_update_chunk(
-    UpdateLink& link);
+    UpdateLink& link, quic::Deadline deadline);
 
 // Closes with code 0 and no reason and waits until the connection is gone.
 asio::awaitable<void> close_and_wait_idle(UpdateLink link);

@@ -244,6 +244,57 @@ TEST(UpdateClient, AServerThatNeverAnswersEndsQuietlyOnceTheAskLimitPasses) {
   EXPECT_EQ(read_all(run.program), run.old_program);
 }
 
+// The idle limit counts afresh at each read: a server that stops sending part
+// way, the connection kept, cuts the update once no byte has come for the
+// limit; one that dribbles, every gap well within the limit and the whole
+// longer than it, goes on to the end.
+TEST(UpdateClient, ADownloadThatBringsNoByteForTheIdleLimitIsCut) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(UpdateLimits{}.download_idle, 10s) << "the link's own idle time-out";
+  UpdateLimits limits;
+  limits.download_idle = 1s;
+  const auto keys = test::make_release_keys();
+  const auto release = test::make_release(keys, PLATFORM, NEWER, 60'000);
+  struct Case {
+    const char* name;
+    bool stalls;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"stops sending half way", true, "Update failed: the update was cut: can't receive: timed out"},
+      {"dribbles for longer than the limit", false, "installed " + std::to_string(NEWER)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ServerScript script;
+    script.update_answer = test::answer_stream(release);
+    script.update_piece = script.update_answer.size() / 16 + 1;
+    if (c.stalls)
+      script.update_hold = test::stall_after(script.update_answer.size() - release.packed.size() / 2);
+    else
+      script.update_pause = limits.download_idle / 10;  // fifteen gaps
+    UpdateRun run;
+    const auto start = std::chrono::steady_clock::now();
+    const auto values = run.run(script, keys.public_key, limits);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, limits.download_idle) << "not before the limit";
+    EXPECT_EQ(outcome_text(values), c.outcome);
+    std::vector<std::uint64_t> received;
+    for (const auto& v : values) {
+      if (const auto* d = std::get_if<Downloading>(&v)) received.push_back(d->received);
+    }
+    ASSERT_FALSE(received.empty());
+    EXPECT_GT(received.size(), 1u) << "the package came in pieces";
+    if (c.stalls) {
+      EXPECT_LT(received.back(), release.packed.size()) << "cut part way";
+      EXPECT_EQ(read_all(run.program), run.old_program);
+      EXPECT_FALSE(fs::exists(run.dir.path() / "dunmarsh.new"));
+    } else {
+      EXPECT_EQ(received.back(), release.packed.size());
+      EXPECT_TRUE(read_all(run.program) == release.program);
+    }
+  }
+}
+
 TEST(UnpackRelease, OneFrameWithinTheWindowAndTheSizeBound) {
   const test::Bytes program(5000, 'z');
   const auto small_window = test::pack_with_window(program, 20);

@@ -271,6 +271,14 @@ struct TestServer::Impl {
   }
 };
 
+std::function<bool(std::size_t)> stall_after(std::size_t bytes) {
+  return [bytes, until = std::optional<std::chrono::steady_clock::time_point>()](std::size_t written) mutable {
+    if (written < bytes) return false;
+    if (!until) until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    return std::chrono::steady_clock::now() < *until;
+  };
+}
+
 bool has_ipv6_loopback() {
   asio::io_context io;
   udp::socket socket(io);

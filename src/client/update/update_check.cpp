@@ -6,9 +6,9 @@
 
 namespace dm::client {
 
-UpdateRun start_update_check(net::UpdateCheck check) {
+UpdateRun start_update_check(net::UpdateCheck check, net::UpdateLimits limits) {
   std::filesystem::path program_path = check.program_path;
-  return UpdateRun{net::start_update_thread(std::move(check)), net::update_progress::Checking{},
+  return UpdateRun{net::start_update_thread(std::move(check), limits), net::update_progress::Checking{},
                    std::move(program_path)};
 }
 

@@ -25,7 +25,7 @@ struct UpdateRun {
 
 // Starts the update thread with the check and gives its run. A thread that
 // cannot start stops the program.
-UpdateRun start_update_check(net::UpdateCheck check);
+UpdateRun start_update_check(net::UpdateCheck check, net::UpdateLimits limits = {});
 
 // The program's path with symbolic links and "." or ".." resolved by the
 // file system; the path as given when that fails.

@@ -309,5 +309,79 @@ TEST(LoginFrame, UpdateEndingsOnTheLoginScreen) {
   }
 }
 
+// The download may bring no byte for the idle limit: a server that stops
+// sending part way, the connection kept, ends the check as a cut update and
+// the form goes live with why; one that dribbles, every gap within the limit
+// and the whole longer than it, goes on to its end.
+TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
+  using shapes::testing::vertices_in;
+  net::UpdateLimits limits;
+  limits.download_idle = 1s;
+  const auto keys = test::make_release_keys();
+  // No program the system can start, so an install too ends on this screen.
+  const auto release = test::make_release(keys, "linux-x86_64", NEWER, 60'000);
+  struct Case {
+    std::string name;
+    bool stalls;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"stops sending half way", true, "Update failed: the update was cut: can't receive: timed out"},
+      {"dribbles for longer than the limit", false,
+       "Update installed, but can't restart (Exec format error): start the game again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cert = test::make_test_certificate("localhost");
+    test::TempDir dir;
+    const fs::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
+    fs::permissions(program, fs::perms::owner_all);
+    test::ServerScript script;
+    script.update_answer = test::answer_stream(release);
+    script.update_piece = script.update_answer.size() / 16 + 1;
+    if (c.stalls)
+      script.update_hold = test::stall_after(script.update_answer.size() - release.packed.size() / 2);
+    else
+      script.update_pause = limits.download_idle / 10;  // fifteen gaps
+    test::TestServer server(script, cert);
+
+    Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
+                                         dir.write("cert.der", cert.der).string(), "--name", "ann"})
+                          .options;
+    net::UpdateCheck check{copy_server_settings(options), keys.public_key, "linux-x86_64", program, BUILD_VERSION};
+    AppMode mode = new_login_screen(options, true);
+    const auto start = std::chrono::steady_clock::now();
+    App app{std::move(options), {}, start_update_check(std::move(check), limits), {}, std::nullopt,
+            std::move(mode), 0, false};
+
+    std::vector<std::uint32_t> percents;
+    bool held_while_downloading = true;
+    const FrameOutcome outcome = run_until(app, [&](App& a, const FrameOutcome& o) {
+      const LoginDisplay display = update_display(a.update);
+      if (display.state == LoginDisplay::State::Downloading) {
+        percents.push_back(download_percent(display.received, display.total));
+        held_while_downloading &= vertices_in(palette::GOLD_DISABLED) > 0;
+      }
+      return !std::holds_alternative<Continue>(o) || !a.update;
+    });
+    EXPECT_GE(std::chrono::steady_clock::now() - start, limits.download_idle) << "not before the limit";
+    ASSERT_EQ(outcome, FrameOutcome{Continue{}});
+    ASSERT_FALSE(app.update.has_value()) << "the check has ended";
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(held_while_downloading) << "Log in is held while the download runs";
+    if (c.stalls) {
+      EXPECT_LT(percents.back(), 100u) << "the screen showed the download part way till it ended";
+    }
+    const LoginInputs& inputs = login_of(app).inputs;
+    EXPECT_EQ(inputs.message ? *inputs.message : "no message", c.message);
+
+    const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run_app_frame(app, typing_at(time, "y")), FrameOutcome{Continue{}});
+    EXPECT_EQ(login_of(app).inputs.password_field.text, "y") << "the form is live";
+    EXPECT_EQ(vertices_in(palette::GOLD_DISABLED), 0u) << "Log in is live";
+    drop_app_mode(app.mode);
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

@@ -25,9 +25,11 @@ SessionState busy_session() {
   s.display_tick = 1000.4;
   s.world->header.hitpoints = 4;
   s.world->header.activity = activity_of_focus(protocol::ViewRef{protocol::ViewRefKind::Id, {}, 0, COW, {}});
-  s.fights.blows = {blow_at(1000, FighterKey{OWN}, FighterKey{COW}, 3), blow_at(1000, FighterKey{COW}, FighterKey{OWN}, 1)};
+  // Qualified: files batched with this one bring the frame fixture's OWN in too.
+  const FighterKey own{testing_world::OWN};
+  s.fights.blows = {blow_at(1000, own, FighterKey{COW}, 3), blow_at(1000, FighterKey{COW}, own, 1)};
   s.fights.health_rings[FighterKey{COW}] = {{1000, 0.4f}};
-  s.fights.health_rings[FighterKey{OWN}] = {{1000, 0.8f}};
+  s.fights.health_rings[own] = {{1000, 0.8f}};
   s.duel_window.emplace();
   s.duel_window->timer = true;
   s.duel_window->start_tick = 1004;

@@ -114,7 +114,8 @@ std::vector<Pending> pending_list(const ScriptProgress& script, const Options& o
       {"--say", a.say.has_value(), d.say},
       {"--open-make", a.open_make != nullptr, state.make_dialog.has_value()},
       {"--make-bar", a.make_bar != nullptr, make_bar_shown(a, state)},
-      {"--trade", a.trade, state.trade_window.has_value()},
+      // "--trade" goes to a person who buys things: what it opens is his sell window.
+      {"--trade", a.trade, state.npc_trade_panel.has_value()},
       {"--bank", a.bank, state.bank_panel.has_value()},
       {"--spoils", a.spoils, state.bank_panel && state.bank_panel->loot_view},
       {"--search", a.search.has_value(), d.search},

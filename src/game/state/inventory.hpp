@@ -79,6 +79,8 @@ void wear_into_free_slot(Equipment& equipment, std::size_t part, const ItemDef& 
                                              std::vector<ItemStack>& list, Inventory& pack);
 [[nodiscard]] std::expected<std::uint64_t, Refusal> add_to_offer(Offer& offer, const Inventory& pack,
                                                                  std::uint64_t wanted, const ItemDef& item);
+// Lowers each line to what the pack holds of its item; a line left at 0, or
+// naming no item, goes. The others keep their order.
 void trim_to_held(Offer& offer, const Inventory& pack);
 // Per wanted stack, how much the available stacks cover (only the first
 // matching stack counts); a wanted stack without an item gets 0.

@@ -170,22 +170,55 @@ TEST_F(Program, AScreenshotRunLogsInAndShowsTheGame) {
   }
 }
 
-// The player Ann moved from (10, 10) to (11, 10) in the next world tick.
-std::vector<std::uint8_t> moved_on() {
+// The next world tick, the player Ann at (x, y).
+std::vector<std::uint8_t> next_tick_at(std::uint16_t x, std::uint16_t y) {
   using dm::protocol::testing::Wire;
   const Wire view = Wire()
                         .u(101)
                         .text("Ann")
-                        .tile(11, 10, 0)
+                        .tile(x, y, 0)
                         .hex("00")
                         .hex("00 00 00")
                         .hex("00 00 00 00")
                         .u(1)
-                        .u(1).u(1).text("Ann").hex("00").tile(11, 10, 0).hex("00 00 00")
+                        .u(1).u(1).text("Ann").hex("00").tile(x, y, 0).hex("00 00 00")
                         .hex("00 00 00 00");
   Wire w = dm::protocol::testing::event(13);
   w.then(view).u(0);
   return dm::client::testing_session::frame(w);
+}
+
+// The player Ann moved from (10, 10) to (11, 10) in the next world tick.
+std::vector<std::uint8_t> moved_on() { return next_tick_at(11, 10); }
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  }
+};
+
+// The colour of each point of a PNG of the design size.
+std::vector<Rgb> colours_at(const std::string& path, const std::vector<std::pair<int, int>>& points) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << image.message;
+    return {};
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    ADD_FAILURE() << image.message;
+    return {};
+  }
+  std::vector<Rgb> out;
+  for (const auto& [x, y] : points) {
+    const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4;
+    out.push_back({pixels[at], pixels[at + 1], pixels[at + 2]});
+  }
+  return out;
 }
 
 TEST_F(Program, ScriptedScreenshotRunsWaitForTheirActionsAndShowTheGame) {
@@ -225,6 +258,39 @@ TEST_F(Program, ScriptedScreenshotRunsWaitForTheirActionsAndShowTheGame) {
       fs::copy_file(path, kept / (std::string(c.name) + ".png"), fs::copy_options::overwrite_existing);
     }
   }
+}
+
+// "--trade" opens the sell window of the first person in sight who buys
+// things: the run takes its picture of that window, not waiting for a trade
+// with a player that "--trade" never opens.
+TEST_F(Program, AScriptedTradeIsPicturedWithTheSellWindowOfThePersonWhoBuys) {
+  namespace session = dm::client::testing_session;
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::TempDir files;
+  dm::test::ServerScript script;
+  // The Antiquary beside the player, who has a piece of anthracite to sell.
+  const std::vector<std::vector<std::uint8_t>> sent = {session::frame(session::welcome({10, 10, 0}, "anthracite")),
+                                                       session::frame(session::sector_message("antiquary")),
+                                                       next_tick_at(10, 10)};
+  script.session = {dm::test::step::Receive{2}, dm::test::step::Send{sent}, dm::test::step::AwaitEnd{}};
+  dm::test::TestServer server(script, cert);
+  const std::string path = (dir_ / "trade.png").string();
+  const Finished r = run({"--server", server.address(), "--server-name", "localhost", "--cert",
+                          files.write("cert.der", cert.der).string(), "--name", "Ann", "--password", "secret12",
+                          "--screenshot", path, "--frames", "3", "--trade"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "screenshot saved to " + path + "\n");
+  if (std::getenv("DM_KEEP_PNG")) {
+    const fs::path kept = fs::temp_directory_path() / "dunmarsh-scripted-shots";
+    fs::create_directories(kept);
+    fs::copy_file(path, kept / "trade.png", fs::copy_options::overwrite_existing);
+  }
+  // Flat parts of the empty sell window, 350 by 220 from (24, 56) near the
+  // world view's top left corner: its body right of "Nothing yet.", its body
+  // between "Total" and the total, and the face of its "Sell for" button,
+  // off while nothing is offered.
+  const std::vector<Rgb> shown = colours_at(path, {{274, 126}, {174, 172}, {48, 224}});
+  EXPECT_EQ(shown, (std::vector<Rgb>{{18, 20, 24}, {18, 20, 24}, {102, 93, 61}}));
 }
 
 TEST_F(Program, AFileThatCannotBeWrittenEndsWithCodeOne) {

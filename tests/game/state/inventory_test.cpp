@@ -221,6 +221,7 @@ TEST(Offers, AddTrimAndCover) {
   EXPECT_EQ(*add_to_offer(offer, {stack(gem, 1)}, 1, gem), 1u);
   EXPECT_EQ(offer, (Offer{{&logs, 6}, {&gem, 1}}));
 
+  offer.insert(offer.begin(), {nullptr, 2});  // a line naming no item holds nothing
   trim_to_held(offer, {stack(logs, 3)});
   EXPECT_EQ(offer, (Offer{{&logs, 3}}));
 

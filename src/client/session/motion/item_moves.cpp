@@ -13,6 +13,7 @@
 #include "game/content/tables.hpp"
 #include "game/sale.hpp"
 #include "game/state/bank.hpp"
+#include "game/state/inventory.hpp"
 #include "game/world_view.hpp"
 
 namespace dm::client {
@@ -78,12 +79,7 @@ void take_result(InventoryView& view, const game::Belongings& b) {
 void after_queued(SessionState& state, const InventoryView& view) {
   if (const auto& held = state.selected_pack_slot; held && !holds(view.slots, held->first, held->second))
     state.selected_pack_slot.reset();
-  if (state.npc_trade_panel) {
-    game::Offer& rows = state.npc_trade_panel->rows;
-    for (game::OfferLine& line : rows)
-      if (line.item) line.count = std::min(line.count, game::held_count(view.slots, *line.item));
-    std::erase_if(rows, [](const game::OfferLine& line) { return line.count == 0; });
-  }
+  if (state.npc_trade_panel) game::trim_to_held(state.npc_trade_panel->rows, view.slots);
 }
 
 const game::NpcDef* npc_def(const WorldMirror& m, std::uint64_t id) {

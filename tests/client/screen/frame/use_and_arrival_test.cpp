@@ -15,6 +15,7 @@
 #include "client/screen/frame/order_targets.hpp"
 #include "client/screen/frame/screen_run.hpp"
 #include "client/screen/trade/windows.hpp"
+#include "client/screen/trade/windows_layout.hpp"
 #include "client/session/motion/trade_offers.hpp"
 #include "game/content/catalog.hpp"
 
@@ -231,6 +232,57 @@ TEST(OrderArrival, WhatOpensOnceTheServerSaysTheWalkArrived) {
   }
 }
 
+// An item chosen for "Use" is let go of when the walk arrives at a person
+// who trades, whether he buys things (his sell window opens) or not (his
+// closing lines do), and whether the item was used on him for the walk or
+// chosen on the way.
+TEST(OrderArrival, TheArrivalAtAPersonLetsGoOfTheItemHeldForUse) {
+  struct Case {
+    const char* what;
+    std::function<Messages(ScreenRun&)> order;
+    bool chosen_on_the_way;
+    const game::NpcDef* person;
+    Tile stands;
+    bool sells;  // his sell window opens, else his lines
+  };
+  const auto choose_then_click = [](std::uint64_t slot, Tile person) {
+    return [slot, person](ScreenRun& r) {
+      r.choose(ScreenRun::pack_slot(slot), is_option<mo::UseItem>);
+      return r.click(ScreenRun::on_tile(person));
+    };
+  };
+  const Case cases[] = {
+      {"a person who buys nothing, ore chosen on the way",
+       [](ScreenRun& r) { return r.choose(ScreenRun::on_tile(TOOLSMITH), is_option<mo::TradeNpc>); }, true,
+       &game::npcs::toolsmith, {7, 12, 0}, false},
+      {"a person who buys nothing, a knife used on him", choose_then_click(KNIFE, TOOLSMITH), false,
+       &game::npcs::toolsmith, {7, 12, 0}, false},
+      {"a person who buys things, ore chosen on the way",
+       [](ScreenRun& r) { return r.click(ScreenRun::on_tile(ANTIQUARY)); }, true, &game::npcs::antiquary,
+       {7, 10, 0}, true},
+      {"a person who buys things, logs used on him", choose_then_click(LOGS, ANTIQUARY), false,
+       &game::npcs::antiquary, {7, 10, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRun run = town_run();
+    const std::uint64_t id = person_id(run.state, *c.person);
+    EXPECT_EQ(walked_orders(c.order(run)), std::vector<protocol::ClientAction>{act::TradeNpc{id}});
+    run.world_update(101, HERE_TILE);
+    run.wait(1);
+    if (c.chosen_on_the_way) {
+      run.choose(ScreenRun::pack_slot(ORE), is_option<mo::UseItem>);
+      ASSERT_TRUE(run.state.selected_pack_slot);
+      EXPECT_EQ(run.state.selected_pack_slot->first, ORE);
+    }
+    run.world_update(102, c.stands, {ev::ReadyToTrade{id}});
+    run.wait(1);
+    EXPECT_EQ(run.state.npc_trade_panel.has_value(), c.sells);
+    EXPECT_EQ(run.state.open_dialog.has_value(), !c.sells);
+    EXPECT_FALSE(run.state.selected_pack_slot) << "the arrival lets go of the item held for use";
+  }
+}
+
 // What the sell window draws of its offer: its rows with their prices, and
 // the Sell button's label with the total.
 std::vector<std::string> sell_window_shows(const SessionState& s) {
@@ -286,6 +338,85 @@ TEST(SellWindow, ThePacksUpdateTrimsTheOfferItDrawsAndTotals) {
     run.world_update(102, {7, 10, 0});
     run.wait(1);
     EXPECT_EQ(sell_window_shows(run.state), c.shows);
+  }
+}
+
+// The sell window's rows as they stand: item and count.
+std::vector<std::string> offered(const SessionState& s) {
+  std::vector<std::string> out;
+  if (!s.npc_trade_panel) return out;
+  for (const game::OfferLine& row : s.npc_trade_panel->rows)
+    out.push_back(fmt::format("{} x{}", row.item ? row.item->key : "nothing", row.count));
+  return out;
+}
+
+// The middle of row `row` of the open sell window, as this frame lays it out.
+ScreenRun::At sell_row(const ScreenRun& run, std::uint64_t row) {
+  return [&run, row](const FrameGeometry& g, const ScreenUi& ui) {
+    const ScreenLayout layout = layout_screen(run.state, g.regions, ui.places, g.screen);
+    const SellLayout* sell = layout.open_block<PanelKind::SellWindow>();
+    if (sell == nullptr || row >= sell->rows) {
+      ADD_FAILURE() << "the sell window has no row " << row;
+      return shapes::Point{};
+    }
+    const shapes::Rect& r = sell->frame.rect;
+    return shapes::Point{r.x + r.w / 2, r.y + 52 + 42.0f * static_cast<float>(row) + 21};
+  };
+}
+
+// Wields the pack's axe by dragging it onto the equipment tab's button.
+void wield_axe_by_drag(ScreenRun& run) {
+  run.frame(ScreenRun::pack_slot(AXE), true, true);
+  run.hold(ScreenRun::pack_slot(AXE, 12));
+  run.hold(ScreenRun::side_tab(1));
+  run.frame(ScreenRun::side_tab(1), false, false, true);
+}
+
+// A click on a row of the sell window takes one of that row's item off the
+// offer, on every row and on the rows of an offer that changed since.
+TEST(SellWindow, AClickOnARowTakesOneOfThatRowsItem) {
+  const std::vector<std::string> made = {"logs x25", "bronze_axe x1", "iron_ore x3"};
+  struct Case {
+    const char* what;
+    std::function<void(ScreenRun&)> change;  // after the offer was made
+    std::vector<std::string> before;         // the rows then
+    std::uint64_t row;                       // clicked
+    std::vector<std::string> after;
+  };
+  const auto unchanged = [](ScreenRun&) {};
+  const Case cases[] = {
+      {"the first row", unchanged, made, 0, {"logs x24", "bronze_axe x1", "iron_ore x3"}},
+      {"the second row, its last one: the row goes, the others keep their order", unchanged, made, 1,
+       {"logs x25", "iron_ore x3"}},
+      {"the last row", unchanged, made, 2, {"logs x25", "bronze_axe x1", "iron_ore x2"}},
+      {"the knife offered after them: its row, the last",
+       [](ScreenRun& r) { r.click(ScreenRun::pack_slot(KNIFE)); },
+       {"logs x25", "bronze_axe x1", "iron_ore x3", "knife x1"}, 3, made},
+      {"every log gone by the server's pack update: the second row is the ore's",
+       [](ScreenRun& r) {
+         game::Inventory pack = town_pack();
+         pack[LOGS].reset();
+         pack[MORE_LOGS].reset();
+         r.from_server(protocol::PackSlots{std::move(pack)});
+         r.world_update(102, {7, 10, 0});
+         r.wait(1);
+       },
+       {"bronze_axe x1", "iron_ore x3"}, 1, {"bronze_axe x1", "iron_ore x2"}},
+      {"the axe wielded from the pack: the second row is the ore's", wield_axe_by_drag,
+       {"logs x25", "iron_ore x3"}, 1, {"logs x25", "iron_ore x2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRun run = town_run();
+    run.click(ScreenRun::on_tile(ANTIQUARY));
+    run.world_update(101, {7, 10, 0}, {ev::ReadyToTrade{person_id(run.state, game::npcs::antiquary)}});
+    run.wait(1);
+    for (const std::uint64_t slot : {LOGS, AXE, ORE}) run.click(ScreenRun::pack_slot(slot));
+    ASSERT_EQ(offered(run.state), made);
+    c.change(run);
+    ASSERT_EQ(offered(run.state), c.before);
+    EXPECT_TRUE(run.click(sell_row(run, c.row)).empty());
+    EXPECT_EQ(offered(run.state), c.after);
   }
 }
 

@@ -177,7 +177,12 @@ std::optional<std::uint64_t> mount_device(std::uint64_t id) {
 // The file at `path` from `dir`, or at `dir` itself with AT_EMPTY_PATH.
 std::optional<FileStatus> status_at(int dir, const char* path, int flags) {
   struct statx status {};
-  if (::statx(dir, path, flags, STATX_INO | STATX_MNT_ID, &status) != 0) return std::nullopt;
+  if (::statx(dir, path, flags, STATX_INO | STATX_MNT_ID, &status) != 0) {
+    // A system or sandbox without statx: stat alone, its mount untold.
+    struct stat plain {};
+    if ((errno != ENOSYS && errno != EPERM) || ::fstatat(dir, path, &plain, flags) != 0) return std::nullopt;
+    return FileStatus{plain.st_dev, plain.st_ino, std::nullopt};
+  }
   FileStatus file{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
   if ((status.stx_mask & STATX_MNT_ID) != 0) file.mounted_device = mount_device(status.stx_mnt_id);
   return file;
@@ -239,9 +244,9 @@ struct OwnFile {
   }
 };
 
-// Of the main program's first segment: the loader lists the main program
-// first, and /proc/self/exe names the loader when the program was started
-// through it.
+// From the mapping of the main program's first segment: the loader lists
+// the main program first, and /proc/self/exe names the loader when the
+// program was started through it.
 std::optional<OwnFile> own_file() {
   std::uintptr_t segment = 0;
   (void)::dl_iterate_phdr(first_segment, &segment);

@@ -25,6 +25,7 @@ extern char** environ;
 #endif
 #if defined(__linux__)
 #include <link.h>
+#include <sys/auxv.h>
 
 #include <charconv>
 #include <sstream>
@@ -152,25 +153,54 @@ int first_segment(dl_phdr_info* info, std::size_t, void* address) {
   return 1;
 }
 
-// A file as the system knows it, whatever its path: the device and the inode.
-struct FileId {
-  unsigned major = 0, minor = 0;
-  std::uint64_t inode = 0;
-  friend bool operator==(const FileId&, const FileId&) = default;
-};
-
-std::optional<FileId> file_id(const char* path) {
-  struct stat status {};
-  if (::stat(path, &status) != 0) return std::nullopt;
-  return FileId{major(status.st_dev), minor(status.st_dev), status.st_ino};
+// The device of the file system behind the mount `id`, as the mount table
+// lists it: "id parent major:minor ...", the numbers in decimal.
+std::optional<std::uint64_t> mount_device(std::uint64_t id) {
+  std::ifstream table("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::uint64_t mount = 0, parent = 0;
+    std::string device;
+    if (!(fields >> mount >> parent >> device) || mount != id) continue;
+    unsigned high = 0, low = 0;
+    const std::size_t colon = device.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto high_read = std::from_chars(device.data(), device.data() + colon, high);
+    const auto low_read = std::from_chars(device.data() + colon + 1, device.data() + device.size(), low);
+    if (high_read.ec != std::errc{} || low_read.ec != std::errc{}) return std::nullopt;
+    return makedev(high, low);
+  }
+  return std::nullopt;
 }
 
-// The mapping that holds `address`: its range, its file's id, and its path
-// as /proc/self/maps shows it, which is escaped (a newline reads "\012", a
+// The file at `path` from `dir`, or at `dir` itself with AT_EMPTY_PATH.
+std::optional<FileStatus> status_at(int dir, const char* path, int flags) {
+  struct statx status {};
+  if (::statx(dir, path, flags, STATX_INO | STATX_MNT_ID, &status) != 0) {
+    // A system or sandbox without statx: stat alone, its mount untold.
+    struct stat plain {};
+    if ((errno != ENOSYS && errno != EPERM) || ::fstatat(dir, path, &plain, flags) != 0) return std::nullopt;
+    return FileStatus{plain.st_dev, plain.st_ino, std::nullopt};
+  }
+  FileStatus file{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
+  if ((status.stx_mask & STATX_MNT_ID) != 0) file.mounted_device = mount_device(status.stx_mnt_id);
+  return file;
+}
+
+std::optional<FileStatus> file_status(const char* path) { return status_at(AT_FDCWD, path, 0); }
+std::optional<FileStatus> handle_status(int handle) { return status_at(handle, "", AT_EMPTY_PATH); }
+
+bool same_file(const std::optional<FileStatus>& a, const std::optional<FileStatus>& b) {
+  return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+// The mapping that holds `address`: its range, its line in /proc/self/maps,
+// and its path as shown there, which is escaped (a newline reads "\012", a
 // removed file ends with " (deleted)") and so no more than a hint.
 struct Mapping {
   std::uintptr_t start = 0, end = 0;
-  FileId file;
+  std::string line;
   std::string shown;
 };
 
@@ -178,27 +208,15 @@ std::optional<Mapping> mapping_at(std::uintptr_t address) {
   std::ifstream maps("/proc/self/maps");
   std::string line;
   while (std::getline(maps, line)) {
-    // "start-end perms offset major:minor inode   path", the numbers in hex
-    // but the inode.
-    std::istringstream fields(line);
-    std::string range, perms, offset, device;
-    std::uint64_t inode = 0;
-    if (!(fields >> range >> perms >> offset >> device >> inode)) continue;
-    const char* const last = range.data() + range.size();
+    const char* const last = line.data() + line.size();
     Mapping mapping;
-    const auto low = std::from_chars(range.data(), last, mapping.start, 16);
+    const auto low = std::from_chars(line.data(), last, mapping.start, 16);
     if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
     const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
     if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
-    const std::size_t colon = device.find(':');
-    if (colon == std::string::npos || inode == 0) return std::nullopt;
-    const auto major_read = std::from_chars(device.data(), device.data() + colon, mapping.file.major, 16);
-    const auto minor_read =
-        std::from_chars(device.data() + colon + 1, device.data() + device.size(), mapping.file.minor, 16);
-    if (major_read.ec != std::errc{} || minor_read.ec != std::errc{}) return std::nullopt;
-    mapping.file.inode = inode;
     const std::size_t path = line.find('/');
     if (path != std::string::npos) mapping.shown = line.substr(path);
+    mapping.line = std::move(line);
     return mapping;
   }
   return std::nullopt;
@@ -211,48 +229,73 @@ std::optional<std::string> link_text(const std::string& link) {
   return path.string();
 }
 
-// The main program's file: its mapping's id and a path that names that file.
-struct ProgramFile {
-  std::filesystem::path path;
-  FileId id;
+// The main program's mapped file, and what tells a file that is it.
+struct OwnFile {
+  Mapping mapping;
+  // The mapped file's own status where the system tells it: through its own
+  // link to it (opened only to a process that may checkpoint others), or by
+  // the program file the system started.
+  std::optional<FileStatus> status;
+  // Started through the loader: /proc/self/exe names the loader.
+  bool through_loader = false;
+
+  bool is(const std::optional<FileStatus>& file) const {
+    return file && is_mapped_file(mapping.line, status, *file);
+  }
 };
 
-// The mapping of the main program's first segment: the loader lists the
-// main program first, and /proc/self/exe names the loader when the program
-// was started through it.
-std::optional<Mapping> program_mapping() {
+// From the mapping of the main program's first segment: the loader lists
+// the main program first, and /proc/self/exe names the loader when the
+// program was started through it.
+std::optional<OwnFile> own_file() {
   std::uintptr_t segment = 0;
   (void)::dl_iterate_phdr(first_segment, &segment);
   if (segment == 0) return std::nullopt;
-  return mapping_at(segment);
+  std::optional<Mapping> mapping = mapping_at(segment);
+  if (!mapping) return std::nullopt;
+  OwnFile own{std::move(*mapping), std::nullopt, false};
+  // The system loads a program's interpreter beside it, and names none when
+  // it was asked to start the loader itself.
+  own.through_loader = ::getauxval(AT_BASE) == 0;
+  own.status = file_status(fmt::format("/proc/self/map_files/{:x}-{:x}", own.mapping.start, own.mapping.end).c_str());
+  if (!own.status && !own.through_loader) own.status = file_status("/proc/self/exe");
+  return own;
 }
 
+// The main program's file: a path that names the mapped file.
+struct ProgramFile {
+  std::filesystem::path path;
+  OwnFile own;
+};
+
 std::optional<ProgramFile> program_file() {
-  const std::optional<Mapping> mapping = program_mapping();
-  if (!mapping) return std::nullopt;
+  std::optional<OwnFile> own = own_file();
+  if (!own) return std::nullopt;
   // The links' texts are the paths unescaped, as the file is named now; the
   // listing's text is tried last, unescaped as far as it can be.
   std::vector<std::string> candidates;
-  if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
-  if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", mapping->start, mapping->end)))
+  if (!own->through_loader)
+    if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
+  if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", own->mapping.start, own->mapping.end)))
     candidates.push_back(std::move(*mapped));
+  const std::string& shown = own->mapping.shown;
   constexpr std::string_view NEWLINE = "\\012";
   std::string unescaped;
-  for (std::size_t at = 0; at < mapping->shown.size();) {
-    if (std::string_view(mapping->shown).substr(at).starts_with(NEWLINE)) {
+  for (std::size_t at = 0; at < shown.size();) {
+    if (std::string_view(shown).substr(at).starts_with(NEWLINE)) {
       unescaped += '\n';
       at += NEWLINE.size();
     } else {
-      unescaped += mapping->shown[at++];
+      unescaped += shown[at++];
     }
   }
   constexpr std::string_view DELETED = " (deleted)";
   if (unescaped.ends_with(DELETED)) unescaped.resize(unescaped.size() - DELETED.size());
   candidates.push_back(std::move(unescaped));
-  candidates.push_back(mapping->shown);
+  candidates.push_back(shown);
   for (const std::string& candidate : candidates)
-    if (!candidate.empty() && candidate.front() == '/' && file_id(candidate.c_str()) == mapping->file)
-      return ProgramFile{candidate, mapping->file};
+    if (!candidate.empty() && candidate.front() == '/' && own->is(file_status(candidate.c_str())))
+      return ProgramFile{candidate, std::move(*own)};
   return std::nullopt;
 }
 #endif
@@ -423,25 +466,28 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   // words and then the program's.
   std::optional<std::vector<std::string>> words = system_words();
   const std::optional<ProgramFile> program = program_file();
-  const std::optional<FileId> started = file_id("/proc/self/exe");
+  const std::optional<FileStatus> started = file_status("/proc/self/exe");
   if (!words || words->size() <= arguments.size() || !program || !started)
     return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
   words->resize(words->size() - arguments.size());
   // The file by its name keeps the process's name; the system's own link
   // still reaches a file moved away.
   std::string start_file = "/proc/self/exe";
-  if (std::optional<std::string> exe = link_text(start_file); exe && file_id(exe->c_str()) == started)
+  if (std::optional<std::string> exe = link_text(start_file); exe && same_file(file_status(exe->c_str()), started))
     start_file = std::move(*exe);
   // The loader opens the program by the name it is given, which may name
   // another file or none by then: a handle the new process inherits names
-  // this very file.
+  // this very file. Above the standard streams, which stay as they were
+  // given, closed ones too.
   int handle = -1;
-  if (*started != program->id) {
-    handle = ::open(program->path.c_str(), O_RDONLY);
-    if (handle < 0) return RestartError{RestartError::Kind::System, errno};
-    struct stat status {};
-    if (::fstat(handle, &status) != 0 ||
-        FileId{major(status.st_dev), minor(status.st_dev), status.st_ino} != program->id) {
+  if (program->own.through_loader) {
+    const int opened = ::open(program->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened < 0) return RestartError{RestartError::Kind::System, errno};
+    handle = ::fcntl(opened, F_DUPFD, 3);
+    const int error = errno;
+    ::close(opened);
+    if (handle < 0) return RestartError{RestartError::Kind::System, error};
+    if (!program->own.is(handle_status(handle))) {
       ::close(handle);
       return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
     }
@@ -476,9 +522,10 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
 
 void close_inherited_program_handles() {
 #if defined(__linux__)
-  const std::optional<Mapping> mapping = program_mapping();
-  if (!mapping || file_id("/proc/self/exe") == mapping->file) return;
-  // Listed first, closed after: the listing holds a handle of its own.
+  const std::optional<OwnFile> own = own_file();
+  if (!own || !own->through_loader) return;
+  // Listed first, closed after: the listing holds a handle of its own. The
+  // standard streams are the user's.
   std::vector<int> handles;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
@@ -487,12 +534,34 @@ void close_inherited_program_handles() {
     const auto read = std::from_chars(name.data(), name.data() + name.size(), handle);
     if (read.ec == std::errc{} && read.ptr == name.data() + name.size() && handle > 2) handles.push_back(handle);
   }
-  for (int handle : handles) {
-    struct stat status {};
-    if (::fstat(handle, &status) == 0 &&
-        FileId{major(status.st_dev), minor(status.st_dev), status.st_ino} == mapping->file)
-      ::close(handle);
-  }
+  for (int handle : handles)
+    if (own->is(handle_status(handle))) ::close(handle);
+#endif
+}
+
+bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>& mapped,
+                    const FileStatus& candidate) {
+#if defined(__linux__)
+  // "start-end perms offset major:minor inode   path", the numbers in hex
+  // but the inode.
+  std::istringstream fields{std::string(maps_line)};
+  std::string range, perms, offset, device;
+  std::uint64_t inode = 0;
+  if (!(fields >> range >> perms >> offset >> device >> inode) || inode == 0 || candidate.inode != inode)
+    return false;
+  if (mapped) return candidate.device == mapped->device && candidate.inode == mapped->inode;
+  const std::size_t colon = device.find(':');
+  unsigned high = 0, low = 0;
+  if (colon == std::string::npos) return false;
+  const auto high_read = std::from_chars(device.data(), device.data() + colon, high, 16);
+  const auto low_read = std::from_chars(device.data() + colon + 1, device.data() + device.size(), low, 16);
+  if (high_read.ec != std::errc{} || low_read.ec != std::errc{}) return false;
+  return candidate.mounted_device.value_or(candidate.device) == makedev(high, low);
+#else
+  (void)maps_line;
+  (void)mapped;
+  (void)candidate;
+  return false;
 #endif
 }
 

@@ -5,12 +5,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -19,6 +23,7 @@
 #include "client/shell/update_fixture.hpp"
 #include "client/update/update_check.hpp"
 #include "support/release_fixture.hpp"
+#include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::client {
@@ -37,22 +42,30 @@ struct Finished {
 // escape's own text, so that no undoing of the escape finds the file.
 constexpr const char* FOLDERS[] = {"plain", "new\nline", "new\nline, back\\012slash"};
 
-// A copy of the program in a folder of its own, run to its end.
+// A copy of the program in a folder of its own (in the copy's own folder
+// unless `under` names another), run to its end.
 struct ProgramCopy {
   test::TempDir dir;
   fs::path program;
   test::ReleaseKeys keys = test::make_release_keys();
 
-  explicit ProgramCopy(const char* folder = "plain") : program(dir.path() / folder / "dunmarsh") {
+  explicit ProgramCopy(const std::string& folder = "plain", const fs::path& under = {})
+      : program((under.empty() ? dir.path() : under) / folder / "dunmarsh") {
     fs::create_directories(program.parent_path());
     fs::copy_file(DM_UPDATE_CHILD, program);
+  }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+  ~ProgramCopy() {
+    std::error_code error;
+    fs::remove_all(program.parent_path(), error);
   }
   fs::path beside(const std::string& name) const { return program.parent_path() / name; }
 
   // Through `loader` when one is named; `environment` ("NAME=VALUE ...")
-  // added.
-  Finished run(const Args& args, double seconds, const fs::path& loader = {},
-               const std::string& environment = "") const {
+  // added; the standard stream `closed` closed.
+  Finished run(const Args& args, double seconds, const fs::path& loader = {}, const std::string& environment = "",
+               int closed = -1) const {
     std::string key;
     for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
     std::string command =
@@ -60,6 +73,7 @@ struct ProgramCopy {
                     seconds, environment, loader.empty() ? "" : "'" + loader.string() + "' ", program.string());
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
+    if (closed >= 0) command += fmt::format(" {}>&-", closed);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir.path() / "out"),
             read_text(dir.path() / "err")};
@@ -83,6 +97,14 @@ fs::path loader_beside(const ProgramCopy& copy) {
   const fs::path loader = copy.beside("ld.so");
   if (!fs::exists(loader)) fs::copy_file(SYSTEM_LOADER, loader);
   return loader;
+}
+
+// The preloaded library that copies the second start's command line to
+// `copy_to` (and moves the program's file where the variables added say).
+std::string second_start_environment(const fs::path& copy_to) {
+  // AddressSanitizer would have its own library first.
+  return fmt::format("LD_PRELOAD='{}' DM_SECOND_START_COPY='{}' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"",
+                     fs::absolute(DM_MOVED_AT_START).string(), copy_to.string());
 }
 
 TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
@@ -167,18 +189,22 @@ TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) 
 // called, and also when that file is moved just before: the second start
 // runs (its command line copied as it begins) and takes as its own file the
 // one that runs, so an update check clears the leftovers beside it and none
-// beside another name.
+// beside another name, also none beside a file planted under the name the
+// system shows a removed file by.
 TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMoves) {
   struct Case {
     const char* name;
     const char* moved_to;  // none: left in place; empty: removed
+    bool planted;          // a stand-in at "dunmarsh (deleted)", which must never run
     const char* leftover;  // beside the file that runs in the end, cleared; none: nothing names that file
   };
   const Case cases[] = {
-      {"left in place", nullptr, "dunmarsh.old"},
-      {"renamed", "dunmarsh-moved", "dunmarsh-moved.old"},
-      {"removed", "", nullptr},
+      {"left in place", nullptr, false, "dunmarsh.old"},
+      {"renamed", "dunmarsh-moved", false, "dunmarsh-moved.old"},
+      {"removed", "", false, nullptr},
+      {"removed, a stand-in planted", "", true, nullptr},
   };
+  constexpr const char* LEFTOVERS[] = {"dunmarsh.old", "dunmarsh-moved.old", "dunmarsh (deleted).old"};
   const auto cert = test::make_test_certificate("localhost");
   test::ServerScript script;
   script.update_answer = {0x01, 0x00};
@@ -190,11 +216,13 @@ TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMo
         ProgramCopy copy(folder);
         const fs::path loader = loader_beside(copy);
         const fs::path started_copy = copy.dir.path() / "second-start";
-        for (const char* name : {"dunmarsh.old", "dunmarsh-moved.old"}) std::ofstream(copy.beside(name)) << 's';
-        std::string environment = fmt::format("LD_PRELOAD='{}' DM_SECOND_START_COPY='{}'",
-                                              fs::absolute(DM_MOVED_AT_START).string(), started_copy.string());
-        // AddressSanitizer would have its own library first.
-        environment += " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"";
+        for (const char* name : LEFTOVERS) std::ofstream(copy.beside(name)) << 's';
+        const fs::path stand_in = copy.beside("dunmarsh (deleted)"), stand_in_ran = copy.dir.path() / "stand-in ran";
+        if (c.planted) {
+          std::ofstream(stand_in) << "#!/bin/sh\ntouch '" << stand_in_ran.string() << "'\n";
+          fs::permissions(stand_in, fs::perms::owner_all);
+        }
+        std::string environment = second_start_environment(started_copy);
         if (c.moved_to != nullptr)
           environment += fmt::format(" DM_MOVE_FROM='{}' DM_MOVE_TO='{}'", copy.program.string(),
                                      *c.moved_to == '\0' ? "" : copy.beside(c.moved_to).string());
@@ -209,10 +237,147 @@ TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMo
         if (!start.through_loader) {
           EXPECT_TRUE(seen.starts_with(copy.program.string() + '\0')) << "its name as it was given: " << seen;
         }
-        for (const char* name : {"dunmarsh.old", "dunmarsh-moved.old"})
+        for (const char* name : LEFTOVERS)
           EXPECT_EQ(fs::exists(copy.beside(name)), c.leftover == nullptr || std::string_view(name) != c.leftover)
               << name;
+        EXPECT_FALSE(fs::exists(stand_in_ran)) << "the stand-in ran";
       }
+}
+
+// A btrfs file system in an image, mounted for the test's length, with a
+// subvolume "sub": stat gives each subvolume a device of its own, the
+// listing of a process's mapped files the file system's. `why_not` says
+// what this machine could not do.
+struct BtrfsMount {
+  test::TempDir dir;
+  fs::path mount = dir.path() / "mount";
+  bool mounted = false;
+  std::string why_not;
+
+  BtrfsMount() {
+    fs::create_directory(mount);
+    const std::string image = (dir.path() / "image").string(), quiet = " >/dev/null 2>&1";
+    const auto done = [&](const std::string& command) { return std::system((command + quiet).c_str()) == 0; };
+    if (!done("command -v mkfs.btrfs")) {
+      why_not = "mkfs.btrfs is not installed";
+    } else if (!done(fmt::format("truncate -s 1G '{0}' && mkfs.btrfs -q '{0}'", image))) {
+      why_not = "no btrfs image could be made";
+    } else if (!(mounted = done(fmt::format("mount -o loop '{}' '{}'", image, mount.string())))) {
+      why_not = "the btrfs image could not be mounted";
+    } else if (!done(fmt::format("btrfs subvolume create '{}'", (mount / "sub").string()))) {
+      why_not = "no btrfs subvolume could be made";
+    }
+  }
+  BtrfsMount(const BtrfsMount&) = delete;
+  BtrfsMount& operator=(const BtrfsMount&) = delete;
+  ~BtrfsMount() {
+    if (mounted && std::system(fmt::format("umount '{}' 2>/dev/null", mount.string()).c_str()) != 0)
+      (void)std::system(fmt::format("umount -l '{}'", mount.string()).c_str());
+  }
+};
+
+// Where stat numbers the devices apart from the listing of mapped files, the
+// program still finds its own file: it starts itself again, clears the
+// leftovers beside it, checks for an update and starts the one it installs.
+TEST(ProgramStart, FindsItsOwnFileWhereStatNumbersTheDevicesApart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  BtrfsMount btrfs;
+  if (!btrfs.why_not.empty()) DM_SKIP_OR_FAIL(btrfs.why_not);
+  const auto cert = test::make_test_certificate("localhost");
+  int place = 0;
+  for (const char* where : {"", "sub/"})
+    for (const Start& start : STARTS) {
+      SCOPED_TRACE(fmt::format("{}, {}", *where == '\0' ? "the file system's top" : "a subvolume", start.name));
+      ProgramCopy copy(fmt::format("{}{}", where, ++place), btrfs.mount);
+      const fs::path loader = start.through_loader ? loader_beside(copy) : fs::path();
+      const fs::path cert_file = copy.dir.write("cert.der", cert.der);
+      {
+        test::ServerScript script;
+        script.update_answer = {0x01, 0x00};
+        test::TestServer server(script, cert);
+        const fs::path started_copy = copy.dir.path() / "second-start";
+        for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
+        const Finished r = copy.run(server_args(server, cert_file), 0, loader, second_start_environment(started_copy));
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_TRUE(read_text(started_copy).ends_with(cert_file.string() + '\0')) << "the second start ran";
+        EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.old")));
+        EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.new")));
+      }
+      const auto release =
+          test::release_of(copy.keys, "linux-x86_64", 20261224093000, argument_writer(copy.beside("args"), 100'000));
+      test::ServerScript script;
+      script.update_answer = test::answer_stream(release);
+      test::TestServer server(script, cert);
+      const Args args = server_args(server, cert_file);
+      const Finished r = copy.run(args, 120, loader);
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(server.record().update_requests.size(), 1u);
+      EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(args)) << "the update was started";
+      EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD));
+    }
+}
+
+// The files a process's handles name, as the system shows them.
+std::vector<std::string> handle_names(pid_t process) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(fmt::format("/proc/{}/fd", process), error)) {
+    const fs::path name = fs::read_symlink(entry.path(), error);
+    if (!error) names.push_back(name.string());
+  }
+  return names;
+}
+
+// A process the system started from `file`.
+std::optional<pid_t> process_of(const fs::path& file) {
+  std::error_code error;
+  const fs::path wanted = fs::canonical(file, error);
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    pid_t process = 0;
+    if (std::from_chars(name.data(), name.data() + name.size(), process).ptr != name.data() + name.size()) continue;
+    std::error_code unreadable;
+    if (fs::read_symlink(entry.path() / "exe", unreadable) == wanted) return process;
+  }
+  return std::nullopt;
+}
+
+// Started through the loader with a standard stream closed, the program
+// names itself to the loader by a handle above the standard streams, which
+// stay as they were given, and closes it once loaded: neither the running
+// program nor the update it starts holds the old program.
+TEST(ProgramStart, ThroughTheLoaderWithAStreamClosedNoHandleHoldsTheOldProgram) {
+  const auto cert = test::make_test_certificate("localhost");
+  for (const int closed : {0, 1, 2}) {
+    SCOPED_TRACE(fmt::format("stream {} closed", closed));
+    ProgramCopy copy;
+    const fs::path loader = loader_beside(copy);
+    const auto release =
+        test::release_of(copy.keys, "linux-x86_64", 20261224093000, argument_writer(copy.beside("args"), 100'000));
+    std::mutex lock;
+    std::optional<std::vector<std::string>> running;
+    test::ServerScript script;
+    script.update_answer = test::answer_stream(release);
+    script.update_piece = 16'384;
+    // Part way, while the program that asked still runs.
+    script.update_hold = [&](std::size_t) {
+      const std::lock_guard held(lock);
+      if (!running)
+        if (const std::optional<pid_t> process = process_of(loader)) running = handle_names(*process);
+      return false;
+    };
+    test::TestServer server(script, cert);
+    const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 120, loader, "", closed);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::lock_guard held(lock);
+    ASSERT_TRUE(running.has_value()) << "the running program was seen";
+    for (const std::string& name : *running)
+      EXPECT_FALSE(name.starts_with(copy.program.string())) << "the running program holds " << name;
+    ASSERT_FALSE(wait_for_text(copy.beside("args")).empty()) << "the update was started";
+    const std::string handles = read_text(copy.beside("args.handles"));
+    EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
+    EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos) << handles;
+  }
 }
 
 // Every local user can read a process's command line; the password leaves

@@ -390,6 +390,30 @@ TEST(QuicCore, AStopOfAnyCodeOnAnyStreamReachesThatStream) {
       EXPECT_TRUE(pair.client->write(id - 4, Bytes{3}, false)) << "the stream before it goes on";
     }
   }
+
+  // Two stops in one packet: each stream gets its own code.
+  Pair pair;
+  ASSERT_TRUE(pair.established());
+  std::vector<std::int64_t> ids;
+  for (int k = 0; k < 2; ++k) {
+    const auto opened = pair.client->try_open_bidi();
+    ASSERT_TRUE(opened && *opened);
+    ids.push_back(**opened);
+    ASSERT_TRUE(pair.client->write(ids.back(), Bytes{1}, false));
+  }
+  pair.client->flush(pair.now);
+  pair.exchange();
+  pair.server->stop_reading(ids[0], 64);
+  pair.server->stop_reading(ids[1], 16'384);
+  pair.server->flush(pair.now);
+  const auto down = pair.server->take_datagrams();
+  ASSERT_EQ(down.size(), 1u);
+  pair.client->receive(down[0], pair.now);
+  for (const auto& [id, code] : {std::pair{ids[0], 64}, std::pair{ids[1], 16'384}}) {
+    const auto stopped = pair.client->write(id, Bytes{2}, false);
+    EXPECT_EQ(stopped ? "queued" : text(stopped.error()),
+              fmt::format("can't send: sending stopped by peer: error {}", code));
+  }
 }
 
 // The bytes at `from` as they lie, read past the allocator: a buffer may be

@@ -61,6 +61,9 @@ TEST(StopFrames, CodesAndStreamsOfEveryLengthReadWhole) {
 TEST(StopFrames, EveryFrameBeforeAStopIsSteppedOver) {
   const Bytes n1 = varint(0x1234), n2 = varint(0x2345), n3 = varint(0x3456);
   const Bytes decoy = stop(17, 34);
+  // What fills a packet: read as a length, its zero byte would leave the
+  // walk at the decoy.
+  const Bytes rest = cat({{0x00}, decoy});
   const Bytes counted = cat({varint(decoy.size()), decoy});
   const Bytes eight = cat({decoy, decoy, {0x05, 0x11}});
   ASSERT_EQ(eight.size(), 8u);
@@ -82,12 +85,12 @@ TEST(StopFrames, EveryFrameBeforeAStopIsSteppedOver) {
       {"stop sending", stop(0x2345, 0x3456)},
       {"crypto", cat({{0x06}, n1, counted})},
       {"new token", cat({{0x07}, counted})},
-      {"stream", cat({{0x08}, n1, decoy}), true},
-      {"stream, end", cat({{0x09}, n1, decoy}), true},
+      {"stream", cat({{0x08}, n1, rest}), true},
+      {"stream, end", cat({{0x09}, n1, rest}), true},
       {"stream, length", cat({{0x0a}, n1, counted})},
       {"stream, length, end", cat({{0x0b}, n1, counted})},
-      {"stream, offset", cat({{0x0c}, n1, n2, decoy}), true},
-      {"stream, offset, end", cat({{0x0d}, n1, n2, decoy}), true},
+      {"stream, offset", cat({{0x0c}, n1, n2, rest}), true},
+      {"stream, offset, end", cat({{0x0d}, n1, n2, rest}), true},
       {"stream, offset, length", cat({{0x0e}, n1, n2, counted})},
       {"stream, offset, length, end", cat({{0x0f}, n1, n2, counted})},
       {"max data", cat({{0x10}, n1})},

@@ -11,28 +11,28 @@
 namespace dm::net::quic {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using FrameBytes = std::vector<std::uint8_t>;
 
 // A number in the shortest variable-length form that holds it.
-Bytes varint(std::uint64_t value) {
+FrameBytes frame_varint(std::uint64_t value) {
   std::size_t size = value < 64 ? 1 : value < (1u << 14) ? 2 : value < (1u << 30) ? 4 : 8;
   const std::uint8_t length_bits = size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3;
-  Bytes out;
+  FrameBytes out;
   for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * (size - 1 - i))));
   out[0] = static_cast<std::uint8_t>(out[0] | (length_bits << 6));
   return out;
 }
 
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
+FrameBytes frame_bytes(std::initializer_list<FrameBytes> parts) {
+  FrameBytes out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
-Bytes stop(std::uint64_t stream, std::uint64_t code) { return cat({{0x05}, varint(stream), varint(code)}); }
+FrameBytes stop_frame(std::uint64_t stream, std::uint64_t code) { return frame_bytes({{0x05}, frame_varint(stream), frame_varint(code)}); }
 
 // Every stop the walk finds in a packet, as "stream/code", then "end".
-std::string walked(const Bytes& packet) {
+std::string stops_walked(const FrameBytes& packet) {
   std::span<const std::uint8_t> frames(packet);
   std::string out;
   while (const auto found = next_stop_sending(frames)) out += fmt::format("{}/{} ", found->stream, found->code);
@@ -40,15 +40,15 @@ std::string walked(const Bytes& packet) {
   return out + "end";
 }
 
-constexpr std::uint64_t MAX_VARINT = (std::uint64_t{1} << 62) - 1;
+constexpr std::uint64_t LARGEST_VARINT = (std::uint64_t{1} << 62) - 1;
 
 TEST(StopFrames, CodesAndStreamsOfEveryLengthReadWhole) {
   const std::uint64_t values[] = {0,       1,       63,         64,         16'383,           16'384,
-                                  65'535, (1u << 30) - 1, 1u << 30, 0x1234'5678'9abcULL, MAX_VARINT};
+                                  65'535, (1u << 30) - 1, 1u << 30, 0x1234'5678'9abcULL, LARGEST_VARINT};
   for (const std::uint64_t value : values) {
     // Stream and code differ, so that one read as the other shows.
-    const std::uint64_t other = MAX_VARINT - value;
-    EXPECT_EQ(walked(cat({stop(value, other), stop(other, value)})),
+    const std::uint64_t other = LARGEST_VARINT - value;
+    EXPECT_EQ(stops_walked(frame_bytes({stop_frame(value, other), stop_frame(other, value)})),
               fmt::format("{}/{} {}/{} end", value, other, other, value))
         << value;
   }
@@ -59,67 +59,67 @@ TEST(StopFrames, CodesAndStreamsOfEveryLengthReadWhole) {
 // long leaves the walk at a byte that starts no known frame; lengths count
 // bytes that would read as another stop (17/34) if the walk looked inside.
 TEST(StopFrames, EveryFrameBeforeAStopIsSteppedOver) {
-  const Bytes n1 = varint(0x1234), n2 = varint(0x2345), n3 = varint(0x3456);
-  const Bytes decoy = stop(17, 34);
+  const FrameBytes n1 = frame_varint(0x1234), n2 = frame_varint(0x2345), n3 = frame_varint(0x3456);
+  const FrameBytes decoy = stop_frame(17, 34);
   // What fills a packet: read as a length, its zero byte would leave the
   // walk at the decoy.
-  const Bytes rest = cat({{0x00}, decoy});
-  const Bytes counted = cat({varint(decoy.size()), decoy});
-  const Bytes eight = cat({decoy, decoy, {0x05, 0x11}});
+  const FrameBytes rest = frame_bytes({{0x00}, decoy});
+  const FrameBytes counted = frame_bytes({frame_varint(decoy.size()), decoy});
+  const FrameBytes eight = frame_bytes({decoy, decoy, {0x05, 0x11}});
   ASSERT_EQ(eight.size(), 8u);
-  const Bytes connection_id = cat({{0x08}, decoy, decoy, {0x05, 0x11}});
-  const Bytes reset_token(16, 0x1f);
+  const FrameBytes connection_id = frame_bytes({{0x08}, decoy, decoy, {0x05, 0x11}});
+  const FrameBytes reset_token(16, 0x1f);
   struct Case {
     const char* name;
-    Bytes frame;
+    FrameBytes frame;
     // The data runs to the end of the packet: nothing can follow.
     bool fills = false;
   };
   const std::vector<Case> cases = {
       {"padding", {0x00, 0x00, 0x00}},
       {"ping", {0x01}},
-      {"ack without ranges", cat({{0x02}, n1, n2, varint(0), n3})},
-      {"ack with two ranges", cat({{0x02}, n1, n2, varint(2), n3, n1, n2, n3, n1})},
-      {"ack with counts", cat({{0x03}, n1, n2, varint(1), n3, n1, n2, n3, n1, n2})},
-      {"reset stream", cat({{0x04}, n1, n2, n3})},
-      {"stop sending", stop(0x2345, 0x3456)},
-      {"crypto", cat({{0x06}, n1, counted})},
-      {"new token", cat({{0x07}, counted})},
-      {"stream", cat({{0x08}, n1, rest}), true},
-      {"stream, end", cat({{0x09}, n1, rest}), true},
-      {"stream, length", cat({{0x0a}, n1, counted})},
-      {"stream, length, end", cat({{0x0b}, n1, counted})},
-      {"stream, offset", cat({{0x0c}, n1, n2, rest}), true},
-      {"stream, offset, end", cat({{0x0d}, n1, n2, rest}), true},
-      {"stream, offset, length", cat({{0x0e}, n1, n2, counted})},
-      {"stream, offset, length, end", cat({{0x0f}, n1, n2, counted})},
-      {"max data", cat({{0x10}, n1})},
-      {"max stream data", cat({{0x11}, n1, n2})},
-      {"max streams, bidirectional", cat({{0x12}, n1})},
-      {"max streams, unidirectional", cat({{0x13}, n1})},
-      {"data blocked", cat({{0x14}, n1})},
-      {"stream data blocked", cat({{0x15}, n1, n2})},
-      {"streams blocked, bidirectional", cat({{0x16}, n1})},
-      {"streams blocked, unidirectional", cat({{0x17}, n1})},
-      {"new connection id", cat({{0x18}, n1, n2, connection_id, reset_token})},
-      {"retire connection id", cat({{0x19}, n1})},
-      {"path challenge", cat({{0x1a}, eight})},
-      {"path response", cat({{0x1b}, eight})},
-      {"transport close", cat({{0x1c}, n1, n2, counted})},
-      {"application close", cat({{0x1d}, n1, counted})},
+      {"ack without ranges", frame_bytes({{0x02}, n1, n2, frame_varint(0), n3})},
+      {"ack with two ranges", frame_bytes({{0x02}, n1, n2, frame_varint(2), n3, n1, n2, n3, n1})},
+      {"ack with counts", frame_bytes({{0x03}, n1, n2, frame_varint(1), n3, n1, n2, n3, n1, n2})},
+      {"reset stream", frame_bytes({{0x04}, n1, n2, n3})},
+      {"stop sending", stop_frame(0x2345, 0x3456)},
+      {"crypto", frame_bytes({{0x06}, n1, counted})},
+      {"new token", frame_bytes({{0x07}, counted})},
+      {"stream", frame_bytes({{0x08}, n1, rest}), true},
+      {"stream, end", frame_bytes({{0x09}, n1, rest}), true},
+      {"stream, length", frame_bytes({{0x0a}, n1, counted})},
+      {"stream, length, end", frame_bytes({{0x0b}, n1, counted})},
+      {"stream, offset", frame_bytes({{0x0c}, n1, n2, rest}), true},
+      {"stream, offset, end", frame_bytes({{0x0d}, n1, n2, rest}), true},
+      {"stream, offset, length", frame_bytes({{0x0e}, n1, n2, counted})},
+      {"stream, offset, length, end", frame_bytes({{0x0f}, n1, n2, counted})},
+      {"max data", frame_bytes({{0x10}, n1})},
+      {"max stream data", frame_bytes({{0x11}, n1, n2})},
+      {"max streams, bidirectional", frame_bytes({{0x12}, n1})},
+      {"max streams, unidirectional", frame_bytes({{0x13}, n1})},
+      {"data blocked", frame_bytes({{0x14}, n1})},
+      {"stream data blocked", frame_bytes({{0x15}, n1, n2})},
+      {"streams blocked, bidirectional", frame_bytes({{0x16}, n1})},
+      {"streams blocked, unidirectional", frame_bytes({{0x17}, n1})},
+      {"new connection id", frame_bytes({{0x18}, n1, n2, connection_id, reset_token})},
+      {"retire connection id", frame_bytes({{0x19}, n1})},
+      {"path challenge", frame_bytes({{0x1a}, eight})},
+      {"path response", frame_bytes({{0x1b}, eight})},
+      {"transport close", frame_bytes({{0x1c}, n1, n2, counted})},
+      {"application close", frame_bytes({{0x1d}, n1, counted})},
       {"handshake done", {0x1e}},
   };
   // Two- and eight-byte numbers in the stops themselves.
-  const Bytes first = stop(64, 16'384), second = stop(std::uint64_t{1} << 30, MAX_VARINT);
-  const std::string first_text = "64/16384 ", second_text = fmt::format("{}/{} ", std::uint64_t{1} << 30, MAX_VARINT);
+  const FrameBytes first = stop_frame(64, 16'384), second = stop_frame(std::uint64_t{1} << 30, LARGEST_VARINT);
+  const std::string first_text = "64/16384 ", second_text = fmt::format("{}/{} ", std::uint64_t{1} << 30, LARGEST_VARINT);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string own = c.frame[0] == 0x05 ? "9029/13398 " : "";
     if (c.fills) {
-      EXPECT_EQ(walked(cat({c.frame})), "end");
-      EXPECT_EQ(walked(cat({first, c.frame})), first_text + "end");
+      EXPECT_EQ(stops_walked(frame_bytes({c.frame})), "end");
+      EXPECT_EQ(stops_walked(frame_bytes({first, c.frame})), first_text + "end");
     } else {
-      EXPECT_EQ(walked(cat({c.frame, first, c.frame, second})), own + first_text + own + second_text + "end");
+      EXPECT_EQ(stops_walked(frame_bytes({c.frame, first, c.frame, second})), own + first_text + own + second_text + "end");
     }
   }
 }
@@ -127,23 +127,23 @@ TEST(StopFrames, EveryFrameBeforeAStopIsSteppedOver) {
 // A frame that can't be read whole, or one the walk does not know, ends it:
 // the packet is refused anyway.
 TEST(StopFrames, AFrameCutShortOrUnknownEndsTheWalk) {
-  const Bytes whole = stop(64, 16'384);
+  const FrameBytes whole = stop_frame(64, 16'384);
   struct Case {
     const char* name;
-    Bytes packet;
+    FrameBytes packet;
     std::string walked;
   };
   const std::vector<Case> cases = {
       {"a stop", whole, "64/16384 end"},
-      {"a stop without its last byte", Bytes(whole.begin(), whole.end() - 1), "end"},
-      {"a stop without its code", Bytes(whole.begin(), whole.begin() + 3), "end"},
-      {"a length past the end", cat({whole, {0x07}, varint(4), stop(17, 34)}), "64/16384 end"},
-      {"more ack ranges than bytes", cat({{0x02}, varint(1), varint(0), varint(2), varint(0), {0x05, 0x05}}), "end"},
-      {"a connection id past the end", cat({{0x18}, varint(1), varint(0), {20}, Bytes(20, 0x05)}), "end"},
-      {"an unknown frame", cat({whole, {0x1f}, whole}), "64/16384 end"},
-      {"a datagram", cat({{0x30}, whole}), "end"},
+      {"a stop without its last byte", FrameBytes(whole.begin(), whole.end() - 1), "end"},
+      {"a stop without its code", FrameBytes(whole.begin(), whole.begin() + 3), "end"},
+      {"a length past the end", frame_bytes({whole, {0x07}, frame_varint(4), stop_frame(17, 34)}), "64/16384 end"},
+      {"more ack ranges than bytes", frame_bytes({{0x02}, frame_varint(1), frame_varint(0), frame_varint(2), frame_varint(0), {0x05, 0x05}}), "end"},
+      {"a connection id past the end", frame_bytes({{0x18}, frame_varint(1), frame_varint(0), {20}, FrameBytes(20, 0x05)}), "end"},
+      {"an unknown frame", frame_bytes({whole, {0x1f}, whole}), "64/16384 end"},
+      {"a datagram", frame_bytes({{0x30}, whole}), "end"},
   };
-  for (const Case& c : cases) EXPECT_EQ(walked(c.packet), c.walked) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(stops_walked(c.packet), c.walked) << c.name;
 }
 
 }  // namespace

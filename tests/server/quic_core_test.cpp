@@ -350,6 +350,72 @@ TEST(QuicCore, AStreamThePeerStopsFailsItsWritesWithThePeersCode) {
   }
 }
 
+// The server stops one stream of the client's: its code and the stream's
+// number in each length a number takes on the wire, at both ends of the
+// first three. The stopped stream's writes fail with the server's code; the
+// stream opened just before it still writes.
+TEST(QuicCore, AStopOfAnyCodeOnAnyStreamReachesThatStream) {
+  constexpr std::uint64_t MAX_CODE = (std::uint64_t{1} << 62) - 1;
+  struct Case {
+    std::int64_t stream;  // the client's bidirectional streams go 0, 4, 8...
+    std::uint64_t code;
+  };
+  const Case cases[] = {
+      {0, 63},      {0, 64},       {4, 16'383},     {0, 16'384}, {0, (1u << 30) - 1}, {4, 1u << 30},
+      {0, MAX_CODE}, {60, 9},      {64, 63},        {68, 64},    {16'380, 16'383},    {16'384, 16'384},
+      {16'388, MAX_CODE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("stream {}, code {}", c.stream, c.code));
+    Pair pair;
+    pair.server_transport.max_streams_bidi = 5000;
+    ASSERT_TRUE(pair.established());
+    std::int64_t id = -1;
+    while (id < c.stream) {
+      const auto opened = pair.client->try_open_bidi();
+      ASSERT_TRUE(opened && *opened);
+      id = **opened;
+    }
+    ASSERT_EQ(id, c.stream);
+    ASSERT_TRUE(pair.client->write(id, Bytes{1}, false));
+    pair.client->flush(pair.now);
+    pair.exchange();
+    pair.server->stop_reading(id, c.code);
+    pair.server->flush(pair.now);
+    pair.exchange();
+    const auto stopped = pair.client->write(id, Bytes{2}, false);
+    EXPECT_EQ(stopped ? "queued" : text(stopped.error()),
+              fmt::format("can't send: sending stopped by peer: error {}", c.code));
+    if (id > 0) {
+      EXPECT_TRUE(pair.client->write(id - 4, Bytes{3}, false)) << "the stream before it goes on";
+    }
+  }
+
+  // Two stops in one packet: each stream gets its own code.
+  Pair pair;
+  ASSERT_TRUE(pair.established());
+  std::vector<std::int64_t> ids;
+  for (int k = 0; k < 2; ++k) {
+    const auto opened = pair.client->try_open_bidi();
+    ASSERT_TRUE(opened && *opened);
+    ids.push_back(**opened);
+    ASSERT_TRUE(pair.client->write(ids.back(), Bytes{1}, false));
+  }
+  pair.client->flush(pair.now);
+  pair.exchange();
+  pair.server->stop_reading(ids[0], 64);
+  pair.server->stop_reading(ids[1], 16'384);
+  pair.server->flush(pair.now);
+  const auto down = pair.server->take_datagrams();
+  ASSERT_EQ(down.size(), 1u);
+  pair.client->receive(down[0], pair.now);
+  for (const auto& [id, code] : {std::pair{ids[0], 64}, std::pair{ids[1], 16'384}}) {
+    const auto stopped = pair.client->write(id, Bytes{2}, false);
+    EXPECT_EQ(stopped ? "queued" : text(stopped.error()),
+              fmt::format("can't send: sending stopped by peer: error {}", code));
+  }
+}
+
 // The bytes at `from` as they lie, read past the allocator: a buffer may be
 // looked at after it was given back.
 Bytes memory_at(const std::uint8_t* from, std::size_t size) {

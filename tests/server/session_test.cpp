@@ -1,5 +1,6 @@
 #include "server/client.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -222,6 +223,33 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
   }
 }
 
+// A server that turns the connection away before the session's stream is
+// open: its close, with or without a reason, is the end text.
+TEST(Session, AServerThatTurnsTheConnectionAwaySaysWhy) {
+  struct Case {
+    step::Close close;
+    std::string detail;  // after "can't connect to {address}: connection lost: "
+  };
+  const std::vector<Case> cases = {
+      {{2, "", true}, "aborted by peer: connection refused"},
+      {{2, "full", true}, "aborted by peer: connection refused: full"},
+      {{16, "", true}, "aborted by peer: no viable path"},
+      {{17, "x", true}, "aborted by peer: unknown error 0x11: x"},
+      {{4, "", false}, "closed by peer: 4"},
+      {{4, "maintenance", false}, "closed by peer: maintenance (code 4)"},
+      {{0, "", false}, "closed by peer: 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail);
+    test::ServerScript script;
+    script.turn_away = c.close;
+    Served served(script);
+    SessionRun run(served.settings());
+    EXPECT_EQ(run.end_text(), "can't connect to " + served.server.address() + ": connection lost: " + c.detail);
+    EXPECT_TRUE(served.server.record().session_frames.empty());
+  }
+}
+
 TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
   test::ServerScript script;
   script.session = {step::Receive{2}, step::Send{{frame(place_in_line(5))}}, step::Vanish{}};
@@ -244,39 +272,44 @@ TEST(Session, AServerThatLosesTheConnectionEndsTheSessionAtOnce) {
 
 // The server stops the client's sending on the session stream, then sends
 // places 1 to `last`; the test posts a request after each place, and the one
-// after the last can't go.
+// after the last can't go. The codes take each length a number takes on the
+// wire, at both ends of the first three.
 TEST(Session, AWriteAfterTheServerStopsTheStreamEndsTheSessionWithItsCode) {
   struct Case {
-    std::string name;
-    std::vector<test::SessionStep> steps;
-    std::int64_t last;
+    std::uint64_t code;
+    bool mid_session;
   };
-  const std::vector<Case> cases = {
-      {"right after the log-in", {step::Receive{2}, step::StopSending{9}, step::Send{{frame(place_in_line(1))}}}, 1},
-      {"mid-session",
-       {step::Receive{2}, step::Send{{frame(place_in_line(1))}}, step::Receive{3}, step::StopSending{9},
-        step::Send{{frame(place_in_line(2))}}},
-       2},
+  const Case cases[] = {
+      {9, false},         {9, true},          {63, true},           {64, false},
+      {16'383, true},     {16'384, false},    {(1u << 30) - 1, true}, {1u << 30, false},
+      {(std::uint64_t{1} << 62) - 1, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(fmt::format("code {}{}", c.code, c.mid_session ? ", mid-session" : ", right after the log-in"));
     test::ServerScript script;
-    script.session = c.steps;
+    std::int64_t last = 1;
+    if (c.mid_session) {
+      script.session = {step::Receive{2}, step::Send{{frame(place_in_line(1))}}, step::Receive{3},
+                        step::StopSending{c.code}, step::Send{{frame(place_in_line(2))}}};
+      last = 2;
+    } else {
+      script.session = {step::Receive{2}, step::StopSending{c.code}, step::Send{{frame(place_in_line(1))}}};
+    }
     script.session.push_back(step::AwaitEnd{});
     // Gone before the session is joined: a session stuck in its write then
     // ends by the idle time-out, and the case fails instead of hanging.
     std::optional<Served> served(std::in_place, script);
     SessionRun run(served->settings());
-    for (std::int64_t place = 1; place <= c.last; ++place) {
+    for (std::int64_t place = 1; place <= last; ++place) {
       // The server's side goes on after the stop: its updates still arrive.
       ASSERT_EQ(run.next_place(), place);
       run.requests->send(protocol::client_message::AskSheet{});
     }
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run.end_text(2'000ms), "can't send: sending stopped by peer: error 9");
+    EXPECT_EQ(run.end_text(2'000ms), fmt::format("can't send: sending stopped by peer: error {}", c.code));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     const auto record = served->server.record();
-    EXPECT_EQ(record.session_frames.size(), static_cast<std::size_t>(c.last + 1)) << record.session_fault;
+    EXPECT_EQ(record.session_frames.size(), static_cast<std::size_t>(last + 1)) << record.session_fault;
     served.reset();
   }
 }

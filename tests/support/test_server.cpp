@@ -135,6 +135,10 @@ struct TestServer::Impl {
 
   asio::awaitable<void> serve(std::shared_ptr<quic::Connection> c) {
     const auto give_up = limit(std::chrono::milliseconds(30'000));
+    if (script.turn_away) {
+      while (!c->ended() && !c->established() && quic::Clock::now() < give_up) co_await c->signal().wait(give_up);
+      co_await close(*c, *script.turn_away);
+    }
     bool session_taken = false;
     while (!c->ended() && quic::Clock::now() < give_up) {
       if (auto id = c->take_peer_stream(true)) asio::co_spawn(io, answer(c, *id), asio::detached);
@@ -151,6 +155,11 @@ struct TestServer::Impl {
       ++r.ended_connections;
       if (c->peer_application_close()) r.client_closes.push_back(*c->peer_application_close());
     });
+  }
+
+  static asio::awaitable<void> close(quic::Connection& c, const step::Close& how) {
+    co_await quic::close_and_wait(c, how.code, how.reason, quic::CLOSE_GIVE_UP,
+                                  how.transport ? quic::CloseKind::Transport : quic::CloseKind::Application);
   }
 
   asio::awaitable<bool> write_pieces(quic::Connection& c, std::int64_t id, const Bytes& bytes, std::size_t piece,
@@ -256,8 +265,8 @@ struct TestServer::Impl {
         co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
       } else if (std::holds_alternative<step::Finish>(s)) {
         (void)c->write(id, {}, true);
-      } else if (const auto* close = std::get_if<step::Close>(&s)) {
-        co_await quic::close_and_wait(*c, close->code, close->reason);
+      } else if (const auto* closing = std::get_if<step::Close>(&s)) {
+        co_await close(*c, *closing);
       } else if (std::holds_alternative<step::Vanish>(s)) {
         listener->forget(c);
       } else if (const auto* stop = std::get_if<step::StopSending>(&s)) {
@@ -295,7 +304,13 @@ TestServer::TestServer(ServerScript script, TestCertificate certificate, Loopbac
   if (!credentials) throw std::runtime_error("test server credentials: " + net::text(credentials.error()));
   const auto local = loopback == Loopback::V6 ? asio::ip::address(asio::ip::address_v6::loopback())
                                               : asio::ip::address(asio::ip::address_v4::loopback());
-  impl_->listener = std::make_unique<Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials);
+  quic::Transport transport;
+  if (impl_->script.turn_away) {
+    transport.max_streams_bidi = 0;
+    transport.max_streams_uni = 0;
+  }
+  impl_->listener =
+      std::make_unique<Listener>(impl_->io.get_executor(), udp::endpoint(local, 0), *credentials, transport);
   port_ = impl_->listener->local_endpoint().port();
   asio::co_spawn(impl_->io, impl_->accept_loop(), asio::detached);
   impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });

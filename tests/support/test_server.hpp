@@ -62,10 +62,12 @@ struct Pause {
 };
 // Finish the server's side of the stream.
 struct Finish {};
-// Close the connection with an application code and reason.
+// Close the connection with a code and reason, the application's unless
+// `transport`.
 struct Close {
   std::uint64_t code;
   std::string reason;
+  bool transport = false;
 };
 // Wait until the client has closed the connection (or it ended otherwise).
 struct AwaitEnd {};
@@ -98,6 +100,9 @@ struct ServerScript {
   // Leave update asks unanswered.
   bool update_silent = false;
   std::vector<SessionStep> session;
+  // Closes each connection as soon as its handshake is done, having
+  // granted no stream: the client is still opening its first one.
+  std::optional<step::Close> turn_away;
 };
 
 // An update hold for a server that stops sending once `bytes` are out and

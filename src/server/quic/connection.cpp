@@ -513,12 +513,12 @@ void Core::close(Ending ending, Timestamp now) {
   changed_ = true;
 }
 
-void Core::close(std::uint64_t code, std::string reason, Timestamp now) {
+void Core::close(std::uint64_t code, std::string reason, Timestamp now, CloseKind kind) {
   if (phase_ != Phase::Open || ended_) {
     close(Ending{}, now);
     return;
   }
-  close_request_ = std::make_pair(code, std::move(reason));
+  close_request_ = CloseRequest{code, std::move(reason), kind};
   flush(now);
 }
 
@@ -527,12 +527,16 @@ void Core::drop(std::string detail) {
   phase_ = Phase::Closed;
 }
 
-void Core::write_application_close(Timestamp now) {
+void Core::write_requested_close(Timestamp now) {
   std::array<std::uint8_t, PACKET_ROOM> buf{};
   ngtcp2_connection_close_error cc{};
-  ngtcp2_connection_close_error_set_application_error(
-      &cc, close_request_->first, reinterpret_cast<const std::uint8_t*>(close_request_->second.data()),
-      close_request_->second.size());
+  const auto* reason = reinterpret_cast<const std::uint8_t*>(close_request_->reason.data());
+  if (close_request_->kind == CloseKind::Transport) {
+    ngtcp2_connection_close_error_set_transport_error(&cc, close_request_->code, reason, close_request_->reason.size());
+  } else {
+    ngtcp2_connection_close_error_set_application_error(&cc, close_request_->code, reason,
+                                                        close_request_->reason.size());
+  }
   ngtcp2_path_storage ps;
   ngtcp2_path_storage_zero(&ps);
   ngtcp2_pkt_info pi{};
@@ -655,7 +659,7 @@ void Core::receive(std::span<const std::uint8_t> datagram, Timestamp now) {
 void Core::flush(Timestamp now) {
   if (conn_ == nullptr || phase_ != Phase::Open || flushing_) return;
   if (close_request_ && confirmed_) {
-    write_application_close(now);
+    write_requested_close(now);
     return;
   }
   flushing_ = true;

@@ -60,6 +60,10 @@ using Datagram = std::vector<std::uint8_t>;
 [[nodiscard]] bool usable_server_name(const std::string& name);
 using ResetToken = std::array<std::uint8_t, 16>;
 
+// Whose code a close carries: the application's, or the transport's (as a
+// server turning a connection away gives).
+enum class CloseKind { Application, Transport };
+
 class Core {
  public:
   enum class Role { Client, Server };
@@ -131,10 +135,10 @@ class Core {
   void stop_reading(std::int64_t stream, std::uint64_t code);
 
   // ---- ending ----
-  // Closes with an application code and reason, sent once the handshake is
-  // confirmed (an earlier close would lose its reason); the connection then
-  // lingers for its closing period, answering with the same close.
-  void close(std::uint64_t code, std::string reason, Timestamp now);
+  // Closes with a code and reason, sent once the handshake is confirmed (an
+  // earlier close would lose its reason); the connection then lingers for
+  // its closing period, answering with the same close.
+  void close(std::uint64_t code, std::string reason, Timestamp now, CloseKind kind = CloseKind::Application);
   // Ends at once without a word, as a server that lost its state would.
   void drop(std::string detail);
 
@@ -187,7 +191,7 @@ class Core {
   // The one way to the end: moves to closing or closed, queues the close,
   // and wakes the waiting side.
   void close(Ending ending, Timestamp now);
-  void write_application_close(Timestamp now);
+  void write_requested_close(Timestamp now);
   void close_for_error(int error, Timestamp now);
   void release_acked(Stream& s, std::uint64_t upto);
   // Why nothing more can be sent on a stream, if so.
@@ -206,7 +210,12 @@ class Core {
   std::deque<std::int64_t> peer_bidi_;
   std::optional<std::string> ended_;
   std::optional<std::pair<std::uint64_t, std::string>> peer_close_;
-  std::optional<std::pair<std::uint64_t, std::string>> close_request_;
+  struct CloseRequest {
+    std::uint64_t code = 0;
+    std::string reason;
+    CloseKind kind = CloseKind::Application;
+  };
+  std::optional<CloseRequest> close_request_;
   Datagram close_packet_;
   Timestamp closing_until_ = NEVER;
   std::vector<Datagram> outbox_;

@@ -136,8 +136,8 @@ void Connection::stop_reading(std::int64_t stream, std::uint64_t code) {
   flush();
 }
 
-void Connection::close(std::uint64_t code, std::string reason) {
-  core_->close(code, std::move(reason), now());
+void Connection::close(std::uint64_t code, std::string reason, CloseKind kind) {
+  core_->close(code, std::move(reason), now(), kind);
   settle();
 }
 
@@ -329,8 +329,8 @@ asio::awaitable<std::expected<void, Waited>> write_all_secret(Connection& c, std
 }
 
 asio::awaitable<void> close_and_wait(Connection& c, std::uint64_t code, std::string reason,
-                                     std::chrono::milliseconds give_up) {
-  c.close(code, std::move(reason));
+                                     std::chrono::milliseconds give_up, CloseKind kind) {
+  c.close(code, std::move(reason), kind);
   // A close waits for the handshake's confirmation; a peer that never
   // confirms is given up on after a while.
   const Deadline until = Clock::now() + give_up;

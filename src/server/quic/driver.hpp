@@ -76,8 +76,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Reads no more of a stream; the peer is told to stop sending on it.
   void stop_reading(std::int64_t stream, std::uint64_t code);
 
-  // Closes with an application code and reason (see Core::close).
-  void close(std::uint64_t code, std::string reason);
+  // Closes with a code and reason (see Core::close).
+  void close(std::uint64_t code, std::string reason, CloseKind kind = CloseKind::Application);
   // Ends at once: nothing more is sent.
   void drop(std::string detail);
   // True once the connection is gone and its close, if any, delivered.
@@ -148,6 +148,7 @@ using Waited = std::optional<LinkError>;
 inline constexpr std::chrono::milliseconds CLOSE_GIVE_UP{2'000};
 // Closes and waits until the close is delivered or the layer gives up.
 asio::awaitable<void> close_and_wait(Connection& c, std::uint64_t code, std::string reason,
-                                     std::chrono::milliseconds give_up = CLOSE_GIVE_UP);
+                                     std::chrono::milliseconds give_up = CLOSE_GIVE_UP,
+                                     CloseKind kind = CloseKind::Application);
 
 }  // namespace dm::net::quic

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "client/screen/frame/game_frame.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/panel_table.hpp"
@@ -239,6 +241,55 @@ TEST(GameFrame, AScriptedSayHoldingAControlCharacterIsNeverSent) {
     if (c.sent) want.push_back(cm::Say{0, *c.sent});
     EXPECT_EQ(request_receiver.drain(), want);
     EXPECT_EQ(said, c.sent.has_value());
+  }
+}
+
+// Every white space character at the start and at the end of a scripted say
+// is trimmed away; the characters beside each band of them are kept.
+TEST(GameFrame, AScriptedSayIsTrimmedOfEveryWhiteSpaceAtEitherEnd) {
+  const auto utf8 = [](char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+  };
+  std::vector<char32_t> white = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20,   0x85,   0xA0,
+                                 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+  for (char32_t c = 0x2000; c <= 0x200A; ++c) white.push_back(c);
+  const std::vector<char32_t> kept = {0x21,   0xA1,   0x167F, 0x1681, 0x1FFF, 0x200B, 0x2027,
+                                      0x202A, 0x202E, 0x2030, 0x205E, 0x2060, 0x2FFF, 0x3001};
+  struct Case {
+    char32_t c;
+    bool white;
+  };
+  std::vector<Case> cases;
+  for (const char32_t c : white) cases.push_back({c, true});
+  for (const char32_t c : kept) cases.push_back({c, false});
+  for (const Case& c : cases) {
+    for (const bool at_start : {true, false}) {
+      SCOPED_TRACE(fmt::format("U+{:04X} at the {}", static_cast<std::uint32_t>(c.c), at_start ? "start" : "end"));
+      const std::string say = at_start ? utf8(c.c) + "ab" : "ab" + utf8(c.c);
+      auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+      auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
+      SessionState s = played_session();
+      AttackPointer attack;
+      ScreenUi ui;
+      bool said = false, right = false, drag = false;
+      FrameOptions options;
+      options.say = say;
+      run_game_frame(inbox, requests, s, ui, options, FrameScript{attack, said, right, drag}, {}, PointerInput{},
+                     0.016f);
+      const std::vector<protocol::ClientMessage> want = {cm::Say{0, c.white ? "ab" : say}};
+      EXPECT_EQ(request_receiver.drain(), want);
+    }
   }
 }
 

@@ -17,6 +17,9 @@
 #include "game/content/registry.hpp"
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"
+#include "protocol/link/reader.hpp"
+#include "protocol/wire/codec.hpp"
+#include "protocol/wire/frame.hpp"
 #include "support/counting_new/counting_new.hpp"
 
 namespace dm::client {
@@ -314,6 +317,84 @@ TEST(LinkUpdateChat, ASaidTextKeepsWhatItsBubbleCanShow) {
     EXPECT_EQ(s.said_texts.at(BOB).first, said(c.kept)) << c.characters;
     EXPECT_EQ(s.log.lines.back().text.size(), 5 + 2 * c.characters) << c.characters;
   }
+}
+
+// The fields of a social event's payload, in wire order.
+struct SocialWire {
+  protocol::Bytes bytes;
+  SocialWire& u(std::uint64_t value) {
+    protocol::write_varint(bytes, value);
+    return *this;
+  }
+  SocialWire& text(std::string_view value) {
+    protocol::write_text(bytes, value);
+    return *this;
+  }
+};
+
+// What the player sees of one server event read off the session's stream:
+// the last line of the log, the end of the session, or "" for neither.
+std::string social_event_seen(std::uint8_t event, const SocialWire& payload) {
+  protocol::Bytes message{0x00, event};
+  message.insert(message.end(), payload.bytes.begin(), payload.bytes.end());
+  protocol::LinkReader reader;
+  protocol::feed_link_reader(reader, *protocol::write_frame(message));
+  auto step = protocol::next_link_update(reader);
+  if (!step) return "nothing read";
+  if (!*step) return "the session ends: " + protocol::text(step->error());
+  SessionState state = new_session_state();
+  apply_link_update(state, std::move(**step));
+  if (const auto* ended = std::get_if<session_phase::Ended>(&state.phase)) return "the session ends: " + ended->reason;
+  return state.log.lines.empty() ? "" : state.log.lines.back().text;
+}
+
+// Every variant of each closed set of the social and moderation events,
+// from the wire to what the player sees; the last of each especially, which
+// a reader that counts one variant short refuses.
+TEST(SocialEvents, EveryVariantReadOffTheWireShowsItsLine) {
+  using W = SocialWire;
+  constexpr std::uint8_t CHAT = 14, KICKED = 16, FRIENDS = 20, MODERATION = 21, BAN = 22;
+  struct Case {
+    const char* name;
+    std::uint8_t event;
+    SocialWire payload;
+    std::string seen;
+  };
+  const std::vector<Case> cases = {
+      {"a local line", CHAT, W().u(0).u(2).u(7).text("Bob").text("hi"), "Bob: hi"},
+      {"a global line", CHAT, W().u(1).u(2).u(7).text("Bob").text("hi"), "[Global] Bob: hi"},
+      {"kicked", KICKED, W().text("spam"), "the session ends: Kicked: spam"},
+      {"a friend list, online", FRIENDS, W().u(0).u(1).text("Bob").u(0), ""},
+      {"a friend list, offline", FRIENDS, W().u(0).u(1).text("Bob").u(1), ""},
+      {"a friend list, the third state", FRIENDS, W().u(0).u(1).text("Bob").u(2), ""},
+      {"a friend added", FRIENDS, W().u(1).text("Bob").u(2), "Bob is now on your friends list."},
+      {"no such player", FRIENDS, W().u(2).text("Zed").u(0), "No player is called Zed."},
+      {"yourself", FRIENDS, W().u(2).text("Zed").u(1), "You can't add yourself."},
+      {"already listed", FRIENDS, W().u(2).text("Zed").u(2), "Zed is already on your friends list."},
+      {"list full", FRIENDS, W().u(2).text("Zed").u(3), "Your friends list is full."},
+      {"not now, the last refusal", FRIENDS, W().u(2).text("Zed").u(4), "Friends can't be added right now."},
+      {"a friend's presence", FRIENDS, W().u(3).text("Bob").u(2), ""},
+      {"added by", FRIENDS, W().u(4).text("Bob"), "Bob has added you as a friend."},
+      {"whispered", FRIENDS, W().u(5).u(0).text("Bob").text("Bob").text("hi"), "Bob: hi"},
+      {"whisper to one offline", FRIENDS, W().u(6).u(0).text("Bob").u(0), "Bob is offline."},
+      {"whisper to one who added nobody", FRIENDS, W().u(6).u(0).text("Bob").u(1),
+       "Bob hasn't added you as a friend."},
+      {"moderator status", MODERATION, W().u(0).u(1), ""},
+      {"the board", MODERATION, W().u(1).u(1).text("Ann").u(1).text("Bob").u(1).u(24).text("spam"), ""},
+      {"muted", MODERATION, W().u(2).u(0).u(1).u(5).text("spam"), "You have been muted for 5 hours: spam"},
+      {"reminded", MODERATION, W().u(3).u(0).text("spam"), "You are muted for life: spam"},
+      {"unmuted", MODERATION, W().u(4), "You can talk again."},
+      {"a mute done", MODERATION, W().u(5).u(0).text("Bob").u(1).u(5), "Bob is muted for 5 hours."},
+      {"a mute released", MODERATION, W().u(5).u(1).text("Bob"), "Bob can talk again."},
+      {"not a moderator", MODERATION, W().u(6).u(0), "You are not a Player Moderator."},
+      {"the target a moderator", MODERATION, W().u(6).u(1), "You can't mute a Player Moderator."},
+      {"not muted", MODERATION, W().u(6).u(2), "That player is not muted."},
+      {"no such player to mute", MODERATION, W().u(6).u(3), "No player is called that."},
+      {"muted yourself", MODERATION, W().u(6).u(4), "You can't mute anyone while you are muted."},
+      {"a bad reason, the last refusal", MODERATION, W().u(6).u(5), "The reason must be 1 to 100 plain characters."},
+      {"banned", BAN, W().text("cheating"), "the session ends: You have been banned: cheating"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(social_event_seen(c.event, c.payload), c.seen) << c.name;
 }
 
 TEST(LinkUpdateEnd, EachEndingGivesItsTextOnce) {

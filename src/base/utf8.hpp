@@ -15,6 +15,12 @@ namespace dm::base {
 
 inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
+// Unicode White_Space: what every text is trimmed of and split at.
+constexpr bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 // Appends `c` as one to four bytes; callers pass code points they have checked.
 inline void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {

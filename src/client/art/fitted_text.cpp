@@ -31,7 +31,7 @@ std::string_view trim_end_white_space(std::string_view text) {
   std::size_t end = text.size();
   for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
     std::size_t at = *it;
-    if (!is_white_space(next_code_point(text, at))) break;
+    if (!base::is_white_space(next_code_point(text, at))) break;
     end = *it;
   }
   return text.substr(0, end);

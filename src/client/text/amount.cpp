@@ -30,11 +30,6 @@ constexpr std::array<Unit, 6> UNITS{{
 
 }  // namespace
 
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 CompactAmount format_compact_amount(std::uint64_t count) {
   if (count < 1000) return {fmt::format("{}", count), 0};
   const Unit* unit = &UNITS.back();
@@ -79,7 +74,7 @@ std::optional<std::uint64_t> parse_amount(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t from = at;
     const char32_t c = base::next_utf8_lossy(text, at);
-    if (is_white_space(c) || c == U',') continue;
+    if (base::is_white_space(c) || c == U',') continue;
     kept.append(text.substr(from, at - from));
   }
   if (kept.empty()) return std::nullopt;

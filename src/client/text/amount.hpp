@@ -46,7 +46,4 @@ std::string plural_noun(std::string_view noun);
 // needle always matches.
 bool contains_ignoring_case(std::string_view needle, std::string_view haystack);
 
-// Unicode White_Space.
-bool is_white_space(char32_t c);
-
 }  // namespace dm::client

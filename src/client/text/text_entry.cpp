@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/utf8.hpp"
 #include "client/text/amount.hpp"
 
 namespace dm::client {
@@ -47,7 +48,7 @@ std::string_view trim_white_space(std::string_view text) {
   bool seen = false;
   for (std::size_t at = 0; at < text.size();) {
     const Decoded d = decode_at(text, at);
-    if (!is_white_space(d.c)) {
+    if (!base::is_white_space(d.c)) {
       if (!seen) begin = at;
       seen = true;
       end = at + d.size;

@@ -26,7 +26,7 @@ std::string_view trim_end(std::string_view text) {
   std::size_t end = text.size();
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = base::next_utf8_lossy(text, at);
-    if (!is_white_space(c)) end = at;
+    if (!base::is_white_space(c)) end = at;
   }
   return text.substr(0, end);
 }

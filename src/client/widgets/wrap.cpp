@@ -1,5 +1,6 @@
 #include "client/widgets/wrap.hpp"
 
+#include "base/utf8.hpp"
 #include "client/text/amount.hpp"
 #include "client/art/text.hpp"
 
@@ -16,7 +17,7 @@ std::vector<std::string> wrap_text(std::string_view text, std::uint16_t size, bo
   while (at < text.size()) {
     std::size_t word_start = at;
     std::size_t next = at;
-    if (is_white_space(next_code_point(text, next))) {
+    if (base::is_white_space(next_code_point(text, next))) {
       at = next;
       continue;
     }
@@ -24,7 +25,7 @@ std::vector<std::string> wrap_text(std::string_view text, std::uint16_t size, bo
     at = next;
     while (at < text.size()) {
       next = at;
-      if (is_white_space(next_code_point(text, next))) break;
+      if (base::is_white_space(next_code_point(text, next))) break;
       at = next;
       word_end = at;
     }

@@ -13,14 +13,9 @@ namespace dm::game {
 
 namespace {
 
-constexpr bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
-
 std::u32string_view trim(std::u32string_view s) {
-  while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
+  while (!s.empty() && base::is_white_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && base::is_white_space(s.back())) s.remove_suffix(1);
   return s;
 }
 

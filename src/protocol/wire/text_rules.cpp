@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "protocol/wire/codec.hpp"
 
 namespace dm::protocol {
@@ -31,11 +32,6 @@ std::optional<std::vector<Char>> scalar_values(std::string_view text) {
   return out;
 }
 
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 bool is_control(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
 
 // Trims white space at both ends, then checks the length in characters and
@@ -44,8 +40,8 @@ std::optional<std::string> check_text(std::string_view text, std::size_t min_cha
   const auto chars = scalar_values(text);
   if (!chars) return std::nullopt;
   std::size_t first = 0, last = chars->size();
-  while (first < last && is_white_space((*chars)[first].code)) ++first;
-  while (last > first && is_white_space((*chars)[last - 1].code)) --last;
+  while (first < last && base::is_white_space((*chars)[first].code)) ++first;
+  while (last > first && base::is_white_space((*chars)[last - 1].code)) --last;
   const std::size_t count = last - first;
   if (count < min_chars || count > max_chars) return std::nullopt;
   for (std::size_t i = first; i < last; ++i) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.hpp"
 #include "client/art/text.hpp"
 #include "client/session/social/name.hpp"
 #include "client/text/amount.hpp"
@@ -15,7 +16,7 @@ std::string_view skip_white_space(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t next = at;
-    if (!is_white_space(next_code_point(text, next))) break;
+    if (!base::is_white_space(next_code_point(text, next))) break;
     at = next;
   }
   return text.substr(at);

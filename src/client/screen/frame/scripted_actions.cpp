@@ -103,7 +103,7 @@ bool has_matching_word(std::string_view name, std::string_view wanted) {
     const std::size_t here = at;
     const bool end = at == name.size();
     const char32_t c = end ? U' ' : base::next_utf8_lossy(name, at);
-    if (end || is_white_space(c)) {
+    if (end || base::is_white_space(c)) {
       word = name.substr(word_start, here - word_start);
       if (!word.empty() && eq_ignoring_ascii_case(word, wanted)) return true;
       word_start = at;

@@ -13,6 +13,7 @@
 #include "client/art/text.hpp"
 #include "client/art/world/bars.hpp"
 #include "client/screen/frame/drawn_frame.hpp"
+#include "client/screen/frame/screen_run.hpp"
 #include "client/screen/world/world_fights.hpp"
 #include "shapes/textures.hpp"
 
@@ -21,7 +22,7 @@ namespace {
 
 using testing_frame::corners_in;
 using testing_frame::DrawnCorner;
-using testing_frame::DrawnRun;
+using testing_frame::ScreenRun;
 
 constexpr shapes::Colour MISS_OUTER{0.239216f, 0.474510f, 0.850980f, 1};
 constexpr shapes::Colour MISS_INNER{0.423529f, 0.623529f, 0.941176f, 1};
@@ -56,11 +57,11 @@ TEST(HitSplats, AMissIsBlueEveryOtherAmountRedWithItsDigits) {
   // One case; a failed assertion ends only its own.
   const auto check = [](const Case& c) {
     SCOPED_TRACE(::testing::Message() << "a blow of " << c.amount);
-    DrawnRun run;
-    run.world_update(101, {game::world_event::Hit{PlayerId{2, 7}, testing_frame::OWN, c.amount}});
+    ScreenRun run;
+    run.world_update(101, Tile{10, 10, 0}, {game::world_event::Hit{PlayerId{2, 7}, testing_frame::OWN, c.amount}});
     // Frames until the display clock reaches the blow's tick.
-    FrameGeometry g = run.frame(1280, 720);
-    for (int i = 0; i < 40 && shown_hit_numbers(run.state).empty(); ++i) g = run.frame(1280, 720);
+    FrameGeometry g = run.drawn_frame(1280, 720);
+    for (int i = 0; i < 40 && shown_hit_numbers(run.state).empty(); ++i) g = run.drawn_frame(1280, 720);
     const std::vector<HitNumber> numbers = shown_hit_numbers(run.state);
     ASSERT_EQ(numbers.size(), 1u) << "the blow is never shown";
     ASSERT_LT(numbers[0].age, 0.8f) << "faded already";

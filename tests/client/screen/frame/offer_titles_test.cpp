@@ -11,6 +11,7 @@
 
 #include "client/art/text.hpp"
 #include "client/screen/frame/drawn_frame.hpp"
+#include "client/screen/frame/screen_run.hpp"
 #include "client/screen/trade/windows_layout.hpp"
 #include "client/widgets/palette.hpp"
 #include "shapes/textures.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 using testing_frame::corners_in;
 using testing_frame::DrawnCorner;
-using testing_frame::DrawnRun;
+using testing_frame::ScreenRun;
 
 constexpr std::uint16_t TITLE_SIZE = 11;
 
@@ -76,7 +77,7 @@ std::vector<DrawnCorner> letters_in_their_places(const shapes::Rect& box, const 
 
 // The trade window with `partner`, after one frame in a window of w by h.
 struct TradeSeen {
-  DrawnRun run;
+  ScreenRun run;
   std::optional<TradeLayout> trade;
 };
 void open_trade_with(TradeSeen& seen, const std::string& partner, float w, float h) {
@@ -85,8 +86,8 @@ void open_trade_with(TradeSeen& seen, const std::string& partner, float w, float
   offer.name = partner;
   offer.trade_number = 3;
   seen.run.from_server(protocol::ServerEvent{protocol::TradeWindow{offer}});
-  seen.run.world_update(101);
-  const FrameGeometry g = seen.run.frame(w, h);
+  seen.run.world_update(101, Tile{10, 10, 0});
+  const FrameGeometry g = seen.run.drawn_frame(w, h);
   seen.trade = layout_screen(seen.run.state, g.regions, seen.run.ui.places, g.screen).block<PanelKind::TradeWindow>();
 }
 

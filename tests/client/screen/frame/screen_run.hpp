@@ -1,8 +1,9 @@
 #pragma once
-// The game screen as the program runs it, frame by frame, without the
-// drawing: what the server sends goes in through the inbox, the player's
-// presses and menu rows through the frame's pointer, and what the frame asks
-// of the server comes out of the request channel.
+// The game screen as the program runs it, frame by frame: what the server
+// sends goes in through the inbox, the player's presses and menu rows
+// through the frame's pointer, and what the frame asks of the server comes
+// out of the request channel; a drawn frame leaves its drawing in the
+// thread's shape list.
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/art/glyphs.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/frame/game_frame.hpp"
 #include "client/screen/frame/layout_screen.hpp"
@@ -19,7 +21,9 @@
 #include "client/screen/side/pack_grid.hpp"
 #include "client/session/mirror/mirror_fixture.hpp"
 #include "game/state/sector/codec.hpp"
+#include "shapes/clip.hpp"
 #include "shapes/frame.hpp"
+#include "shapes/list.hpp"
 
 namespace dm::client::testing_frame {
 
@@ -53,19 +57,28 @@ class ScreenRun {
                  bool right_pressed = false) {
     shapes::set_screen_size(1280, 720);
     shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
-    constexpr float FRAME_TIME = 0.05f;
-    time_ += FRAME_TIME;
-    PointerInput pointer{0, 0, time_, 0.0f, right_pressed, left_pressed, left_held, left_released};
-    FrameRequests asked;
-    FrameGeometry g = advance_game_frame(inbox_, asked, state, FrameOptions{}, script(), {}, pointer, FRAME_TIME);
-    g.at = at(g, ui);
-    last_at_ = g.at;
-    pointer.x = g.at.x;
-    pointer.y = g.at.y;
-    const ScreenLayout layout = layout_screen(state, g.regions, ui.places, g.screen);
-    (void)handle_game_frame_input(requests_, std::move(asked), state, ui, FrameOptions{}, script(), g, layout,
-                                  pointer);
+    PointerInput pointer{0, 0, 0, 0.0f, right_pressed, left_pressed, left_held, left_released};
+    (void)step(pointer, &at, false);
     return sent_.drain();
+  }
+
+  // One frame drawn in a window of w by h pixels, at the scale the app takes
+  // for it, with the pointer away from everything; its geometry. The
+  // drawing stays in the thread's shape list.
+  FrameGeometry drawn_frame(float w, float h) {
+    shapes::set_screen_size(w, h);
+    shapes::set_frame_clock(time_ + FRAME_TIME, shapes::Point{-10000, -10000});
+    const float s = shapes::ui_scale(w, h);
+    shapes::set_view_scale(shapes::Explicit{w, h, s});
+    update_glyph_atlases(w, h);
+    shapes::ShapeList& list = shapes::shape_list();
+    shapes::clear_shape_list(list);
+    list.allow_references = true;
+    shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, w / s, h / s});
+    shapes::set_clip_rect(shapes::ClipRect{});
+    const FrameGeometry g = step(PointerInput{-10000, -10000}, nullptr, true);
+    (void)sent_.drain();
+    return g;
   }
 
   // The player's gestures, each giving what it sent. A click is a press
@@ -146,6 +159,27 @@ class ScreenRun {
   }
   static shapes::Point centre(const shapes::Rect& r, float dx = 0) { return {r.x + r.w / 2 + dx, r.y + r.h / 2}; }
   FrameScript script() { return FrameScript{attack_, said_, right_done_, drag_done_}; }
+
+  static constexpr float FRAME_TIME = 0.05f;
+  // The frame's stages as the program runs them, the pointer put at `at`
+  // when given, the drawing last when asked for.
+  FrameGeometry step(PointerInput pointer, const At* at, bool draw) {
+    time_ += FRAME_TIME;
+    pointer.time = time_;
+    FrameRequests asked;
+    FrameGeometry g = advance_game_frame(inbox_, asked, state, FrameOptions{}, script(), {}, pointer, FRAME_TIME);
+    if (at) {
+      g.at = (*at)(g, ui);
+      last_at_ = g.at;
+      pointer.x = g.at.x;
+      pointer.y = g.at.y;
+    }
+    const ScreenLayout layout = layout_screen(state, g.regions, ui.places, g.screen);
+    const std::optional<game::Tile> tile = handle_game_frame_input(requests_, std::move(asked), state, ui,
+                                                                   FrameOptions{}, script(), g, layout, pointer);
+    if (draw) draw_game_frame(state, ui, FrameOptions{}, g, tile);
+    return g;
+  }
 
   base::Sender<protocol::InboxItem> server_;
   SessionInbox inbox_;

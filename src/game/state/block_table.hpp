@@ -12,27 +12,32 @@ namespace dm::game {
 // A box for every 64 x 64 block of a level, kept by rows of blocks: a row is
 // made when a box in it is first filled, so a level of a million blocks with
 // few known costs one pointer a row, not one a block, to make, copy and free.
-// With shared rows a copy shares them and a change copies only its own row.
-// A box is found by its row and column, so a lookup divides nothing, and a
-// row is one array of boxes, so it follows one pointer from the table.
+// With shared rows a copy shares the list of rows and the rows, and a change
+// copies the list and its own row only. A box is found by its row and
+// column, so a lookup divides nothing, and its row is one array of boxes, so
+// a lookup follows the list and the row, as one of a flat list followed the
+// table and the list.
 template <class Box, bool SharedRows>
 class BlockTable {
  public:
   using value_type = Box;
   using RowHandle = std::conditional_t<SharedRows, std::shared_ptr<Box[]>, std::unique_ptr<Box[]>>;
+  using RowList = std::conditional_t<SharedRows, std::shared_ptr<RowHandle[]>, std::unique_ptr<RowHandle[]>>;
 
   BlockTable() = default;
   // `rows` rows of `columns` boxes, all empty; none when either is 0.
   BlockTable(std::uint64_t rows, std::uint64_t columns)
-      : rows_(rows == 0 || columns == 0 ? nullptr : std::make_unique<RowHandle[]>(rows)),
+      : rows_(rows == 0 || columns == 0 ? nullptr : new_row_list(rows)),
         row_count_(columns == 0 ? 0 : rows),
         row_length_(rows == 0 ? 0 : columns) {}
 
-  BlockTable(const BlockTable& other)
-      : rows_(other.row_count_ == 0 ? nullptr : std::make_unique<RowHandle[]>(other.row_count_)),
-        row_count_(other.row_count_),
-        row_length_(other.row_length_) {
-    for (std::uint64_t r = 0; r < row_count_; ++r) rows_[r] = copy_row(other.rows_[r]);
+  BlockTable(const BlockTable& other) : row_count_(other.row_count_), row_length_(other.row_length_) {
+    if constexpr (SharedRows) {
+      rows_ = other.rows_;
+    } else if (other.rows_) {
+      rows_ = new_row_list(row_count_);
+      for (std::uint64_t r = 0; r < row_count_; ++r) rows_[r] = copy_row(other.rows_[r]);
+    }
   }
   BlockTable& operator=(const BlockTable& other) {
     if (this != &other) *this = BlockTable(other);
@@ -72,8 +77,16 @@ class BlockTable {
   }
 
   // The box at (row, column) to fill, inside the table: its row is made when
-  // absent, and copied first when another table shares it.
+  // absent, and the list and the row are copied first when another table
+  // shares them.
   Box& slot(std::uint64_t row, std::uint64_t column) {
+    if constexpr (SharedRows) {
+      if (rows_.use_count() > 1) {
+        RowList own = new_row_list(row_count_);
+        std::copy(rows_.get(), rows_.get() + row_count_, own.get());
+        rows_ = std::move(own);
+      }
+    }
     RowHandle& boxes = rows_[row];
     if (!boxes) {
       if constexpr (SharedRows)
@@ -130,6 +143,13 @@ class BlockTable {
  private:
   static inline const Box NONE{};
 
+  static RowList new_row_list(std::uint64_t rows) {
+    if constexpr (SharedRows)
+      return std::make_shared<RowHandle[]>(rows);
+    else
+      return std::make_unique<RowHandle[]>(rows);
+  }
+
   RowHandle copy_row(const RowHandle& row) const {
     if constexpr (SharedRows) {
       return row;
@@ -142,7 +162,7 @@ class BlockTable {
     }
   }
 
-  std::unique_ptr<RowHandle[]> rows_;
+  RowList rows_;
   std::uint64_t row_count_ = 0;
   std::uint64_t row_length_ = 0;
 };

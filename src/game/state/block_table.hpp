@@ -15,8 +15,7 @@ namespace dm::game {
 // With shared rows a copy shares the list of rows and the rows, and a change
 // copies the list and its own row only. A box is found by its row and
 // column, so a lookup divides nothing, and its row is one array of boxes, so
-// a lookup follows the list and the row, as one of a flat list followed the
-// table and the list.
+// a lookup follows the list of rows and the row, nothing more.
 template <class Box, bool SharedRows>
 class BlockTable {
  public:

@@ -444,10 +444,7 @@ class WindowGrid {
         continue;
       }
       const std::uint32_t run_end = std::min<std::uint32_t>(end, i + (SECTOR_SIDE - dx % SECTOR_SIDE));
-      const std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * grid.chunk_columns;
-      const SideChunk* chunk_words =
-          chunk < grid.chunks.size() && grid.chunks[chunk] ? grid.chunks[chunk].get() : nullptr;
-      if (chunk_words) {
+      if (const SideChunk* chunk_words = grid.chunks.at(dy / SECTOR_SIDE, dx / SECTOR_SIDE).get()) {
         // This row of the chunk: 64 tiles, four words of 16.
         const std::uint64_t* words = chunk_words->data() + (dy % SECTOR_SIDE) * (SECTOR_SIDE / 16);
         const std::uint32_t first_x = dx % SECTOR_SIDE;

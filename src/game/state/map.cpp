@@ -23,15 +23,11 @@ bool map_level_is_valid(const MapLevel& l) {
 }
 
 const GroundBlock* Area::block_at(std::uint16_t x, std::uint16_t y) const {
-  if (!cells) return nullptr;
   auto dx = static_cast<std::uint16_t>(x - origin.x);
   auto dy = static_cast<std::uint16_t>(y - origin.y);
-  std::uint64_t column = dx / SECTOR_SIDE;
-  std::uint64_t row = dy / SECTOR_SIDE;
-  if (column >= columns || row >= rows()) return nullptr;
-  std::uint64_t cell = row * columns + column;
-  if (cell >= cells->size()) return nullptr;
-  return (*cells)[cell].get();
+  // The table holds the grid's rows and columns: past either, or once its
+  // cells are dropped, it gives none.
+  return cells.at(dy / SECTOR_SIDE, dx / SECTOR_SIDE).get();
 }
 
 GroundKind Area::ground_at(std::uint16_t x, std::uint16_t y) const {
@@ -57,7 +53,7 @@ std::optional<AreaList> new_level(const MapLevel& level) {
   Area area;
   area.columns = static_cast<std::uint16_t>(ceil_div(level.width, SECTOR_SIDE));
   area.cell_count = std::uint64_t{area.columns} * ceil_div(level.height, SECTOR_SIDE);
-  area.cells = std::make_shared<CellList>(area.cell_count, area.columns);
+  area.cells = CellList(area.rows(), area.columns);
   area.level = level;
   area.origin = Tile{sector_to_tile(level.origin_sector_x), sector_to_tile(level.origin_sector_y), level.level};
   AreaList map;
@@ -75,7 +71,7 @@ Area new_area(std::uint16_t width, std::uint16_t height, std::span<const GroundK
   std::uint32_t rows = ceil_div(height, SECTOR_SIDE);
   area.columns = static_cast<std::uint16_t>(columns);
   area.cell_count = std::uint64_t{columns} * rows;
-  area.cells = std::make_shared<CellList>(area.cell_count, columns);
+  area.cells = CellList(rows, columns);
   for (std::uint32_t r = 0; r < rows; ++r) {
     for (std::uint32_t c = 0; c < columns; ++c) {
       auto block = water_block();
@@ -86,7 +82,7 @@ Area new_area(std::uint16_t width, std::uint16_t height, std::span<const GroundK
         const GroundKind* from = ground.data() + std::size_t{y} * width + x0;
         std::copy(from, from + (x1 - x0), block->begin() + (y - r * SECTOR_SIDE) * SECTOR_SIDE);
       }
-      area.cells->slot(std::uint64_t{r} * columns + c) = std::move(block);
+      area.cells.slot(r, c) = std::move(block);
     }
   }
   return area;
@@ -105,7 +101,8 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
   const std::uint16_t osy = area.level.origin_sector_y;
   if (key.x < osx || std::uint32_t{key.x} - osx >= area.columns) return false;
   if (key.y < osy || std::uint32_t{key.y} - osy >= area.rows()) return false;
-  std::uint64_t cell = (std::uint64_t{key.y} - osy) * area.columns + (std::uint64_t{key.x} - osx);
+  const std::uint64_t row = std::uint64_t{key.y} - osy;
+  const std::uint64_t column = std::uint64_t{key.x} - osx;
 
   std::shared_ptr<const GroundBlock> block;
   if (ground) {
@@ -128,18 +125,17 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
   }
 
   // Emptying an empty cell makes no row.
-  if (!block && area.cells && !(*area.cells)[cell]) return true;
-  // Copy on write: another holder of the list keeps seeing the old ground.
-  if (!area.cells) area.cells = std::make_shared<CellList>(area.cell_count, area.columns);
-  if (area.cells.use_count() > 1) area.cells = std::make_shared<CellList>(*area.cells);
-  if (cell >= area.cells->size()) return false;
-  area.cells->slot(cell) = std::move(block);
+  if (!block && !area.cells.at(row, column)) return true;
+  if (area.cells.empty()) area.cells = CellList(area.rows(), area.columns);
+  if (row >= area.cells.rows() || column >= area.cells.columns()) return false;
+  // Copy on write: another holder of the table keeps seeing the old ground.
+  area.cells.slot(row, column) = std::move(block);
   return true;
 }
 
 void drop_area_cells(AreaList& map) {
   for (auto& entry : map.levels)
-    if (entry) entry->cells.reset();
+    if (entry) entry->cells = CellList();
 }
 
 }  // namespace dm::game

@@ -130,13 +130,15 @@ bool map_level_is_valid(const MapLevel& level);
 
 // Ground of one 64 x 64 block, indexed (y mod 64)*64 + (x mod 64).
 using GroundBlock = std::array<GroundKind, SECTOR_TILES>;
-// Copies share the rows of blocks; a change copies only its own row.
+// Copies share the list of rows and the rows; a change copies the list and
+// its own row only.
 using CellList = BlockTable<std::shared_ptr<const GroundBlock>, true>;
 
 // The ground of one level: a grid of cells, each empty (nothing known) or a
-// shared block.
+// shared block. The table is held here, not behind a pointer, so a lookup
+// follows no more pointers than one of a flat list did.
 struct Area {
-  std::shared_ptr<CellList> cells;
+  CellList cells;
   std::uint64_t cell_count = 0;
   MapLevel level;
   Tile origin;

@@ -128,8 +128,10 @@ std::uint8_t Sides::tile_sides(Tile t) const {
   const SideGrid* grid = side_grid(*this, t.level);
   if (grid == nullptr) return 0;
   auto place = detail::side_place(*grid, t);
-  if (!place || !grid->chunks[place->chunk]) return 0;
-  return static_cast<std::uint8_t>(((*grid->chunks[place->chunk])[place->word] >> place->shift) & 0xfu);
+  if (!place) return 0;
+  const auto& chunk = grid->chunks.at(place->chunk_row, place->chunk_column);
+  if (!chunk) return 0;
+  return static_cast<std::uint8_t>(((*chunk)[place->word] >> place->shift) & 0xfu);
 }
 
 Sides build_level_sides(const AreaList& map) {
@@ -144,7 +146,7 @@ Sides build_level_sides(const AreaList& map) {
     grid.width = l.width;
     grid.height = l.height;
     grid.chunk_columns = static_cast<std::uint16_t>(ceil_div(l.width, SECTOR_SIDE));
-    grid.chunks = SideChunkBoxes(std::uint64_t{grid.chunk_columns} * ceil_div(l.height, SECTOR_SIDE), grid.chunk_columns);
+    grid.chunks = SideChunkBoxes(ceil_div(l.height, SECTOR_SIDE), grid.chunk_columns);
     sides.levels.resize(i + 1);
     sides.levels[i] = std::move(grid);
   }

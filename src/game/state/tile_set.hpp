@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "base/siphash.hpp"
@@ -131,7 +130,8 @@ Sides build_level_sides(const AreaList& map);
 
 namespace detail {
 struct SidePlace {
-  std::size_t chunk;
+  std::size_t chunk_row;
+  std::size_t chunk_column;
   std::size_t word;
   unsigned shift;
 };
@@ -141,10 +141,11 @@ inline std::optional<SidePlace> side_place(const SideGrid& grid, Tile t) {
   auto dx = static_cast<std::uint16_t>(t.x - grid.origin_x);
   auto dy = static_cast<std::uint16_t>(t.y - grid.origin_y);
   if (dx >= grid.width || dy >= grid.height) return std::nullopt;
-  std::size_t chunk = dx / SECTOR_SIDE + std::size_t{dy / SECTOR_SIDE} * grid.chunk_columns;
-  if (chunk >= grid.chunks.size()) return std::nullopt;
+  const std::size_t chunk_row = dy / SECTOR_SIDE;
+  const std::size_t chunk_column = dx / SECTOR_SIDE;
+  if (chunk_row >= grid.chunks.rows() || chunk_column >= grid.chunks.columns()) return std::nullopt;
   std::size_t word = ((dx % SECTOR_SIDE) + (dy % SECTOR_SIDE) * SECTOR_SIDE) / 16;
-  return SidePlace{chunk, word, 4u * (dx % 16u)};
+  return SidePlace{chunk_row, chunk_column, word, 4u * (dx % 16u)};
 }
 }  // namespace detail
 
@@ -163,10 +164,10 @@ inline void set_tile_sides(Sides& sides, Tile t, std::uint8_t bits, bool set) {
   if (!place) return;
   const std::uint64_t mask = std::uint64_t{bits & 0xfu} << place->shift;
   if (set) {
-    auto& chunk = grid.chunks.slot(place->chunk);
+    auto& chunk = grid.chunks.slot(place->chunk_row, place->chunk_column);
     if (!chunk) detail::make_side_chunk(chunk);
     (*chunk)[place->word] |= mask;
-  } else if (const auto& chunk = std::as_const(grid.chunks)[place->chunk]) {
+  } else if (const auto& chunk = grid.chunks.at(place->chunk_row, place->chunk_column)) {
     (*chunk)[place->word] &= ~mask;
   }
 }

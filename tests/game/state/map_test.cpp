@@ -43,7 +43,7 @@ TEST(MapLevel, NewLevelHoldsOnlyItsOwnEntry) {
   EXPECT_EQ(a.columns, 2);
   EXPECT_EQ(a.cell_count, 6u);
   EXPECT_EQ(a.origin, (Tile{128, 320, 3}));
-  for (const auto& cell : *a.cells) EXPECT_EQ(cell, nullptr);
+  for (const auto& cell : a.cells) EXPECT_EQ(cell, nullptr);
   EXPECT_EQ(map->ground_at({130, 330, 3}), GroundKind::Water);
 }
 
@@ -56,7 +56,7 @@ TEST(Area, NewAreaCopiesRowsAndFillsThePastWithWater) {
   EXPECT_EQ(a.cell_count, 2u);
   for (std::uint16_t y = 0; y < 3; ++y)
     for (std::uint16_t x = 0; x < 70; ++x) EXPECT_EQ(a.ground_at(x, y), ground[y * 70 + x]) << x << "," << y;
-  const GroundBlock& second = *(*a.cells)[1];
+  const GroundBlock& second = *a.cells[1];
   EXPECT_EQ(second[0 * 64 + 5], ground[69]);
   EXPECT_EQ(second[0 * 64 + 6], GroundKind::Water);
   EXPECT_EQ(second[3 * 64 + 0], GroundKind::Water);
@@ -105,14 +105,14 @@ TEST_F(StoreSector, RefusesWhatLiesOutsideOrIsTheWrongLength) {
     SCOPED_TRACE(c.what);
     std::vector<GroundKind> ground = filled(c.length, GroundKind::Sand);
     EXPECT_FALSE(store_sector_ground(map, c.key, std::span<const GroundKind>(ground)));
-    for (const auto& cell : *map.levels[2]->cells) EXPECT_EQ(cell, nullptr);
+    for (const auto& cell : map.levels[2]->cells) EXPECT_EQ(cell, nullptr);
   }
 }
 
 TEST_F(StoreSector, TilesPastTheLevelBecomeWater) {
   // Second column, second row: tiles x 128..191, y 128..191 of which x < 164, y < 134 are inside.
   ASSERT_TRUE(store_sector_ground(map, {2, 2, 2}, std::span<const GroundKind>(sand)));
-  const GroundBlock& block = *(*map.levels[2]->cells)[3];
+  const GroundBlock& block = *map.levels[2]->cells[3];
   for (std::uint32_t i = 0; i < 4096; ++i) {
     bool inside = i % 64 < 36 && i / 64 < 6;
     ASSERT_EQ(block[i], inside ? GroundKind::Sand : GroundKind::Water) << i;
@@ -134,7 +134,7 @@ TEST_F(StoreSector, CopiesKeepTheGroundTheySaw) {
   // The block the copy did not replace is still shared, not duplicated.
   AreaList second = map;
   ASSERT_TRUE(store_sector_ground(map, {2, 1, 1}, std::nullopt));
-  EXPECT_EQ((*map.levels[2]->cells)[1], (*second.levels[2]->cells)[1]);
+  EXPECT_EQ(map.levels[2]->cells[1], second.levels[2]->cells[1]);
 }
 
 // The largest level has a million blocks: its ground, a copy of it and a

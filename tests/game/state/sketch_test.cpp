@@ -123,7 +123,7 @@ TEST(ParseSketch, WideSketchesSpanCellsAndSortByCell) {
   EXPECT_EQ(a.columns, 2);
   EXPECT_EQ(a.cell_count, 2u);
   EXPECT_EQ(a.ground_at(69, 2), GroundKind::Grass);
-  EXPECT_EQ((*(*a.cells)[1])[6], GroundKind::Water);  // column 70 lies past the sketch
+  EXPECT_EQ((*a.cells[1])[6], GroundKind::Water);  // column 70 lies past the sketch
   ASSERT_EQ(sketch->nodes.size(), 2u);
   EXPECT_EQ(sketch->nodes[0].tile, (Tile{1, 2, 0}));
   EXPECT_EQ(sketch->nodes[1].tile, (Tile{66, 0, 0}));

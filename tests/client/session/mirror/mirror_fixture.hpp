@@ -129,8 +129,8 @@ struct MirrorSnapshot {
     for (std::uint32_t y = y0; y < y0 + l.height; ++y)
       for (std::uint32_t x = x0; x < x0 + l.width; ++x)
         s.sides.push_back(m.sides.grids.tile_sides(Tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), l.level}));
-    if (const game::Area* area = m.levels.area(l.level); area && area->cells)
-      for (const auto& cell : *area->cells) s.ground_cells.push_back(cell != nullptr);
+    if (const game::Area* area = m.levels.area(l.level))
+      for (const auto& cell : area->cells) s.ground_cells.push_back(cell != nullptr);
     return s;
   }
   friend bool operator==(const MirrorSnapshot&, const MirrorSnapshot&) = default;

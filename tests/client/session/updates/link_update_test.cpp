@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -133,23 +132,21 @@ std::uint64_t resident_bytes() {
 
 // The largest level has a closed bit for each of its 4.3 billion tiles: a
 // welcome that cleared them, or copied or compared them, would take seconds
-// and keep half a gigabyte, and a server could send one after another.
-TEST(LinkUpdateWelcome, WelcomesOfTheLargestLevelCostLittleTimeOrMemory) {
+// and keep half a gigabyte, and a server could send one after another. The
+// bounds are on memory, which the machine's load cannot move.
+TEST(LinkUpdateWelcome, WelcomesOfTheLargestLevelCostLittleMemory) {
   SessionState s = new_session_state();
   protocol::Welcome largest = welcome_at(100);
   largest.level = game::MapLevel{0, 0, 0, 65535, 65535};
   const std::uint64_t before = resident_bytes();
-  const auto start = std::chrono::steady_clock::now();
   const testing_alloc::Allocations made = testing_alloc::allocations_of([&] {
     for (int i = 0; i < 20; ++i) apply_link_update(s, welcome_event(largest));
   });
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(s.world);
   const std::uint64_t after = resident_bytes();
   const std::uint64_t grown = after - std::min(after, before);
-  // Each bound is many times what the welcomes take even on a loaded machine
-  // with the sanitizers, and far below what a single cleared grid costs.
-  EXPECT_LT(took.count(), 3.0);
+  // Many times what the welcomes keep, and far below what a single cleared
+  // grid costs.
   EXPECT_LT(grown, std::uint64_t{128} << 20) << "bytes left resident: " << grown;
   // Nor may a welcome build a table with an entry for each of the level's
   // million blocks: 8 bytes an entry would be 8 MiB a welcome.

@@ -272,7 +272,7 @@ struct BtrfsMount {
   BtrfsMount& operator=(const BtrfsMount&) = delete;
   ~BtrfsMount() {
     if (mounted && std::system(fmt::format("umount '{}' 2>/dev/null", mount.string()).c_str()) != 0)
-      (void)std::system(fmt::format("umount -l '{}'", mount.string()).c_str());
+      EXPECT_EQ(std::system(fmt::format("umount -l '{}'", mount.string()).c_str()), 0) << "the image stays mounted";
   }
 };
 

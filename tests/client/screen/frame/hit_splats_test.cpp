@@ -1,11 +1,13 @@
 // A blow the server reports in a world update, as the game screen draws it
 // over the player's head: a miss (0) on a blue splat, every other amount up
-// to the largest a blow carries on a red one, with its digits written on it.
+// to the largest a blow carries on a red one, with its digits written on it;
+// the splat swells in over its first tenth of a second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +91,83 @@ TEST(HitSplats, AMissIsBlueEveryOtherAmountRedWithItsDigits) {
     const std::vector<DrawnCorner> digits = corners_in({-1e6f, -1e6f, 2e6f, 2e6f}, NUMBER);
     ASSERT_FALSE(digits.empty());
     EXPECT_EQ(glyphs_of(number), glyphs_of(digits)) << "the splat does not carry the amount's digits";
+  };
+  std::thread([&] {
+    for (const Case& c : cases) check(c);
+    (void)shapes::take_texture_requests();
+  }).join();
+}
+
+// A blow's splat over its life as the game screen draws it at sixty frames
+// a second: from three quarters of its size it swells to its full size by a
+// tenth of a second, then holds it. Its body and highlight grow alike.
+TEST(HitSplats, SwellsToItsSizeInATenthOfASecondThenHolds) {
+  struct Part {
+    const char* what;
+    shapes::Colour colour;
+  };
+  struct Case {
+    std::uint32_t amount;
+    std::vector<Part> parts;  // a hit's body shares its red with the health bar
+  };
+  const std::vector<Case> cases = {
+      {0, {{"splat", MISS_OUTER}, {"highlight", MISS_INNER}}},
+      {37, {{"highlight", HIT_INNER}}},
+  };
+  // Ages the frames must reach: early and late in the swell, just after it,
+  // and settled.
+  struct Span {
+    const char* what;
+    float from, to;
+  };
+  const std::vector<Span> spans = {
+      {"early in the swell", 0.0f, 0.05f},
+      {"late in the swell", 0.05f, 0.1f},
+      {"just after the swell", 0.1f, 0.2f},
+      {"settled", 0.2f, 0.8f},
+  };
+  const auto size_at = [](float age) { return age < 0.1f ? 0.75f + 2.5f * age : 1.0f; };
+  struct Seen {
+    float age;
+    std::vector<shapes::Rect> boxes;  // one a part
+  };
+  // One case; a failed assertion ends only its own.
+  const auto check = [&](const Case& c) {
+    SCOPED_TRACE(::testing::Message() << "a blow of " << c.amount);
+    ScreenRun run;
+    run.world_update(101, Tile{10, 10, 0}, {game::world_event::Hit{PlayerId{2, 7}, testing_frame::OWN, c.amount}});
+    constexpr float DT = 1.0f / 60;
+    std::vector<Seen> seen;
+    // The server's ticks go on coming, so the display clock passes the blow.
+    std::uint64_t tick = 101;
+    for (int i = 1; i < 200; ++i) {
+      if (i % 36 == 0) run.world_update(++tick, Tile{10, 10, 0});
+      const FrameGeometry g = run.drawn_frame(1280, 720, DT);
+      const std::vector<HitNumber> numbers = shown_hit_numbers(run.state);
+      if (numbers.empty()) continue;
+      ASSERT_EQ(numbers.size(), 1u);
+      if (numbers[0].age >= 0.8f) break;  // fading, no longer in its colours
+      Seen frame{numbers[0].age, {}};
+      for (const Part& part : c.parts) {
+        const std::optional<shapes::Rect> box = box_around(corners_in(g.regions.world_view, part.colour));
+        ASSERT_TRUE(box) << "no " << part.what << " at age " << frame.age;
+        frame.boxes.push_back(*box);
+      }
+      seen.push_back(std::move(frame));
+    }
+    ASSERT_FALSE(seen.empty()) << "the blow is never shown";
+    for (const Span& span : spans)
+      ASSERT_TRUE(std::ranges::any_of(seen, [&](const Seen& f) { return f.age >= span.from && f.age < span.to; }))
+          << "no frame " << span.what;
+    // Sizes are told against the last frame's, long after the swell.
+    const Seen& full = seen.back();
+    for (const Seen& f : seen)
+      for (std::size_t p = 0; p < c.parts.size(); ++p) {
+        SCOPED_TRACE(::testing::Message() << "the " << c.parts[p].what << " at age " << f.age);
+        const float want = size_at(f.age);
+        EXPECT_NEAR(f.boxes[p].w / full.boxes[p].w, want, 1e-3f);
+        EXPECT_NEAR(f.boxes[p].h / full.boxes[p].h, want, 1e-3f);
+      }
   };
   std::thread([&] {
     for (const Case& c : cases) check(c);

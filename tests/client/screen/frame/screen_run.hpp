@@ -63,11 +63,11 @@ class ScreenRun {
   }
 
   // One frame drawn in a window of w by h pixels, at the scale the app takes
-  // for it, with the pointer away from everything; its geometry. The
-  // drawing stays in the thread's shape list.
-  FrameGeometry drawn_frame(float w, float h) {
+  // for it, with the pointer away from everything, `dt` seconds after the
+  // last; its geometry. The drawing stays in the thread's shape list.
+  FrameGeometry drawn_frame(float w, float h, float dt = FRAME_TIME) {
     shapes::set_screen_size(w, h);
-    shapes::set_frame_clock(time_ + FRAME_TIME, shapes::Point{-10000, -10000});
+    shapes::set_frame_clock(time_ + dt, shapes::Point{-10000, -10000});
     const float s = shapes::ui_scale(w, h);
     shapes::set_view_scale(shapes::Explicit{w, h, s});
     update_glyph_atlases(w, h);
@@ -76,7 +76,7 @@ class ScreenRun {
     list.allow_references = true;
     shapes::push_set_target(list, 0, 0, shapes::Rect{0, 0, w / s, h / s});
     shapes::set_clip_rect(shapes::ClipRect{});
-    const FrameGeometry g = step(PointerInput{-10000, -10000}, nullptr, true);
+    const FrameGeometry g = step(PointerInput{-10000, -10000}, nullptr, true, dt);
     (void)sent_.drain();
     return g;
   }
@@ -163,11 +163,11 @@ class ScreenRun {
   static constexpr float FRAME_TIME = 0.05f;
   // The frame's stages as the program runs them, the pointer put at `at`
   // when given, the drawing last when asked for.
-  FrameGeometry step(PointerInput pointer, const At* at, bool draw) {
-    time_ += FRAME_TIME;
+  FrameGeometry step(PointerInput pointer, const At* at, bool draw, float dt = FRAME_TIME) {
+    time_ += dt;
     pointer.time = time_;
     FrameRequests asked;
-    FrameGeometry g = advance_game_frame(inbox_, asked, state, FrameOptions{}, script(), {}, pointer, FRAME_TIME);
+    FrameGeometry g = advance_game_frame(inbox_, asked, state, FrameOptions{}, script(), {}, pointer, dt);
     if (at) {
       g.at = (*at)(g, ui);
       last_at_ = g.at;

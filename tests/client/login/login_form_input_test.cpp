@@ -77,5 +77,54 @@ TEST(SetLoginMessage, EmptiesThePasswordAndMovesTheFocus) {
   }
 }
 
+// Every character a name may hold at each end of its ranges, and those just
+// outside them, each pressed as the player types it into the empty name
+// field, alone and at both ends of "ann"; then Tab, a password and Enter. A
+// character a name may hold stays in the field and goes in the login; any
+// other is dropped where it was typed, and a name left empty is refused.
+TEST(HandleLoginInput, TheNameFieldTakesExactlyTheCharactersANameMayHold) {
+  const LoginLayout layout = login_layout(1280, 720);
+  struct Case {
+    std::string typed;  // one character, UTF-8
+    bool held;
+  };
+  const Case cases[] = {
+      {"0", true},  {"9", true},  {"A", true},  {"Z", true},  {"a", true},  {"z", true},  {"_", true},
+      {"/", false}, {":", false}, {"@", false}, {"[", false}, {"^", false}, {"`", false}, {"{", false},
+      {" ", false}, {"-", false}, {"\u00e9", false},
+      // A full-width digit zero, and a letter whose code ends in the byte of "0".
+      {"\uff10", false}, {"\u0130", false},
+  };
+  // One press for each text, as the frame reads the presses.
+  const auto pressing = [](const std::vector<std::string>& texts) {
+    FrameInput input;
+    for (const std::string& t : texts) input.strokes.push_back(KeyStroke{t, KeyLabel::of_text(t), false, true});
+    return typed_keys(input);
+  };
+  const std::vector<std::uint32_t> then_log_in =
+      std::vector<std::uint32_t>{KEY_SWITCH} + typed("pw") + std::vector<std::uint32_t>{KEY_SUBMIT};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string around = c.held ? c.typed + "ann" + c.typed : "ann";
+    struct Typed {
+      std::vector<std::string> presses;
+      std::string name;  // the field's text, and the login's name when there is one
+    };
+    for (const Typed& t : {Typed{{c.typed}, c.held ? c.typed : ""},
+                           Typed{{c.typed, "a", "n", "n", c.typed}, around}}) {
+      LoginInputs inputs = new_login_inputs("");
+      const auto credentials = handle_login_input(inputs, pressing(t.presses) + then_log_in, layout, false, 0, 0);
+      EXPECT_EQ(inputs.name_field.text, t.name);
+      EXPECT_EQ(credentials.has_value(), !t.name.empty()) << t.name;
+      if (credentials) {
+        EXPECT_EQ(credentials->name, t.name);
+        EXPECT_EQ(inputs.message, std::nullopt);
+      } else {
+        EXPECT_EQ(inputs.message, "usernames are 1 to 12 letters, digits or underscores");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dm::client

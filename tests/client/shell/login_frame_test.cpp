@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "client/update/restart.hpp"
+#include "client/shell/session_script.hpp"
 #include "client/shell/update_fixture.hpp"
 #include "client/widgets/palette.hpp"
 #include "protocol/message_bytes.hpp"
@@ -380,6 +381,112 @@ TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
     EXPECT_EQ(login_of(app).inputs.password_field.text, "y") << "the form is live";
     EXPECT_EQ(vertices_in(palette::GOLD_DISABLED), 0u) << "Log in is live";
     drop_app_mode(app.mode);
+  }
+}
+
+// Frames at the frame clock `time`, about 2 ms apart, until `done` holds
+// after one (at most a generous 60 s of the machine's time).
+void hold_clock_until(App& app, double time, const std::function<bool(const App&)>& done) {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 60s) {
+    (void)run_app_frame(app, frame_at(time));
+    if (done(app)) return;
+    std::this_thread::sleep_for(2ms);
+  }
+}
+
+// Logins one after another on one login screen, against a server that
+// answers the first ones with no welcome, or with a welcome and never the
+// world around the player, and may send the last one its world. Each wait
+// starts afresh with its own login: none ends before its full time because
+// an earlier one waited, each ends once that time has passed, and a login
+// whose world comes reaches the game.
+TEST(LoginFrame, EachLoginOnTheScreenWaitsItsOwnFullTime) {
+  enum class Answer { NoWelcome, NoWorld, World };
+  struct Case {
+    const char* what;
+    std::vector<Answer> logins;  // in order: no answer comes after a fuller one
+  };
+  const Case cases[] = {
+      {"a second login whose world never comes either", {Answer::NoWorld, Answer::NoWorld}},
+      {"a second login whose world comes", {Answer::NoWorld, Answer::World}},
+      {"a third login whose world never comes", {Answer::NoWorld, Answer::NoWorld, Answer::NoWorld}},
+      {"a third login whose world comes", {Answer::NoWorld, Answer::NoWorld, Answer::World}},
+      {"a second login without its welcome", {Answer::NoWelcome, Answer::NoWelcome}},
+      {"a login that waits for its world after one that waited for its welcome",
+       {Answer::NoWelcome, Answer::NoWorld, Answer::World}},
+  };
+  // Limits of their own, so each ending names the one that passed.
+  constexpr double WORLD_LIMIT = 5, WELCOME_LIMIT = 7;
+  // One case's logins in turn; a failed step ends the case.
+  const auto log_in_in_turn = [&](const Case& c) {
+    // The server counts the frames of all its connections together, two a
+    // login (its hello and the login itself): the welcome goes to the first
+    // login that is to have one, and the world to the one that is to have it.
+    const auto first = [&c](Answer a) {
+      return static_cast<std::size_t>(std::find(c.logins.begin(), c.logins.end(), a) - c.logins.begin());
+    };
+    const std::size_t welcomed = std::min(first(Answer::NoWorld), first(Answer::World)), world = first(Answer::World);
+    test::ServerScript script;
+    script.session = {test::step::Receive{2 * (welcomed + 1)},
+                      test::step::Send{{testing_session::frame(testing_session::welcome())}}};
+    if (world < c.logins.size()) {
+      script.session.push_back(test::step::Receive{2 * (world + 1)});
+      script.session.push_back(test::step::Send{{testing_session::frame(testing_session::sector_message())}});
+    }
+    script.session.push_back(test::step::AwaitEnd{});
+    const auto cert = test::make_test_certificate("localhost");
+    test::TempDir dir;
+    test::TestServer server(script, cert);
+    Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
+                                         dir.write("cert.der", cert.der).string(), "--name", "Ann", "--players-online",
+                                         "3"})
+                          .options;
+    AppMode mode = new_login_screen(options, false);
+    App app{std::move(options), {}, std::nullopt, {}, std::nullopt, std::move(mode), 0, false};
+    login_of(app).world_wait_limit = WORLD_LIMIT;
+    login_of(app).welcome_wait_limit = WELCOME_LIMIT;
+    const auto said = [](const MessageLine& line) { return line ? *line : std::string("no message"); };
+    const auto pending = [](const App& a) -> const SessionState* {
+      const auto* login = std::get_if<LoginMode>(&a.mode);
+      return login && login->screen.pending ? &login->screen.pending->state : nullptr;
+    };
+
+    for (std::size_t k = 0; k < c.logins.size(); ++k) {
+      SCOPED_TRACE(fmt::format("login {}", k + 1));
+      const Answer answer = c.logins[k];
+      // Each login far later on the frame clock than the last one's limits.
+      const double at = 1000.0 * static_cast<double>(k + 1);
+      ASSERT_EQ(run_app_frame(app, typing_at(at, "pw", true)), FrameOutcome{Continue{}});
+      ASSERT_TRUE(pending(app)) << "Enter logs in, and the login waits: " << said(login_of(app).inputs.message);
+      if (answer == Answer::NoWelcome) {
+        const auto reached = [k](const test::ServerRecord& r) { return r.session_frames.size() >= 2 * (k + 1); };
+        ASSERT_TRUE(server.wait_for(reached)) << "the login reached the server";
+      } else {
+        // The clock held at the login's own time while the answer comes.
+        hold_clock_until(app, at, [&](const App& a) {
+          const SessionState* s = pending(a);
+          return s == nullptr || (answer == Answer::NoWorld && s->world.has_value());
+        });
+      }
+      if (answer == Answer::World) {
+        EXPECT_TRUE(std::holds_alternative<GameMode>(app.mode)) << "the world came and the game began";
+        break;
+      }
+      ASSERT_TRUE(pending(app)) << "ended at once: " << said(login_of(app).inputs.message);
+      const double limit = answer == Answer::NoWelcome ? WELCOME_LIMIT : WORLD_LIMIT;
+      ASSERT_EQ(run_app_frame(app, frame_at(at + limit - 0.5)), FrameOutcome{Continue{}});
+      ASSERT_TRUE(pending(app)) << "ended before its full time: " << said(login_of(app).inputs.message);
+      ASSERT_EQ(run_app_frame(app, frame_at(at + limit + 0.5)), FrameOutcome{Continue{}});
+      ASSERT_FALSE(pending(app)) << "still waiting past its time";
+      EXPECT_EQ(login_of(app).inputs.message,
+                fmt::format("{}{} s", answer == Answer::NoWelcome ? WELCOME_NEVER_CAME : WORLD_NEVER_CAME, limit));
+    }
+    drop_app_mode(app.mode);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_in_in_turn(c);
   }
 }
 

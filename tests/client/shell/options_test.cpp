@@ -11,8 +11,11 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "client/shell/app.hpp"
 #include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
+#include "protocol/messages/client_message.hpp"
+#include "support/test_server.hpp"
 
 namespace dm::client {
 namespace {
@@ -490,6 +493,64 @@ TEST(ParseValues, FormsOfNumbersSizesAndPoints) {
   for (const Case& c : cases) {
     EXPECT_EQ(parse_window_size(c.text), c.size) << c.text;
     EXPECT_EQ(parse_decimal(c.text), c.decimal) << c.text;
+  }
+}
+
+// Every character a name may hold at each end of its ranges, and those just
+// outside them, given with --name alone and after "ann" to a screenshot run
+// with a password, which logs in at once: a character a name may hold is in
+// the form's name field and in the login the server receives, unwarned; any
+// other is dropped with a warning that says what the name became, and a
+// name left empty is not sent.
+TEST(GivenName, TheLoginAtOnceTakesExactlyTheCharactersANameMayHold) {
+  const test::TestCertificate cert = test::make_test_certificate("localhost");
+  test::TempDir dir;
+  const std::string cert_file = dir.write("cert.der", cert.der).string();
+  test::ServerScript script;
+  script.session = {test::step::AwaitEnd{}};
+  test::TestServer server(script, cert);
+  struct Case {
+    std::string given;  // one character, UTF-8
+    bool held;
+  };
+  const Case cases[] = {
+      {"0", true},  {"9", true},  {"A", true},  {"Z", true},  {"a", true},  {"z", true},  {"_", true},
+      {"/", false}, {":", false}, {"@", false}, {"[", false}, {"^", false}, {"`", false}, {"{", false},
+      {" ", false}, {"-", false}, {"\u00e9", false},
+      // A full-width digit zero, and a letter whose code ends in the byte of "0".
+      {"\uff10", false}, {"\u0130", false},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& given : {c.given, "ann" + c.given}) {
+      SCOPED_TRACE(given);
+      const std::string name = c.held ? given : given.substr(0, given.size() - c.given.size());
+      protocol::Bytes log_in;
+      ASSERT_TRUE(protocol::write_client_message(
+          protocol::client_message::LogIn{name, protocol::SecretText("secret12")}, log_in));
+      const auto logins_of_name = [&log_in](const test::ServerRecord& r) {
+        return std::count(r.session_frames.begin(), r.session_frames.end(), log_in);
+      };
+      const auto before = logins_of_name(server.record());
+
+      testing::internal::CaptureStderr();
+      App app = build_app_from({"--server", server.address(), "--server-name", "localhost", "--cert", cert_file,
+                                "--screenshot", (dir.path() / "shot.png").string(), "--name", given, "--password",
+                                "secret12"});
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                c.held ? "" : fmt::format("warning: --name is taken as \"{}\": a name keeps only its first 12 "
+                                          "letters, digits and underscores\n",
+                                          name));
+      LoginScreen& screen = std::get<LoginMode>(app.mode).screen;
+      EXPECT_EQ(screen.inputs.name_field.text, name);
+      EXPECT_EQ(screen.pending.has_value(), !name.empty());
+      if (name.empty()) {
+        EXPECT_EQ(screen.inputs.message, "usernames are 1 to 12 letters, digits or underscores");
+      } else if (screen.pending) {
+        EXPECT_TRUE(server.wait_for([&](const test::ServerRecord& r) { return logins_of_name(r) > before; }))
+            << "the server received no login of " << name << ": " << server.record().session_fault;
+      }
+      drop_app_mode(app.mode);
+    }
   }
 }
 

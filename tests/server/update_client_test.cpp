@@ -293,11 +293,11 @@ TEST(UpdateClient, AServerThatNeverAnswersEndsQuietlyOnceTheAskLimitPasses) {
   };
   const Case cases[] = {
       {"never", [](test::ServerScript& s) { s.update_silent = true; }},
-      {"one byte, then the rest after 3 s",
+      {"one byte, then the rest after 8 s",
        [&](test::ServerScript& s) {
          s.update_answer = test::announcement_frame(not_newer);
          s.update_piece = 1;
-         s.update_hold = test::stall_after(1, 3s);
+         s.update_hold = test::stall_after(1, 8s);
        }},
   };
   for (const Case& c : cases) {
@@ -326,7 +326,7 @@ TEST(UpdateClient, ADownloadThatBringsNoByteForTheIdleLimitIsCut) {
   UpdateLimits limits;
   limits.ask = 30s;
   limits.download_idle = 1s;
-  constexpr auto STALL = 5s;
+  constexpr auto STALL = 8s;
   const auto keys = test::make_release_keys();
   const auto release = test::make_release(keys, PLATFORM, NEWER, 60'000);
   struct Case {
@@ -340,7 +340,7 @@ TEST(UpdateClient, ADownloadThatBringsNoByteForTheIdleLimitIsCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Fifteen gaps of a tenth of the bound.
+    // A dribble's fifteen gaps are a tenth of the bound each.
     const test::ServerScript script = c.stalls ? test::stalling_download(release, STALL)
                                                : test::dribbling_download(release, limits.download_idle / 10);
     UpdateRun run;

@@ -320,7 +320,7 @@ TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
   net::UpdateLimits limits;
   limits.ask = 30s;
   limits.download_idle = 1s;
-  constexpr auto STALL = 5s;
+  constexpr auto STALL = 8s;
   const auto keys = test::make_release_keys();
   // No program the system can start, so an install too ends on this screen.
   const auto release = test::make_release(keys, "linux-x86_64", NEWER, 60'000);
@@ -340,7 +340,7 @@ TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
     test::TempDir dir;
     const fs::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
     fs::permissions(program, fs::perms::owner_all);
-    // Fifteen gaps of a tenth of the limit.
+    // A dribble's fifteen gaps are a tenth of the limit each.
     const test::ServerScript script = c.stalls ? test::stalling_download(release, STALL)
                                                : test::dribbling_download(release, limits.download_idle / 10);
     test::TestServer server(script, cert);

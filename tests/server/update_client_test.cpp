@@ -278,7 +278,7 @@ TEST(UpdateClient, EachAnswerEndsTheLinkAsItsStepDoes) {
 // The ask's limit is its own: a server that never answers, or that answers
 // only after the limit, ends the check quietly however long the download's
 // own bound is; an answer that came later would show its refusal.
-TEST(UpdateClient, AServerThatNeverAnswersEndsQuietlyOnceTheAskLimitPasses) {
+TEST(UpdateClient, AServerThatDoesNotAnswerWithinTheAskLimitEndsTheCheckQuietly) {
   EXPECT_EQ(UpdateLimits{}.ask, 5000ms);
   const auto keys = test::make_release_keys();
   auto not_newer = test::make_release(keys, PLATFORM, NEWER, 2'000).announcement;

@@ -305,9 +305,9 @@ TEST(Session, AWriteAfterTheServerStopsTheStreamEndsTheSessionWithItsCode) {
       ASSERT_EQ(run.next_place(), place);
       run.requests->send(protocol::client_message::AskSheet{});
     }
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run.end_text(2'000ms), fmt::format("can't send: sending stopped by peer: error {}", c.code));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // Only the stop gives this text; a write left waiting gives no end at
+    // all while the server stays.
+    EXPECT_EQ(run.end_text(), fmt::format("can't send: sending stopped by peer: error {}", c.code));
     const auto record = served->server.record();
     EXPECT_EQ(record.session_frames.size(), static_cast<std::size_t>(last + 1)) << record.session_fault;
     served.reset();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <thread>
@@ -16,6 +18,7 @@ namespace dm::net {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 TEST(InstallError, EachKindHasItsLine) {
   const std::pair<InstallError, std::string_view> cases[] = {
@@ -52,6 +55,11 @@ struct UpdateRun {
   std::vector<UpdateProgress> run(const test::ServerScript& script, const protocol::Ed25519PublicKey& key,
                                   UpdateLimits limits = {}) {
     test::TestServer server(script, cert);
+    return run_against(server, key, limits);
+  }
+  // Against a server the caller keeps, to look at it after the check.
+  std::vector<UpdateProgress> run_against(const test::TestServer& server, const protocol::Ed25519PublicKey& key,
+                                          UpdateLimits limits = {}) {
     UpdateCheck check{ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)}, key, PLATFORM,
                       program, RUNNING};
     auto [sender, receiver] = base::make_channel<UpdateProgress>();
@@ -215,44 +223,110 @@ TEST(UpdateClient, AProgramNamedLikeItsNewOrOldFileIsNotReplaced) {
   }
 }
 
-TEST(UpdateClient, AnswersWithoutAReleaseAndGarbledAnswersEndQuietly) {
+// Every answer of the ask, and how the link ends after it as the server
+// sees it: answers 0 and 1 and an announcement refused before its download
+// end the server's part normally, and the client closes with code 0 and no
+// reason; an answer it cannot read is dropped without a word, which the
+// server sees only once its own idle time-out has passed.
+TEST(UpdateClient, EachAnswerEndsTheLinkAsItsStepDoes) {
   const auto keys = test::make_release_keys();
-  const std::vector<test::Bytes> answers = {{0x01, 0x00}, {0x01, 0x01}, {0x01, 0x03}, {0x02, 0x02}, {0x81}};
-  for (const auto& answer : answers) {
+  auto not_newer = test::make_release(keys, PLATFORM, NEWER, 2'000).announcement;
+  not_newer.version = RUNNING;
+  test::sign_release(keys, PLATFORM, not_newer);
+  struct Case {
+    const char* name;
+    test::Bytes answer;
+    std::string outcome;
+    bool closed;  // else dropped
+  };
+  const std::vector<Case> cases = {
+      {"answer 0", {0x01, 0x00}, "no update", true},
+      {"answer 1", {0x01, 0x01}, "no update", true},
+      {"answer 2 no newer than this version", test::announcement_frame(not_newer),
+       "Update failed: the update is not newer than this version", true},
+      {"answer 3", {0x01, 0x03}, "no update", false},
+      {"answer 2 cut short", {0x02, 0x02, 0x05}, "no update", false},
+      {"a frame the stream ends inside", {0x02, 0x02}, "no update", false},
+      {"a frame length the stream ends inside", {0x81}, "no update", false},
+  };
+  // All the servers at once, so the dropped links' time-outs pass together.
+  std::vector<std::unique_ptr<UpdateRun>> runs;
+  std::vector<std::unique_ptr<test::TestServer>> servers;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     test::ServerScript script;
-    script.update_answer = answer;
+    script.update_answer = c.answer;
+    runs.push_back(std::make_unique<UpdateRun>());
+    servers.push_back(std::make_unique<test::TestServer>(script, runs.back()->cert));
+    const auto values = runs.back()->run_against(*servers.back(), keys.public_key);
+    EXPECT_EQ(outcome_text(values), c.outcome);
+    EXPECT_EQ(values.size(), 1u) << "the outcome alone";
+    EXPECT_EQ(read_all(runs.back()->program), runs.back()->old_program);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_TRUE(servers[i]->wait_for([](const test::ServerRecord& r) { return r.ended_connections >= 1; }, 60s))
+        << "the server's side of the link ended";
+    const test::ServerRecord record = servers[i]->record();
+    using Closes = std::vector<std::pair<std::uint64_t, std::string>>;
+    const Closes closes = cases[i].closed ? Closes{{0, ""}} : Closes{};
+    EXPECT_EQ(record.client_closes, closes) << "closed with code 0 and no reason, or dropped";
+    EXPECT_EQ(record.update_requests.size(), 1u);
+  }
+}
+
+// The ask's limit is its own: a server that never answers, or that answers
+// only after the limit, ends the check quietly however long the download's
+// own bound is; an answer that came later would show its refusal.
+TEST(UpdateClient, AServerThatDoesNotAnswerWithinTheAskLimitEndsTheCheckQuietly) {
+  EXPECT_EQ(UpdateLimits{}.ask, 5000ms);
+  const auto keys = test::make_release_keys();
+  auto not_newer = test::make_release(keys, PLATFORM, NEWER, 2'000).announcement;
+  not_newer.version = RUNNING;
+  test::sign_release(keys, PLATFORM, not_newer);
+  UpdateLimits limits;
+  limits.ask = 300ms;
+  limits.download_idle = 30s;
+  struct Case {
+    const char* name;
+    std::function<void(test::ServerScript&)> answers;
+  };
+  const Case cases[] = {
+      {"never", [](test::ServerScript& s) { s.update_silent = true; }},
+      {"one byte, then the rest after 8 s",
+       [&](test::ServerScript& s) {
+         s.update_answer = test::announcement_frame(not_newer);
+         s.update_piece = 1;
+         s.update_hold = test::stall_after(1, 8s);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ServerScript script;
+    c.answers(script);
     UpdateRun run;
-    const auto values = run.run(script, keys.public_key);
-    ASSERT_EQ(values.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<NoUpdate>(values.front()));
+    const auto start = std::chrono::steady_clock::now();
+    const auto values = run.run(script, keys.public_key, limits);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, limits.ask) << "not before the limit";
+    EXPECT_EQ(outcome_text(values), "no update");
+    EXPECT_EQ(values.size(), 1u);
+    EXPECT_EQ(run.requests.size(), 1u) << "the question was asked";
     EXPECT_EQ(read_all(run.program), run.old_program);
   }
 }
 
-TEST(UpdateClient, AServerThatNeverAnswersEndsQuietlyOnceTheAskLimitPasses) {
-  using namespace std::chrono_literals;
-  EXPECT_EQ(UpdateLimits{}.ask, 5000ms);
-  test::ServerScript script;
-  script.update_silent = true;
-  UpdateRun run;
-  const auto start = std::chrono::steady_clock::now();
-  const auto values = run.run(script, test::make_release_keys().public_key, UpdateLimits{300ms});
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "not before the limit";
-  EXPECT_EQ(outcome_text(values), "no update");
-  EXPECT_EQ(values.size(), 1u);
-  EXPECT_EQ(run.requests.size(), 1u) << "the question was asked";
-  EXPECT_EQ(read_all(run.program), run.old_program);
-}
-
-// The idle limit counts afresh at each read: a server that stops sending part
-// way, the connection kept, cuts the update once no byte has come for the
-// limit; one that dribbles, every gap well within the limit and the whole
-// longer than it, goes on to the end.
+// The idle bound counts afresh at each read: a server that stops sending
+// part way, the connection kept, cuts the update once no byte has come for
+// the bound; one that dribbles, every gap well within the bound and the
+// whole longer than it, goes on to the end. The ask's limit is far longer
+// than the stall, and the stall shorter than the link's own idle time-out:
+// a download that waited by either would come to its end.
 TEST(UpdateClient, ADownloadThatBringsNoByteForTheIdleLimitIsCut) {
-  using namespace std::chrono_literals;
   EXPECT_EQ(UpdateLimits{}.download_idle, 10s) << "the link's own idle time-out";
   UpdateLimits limits;
+  limits.ask = 30s;
   limits.download_idle = 1s;
+  constexpr auto STALL = 8s;
   const auto keys = test::make_release_keys();
   const auto release = test::make_release(keys, PLATFORM, NEWER, 60'000);
   struct Case {
@@ -266,13 +340,9 @@ TEST(UpdateClient, ADownloadThatBringsNoByteForTheIdleLimitIsCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::ServerScript script;
-    script.update_answer = test::answer_stream(release);
-    script.update_piece = script.update_answer.size() / 16 + 1;
-    if (c.stalls)
-      script.update_hold = test::stall_after(script.update_answer.size() - release.packed.size() / 2);
-    else
-      script.update_pause = limits.download_idle / 10;  // fifteen gaps
+    // A dribble's fifteen gaps are a tenth of the bound each.
+    const test::ServerScript script = c.stalls ? test::stalling_download(release, STALL)
+                                               : test::dribbling_download(release, limits.download_idle / 10);
     UpdateRun run;
     const auto start = std::chrono::steady_clock::now();
     const auto values = run.run(script, keys.public_key, limits);

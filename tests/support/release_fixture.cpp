@@ -71,6 +71,29 @@ std::vector<std::uint8_t> answer_stream(const TestRelease& release) {
   return out;
 }
 
+namespace {
+
+ServerScript download_in_sixteen(const TestRelease& release) {
+  ServerScript script;
+  script.update_answer = answer_stream(release);
+  script.update_piece = script.update_answer.size() / 16 + 1;
+  return script;
+}
+
+}  // namespace
+
+ServerScript stalling_download(const TestRelease& release, std::chrono::milliseconds stall) {
+  ServerScript script = download_in_sixteen(release);
+  script.update_hold = stall_after(script.update_answer.size() - release.packed.size() / 2, stall);
+  return script;
+}
+
+ServerScript dribbling_download(const TestRelease& release, std::chrono::milliseconds gap) {
+  ServerScript script = download_in_sixteen(release);
+  script.update_pause = gap;
+  return script;
+}
+
 std::vector<std::uint8_t> pack_with_window(const std::vector<std::uint8_t>& bytes, int window_log) {
   ZSTD_CCtx* ctx = ZSTD_createCCtx();
   ZSTD_CCtx_setParameter(ctx, ZSTD_c_windowLog, window_log);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "protocol/update/keys.hpp"
 #include "server/update_answer.hpp"
+#include "support/test_server.hpp"
 
 namespace dm::test {
 
@@ -44,6 +46,13 @@ void sign_release(const ReleaseKeys& keys, const std::string& platform, protocol
 std::vector<std::uint8_t> announcement_frame(const protocol::ReleaseAnnouncement& announcement);
 // The whole answer stream: the frame, then the packed bytes.
 std::vector<std::uint8_t> answer_stream(const TestRelease& release);
+
+// A server's script that sends the release's whole answer stream in
+// sixteen pieces and stops half way through the package for `stall`, the
+// connection kept, before it sends the rest.
+ServerScript stalling_download(const TestRelease& release, std::chrono::milliseconds stall);
+// The same sixteen pieces with `gap` after each but the last.
+ServerScript dribbling_download(const TestRelease& release, std::chrono::milliseconds gap);
 
 // Zstandard with a chosen window and no content size in the header.
 std::vector<std::uint8_t> pack_with_window(const std::vector<std::uint8_t>& bytes, int window_log);

@@ -280,10 +280,10 @@ struct TestServer::Impl {
   }
 };
 
-std::function<bool(std::size_t)> stall_after(std::size_t bytes) {
-  return [bytes, until = std::optional<std::chrono::steady_clock::time_point>()](std::size_t written) mutable {
+std::function<bool(std::size_t)> stall_after(std::size_t bytes, std::chrono::milliseconds stall) {
+  return [bytes, stall, until = std::optional<std::chrono::steady_clock::time_point>()](std::size_t written) mutable {
     if (written < bytes) return false;
-    if (!until) until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    if (!until) until = std::chrono::steady_clock::now() + stall;
     return std::chrono::steady_clock::now() < *until;
   };
 }

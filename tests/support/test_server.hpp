@@ -106,10 +106,9 @@ struct ServerScript {
 };
 
 // An update hold for a server that stops sending once `bytes` are out and
-// keeps the connection: nothing more for 20 s, far past any limit a
-// test sets, after which the rest goes out, so a client that waits for ever
-// fails its test rather than hanging it.
-std::function<bool(std::size_t written)> stall_after(std::size_t bytes);
+// keeps the connection: nothing more for `stall`, after which the rest goes
+// out, so a client that waits for ever fails its test rather than hanging it.
+std::function<bool(std::size_t written)> stall_after(std::size_t bytes, std::chrono::milliseconds stall);
 
 // What the clients did, as the server saw it.
 struct ServerRecord {

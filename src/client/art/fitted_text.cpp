@@ -54,26 +54,27 @@ float fitted_text_width(std::string_view text, std::uint16_t size) {
 
 float folded_text_width(std::string_view text, std::uint16_t size) { return fitted_text_width(caps_of(text), size); }
 
-float draw_text_fitted(const shapes::Rect& box, std::string_view text, std::uint16_t size,
-                       const shapes::Colour& colour, TextAlign align) {
+CapsLabel fit_caps_label(std::string_view text, std::uint16_t size, float width) {
   const std::string caps = caps_of(text);
-  const LineMetrics line = text_line_metrics(size, true);
-  const float limit = box.w + 0.01f;
-
-  std::string shown = caps;
-  float shown_width = fitted_text_width(caps, size);
-  if (shown_width > limit) {
-    shown.clear();
-    shown_width = 0;
+  const float limit = width + 0.01f;
+  CapsLabel fitted{caps, fitted_text_width(caps, size)};
+  if (fitted.width > limit) {
+    fitted = {};
     for (std::size_t b : starts_of(caps)) {
       std::string candidate(trim_end_white_space(std::string_view(caps).substr(0, b)));
       base::append_utf8(candidate, U'\u2026');
-      const float width = fitted_text_width(candidate, size);
-      if (width > limit) break;
-      shown = std::move(candidate);
-      shown_width = width;
+      const float candidate_width = fitted_text_width(candidate, size);
+      if (candidate_width > limit) break;
+      fitted = {std::move(candidate), candidate_width};
     }
   }
+  return fitted;
+}
+
+float draw_text_fitted(const shapes::Rect& box, std::string_view text, std::uint16_t size,
+                       const shapes::Colour& colour, TextAlign align) {
+  const LineMetrics line = text_line_metrics(size, true);
+  const auto [shown, shown_width] = fit_caps_label(text, size, box.w);
 
   float x = box.x;
   if (align == TextAlign::Centre) {

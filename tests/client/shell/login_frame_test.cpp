@@ -313,11 +313,15 @@ TEST(LoginFrame, UpdateEndingsOnTheLoginScreen) {
 // The download may bring no byte for the idle limit: a server that stops
 // sending part way, the connection kept, ends the check as a cut update and
 // the form goes live with why; one that dribbles, every gap within the limit
-// and the whole longer than it, goes on to its end.
+// and the whole longer than it, goes on to its end. The stall is shorter
+// than the ask's limit and the link's own idle time-out, so a download that
+// waited by either would come to its end instead.
 TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
   using shapes::testing::vertices_in;
   net::UpdateLimits limits;
+  limits.ask = 30s;
   limits.download_idle = 1s;
+  constexpr auto STALL = 8s;
   const auto keys = test::make_release_keys();
   // No program the system can start, so an install too ends on this screen.
   const auto release = test::make_release(keys, "linux-x86_64", NEWER, 60'000);
@@ -337,13 +341,9 @@ TEST(LoginFrame, ADownloadThatStopsSendingEndsOnceTheIdleLimitPasses) {
     test::TempDir dir;
     const fs::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
     fs::permissions(program, fs::perms::owner_all);
-    test::ServerScript script;
-    script.update_answer = test::answer_stream(release);
-    script.update_piece = script.update_answer.size() / 16 + 1;
-    if (c.stalls)
-      script.update_hold = test::stall_after(script.update_answer.size() - release.packed.size() / 2);
-    else
-      script.update_pause = limits.download_idle / 10;  // fifteen gaps
+    // A dribble's fifteen gaps are a tenth of the limit each.
+    const test::ServerScript script = c.stalls ? test::stalling_download(release, STALL)
+                                               : test::dribbling_download(release, limits.download_idle / 10);
     test::TestServer server(script, cert);
 
     Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",

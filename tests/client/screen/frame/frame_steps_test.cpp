@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.hpp"
 #include "client/screen/frame/game_frame.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/panel_table.hpp"
@@ -249,16 +250,7 @@ TEST(GameFrame, AScriptedSayHoldingAControlCharacterIsNeverSent) {
 TEST(GameFrame, AScriptedSayIsTrimmedOfEveryWhiteSpaceAtEitherEnd) {
   const auto utf8 = [](char32_t c) {
     std::string out;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    base::append_utf8(out, c);
     return out;
   };
   std::vector<char32_t> white = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20,   0x85,   0xA0,

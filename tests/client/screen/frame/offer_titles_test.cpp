@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/art/fitted_text.hpp"
 #include "client/art/text.hpp"
 #include "client/screen/frame/drawn_frame.hpp"
 #include "client/screen/frame/screen_run.hpp"
@@ -33,31 +34,6 @@ std::vector<std::string> letters_of(std::string_view text) {
     out.emplace_back(text.substr(from, at - from));
   }
   return out;
-}
-
-// Each letter measured alone, 1.2 between letters.
-float spaced_width(std::string_view text) {
-  float w = 0;
-  const std::vector<std::string> letters = letters_of(text);
-  for (std::size_t i = 0; i < letters.size(); ++i) w += text_width(letters[i], TITLE_SIZE, true) + (i > 0 ? 1.2f : 0);
-  return w;
-}
-
-// What a label of caps `text` shows in `width`: the whole text, or the
-// longest start, its trailing spaces dropped, that fits with "…".
-std::string shown_in(const std::string& text, float width) {
-  const float limit = width + 0.01f;
-  if (spaced_width(text) <= limit) return text;
-  std::string shown;
-  std::string start;
-  for (const std::string& letter : letters_of(text)) {
-    std::string kept = start;
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    if (spaced_width(kept + "\u2026") > limit) break;
-    shown = kept + "\u2026";
-    start += letter;
-  }
-  return shown;
 }
 
 // The letters of `shown` drawn each alone where the label's pen stands for
@@ -102,7 +78,7 @@ std::string snug_name(float width) {
     for (std::size_t m = 0; m < 16; ++m)
       for (std::size_t i = 1; i < 16; ++i) {
         const std::string name = std::string(w, 'W') + std::string(m, 'M') + std::string(i, 'I');
-        const float spare = width + 0.01f - spaced_width(name + "'S OFFER");
+        const float spare = width + 0.01f - fitted_text_width(name + "'S OFFER", TITLE_SIZE);
         if (spare >= 0 && spare < 1.0f) return name;
       }
   ADD_FAILURE() << "no name fits that snugly";
@@ -154,7 +130,7 @@ TEST(OfferTitles, LettersStandAGapApartWholeOrCut) {
         drawn.push_back(corners_in({b.x - 4, b.y - 4, b.w + 8, b.h + 8}, side.colour));
       }
       for (std::size_t i = 0; i < 2; ++i) {
-        const std::string shown = shown_in(sides[i].title, sides[i].box.w);
+        const std::string shown = fit_caps_label(sides[i].title, TITLE_SIZE, sides[i].box.w).shown;
         if (i == 1) {
           ASSERT_EQ(shown != sides[i].title, c.cut) << shown;
         }

@@ -350,17 +350,24 @@ std::vector<std::string> offered(const SessionState& s) {
   return out;
 }
 
-// The middle of row `row` of the open sell window, as this frame lays it out.
+// The middle of row `row` of the open sell window, as this frame lays it out
+// and the window's hit test finds its rows.
 ScreenRun::At sell_row(const ScreenRun& run, std::uint64_t row) {
   return [&run, row](const FrameGeometry& g, const ScreenUi& ui) {
     const ScreenLayout layout = layout_screen(run.state, g.regions, ui.places, g.screen);
     const SellLayout* sell = layout.open_block<PanelKind::SellWindow>();
-    if (sell == nullptr || row >= sell->rows) {
-      ADD_FAILURE() << "the sell window has no row " << row;
-      return shapes::Point{};
+    std::optional<float> top, bottom;
+    if (sell != nullptr) {
+      const shapes::Rect& r = sell->frame.rect;
+      for (float y = r.y; y <= r.y + r.h; y += 1) {
+        if (hit_sell_window(*sell, r.x + r.w / 2, y) != SellHit{SellHit::Tag::Row, row}) continue;
+        if (!top) top = y;
+        bottom = y;
+      }
+      if (top) return shapes::Point{r.x + r.w / 2, (*top + *bottom) / 2};
     }
-    const shapes::Rect& r = sell->frame.rect;
-    return shapes::Point{r.x + r.w / 2, r.y + 52 + 42.0f * static_cast<float>(row) + 21};
+    ADD_FAILURE() << "the sell window has no row " << row;
+    return shapes::Point{};
   };
 }
 

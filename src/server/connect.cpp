@@ -127,8 +127,6 @@ std::expected<ClientConfig, LinkError> make_client_config(std::vector<std::uint8
   if (!credentials) return std::unexpected(std::move(credentials.error()));
   ClientConfig config;
   config.credentials = std::move(*credentials);
-  config.transport.idle_timeout = std::chrono::milliseconds(10'000);
-  config.transport.keep_alive = std::chrono::milliseconds(3'000);
   return config;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a server connection is given: built by the application shell from
-// the command line.
+// the command line; and how long a quiet link lives.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,9 @@ namespace dm::net {
 
 // The game server's port when the address names none of its own.
 inline constexpr std::uint16_t DEFAULT_SERVER_PORT = 10003;
+
+// How long a link may hear nothing from its peer before it ends.
+inline constexpr std::chrono::milliseconds LINK_IDLE_TIMEOUT{10'000};
 
 struct ServerSettings {
   std::string address;      // "host:port", "a.b.c.d:port" or "[v6]:port"

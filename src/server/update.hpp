@@ -46,7 +46,7 @@ using UpdateProgress =
 // server stays, so a server that stops sending would hold the check for ever.
 struct UpdateLimits {
   std::chrono::milliseconds ask{5'000};
-  std::chrono::milliseconds download_idle{10'000};
+  std::chrono::milliseconds download_idle{LINK_IDLE_TIMEOUT};
 };
 
 // "x.new" and "x.old" beside a program "x" or "x.exe".

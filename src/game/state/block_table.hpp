@@ -77,7 +77,10 @@ class BlockTable {
 
   // The box at (row, column) to fill, inside the table: its row is made when
   // absent, and the list and the row are copied first when another table
-  // shares them.
+  // shares them. Sharing is told by use_count(), which is exact only while
+  // every table sharing a list or row lives on one thread, as the map's
+  // ground and its copies do: a copy made or dropped on another thread
+  // between the count and the write would go unseen.
   Box& slot(std::uint64_t row, std::uint64_t column) {
     if constexpr (SharedRows) {
       if (rows_.use_count() > 1) {

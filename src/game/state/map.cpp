@@ -51,9 +51,7 @@ GroundKind AreaList::ground_at(Tile t) const {
 std::optional<AreaList> new_level(const MapLevel& level) {
   if (!map_level_is_valid(level)) return std::nullopt;
   Area area;
-  area.columns = static_cast<std::uint16_t>(ceil_div(level.width, SECTOR_SIDE));
-  area.cell_count = std::uint64_t{area.columns} * ceil_div(level.height, SECTOR_SIDE);
-  area.cells = CellList(area.rows(), area.columns);
+  area.cells = CellList(ceil_div(level.height, SECTOR_SIDE), ceil_div(level.width, SECTOR_SIDE));
   area.level = level;
   area.origin = Tile{sector_to_tile(level.origin_sector_x), sector_to_tile(level.origin_sector_y), level.level};
   AreaList map;
@@ -69,8 +67,6 @@ Area new_area(std::uint16_t width, std::uint16_t height, std::span<const GroundK
   area.origin = Tile{0, 0, 0};
   std::uint32_t columns = ceil_div(width, SECTOR_SIDE);
   std::uint32_t rows = ceil_div(height, SECTOR_SIDE);
-  area.columns = static_cast<std::uint16_t>(columns);
-  area.cell_count = std::uint64_t{columns} * rows;
   area.cells = CellList(rows, columns);
   for (std::uint32_t r = 0; r < rows; ++r) {
     for (std::uint32_t c = 0; c < columns; ++c) {
@@ -99,8 +95,8 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
   Area& area = *map.levels[key.level];
   const std::uint16_t osx = area.level.origin_sector_x;
   const std::uint16_t osy = area.level.origin_sector_y;
-  if (key.x < osx || std::uint32_t{key.x} - osx >= area.columns) return false;
-  if (key.y < osy || std::uint32_t{key.y} - osy >= area.rows()) return false;
+  if (key.x < osx || std::uint32_t{key.x} - osx >= area.cells.columns()) return false;
+  if (key.y < osy || std::uint32_t{key.y} - osy >= area.cells.rows()) return false;
   const std::uint64_t row = std::uint64_t{key.y} - osy;
   const std::uint64_t column = std::uint64_t{key.x} - osx;
 
@@ -126,8 +122,6 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
 
   // Emptying an empty cell makes no row.
   if (!block && !area.cells.at(row, column)) return true;
-  if (area.cells.empty()) area.cells = CellList(area.rows(), area.columns);
-  if (row >= area.cells.rows() || column >= area.cells.columns()) return false;
   // Copy on write: another holder of the table keeps seeing the old ground.
   area.cells.slot(row, column) = std::move(block);
   return true;
@@ -135,7 +129,7 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
 
 void drop_area_cells(AreaList& map) {
   for (auto& entry : map.levels)
-    if (entry) entry->cells = CellList();
+    if (entry) entry->cells = CellList(entry->cells.rows(), entry->cells.columns());
 }
 
 }  // namespace dm::game

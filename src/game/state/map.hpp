@@ -136,16 +136,13 @@ using CellList = BlockTable<std::shared_ptr<const GroundBlock>, true>;
 
 // The ground of one level: a grid of cells, each empty (nothing known) or a
 // shared block. The table is held here, not behind a pointer, so a lookup
-// follows no more pointers than one of a flat list did.
+// follows no more pointers than one of a flat list did; its rows and
+// columns are the grid's.
 struct Area {
   CellList cells;
-  std::uint64_t cell_count = 0;
   MapLevel level;
   Tile origin;
-  std::uint16_t columns = 0;
 
-  // Rows of cells (a columns value of 0 counts as 1).
-  std::uint64_t rows() const { return cell_count / (columns == 0 ? 1 : columns); }
   // The block holding the tile's ground: null outside the grid or in an empty cell.
   const GroundBlock* block_at(std::uint16_t x, std::uint16_t y) const;
   // The tile's ground; water outside the grid or in an empty cell.
@@ -177,7 +174,7 @@ AreaList single_area_map(std::uint16_t width, std::uint16_t height, std::span<co
 [[nodiscard]] bool store_sector_ground(AreaList& map, SectorKey key,
                                        std::optional<std::span<const GroundKind>> ground);
 
-// Lets go of every level's cells.
+// Lets go of every level's cells; each grid keeps its size.
 void drop_area_cells(AreaList& map);
 
 }  // namespace dm::game

@@ -116,8 +116,7 @@ SideGrid::SideGrid(const SideGrid& other)
       origin_y(other.origin_y),
       level(other.level),
       width(other.width),
-      height(other.height),
-      chunk_columns(other.chunk_columns) {}
+      height(other.height) {}
 
 SideGrid& SideGrid::operator=(const SideGrid& other) {
   if (this != &other) *this = SideGrid(other);
@@ -145,8 +144,7 @@ Sides build_level_sides(const AreaList& map) {
     grid.level = level_of_position(i);
     grid.width = l.width;
     grid.height = l.height;
-    grid.chunk_columns = static_cast<std::uint16_t>(ceil_div(l.width, SECTOR_SIDE));
-    grid.chunks = SideChunkBoxes(ceil_div(l.height, SECTOR_SIDE), grid.chunk_columns);
+    grid.chunks = SideChunkBoxes(ceil_div(l.height, SECTOR_SIDE), ceil_div(l.width, SECTOR_SIDE));
     sides.levels.resize(i + 1);
     sides.levels[i] = std::move(grid);
   }

@@ -108,7 +108,6 @@ struct SideGrid {
   Level level = 0;
   std::uint16_t width = 0;
   std::uint16_t height = 0;
-  std::uint16_t chunk_columns = 0;
 
   SideGrid() = default;
   SideGrid(const SideGrid& other);

@@ -23,6 +23,7 @@
 
 #include "server/link_error.hpp"
 #include "server/quic/credentials.hpp"
+#include "server/settings.hpp"
 
 struct ngtcp2_conn;
 
@@ -40,7 +41,7 @@ struct SocketAddress {
 
 // Transport settings; zero limits are never left to the library.
 struct Transport {
-  std::chrono::milliseconds idle_timeout{10'000};
+  std::chrono::milliseconds idle_timeout{LINK_IDLE_TIMEOUT};
   std::optional<std::chrono::milliseconds> keep_alive{std::chrono::milliseconds{3'000}};
   std::uint64_t max_streams_bidi = 100;
   std::uint64_t max_streams_uni = 100;

@@ -40,8 +40,8 @@ TEST(MapLevel, NewLevelHoldsOnlyItsOwnEntry) {
   ASSERT_EQ(map->levels.size(), 4u);
   EXPECT_FALSE(map->levels[0] || map->levels[1] || map->levels[2]);
   const Area& a = *map->levels[3];
-  EXPECT_EQ(a.columns, 2);
-  EXPECT_EQ(a.cell_count, 6u);
+  EXPECT_EQ(a.cells.columns(), 2u);
+  EXPECT_EQ(a.cells.size(), 6u);
   EXPECT_EQ(a.origin, (Tile{128, 320, 3}));
   for (const auto& cell : a.cells) EXPECT_EQ(cell, nullptr);
   EXPECT_EQ(map->ground_at({130, 330, 3}), GroundKind::Water);
@@ -52,8 +52,8 @@ TEST(Area, NewAreaCopiesRowsAndFillsThePastWithWater) {
   std::vector<GroundKind> ground(70 * 3);
   for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<GroundKind>(i % 13);
   Area a = new_area(70, 3, ground);
-  EXPECT_EQ(a.columns, 2);
-  EXPECT_EQ(a.cell_count, 2u);
+  EXPECT_EQ(a.cells.columns(), 2u);
+  EXPECT_EQ(a.cells.size(), 2u);
   for (std::uint16_t y = 0; y < 3; ++y)
     for (std::uint16_t x = 0; x < 70; ++x) EXPECT_EQ(a.ground_at(x, y), ground[y * 70 + x]) << x << "," << y;
   const GroundBlock& second = *a.cells[1];
@@ -68,7 +68,7 @@ TEST(Area, EmptySizesHaveNoCells) {
   for (auto [w, h] : {std::pair{0, 0}, std::pair{5, 0}, std::pair{0, 5}}) {
     AreaList map = single_area_map(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), {});
     ASSERT_EQ(map.levels.size(), 1u);
-    EXPECT_EQ(map.levels[0]->cell_count, 0u);
+    EXPECT_EQ(map.levels[0]->cells.size(), 0u);
     EXPECT_EQ(map.ground_at({0, 0, 0}), GroundKind::Water);
   }
 }
@@ -166,6 +166,28 @@ TEST_F(StoreSector, NoGroundEmptiesTheCell) {
   EXPECT_TRUE(store_sector_ground(map, {2, 1, 2}, std::nullopt));
   EXPECT_EQ(map.levels[2]->block_at(64, 128), nullptr);
   EXPECT_EQ(map.ground_at({64, 128, 2}), GroundKind::Water);
+}
+
+// Dropped cells leave the grid as it was: a later sector lands in its cell,
+// and one past the last row or column is still refused.
+TEST(Area, DroppedCellsKeepTheGrid) {
+  // Three columns and two rows of cells.
+  AreaList map = *new_level({0, 0, 0, 130, 70});
+  const auto sand = filled(4096, GroundKind::Sand);
+  ASSERT_TRUE(store_sector_ground(map, {0, 0, 0}, std::span<const GroundKind>(sand)));
+  drop_area_cells(map);
+  for (const auto& cell : map.levels[0]->cells) EXPECT_EQ(cell, nullptr);
+  EXPECT_EQ(map.ground_at({0, 0, 0}), GroundKind::Water);
+  struct Case {
+    SectorKey key;
+    bool stored;
+  };
+  const Case cases[] = {{{0, 2, 1}, true}, {{0, 3, 0}, false}, {{0, 0, 2}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("sector ({}, {})", c.key.x, c.key.y));
+    EXPECT_EQ(store_sector_ground(map, c.key, std::span<const GroundKind>(sand)), c.stored);
+  }
+  EXPECT_EQ(map.ground_at({129, 69, 0}), GroundKind::Sand);
 }
 
 TEST(Tile, PackedWordsAndDebugForm) {

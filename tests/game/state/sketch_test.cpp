@@ -120,8 +120,8 @@ TEST(ParseSketch, WideSketchesSpanCellsAndSortByCell) {
   auto sketch = parse_sketch(rows[0] + "\n" + rows[1] + "\n" + rows[2]);
   ASSERT_TRUE(sketch.has_value()) << fmt::format("{}", sketch.error());
   const Area& a = *sketch->map.levels.at(0);
-  EXPECT_EQ(a.columns, 2);
-  EXPECT_EQ(a.cell_count, 2u);
+  EXPECT_EQ(a.cells.columns(), 2u);
+  EXPECT_EQ(a.cells.size(), 2u);
   EXPECT_EQ(a.ground_at(69, 2), GroundKind::Grass);
   EXPECT_EQ((*a.cells[1])[6], GroundKind::Water);  // column 70 lies past the sketch
   ASSERT_EQ(sketch->nodes.size(), 2u);

@@ -59,7 +59,7 @@ TEST(Sides, BitsSitInTheirTileAndChunk) {
   Sides sides = build_level_sides(two_level_map());
   ASSERT_EQ(sides.levels.size(), 3u);
   const SideGrid& g = *sides.levels[2];
-  EXPECT_EQ(g.chunk_columns, 3);
+  EXPECT_EQ(g.chunks.columns(), 3u);
   EXPECT_EQ(g.chunks.size(), 6u);
 
   struct Case {

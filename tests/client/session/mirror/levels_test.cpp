@@ -53,7 +53,7 @@ TEST(BuildWorldMirror, ListsLevelsByNumberWithChunkTablesOnly) {
   const game::SideGrid& grid = *m->sides.grids.levels[3];
   EXPECT_EQ(grid.chunks.size(), 3u);
   EXPECT_TRUE(std::all_of(grid.chunks.begin(), grid.chunks.end(), [](const auto& c) { return c == nullptr; }));
-  EXPECT_EQ(grid.chunk_columns, 3);
+  EXPECT_EQ(grid.chunks.columns(), 3u);
   EXPECT_EQ(grid.origin_x, 128);
   EXPECT_EQ(grid.origin_y, 320);
   EXPECT_EQ(m->current_level, (LevelSpec{MapLevel{3, 2, 5, 130, 64}, true}));

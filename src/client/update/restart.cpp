@@ -142,14 +142,82 @@ std::optional<std::vector<std::string>> system_arguments() {
 }
 
 #if defined(__linux__)
-// Where the main program's first segment lies: the loader lists the main
-// program first, whichever file the system was asked to start.
-int first_segment(dl_phdr_info* info, std::size_t, void* address) {
-  for (std::size_t i = 0; i < info->dlpi_phnum; ++i)
-    if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-      *static_cast<std::uintptr_t*>(address) = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
-      break;
-    }
+// A device as the system's listings write it, "major:minor", in `base`.
+std::optional<std::uint64_t> parse_device(std::string_view text, int base) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  unsigned high = 0, low = 0;
+  const char* const end = text.data() + text.size();
+  const auto high_read = std::from_chars(text.data(), text.data() + colon, high, base);
+  const auto low_read = std::from_chars(text.data() + colon + 1, end, low, base);
+  if (high_read.ec != std::errc{} || high_read.ptr != text.data() + colon || low_read.ec != std::errc{} ||
+      low_read.ptr != end)
+    return std::nullopt;
+  return makedev(high, low);
+}
+
+// A program's GNU build id, from the notes of its segments.
+using BuildId = std::vector<unsigned char>;
+
+std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align) {
+  const auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
+  for (std::size_t at = 0; size - at >= sizeof(ElfW(Nhdr));) {
+    ElfW(Nhdr) note{};
+    std::memcpy(&note, notes + at, sizeof note);
+    const std::size_t name_at = at + sizeof note, value_at = name_at + padded(note.n_namesz);
+    if (note.n_namesz > size || note.n_descsz > size || value_at > size || size - value_at < note.n_descsz) break;
+    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(notes + name_at, "GNU", 4) == 0)
+      return BuildId(notes + value_at, notes + value_at + note.n_descsz);
+    at = value_at + padded(note.n_descsz);
+  }
+  return std::nullopt;
+}
+
+// The build id of the program file open at `handle`; none for a file that
+// is not a program or carries none.
+std::optional<BuildId> file_build_id(int handle) {
+  ElfW(Ehdr) header{};
+  if (::pread(handle, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+      header.e_phentsize != sizeof(ElfW(Phdr)))
+    return std::nullopt;
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment{};
+    const off_t at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+    if (::pread(handle, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment)) return std::nullopt;
+    // A build id's note is a few dozen bytes; a larger one is not ours to read.
+    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096) continue;
+    std::vector<unsigned char> notes(segment.p_filesz);
+    if (::pread(handle, notes.data(), notes.size(), static_cast<off_t>(segment.p_offset)) !=
+        static_cast<ssize_t>(notes.size()))
+      return std::nullopt;
+    if (auto id = build_id_in(notes.data(), notes.size(), segment.p_align == 8 ? 8 : 4)) return id;
+  }
+  return std::nullopt;
+}
+
+// The main program as loaded: where its first segment lies, its build id
+// and the loader it names. The loader lists the main program first,
+// whichever file the system was asked to start.
+struct LoadedProgram {
+  std::uintptr_t segment = 0;
+  std::optional<BuildId> build_id;
+  std::string interpreter;
+};
+
+int main_program(dl_phdr_info* info, std::size_t, void* out) {
+  LoadedProgram& loaded = *static_cast<LoadedProgram*>(out);
+  for (std::size_t i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
+    if (segment.p_type == PT_LOAD && loaded.segment == 0) loaded.segment = info->dlpi_addr + segment.p_vaddr;
+    if (segment.p_type == PT_NOTE && !loaded.build_id)
+      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
+    if (segment.p_type == PT_INTERP)
+      loaded.interpreter.assign(reinterpret_cast<const char*>(at),
+                                ::strnlen(reinterpret_cast<const char*>(at), segment.p_memsz));
+  }
   return 1;
 }
 
@@ -163,36 +231,54 @@ std::optional<std::uint64_t> mount_device(std::uint64_t id) {
     std::uint64_t mount = 0, parent = 0;
     std::string device;
     if (!(fields >> mount >> parent >> device) || mount != id) continue;
-    unsigned high = 0, low = 0;
-    const std::size_t colon = device.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    const auto high_read = std::from_chars(device.data(), device.data() + colon, high);
-    const auto low_read = std::from_chars(device.data() + colon + 1, device.data() + device.size(), low);
-    if (high_read.ec != std::errc{} || low_read.ec != std::errc{}) return std::nullopt;
-    return makedev(high, low);
+    return parse_device(device, 10);
   }
   return std::nullopt;
 }
 
-// The file at `path` from `dir`, or at `dir` itself with AT_EMPTY_PATH.
-std::optional<FileStatus> status_at(int dir, const char* path, int flags) {
-  struct statx status {};
-  if (::statx(dir, path, flags, STATX_INO | STATX_MNT_ID, &status) != 0) {
-    // A system or sandbox without statx: stat alone, its mount untold.
-    struct stat plain {};
-    if ((errno != ENOSYS && errno != EPERM) || ::fstatat(dir, path, &plain, flags) != 0) return std::nullopt;
-    return FileStatus{plain.st_dev, plain.st_ino, std::nullopt};
+// The mount a handle's file lies on, as the system's note on the handle
+// says ("mnt_id:\tN"): told also where statx is refused or does not tell.
+std::optional<std::uint64_t> handle_mount(int handle) {
+  std::ifstream info(fmt::format("/proc/self/fdinfo/{}", handle));
+  std::string line;
+  constexpr std::string_view MOUNT = "mnt_id:";
+  while (std::getline(info, line)) {
+    if (!line.starts_with(MOUNT)) continue;
+    std::istringstream field(line.substr(MOUNT.size()));
+    std::uint64_t id = 0;
+    if (field >> id) return id;
   }
-  FileStatus file{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
-  if ((status.stx_mask & STATX_MNT_ID) != 0) file.mounted_device = mount_device(status.stx_mnt_id);
+  return std::nullopt;
+}
+
+std::optional<FileStatus> handle_status(int handle) {
+  struct statx status {};
+  FileStatus file;
+  std::optional<std::uint64_t> mount;
+  if (::statx(handle, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &status) == 0) {
+    file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
+    if ((status.stx_mask & STATX_MNT_ID) != 0) mount = status.stx_mnt_id;
+  } else {
+    // A system or sandbox without statx: stat alone.
+    struct stat plain {};
+    if ((errno != ENOSYS && errno != EPERM) || ::fstat(handle, &plain) != 0) return std::nullopt;
+    file = {plain.st_dev, plain.st_ino, std::nullopt};
+  }
+  if (!mount) mount = handle_mount(handle);
+  if (mount) file.mounted_device = mount_device(*mount);
   return file;
 }
 
-std::optional<FileStatus> file_status(const char* path) { return status_at(AT_FDCWD, path, 0); }
-std::optional<FileStatus> handle_status(int handle) { return status_at(handle, "", AT_EMPTY_PATH); }
+// A file opened to be read, not run: a pipe or a terminal at the path
+// neither blocks nor becomes this process's.
+int open_to_read(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
 
-bool same_file(const std::optional<FileStatus>& a, const std::optional<FileStatus>& b) {
-  return a && b && a->device == b->device && a->inode == b->inode;
+std::optional<FileStatus> file_status(const char* path) {
+  const int handle = ::open(path, O_PATH | O_CLOEXEC);
+  if (handle < 0) return std::nullopt;
+  std::optional<FileStatus> status = handle_status(handle);
+  ::close(handle);
+  return status;
 }
 
 // The mapping that holds `address`: its range, its line in /proc/self/maps,
@@ -236,29 +322,49 @@ struct OwnFile {
   // link to it (opened only to a process that may checkpoint others), or by
   // the program file the system started.
   std::optional<FileStatus> status;
+  // Another file can share the mapped file's inode and file system (on a
+  // second btrfs subvolume); it does not share the program's build.
+  std::optional<BuildId> build_id;
+  std::string interpreter;
   // Started through the loader: /proc/self/exe names the loader.
   bool through_loader = false;
+  // /proc/self/exe is this program's file: not so through the loader, nor
+  // under a tool that loads the program itself (a checker, an emulator).
+  bool started_by_its_file = false;
 
-  bool is(const std::optional<FileStatus>& file) const {
-    return file && is_mapped_file(mapping.line, status, *file);
+  bool is(int handle) const {
+    const std::optional<FileStatus> file = handle_status(handle);
+    return file && is_mapped_file(mapping.line, status, *file) && file_build_id(handle) == build_id;
+  }
+  bool is_at(const char* path) const {
+    const int handle = open_to_read(path);
+    if (handle < 0) return false;
+    const bool same = is(handle);
+    ::close(handle);
+    return same;
   }
 };
 
-// From the mapping of the main program's first segment: the loader lists
-// the main program first, and /proc/self/exe names the loader when the
-// program was started through it.
+// From the mapping of the main program's first segment.
 std::optional<OwnFile> own_file() {
-  std::uintptr_t segment = 0;
-  (void)::dl_iterate_phdr(first_segment, &segment);
-  if (segment == 0) return std::nullopt;
-  std::optional<Mapping> mapping = mapping_at(segment);
+  LoadedProgram loaded;
+  (void)::dl_iterate_phdr(main_program, &loaded);
+  if (loaded.segment == 0) return std::nullopt;
+  std::optional<Mapping> mapping = mapping_at(loaded.segment);
   if (!mapping) return std::nullopt;
-  OwnFile own{std::move(*mapping), std::nullopt, false};
+  OwnFile own{std::move(*mapping), std::nullopt, std::move(loaded.build_id), std::move(loaded.interpreter)};
   // The system loads a program's interpreter beside it, and names none when
   // it was asked to start the loader itself.
   own.through_loader = ::getauxval(AT_BASE) == 0;
   own.status = file_status(fmt::format("/proc/self/map_files/{:x}-{:x}", own.mapping.start, own.mapping.end).c_str());
-  if (!own.status && !own.through_loader) own.status = file_status("/proc/self/exe");
+  if (!own.through_loader) {
+    const int exe = open_to_read("/proc/self/exe");
+    if (exe >= 0) {
+      own.started_by_its_file = own.is(exe);
+      if (own.started_by_its_file && !own.status) own.status = handle_status(exe);
+      ::close(exe);
+    }
+  }
   return own;
 }
 
@@ -274,7 +380,7 @@ std::optional<ProgramFile> program_file() {
   // The links' texts are the paths unescaped, as the file is named now; the
   // listing's text is tried last, unescaped as far as it can be.
   std::vector<std::string> candidates;
-  if (!own->through_loader)
+  if (own->started_by_its_file)
     if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
   if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", own->mapping.start, own->mapping.end)))
     candidates.push_back(std::move(*mapped));
@@ -294,7 +400,7 @@ std::optional<ProgramFile> program_file() {
   candidates.push_back(std::move(unescaped));
   candidates.push_back(shown);
   for (const std::string& candidate : candidates)
-    if (!candidate.empty() && candidate.front() == '/' && own->is(file_status(candidate.c_str())))
+    if (!candidate.empty() && candidate.front() == '/' && own->is_at(candidate.c_str()))
       return ProgramFile{candidate, std::move(*own)};
   return std::nullopt;
 }
@@ -466,28 +572,39 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   // words and then the program's.
   std::optional<std::vector<std::string>> words = system_words();
   const std::optional<ProgramFile> program = program_file();
-  const std::optional<FileStatus> started = file_status("/proc/self/exe");
-  if (!words || words->size() <= arguments.size() || !program || !started)
+  if (!words || words->size() <= arguments.size() || !program)
     return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
   words->resize(words->size() - arguments.size());
-  // The file by its name keeps the process's name; the system's own link
-  // still reaches a file moved away.
-  std::string start_file = "/proc/self/exe";
-  if (std::optional<std::string> exe = link_text(start_file); exe && same_file(file_status(exe->c_str()), started))
-    start_file = std::move(*exe);
+  const OwnFile& own = program->own;
+  std::string start_file;
+  if (own.started_by_its_file) {
+    // The file by its name keeps the process's name; the system's own link
+    // still reaches a file moved away.
+    start_file = "/proc/self/exe";
+    if (std::optional<std::string> exe = link_text(start_file); exe && own.is_at(exe->c_str()))
+      start_file = std::move(*exe);
+  } else if (own.through_loader) {
+    start_file = "/proc/self/exe";
+  } else {
+    // Loaded by another program, whose file /proc/self/exe names and whose
+    // words come first: this program starts again through its own loader.
+    if (own.interpreter.empty()) return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
+    start_file = own.interpreter;
+    *words = {own.interpreter, words->back()};
+  }
   // The loader opens the program by the name it is given, which may name
   // another file or none by then: a handle the new process inherits names
   // this very file. Above the standard streams, which stay as they were
   // given, closed ones too.
   int handle = -1;
-  if (program->own.through_loader) {
+  if (!own.started_by_its_file) {
     const int opened = ::open(program->path.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0) return RestartError{RestartError::Kind::System, errno};
     handle = ::fcntl(opened, F_DUPFD, 3);
     const int error = errno;
     ::close(opened);
     if (handle < 0) return RestartError{RestartError::Kind::System, error};
-    if (!program->own.is(handle_status(handle))) {
+    if (!own.is(handle)) {
       ::close(handle);
       return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
     }
@@ -507,7 +624,7 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   const auto replace = [&](std::string_view password) {
     StartWords start(std::move(*words), password, setting, true);
     (void)::execve(start_file.c_str(), start.argv(), start.envp());
-    (void)::execve("/proc/self/exe", start.argv(), start.envp());
+    if (own.started_by_its_file) (void)::execve("/proc/self/exe", start.argv(), start.envp());
     refused.code = errno;
   };
   if (!read_kept_password(replace)) replace({});
@@ -523,7 +640,7 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
 void close_inherited_program_handles() {
 #if defined(__linux__)
   const std::optional<OwnFile> own = own_file();
-  if (!own || !own->through_loader) return;
+  if (!own || own->started_by_its_file) return;
   // Listed first, closed after: the listing holds a handle of its own. The
   // standard streams are the user's.
   std::vector<int> handles;
@@ -535,7 +652,7 @@ void close_inherited_program_handles() {
     if (read.ec == std::errc{} && read.ptr == name.data() + name.size() && handle > 2) handles.push_back(handle);
   }
   for (int handle : handles)
-    if (own->is(handle_status(handle))) ::close(handle);
+    if (own->is(handle)) ::close(handle);
 #endif
 }
 
@@ -550,13 +667,8 @@ bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>&
   if (!(fields >> range >> perms >> offset >> device >> inode) || inode == 0 || candidate.inode != inode)
     return false;
   if (mapped) return candidate.device == mapped->device && candidate.inode == mapped->inode;
-  const std::size_t colon = device.find(':');
-  unsigned high = 0, low = 0;
-  if (colon == std::string::npos) return false;
-  const auto high_read = std::from_chars(device.data(), device.data() + colon, high, 16);
-  const auto low_read = std::from_chars(device.data() + colon + 1, device.data() + device.size(), low, 16);
-  if (high_read.ec != std::errc{} || low_read.ec != std::errc{}) return false;
-  return candidate.mounted_device.value_or(candidate.device) == makedev(high, low);
+  const std::optional<std::uint64_t> listed = parse_device(device, 16);
+  return listed && candidate.mounted_device.value_or(candidate.device) == *listed;
 #else
   (void)maps_line;
   (void)mapped;

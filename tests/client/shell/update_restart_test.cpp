@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,8 +44,41 @@ struct Finished {
 // escape's own text, so that no undoing of the escape finds the file.
 constexpr const char* FOLDERS[] = {"plain", "new\nline", "new\nline, back\\012slash"};
 
+// Who runs the program: the user the tests run as, and, where that is root,
+// also an ordinary user, whose process cannot read the links of its own
+// mapped files and tells its file by the mount table instead.
+struct User {
+  const char* name;
+  bool ordinary;
+};
+std::vector<User> users() {
+  std::vector<User> all = {{"as this user", false}};
+  if (::geteuid() == 0) all.push_back({"as an ordinary user", true});
+  return all;
+}
+
+// How a program copy is run: through `loader` when one is named, with
+// `environment` ("NAME=VALUE ...") added and the standard stream `closed`
+// closed, as an ordinary user when `ordinary`.
+struct How {
+  fs::path loader;
+  std::string environment;
+  int closed = -1;
+  bool ordinary = false;
+};
+
+// Gives a folder and what it holds to the ordinary user the tests run as.
+void give_to_ordinary_user(const fs::path& folder) {
+  const passwd* user = ::getpwnam("nobody");
+  ASSERT_NE(user, nullptr) << "no user nobody";
+  ASSERT_EQ(::chown(folder.c_str(), user->pw_uid, user->pw_gid), 0) << folder;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    ASSERT_EQ(::lchown(entry.path().c_str(), user->pw_uid, user->pw_gid), 0) << entry.path();
+}
+
 // A copy of the program in a folder of its own (in the copy's own folder
-// unless `under` names another), run to its end.
+// unless `under` names another), run to its end. What an ordinary user's run
+// reads lies in the copy's folder, since the build's may be closed to it.
 struct ProgramCopy {
   test::TempDir dir;
   fs::path program;
@@ -62,18 +97,45 @@ struct ProgramCopy {
   }
   fs::path beside(const std::string& name) const { return program.parent_path() / name; }
 
-  // Through `loader` when one is named; `environment` ("NAME=VALUE ...")
-  // added; the standard stream `closed` closed.
-  Finished run(const Args& args, double seconds, const fs::path& loader = {}, const std::string& environment = "",
-               int closed = -1) const {
+  // The preloaded library that copies the second start's command line to
+  // `copy_to` (and moves the program's file where the variables added say).
+  std::string second_start_environment(const fs::path& copy_to) const {
+    const fs::path library = dir.path() / "moved_at_start.so";
+    if (!fs::exists(library)) fs::copy_file(DM_MOVED_AT_START, library);
+    // AddressSanitizer would have its own library first.
+    return fmt::format(
+        "LD_PRELOAD='{}' DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY='{}' "
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"",
+        library.string(), copy_to.string());
+  }
+
+  Finished run(const Args& args, double seconds, const How& how = {}) const {
     std::string key;
     for (std::uint8_t b : keys.public_key) key += fmt::format("{:02x}", b);
-    std::string command =
-        fmt::format("env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy {} timeout 150 {}'{}'", key,
-                    seconds, environment, loader.empty() ? "" : "'" + loader.string() + "' ", program.string());
+    std::string user;
+    if (how.ordinary) {
+      // The leak checker's list of known leaks, where the ordinary user reads it.
+      const std::string options = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+      const std::string word = "suppressions=";
+      if (const std::size_t at = options.find(word); at != std::string::npos) {
+        const std::size_t end = std::min(options.find(':', at), options.size());
+        const fs::path copied = dir.path() / "lsan.supp";
+        fs::copy_file(options.substr(at + word.size(), end - at - word.size()), copied,
+                      fs::copy_options::overwrite_existing);
+        user = fmt::format("LSAN_OPTIONS='{}{}{}' ", options.substr(0, at + word.size()), copied.string(),
+                           options.substr(end));
+      }
+      give_to_ordinary_user(dir.path());
+      if (!program.parent_path().string().starts_with(dir.path().string()))
+        give_to_ordinary_user(program.parent_path());
+      user += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    }
+    std::string command = fmt::format(
+        "env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy {} {}timeout 150 {}'{}'", key, seconds,
+        how.environment, user, how.loader.empty() ? "" : "'" + how.loader.string() + "' ", program.string());
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
-    if (closed >= 0) command += fmt::format(" {}>&-", closed);
+    if (how.closed >= 0) command += fmt::format(" {}>&-", how.closed);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir.path() / "out"),
             read_text(dir.path() / "err")};
@@ -97,14 +159,6 @@ fs::path loader_beside(const ProgramCopy& copy) {
   const fs::path loader = copy.beside("ld.so");
   if (!fs::exists(loader)) fs::copy_file(SYSTEM_LOADER, loader);
   return loader;
-}
-
-// The preloaded library that copies the second start's command line to
-// `copy_to` (and moves the program's file where the variables added say).
-std::string second_start_environment(const fs::path& copy_to) {
-  // AddressSanitizer would have its own library first.
-  return fmt::format("LD_PRELOAD='{}' DM_SECOND_START_COPY='{}' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"",
-                     fs::absolute(DM_MOVED_AT_START).string(), copy_to.string());
 }
 
 TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
@@ -133,7 +187,7 @@ TEST(ProgramStart, ClearsWhatAnEarlierUpdateLeftOnlyWhenItChecks) {
         std::ofstream(copy.beside(name)) << 's';
       Args args = server_args(server, cert_file);
       args.insert(args.end(), c.args.begin(), c.args.end());
-      const Finished r = copy.run(args, 0, start.through_loader ? loader : fs::path());
+      const Finished r = copy.run(args, 0, {.loader = start.through_loader ? loader : fs::path()});
       EXPECT_EQ(r.code, 3) << r.err;
       EXPECT_EQ(fs::exists(copy.beside("dunmarsh.old")), !c.cleared);
       EXPECT_EQ(fs::exists(copy.beside("dunmarsh.new")), !c.cleared);
@@ -160,7 +214,7 @@ TEST(ProgramStart, AnAcceptedReleaseIsStartedWithTheSameArgumentsAndTheRunEnds) 
       Args args = server_args(server, copy.dir.write("cert.der", cert.der));
       args.insert(args.end(), {"--name", "ann", "--password", password, "--window", "800x600", "two words"});
 
-      const Finished r = copy.run(args, 120, start.through_loader ? loader : fs::path());
+      const Finished r = copy.run(args, 120, {.loader = start.through_loader ? loader : fs::path()});
       EXPECT_EQ(r.code, 0) << r.err;
       Args restarted = args;
       std::ranges::find(restarted, password)->clear();
@@ -209,39 +263,40 @@ TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMo
   test::ServerScript script;
   script.update_answer = {0x01, 0x00};
   test::TestServer server(script, cert);
-  for (const char* folder : {FOLDERS[0], FOLDERS[1]})
-    for (const Start& start : STARTS)
-      for (const Case& c : cases) {
-        SCOPED_TRACE(fmt::format("{}, {}, {}", folder, start.name, c.name));
-        ProgramCopy copy(folder);
-        const fs::path loader = loader_beside(copy);
-        const fs::path started_copy = copy.dir.path() / "second-start";
-        for (const char* name : LEFTOVERS) std::ofstream(copy.beside(name)) << 's';
-        const fs::path stand_in = copy.beside("dunmarsh (deleted)"), stand_in_ran = copy.dir.path() / "stand-in ran";
-        if (c.planted) {
-          std::ofstream(stand_in) << "#!/bin/sh\ntouch '" << stand_in_ran.string() << "'\n";
-          fs::permissions(stand_in, fs::perms::owner_all);
+  for (const User& user : users())
+    for (const char* folder : {FOLDERS[0], FOLDERS[1]})
+      for (const Start& start : STARTS)
+        for (const Case& c : cases) {
+          SCOPED_TRACE(fmt::format("{}, {}, {}, {}", user.name, folder, start.name, c.name));
+          ProgramCopy copy(folder);
+          const fs::path loader = loader_beside(copy);
+          const fs::path started_copy = copy.dir.path() / "second-start";
+          for (const char* name : LEFTOVERS) std::ofstream(copy.beside(name)) << 's';
+          const fs::path stand_in = copy.beside("dunmarsh (deleted)"), stand_in_ran = copy.dir.path() / "stand-in ran";
+          if (c.planted) {
+            std::ofstream(stand_in) << "#!/bin/sh\ntouch '" << stand_in_ran.string() << "'\n";
+            fs::permissions(stand_in, fs::perms::owner_all);
+          }
+          std::string environment = copy.second_start_environment(started_copy);
+          if (c.moved_to != nullptr)
+            environment += fmt::format(" DM_MOVE_FROM='{}' DM_MOVE_TO='{}'", copy.program.string(),
+                                       *c.moved_to == '\0' ? "" : copy.beside(c.moved_to).string());
+          const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 0,
+                                      {start.through_loader ? loader : fs::path(), environment, -1, user.ordinary});
+          EXPECT_EQ(r.code, 3) << r.err;
+          EXPECT_EQ(fs::exists(copy.program), c.moved_to == nullptr) << "moved before the second start";
+          const std::string seen = read_text(started_copy);
+          EXPECT_TRUE(seen.ends_with(std::string("--server-name\0localhost\0--cert\0", 31) +
+                                     (copy.dir.path() / "cert.der").string() + '\0'))
+              << "the second start ran with the arguments: " << seen;
+          if (!start.through_loader) {
+            EXPECT_TRUE(seen.starts_with(copy.program.string() + '\0')) << "its name as it was given: " << seen;
+          }
+          for (const char* name : LEFTOVERS)
+            EXPECT_EQ(fs::exists(copy.beside(name)), c.leftover == nullptr || std::string_view(name) != c.leftover)
+                << name;
+          EXPECT_FALSE(fs::exists(stand_in_ran)) << "the stand-in ran";
         }
-        std::string environment = second_start_environment(started_copy);
-        if (c.moved_to != nullptr)
-          environment += fmt::format(" DM_MOVE_FROM='{}' DM_MOVE_TO='{}'", copy.program.string(),
-                                     *c.moved_to == '\0' ? "" : copy.beside(c.moved_to).string());
-        const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 0,
-                                    start.through_loader ? loader : fs::path(), environment);
-        EXPECT_EQ(r.code, 3) << r.err;
-        EXPECT_EQ(fs::exists(copy.program), c.moved_to == nullptr) << "moved before the second start";
-        const std::string seen = read_text(started_copy);
-        EXPECT_TRUE(seen.ends_with(std::string("--server-name\0localhost\0--cert\0", 31) +
-                                   (copy.dir.path() / "cert.der").string() + '\0'))
-            << "the second start ran with the arguments: " << seen;
-        if (!start.through_loader) {
-          EXPECT_TRUE(seen.starts_with(copy.program.string() + '\0')) << "its name as it was given: " << seen;
-        }
-        for (const char* name : LEFTOVERS)
-          EXPECT_EQ(fs::exists(copy.beside(name)), c.leftover == nullptr || std::string_view(name) != c.leftover)
-              << name;
-        EXPECT_FALSE(fs::exists(stand_in_ran)) << "the stand-in ran";
-      }
 }
 
 // A btrfs file system in an image, mounted for the test's length, with a
@@ -285,38 +340,161 @@ TEST(ProgramStart, FindsItsOwnFileWhereStatNumbersTheDevicesApart) {
   BtrfsMount btrfs;
   if (!btrfs.why_not.empty()) DM_SKIP_OR_FAIL(btrfs.why_not);
   const auto cert = test::make_test_certificate("localhost");
+  // Where the system refuses statx, the file's mount is told by its handle.
+  struct Refusal {
+    const char* name;
+    const char* environment;
+  };
+  constexpr Refusal REFUSALS[] = {{"statx answers", ""}, {"statx refused", " DM_REFUSE_STATX=1"}};
   int place = 0;
-  for (const char* where : {"", "sub/"})
+  for (const User& user : users())
+    for (const Refusal& refusal : REFUSALS)
+      for (const char* where : {"", "sub/"})
+        for (const Start& start : STARTS) {
+          SCOPED_TRACE(fmt::format("{}, {}, {}, {}", user.name, refusal.name,
+                                   *where == '\0' ? "the file system's top" : "a subvolume", start.name));
+          ProgramCopy copy(fmt::format("{}{}", where, ++place), btrfs.mount);
+          const fs::path loader = start.through_loader ? loader_beside(copy) : fs::path();
+          const fs::path cert_file = copy.dir.write("cert.der", cert.der);
+          {
+            test::ServerScript script;
+            script.update_answer = {0x01, 0x00};
+            test::TestServer server(script, cert);
+            const fs::path started_copy = copy.dir.path() / "second-start";
+            for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
+            const Finished r = copy.run(
+                server_args(server, cert_file), 0,
+                {loader, copy.second_start_environment(started_copy) + refusal.environment, -1, user.ordinary});
+            EXPECT_EQ(r.code, 3) << r.err;
+            EXPECT_TRUE(read_text(started_copy).ends_with(cert_file.string() + '\0')) << "the second start ran";
+            EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.old")));
+            EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.new")));
+          }
+          // Without its own file it checks for no update, and would wait out its time.
+          if (HasFailure()) return;
+          const auto release = test::release_of(copy.keys, "linux-x86_64", 20261224093000,
+                                                argument_writer(copy.beside("args"), 100'000));
+          test::ServerScript script;
+          script.update_answer = test::answer_stream(release);
+          test::TestServer server(script, cert);
+          const Args args = server_args(server, cert_file);
+          const Finished r = copy.run(
+              args, 120,
+              {loader, copy.second_start_environment(copy.dir.path() / "update-second-start") + refusal.environment, -1,
+               user.ordinary});
+          EXPECT_EQ(r.code, 0) << r.err;
+          EXPECT_EQ(server.record().update_requests.size(), 1u);
+          EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(args)) << "the update was started";
+          EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD));
+        }
+}
+
+// `file` anew until its inode number is that of a file made in `folder`,
+// there named `name`: a btrfs subvolume numbers its files on its own.
+void make_same_inode(const fs::path& file, const fs::path& source, const fs::path& folder, const fs::path& name) {
+  fs::create_directories(folder);
+  for (int n = 0; n < 1000; ++n) {
+    const fs::path made = folder / fmt::format("filler{}", n);
+    std::ofstream(made) << 's';
+    using Status = struct stat;
+    Status program{}, filler{};
+    ASSERT_EQ(::stat(file.c_str(), &program), 0);
+    ASSERT_EQ(::stat(made.c_str(), &filler), 0);
+    if (filler.st_ino == program.st_ino) {
+      fs::copy_file(name, made, fs::copy_options::overwrite_existing);
+      fs::permissions(made, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+      fs::rename(made, folder / file.filename());
+      return;
+    }
+    fs::remove(made);
+    if (filler.st_ino > program.st_ino) {
+      fs::remove(file);
+      fs::copy_file(source, file);
+    }
+  }
+  FAIL() << "no file of the same inode number was made";
+}
+
+// Another program with the program's inode number, from another subvolume
+// of the same file system, put at the program's path once the program is
+// loaded, is not it: it never runs with the program's words.
+TEST(ProgramStart, AFileOfAnotherSubvolumeWithItsInodeAtItsPathNeverRuns) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  BtrfsMount btrfs;
+  if (!btrfs.why_not.empty()) DM_SKIP_OR_FAIL(btrfs.why_not);
+  const auto cert = test::make_test_certificate("localhost");
+  test::ServerScript script;
+  script.update_answer = {0x01, 0x00};
+  test::TestServer server(script, cert);
+  int place = 0;
+  for (const User& user : users())
     for (const Start& start : STARTS) {
-      SCOPED_TRACE(fmt::format("{}, {}", *where == '\0' ? "the file system's top" : "a subvolume", start.name));
-      ProgramCopy copy(fmt::format("{}{}", where, ++place), btrfs.mount);
+      SCOPED_TRACE(fmt::format("{}, {}", user.name, start.name));
+      const std::string folder = fmt::format("{}", ++place);
+      ProgramCopy copy(folder, btrfs.mount);
       const fs::path loader = start.through_loader ? loader_beside(copy) : fs::path();
-      const fs::path cert_file = copy.dir.write("cert.der", cert.der);
-      {
-        test::ServerScript script;
-        script.update_answer = {0x01, 0x00};
-        test::TestServer server(script, cert);
-        const fs::path started_copy = copy.dir.path() / "second-start";
-        for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
-        const Finished r = copy.run(server_args(server, cert_file), 0, loader, second_start_environment(started_copy));
-        EXPECT_EQ(r.code, 3) << r.err;
-        EXPECT_TRUE(read_text(started_copy).ends_with(cert_file.string() + '\0')) << "the second start ran";
-        EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.old")));
-        EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.new")));
+      const fs::path stand_in_folder = btrfs.mount / "sub" / folder, stand_in = stand_in_folder / "dunmarsh";
+      make_same_inode(copy.program, DM_UPDATE_CHILD, stand_in_folder, DM_STAND_IN);
+      if (HasFatalFailure()) return;
+      const fs::path ready = copy.dir.path() / "loaded", go = copy.dir.path() / "go",
+                     ran = copy.dir.path() / "stand-in ran";
+      const std::string environment =
+          copy.second_start_environment(copy.dir.path() / "second-start") +
+          fmt::format(" DM_FIRST_START_READY='{}' DM_FIRST_START_GO='{}' DM_STAND_IN_RAN='{}'", ready.string(),
+                      go.string(), ran.string());
+      bool planted = false;
+      std::thread planter([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(ready) && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        planted =
+            std::system(fmt::format("mount --bind '{}' '{}'", stand_in.string(), copy.program.string()).c_str()) == 0;
+        std::ofstream(go) << 's';
+      });
+      const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 0,
+                                  {loader, environment, -1, user.ordinary});
+      planter.join();
+      if (planted) {
+        EXPECT_EQ(std::system(fmt::format("umount '{}'", copy.program.string()).c_str()), 0);
       }
-      const auto release =
-          test::release_of(copy.keys, "linux-x86_64", 20261224093000, argument_writer(copy.beside("args"), 100'000));
-      test::ServerScript script;
-      script.update_answer = test::answer_stream(release);
-      test::TestServer server(script, cert);
-      const Args args = server_args(server, cert_file);
-      const Finished r = copy.run(args, 120, loader);
-      EXPECT_EQ(r.code, 0) << r.err;
-      EXPECT_EQ(server.record().update_requests.size(), 1u);
-      EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(args)) << "the update was started";
-      EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD));
+      ASSERT_TRUE(planted) << "the stand-in was put at the program's path";
+      EXPECT_EQ(r.code, 3) << r.err;
+      EXPECT_FALSE(fs::exists(ran)) << "the stand-in ran";
+      fs::remove_all(stand_in_folder);
     }
 }
+
+#if defined(DM_OPTIMISED_PROGRAM)
+// Under a tool that loads the program itself (valgrind; the sanitized
+// program cannot run under it), the system's /proc/self/exe names the tool:
+// the program still starts, and its second start starts the program's own
+// file (the tool, a static program, would never load the copying library).
+TEST(ProgramStart, UnderAToolThatLoadsItTheSecondStartStartsTheProgramsOwnFile) {
+  if (std::system("command -v valgrind >/dev/null 2>&1") != 0) DM_SKIP_OR_FAIL("valgrind is not installed");
+  for (const User& user : users()) {
+    SCOPED_TRACE(user.name);
+    test::TempDir dir;
+    // Copied where an ordinary user reads them.
+    const fs::path program = dir.path() / "dunmarsh", library = dir.path() / "moved_at_start.so",
+                   copy_to = dir.path() / "second-start", picture = dir.path() / "x.png", out = dir.path() / "out";
+    fs::copy_file(DM_OPTIMISED_PROGRAM, program);
+    fs::copy_file(DM_MOVED_AT_START, library);
+    if (user.ordinary) give_to_ordinary_user(dir.path());
+    const std::string command = fmt::format(
+        "env LD_PRELOAD='{}' DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY='{}' SDL_AUDIODRIVER=dummy {}"
+        "timeout 600 valgrind --tool=none -q '{}' --screenshot '{}' --frames 1 >'{}' 2>&1",
+        library.string(), copy_to.string(),
+        user.ordinary ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "", program.string(),
+        picture.string(), out.string());
+    EXPECT_EQ(std::system(command.c_str()), 0) << read_text(out);
+    EXPECT_TRUE(fs::exists(picture)) << read_text(out);
+    const std::string seen = read_text(copy_to);
+    EXPECT_NE(seen.find(program.string() + '\0'), std::string::npos) << "the second start ran: " << seen;
+    EXPECT_TRUE(seen.ends_with(fmt::format("--screenshot{0}{1}{0}--frames{0}1{0}", '\0', picture.string()))) << seen;
+  }
+}
+#endif
 
 // The files a process's handles name, as the system shows them.
 std::vector<std::string> handle_names(pid_t process) {
@@ -349,36 +527,40 @@ std::optional<pid_t> process_of(const fs::path& file) {
 // program nor the update it starts holds the old program.
 TEST(ProgramStart, ThroughTheLoaderWithAStreamClosedNoHandleHoldsTheOldProgram) {
   const auto cert = test::make_test_certificate("localhost");
-  for (const int closed : {0, 1, 2}) {
-    SCOPED_TRACE(fmt::format("stream {} closed", closed));
-    ProgramCopy copy;
-    const fs::path loader = loader_beside(copy);
-    const auto release =
-        test::release_of(copy.keys, "linux-x86_64", 20261224093000, argument_writer(copy.beside("args"), 100'000));
-    std::mutex lock;
-    std::optional<std::vector<std::string>> running;
-    test::ServerScript script;
-    script.update_answer = test::answer_stream(release);
-    script.update_piece = 16'384;
-    // Part way, while the program that asked still runs.
-    script.update_hold = [&](std::size_t) {
-      const std::lock_guard held(lock);
-      if (!running)
-        if (const std::optional<pid_t> process = process_of(loader)) running = handle_names(*process);
-      return false;
-    };
-    test::TestServer server(script, cert);
-    const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 120, loader, "", closed);
-    EXPECT_EQ(r.code, 0) << r.err;
-    const std::lock_guard held(lock);
-    ASSERT_TRUE(running.has_value()) << "the running program was seen";
-    for (const std::string& name : *running)
-      EXPECT_FALSE(name.starts_with(copy.program.string())) << "the running program holds " << name;
-    ASSERT_FALSE(wait_for_text(copy.beside("args")).empty()) << "the update was started";
-    const std::string handles = read_text(copy.beside("args.handles"));
-    EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
-    EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos) << handles;
-  }
+  for (const User& user : users())
+    for (const Start& start : STARTS)
+      for (const int closed : {0, 1, 2}) {
+        SCOPED_TRACE(fmt::format("{}, {}, stream {} closed", user.name, start.name, closed));
+        ProgramCopy copy;
+        const fs::path loader = start.through_loader ? loader_beside(copy) : fs::path();
+        const auto release =
+            test::release_of(copy.keys, "linux-x86_64", 20261224093000, argument_writer(copy.beside("args"), 100'000));
+        std::mutex lock;
+        std::optional<std::vector<std::string>> running;
+        test::ServerScript script;
+        script.update_answer = test::answer_stream(release);
+        script.update_piece = 16'384;
+        // Part way, while the program that asked still runs.
+        script.update_hold = [&](std::size_t) {
+          const std::lock_guard held(lock);
+          if (!running)
+            if (const std::optional<pid_t> process = process_of(start.through_loader ? loader : copy.program))
+              running = handle_names(*process);
+          return false;
+        };
+        test::TestServer server(script, cert);
+        const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 120,
+                                    {loader, "", closed, user.ordinary});
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::lock_guard held(lock);
+        ASSERT_TRUE(running.has_value()) << "the running program was seen";
+        for (const std::string& name : *running)
+          EXPECT_FALSE(name.starts_with(copy.program.string())) << "the running program holds " << name;
+        ASSERT_FALSE(wait_for_text(copy.beside("args")).empty()) << "the update was started";
+        const std::string handles = read_text(copy.beside("args.handles"));
+        EXPECT_EQ(handles.find(copy.beside("dunmarsh.old").string()), std::string::npos) << handles;
+        EXPECT_EQ(handles.find(copy.program.string() + " (deleted)"), std::string::npos) << handles;
+      }
 }
 
 // Every local user can read a process's command line; the password leaves

@@ -86,6 +86,8 @@ TEST(MappedFile, IsToldWhereverStatsDeviceDiffers) {
       {"and the mount table is not read", ext4, std::nullopt, {disk, 10953942, std::nullopt}, true},
       {"a subvolume's file by its own status", btrfs, program, program, true},
       {"a subvolume's file by its mount", btrfs, std::nullopt, program, true},
+      {"a subvolume's file whose mount is untold, by its inode alone", btrfs, std::nullopt, {top, 257, std::nullopt},
+       false},
       {"one in a second subvolume, by its own status", btrfs, FileStatus{sub, 257, whole}, {sub, 257, whole}, true},
       {"a file beside it", btrfs, program, {top, 258, whole}, false},
       {"a file beside it, by its mount", btrfs, std::nullopt, {top, 258, whole}, false},

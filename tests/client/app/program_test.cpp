@@ -1331,7 +1331,7 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
       const int unready = window_shows(screen.display, window, PASSWORD_RIM, focused_rim);
       EXPECT_EQ(unready, 0) << "the window never showed the ready form: " << unready << " pixels of the rim differ";
 
-      // The same process all along, also where it started itself again.
+      // Its second start keeps the process and its id.
       for (int stream = 0; stream <= 2; ++stream) {
         std::error_code error;
         const fs::path named_file = fs::read_symlink(fmt::format("/proc/{}/fd/{}", client.pid, stream), error);
@@ -1345,7 +1345,8 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
       if (closed != 2) {
         EXPECT_TRUE(wait_until([&] {
           const std::string err = read_file(streams[2]);
-          return err.starts_with("warning: no audio device (") && err.find("), the client stays silent\n") != std::string::npos;
+          return err.starts_with("warning: no audio device (") &&
+                 err.find("), the client stays silent\n") != std::string::npos;
         })) << "standard error has no warning: " << read_file(streams[2]);
       }
 

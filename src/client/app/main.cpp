@@ -13,12 +13,17 @@
 #include "client/app/runs.hpp"
 #include "client/platform/bound_start.hpp"
 #include "client/platform/driver_keep.hpp"
+#include "client/platform/standard_streams.hpp"
 #include "client/platform/write_signals.hpp"
 #include "client/shell/options.hpp"
 #include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
-  // First of all, the password leaves the system's copy of the command line.
+  // Before anything opens a file: a closed standard stream would hand its
+  // number to it, and the program's messages would go there.
+  dm::client::open_closed_standard_streams();
+  // Then, before anything else, the password leaves the system's copy of the
+  // command line.
   dm::client::record_process_args(argc, argv);
   // Then, before the password is used, so that no lazy binding ever saves a
   // register that held it.

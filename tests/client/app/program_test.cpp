@@ -551,10 +551,10 @@ struct Child {
   }
 };
 
-// Standard output goes to `out` when one is named, and standard error with it
-// when asked.
-Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env, const fs::path& out = {},
-            bool with_errors = false) {
+// The test's environment with `extra_env` added, and its streams as
+// `actions` leave them.
+Child spawn_with(std::vector<std::string> argv, const std::vector<std::string>& extra_env,
+                 const posix_spawn_file_actions_t& actions) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   for (const std::string& e : extra_env) env.push_back(e);
@@ -563,12 +563,20 @@ Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   argp.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  Child child;
+  if (posix_spawnp(&child.pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) child.pid = -1;
+  return child;
+}
+
+// Standard output goes to `out` when one is named, and standard error with it
+// when asked.
+Child spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env, const fs::path& out = {},
+            bool with_errors = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!out.empty() && with_errors) posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  Child child;
-  if (posix_spawnp(&child.pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) child.pid = -1;
+  Child child = spawn_with(std::move(argv), extra_env, actions);
   posix_spawn_file_actions_destroy(&actions);
   return child;
 }
@@ -1263,6 +1271,88 @@ TEST_F(Program, ASignalDuringAScreenshotWriteLeavesNoTemporary) {
       EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << "whole: " << image.message;
     }
   }
+}
+
+// A window started with one of its standard streams closed: a file the
+// program or a library opens would take that number, the display connection
+// among them, and what is written to the stream would go into it (the
+// warning of the missing sound device, the "--perf" lines) and stop the
+// window for good. The closed one is /dev/null: the window draws on until
+// its form is ready after the update check, and ends when asked to; the
+// streams the user left open still name their files and get what is
+// written to them.
+TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
+  if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
+  // The ready form with a name given has the password field focused.
+  const std::string picture = (dir_ / "named.png").string();
+  const Finished named = run({"--screenshot", picture, "--window", "1280x720", "--name", "Ann"});
+  ASSERT_EQ(named.code, 0) << named.err;
+  const Pixels focused_rim = read_png_area(picture, PASSWORD_RIM);
+
+  const auto cert = dm::test::make_test_certificate("localhost");
+  dm::test::TempDir files;
+  const std::string cert_file = files.write("cert.der", cert.der).string();
+  struct Way {
+    const char* name;
+    std::vector<std::string> before;  // the words before the program's
+  };
+  const Way ways[] = {{"by its file", {}}, {"through the loader", {"/lib64/ld-linux-x86-64.so.2"}}};
+  const fs::path streams[] = {dir_ / "in", dir_ / "out", dir_ / "err"};
+  std::ofstream(streams[0]) << "";
+  for (const Way& way : ways)
+    for (int closed = 0; closed <= 2; ++closed) {
+      SCOPED_TRACE(fmt::format("{}, descriptor {} closed", way.name, closed));
+      VirtualScreen screen;
+      ASSERT_TRUE(start_screen(screen)) << "Xvfb did not start";
+      dm::test::ServerScript script;
+      script.update_answer = {0x01, 0x00};  // no release
+      dm::test::TestServer server(script, cert);
+
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      for (int stream = 0; stream <= 2; ++stream) {
+        if (stream == closed) {
+          posix_spawn_file_actions_addclose(&actions, stream);
+        } else {
+          posix_spawn_file_actions_addopen(&actions, stream, streams[stream].c_str(),
+                                           stream == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+      }
+      std::vector<std::string> argv = way.before;
+      argv.insert(argv.end(), {DUNMARSH_PROGRAM, "--perf", "--server", server.address(), "--server-name", "localhost",
+                               "--cert", cert_file, "--window", "1280x720", "--name", "Ann"});
+      // No sound device, as on a machine without one: its warning comes early.
+      Child client = spawn_with(
+          argv, {"DISPLAY=" + screen.name, "MESA_SHADER_CACHE_DISABLE=true", "SDL_AUDIODRIVER=none"}, actions);
+      posix_spawn_file_actions_destroy(&actions);
+      ASSERT_GT(client.pid, 0);
+      const Window window = wait_for_window(screen.display);
+      ASSERT_NE(window, 0u) << "no window appeared";
+      const int unready = window_shows(screen.display, window, PASSWORD_RIM, focused_rim);
+      EXPECT_EQ(unready, 0) << "the window never showed the ready form: " << unready << " pixels of the rim differ";
+
+      // Its second start keeps the process and its id.
+      for (int stream = 0; stream <= 2; ++stream) {
+        std::error_code error;
+        const fs::path named_file = fs::read_symlink(fmt::format("/proc/{}/fd/{}", client.pid, stream), error);
+        EXPECT_EQ(named_file, stream == closed ? fs::path("/dev/null") : fs::canonical(streams[stream]))
+            << "descriptor " << stream << (error ? " is closed" : "");
+      }
+      if (closed != 1) {
+        EXPECT_TRUE(wait_until([&] { return !perf_frame_counts(read_file(streams[1]), 0).empty(); }))
+            << "standard output has no \"--perf\" line: " << read_file(streams[1]);
+      }
+      if (closed != 2) {
+        EXPECT_TRUE(wait_until([&] {
+          const std::string err = read_file(streams[2]);
+          return err.starts_with("warning: no audio device (") &&
+                 err.find("), the client stays silent\n") != std::string::npos;
+        })) << "standard error has no warning: " << read_file(streams[2]);
+      }
+
+      ASSERT_EQ(::kill(client.pid, SIGTERM), 0);
+      EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << "a request to end ends the window";
+    }
 }
 
 }  // namespace

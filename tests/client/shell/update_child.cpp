@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "client/platform/bound_start.hpp"
+#include "client/platform/standard_streams.hpp"
 #include "client/shell/app.hpp"
 #include "client/shell/options.hpp"
 #include "shapes/list.hpp"
@@ -61,6 +62,7 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dm::client::open_closed_standard_streams();
   dm::client::record_process_args(argc, argv);
   dm::client::start_with_libraries_bound();
   const int code = run();

@@ -1,5 +1,7 @@
 #include "client/update/restart.hpp"
 
+#include "client/process/own_file.hpp"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -141,271 +143,6 @@ std::optional<std::vector<std::string>> system_arguments() {
   return words;
 }
 
-#if defined(__linux__)
-// A device as the system's listings write it, "major:minor", in `base`.
-std::optional<std::uint64_t> parse_device(std::string_view text, int base) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  unsigned high = 0, low = 0;
-  const char* const end = text.data() + text.size();
-  const auto high_read = std::from_chars(text.data(), text.data() + colon, high, base);
-  const auto low_read = std::from_chars(text.data() + colon + 1, end, low, base);
-  if (high_read.ec != std::errc{} || high_read.ptr != text.data() + colon || low_read.ec != std::errc{} ||
-      low_read.ptr != end)
-    return std::nullopt;
-  return makedev(high, low);
-}
-
-// A program's GNU build id, from the notes of its segments.
-using BuildId = std::vector<unsigned char>;
-
-std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align) {
-  const auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
-  for (std::size_t at = 0; size - at >= sizeof(ElfW(Nhdr));) {
-    ElfW(Nhdr) note{};
-    std::memcpy(&note, notes + at, sizeof note);
-    const std::size_t name_at = at + sizeof note, value_at = name_at + padded(note.n_namesz);
-    if (note.n_namesz > size || note.n_descsz > size || value_at > size || size - value_at < note.n_descsz) break;
-    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(notes + name_at, "GNU", 4) == 0)
-      return BuildId(notes + value_at, notes + value_at + note.n_descsz);
-    at = value_at + padded(note.n_descsz);
-  }
-  return std::nullopt;
-}
-
-// The build id of the program file open at `handle`; none for a file that
-// is not a program or carries none.
-std::optional<BuildId> file_build_id(int handle) {
-  ElfW(Ehdr) header{};
-  if (::pread(handle, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
-      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
-      header.e_phentsize != sizeof(ElfW(Phdr)))
-    return std::nullopt;
-  for (std::size_t i = 0; i < header.e_phnum; ++i) {
-    ElfW(Phdr) segment{};
-    const off_t at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
-    if (::pread(handle, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment)) return std::nullopt;
-    // A build id's note is a few dozen bytes; a larger one is not ours to read.
-    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096) continue;
-    std::vector<unsigned char> notes(segment.p_filesz);
-    if (::pread(handle, notes.data(), notes.size(), static_cast<off_t>(segment.p_offset)) !=
-        static_cast<ssize_t>(notes.size()))
-      return std::nullopt;
-    if (auto id = build_id_in(notes.data(), notes.size(), segment.p_align == 8 ? 8 : 4)) return id;
-  }
-  return std::nullopt;
-}
-
-// The main program as loaded: where its first segment lies, its build id
-// and the loader it names. The loader lists the main program first,
-// whichever file the system was asked to start.
-struct LoadedProgram {
-  std::uintptr_t segment = 0;
-  std::optional<BuildId> build_id;
-  std::string interpreter;
-};
-
-int main_program(dl_phdr_info* info, std::size_t, void* out) {
-  LoadedProgram& loaded = *static_cast<LoadedProgram*>(out);
-  for (std::size_t i = 0; i < info->dlpi_phnum; ++i) {
-    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-    const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
-    if (segment.p_type == PT_LOAD && loaded.segment == 0) loaded.segment = info->dlpi_addr + segment.p_vaddr;
-    if (segment.p_type == PT_NOTE && !loaded.build_id)
-      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
-    if (segment.p_type == PT_INTERP)
-      loaded.interpreter.assign(reinterpret_cast<const char*>(at),
-                                ::strnlen(reinterpret_cast<const char*>(at), segment.p_memsz));
-  }
-  return 1;
-}
-
-// The device of the file system behind the mount `id`, as the mount table
-// lists it: "id parent major:minor ...", the numbers in decimal.
-std::optional<std::uint64_t> mount_device(std::uint64_t id) {
-  std::ifstream table("/proc/self/mountinfo");
-  std::string line;
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::uint64_t mount = 0, parent = 0;
-    std::string device;
-    if (!(fields >> mount >> parent >> device) || mount != id) continue;
-    return parse_device(device, 10);
-  }
-  return std::nullopt;
-}
-
-// The mount a handle's file lies on, as the system's note on the handle
-// says ("mnt_id:\tN"): told also where statx is refused or does not tell.
-std::optional<std::uint64_t> handle_mount(int handle) {
-  std::ifstream info(fmt::format("/proc/self/fdinfo/{}", handle));
-  std::string line;
-  constexpr std::string_view MOUNT = "mnt_id:";
-  while (std::getline(info, line)) {
-    if (!line.starts_with(MOUNT)) continue;
-    std::istringstream field(line.substr(MOUNT.size()));
-    std::uint64_t id = 0;
-    if (field >> id) return id;
-  }
-  return std::nullopt;
-}
-
-std::optional<FileStatus> handle_status(int handle) {
-  struct statx status {};
-  FileStatus file;
-  std::optional<std::uint64_t> mount;
-  if (::statx(handle, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &status) == 0) {
-    file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
-    if ((status.stx_mask & STATX_MNT_ID) != 0) mount = status.stx_mnt_id;
-  } else {
-    // A system or sandbox without statx: stat alone.
-    struct stat plain {};
-    if ((errno != ENOSYS && errno != EPERM) || ::fstat(handle, &plain) != 0) return std::nullopt;
-    file = {plain.st_dev, plain.st_ino, std::nullopt};
-  }
-  if (!mount) mount = handle_mount(handle);
-  if (mount) file.mounted_device = mount_device(*mount);
-  return file;
-}
-
-// A file opened to be read, not run: a pipe or a terminal at the path
-// neither blocks nor becomes this process's.
-int open_to_read(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
-
-std::optional<FileStatus> file_status(const char* path) {
-  const int handle = ::open(path, O_PATH | O_CLOEXEC);
-  if (handle < 0) return std::nullopt;
-  std::optional<FileStatus> status = handle_status(handle);
-  ::close(handle);
-  return status;
-}
-
-// The mapping that holds `address`: its range, its line in /proc/self/maps,
-// and its path as shown there, which is escaped (a newline reads "\012", a
-// removed file ends with " (deleted)") and so no more than a hint.
-struct Mapping {
-  std::uintptr_t start = 0, end = 0;
-  std::string line;
-  std::string shown;
-};
-
-std::optional<Mapping> mapping_at(std::uintptr_t address) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    const char* const last = line.data() + line.size();
-    Mapping mapping;
-    const auto low = std::from_chars(line.data(), last, mapping.start, 16);
-    if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
-    const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
-    if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
-    const std::size_t path = line.find('/');
-    if (path != std::string::npos) mapping.shown = line.substr(path);
-    mapping.line = std::move(line);
-    return mapping;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> link_text(const std::string& link) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::read_symlink(link, error);
-  if (error || path.empty()) return std::nullopt;
-  return path.string();
-}
-
-// The main program's mapped file, and what tells a file that is it.
-struct OwnFile {
-  Mapping mapping;
-  // The mapped file's own status where the system tells it: through its own
-  // link to it (opened only to a process that may checkpoint others), or by
-  // the program file the system started.
-  std::optional<FileStatus> status;
-  // Another file can share the mapped file's inode and file system (on a
-  // second btrfs subvolume); it does not share the program's build.
-  std::optional<BuildId> build_id;
-  std::string interpreter;
-  // Started through the loader: /proc/self/exe names the loader.
-  bool through_loader = false;
-  // /proc/self/exe is this program's file: not so through the loader, nor
-  // under a tool that loads the program itself (a checker, an emulator).
-  bool started_by_its_file = false;
-
-  bool is(int handle) const {
-    const std::optional<FileStatus> file = handle_status(handle);
-    return file && is_mapped_file(mapping.line, status, *file) && file_build_id(handle) == build_id;
-  }
-  bool is_at(const char* path) const {
-    const int handle = open_to_read(path);
-    if (handle < 0) return false;
-    const bool same = is(handle);
-    ::close(handle);
-    return same;
-  }
-};
-
-// From the mapping of the main program's first segment.
-std::optional<OwnFile> own_file() {
-  LoadedProgram loaded;
-  (void)::dl_iterate_phdr(main_program, &loaded);
-  if (loaded.segment == 0) return std::nullopt;
-  std::optional<Mapping> mapping = mapping_at(loaded.segment);
-  if (!mapping) return std::nullopt;
-  OwnFile own{std::move(*mapping), std::nullopt, std::move(loaded.build_id), std::move(loaded.interpreter)};
-  // The system loads a program's interpreter beside it, and names none when
-  // it was asked to start the loader itself.
-  own.through_loader = ::getauxval(AT_BASE) == 0;
-  own.status = file_status(fmt::format("/proc/self/map_files/{:x}-{:x}", own.mapping.start, own.mapping.end).c_str());
-  if (!own.through_loader) {
-    const int exe = open_to_read("/proc/self/exe");
-    if (exe >= 0) {
-      own.started_by_its_file = own.is(exe);
-      if (own.started_by_its_file && !own.status) own.status = handle_status(exe);
-      ::close(exe);
-    }
-  }
-  return own;
-}
-
-// The main program's file: a path that names the mapped file.
-struct ProgramFile {
-  std::filesystem::path path;
-  OwnFile own;
-};
-
-std::optional<ProgramFile> program_file() {
-  std::optional<OwnFile> own = own_file();
-  if (!own) return std::nullopt;
-  // The links' texts are the paths unescaped, as the file is named now; the
-  // listing's text is tried last, unescaped as far as it can be.
-  std::vector<std::string> candidates;
-  if (own->started_by_its_file)
-    if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
-  if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", own->mapping.start, own->mapping.end)))
-    candidates.push_back(std::move(*mapped));
-  const std::string& shown = own->mapping.shown;
-  constexpr std::string_view NEWLINE = "\\012";
-  std::string unescaped;
-  for (std::size_t at = 0; at < shown.size();) {
-    if (std::string_view(shown).substr(at).starts_with(NEWLINE)) {
-      unescaped += '\n';
-      at += NEWLINE.size();
-    } else {
-      unescaped += shown[at++];
-    }
-  }
-  constexpr std::string_view DELETED = " (deleted)";
-  if (unescaped.ends_with(DELETED)) unescaped.resize(unescaped.size() - DELETED.size());
-  candidates.push_back(std::move(unescaped));
-  candidates.push_back(shown);
-  for (const std::string& candidate : candidates)
-    if (!candidate.empty() && candidate.front() == '/' && own->is_at(candidate.c_str()))
-      return ProgramFile{candidate, std::move(*own)};
-  return std::nullopt;
-}
-#endif
-
 // The words and environment a program is started with, made from this
 // process's environment without a password of its own, the password for the
 // new process alone and `setting` in place of the variable it names. The
@@ -534,16 +271,6 @@ bool take_password_marks() {
 #endif
 }
 
-std::optional<std::filesystem::path> running_program_path() {
-#if defined(__linux__)
-  std::optional<ProgramFile> program = program_file();
-  if (!program) return std::nullopt;
-  return std::move(program->path);
-#else
-  return std::nullopt;
-#endif
-}
-
 std::expected<void, RestartError> start_program(const std::filesystem::path& path,
                                                 const std::vector<std::string>& arguments,
                                                 std::string_view password) {
@@ -571,40 +298,39 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   // The words before the arguments: the program's name, or the loader's
   // words and then the program's.
   std::optional<std::vector<std::string>> words = system_words();
-  const std::optional<ProgramFile> program = program_file();
-  if (!words || words->size() <= arguments.size() || !program)
+  const std::optional<OwnFile> own = OwnFile::find();
+  const std::optional<std::filesystem::path> path = own ? own->path() : std::nullopt;
+  if (!words || words->size() <= arguments.size() || !path)
     return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
   words->resize(words->size() - arguments.size());
-  const OwnFile& own = program->own;
-  std::string start_file;
-  if (own.started_by_its_file) {
+  const bool by_its_file = own->started_as() == StartedAs::ItsFile;
+  std::string start_file = "/proc/self/exe";
+  if (by_its_file) {
     // The file by its name keeps the process's name; the system's own link
     // still reaches a file moved away.
-    start_file = "/proc/self/exe";
-    if (std::optional<std::string> exe = link_text(start_file); exe && own.is_at(exe->c_str()))
-      start_file = std::move(*exe);
-  } else if (own.through_loader) {
-    start_file = "/proc/self/exe";
-  } else {
+    std::error_code unread;
+    const std::string exe = std::filesystem::read_symlink(start_file, unread).string();
+    if (!unread && own->is_at(exe.c_str())) start_file = exe;
+  } else if (own->started_as() == StartedAs::ByAnotherProgram) {
     // Loaded by another program, whose file /proc/self/exe names and whose
     // words come first: this program starts again through its own loader.
-    if (own.interpreter.empty()) return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
-    start_file = own.interpreter;
-    *words = {own.interpreter, words->back()};
+    if (own->interpreter().empty()) return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
+    start_file = own->interpreter();
+    *words = {own->interpreter(), words->back()};
   }
   // The loader opens the program by the name it is given, which may name
   // another file or none by then: a handle the new process inherits names
   // this very file. Above the standard streams, which stay as they were
   // given, closed ones too.
   int handle = -1;
-  if (!own.started_by_its_file) {
-    const int opened = ::open(program->path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!by_its_file) {
+    const int opened = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0) return RestartError{RestartError::Kind::System, errno};
     handle = ::fcntl(opened, F_DUPFD, 3);
     const int error = errno;
     ::close(opened);
     if (handle < 0) return RestartError{RestartError::Kind::System, error};
-    if (!own.is(handle)) {
+    if (!own->is(handle)) {
       ::close(handle);
       return RestartError{RestartError::Kind::ArgumentsUnknown, 0};
     }
@@ -615,7 +341,7 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
     words->back() = fmt::format("/proc/self/fd/{}", handle);
     words->insert(words->begin() + 1, {"--argv0", name});
 #else
-    words->back() = program->path.string();
+    words->back() = path->string();
 #endif
   }
   words->insert(words->end(), arguments.begin(), arguments.end());
@@ -624,7 +350,7 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
   const auto replace = [&](std::string_view password) {
     StartWords start(std::move(*words), password, setting, true);
     (void)::execve(start_file.c_str(), start.argv(), start.envp());
-    if (own.started_by_its_file) (void)::execve("/proc/self/exe", start.argv(), start.envp());
+    if (by_its_file) (void)::execve("/proc/self/exe", start.argv(), start.envp());
     refused.code = errno;
   };
   if (!read_kept_password(replace)) replace({});
@@ -639,8 +365,8 @@ RestartError start_again(const std::vector<std::string>& arguments, std::string_
 
 void close_inherited_program_handles() {
 #if defined(__linux__)
-  const std::optional<OwnFile> own = own_file();
-  if (!own || own->started_by_its_file) return;
+  const std::optional<OwnFile> own = OwnFile::find();
+  if (!own || own->started_as() == StartedAs::ItsFile) return;
   // Listed first, closed after: the listing holds a handle of its own. The
   // standard streams are the user's.
   std::vector<int> handles;
@@ -653,27 +379,6 @@ void close_inherited_program_handles() {
   }
   for (int handle : handles)
     if (own->is(handle)) ::close(handle);
-#endif
-}
-
-bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>& mapped,
-                    const FileStatus& candidate) {
-#if defined(__linux__)
-  // "start-end perms offset major:minor inode   path", the numbers in hex
-  // but the inode.
-  std::istringstream fields{std::string(maps_line)};
-  std::string range, perms, offset, device;
-  std::uint64_t inode = 0;
-  if (!(fields >> range >> perms >> offset >> device >> inode) || inode == 0 || candidate.inode != inode)
-    return false;
-  if (mapped) return candidate.device == mapped->device && candidate.inode == mapped->inode;
-  const std::optional<std::uint64_t> listed = parse_device(device, 16);
-  return listed && candidate.mounted_device.value_or(candidate.device) == *listed;
-#else
-  (void)maps_line;
-  (void)mapped;
-  (void)candidate;
-  return false;
 #endif
 }
 

@@ -73,28 +73,6 @@ std::optional<std::string> take_handed_password();
 // (PASSWORD_MARKS_VARIABLE), taken out of the environment like the password.
 bool take_password_marks();
 
-// The running program's file, when the system can tell: a path that names
-// the very file the program was loaded from, also when it was started
-// through the loader or from a folder whose name the system's listings
-// escape; none when no path names it any more.
-std::optional<std::filesystem::path> running_program_path();
-
-// A file as the system's stat shows it, and the device of the file system
-// its mount is of as the mount table lists it: the device that the listing
-// of a process's mapped files shows, which a btrfs subvolume's own is not.
-struct FileStatus {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::optional<std::uint64_t> mounted_device;  // none when the mount table does not tell
-};
-
-// Whether `candidate` is the file that `maps_line`, a line of the system's
-// listing of mapped files, shows: the very file of `mapped`, the status the
-// system gives of the mapped file itself where it gives one; else the line's
-// inode on the file system of the line's device.
-[[nodiscard]] bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>& mapped,
-                                  const FileStatus& candidate);
-
 // Starts `path` with `arguments` (after the program name) and does not wait
 // for it; a non-empty `password` goes into the new process's environment only.
 [[nodiscard]] std::expected<void, RestartError> start_program(const std::filesystem::path& path,

@@ -14,8 +14,8 @@
 #include "client/platform/bound_start.hpp"
 #include "client/platform/driver_keep.hpp"
 #include "client/platform/write_signals.hpp"
+#include "client/process/kept_arguments.hpp"
 #include "client/shell/options.hpp"
-#include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
   // First of all, the password leaves the system's copy of the command line.

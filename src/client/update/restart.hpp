@@ -17,13 +17,6 @@
 
 namespace dm::client {
 
-// The variable of the new process's environment that carries the password.
-inline constexpr char PASSWORD_VARIABLE[] = "DUNMARSH_PASSWORD";
-// Set ("1") by the program starting itself again alone: the password's words
-// that read "…" stand for the handed password. A word never says so itself,
-// since a user may type that mark as a password.
-inline constexpr char PASSWORD_MARKS_VARIABLE[] = "DUNMARSH_PASSWORD_MARKED";
-
 // Why a program could not be started.
 struct RestartError {
   enum class Kind : std::uint8_t {
@@ -39,39 +32,6 @@ struct RestartError {
 
 // The system's own text for System, else the kind's fixed text.
 [[nodiscard]] std::string text(const RestartError& error);
-
-// Keeps the arguments the program was given (after its name) for a restart,
-// and the password the restart hands over. `password_words` are the
-// positions of the password's values and `hidden_words` those of the other
-// words the program entry masked as possibly secret: both are wiped here and
-// kept empty, and a restart never passes the hidden ones on. The password is
-// the one copy the process keeps: in guarded memory, which core dumps leave
-// out, until the next keep or `forget_kept_password`; it is taken, and wiped
-// where it was before the kept copy is closed.
-void keep_process_arguments(std::vector<std::string> arguments, std::vector<std::size_t> password_words,
-                            std::vector<std::size_t> hidden_words = {},
-                            std::optional<std::string>&& password = std::nullopt);
-
-// The arguments of the running process after the program name: those kept at
-// start (their secret words empty), else the system's copy exactly as it
-// handed them; none when the system cannot tell.
-std::optional<std::vector<std::string>> process_arguments();
-
-// A copy of the kept password, for the caller to wipe; none when none is kept.
-std::optional<std::string> kept_password();
-// Hands the kept password to `use` where it is kept, its memory open to
-// reading only for the call, so that no copy is made; false when none is kept.
-bool read_kept_password(const std::function<void(std::string_view)>& use);
-// Wipes and frees the kept password; at exit.
-void forget_kept_password();
-
-// The password a restarting program handed to this one through its
-// environment, taken out of it (its bytes there overwritten) so that no
-// program this one starts inherits it.
-std::optional<std::string> take_handed_password();
-// Whether the program that started this one marked the password's words
-// (PASSWORD_MARKS_VARIABLE), taken out of the environment like the password.
-bool take_password_marks();
 
 // Starts `path` with `arguments` (after the program name) and does not wait
 // for it; a non-empty `password` goes into the new process's environment only.

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <thread>
 
+#include "client/process/handed_password.hpp"
+#include "client/process/kept_arguments.hpp"
+
 namespace dm::client {
 namespace {
 
@@ -49,13 +52,6 @@ std::string wait_for_file(const fs::path& path) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return text;
-}
-
-TEST(ProcessArguments, AreThoseThisProcessWasGiven) {
-  const std::vector<std::string> argv = testing::internal::GetArgvs();
-  const auto arguments = process_arguments();
-  ASSERT_TRUE(arguments.has_value());
-  EXPECT_EQ(*arguments, std::vector<std::string>(argv.begin() + 1, argv.end()));
 }
 
 // A program that writes its arguments, one "[arg]" a line, then the password

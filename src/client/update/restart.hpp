@@ -39,23 +39,6 @@ struct RestartError {
                                                              const std::vector<std::string>& arguments,
                                                              std::string_view password = {});
 
-// Replaces this process with its own program, started as this one was (by
-// its file, or through the same loader with the loader's own words), with
-// `arguments` in place of those after the program's name (as many, none of
-// them secret) and `setting` ("NAME=VALUE") in the environment in place of
-// NAME's own; the kept password, if any, is handed over as a restart hands
-// it, with the note that its words reading "…" stand for it. Through
-// the loader the program is named to it by an open handle on its file, so
-// that a file renamed or removed meanwhile still starts, with the program's
-// own name as it was given. Returns only when the system refused or cannot
-// tell how this process was started.
-[[nodiscard]] RestartError start_again(const std::vector<std::string>& arguments, std::string_view setting);
-
-// Closes the handle on the program's own file that a start through the
-// loader named it by (see start_again): the file is loaded by then, and no
-// program this one starts is to hold it.
-void close_inherited_program_handles();
-
 // What a restart starts the new program with: this process's arguments
 // without the words masked as possibly secret and with the password's words
 // emptied, and the password handed over beside them (empty when none).

@@ -37,16 +37,17 @@ constexpr struct {
     {6, "client/input"},
     {7, "client/text"},
     {8, "client/audio"},
-    {9, "client/update"},
-    {10, "client/session"},
-    {11, "client/art"},
-    {12, "client/widgets"},
-    {13, "client/login"}, {13, "client/gallery"},
-    {14, "client/screen"},
-    {15, "client/screen/frame"},  // where the panels meet, above them
-    {16, "client/shell"},
-    {17, "client/platform"},
-    {18, "client/app"},
+    {9, "client/process"},
+    {10, "client/update"},
+    {11, "client/session"},
+    {12, "client/art"},
+    {13, "client/widgets"},
+    {14, "client/login"}, {14, "client/gallery"},
+    {15, "client/screen"},
+    {16, "client/screen/frame"},  // where the panels meet, above them
+    {17, "client/shell"},
+    {18, "client/platform"},
+    {19, "client/app"},
 };
 
 // Whole names only: client/text is not a prefix of client/text_input.

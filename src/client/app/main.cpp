@@ -15,8 +15,8 @@
 #include "client/platform/driver_keep.hpp"
 #include "client/platform/standard_streams.hpp"
 #include "client/platform/write_signals.hpp"
+#include "client/process/kept_arguments.hpp"
 #include "client/shell/options.hpp"
-#include "client/update/restart.hpp"
 
 int main(int argc, char** argv) {
   // Before anything opens a file: a closed standard stream would hand its

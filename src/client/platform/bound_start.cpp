@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "client/process/second_start.hpp"
 #include "client/shell/options.hpp"
-#include "client/update/restart.hpp"
 
 namespace dm::client {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/update/restart.hpp"
+#include "client/process/own_file.hpp"
 #include "client/update/update_check.hpp"
 #include "protocol/update/keys.hpp"
 

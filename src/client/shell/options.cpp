@@ -11,14 +11,15 @@
 
 #include <fmt/format.h>
 
+#include "base/numeric.hpp"
 #include "base/utf8.hpp"
 #include "client/art/creature_kinds.hpp"
+#include "client/process/handed_password.hpp"
+#include "client/process/kept_arguments.hpp"
 #include "client/shell/secret.hpp"
-#include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
 #include "game/content/tables.hpp"
 #include "server/settings.hpp"
-#include "base/numeric.hpp"
 
 namespace dm::client {
 

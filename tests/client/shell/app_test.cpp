@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "client/process/handed_password.hpp"
+#include "client/process/kept_arguments.hpp"
 #include "client/update/restart.hpp"
 #include "client/widgets/palette.hpp"
+#include "frame_fixture.hpp"
 #include "shapes/frame.hpp"
 #include "shapes/list.hpp"
-#include "frame_fixture.hpp"
 
 namespace dm::client {
 namespace {

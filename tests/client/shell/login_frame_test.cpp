@@ -14,17 +14,17 @@
 
 #include <fmt/format.h>
 
-#include "client/update/restart.hpp"
+#include "client/process/kept_arguments.hpp"
 #include "client/shell/session_script.hpp"
 #include "client/shell/update_fixture.hpp"
 #include "client/widgets/palette.hpp"
+#include "frame_fixture.hpp"
 #include "protocol/message_bytes.hpp"
 #include "protocol/wire/frame.hpp"
 #include "shapes/drawing_fixture.hpp"
 #include "shapes/list.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
-#include "frame_fixture.hpp"
 
 namespace dm::client {
 namespace {

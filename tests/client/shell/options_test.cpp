@@ -11,6 +11,8 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "client/process/handed_password.hpp"
+#include "client/process/kept_arguments.hpp"
 #include "client/shell/app.hpp"
 #include "client/update/restart.hpp"
 #include "game/content/registry.hpp"

@@ -1,0 +1,162 @@
+#include "client/process/file_identity.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <sstream>
+#endif
+
+namespace dm::client {
+
+#if defined(__linux__)
+namespace {
+
+// A device as the system's listings write it, "major:minor", in `base`.
+std::optional<std::uint64_t> parse_device(std::string_view text, int base) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  unsigned high = 0, low = 0;
+  const char* const end = text.data() + text.size();
+  const auto high_read = std::from_chars(text.data(), text.data() + colon, high, base);
+  const auto low_read = std::from_chars(text.data() + colon + 1, end, low, base);
+  if (high_read.ec != std::errc{} || high_read.ptr != text.data() + colon || low_read.ec != std::errc{} ||
+      low_read.ptr != end)
+    return std::nullopt;
+  return makedev(high, low);
+}
+
+// The device of the file system behind the mount `id`, as the mount table
+// lists it: "id parent major:minor ...", the numbers in decimal.
+std::optional<std::uint64_t> mount_device(std::uint64_t id) {
+  std::ifstream table("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::uint64_t mount = 0, parent = 0;
+    std::string device;
+    if (!(fields >> mount >> parent >> device) || mount != id) continue;
+    return parse_device(device, 10);
+  }
+  return std::nullopt;
+}
+
+// The mount a handle's file lies on, as the system's note on the handle
+// says ("mnt_id:\tN"): told also where statx is refused or does not tell.
+std::optional<std::uint64_t> handle_mount(int handle) {
+  std::ifstream info(fmt::format("/proc/self/fdinfo/{}", handle));
+  std::string line;
+  constexpr std::string_view MOUNT = "mnt_id:";
+  while (std::getline(info, line)) {
+    if (!line.starts_with(MOUNT)) continue;
+    std::istringstream field(line.substr(MOUNT.size()));
+    std::uint64_t id = 0;
+    if (field >> id) return id;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileStatus> handle_status(int handle) {
+  struct statx status {};
+  FileStatus file;
+  std::optional<std::uint64_t> mount;
+  if (::statx(handle, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &status) == 0) {
+    file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
+    if ((status.stx_mask & STATX_MNT_ID) != 0) mount = status.stx_mnt_id;
+  } else {
+    // A system or sandbox without statx: stat alone.
+    struct stat plain {};
+    if ((errno != ENOSYS && errno != EPERM) || ::fstat(handle, &plain) != 0) return std::nullopt;
+    file = {plain.st_dev, plain.st_ino, std::nullopt};
+  }
+  if (!mount) mount = handle_mount(handle);
+  if (mount) file.mounted_device = mount_device(*mount);
+  return file;
+}
+
+std::optional<FileStatus> file_status(const char* path) {
+  const int handle = ::open(path, O_PATH | O_CLOEXEC);
+  if (handle < 0) return std::nullopt;
+  std::optional<FileStatus> status = handle_status(handle);
+  ::close(handle);
+  return status;
+}
+
+std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align) {
+  const auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
+  for (std::size_t at = 0; size - at >= sizeof(ElfW(Nhdr));) {
+    ElfW(Nhdr) note{};
+    std::memcpy(&note, notes + at, sizeof note);
+    const std::size_t name_at = at + sizeof note, value_at = name_at + padded(note.n_namesz);
+    if (note.n_namesz > size || note.n_descsz > size || value_at > size || size - value_at < note.n_descsz) break;
+    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(notes + name_at, "GNU", 4) == 0)
+      return BuildId(notes + value_at, notes + value_at + note.n_descsz);
+    at = value_at + padded(note.n_descsz);
+  }
+  return std::nullopt;
+}
+
+std::optional<BuildId> file_build_id(int handle) {
+  ElfW(Ehdr) header{};
+  if (::pread(handle, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+      header.e_phentsize != sizeof(ElfW(Phdr)))
+    return std::nullopt;
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment{};
+    const off_t at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+    if (::pread(handle, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment)) return std::nullopt;
+    // A build id's note is a few dozen bytes; a larger one is not ours to read.
+    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096) continue;
+    std::vector<unsigned char> notes(segment.p_filesz);
+    if (::pread(handle, notes.data(), notes.size(), static_cast<off_t>(segment.p_offset)) !=
+        static_cast<ssize_t>(notes.size()))
+      return std::nullopt;
+    if (auto id = build_id_in(notes.data(), notes.size(), segment.p_align == 8 ? 8 : 4)) return id;
+  }
+  return std::nullopt;
+}
+
+#else
+std::optional<FileStatus> handle_status(int) { return std::nullopt; }
+std::optional<FileStatus> file_status(const char*) { return std::nullopt; }
+std::optional<BuildId> build_id_in(const unsigned char*, std::size_t, std::size_t) { return std::nullopt; }
+std::optional<BuildId> file_build_id(int) { return std::nullopt; }
+#endif
+
+bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>& mapped,
+                    const FileStatus& candidate) {
+#if defined(__linux__)
+  // "start-end perms offset major:minor inode   path", the numbers in hex
+  // but the inode.
+  std::istringstream fields{std::string(maps_line)};
+  std::string range, perms, offset, device;
+  std::uint64_t inode = 0;
+  if (!(fields >> range >> perms >> offset >> device >> inode) || inode == 0 || candidate.inode != inode)
+    return false;
+  if (mapped) return candidate.device == mapped->device && candidate.inode == mapped->inode;
+  const std::optional<std::uint64_t> listed = parse_device(device, 16);
+  return listed && candidate.mounted_device.value_or(candidate.device) == *listed;
+#else
+  (void)maps_line;
+  (void)mapped;
+  (void)candidate;
+  return false;
+#endif
+}
+
+}  // namespace dm::client

@@ -1,0 +1,176 @@
+#include "client/process/own_file.hpp"
+
+#include <fstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <link.h>
+#include <sys/auxv.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstring>
+#endif
+
+namespace dm::client {
+
+#if defined(__linux__)
+namespace {
+
+// The main program as loaded: where its first segment lies, its build id
+// and the loader it names. The loader lists the main program first,
+// whichever file the system was asked to start.
+struct LoadedProgram {
+  std::uintptr_t segment = 0;
+  std::optional<BuildId> build_id;
+  std::string interpreter;
+};
+
+int main_program(dl_phdr_info* info, std::size_t, void* out) {
+  LoadedProgram& loaded = *static_cast<LoadedProgram*>(out);
+  for (std::size_t i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
+    if (segment.p_type == PT_LOAD && loaded.segment == 0) loaded.segment = info->dlpi_addr + segment.p_vaddr;
+    if (segment.p_type == PT_NOTE && !loaded.build_id)
+      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
+    if (segment.p_type == PT_INTERP)
+      loaded.interpreter.assign(reinterpret_cast<const char*>(at),
+                                ::strnlen(reinterpret_cast<const char*>(at), segment.p_memsz));
+  }
+  return 1;
+}
+
+// A file opened to be read, not run: a pipe or a terminal at the path
+// neither blocks nor becomes this process's.
+int open_to_read(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
+
+// The mapping that holds `address`: its range, its line in /proc/self/maps,
+// and its path as shown there, which is escaped (a newline reads "\012", a
+// removed file ends with " (deleted)") and so no more than a hint.
+struct Mapping {
+  std::uintptr_t start = 0, end = 0;
+  std::string line;
+  std::string shown;
+};
+
+std::optional<Mapping> mapping_at(std::uintptr_t address) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const char* const last = line.data() + line.size();
+    Mapping mapping;
+    const auto low = std::from_chars(line.data(), last, mapping.start, 16);
+    if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
+    const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
+    if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos) mapping.shown = line.substr(path);
+    mapping.line = std::move(line);
+    return mapping;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> link_text(const std::string& link) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink(link, error);
+  if (error || path.empty()) return std::nullopt;
+  return path.string();
+}
+
+}  // namespace
+
+std::optional<OwnFile> OwnFile::find() {
+  LoadedProgram loaded;
+  (void)::dl_iterate_phdr(main_program, &loaded);
+  if (loaded.segment == 0) return std::nullopt;
+  std::optional<Mapping> mapping = mapping_at(loaded.segment);
+  if (!mapping) return std::nullopt;
+  OwnFile own;
+  own.start_ = mapping->start;
+  own.end_ = mapping->end;
+  own.line_ = std::move(mapping->line);
+  own.shown_ = std::move(mapping->shown);
+  own.build_id_ = std::move(loaded.build_id);
+  own.interpreter_ = std::move(loaded.interpreter);
+  own.status_ = file_status(fmt::format("/proc/self/map_files/{:x}-{:x}", own.start_, own.end_).c_str());
+  // The system loads a program's interpreter beside it, and names none when
+  // it was asked to start the loader itself.
+  if (::getauxval(AT_BASE) == 0) {
+    own.started_as_ = StartedAs::ThroughLoader;
+    return own;
+  }
+  // /proc/self/exe is this program's file only when it is the mapped one:
+  // under a tool that loads the program itself it names the tool.
+  own.started_as_ = StartedAs::ByAnotherProgram;
+  if (const int exe = open_to_read("/proc/self/exe"); exe >= 0) {
+    if (own.is(exe)) {
+      own.started_as_ = StartedAs::ItsFile;
+      if (!own.status_) own.status_ = handle_status(exe);
+    }
+    ::close(exe);
+  }
+  return own;
+}
+
+bool OwnFile::is(int handle) const {
+  const std::optional<FileStatus> file = handle_status(handle);
+  return file && is_mapped_file(line_, status_, *file) && file_build_id(handle) == build_id_;
+}
+
+bool OwnFile::is_at(const char* path) const {
+  const int handle = open_to_read(path);
+  if (handle < 0) return false;
+  const bool same = is(handle);
+  ::close(handle);
+  return same;
+}
+
+std::optional<std::filesystem::path> OwnFile::path() const {
+  // The links' texts are the paths unescaped, as the file is named now; the
+  // listing's text is tried last, unescaped as far as it can be.
+  std::vector<std::string> candidates;
+  if (started_as_ == StartedAs::ItsFile)
+    if (auto exe = link_text("/proc/self/exe")) candidates.push_back(std::move(*exe));
+  if (auto mapped = link_text(fmt::format("/proc/self/map_files/{:x}-{:x}", start_, end_)))
+    candidates.push_back(std::move(*mapped));
+  const std::string& shown = shown_;
+  constexpr std::string_view NEWLINE = "\\012";
+  std::string unescaped;
+  for (std::size_t at = 0; at < shown.size();) {
+    if (std::string_view(shown).substr(at).starts_with(NEWLINE)) {
+      unescaped += '\n';
+      at += NEWLINE.size();
+    } else {
+      unescaped += shown[at++];
+    }
+  }
+  constexpr std::string_view DELETED = " (deleted)";
+  if (unescaped.ends_with(DELETED)) unescaped.resize(unescaped.size() - DELETED.size());
+  candidates.push_back(std::move(unescaped));
+  candidates.push_back(shown);
+  for (const std::string& candidate : candidates)
+    if (!candidate.empty() && candidate.front() == '/' && is_at(candidate.c_str())) return candidate;
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> running_program_path() {
+  const std::optional<OwnFile> own = OwnFile::find();
+  if (!own) return std::nullopt;
+  return own->path();
+}
+#else
+std::optional<OwnFile> OwnFile::find() { return std::nullopt; }
+bool OwnFile::is(int) const { return false; }
+bool OwnFile::is_at(const char*) const { return false; }
+std::optional<std::filesystem::path> OwnFile::path() const { return std::nullopt; }
+std::optional<std::filesystem::path> running_program_path() { return std::nullopt; }
+#endif
+
+}  // namespace dm::client

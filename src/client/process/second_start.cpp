@@ -1,0 +1,112 @@
+#include "client/process/second_start.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "client/process/handed_password.hpp"
+#include "client/process/kept_arguments.hpp"
+#include "client/process/own_file.hpp"
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#endif
+
+namespace dm::client {
+
+int start_again(const std::vector<std::string>& arguments, std::string_view setting) {
+#if defined(__linux__)
+  // The words before the arguments: the program's name, or the loader's
+  // words and then the program's.
+  std::optional<std::vector<std::string>> words = system_words();
+  const std::optional<OwnFile> own = OwnFile::find();
+  const std::optional<std::filesystem::path> path = own ? own->path() : std::nullopt;
+  if (!words || words->size() <= arguments.size() || !path)
+    return 0;
+  words->resize(words->size() - arguments.size());
+  const bool by_its_file = own->started_as() == StartedAs::ItsFile;
+  std::string start_file = "/proc/self/exe";
+  if (by_its_file) {
+    // The file by its name keeps the process's name; the system's own link
+    // still reaches a file moved away.
+    std::error_code unread;
+    const std::string exe = std::filesystem::read_symlink(start_file, unread).string();
+    if (!unread && own->is_at(exe.c_str())) start_file = exe;
+  } else if (own->started_as() == StartedAs::ByAnotherProgram) {
+    // Loaded by another program, whose file /proc/self/exe names and whose
+    // words come first: this program starts again through its own loader.
+    if (own->interpreter().empty()) return 0;
+    start_file = own->interpreter();
+    *words = {own->interpreter(), words->back()};
+  }
+  // The loader opens the program by the name it is given, which may name
+  // another file or none by then: a handle the new process inherits names
+  // this very file. Above the standard streams, which stay as they were
+  // given, closed ones too.
+  int handle = -1;
+  if (!by_its_file) {
+    const int opened = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened < 0) return errno;
+    handle = ::fcntl(opened, F_DUPFD, 3);
+    const int error = errno;
+    ::close(opened);
+    if (handle < 0) return error;
+    if (!own->is(handle)) {
+      ::close(handle);
+      return 0;
+    }
+#if __GLIBC_PREREQ(2, 33)
+    // Right after the loader's name, so that a name the user gave it still
+    // comes later and wins.
+    const std::string name = words->back();
+    words->back() = fmt::format("/proc/self/fd/{}", handle);
+    words->insert(words->begin() + 1, {"--argv0", name});
+#else
+    words->back() = path->string();
+#endif
+  }
+  words->insert(words->end(), arguments.begin(), arguments.end());
+  int refused = 0;
+  // Read where it is kept, so that no copy outlives a refusal.
+  const auto replace = [&](std::string_view password) {
+    StartWords start(std::move(*words), password, setting, true);
+    (void)::execve(start_file.c_str(), start.argv(), start.envp());
+    if (by_its_file) (void)::execve("/proc/self/exe", start.argv(), start.envp());
+    refused = errno;
+  };
+  if (!read_kept_password(replace)) replace({});
+  if (handle >= 0) ::close(handle);
+  return refused;
+#else
+  (void)arguments;
+  (void)setting;
+  return 0;
+#endif
+}
+
+void close_inherited_program_handles() {
+#if defined(__linux__)
+  const std::optional<OwnFile> own = OwnFile::find();
+  if (!own || own->started_as() == StartedAs::ItsFile) return;
+  // Listed first, closed after: the listing holds a handle of its own. The
+  // standard streams are the user's.
+  std::vector<int> handles;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const std::string name = entry.path().filename().string();
+    int handle = -1;
+    const auto read = std::from_chars(name.data(), name.data() + name.size(), handle);
+    if (read.ec == std::errc{} && read.ptr == name.data() + name.size() && handle > 2) handles.push_back(handle);
+  }
+  for (int handle : handles)
+    if (own->is(handle)) ::close(handle);
+#endif
+}
+
+}  // namespace dm::client

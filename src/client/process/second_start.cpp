@@ -48,7 +48,7 @@ int start_again(const std::vector<std::string>& arguments, std::string_view sett
   // The loader opens the program by the name it is given, which may name
   // another file or none by then: a handle the new process inherits names
   // this very file. Above the standard streams, which stay as they were
-  // given, closed ones too.
+  // given (a closed one the start could not open on /dev/null too).
   int handle = -1;
   if (!by_its_file) {
     const int opened = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);

@@ -271,8 +271,9 @@ struct BtrfsMount {
   BtrfsMount(const BtrfsMount&) = delete;
   BtrfsMount& operator=(const BtrfsMount&) = delete;
   ~BtrfsMount() {
-    if (mounted && std::system(fmt::format("umount '{}' 2>/dev/null", mount.string()).c_str()) != 0)
+    if (mounted && std::system(fmt::format("umount '{}' 2>/dev/null", mount.string()).c_str()) != 0) {
       EXPECT_EQ(std::system(fmt::format("umount -l '{}'", mount.string()).c_str()), 0) << "the image stays mounted";
+    }
   }
 };
 

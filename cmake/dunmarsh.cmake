@@ -1,8 +1,13 @@
 # Shared build rules: every target of ours gets the same warnings and float rules.
 
+# Warnings stop the build only where the project checks itself (scripts/test,
+# scripts/run, CI): another compiler or other flags may warn where the
+# project's own do not, which is no fault of whoever builds it.
+option(DUNMARSH_WERROR "Treat warnings as errors" OFF)
+
 add_library(dm_flags INTERFACE)
 target_compile_options(dm_flags INTERFACE
-  -Wall -Wextra -Werror -Wno-missing-field-initializers
+  -Wall -Wextra $<$<BOOL:${DUNMARSH_WERROR}>:-Werror> -Wno-missing-field-initializers
   -ffp-contract=off -fno-fast-math)
 # g++ 12's flow analysis at -O2 and above reports uninitialised reads and
 # overflowing copies inside std::variant and std::expected that cannot happen;

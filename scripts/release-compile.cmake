@@ -1,0 +1,42 @@
+# Run by scripts/release-compile: reads BUILD/compile_commands.json and
+# writes OUT/build.ninja, one compile a translation unit of the project (a
+# unity batch, or a source that compiles alone; not the sources the build
+# generates, which are data) with the build's own command, to a slim LTO
+# object in OUT, through LAUNCHER where there is one.
+#   cmake -DBUILD=… -DOUT=… -DLAUNCHER=… -P scripts/release-compile.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(READ "${BUILD}/compile_commands.json" database)
+string(JSON count LENGTH "${database}")
+
+set(rules "")
+set(index 0)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON entry GET "${database}" ${i})
+  string(JSON file GET "${entry}" file)
+  string(JSON directory GET "${entry}" directory)
+  string(JSON command GET "${entry}" command)
+  cmake_path(IS_PREFIX BUILD "${file}" NORMALIZE in_build)
+  if(in_build AND NOT file MATCHES "_batch_[0-9]+\\.cpp$")
+    continue()
+  endif()
+  set(object "${OUT}/unit_${index}.o")
+  string(REGEX REPLACE " -o [^ ]+ -c " " -flto -fno-fat-lto-objects -MD -MT ${object} -MF ${object}.d -o ${object} -c "
+         line "${command}")
+  if(LAUNCHER)
+    set(line "${LAUNCHER} ${line}")
+  endif()
+  string(REPLACE "$" "$$" line "${line}")
+  string(REPLACE "$" "$$" shown "${file}")
+  string(REPLACE "$" "$$" dir "${directory}")
+  string(REPLACE ":" "$:" input "${shown}")
+  string(REPLACE ":" "$:" output "${object}")
+  string(APPEND rules "build ${output}: compile ${input}\n  dir = ${dir}\n  line = ${line}\n  shown = ${shown}\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+message(STATUS "release-compile: ${index} translation units")
+
+file(WRITE "${OUT}/build.ninja"
+  "rule compile\n  command = cd '\${dir}' && \${line}\n  description = release compile \${shown}\n"
+  "  depfile = \${out}.d\n  deps = gcc\n\n${rules}")

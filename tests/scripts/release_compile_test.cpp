@@ -1,0 +1,88 @@
+// scripts/release-compile over a tiny build: a compile database naming one
+// unity batch with a plain Release build's flags, and a source the build
+// generated.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scripts/script_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReleaseTree {
+  fs::path dir = fs::temp_directory_path() / ("dm_release_compile_" + std::to_string(::getpid()));
+  fs::path script = dm::testing_scripts::script_path("release-compile");
+
+  ReleaseTree() {
+    fs::create_directories(dir / "src" / "side");
+    fs::create_directories(dir / "build");
+    const std::string batch = (dir / "build" / "dm_side_batch_0.cpp").string();
+    std::ofstream(batch) << "#include \"src/side/run.cpp\"\n";
+    // Data the build made, never a source of the project: left out.
+    const std::string made = (dir / "build" / "made_data.cpp").string();
+    std::ofstream(made) << "this is no C++\n";
+    const std::string flags = "-I" + dir.string() +
+                              " -O3 -DNDEBUG -Wall -Wextra -Werror -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3 -std=c++23";
+    const auto entry = [&](const std::string& file, const std::string& object) {
+      return "{\n  \"directory\": \"" + (dir / "build").string() + "\",\n  \"command\": \"/usr/bin/c++ " + flags +
+             " -o " + object + " -c " + file + "\",\n  \"file\": \"" + file + "\"\n}";
+    };
+    std::ofstream(dir / "build" / "compile_commands.json")
+        << "[\n" << entry(batch, "side.o") << ",\n" << entry(made, "made.o") << "\n]\n";
+  }
+  ~ReleaseTree() { fs::remove_all(dir); }
+
+  void write_run(const std::string& body) const {
+    std::ofstream(dir / "src" / "side" / "run.cpp") << "#include <cassert>\n#include <cstdlib>\n"
+                                                       "int run() {\n"
+                                                    << body << "\n  return 0;\n}\n";
+  }
+
+  // The script's exit code and what it printed, both streams.
+  std::string run(int& code) const {
+    const std::string command = "JOBS=2 bash '" + script.string() + "' '" + (dir / "build").string() + "' 2>&1";
+    return dm::testing_scripts::command_output(command, &code);
+  }
+};
+
+TEST(ReleaseCompile, WhatOnlyAReleaseBuildWarnsAboutFailsAndItsMendPasses) {
+  struct Case {
+    const char* name;
+    std::string fault;
+    std::string warning;
+    std::string mend;
+  };
+  const Case cases[] = {
+      {"a fortified call's result cast away", "  (void)std::system(\"true\");",
+       "ignoring return value of 'int system(const char*)'", "  if (std::system(\"true\") != 0) return 1;"},
+      {"a name only an assert reads", "  const int got = std::rand();\n  assert(got >= 0);",
+       "unused variable 'got'", "  [[maybe_unused]] const int got = std::rand();\n  assert(got >= 0);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReleaseTree tree;
+    int code = 0;
+    tree.write_run(c.fault);
+    const std::string bad = tree.run(code);
+    EXPECT_EQ(code, 1) << bad;
+    EXPECT_NE(bad.find("src/side/run.cpp:"), std::string::npos) << bad;
+    // The compiler quotes names in the locale's quotation marks.
+    std::string plain = bad;
+    for (const std::string mark : {"\u2018", "\u2019"}) {
+      for (auto at = plain.find(mark); at != std::string::npos; at = plain.find(mark)) plain.replace(at, mark.size(), "'");
+    }
+    EXPECT_NE(plain.find(c.warning), std::string::npos) << bad;
+
+    tree.write_run(c.mend);
+    const std::string mended = tree.run(code);
+    EXPECT_EQ(code, 0) << mended;
+    EXPECT_NE(mended.find("every source compiles as a Release build does"), std::string::npos) << mended;
+  }
+}
+
+}  // namespace

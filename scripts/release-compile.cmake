@@ -3,7 +3,9 @@
 # unity batch, or a source that compiles alone; not the sources the build
 # generates, which are data) with the build's own command, to a slim LTO
 # object in OUT, through LAUNCHER where there is one.
-#   cmake -DBUILD=… -DOUT=… -DLAUNCHER=… -P scripts/release-compile.cmake
+# FOLDERS, where given, keeps the units of those top folders of the project
+# (a list) and leaves the rest out.
+#   cmake -DBUILD=… -DOUT=… -DLAUNCHER=… [-DROOT=… -DFOLDERS=…] -P scripts/release-compile.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${BUILD}/compile_commands.json" database)
@@ -20,6 +22,19 @@ foreach(i RANGE ${last})
   cmake_path(IS_PREFIX BUILD "${file}" NORMALIZE in_build)
   if(in_build AND NOT file MATCHES "_batch_[0-9]+\\.cpp$")
     continue()
+  endif()
+  if(FOLDERS)
+    # The unit's folder of the project: a batch's under the build folder,
+    # a source's under the project.
+    if(in_build)
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${BUILD}" OUTPUT_VARIABLE place)
+    else()
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE place)
+    endif()
+    string(REGEX REPLACE "/.*" "" top "${place}")
+    if(NOT top IN_LIST FOLDERS)
+      continue()
+    endif()
   endif()
   set(object "${OUT}/unit_${index}.o")
   string(REGEX REPLACE " -o [^ ]+ -c " " -flto -fno-fat-lto-objects -MD -MT ${object} -MF ${object}.d -o ${object} -c "

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/login/login_draw.hpp"
+#include "client/login/name_characters.hpp"
 #include "client/input/frame_input.hpp"
 
 namespace dm::client {
@@ -84,17 +85,6 @@ TEST(SetLoginMessage, EmptiesThePasswordAndMovesTheFocus) {
 // other is dropped where it was typed, and a name left empty is refused.
 TEST(HandleLoginInput, TheNameFieldTakesExactlyTheCharactersANameMayHold) {
   const LoginLayout layout = login_layout(1280, 720);
-  struct Case {
-    std::string typed;  // one character, UTF-8
-    bool held;
-  };
-  const Case cases[] = {
-      {"0", true},  {"9", true},  {"A", true},  {"Z", true},  {"a", true},  {"z", true},  {"_", true},
-      {"/", false}, {":", false}, {"@", false}, {"[", false}, {"^", false}, {"`", false}, {"{", false},
-      {" ", false}, {"-", false}, {"\u00e9", false},
-      // A full-width digit zero, and a letter whose code ends in the byte of "0".
-      {"\uff10", false}, {"\u0130", false},
-  };
   // One press for each text, as the frame reads the presses.
   const auto pressing = [](const std::vector<std::string>& texts) {
     FrameInput input;
@@ -103,15 +93,17 @@ TEST(HandleLoginInput, TheNameFieldTakesExactlyTheCharactersANameMayHold) {
   };
   const std::vector<std::uint32_t> then_log_in =
       std::vector<std::uint32_t>{KEY_SWITCH} + typed("pw") + std::vector<std::uint32_t>{KEY_SUBMIT};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    const std::string around = c.held ? c.typed + "ann" + c.typed : "ann";
+  for (const testing_names::NameCharacter& character : testing_names::NAME_CHARACTERS) {
+    const std::string one(character.text);
+    const bool held = character.held;
+    SCOPED_TRACE(one);
+    const std::string around = held ? one + "ann" + one : "ann";
     struct Typed {
       std::vector<std::string> presses;
       std::string name;  // the field's text, and the login's name when there is one
     };
-    for (const Typed& t : {Typed{{c.typed}, c.held ? c.typed : ""},
-                           Typed{{c.typed, "a", "n", "n", c.typed}, around}}) {
+    for (const Typed& t : {Typed{{one}, held ? one : ""},
+                           Typed{{one, "a", "n", "n", one}, around}}) {
       LoginInputs inputs = new_login_inputs("");
       const auto credentials = handle_login_input(inputs, pressing(t.presses) + then_log_in, layout, false, 0, 0);
       EXPECT_EQ(inputs.name_field.text, t.name);

@@ -37,6 +37,16 @@ constexpr std::uint64_t NEWER = 20261224093000;
 
 LoginScreen& login_of(App& app) { return std::get<LoginMode>(app.mode).screen; }
 
+// The login screen as a window shows it once its check is past, named Ann
+// and pointed at `server`, which trusts `cert_file`.
+App login_screen_app(const test::TestServer& server, const fs::path& cert_file) {
+  Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
+                                       cert_file.string(), "--name", "Ann", "--players-online", "3"})
+                        .options;
+  AppMode mode = new_login_screen(options, false);
+  return App{std::move(options), {}, std::nullopt, {}, std::nullopt, std::move(mode), 0, false};
+}
+
 // Frames about 2 ms apart until `done` holds after one, at most `limit`
 // (generous: a loaded machine is slow to connect).
 FrameOutcome run_until(App& app, const std::function<bool(App&, const FrameOutcome&)>& done,
@@ -137,12 +147,7 @@ TEST(LoginFrame, ASessionShowsInTheFrameItStartsAndHoldsTheKeysTillItHasEnded) {
   test::ServerScript script;
   script.session = {test::step::Receive{2}, test::step::Send{{*protocol::write_frame(refused)}}, test::step::AwaitEnd{}};
   test::TestServer server(script, cert);
-  Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
-                                       dir.write("cert.der", cert.der).string(), "--name", "Ann", "--players-online",
-                                       "3"})
-                        .options;
-  AppMode mode = new_login_screen(options, false);
-  App app{std::move(options), {}, std::nullopt, {}, std::nullopt, std::move(mode), 0, false};
+  App app = login_screen_app(server, dir.write("cert.der", cert.der));
   using shapes::testing::vertices_in;
   // The status line's and labels' pale text as a screen in `state` draws it now.
   const auto pale_text_of = [&](LoginDisplay::State state) {
@@ -438,12 +443,7 @@ TEST(LoginFrame, EachLoginOnTheScreenWaitsItsOwnFullTime) {
     const auto cert = test::make_test_certificate("localhost");
     test::TempDir dir;
     test::TestServer server(script, cert);
-    Options options = parse_options(Args{"--server", server.address(), "--server-name", "localhost", "--cert",
-                                         dir.write("cert.der", cert.der).string(), "--name", "Ann", "--players-online",
-                                         "3"})
-                          .options;
-    AppMode mode = new_login_screen(options, false);
-    App app{std::move(options), {}, std::nullopt, {}, std::nullopt, std::move(mode), 0, false};
+    App app = login_screen_app(server, dir.write("cert.der", cert.der));
     login_of(app).world_wait_limit = WORLD_LIMIT;
     login_of(app).welcome_wait_limit = WELCOME_LIMIT;
     const auto said = [](const MessageLine& line) { return line ? *line : std::string("no message"); };

@@ -13,6 +13,7 @@
 
 #include "client/process/handed_password.hpp"
 #include "client/process/kept_arguments.hpp"
+#include "client/login/name_characters.hpp"
 #include "client/shell/app.hpp"
 #include "client/update/restart.hpp"
 #include "game/content/registry.hpp"
@@ -511,21 +512,12 @@ TEST(GivenName, TheLoginAtOnceTakesExactlyTheCharactersANameMayHold) {
   test::ServerScript script;
   script.session = {test::step::AwaitEnd{}};
   test::TestServer server(script, cert);
-  struct Case {
-    std::string given;  // one character, UTF-8
-    bool held;
-  };
-  const Case cases[] = {
-      {"0", true},  {"9", true},  {"A", true},  {"Z", true},  {"a", true},  {"z", true},  {"_", true},
-      {"/", false}, {":", false}, {"@", false}, {"[", false}, {"^", false}, {"`", false}, {"{", false},
-      {" ", false}, {"-", false}, {"\u00e9", false},
-      // A full-width digit zero, and a letter whose code ends in the byte of "0".
-      {"\uff10", false}, {"\u0130", false},
-  };
-  for (const Case& c : cases) {
-    for (const std::string& given : {c.given, "ann" + c.given}) {
+  for (const testing_names::NameCharacter& character : testing_names::NAME_CHARACTERS) {
+    const std::string one(character.text);
+    const bool held = character.held;
+    for (const std::string& given : {one, "ann" + one}) {
       SCOPED_TRACE(given);
-      const std::string name = c.held ? given : given.substr(0, given.size() - c.given.size());
+      const std::string name = held ? given : given.substr(0, given.size() - one.size());
       protocol::Bytes log_in;
       ASSERT_TRUE(protocol::write_client_message(
           protocol::client_message::LogIn{name, protocol::SecretText("secret12")}, log_in));
@@ -539,9 +531,9 @@ TEST(GivenName, TheLoginAtOnceTakesExactlyTheCharactersANameMayHold) {
                                 "--screenshot", (dir.path() / "shot.png").string(), "--name", given, "--password",
                                 "secret12"});
       EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                c.held ? "" : fmt::format("warning: --name is taken as \"{}\": a name keeps only its first 12 "
-                                          "letters, digits and underscores\n",
-                                          name));
+                held ? "" : fmt::format("warning: --name is taken as \"{}\": a name keeps only its first 12 "
+                                        "letters, digits and underscores\n",
+                                        name));
       LoginScreen& screen = std::get<LoginMode>(app.mode).screen;
       EXPECT_EQ(screen.inputs.name_field.text, name);
       EXPECT_EQ(screen.pending.has_value(), !name.empty());

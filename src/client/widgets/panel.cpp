@@ -9,6 +9,8 @@
 
 namespace dm::client {
 
+float panel_title_limit(const PanelFrame& frame) { return frame.close.x - 30; }
+
 float draw_panel_frame(const PanelFrame& frame, const shapes::Colour& rim, bool with_rule, float rule_y,
                        float pointer_x, float pointer_y) {
   const shapes::Rect& r = frame.rect;
@@ -19,7 +21,7 @@ float draw_panel_frame(const PanelFrame& frame, const shapes::Colour& rim, bool 
     for (int i = 0; i < 3; ++i)
       shapes::fill_circle(frame.close.x - 22 + 5.0f * i, frame.close.y + 8.5f + 5.0f * j, 1.4f, palette::DIM_TEXT);
   if (with_rule) shapes::fill_rect(r.x + 8, rule_y, r.w - 16, 1, palette::RULE);
-  return frame.close.x - 30;
+  return panel_title_limit(frame);
 }
 
 float draw_labelled_box(const shapes::Rect& rect, std::string_view text, LabelMark mark, bool enabled,

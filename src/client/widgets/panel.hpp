@@ -9,8 +9,10 @@
 
 namespace dm::client {
 
-// Returns the x at which the panel's title must end, clear of the grip. The
-// rim colour's alpha is not used.
+// The x at which the panel's title must end, clear of the grip.
+float panel_title_limit(const PanelFrame& frame);
+
+// Returns panel_title_limit(frame). The rim colour's alpha is not used.
 float draw_panel_frame(const PanelFrame& frame, const shapes::Colour& rim, bool with_rule, float rule_y,
                        float pointer_x, float pointer_y);
 

@@ -127,9 +127,4 @@ bool store_sector_ground(AreaList& map, SectorKey key, std::optional<std::span<c
   return true;
 }
 
-void drop_area_cells(AreaList& map) {
-  for (auto& entry : map.levels)
-    if (entry) entry->cells = CellList(entry->cells.rows(), entry->cells.columns());
-}
-
 }  // namespace dm::game

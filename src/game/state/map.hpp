@@ -174,9 +174,6 @@ AreaList single_area_map(std::uint16_t width, std::uint16_t height, std::span<co
 [[nodiscard]] bool store_sector_ground(AreaList& map, SectorKey key,
                                        std::optional<std::span<const GroundKind>> ground);
 
-// Lets go of every level's cells; each grid keeps its size.
-void drop_area_cells(AreaList& map);
-
 }  // namespace dm::game
 
 // Debug forms: Level(n) and Tile { x: .., y: .., level: Level(n) }.

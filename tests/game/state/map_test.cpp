@@ -168,28 +168,6 @@ TEST_F(StoreSector, NoGroundEmptiesTheCell) {
   EXPECT_EQ(map.ground_at({64, 128, 2}), GroundKind::Water);
 }
 
-// Dropped cells leave the grid as it was: a later sector lands in its cell,
-// and one past the last row or column is still refused.
-TEST(Area, DroppedCellsKeepTheGrid) {
-  // Three columns and two rows of cells.
-  AreaList map = *new_level({0, 0, 0, 130, 70});
-  const auto sand = filled(4096, GroundKind::Sand);
-  ASSERT_TRUE(store_sector_ground(map, {0, 0, 0}, std::span<const GroundKind>(sand)));
-  drop_area_cells(map);
-  for (const auto& cell : map.levels[0]->cells) EXPECT_EQ(cell, nullptr);
-  EXPECT_EQ(map.ground_at({0, 0, 0}), GroundKind::Water);
-  struct Case {
-    SectorKey key;
-    bool stored;
-  };
-  const Case cases[] = {{{0, 2, 1}, true}, {{0, 3, 0}, false}, {{0, 0, 2}, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(fmt::format("sector ({}, {})", c.key.x, c.key.y));
-    EXPECT_EQ(store_sector_ground(map, c.key, std::span<const GroundKind>(sand)), c.stored);
-  }
-  EXPECT_EQ(map.ground_at({129, 69, 0}), GroundKind::Sand);
-}
-
 TEST(Tile, PackedWordsAndDebugForm) {
   EXPECT_EQ(pack_tile({0x1234, 0x5678, 0x9abc}), 0x9abc'5678'1234u);
   EXPECT_EQ(pack_sector_key({0x9abc, 0x1234, 0x5678}), 0x5678'1234'9abcu);

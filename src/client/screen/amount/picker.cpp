@@ -58,17 +58,16 @@ std::string amount_meaning(const AmountPrompt& prompt, std::uint64_t amount) {
   return fmt::format("{} \u00d7 {}", format_thousands(amount), item_name(prompt));
 }
 
-void draw_title(const PanelFrame& frame, float limit, const AmountPrompt& prompt) {
+void draw_title(const PanelFrame& frame, const AmountPrompt& prompt) {
   const std::string title = is_price_editor(prompt)
                                 ? fmt::format("New price for {}?", item_name(prompt))
                                 : fmt::format("{} how many {}?", amount_prompt_verb(prompt.kind),
                                               plural_noun(item_name(prompt)));
-  const float left = frame.rect.x + 16;
-  const float room = std::max(0.0f, limit - left);
+  // The line's width does not depend on the size.
+  const float room = picker_title_line(frame, 14).w;
   std::uint16_t size = 14;
   while (size > 12 && text_width(title, size, true) > room) --size;
-  draw_text_in_box(measure_text_line(left, frame.rect.y + 28, room, size, true), title,
-                   TextStyle{palette::LIGHT_TEXT, size, true}, TextAlign::Left);
+  draw_text_in_box(picker_title_line(frame, size), title, TextStyle{palette::LIGHT_TEXT, size, true}, TextAlign::Left);
 }
 
 void draw_picture(const shapes::Rect& box, const AmountPrompt& prompt) {
@@ -121,6 +120,11 @@ void draw_refusal_bar(const shapes::Rect& r, const OrderVerdict& verdict) {
 
 }  // namespace
 
+shapes::Rect picker_title_line(const PanelFrame& frame, std::uint16_t size) {
+  const float left = frame.rect.x + 16;
+  return measure_text_line(left, frame.rect.y + 28, panel_title_limit(frame) - left, size, true);
+}
+
 std::string_view amount_prompt_verb(AmountPromptKind kind) {
   using enum AmountPromptKind;
   switch (kind) {
@@ -150,8 +154,8 @@ void draw_amount_picker(const PickerPlaces& places, const SessionState& state, f
   const PanelFrame& frame = places.frame;
   const shapes::Rect& r = frame.rect;
 
-  const float title_limit = draw_panel_frame(frame, palette::GOLD, false, 0, pointer_x, pointer_y);
-  draw_title(frame, title_limit, prompt);
+  draw_panel_frame(frame, palette::GOLD, false, 0, pointer_x, pointer_y);
+  draw_title(frame, prompt);
   draw_picture(places.picture, prompt);
   draw_field(places.number_field, prompt);
 

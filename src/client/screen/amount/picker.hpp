@@ -44,6 +44,10 @@ struct PickerPlaces {
   std::optional<shapes::Rect> cost_box;
 };
 
+// The title's line at `size`: from 16 in to the frame's title limit, 28
+// below the top.
+[[nodiscard]] shapes::Rect picker_title_line(const PanelFrame& frame, std::uint16_t size);
+
 // The line under the field: the example while the text reads as no amount,
 // else what the amount (at most the prompt's largest) comes to.
 enum class PreviewTone : std::uint8_t { Plain = 0, HeldToLargest = 1, NoAmount = 2 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/art/text.hpp"
+#include "client/screen/amount/picker.hpp"
 #include "client/screen/frame/drawn_frame.hpp"
 #include "client/screen/frame/layout_screen.hpp"
 #include "client/screen/frame/screen_run.hpp"
@@ -23,13 +24,6 @@ using testing_frame::DrawnCorner;
 using testing_frame::is_option;
 using testing_frame::ScreenRun;
 namespace items = game::items;
-
-// The title's line at `size`: from 16 in to 30 short of the close button,
-// 28 below the top.
-shapes::Rect picker_title_box(const PanelFrame& frame, std::uint16_t size) {
-  const float left = frame.rect.x + 16;
-  return measure_text_line(left, frame.rect.y + 28, frame.close.x - 30 - left, size, true);
-}
 
 TEST(PickerTitles, TheLargestSizeThatFitsElseTheSmallestCut) {
   struct Case {
@@ -64,7 +58,7 @@ TEST(PickerTitles, TheLargestSizeThatFitsElseTheSmallestCut) {
         layout_screen(run.state, g.regions, run.ui.places, g.screen).block<PanelKind::AmountPicker>();
     ASSERT_TRUE(picker) << "the picker is not laid out";
 
-    const float room = picker_title_box(picker->frame, 14).w;
+    const float room = picker_title_line(picker->frame, 14).w;
     const auto fits = [&](std::uint16_t size) { return text_width(c.title, size, true) <= room; };
     if (c.cut) {
       ASSERT_FALSE(fits(12)) << "the title fits";
@@ -76,7 +70,7 @@ TEST(PickerTitles, TheLargestSizeThatFitsElseTheSmallestCut) {
       }
     }
 
-    const shapes::Rect box = picker_title_box(picker->frame, c.size);
+    const shapes::Rect box = picker_title_line(picker->frame, c.size);
     const std::vector<DrawnCorner> drawn =
         corners_in({box.x - 4, box.y - 4, box.w + 8, box.h + 8}, palette::LIGHT_TEXT);
     shapes::clear_shape_list(shapes::shape_list());

@@ -33,8 +33,11 @@ elseif(DUNMARSH_THREAD_SANITIZE)
   target_compile_options(dm_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(dm_flags INTERFACE -fsanitize=thread)
 elseif(DUNMARSH_SANITIZE)
+  # g++'s undefined leaves out float-to-integer conversions, and its
+  # no-recover of undefined does not cover them: both are named.
   target_compile_options(dm_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+    -fno-omit-frame-pointer)
   target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

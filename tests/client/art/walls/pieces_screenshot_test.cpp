@@ -67,8 +67,8 @@ TEST(WallAndStationPiecesScreenshot, FlatAreasKeepTheirColours) {
   gpu::CapturedFrame& shot = *frame;
   // The bench top's middle, below its highlight and away from its joints.
   EXPECT_EQ(gpu::testing::pixel_at(shot, 200 + 60, 280 + 34), gpu::testing::pixel_bytes(BENCH_BROWN[1]));
-  // The leftmost quoin's middle.
-  EXPECT_EQ(gpu::testing::pixel_at(shot, 40 + 8, 120 + static_cast<std::uint32_t>(0.1f * TILE - 0.9f * TILE + 8)),
+  // The leftmost quoin's middle, 8 pixels below the wall's top.
+  EXPECT_EQ(gpu::testing::pixel_at(shot, 40 + 8, 120 + 0.1f * TILE - 0.9f * TILE + 8),
             gpu::testing::pixel_bytes(wall_colours::LIGHT_STONE));
   gpu::testing::save_if_asked(shot, "wall_station_pieces.png");
 }

@@ -13,7 +13,6 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstring>
 #endif
 
@@ -38,7 +37,7 @@ int main_program(dl_phdr_info* info, std::size_t, void* out) {
     const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
     if (segment.p_type == PT_LOAD && loaded.segment == 0) loaded.segment = info->dlpi_addr + segment.p_vaddr;
     if (segment.p_type == PT_NOTE && !loaded.build_id)
-      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
+      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align);
     if (segment.p_type == PT_INTERP)
       loaded.interpreter.assign(reinterpret_cast<const char*>(at),
                                 ::strnlen(reinterpret_cast<const char*>(at), segment.p_memsz));
@@ -49,33 +48,6 @@ int main_program(dl_phdr_info* info, std::size_t, void* out) {
 // A file opened to be read, not run: a pipe or a terminal at the path
 // neither blocks nor becomes this process's.
 int open_to_read(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
-
-// The mapping that holds `address`: its range, its line in /proc/self/maps,
-// and its path as shown there, which is escaped (a newline reads "\012", a
-// removed file ends with " (deleted)") and so no more than a hint.
-struct Mapping {
-  std::uintptr_t start = 0, end = 0;
-  std::string line;
-  std::string shown;
-};
-
-std::optional<Mapping> mapping_at(std::uintptr_t address) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    const char* const last = line.data() + line.size();
-    Mapping mapping;
-    const auto low = std::from_chars(line.data(), last, mapping.start, 16);
-    if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
-    const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
-    if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
-    const std::size_t path = line.find('/');
-    if (path != std::string::npos) mapping.shown = line.substr(path);
-    mapping.line = std::move(line);
-    return mapping;
-  }
-  return std::nullopt;
-}
 
 std::optional<std::string> link_text(const std::string& link) {
   std::error_code error;
@@ -90,7 +62,8 @@ std::optional<OwnFile> OwnFile::find() {
   LoadedProgram loaded;
   (void)::dl_iterate_phdr(main_program, &loaded);
   if (loaded.segment == 0) return std::nullopt;
-  std::optional<Mapping> mapping = mapping_at(loaded.segment);
+  std::ifstream maps("/proc/self/maps");
+  std::optional<Mapping> mapping = mapping_at(maps, loaded.segment);
   if (!mapping) return std::nullopt;
   OwnFile own;
   own.start_ = mapping->start;

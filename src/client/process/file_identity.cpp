@@ -87,9 +87,10 @@ std::optional<FileStatus> handle_status(int handle) {
     file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
     if ((status.stx_mask & STATX_MNT_ID) != 0) mount = status.stx_mnt_id;
   } else {
-    // A system or sandbox without statx: stat alone.
+    // A system or sandbox without statx, or one that refuses it with any
+    // error of its choosing: stat alone.
     struct stat plain {};
-    if ((errno != ENOSYS && errno != EPERM) || ::fstat(handle, &plain) != 0) return std::nullopt;
+    if (::fstat(handle, &plain) != 0) return std::nullopt;
     file = {plain.st_dev, plain.st_ino, std::nullopt};
   }
   if (!mount) {

@@ -340,12 +340,17 @@ TEST(ProgramStart, FindsItsOwnFileWhereStatNumbersTheDevicesApart) {
   BtrfsMount btrfs;
   if (!btrfs.why_not.empty()) DM_SKIP_OR_FAIL(btrfs.why_not);
   const auto cert = test::make_test_certificate("localhost");
-  // Where the system refuses statx, the file's mount is told by its handle.
+  // Where the system refuses statx, with whichever error a kernel or a
+  // sandbox gives, the file's mount is told by its handle.
   struct Refusal {
     const char* name;
     const char* environment;
   };
-  constexpr Refusal REFUSALS[] = {{"statx answers", ""}, {"statx refused", " DM_REFUSE_STATX=1"}};
+  constexpr Refusal REFUSALS[] = {{"statx answers", ""},
+                                  {"statx refused as unknown", " DM_REFUSE_STATX=ENOSYS"},
+                                  {"statx refused as not allowed", " DM_REFUSE_STATX=EPERM"},
+                                  {"statx refused as denied", " DM_REFUSE_STATX=EACCES"},
+                                  {"statx refused as failed", " DM_REFUSE_STATX=EIO"}};
   int place = 0;
   for (const User& user : users())
     for (const Refusal& refusal : REFUSALS)

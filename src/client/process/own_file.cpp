@@ -1,5 +1,6 @@
 #include "client/process/own_file.hpp"
 
+#include <cerrno>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -82,26 +83,36 @@ std::optional<OwnFile> OwnFile::find() {
   // /proc/self/exe is this program's file only when it is the mapped one:
   // under a tool that loads the program itself it names the tool.
   own.started_as_ = StartedAs::ByAnotherProgram;
-  if (const int exe = open_to_read("/proc/self/exe"); exe >= 0) {
-    if (own.is(exe)) {
-      own.started_as_ = StartedAs::ItsFile;
-      if (!own.status_) own.status_ = handle_status(exe);
-    }
-    ::close(exe);
+  constexpr const char* EXE = "/proc/self/exe";
+  if (own.is_at(EXE)) {
+    own.started_as_ = StartedAs::ItsFile;
+    if (!own.status_) own.status_ = file_status(EXE);
   }
   return own;
 }
 
-bool OwnFile::is(int handle) const {
+bool OwnFile::is(int handle) const { return is_named(handle) && file_build_id(handle) == build_id_; }
+
+bool OwnFile::is_named(int handle) const {
   const std::optional<FileStatus> file = handle_status(handle);
-  return file && is_mapped_file(line_, status_, *file) && file_build_id(handle) == build_id_;
+  return file && is_mapped_file(line_, status_, *file);
 }
 
 bool OwnFile::is_at(const char* path) const {
-  const int handle = open_to_read(path);
-  if (handle < 0) return false;
-  const bool same = is(handle);
-  ::close(handle);
+  // Named first and then opened through that name, so that whether it may
+  // be read is asked of the very file named.
+  const int named = ::open(path, O_PATH | O_CLOEXEC);
+  if (named < 0) return false;
+  bool same = false;
+  if (const int handle = open_to_read(fmt::format("/proc/self/fd/{}", named).c_str()); handle >= 0) {
+    same = is(handle);
+    ::close(handle);
+  } else if (errno == EACCES) {
+    // A program may be installed to be run but not read (mode 0711): its
+    // build id cannot be read, and what the system shows of it must do.
+    same = is_named(named);
+  }
+  ::close(named);
   return same;
 }
 

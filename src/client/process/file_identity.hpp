@@ -28,8 +28,8 @@ struct FileStatus {
 [[nodiscard]] bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>& mapped,
                                   const FileStatus& candidate);
 
-// The system's listings as it writes them; read from a stream here, so that
-// what a sandbox or an odd kernel may write is read as safely as the rest.
+// Readers of the system's listings, which take any text: a sandbox or an
+// odd kernel may write what the system would not.
 // A device, "major:minor" in `base`.
 std::optional<std::uint64_t> parse_device(std::string_view text, int base);
 // The device of the file system behind the mount `id` in a mount table

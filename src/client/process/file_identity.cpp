@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -21,9 +22,6 @@
 namespace dm::client {
 
 #if defined(__linux__)
-namespace {
-
-// A device as the system's listings write it, "major:minor", in `base`.
 std::optional<std::uint64_t> parse_device(std::string_view text, int base) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
@@ -37,10 +35,8 @@ std::optional<std::uint64_t> parse_device(std::string_view text, int base) {
   return makedev(high, low);
 }
 
-// The device of the file system behind the mount `id`, as the mount table
-// lists it: "id parent major:minor ...", the numbers in decimal.
-std::optional<std::uint64_t> mount_device(std::uint64_t id) {
-  std::ifstream table("/proc/self/mountinfo");
+// "id parent major:minor ...", the numbers in decimal.
+std::optional<std::uint64_t> mount_device(std::istream& table, std::uint64_t id) {
   std::string line;
   while (std::getline(table, line)) {
     std::istringstream fields(line);
@@ -52,13 +48,11 @@ std::optional<std::uint64_t> mount_device(std::uint64_t id) {
   return std::nullopt;
 }
 
-// The mount a handle's file lies on, as the system's note on the handle
-// says ("mnt_id:\tN"): told also where statx is refused or does not tell.
-std::optional<std::uint64_t> handle_mount(int handle) {
-  std::ifstream info(fmt::format("/proc/self/fdinfo/{}", handle));
+// "mnt_id:\tN": told also where statx is refused or does not tell.
+std::optional<std::uint64_t> handle_mount(std::istream& note) {
   std::string line;
   constexpr std::string_view MOUNT = "mnt_id:";
-  while (std::getline(info, line)) {
+  while (std::getline(note, line)) {
     if (!line.starts_with(MOUNT)) continue;
     std::istringstream field(line.substr(MOUNT.size()));
     std::uint64_t id = 0;
@@ -67,7 +61,23 @@ std::optional<std::uint64_t> handle_mount(int handle) {
   return std::nullopt;
 }
 
-}  // namespace
+// "start-end perms offset major:minor inode   path", the range in hex.
+std::optional<Mapping> mapping_at(std::istream& maps, std::uintptr_t address) {
+  std::string line;
+  while (std::getline(maps, line)) {
+    const char* const last = line.data() + line.size();
+    Mapping mapping;
+    const auto low = std::from_chars(line.data(), last, mapping.start, 16);
+    if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
+    const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
+    if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos) mapping.shown = line.substr(path);
+    mapping.line = std::move(line);
+    return mapping;
+  }
+  return std::nullopt;
+}
 
 std::optional<FileStatus> handle_status(int handle) {
   struct statx status {};
@@ -77,13 +87,20 @@ std::optional<FileStatus> handle_status(int handle) {
     file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, std::nullopt};
     if ((status.stx_mask & STATX_MNT_ID) != 0) mount = status.stx_mnt_id;
   } else {
-    // A system or sandbox without statx: stat alone.
+    // A system or sandbox without statx, or one that refuses it with any
+    // error of its choosing: stat alone.
     struct stat plain {};
-    if ((errno != ENOSYS && errno != EPERM) || ::fstat(handle, &plain) != 0) return std::nullopt;
+    if (::fstat(handle, &plain) != 0) return std::nullopt;
     file = {plain.st_dev, plain.st_ino, std::nullopt};
   }
-  if (!mount) mount = handle_mount(handle);
-  if (mount) file.mounted_device = mount_device(*mount);
+  if (!mount) {
+    std::ifstream note(fmt::format("/proc/self/fdinfo/{}", handle));
+    mount = handle_mount(note);
+  }
+  if (mount) {
+    std::ifstream table("/proc/self/mountinfo");
+    file.mounted_device = mount_device(table, *mount);
+  }
   return file;
 }
 
@@ -96,15 +113,26 @@ std::optional<FileStatus> file_status(const char* path) {
 }
 
 std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align) {
-  const auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
-  for (std::size_t at = 0; size - at >= sizeof(ElfW(Nhdr));) {
+  // Each name and description begins on a multiple of `step` from the
+  // notes' start. Every step is checked against what is left, so no sum
+  // can pass `size`.
+  const std::size_t step = align == 8 ? 8 : 4;
+  const auto padding = [step](std::size_t at) { return (step - at % step) % step; };
+  for (std::size_t at = 0; sizeof(ElfW(Nhdr)) <= size - at;) {
     ElfW(Nhdr) note{};
     std::memcpy(&note, notes + at, sizeof note);
-    const std::size_t name_at = at + sizeof note, value_at = name_at + padded(note.n_namesz);
-    if (note.n_namesz > size || note.n_descsz > size || value_at > size || size - value_at < note.n_descsz) break;
+    const std::size_t name_at = at + sizeof note;
+    if (note.n_namesz > size - name_at) break;
+    const std::size_t name_end = name_at + note.n_namesz;
+    if (padding(name_end) > size - name_end) break;
+    const std::size_t value_at = name_end + padding(name_end);
+    if (note.n_descsz > size - value_at) break;
     if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(notes + name_at, "GNU", 4) == 0)
       return BuildId(notes + value_at, notes + value_at + note.n_descsz);
-    at = value_at + padded(note.n_descsz);
+    // The last note's padding may run past the end: nothing follows it then.
+    const std::size_t value_end = value_at + note.n_descsz;
+    if (padding(value_end) > size - value_end) break;
+    at = value_end + padding(value_end);
   }
   return std::nullopt;
 }
@@ -116,22 +144,31 @@ std::optional<BuildId> file_build_id(int handle) {
       header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
       header.e_phentsize != sizeof(ElfW(Phdr)))
     return std::nullopt;
+  // Offsets the system can read at: the table's end and each segment's
+  // within what an off_t holds.
+  constexpr auto FURTHEST = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  const std::uint64_t table_size = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+  if (header.e_phoff > FURTHEST || table_size > FURTHEST - header.e_phoff) return std::nullopt;
   for (std::size_t i = 0; i < header.e_phnum; ++i) {
     ElfW(Phdr) segment{};
-    const off_t at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+    const auto at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
     if (::pread(handle, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment)) return std::nullopt;
     // A build id's note is a few dozen bytes; a larger one is not ours to read.
-    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096) continue;
+    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096 || segment.p_offset > FURTHEST) continue;
     std::vector<unsigned char> notes(segment.p_filesz);
     if (::pread(handle, notes.data(), notes.size(), static_cast<off_t>(segment.p_offset)) !=
         static_cast<ssize_t>(notes.size()))
       return std::nullopt;
-    if (auto id = build_id_in(notes.data(), notes.size(), segment.p_align == 8 ? 8 : 4)) return id;
+    if (auto id = build_id_in(notes.data(), notes.size(), segment.p_align)) return id;
   }
   return std::nullopt;
 }
 
 #else
+std::optional<std::uint64_t> parse_device(std::string_view, int) { return std::nullopt; }
+std::optional<std::uint64_t> mount_device(std::istream&, std::uint64_t) { return std::nullopt; }
+std::optional<std::uint64_t> handle_mount(std::istream&) { return std::nullopt; }
+std::optional<Mapping> mapping_at(std::istream&, std::uintptr_t) { return std::nullopt; }
 std::optional<FileStatus> handle_status(int) { return std::nullopt; }
 std::optional<FileStatus> file_status(const char*) { return std::nullopt; }
 std::optional<BuildId> build_id_in(const unsigned char*, std::size_t, std::size_t) { return std::nullopt; }

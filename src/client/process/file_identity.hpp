@@ -4,7 +4,9 @@
 // program file carries.
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,28 @@ struct FileStatus {
 [[nodiscard]] bool is_mapped_file(std::string_view maps_line, const std::optional<FileStatus>& mapped,
                                   const FileStatus& candidate);
 
+// Readers of the system's listings, which take any text: a sandbox or an
+// odd kernel may write what the system would not.
+// A device, "major:minor" in `base`.
+std::optional<std::uint64_t> parse_device(std::string_view text, int base);
+// The device of the file system behind the mount `id` in a mount table
+// (/proc/self/mountinfo).
+std::optional<std::uint64_t> mount_device(std::istream& table, std::uint64_t id);
+// The mount a handle's file lies on, from the system's note on the handle
+// (/proc/self/fdinfo/N).
+std::optional<std::uint64_t> handle_mount(std::istream& note);
+
+// The mapping that holds `address` in a listing of mapped files
+// (/proc/self/maps): its range, its line, and its path as shown there,
+// which is escaped (a newline reads "\012", a removed file ends with
+// " (deleted)") and so no more than a hint.
+struct Mapping {
+  std::uintptr_t start = 0, end = 0;
+  std::string line;
+  std::string shown;
+};
+std::optional<Mapping> mapping_at(std::istream& maps, std::uintptr_t address);
+
 // The file open at `handle`, its mount told by statx or, where statx is
 // refused or does not tell, by the system's note on the handle.
 std::optional<FileStatus> handle_status(int handle);
@@ -34,7 +58,8 @@ std::optional<FileStatus> file_status(const char* path);
 
 // A program's GNU build id.
 using BuildId = std::vector<unsigned char>;
-// The build id among `size` bytes of notes aligned to `align` bytes.
+// The build id among `size` bytes of notes aligned to `align` bytes (8,
+// else 4), read no further than `size` whatever the notes say.
 std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align);
 // The build id of the program file open at `handle`; none for a file that
 // is not a program or carries none.

@@ -1,5 +1,6 @@
 #include "client/process/own_file.hpp"
 
+#include <cerrno>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -13,7 +14,6 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstring>
 #endif
 
@@ -38,7 +38,7 @@ int main_program(dl_phdr_info* info, std::size_t, void* out) {
     const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
     if (segment.p_type == PT_LOAD && loaded.segment == 0) loaded.segment = info->dlpi_addr + segment.p_vaddr;
     if (segment.p_type == PT_NOTE && !loaded.build_id)
-      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
+      loaded.build_id = build_id_in(at, segment.p_memsz, segment.p_align);
     if (segment.p_type == PT_INTERP)
       loaded.interpreter.assign(reinterpret_cast<const char*>(at),
                                 ::strnlen(reinterpret_cast<const char*>(at), segment.p_memsz));
@@ -49,33 +49,6 @@ int main_program(dl_phdr_info* info, std::size_t, void* out) {
 // A file opened to be read, not run: a pipe or a terminal at the path
 // neither blocks nor becomes this process's.
 int open_to_read(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
-
-// The mapping that holds `address`: its range, its line in /proc/self/maps,
-// and its path as shown there, which is escaped (a newline reads "\012", a
-// removed file ends with " (deleted)") and so no more than a hint.
-struct Mapping {
-  std::uintptr_t start = 0, end = 0;
-  std::string line;
-  std::string shown;
-};
-
-std::optional<Mapping> mapping_at(std::uintptr_t address) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    const char* const last = line.data() + line.size();
-    Mapping mapping;
-    const auto low = std::from_chars(line.data(), last, mapping.start, 16);
-    if (low.ec != std::errc{} || low.ptr == last || *low.ptr != '-') continue;
-    const auto high = std::from_chars(low.ptr + 1, last, mapping.end, 16);
-    if (high.ec != std::errc{} || address < mapping.start || address >= mapping.end) continue;
-    const std::size_t path = line.find('/');
-    if (path != std::string::npos) mapping.shown = line.substr(path);
-    mapping.line = std::move(line);
-    return mapping;
-  }
-  return std::nullopt;
-}
 
 std::optional<std::string> link_text(const std::string& link) {
   std::error_code error;
@@ -90,7 +63,8 @@ std::optional<OwnFile> OwnFile::find() {
   LoadedProgram loaded;
   (void)::dl_iterate_phdr(main_program, &loaded);
   if (loaded.segment == 0) return std::nullopt;
-  std::optional<Mapping> mapping = mapping_at(loaded.segment);
+  std::ifstream maps("/proc/self/maps");
+  std::optional<Mapping> mapping = mapping_at(maps, loaded.segment);
   if (!mapping) return std::nullopt;
   OwnFile own;
   own.start_ = mapping->start;
@@ -109,26 +83,36 @@ std::optional<OwnFile> OwnFile::find() {
   // /proc/self/exe is this program's file only when it is the mapped one:
   // under a tool that loads the program itself it names the tool.
   own.started_as_ = StartedAs::ByAnotherProgram;
-  if (const int exe = open_to_read("/proc/self/exe"); exe >= 0) {
-    if (own.is(exe)) {
-      own.started_as_ = StartedAs::ItsFile;
-      if (!own.status_) own.status_ = handle_status(exe);
-    }
-    ::close(exe);
+  constexpr const char* EXE = "/proc/self/exe";
+  if (own.is_at(EXE)) {
+    own.started_as_ = StartedAs::ItsFile;
+    if (!own.status_) own.status_ = file_status(EXE);
   }
   return own;
 }
 
-bool OwnFile::is(int handle) const {
+bool OwnFile::is(int handle) const { return is_named(handle) && file_build_id(handle) == build_id_; }
+
+bool OwnFile::is_named(int handle) const {
   const std::optional<FileStatus> file = handle_status(handle);
-  return file && is_mapped_file(line_, status_, *file) && file_build_id(handle) == build_id_;
+  return file && is_mapped_file(line_, status_, *file);
 }
 
 bool OwnFile::is_at(const char* path) const {
-  const int handle = open_to_read(path);
-  if (handle < 0) return false;
-  const bool same = is(handle);
-  ::close(handle);
+  // Named first and then opened through that name, so that whether it may
+  // be read is asked of the very file named.
+  const int named = ::open(path, O_PATH | O_CLOEXEC);
+  if (named < 0) return false;
+  bool same = false;
+  if (const int handle = open_to_read(fmt::format("/proc/self/fd/{}", named).c_str()); handle >= 0) {
+    same = is(handle);
+    ::close(handle);
+  } else if (errno == EACCES) {
+    // A program may be installed to be run but not read (mode 0711): its
+    // build id cannot be read, and what the system shows of it must do.
+    same = is_named(named);
+  }
+  ::close(named);
   return same;
 }
 

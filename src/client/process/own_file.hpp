@@ -27,8 +27,10 @@ class OwnFile {
   StartedAs started_as() const { return started_as_; }
   // The loader the program names.
   const std::string& interpreter() const { return interpreter_; }
-  // Whether the file open at `handle`, or at `path`, is the program's own.
+  // Whether the file open at `handle` to be read is the program's own.
   bool is(int handle) const;
+  // Whether the file at `path` is: one this process may run but not read
+  // is told without its build id.
   bool is_at(const char* path) const;
   // A path that names the program's own file now, also where the system's
   // listings escape its folder's name; none when no path names it any more.
@@ -36,6 +38,9 @@ class OwnFile {
 
  private:
   OwnFile() = default;
+  // Whether the file open at `handle` is the mapped one by what the system
+  // shows of it, its contents unread.
+  bool is_named(int handle) const;
 
   std::uintptr_t start_ = 0, end_ = 0;  // the mapping of its first segment
   // That mapping's line in /proc/self/maps, and the path shown there, which

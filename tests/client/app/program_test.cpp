@@ -1277,10 +1277,11 @@ TEST_F(Program, ASignalDuringAScreenshotWriteLeavesNoTemporary) {
 // program or a library opens would take that number, the display connection
 // among them, and what is written to the stream would go into it (the
 // warning of the missing sound device, the "--perf" lines) and stop the
-// window for good. The closed one is /dev/null: the window draws on until
-// its form is ready after the update check, and ends when asked to; the
-// streams the user left open still name their files and get what is
-// written to them.
+// window for good. The closed one is /dev/null, or where that cannot be
+// opened to read and write (here a read-only file in a sandbox's mount
+// namespace) the empty end of a pipe: the window draws on until its form is
+// ready after the update check, and ends when asked to; the streams the
+// user left open still name their files and get what is written to them.
 TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
   if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");
   // The ready form with a name given has the password field focused.
@@ -1295,8 +1296,18 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
   struct Way {
     const char* name;
     std::vector<std::string> before;  // the words before the program's
+    bool sandboxed = false;           // /dev/null is a read-only file
   };
-  const Way ways[] = {{"by its file", {}}, {"through the loader", {"/lib64/ld-linux-x86-64.so.2"}}};
+  const fs::path stand_in = dir_ / "null";
+  std::ofstream(stand_in) << "";
+  std::vector<Way> ways = {{"by its file", {}}, {"through the loader", {"/lib64/ld-linux-x86-64.so.2"}}};
+  if (::geteuid() == 0)
+    ways.push_back({"where /dev/null is a read-only file",
+                    {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                     fmt::format("mount --bind '{}' /dev/null && mount -o remount,bind,ro /dev/null && exec \"$@\"",
+                                 stand_in.string()),
+                     "sh"},
+                    true});
   const fs::path streams[] = {dir_ / "in", dir_ / "out", dir_ / "err"};
   std::ofstream(streams[0]) << "";
   for (const Way& way : ways)
@@ -1335,8 +1346,12 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
       for (int stream = 0; stream <= 2; ++stream) {
         std::error_code error;
         const fs::path named_file = fs::read_symlink(fmt::format("/proc/{}/fd/{}", client.pid, stream), error);
-        EXPECT_EQ(named_file, stream == closed ? fs::path("/dev/null") : fs::canonical(streams[stream]))
-            << "descriptor " << stream << (error ? " is closed" : "");
+        if (stream == closed && way.sandboxed) {
+          EXPECT_TRUE(named_file.string().starts_with("pipe:")) << "descriptor " << stream << " is " << named_file;
+        } else {
+          EXPECT_EQ(named_file, stream == closed ? fs::path("/dev/null") : fs::canonical(streams[stream]))
+              << "descriptor " << stream << (error ? " is closed" : "");
+        }
       }
       if (closed != 1) {
         EXPECT_TRUE(wait_until([&] { return !perf_frame_counts(read_file(streams[1]), 0).empty(); }))

@@ -2,6 +2,7 @@
 // scripted server: what it clears away at start-up, and the restart into an
 // installed update with the same arguments.
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 #include <spawn.h>
 #include <pwd.h>
@@ -59,12 +60,14 @@ std::vector<User> users() {
 
 // How a program copy is run: through `loader` when one is named, with
 // `environment` ("NAME=VALUE ...") added and the standard stream `closed`
-// closed, as an ordinary user when `ordinary`.
+// closed, as an ordinary user when `ordinary`, the program's file then left
+// its owner's when `installed` (as an administrator installs it).
 struct How {
   fs::path loader;
   std::string environment;
   int closed = -1;
   bool ordinary = false;
+  bool installed = false;
 };
 
 // Gives a folder and what it holds to the ordinary user the tests run as.
@@ -74,6 +77,21 @@ void give_to_ordinary_user(const fs::path& folder) {
   ASSERT_EQ(::chown(folder.c_str(), user->pw_uid, user->pw_gid), 0) << folder;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
     ASSERT_EQ(::lchown(entry.path().c_str(), user->pw_uid, user->pw_gid), 0) << entry.path();
+}
+
+// AddressSanitizer's library where this test, built as the program is, has
+// it loaded; else empty.
+std::string sanitizer_runtime() {
+  std::string found;
+  (void)::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.find("/libasan.so") == std::string_view::npos) return 0;
+        *static_cast<std::string*>(out) = name;
+        return 1;
+      },
+      &found);
+  return found;
 }
 
 // A copy of the program in a folder of its own (in the copy's own folder
@@ -99,14 +117,17 @@ struct ProgramCopy {
 
   // The preloaded library that copies the second start's command line to
   // `copy_to` (and moves the program's file where the variables added say).
+  // AddressSanitizer would have its own library first: it comes first where
+  // the program has it, since a program its user may not read is not let
+  // read its own environment, and so not the option that lets it be later.
   std::string second_start_environment(const fs::path& copy_to) const {
     const fs::path library = dir.path() / "moved_at_start.so";
     if (!fs::exists(library)) fs::copy_file(DM_MOVED_AT_START, library);
-    // AddressSanitizer would have its own library first.
+    const std::string runtime = sanitizer_runtime();
     return fmt::format(
-        "LD_PRELOAD='{}' DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY='{}' "
+        "LD_PRELOAD='{}{}' DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY='{}' "
         "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"",
-        library.string(), copy_to.string());
+        runtime.empty() ? "" : runtime + ":", library.string(), copy_to.string());
   }
 
   Finished run(const Args& args, double seconds, const How& how = {}) const {
@@ -125,9 +146,14 @@ struct ProgramCopy {
         user = fmt::format("LSAN_OPTIONS='{}{}{}' ", options.substr(0, at + word.size()), copied.string(),
                            options.substr(end));
       }
+      struct stat owned {};
+      const bool installed = how.installed && ::stat(program.c_str(), &owned) == 0;
       give_to_ordinary_user(dir.path());
       if (!program.parent_path().string().starts_with(dir.path().string()))
         give_to_ordinary_user(program.parent_path());
+      if (installed) {
+        EXPECT_EQ(::chown(program.c_str(), owned.st_uid, owned.st_gid), 0);
+      }
       user += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
     }
     std::string command = fmt::format(
@@ -299,6 +325,44 @@ TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMo
         }
 }
 
+// A program installed to be run but not read (mode 0711, as some
+// administrators install programs): started by an ordinary user, who may
+// not read it, it still starts itself again, checks for an update, clearing
+// what an earlier one left, and starts the release it installs.
+TEST(ProgramStart, AProgramThatMayBeRunButNotReadStartsAgainAndUpdates) {
+  const auto cert = test::make_test_certificate("localhost");
+  for (const User& user : users()) {
+    SCOPED_TRACE(user.name);
+    ProgramCopy copy;
+    fs::permissions(copy.program, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path cert_file = copy.dir.write("cert.der", cert.der), started_copy = copy.dir.path() / "second-start";
+    {
+      test::ServerScript script;
+      script.update_answer = {0x01, 0x00};
+      test::TestServer server(script, cert);
+      for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
+      const Finished r = copy.run(server_args(server, cert_file), 0,
+                                  {.environment = copy.second_start_environment(started_copy),
+                                   .ordinary = user.ordinary,
+                                   .installed = true});
+      EXPECT_EQ(r.code, 3) << r.err;
+      EXPECT_TRUE(read_text(started_copy).ends_with(cert_file.string() + '\0')) << "the second start ran";
+      EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.old"))) << "the update check cleared what was left";
+      EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.new")));
+    }
+    const auto release =
+        test::release_of(copy.keys, "linux-x86_64", 20261224093000, argument_writer(copy.beside("args"), 100'000));
+    test::ServerScript script;
+    script.update_answer = test::answer_stream(release);
+    test::TestServer server(script, cert);
+    const Args args = server_args(server, cert_file);
+    const Finished r = copy.run(args, 120, {.ordinary = user.ordinary, .installed = true});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(args)) << "the update was started";
+    EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD));
+  }
+}
+
 // A btrfs file system in an image, mounted for the test's length, with a
 // subvolume "sub": stat gives each subvolume a device of its own, the
 // listing of a process's mapped files the file system's. `why_not` says
@@ -340,12 +404,17 @@ TEST(ProgramStart, FindsItsOwnFileWhereStatNumbersTheDevicesApart) {
   BtrfsMount btrfs;
   if (!btrfs.why_not.empty()) DM_SKIP_OR_FAIL(btrfs.why_not);
   const auto cert = test::make_test_certificate("localhost");
-  // Where the system refuses statx, the file's mount is told by its handle.
+  // Where the system refuses statx, with whichever error a kernel or a
+  // sandbox gives, the file's mount is told by its handle.
   struct Refusal {
     const char* name;
     const char* environment;
   };
-  constexpr Refusal REFUSALS[] = {{"statx answers", ""}, {"statx refused", " DM_REFUSE_STATX=1"}};
+  constexpr Refusal REFUSALS[] = {{"statx answers", ""},
+                                  {"statx refused as unknown", " DM_REFUSE_STATX=ENOSYS"},
+                                  {"statx refused as not allowed", " DM_REFUSE_STATX=EPERM"},
+                                  {"statx refused as denied", " DM_REFUSE_STATX=EACCES"},
+                                  {"statx refused as failed", " DM_REFUSE_STATX=EIO"}};
   int place = 0;
   for (const User& user : users())
     for (const Refusal& refusal : REFUSALS)
@@ -418,7 +487,9 @@ void make_same_inode(const fs::path& file, const fs::path& source, const fs::pat
 
 // Another program with the program's inode number, from another subvolume
 // of the same file system, put at the program's path once the program is
-// loaded, is not it: it never runs with the program's words.
+// loaded, is not it: it never runs with the program's words, nor is it
+// taken for the program's file by an update check, which would clear what
+// an earlier update left beside it.
 TEST(ProgramStart, AFileOfAnotherSubvolumeWithItsInodeAtItsPathNeverRuns) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
   BtrfsMount btrfs;
@@ -443,6 +514,7 @@ TEST(ProgramStart, AFileOfAnotherSubvolumeWithItsInodeAtItsPathNeverRuns) {
           copy.second_start_environment(copy.dir.path() / "second-start") +
           fmt::format(" DM_FIRST_START_READY='{}' DM_FIRST_START_GO='{}' DM_STAND_IN_RAN='{}'", ready.string(),
                       go.string(), ran.string());
+      for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
       bool planted = false;
       std::thread planter([&] {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -461,6 +533,8 @@ TEST(ProgramStart, AFileOfAnotherSubvolumeWithItsInodeAtItsPathNeverRuns) {
       ASSERT_TRUE(planted) << "the stand-in was put at the program's path";
       EXPECT_EQ(r.code, 3) << r.err;
       EXPECT_FALSE(fs::exists(ran)) << "the stand-in ran";
+      EXPECT_TRUE(fs::exists(copy.beside("dunmarsh.old"))) << "the stand-in was taken for the program's file";
+      EXPECT_TRUE(fs::exists(copy.beside("dunmarsh.new")));
       fs::remove_all(stand_in_folder);
     }
 }

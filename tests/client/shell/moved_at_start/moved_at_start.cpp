@@ -5,7 +5,8 @@
 // its command line into DM_SECOND_START_COPY, so the test sees that it ran.
 // In the program only (named DM_PROGRAM_NAME; the helpers that start it load
 // this too): with DM_REFUSE_STATX set the system refuses statx as an old
-// kernel or a sandbox does; with DM_FIRST_START_READY set the first start
+// kernel or a sandbox does, with the error it names (ENOSYS, EPERM, EACCES
+// or EIO; ENOSYS for any other value); with DM_FIRST_START_READY set the first start
 // creates that file once loaded and waits for DM_FIRST_START_GO, so that the
 // test can change the program's path meanwhile.
 #include <dlfcn.h>
@@ -30,11 +31,19 @@ bool in_the_program() {
   return name != nullptr && std::strcmp(program_invocation_short_name, name) == 0;
 }
 
-void refuse_statx() {
+void refuse_statx(const char* error_name) {
+  struct Named {
+    const char* name;
+    unsigned error;
+  };
+  constexpr Named ERRORS[] = {{"EPERM", EPERM}, {"EACCES", EACCES}, {"EIO", EIO}};
+  unsigned error = ENOSYS;
+  for (const Named& e : ERRORS)
+    if (std::strcmp(error_name, e.name) == 0) error = e.error;
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_statx, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
@@ -53,7 +62,7 @@ void wait_at_first_start(const char* ready, const char* go) {
 
 __attribute__((constructor)) void at_start() {
   if (!in_the_program()) return;
-  if (std::getenv("DM_REFUSE_STATX") != nullptr) refuse_statx();
+  if (const char* refused = std::getenv("DM_REFUSE_STATX"); refused != nullptr) refuse_statx(refused);
   const char* ready = std::getenv("DM_FIRST_START_READY");
   const char* go = std::getenv("DM_FIRST_START_GO");
   if (ready != nullptr && go != nullptr && std::getenv("LD_BIND_NOW") == nullptr) wait_at_first_start(ready, go);

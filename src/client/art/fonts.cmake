@@ -21,6 +21,8 @@ if(NOT dm_font_status EQUAL 0)
 endif()
 # Configured again when the step or the package handed in changes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dm_font_step} ${DUNMARSH_FONTS_PACKAGE})
+# Their licence asks to travel with them, as they are compiled in.
+install(FILES ${dm_font_dir}/LICENSE-fonts.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_executable(dm_embed_font ${PROJECT_SOURCE_DIR}/tools/fonts/embed_font.cpp)
 target_compile_features(dm_embed_font PRIVATE cxx_std_23)

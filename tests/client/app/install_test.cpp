@@ -2,6 +2,7 @@
 // into a folder of its own, and the installed program started there.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -41,8 +42,9 @@ std::vector<int> colour_at(const fs::path& path, std::size_t x, std::size_t y) {
 
 // Installed alone, the program starts from its folder however a user starts
 // it, starts itself again there with its libraries bound (the loader names
-// each program it starts, LD_DEBUG=files), needs no file beside it and draws
-// the login screen; nothing but it and the fonts' licence is installed.
+// each program it starts, LD_DEBUG=files), needs no file beside it nor any
+// of the build's and draws the login screen; nothing but it and the fonts'
+// licence is installed.
 TEST(Install, TheInstalledProgramStartsTwiceFromItsFolderAndDrawsTheLoginScreen) {
   const dm::test::TempDir dir;
   const fs::path prefix = dir.path() / "prefix";
@@ -67,11 +69,17 @@ TEST(Install, TheInstalledProgramStartsTwiceFromItsFolderAndDrawsTheLoginScreen)
     SCOPED_TRACE(start.name);
     const fs::path shot = run_dir / "login.png";
     fs::remove(shot);
-    const dm::test::ChildRun run = dm::test::run_child(
-        fmt::format("cd '{}' && env -u DISPLAY -u LD_BIND_NOW LD_DEBUG=files MESA_SHADER_CACHE_DISABLE=true {}'{}' "
+    const std::string started_there =
+        fmt::format("cd '{}' && exec env -u DISPLAY -u LD_BIND_NOW LD_DEBUG=files MESA_SHADER_CACHE_DISABLE=true {}'{}' "
                     "--screenshot login.png",
-                    run_dir.string(), start.through, program.string()),
-        dir.path() / "out", dir.path() / "err");
+                    run_dir.string(), start.through, program.string());
+    // Where the test may mount, the build and the checkout are hidden from
+    // the program, under empty folders of its own.
+    const std::string command =
+        ::geteuid() == 0 ? fmt::format("unshare --mount sh -c \"mount -t tmpfs none '{}' && mount -t tmpfs none '{}' && {}\"",
+                                       fs::absolute(DM_BUILD_DIR).string(), fs::current_path().string(), started_there)
+                         : started_there;
+    const dm::test::ChildRun run = dm::test::run_child(command, dir.path() / "out", dir.path() / "err");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "screenshot saved to login.png\n");
     const std::string started = "initialize program: " + program.string() + "\n";

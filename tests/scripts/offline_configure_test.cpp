@@ -34,6 +34,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 struct ReadOnlyTree {
   fs::path dir = fs::temp_directory_path() / ("dm_offline_" + std::to_string(::getpid()));
   fs::path source = dir / "source";
+  // A second copy, where scripts/setup has fetched the package into build/fonts.
+  fs::path set_up = dir / "set-up";
   // Where the configure may write: its builds, the files handed in, npm's note.
   fs::path own = dir / "own";
   fs::path npm_note = own / "npm-asked";
@@ -42,9 +44,13 @@ struct ReadOnlyTree {
   ReadOnlyTree() {
     const char* from = std::getenv("DUNMARSH_SOURCE_DIR");
     // What a configure without the tests and benchmarks reads.
-    fs::create_directories(source);
-    for (const char* part : {"CMakeLists.txt", "cmake", "scripts", "src", "tools"})
-      fs::copy(fs::path(from ? from : ".") / part, source / part, fs::copy_options::recursive);
+    for (const fs::path& copy : {source, set_up}) {
+      fs::create_directories(copy);
+      for (const char* part : {"CMakeLists.txt", "cmake", "scripts", "src", "tools"})
+        fs::copy(fs::path(from ? from : ".") / part, copy / part, fs::copy_options::recursive);
+    }
+    fs::create_directories(set_up / "build" / "fonts");
+    fs::copy_file(DM_FONTS_PACKAGE, set_up / "build" / "fonts" / fs::path(DM_FONTS_PACKAGE).filename());
     fs::create_directories(own / "bin");
     std::ofstream(own / "bin" / "npm") << "#!/bin/sh\ntouch '" << npm_note.string()
                                        << "'\necho 'npm error code ENOTCACHED' >&2\nexit 1\n";
@@ -54,7 +60,7 @@ struct ReadOnlyTree {
     fs::copy_file(DM_FONTS_PACKAGE, own / "other.tgz");
     std::ofstream(own / "other.tgz", std::ios::app) << '\0';
     int code = 0;
-    command_output(fmt::format("chmod -R a-w '{}'{}", source.string(),
+    command_output(fmt::format("chmod -R a-w '{}' '{}'{}", source.string(), set_up.string(),
                                root ? fmt::format(" && chown -R nobody:nogroup '{}'", own.string()) : ""),
                    &code);
     EXPECT_EQ(code, 0);
@@ -72,9 +78,9 @@ struct ReadOnlyTree {
                                       (own / "bin").string(), command),
                           &code);
   }
-  std::string configure(const fs::path& build, const std::string& package, int& code) const {
+  std::string configure(const fs::path& from, const fs::path& build, const std::string& package, int& code) const {
     return offline(fmt::format("'{}' -S '{}' -B '{}' -G Ninja -DDUNMARSH_TESTS=OFF -DDUNMARSH_BENCH=OFF{}", DM_CMAKE,
-                               source.string(), build.string(),
+                               from.string(), build.string(),
                                package.empty() ? "" : " -DDUNMARSH_FONTS_PACKAGE=" + package),
                    code);
   }
@@ -89,7 +95,8 @@ struct ReadOnlyTree {
 
 TEST(OfflineConfigure, AReadOnlyTreeBuildsWithTheFontsHandedInAndAnyOtherFileIsRefused) {
   const ReadOnlyTree tree;
-  const std::vector<std::string> sources = files_under(tree.source);
+  const auto sources = [&] { return std::vector{files_under(tree.source), files_under(tree.set_up)}; };
+  const std::vector<std::vector<std::string>> before = sources();
   const std::string package = (tree.own / "fonts.tgz").string();
   const std::string other = (tree.own / "other.tgz").string();
   const std::string missing = (tree.own / "none.tgz").string();
@@ -97,15 +104,18 @@ TEST(OfflineConfigure, AReadOnlyTreeBuildsWithTheFontsHandedInAndAnyOtherFileIsR
 
   struct Case {
     const char* name;
+    bool set_up;  // scripts/setup fetched the package into the checkout
     std::string package;
     bool configures;
     std::vector<std::string> said;  // in the configure's output
   };
   const Case cases[] = {
-      {"the package", package, true, {"fonts: unpacked into"}},
-      {"another file", other, false, {other + " is not the fonts' package", "its SHA-256 digest is " + other_digest}},
-      {"a missing file", missing, false, {missing + " does not exist"}},
-      {"none, and npm cannot fetch it", "", false, {"npm error code ENOTCACHED", "-DDUNMARSH_FONTS_PACKAGE="}},
+      {"the package", false, package, true, {"fonts: unpacked into"}},
+      {"another file", false, other, false,
+       {other + " is not the fonts' package", "its SHA-256 digest is " + other_digest}},
+      {"a missing file", true, missing, false, {missing + " does not exist"}},
+      {"none, and npm cannot fetch it", false, "", false, {"npm error code ENOTCACHED", "-DDUNMARSH_FONTS_PACKAGE="}},
+      {"none, the set-up's", true, "", true, {"fonts: unpacked into"}},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -113,10 +123,11 @@ TEST(OfflineConfigure, AReadOnlyTreeBuildsWithTheFontsHandedInAndAnyOtherFileIsR
     fs::remove(tree.npm_note);
     const fs::path build = tree.own / ("build-" + std::to_string(index++));
     int code = 0;
-    const std::string said = tree.configure(build, c.package, code);
+    const fs::path& from = c.set_up ? tree.set_up : tree.source;
+    const std::string said = tree.configure(from, build, c.package, code);
     EXPECT_EQ(code == 0, c.configures) << said;
     for (const std::string& s : c.said) EXPECT_TRUE(contains(said, s)) << s << "\n" << said;
-    EXPECT_EQ(fs::exists(tree.npm_note), c.package.empty()) << "npm was asked only where no package was handed in";
+    EXPECT_EQ(fs::exists(tree.npm_note), c.package.empty() && !c.set_up) << "npm was asked only where it had to be";
     if (!c.configures) continue;
 
     for (const char* unpacked : {"IBMPlexSans-Regular.woff", "IBMPlexSans-SemiBold.woff", "LICENSE-fonts.txt"})
@@ -126,11 +137,11 @@ TEST(OfflineConfigure, AReadOnlyTreeBuildsWithTheFontsHandedInAndAnyOtherFileIsR
     EXPECT_TRUE(contains(built, "Unpacking IBMPlexSans-SemiBold.woff")) << built;
     // Handed in again, with its fonts already unpacked here: another file is
     // still refused.
-    const std::string again = tree.configure(build, other, code);
+    const std::string again = tree.configure(from, build, other, code);
     EXPECT_NE(code, 0) << again;
     EXPECT_TRUE(contains(again, "its SHA-256 digest is " + other_digest)) << again;
   }
-  EXPECT_EQ(files_under(tree.source), sources) << "nothing is written to the source tree";
+  EXPECT_TRUE(sources() == before) << "nothing is written to the source trees";
 }
 
 }  // namespace

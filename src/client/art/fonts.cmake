@@ -1,18 +1,28 @@
-# The two text fonts: fetched WOFF files (scripts/setup.d/fonts) unpacked to
-# TrueType by a tool of ours and compiled into dm_client_art.
-set(dm_font_dir ${PROJECT_SOURCE_DIR}/build/fonts)
-set(dm_font_woffs ${dm_font_dir}/IBMPlexSans-Regular.woff ${dm_font_dir}/IBMPlexSans-SemiBold.woff)
-foreach(woff IN LISTS dm_font_woffs)
-  if(NOT EXISTS ${woff})
-    execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/setup.d/fonts RESULT_VARIABLE dm_font_fetch)
-    break()
+# The two text fonts: WOFF files from their npm package, unpacked into this
+# build's folder at configure (scripts/setup.d/fonts, which checks the
+# package's digest), then to TrueType by a tool of ours and compiled into
+# dm_client_art.
+set(DUNMARSH_FONTS_PACKAGE "" CACHE FILEPATH
+  "The fonts' npm tarball ibm-plex-sans-1.1.0.tgz, handed in for a build without the network (empty: the one scripts/setup fetched, else fetched now)")
+set(dm_font_dir ${CMAKE_BINARY_DIR}/fonts)
+set(dm_font_step ${PROJECT_SOURCE_DIR}/scripts/setup.d/fonts)
+execute_process(COMMAND bash ${dm_font_step} ${dm_font_dir} ${DUNMARSH_FONTS_PACKAGE}
+  RESULT_VARIABLE dm_font_status ERROR_VARIABLE dm_font_errors)
+if(NOT dm_font_status EQUAL 0)
+  # The step's own lines indented, so that CMake prints them unwrapped.
+  string(STRIP "${dm_font_errors}" dm_font_errors)
+  string(REPLACE "\n" "\n  " dm_font_errors "  ${dm_font_errors}")
+  if(DUNMARSH_FONTS_PACKAGE)
+    message(FATAL_ERROR "The fonts cannot be unpacked from DUNMARSH_FONTS_PACKAGE:\n${dm_font_errors}")
   endif()
-endforeach()
-foreach(woff IN LISTS dm_font_woffs)
-  if(NOT EXISTS ${woff})
-    message(FATAL_ERROR "${woff} is missing: run scripts/setup (it fetches the fonts)")
-  endif()
-endforeach()
+  message(FATAL_ERROR "The fonts cannot be fetched:\n${dm_font_errors}\n"
+    "Run scripts/setup where the npm registry can be reached, or hand their package in with "
+    "-DDUNMARSH_FONTS_PACKAGE=/path/to/ibm-plex-sans-1.1.0.tgz (from `npm pack @ibm/plex-sans@1.1.0`).")
+endif()
+# Configured again when the step or the package handed in changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dm_font_step} ${DUNMARSH_FONTS_PACKAGE})
+# Their licence asks to travel with them, as they are compiled in.
+install(FILES ${dm_font_dir}/LICENSE-fonts.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_executable(dm_embed_font ${PROJECT_SOURCE_DIR}/tools/fonts/embed_font.cpp)
 target_compile_features(dm_embed_font PRIVATE cxx_std_23)

@@ -110,6 +110,9 @@ TEST(FarNodes, ANodeAnywhereOnALevelIsNamedGatheredAndWorkedWithATool) {
   }
 }
 
+// Named apart: the files of a test program may be compiled as one.
+namespace two_nodes {
+
 constexpr Tile TREE{10, 13, 0};
 constexpr Tile ROCK{13, 10, 0};
 // An id no tile packs to.
@@ -205,6 +208,8 @@ TEST(FarNodes, ANodeKnownByAnotherIdIsNotTheNodeOfItsTile) {
                                                               : "Can't gather Tree: resource is depleted");
   }
 }
+
+}  // namespace two_nodes
 
 }  // namespace
 }  // namespace dm::client

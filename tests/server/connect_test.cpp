@@ -104,7 +104,12 @@ TEST(LoadServerCertificate, ReadsFilesWithABoundAndCopiesTheCompiledInOne) {
   EXPECT_TRUE(empty->empty());
   const auto config = make_client_config(*empty);
   ASSERT_FALSE(config);
-  EXPECT_TRUE(text(config.error()).starts_with("TLS: ")) << text(config.error());
+  EXPECT_EQ(text(config.error()), "TLS: the certificate can't be used as a trust anchor");
+  std::vector<std::uint8_t> roomy;
+  roomy.reserve(64);
+  const auto roomy_config = make_client_config(std::move(roomy));
+  ASSERT_FALSE(roomy_config);
+  EXPECT_EQ(text(roomy_config.error()), "TLS: the certificate can't be used as a trust anchor") << "room is no bytes";
 
   const auto huge_path = dir.write("huge.der", test::Bytes(MAX_CERTIFICATE_FILE + 1, 0x30));
   const auto huge = load_server_certificate(huge_path);

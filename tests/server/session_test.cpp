@@ -1,6 +1,7 @@
 #include "server/client.hpp"
 
 #include <fmt/format.h>
+#include <gnutls/gnutls.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -192,9 +193,23 @@ TEST(Session, AnInboxNoLongerReadEndsTheSessionAtTheNextUpdate) {
   EXPECT_TRUE(served.server.record().client_closes.empty()) << "no close is sent";
 }
 
+// The certificate file is the one trust root: only a DER certificate,
+// exactly, serves; the file's faults end the session at the connection.
 TEST(Session, ConnectionFailuresGiveTheirTexts) {
   Served served({});
   const auto where = served.server.address();
+  const auto trusting = [&](const char* file, const Bytes& bytes) {
+    return ServerSettings{where, "localhost", served.dir.write(file, bytes)};
+  };
+  gnutls_datum_t der{served.cert.der.data(), static_cast<unsigned>(served.cert.der.size())};
+  gnutls_datum_t pem{};
+  ASSERT_EQ(gnutls_pem_base64_encode2("CERTIFICATE", &der, &pem), 0);
+  const Bytes as_pem(pem.data, pem.data + pem.size);
+  gnutls_free(pem.data);
+  Bytes trailing = served.cert.der;
+  trailing.push_back(0x00);
+  const Bytes cut(served.cert.der.begin(), served.cert.der.end() - 1);
+  const std::string tls = "can't connect to " + where + ": TLS: ";
   struct Case {
     std::string name;
     ServerSettings settings;
@@ -210,6 +225,11 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
        "can't connect to " + where + ": can't connect: invalid server name: bad name"},
       {"wrong server name", served.settings("otherhost"),
        "can't connect to " + where + ": connection lost: the cryptographic handshake failed..."},
+      {"an empty certificate file", trusting("empty.der", {}), tls + "the certificate can't be used as a trust anchor"},
+      {"a file of text", trusting("notes.der", Bytes{'n', 'o', 't', 'e', 's', '\n'}), tls + "ASN1 parser: Error in TAG."},
+      {"the certificate as PEM", trusting("cert.pem", as_pem), tls + "ASN1 parser: Error in TAG."},
+      {"a byte after the certificate", trusting("long.der", trailing), tls + "ASN1 parser: Error in DER parsing."},
+      {"the certificate's last byte cut", trusting("short.der", cut), tls + "ASN1 parser: Error in DER parsing."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +241,7 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
       EXPECT_EQ(text, c.text);
     }
   }
+  EXPECT_TRUE(served.server.record().session_frames.empty()) << "no session reached the server";
 }
 
 // A server that turns the connection away before the session's stream is

@@ -19,14 +19,12 @@ std::expected<std::shared_ptr<Credentials>, LinkError> Credentials::client(
   std::shared_ptr<Credentials> c(new Credentials());
   if (int r = gnutls_certificate_allocate_credentials(&c->cred_); r < 0)
     return std::unexpected(tls_error(gnutls_strerror(r)));
-  gnutls_datum_t der{const_cast<unsigned char*>(trusted_der.data()), static_cast<unsigned>(trusted_der.size())};
-  // Only a well-formed certificate may become the trust root.
-  gnutls_x509_crt_t crt;
-  if (int r = gnutls_x509_crt_init(&crt); r < 0) return std::unexpected(tls_error(gnutls_strerror(r)));
-  int r = gnutls_x509_crt_import(crt, &der, GNUTLS_X509_FMT_DER);
-  gnutls_x509_crt_deinit(crt);
-  if (r < 0) return std::unexpected(tls_error(gnutls_strerror(r)));
-  r = gnutls_certificate_set_x509_trust_mem(c->cred_, &der, GNUTLS_X509_FMT_DER);
+  // Bytes that are no certificate are refused with the TLS layer's text; no
+  // bytes at all it takes as a list of no certificates, which sets no anchor.
+  // An empty span may still point somewhere, so its datum holds no pointer.
+  gnutls_datum_t der{trusted_der.empty() ? nullptr : const_cast<unsigned char*>(trusted_der.data()),
+                     static_cast<unsigned>(trusted_der.size())};
+  const int r = gnutls_certificate_set_x509_trust_mem(c->cred_, &der, GNUTLS_X509_FMT_DER);
   if (r < 0) return std::unexpected(tls_error(gnutls_strerror(r)));
   if (r == 0) return std::unexpected(tls_error("the certificate can't be used as a trust anchor"));
   return c;

@@ -17,6 +17,7 @@
 #include "game/monsters.hpp"
 #include "game/state/sector/codec.hpp"
 #include "protocol/link/reader.hpp"
+#include "protocol/message_bytes.hpp"
 #include "protocol/wire/codec.hpp"
 #include "protocol/wire/frame.hpp"
 #include "support/counting_new/counting_new.hpp"
@@ -787,6 +788,86 @@ TEST(LinkUpdateAnswers, ALiveQuoteFillsTheFormWaitingForIt) {
     EXPECT_EQ(after.awaits_quote, c.awaits_after);
     ASSERT_TRUE(s.quote);
     EXPECT_EQ(s.quote->item, knife());
+  }
+}
+
+namespace book_wire {
+
+using W = protocol::testing::Wire;
+
+W keep(std::uint64_t n) { return W().u(0).u(n); }
+W drop(std::uint64_t n) { return W().u(1).u(n); }
+// New days, each `day` counted from the delta's day base.
+W insert(std::initializer_list<std::int64_t> days) {
+  W w = W().u(2).u(days.size());
+  for (std::int64_t day : days) w.i(day).u(1).u(2).u(3).u(4);
+  return w;
+}
+
+// The knife's book, one line a side, with a day of one trade for each of `days`.
+protocol::Bytes book(const std::vector<std::uint64_t>& days) {
+  protocol::MarketBook b{knife(), {protocol::BookLine{5, 2}}, {protocol::BookLine{3, 1}}, {}, 2, 1};
+  for (std::uint64_t day : days) b.history.push_back(protocol::PriceDay{day, 1, 2, 3, 4});
+  protocol::Bytes out = protocol::testing::event(12);
+  EXPECT_TRUE(protocol::write_market_answer(out, protocol::MarketAnswer{b}));
+  return out;
+}
+
+// A book delta that keeps both sides and edits the days.
+protocol::Bytes delta(std::initializer_list<W> edits) {
+  W w = W().u(6).u(0).u(1).u(0).u(0).u(1).u(0).u(edits.size());
+  for (const W& edit : edits) w.then(edit);
+  return w.hex("00 00");  // the totals unchanged
+}
+
+}  // namespace book_wire
+
+// A book and its deltas read off the session's stream, each step applied to
+// the session: a delta's new days count from the day of the last entry of
+// the history the book held just before it.
+TEST(LinkUpdateAnswers, ABookDeltasNewDaysCountFromTheLastDayOfTheBook) {
+  using namespace book_wire;
+  struct Case {
+    const char* name;
+    std::vector<std::uint64_t> days;
+    std::vector<protocol::Bytes> deltas;
+    std::vector<std::uint64_t> shown;  // the days the session's book holds after them
+  };
+  const std::vector<Case> cases = {
+      {"no days: from day 0", {}, {delta({insert({3})})}, {3}},
+      {"one day", {20000}, {delta({keep(1), insert({1})})}, {20000, 20001}},
+      {"two days: from the second", {20000, 20004}, {delta({keep(2), insert({1})})}, {20000, 20004, 20005}},
+      {"several days, the oldest dropped and two added",
+       {19990, 19995, 20000},
+       {delta({drop(1), keep(2), insert({1, 2})})},
+       {19995, 20000, 20001, 20002}},
+      {"a day back from the last, put between", {19990, 20000}, {delta({keep(1), insert({-2})})},
+       {19990, 19998, 20000}},
+      {"the last entry's day, not the greatest", {20004, 20000}, {delta({keep(2), insert({1})})},
+       {20004, 20000, 20001}},
+      {"a second delta counts from the day the first added",
+       {20000, 20004},
+       {delta({keep(2), insert({1})}), delta({keep(3), insert({1})})},
+       {20000, 20004, 20005, 20006}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    protocol::LinkReader reader;
+    protocol::feed_link_reader(reader, *protocol::write_frame(book(c.days)));
+    for (const protocol::Bytes& d : c.deltas) protocol::feed_link_reader(reader, *protocol::write_frame(d));
+    SessionState s = played_session();
+    std::size_t read = 0;
+    while (auto step = protocol::next_link_update(reader)) {
+      ASSERT_TRUE(*step) << protocol::text(step->error());
+      apply_link_update(s, std::move(**step));
+      ++read;
+    }
+    EXPECT_EQ(read, 1 + c.deltas.size());
+    ASSERT_TRUE(s.quote);
+    std::vector<std::uint64_t> shown;
+    for (const game::HistoryDay& d : s.quote->days) shown.push_back(d.day);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(s.quote->for_sale.size(), 1u) << "the sides are kept";
   }
 }
 

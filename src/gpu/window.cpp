@@ -162,7 +162,10 @@ std::expected<std::shared_ptr<Window>, WindowError> open_window(const WindowSett
     const std::string refused = SDL_GetError();
     SDL_Vulkan_UnloadLibrary();
     sdl = create_sdl_window(settings, settings.width, settings.height, SDL_WINDOW_OPENGL);
-    if (!sdl) return std::unexpected(WindowError{WindowError::Kind::NotOpened, refused});
+    if (!sdl) {
+      return std::unexpected(
+          WindowError{WindowError::Kind::NotOpened, fmt::format("Vulkan: {}; OpenGL: {}", refused, SDL_GetError())});
+    }
   }
   std::vector<WindowIcon> accepted = set_icons(sdl, std::move(icons));
   return std::make_shared<Window>(sdl, settings, std::move(accepted));

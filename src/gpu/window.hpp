@@ -79,7 +79,7 @@ struct WindowError {
     NotOpened,  // neither a Vulkan nor an OpenGL window opened
   };
   Kind kind = Kind::NotOpened;
-  std::string reason;  // the window layer's text
+  std::string reason;  // the window layer's text; both refusals for NotOpened
 };
 
 // "cannot open the window: {reason}".

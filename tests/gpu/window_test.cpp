@@ -546,8 +546,9 @@ TEST_F(WindowTest, AWindowPastTheCardsLimitsSkipsFramesUntilItFitsAgain) {
   std::filesystem::remove_all(dir);
 }
 
+// Both refusals are named: the Vulkan window's, then the OpenGL one's.
 TEST(OpenWindow, FailureIsAnErrorWithTheWindowLayersReason) {
-  // SDL's dummy video driver has no Vulkan windows.
+  // SDL's dummy video driver has neither Vulkan nor OpenGL windows.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::testing::internal::CaptureStderr();
   auto window = open_window(WindowSettings{"Dunmarsh Online", 64, 64, std::nullopt, true, false});
@@ -556,8 +557,11 @@ TEST(OpenWindow, FailureIsAnErrorWithTheWindowLayersReason) {
   ASSERT_FALSE(window);
   EXPECT_EQ(err, "");
   const std::string text = gpu::text(window.error());
-  EXPECT_TRUE(text.starts_with("cannot open the window: ")) << text;
-  EXPECT_GT(text.size(), std::string_view("cannot open the window: ").size()) << text;
+  EXPECT_TRUE(text.starts_with("cannot open the window: Vulkan: ")) << text;
+  const std::size_t opengl = text.find("; OpenGL: ");
+  ASSERT_NE(opengl, std::string::npos) << text;
+  EXPECT_GT(opengl, std::string_view("cannot open the window: Vulkan: ").size()) << text;
+  EXPECT_GT(text.size(), opengl + std::string_view("; OpenGL: ").size()) << text;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "client/app/runs.hpp"
 #include "client/art/glyphs.hpp"
 #include "client/platform/desktop.hpp"
+#include "client/platform/display_loss.hpp"
 #include "client/platform/event_loop.hpp"
 #include "client/platform/sdl_input.hpp"
 #include "client/shell/app.hpp"
@@ -48,6 +50,11 @@ void stop(Shell& shell, EventLoop& loop, int code) {
   shell.exit_code = static_cast<std::uint8_t>(code);
   shell.app.reset();
   loop.exit();
+}
+
+// An event loop that did not start, or whose display went from under it.
+void report_loop_failure(std::string_view reason) {
+  print_error(fmt::format("the window's event loop failed: {}", reason));
 }
 
 void request_redraw(Shell& shell, EventLoop& loop) {
@@ -184,6 +191,13 @@ void handle_window_event(Shell& shell, EventLoop& loop, const LoopEvent& event) 
     return;
   }
   const SDL_Event& sdl = std::get<SDL_Event>(event);
+  if (sdl.type == SDL_QUIT && shell.window) {
+    if (const auto lost = lost_display(shell.window->sdl())) {
+      report_loop_failure(*lost);
+      stop(shell, loop, 1);
+      return;
+    }
+  }
   if (sdl.type == SDL_WINDOWEVENT && shell.window) {
     switch (sdl.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -206,9 +220,10 @@ int run_windowed() {
   Shell shell;
   std::string error;
   if (!start_video(error)) {
-    print_error(fmt::format("the window's event loop failed: {}", error));
+    report_loop_failure(error);
     return 1;
   }
+  report_lost_x_display(report_loop_failure);
   if (!video_shows_windows()) {
     print_error("there is no display to show the window on (--screenshot FILE renders without one)");
     return 1;

@@ -1370,4 +1370,159 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
     }
 }
 
+bool have_weston() { return std::system("command -v weston >/dev/null 2>&1") == 0; }
+
+// Where a window opens: a virtual X server, or a Wayland compositor of its
+// own that shows its windows on one.
+struct TestDisplay {
+  VirtualScreen screen;
+  Child compositor;                 // Wayland only
+  std::vector<std::string> before;  // the words that start the program on it
+  // The server whose end takes the display from under the window.
+  Child& server() { return compositor.pid > 0 ? compositor : screen.server; }
+};
+
+const char* const WAYLAND_SOCKET_NAME = "dunmarsh-test";
+
+// Under `dir`, which holds the compositor's socket and its log.
+bool start_display(TestDisplay& display, bool wayland, const fs::path& dir) {
+  if (!start_screen(display.screen)) return false;
+  if (!wayland) {
+    display.before = {"env", "DISPLAY=" + display.screen.name};
+    return true;
+  }
+  const fs::path runtime = dir / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  // Weston's headless back end has no seat, without which SDL's Wayland
+  // start fails; its X one has one.
+  display.compositor = spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                              std::string("--socket=") + WAYLAND_SOCKET_NAME, "--width=1920", "--height=1080"},
+                             {"DISPLAY=" + display.screen.name, "XDG_RUNTIME_DIR=" + runtime.string()},
+                             dir / "weston.log", true);
+  display.before = {"env", "-u", "DISPLAY", "XDG_RUNTIME_DIR=" + runtime.string(),
+                    std::string("WAYLAND_DISPLAY=") + WAYLAND_SOCKET_NAME};
+  return display.compositor.pid > 0 && wait_until([&] { return fs::exists(runtime / WAYLAND_SOCKET_NAME); });
+}
+
+// The program on `display` with `env` and `args`, its two streams in `out`
+// and `err`.
+Child spawn_on(const TestDisplay& display, const std::vector<std::string>& env, const std::vector<std::string>& args,
+               const fs::path& out, const fs::path& err) {
+  std::vector<std::string> argv = display.before;
+  argv.insert(argv.end(), env.begin(), env.end());
+  argv.insert(argv.end(), {"MESA_SHADER_CACHE_DISABLE=true", "SDL_AUDIODRIVER=dummy", DUNMARSH_PROGRAM});
+  argv.insert(argv.end(), args.begin(), args.end());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Child child = spawn_with(std::move(argv), {}, actions);
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+struct DisplayKind {
+  const char* name;
+  bool wayland;
+};
+const DisplayKind DISPLAY_KINDS[] = {{"X", false}, {"Wayland", true}};
+
+// Skips a display kind the machine cannot give, or fails under CI.
+#define DM_NEED_DISPLAY(kind)                                                      \
+  do {                                                                              \
+    if (!have_xvfb()) DM_SKIP_OR_FAIL("Xvfb is not installed");                     \
+    if ((kind).wayland && !have_weston()) DM_SKIP_OR_FAIL("weston is not installed"); \
+  } while (false)
+
+// The X server or the Wayland compositor ended under a drawing window: the
+// run ends with code 1 and says why, on either back end, never as the
+// player's close with code 0.
+TEST_F(Program, AWindowWhoseDisplayIsLostEndsWithTheReasonAndCodeOne) {
+  for (const DisplayKind& kind : DISPLAY_KINDS)
+    for (const char* backend : {"vulkan", "gl"}) {
+      SCOPED_TRACE(fmt::format("{}, {}", kind.name, backend));
+      DM_NEED_DISPLAY(kind);
+      TestDisplay display;
+      ASSERT_TRUE(start_display(display, kind.wayland, dir_)) << read_file(dir_ / "weston.log");
+      const fs::path out = dir_ / "out", err = dir_ / "err";
+      Child client = spawn_on(display, {std::string("DUNMARSH_GPU_BACKEND=") + backend}, {"--perf"}, out, err);
+      ASSERT_GT(client.pid, 0);
+      ASSERT_TRUE(wait_until([&] { return !perf_frame_counts(read_file(out), 0).empty(); }))
+          << "the window never drew: " << read_file(err);
+
+      // The test's own connection would end the test with the server.
+      XCloseDisplay(display.screen.display);
+      display.screen.display = nullptr;
+      Child& server = display.server();
+      ::kill(server.pid, SIGKILL);
+      ::waitpid(server.pid, nullptr, 0);
+      server.pid = -1;
+      const int code = client.wait_for_exit(PATIENCE);
+      const std::string said = read_file(err);
+      EXPECT_EQ(code, 1) << said;
+      const std::string line =
+          kind.wayland ? fmt::format("error: the window's event loop failed: lost the connection to the Wayland "
+                                     "display {}\n",
+                                     WAYLAND_SOCKET_NAME)
+                       : fmt::format("error: the window's event loop failed: lost the connection to the X display {}\n",
+                                     display.screen.name);
+      // Under Wayland the decoration library may say its own lines first.
+      EXPECT_TRUE(said.ends_with(line)) << said;
+      if (!kind.wayland) {
+        EXPECT_EQ(said, line);
+      }
+    }
+}
+
+// Under Wayland too SDL reads a request to end as a quit: that one is still
+// the player's, ending with code 0 and no error.
+TEST_F(Program, AWaylandWindowAskedToEndEndsWithCodeZero) {
+  DM_NEED_DISPLAY(DISPLAY_KINDS[1]);
+  TestDisplay display;
+  ASSERT_TRUE(start_display(display, true, dir_)) << read_file(dir_ / "weston.log");
+  const fs::path out = dir_ / "out", err = dir_ / "err";
+  Child client = spawn_on(display, {}, {"--perf"}, out, err);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(wait_until([&] { return !perf_frame_counts(read_file(out), 0).empty(); }))
+      << "the window never drew: " << read_file(err);
+  ASSERT_EQ(::kill(client.pid, SIGTERM), 0);
+  EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << read_file(err);
+  EXPECT_EQ(read_file(err).find("error: "), std::string::npos) << read_file(err);
+}
+
+// Where neither a Vulkan nor an OpenGL window can be opened, both refusals
+// are named: under X without a Vulkan driver or an OpenGL library, under
+// Wayland without a Vulkan driver or an EGL vendor.
+TEST_F(Program, AWindowNeitherBackEndCanOpenNamesBothRefusals) {
+  const std::string no_vulkan = "Vulkan: Installed Vulkan doesn't implement the VK_KHR_surface extension; OpenGL: ";
+  struct Case {
+    DisplayKind kind;
+    std::string no_opengl;  // the setting that leaves OpenGL without its library
+    std::string refusal;    // how the window layer's OpenGL refusal begins
+  };
+  const Case cases[] = {
+      {DISPLAY_KINDS[0], "SDL_OPENGL_LIBRARY=/nonexistent.so", "Failed loading /nonexistent.so"},
+      {DISPLAY_KINDS[1], "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", "Could not get EGL display"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind.name);
+    DM_NEED_DISPLAY(c.kind);
+    TestDisplay display;
+    ASSERT_TRUE(start_display(display, c.kind.wayland, dir_)) << read_file(dir_ / "weston.log");
+    const fs::path out = dir_ / "out", err = dir_ / "err";
+    Child client = spawn_on(
+        display, {"VK_DRIVER_FILES=/nonexistent.json", "VK_ICD_FILENAMES=/nonexistent.json", c.no_opengl}, {}, out, err);
+    ASSERT_GT(client.pid, 0);
+    EXPECT_EQ(client.wait_for_exit(PATIENCE), 1);
+    const std::string said = read_file(err);
+    const std::string line = "error: cannot open the window: " + no_vulkan + c.refusal;
+    const std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    if (at != std::string::npos) {
+      EXPECT_EQ(said.find('\n', at), said.size() - 1) << "the last line: " << said;
+    }
+  }
+}
+
 }  // namespace

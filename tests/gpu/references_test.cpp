@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -159,6 +160,70 @@ TEST(ReferencedMeshes, KeptStorageDrawsThePixelsOfTheCopies) {
       EXPECT_TRUE(first->pixels == copied->pixels);
       EXPECT_TRUE(warm->pixels == copied->pixels);
       EXPECT_NE(testing::pixel_at(*copied, 35, 35), testing::pixel_at(*copied, 150, 110));
+    }
+  }
+}
+
+// Two stored meshes pushed one after the other, the drawing state changed
+// between them: drawn from their references, the second shows in its own
+// blend, transform or clip width, the pixels of the copies a list makes without
+// references, and unlike those of the two drawn in one state.
+TEST(ReferencedMeshes, AChangeOfStateBetweenTwoStoredMeshesShows) {
+  auto store = std::make_shared<Store>();
+  for (const float x : {10.0f, 60.0f}) {
+    shapes::ShapeMesh square;
+    shapes::write_rect(square, {x, 10, 30, 30}, {0.9f, 0.2f, 0.1f, 0.5f});
+    store->add(square);
+  }
+  struct Case {
+    const char* name;
+    std::function<void(shapes::ShapeList&)> between;
+    shapes::Point probe;  // where the change shows, inside the second square's place
+  };
+  const Case cases[] = {
+      {"premultiplied", [](shapes::ShapeList& l) { l.blend = shapes::BlendMode::Premultiplied; }, {75, 25}},
+      {"moved down",
+       [](shapes::ShapeList& l) {
+         l.transforms.push_back(shapes::Matrix4::translation(0, 50, 0));
+         l.transform = static_cast<std::uint32_t>(l.transforms.size() - 1);
+       },
+       {75, 75}},
+      {"clipped narrower", [](shapes::ShapeList&) { shapes::set_clip_rect({1, {0, 0, 70, 120}}); }, {80, 25}},
+  };
+  for (const char* backend : {"vulkan", "gl"}) {
+    SCOPED_TRACE(backend);
+    auto renderer = testing::headless_renderer(W, H, backend);
+    ASSERT_TRUE(renderer);
+    const auto drawn = [&](bool references, const std::function<void(shapes::ShapeList&)>& between) {
+      shapes::set_screen_size(W, H);
+      shapes::set_view_scale(shapes::Explicit{static_cast<float>(W), static_cast<float>(H), 1});
+      shapes::ShapeList& list = shapes::shape_list();
+      shapes::clear_shape_list(list);
+      list.allow_references = references;
+      shapes::push_set_target(list, 0, 0, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+      shapes::push_clear(list, {0, 0, 0, 1});
+      // Clipped to the whole window, so that a narrower clip is a change of its width alone.
+      shapes::set_clip_rect({1, {0, 0, static_cast<float>(W), static_cast<float>(H)}});
+      refer(store, 0, 1);
+      if (between) between(list);
+      refer(store, 1, 1);
+      shapes::set_clip_rect({});
+      auto frame = render(*renderer, list);
+      shapes::clear_shape_list(list);
+      return frame;
+    };
+    const auto unchanged = drawn(false, {});
+    ASSERT_TRUE(unchanged);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const auto referred = drawn(true, c.between);
+      const auto copied = drawn(false, c.between);
+      ASSERT_TRUE(referred && copied);
+      EXPECT_TRUE(referred->pixels == copied->pixels);
+      EXPECT_EQ(testing::pixel_at(*referred, c.probe.x, c.probe.y), testing::pixel_at(*copied, c.probe.x, c.probe.y));
+      EXPECT_NE(testing::pixel_at(*copied, c.probe.x, c.probe.y), testing::pixel_at(*unchanged, c.probe.x, c.probe.y));
+      // The first square is drawn as before the change.
+      EXPECT_EQ(testing::pixel_at(*referred, 25, 25), testing::pixel_at(*unchanged, 25, 25));
     }
   }
 }

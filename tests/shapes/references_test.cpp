@@ -1,5 +1,6 @@
 #include "shapes/references.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -152,6 +153,91 @@ TEST_F(DrawingTest, AFlattenedListIsTheListTheCopyingReplayMakes) {
     for (std::size_t i = 0; i < resolved.size(); ++i)
       EXPECT_TRUE(testing::same_command(resolved[i], copied.commands[i])) << f.name << " command " << i;
   }
+}
+
+// Stored meshes pushed one after another in the list's own state make one
+// run of references; a change of blend, texture, transform or clip between
+// two of them ends the run, and the second is drawn in the new state, as
+// the copy of it starts a batch of its own.
+TEST_F(DrawingTest, AReferenceRunEndsWhereTheDrawingStateChanges) {
+  set_screen_size(200, 200);
+  set_view_scale(Explicit{200, 200, 1});
+  const auto small = store_of({strip(5, 1), strip(9, 2)});
+  const auto push = [&](std::size_t k) {
+    const PooledMesh& m = small->meshes[k];
+    append_stored_mesh(list(), small, std::span(small->vertices).subspan(m.vertex_first, m.vertex_count),
+                       std::span(small->indices).subspan(m.index_first, m.index_count));
+  };
+  const auto moved = [](ShapeList& l) {
+    l.transforms.push_back(Matrix4::translation(4, 0, 0));
+    l.transform = static_cast<std::uint32_t>(l.transforms.size() - 1);
+  };
+  const auto clipped = [](float x, float w) { return [=](ShapeList&) { set_clip_rect({1, {x, 3, w, 50}}); }; };
+  using Change = std::function<void(ShapeList&)>;
+  const Change none = [](ShapeList&) {};
+  struct Case {
+    const char* name;
+    Change before, between;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"no change", none, none, false},
+      {"no change, clipped", clipped(2, 40), none, false},
+      {"straight alpha to into-target", none, [](ShapeList& l) { l.blend = BlendMode::IntoTarget; }, true},
+      {"straight alpha to premultiplied", none, [](ShapeList& l) { l.blend = BlendMode::Premultiplied; }, true},
+      {"into-target back to straight alpha", [](ShapeList& l) { l.blend = BlendMode::IntoTarget; },
+       [](ShapeList& l) { l.blend = BlendMode::StraightAlpha; }, true},
+      {"the white texture to another", none, [](ShapeList& l) { l.texture = 3; }, true},
+      {"another texture back to the white one", [](ShapeList& l) { l.texture = 3; },
+       [](ShapeList& l) { l.texture = 0; }, true},
+      {"a new transform", none, moved, true},
+      {"back to the first transform", moved, [](ShapeList& l) { l.transform = 0; }, true},
+      {"a clip set", none, clipped(2, 40), true},
+      {"the clip moved", clipped(2, 40), clipped(12, 40), true},
+      {"the clip narrowed", clipped(2, 40), clipped(2, 30), true},
+      {"the clip dropped", clipped(2, 40), [](ShapeList&) { set_clip_rect({}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto draw = [&] {
+      c.before(list());
+      push(0);
+      c.between(list());
+      push(1);
+    };
+    clear_shape_list(list());
+    set_clip_rect({});
+    draw();
+    const ShapeList copied = std::move(list());
+    clear_shape_list(list());
+    set_clip_rect({});
+    list().allow_references = true;
+    draw();
+    ASSERT_EQ(list().references.size(), 2u);
+    EXPECT_EQ(list().commands.size(), c.ends ? 2u : 1u);
+    if (list().commands.empty()) continue;
+    const DrawCommand& last = list().commands.back();
+    EXPECT_TRUE(last.is_references());
+    EXPECT_EQ(last.batch.first, c.ends ? 1u : 0u);
+    EXPECT_EQ(last.batch.end, 2u);
+    // The second mesh is drawn in the state it was pushed in.
+    EXPECT_EQ(last.tag, TAG_DRAW_REFERENCES + list().clip.tag);
+    EXPECT_EQ(last.batch.blend, list().blend);
+    EXPECT_EQ(last.batch.texture, list().texture);
+    EXPECT_EQ(last.batch.transform, list().transform);
+    if (list().clip.tag == 1) {
+      EXPECT_EQ(last.batch.clip_x, list().clip.x);
+      EXPECT_EQ(last.batch.clip_w, list().clip.w);
+    }
+    // Resolved, it is the copying list, batch for batch.
+    testing::expect_same_list(flatten(list()), copied, c.name);
+    std::vector<DrawCommand> resolved;
+    resolve_commands(list(), resolved);
+    EXPECT_EQ(resolved.size(), copied.commands.size());
+    for (std::size_t i = 0; i < std::min(resolved.size(), copied.commands.size()); ++i)
+      EXPECT_TRUE(testing::same_command(resolved[i], copied.commands[i])) << "command " << i;
+  }
+  set_clip_rect({});
 }
 
 // The upload writes through gather_list alone: its largest index is the

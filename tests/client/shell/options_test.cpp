@@ -470,8 +470,15 @@ TEST(ParseValues, FormsOfNumbersSizesAndPoints) {
       {"1600x900", WindowSize{1600, 900}, std::nullopt},
       {" 1600 X +900\u3000", WindowSize{1600, 900}, std::nullopt},
       {"\u00a01600x900\u2028", WindowSize{1600, 900}, std::nullopt},
-      // An overlong form of a space is no white space, nor is a cut sequence.
+      // An overlong form of white space is none, at any length, nor is a cut
+      // sequence; the first white space of two and of three bytes is.
       {"\xc0\xa0" "1600x900", std::nullopt, std::nullopt},
+      {"\xe0\x80\xa0" "1600x900", std::nullopt, std::nullopt},
+      {"1600x900\xe0\x82\x85", std::nullopt, std::nullopt},
+      {"\xf0\x80\x80\xa0" "1600x900", std::nullopt, std::nullopt},
+      {"1600x900\xf0\x83\x80\x80", std::nullopt, std::nullopt},
+      {"\xc2\x85" "1600x900\xc2\x85", WindowSize{1600, 900}, std::nullopt},
+      {"\xe1\x9a\x80" "1600x900\xe1\x9a\x80", WindowSize{1600, 900}, std::nullopt},
       {"1600x900\xe3\x80", std::nullopt, std::nullopt},
       {"1600x-900", std::nullopt, std::nullopt},
       {"2147483647x1", WindowSize{2147483647, 1}, std::nullopt},

@@ -1,16 +1,24 @@
 #include "client/update/restart.hpp"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "client/process/handed_password.hpp"
 #include "client/process/kept_arguments.hpp"
+
+extern char** environ;
 
 namespace dm::client {
 namespace {
@@ -87,6 +95,98 @@ TEST(StartProgram, HandsThePasswordToTheNewProcessAloneInItsEnvironment) {
   }
   EXPECT_STREQ(std::getenv(PASSWORD_VARIABLE), "stale") << "this process's own environment is left as it was";
   ::unsetenv(PASSWORD_VARIABLE);
+}
+
+// This process's environment, entry by entry.
+std::vector<std::string> own_environment() {
+  std::vector<std::string> out;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) out.emplace_back(*e);
+  return out;
+}
+
+// A program that copies the environment it was started with, as the system
+// keeps it for the process, to `out`.
+fs::path environment_writer(const TempDir& dir, const fs::path& out) {
+  const fs::path script = dir.path / "environment";
+  std::ofstream s(script);
+  s << "#!/bin/sh\ncat /proc/$$/environ > '" << out.string() << ".part'\nmv '" << out.string() << ".part' '"
+    << out.string() << "'\n";
+  s.close();
+  fs::permissions(script, fs::perms::owner_all);
+  return script;
+}
+
+// The entries of the environment the program copied, sorted.
+std::vector<std::string> written_environment(const fs::path& out) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(out) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(out, std::ios::binary);
+  std::vector<std::string> entries;
+  for (std::string entry; std::getline(in, entry, '\0');) entries.push_back(entry);
+  std::ranges::sort(entries);
+  return entries;
+}
+
+// A started program sees this one's whole environment, less only the entry
+// a setting replaces and this process's own password, with the setting, the
+// handed password and the note of its marks added: the restart into an update
+// gives no setting, the start with the libraries bound gives one.
+TEST(StartProgram, TheNewProcessHasThisOnesEnvironmentLessOnlyWhatIsReplaced) {
+  TempDir dir;
+  const std::pair<const char*, const char*> given[] = {
+      {"DM_TEST_KEPT", "a=b c"}, {"DM_TEST_KEPT_TOO", "x"}, {"DM_TEST_EMPTY", ""}, {"LD_BIND_NOW", ""},
+      {PASSWORD_VARIABLE, "stale"}, {PASSWORD_MARKS_VARIABLE, "1"},
+  };
+  for (const auto& [name, value] : given) ASSERT_EQ(::setenv(name, value, 1), 0);
+  std::vector<std::string> kept;
+  for (const std::string& entry : own_environment())
+    if (!entry.starts_with(std::string(PASSWORD_VARIABLE) + "=") &&
+        !entry.starts_with(std::string(PASSWORD_MARKS_VARIABLE) + "="))
+      kept.push_back(entry);
+  // Started as the second start starts itself, with these words and environment.
+  const auto spawn = [](const fs::path& script, std::string_view password, std::string_view setting, bool marked) {
+    StartWords start({script.string()}, password, setting, marked);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, script.c_str(), nullptr, nullptr, start.argv(), start.envp()), 0);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> start;
+    std::string replaced;  // the name whose entry goes
+    std::vector<std::string> added;
+  };
+  const Case cases[] = {
+      {"the restart into an update: no setting",
+       [](const fs::path& script) { ASSERT_TRUE(start_program(script, {}).has_value()); }, "", {}},
+      {"no setting, the password handed",
+       [](const fs::path& script) { ASSERT_TRUE(start_program(script, {}, "pw 1").has_value()); }, "",
+       {"DUNMARSH_PASSWORD=pw 1"}},
+      {"a setting that replaces an entry", [&](const fs::path& script) { spawn(script, "", "DM_TEST_KEPT=new", false); },
+       "DM_TEST_KEPT", {"DM_TEST_KEPT=new"}},
+      {"a setting that replaces an empty entry, as the bound start does",
+       [&](const fs::path& script) { spawn(script, "", "LD_BIND_NOW=1", false); }, "LD_BIND_NOW", {"LD_BIND_NOW=1"}},
+      {"a setting that adds one", [&](const fs::path& script) { spawn(script, "", "DM_TEST_ADDED=yes", false); }, "",
+       {"DM_TEST_ADDED=yes"}},
+      {"the bound start with the password and its marks",
+       [&](const fs::path& script) { spawn(script, "pw", "LD_BIND_NOW=1", true); }, "LD_BIND_NOW",
+       {"LD_BIND_NOW=1", "DUNMARSH_PASSWORD_MARKED=1", "DUNMARSH_PASSWORD=pw"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir.path / fmt::format("environment{}", n++);
+    c.start(environment_writer(dir, out));
+    std::vector<std::string> want;
+    for (const std::string& entry : kept)
+      if (c.replaced.empty() || !entry.starts_with(c.replaced + "=")) want.push_back(entry);
+    want.insert(want.end(), c.added.begin(), c.added.end());
+    std::ranges::sort(want);
+    EXPECT_EQ(written_environment(out), want);
+  }
+  for (const auto& [name, value] : given) ::unsetenv(name);
 }
 
 TEST(StartProgram, PassesTheArgumentsExactly) {

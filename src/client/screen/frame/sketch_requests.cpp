@@ -145,10 +145,10 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
 
   // The level reads the belongings' view, so it is worked out only when a
   // search is due.
-  const bool search_due = sketches.search_changed && sketches.search_pending == 0;
+  const bool search_due = sketches.search_refresh && sketches.search_pending == 0;
   if (const std::optional<std::uint8_t> level = search_due ? effective_cartography_level(state) : std::nullopt;
       level && *level >= SEARCH_LEVEL) {
-    sketches.search_changed = false;
+    sketches.search_refresh = false;
     const std::string& text = sketches.search_field.text;
     const std::uint64_t trimmed = count_characters(trim_white_space(text));
     if (trimmed >= SEARCH_MIN_CHARACTERS && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT) {

@@ -98,11 +98,10 @@ struct MapSketches : game::SketchSource {
   std::uint64_t search_choice = 0;  // the chosen match
   std::optional<std::string> chosen_result;  // the name of the result picked from the list
   double chosen_time = 0.0;                  // frame-clock seconds when it was picked
-  bool search_refresh = false;  // the map panel should search again
+  bool search_refresh = false;  // the text changed since the frame last looked: search again
   std::uint16_t search_pending = 0;
   std::uint16_t pending_search_id = 0;
   std::uint16_t next_search_id = 0;
-  bool search_changed = false;  // the search text changed since it was last looked at
   base::HashMap<SectorKey, SketchSummary> summaries;
   base::HashMap<CellKey, CellSketch> cell_sketches;
   base::HashSet<CellKey> requested_cells;

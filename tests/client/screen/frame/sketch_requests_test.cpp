@@ -5,6 +5,10 @@
 #include "game/content/registry.hpp"
 #include "client/screen/frame/frame_fixture.hpp"
 #include "client/screen/frame/game_frame.hpp"
+#include "client/screen/frame/layout_screen.hpp"
+#include "client/screen/map/map_results.hpp"
+#include "client/screen/map/map_search_field.hpp"
+#include "client/screen/typing_fixture.hpp"
 #include "client/screen/world/heads_up.hpp"
 #include "shapes/frame.hpp"
 
@@ -153,7 +157,7 @@ TEST(MapRequests, ABoundAtlasLiftsCartographyFromSixtyAndASearchNeedsSixtyFive) 
     wear_atlas_with_level(s, c.level);
     EXPECT_EQ(effective_cartography_level(s), c.effective);
     s.map_sketches.search_field.text = "mill";
-    s.map_sketches.search_changed = true;
+    s.map_sketches.search_refresh = true;
     const std::vector<protocol::RoundOrder> out = take_map_requests(s);
     EXPECT_EQ(out.size(), c.sent ? 1u : 0u) << int{c.level};
     if (c.sent) {
@@ -175,10 +179,110 @@ TEST(MapRequests, ASearchTextTooShortOrTooLongEmptiesTheResults) {
     wear_atlas_with_level(s, 70);
     s.map_sketches.search_results.emplace();
     s.map_sketches.search_field.text = c.text;
-    s.map_sketches.search_changed = true;
+    s.map_sketches.search_refresh = true;
     EXPECT_EQ(take_map_requests(s).size(), c.sent ? 1u : 0u) << c.text;
     EXPECT_EQ(s.map_sketches.search_results.has_value(), c.sent) << c.text;
-    EXPECT_FALSE(s.map_sketches.search_changed) << c.text;
+    EXPECT_FALSE(s.map_sketches.search_refresh) << c.text;
+  }
+}
+
+// The player presses the map's search field and types, frame by frame: the
+// shortest text the map looks up is two characters once trimmed. Such a
+// text asks the server, and its answer hangs under the field, where a press
+// on a row chooses it; one character shows nothing and asks nothing, and
+// taking the second character back empties the list.
+TEST(GameFrame, TheMapSearchLooksUpTwoCharactersAndShowsTheirMatches) {
+  namespace cm = protocol::client_message;
+  namespace ro = protocol::round_order;
+  using Messages = std::vector<protocol::ClientMessage>;
+  using testing_typing::keys;
+  const std::vector<protocol::SketchEntry> found = {{1, 0, 3}, {0, 1, 2}};
+  struct Case {
+    const char* typed;
+    bool looked_up;
+  };
+  const Case cases[] = {
+      {"a", false}, {"  a  ", false}, {"ab", true}, {" ab ", true}, {"a b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    shapes::set_screen_size(1280, 720);
+    shapes::set_view_scale(shapes::Explicit{1280, 720, 1});
+    auto [inbox_sender, inbox] = base::make_channel<protocol::InboxItem>();
+    auto [requests, request_receiver] = base::make_channel<protocol::ClientMessage>();
+    SessionState s = played_session();
+    wear_atlas_with_level(s, 70);
+    s.map_open = true;
+    AttackPointer attack;
+    ScreenUi ui;
+    bool said = false, right = false, drag = false;
+    const auto frame = [&](const std::vector<std::uint32_t>& typed, const PointerInput& pointer) {
+      run_game_frame(inbox, requests, s, ui, FrameOptions{}, FrameScript{attack, said, right, drag}, typed, pointer,
+                     0.016f);
+      Messages searches;
+      for (protocol::ClientMessage& m : request_receiver.drain())
+        if (const auto* order = std::get_if<cm::RoundSwitch>(&m); order && std::holds_alternative<ro::Search>(order->order))
+          searches.push_back(std::move(m));
+      return searches;
+    };
+    const auto map = [&] {
+      const ScreenRegions regions = screen_regions(1280, 720, s.side_tab);
+      return *layout_screen(s, regions, ui.places, shapes::Rect{0, 0, 1280, 720}).block<PanelKind::Map>();
+    };
+    const auto shown_rows = [&]() -> std::optional<std::size_t> {
+      const std::optional<MapResultsBox> box = map_results_box(s, map());
+      return box ? std::optional{box->rows} : std::nullopt;
+    };
+    const PointerInput away{5.0f, 5.0f, 0.0, 0.0f, false, false, false, false};
+    const auto press = [](shapes::Point p) { return PointerInput{p.x, p.y, 0.0, 0.0f, false, true, true, false}; };
+    const auto release = [](shapes::Point p) { return PointerInput{p.x, p.y, 0.0, 0.0f, false, false, false, true}; };
+
+    const shapes::Rect field = *map_search_rect(map());
+    const shapes::Point in_field{field.x + 5, field.y + field.h / 2};
+    EXPECT_TRUE(frame({}, press(in_field)).empty());
+    (void)frame({}, release(in_field));
+    ASSERT_TRUE(s.map_sketches.search_focus);
+
+    const Messages asked = frame(keys({c.typed}), away);
+    EXPECT_EQ(s.map_sketches.search_field.text, c.typed);
+    if (!c.looked_up) {
+      EXPECT_TRUE(asked.empty());
+      EXPECT_EQ(shown_rows(), std::nullopt);
+      continue;
+    }
+    EXPECT_EQ(asked, (Messages{cm::RoundSwitch{ro::Search{0, c.typed}}}));
+    EXPECT_EQ(shown_rows(), std::nullopt) << "nothing shows before the answer";
+    inbox_sender.send(item(protocol::ServerEvent{protocol::SketchUpdate{protocol::Entries{0, found}}}));
+    EXPECT_TRUE(frame({}, away).empty());
+    EXPECT_EQ(shown_rows(), found.size());
+    // A press on the first row chooses it.
+    const std::optional<MapResultsBox> box = map_results_box(s, map());
+    ASSERT_TRUE(box);
+    const shapes::Point row{box->box.x + 20, box->box.y + 4 + 12};
+    (void)frame({}, press(row));
+    (void)frame({}, release(row));
+    EXPECT_EQ(s.map_sketches.chosen_result, "Furnace");
+
+    // Typed on to three characters and back: the matches stay shown while
+    // each new search waits; under two once trimmed, nothing shows and
+    // nothing is asked.
+    if (s.map_sketches.search_field.text == "ab") {
+      const auto answer = [&](std::uint16_t id) {
+        inbox_sender.send(item(protocol::ServerEvent{protocol::SketchUpdate{protocol::Entries{id, found}}}));
+        EXPECT_TRUE(frame({}, away).empty());
+      };
+      (void)frame({}, press(in_field));
+      (void)frame({}, release(in_field));
+      EXPECT_EQ(frame({KEY_END, 'c'}, away), (Messages{cm::RoundSwitch{ro::Search{1, "abc"}}}));
+      EXPECT_EQ(shown_rows(), found.size());
+      answer(1);
+      EXPECT_EQ(frame({KEY_BACKSPACE}, away), (Messages{cm::RoundSwitch{ro::Search{2, "ab"}}}));
+      EXPECT_EQ(shown_rows(), found.size());
+      answer(2);
+      EXPECT_TRUE(frame({KEY_BACKSPACE}, away).empty());
+      EXPECT_EQ(s.map_sketches.search_field.text, "a");
+      EXPECT_EQ(shown_rows(), std::nullopt);
+    }
   }
 }
 

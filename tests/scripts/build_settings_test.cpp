@@ -82,4 +82,35 @@ TEST(BuildSettings, ABuildWhoseCompilerWasKilledSaysWhyAndFails) {
   EXPECT_EQ(other.find("want of memory"), std::string::npos) << other;
 }
 
+// A checkout's path with a "$", which ccache's settings would read as a
+// variable: the cache's base is the nearest folder above without one, and
+// a compile through ccache works from either checkout.
+TEST(BuildSettings, TheCacheBaseIsTheCheckoutOrTheFolderAboveItWithoutADollar) {
+  const Shell shell;
+  struct Case {
+    const char* name;
+    fs::path checkout;
+    fs::path base;
+  };
+  const Case cases[] = {
+      {"a space", shell.dir / dm::testing_scripts::CHECKOUT_NAMES[0], shell.dir / dm::testing_scripts::CHECKOUT_NAMES[0]},
+      {"a dollar", shell.dir / dm::testing_scripts::CHECKOUT_NAMES[1] / "dunmarsh", shell.dir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.checkout);
+    std::ofstream(c.checkout / "one.c") << "int one(void) { return 1; }\n";
+    using dm::testing_scripts::shell_word;
+    const std::string command = "cd " + shell_word(c.checkout.string()) + " && root=" +
+                                shell_word(c.checkout.string()) + " CCACHE_DIR=" +
+                                shell_word((shell.dir / "cache").string()) + " bash -c 'source \"" +
+                                shell.settings.string() +
+                                "\" && echo \"$CCACHE_BASEDIR\" && ccache cc -c one.c -o one.o' 2>&1";
+    int code = 0;
+    const std::string out = dm::testing_scripts::command_output(command, &code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out, c.base.string() + "\n");
+  }
+}
+
 }  // namespace

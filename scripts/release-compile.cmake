@@ -9,7 +9,7 @@
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/units.cmake")
 
-file(READ "${BUILD}/compile_commands.json" database)
+dm_read_compile_database(database "${BUILD}")
 string(JSON count LENGTH "${database}")
 
 set(rules "")

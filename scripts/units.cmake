@@ -5,6 +5,20 @@
 # values, never into a build statement's paths, which Ninja ends at a
 # space, a colon or a bar; each unit is named by its number instead.
 
+# The compile database of the build folder BUILD into OUT. CMake's Ninja
+# generator writes its commands as Ninja reads them, each "$" doubled; the
+# others as the shell reads them. dm_unit_line takes either.
+macro(dm_read_compile_database out build)
+  file(READ "${build}/compile_commands.json" ${out})
+  set(dm_commands_for_ninja OFF)
+  if(EXISTS "${build}/CMakeCache.txt")
+    file(STRINGS "${build}/CMakeCache.txt" dm_generator REGEX "^CMAKE_GENERATOR:INTERNAL=")
+    if(dm_generator MATCHES "=Ninja")
+      set(dm_commands_for_ninja ON)
+    endif()
+  endif()
+endmacro()
+
 # A shell word in single quotes, escaped for a Ninja variable's value.
 function(dm_shell_word out word)
   string(REPLACE "'" "'\\''" word "${word}")
@@ -18,10 +32,12 @@ function(dm_ninja_text out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# COMMAND (a compile database's shell line) escaped for a Ninja value, with
+# COMMAND (of the compile database) escaped for a Ninja value, with
 # the further arguments, each quoted, put in place of its " -o OBJECT ".
 function(dm_unit_line out command)
-  dm_ninja_text(command "${command}")
+  if(NOT dm_commands_for_ninja)
+    dm_ninja_text(command "${command}")
+  endif()
   string(REGEX MATCH " -o [^ ]+ -c " found "${command}")
   if(NOT found)
     message(FATAL_ERROR "no \" -o OBJECT -c \" in the compile command: ${command}")

@@ -1,6 +1,6 @@
 // scripts/lifetimes over a tiny build configured with clang: a compile
 // database naming one unity batch with the project's warnings as errors and
-// a definition in quotes, as the real build has them; the checkout (the
+// a definition in quotes, as the real build (Ninja's) has them; the checkout (the
 // scripts with it) in a folder whose path holds what Ninja or the shell
 // read as their own.
 #include <gtest/gtest.h>
@@ -34,10 +34,13 @@ struct LifetimesTree {
     const std::string batch = (dir / "build" / "dm_side_batch_0.cpp").string();
     std::ofstream(batch) << "#include \"src/side/caption.cpp\"\n";
     const std::string directory = (unit_dir.empty() ? dir / "build" : unit_dir).string();
+    const std::string command = compiler + " -I" + shell_word(dir.string()) +
+                                " -DNO_CAPTION=\\\\\\\"\\\\\\\" -O3 -Wall -Wextra -Werror " + flags +
+                                " -std=c++2b -o side.o -c " + shell_word(batch);
     std::ofstream(dir / "build" / "compile_commands.json")
-        << "[\n{\n  \"directory\": \"" << directory << "\",\n  \"command\": \"" << compiler << " -I"
-        << shell_word(dir.string()) << " -DNO_CAPTION=\\\\\\\"\\\\\\\" -O3 -Wall -Wextra -Werror " << flags
-        << " -std=c++2b -o side.o -c " << shell_word(batch) << "\",\n  \"file\": \"" << batch << "\"\n}\n]\n";
+        << "[\n{\n  \"directory\": \"" << directory << "\",\n  \"command\": \""
+        << dm::testing_scripts::ninja_database_command(dir / "build", command) << "\",\n  \"file\": \"" << batch
+        << "\"\n}\n]\n";
   }
   ~LifetimesTree() { fs::remove_all(top); }
 

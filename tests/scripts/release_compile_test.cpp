@@ -34,8 +34,10 @@ struct ReleaseTree {
                               " -O3 -DNDEBUG -Wall -Wextra -Werror -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3 -std=c++23";
     const std::string directory = (unit_dir.empty() ? dir / "build" : unit_dir).string();
     const auto entry = [&](const std::string& file, const std::string& object) {
-      return "{\n  \"directory\": \"" + directory + "\",\n  \"command\": \"/usr/bin/c++ " + flags + " -o " + object +
-             " -c " + shell_word(file) + "\",\n  \"file\": \"" + file + "\"\n}";
+      const std::string command = "/usr/bin/c++ " + flags + " -o " + object + " -c " + shell_word(file);
+      return "{\n  \"directory\": \"" + directory + "\",\n  \"command\": \"" +
+             dm::testing_scripts::ninja_database_command(dir / "build", command) + "\",\n  \"file\": \"" + file +
+             "\"\n}";
     };
     std::ofstream(dir / "build" / "compile_commands.json")
         << "[\n" << entry(batch, "side.o") << ",\n" << entry(made, "made.o") << "\n]\n";

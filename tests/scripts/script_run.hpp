@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -27,6 +28,15 @@ inline std::string shell_word(const std::string& text) {
   std::string word = "'";
   for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return word + "'";
+}
+
+// A compile command as CMake's Ninja generator writes it into BUILD's
+// compile database, each "$" doubled; BUILD's cache names the generator.
+inline std::string ninja_database_command(const std::filesystem::path& build, const std::string& command) {
+  std::ofstream(build / "CMakeCache.txt") << "CMAKE_GENERATOR:INTERNAL=Ninja\n";
+  std::string doubled;
+  for (const char c : command) doubled += c == '$' ? std::string("$$") : std::string(1, c);
+  return doubled;
 }
 
 // Copies the named files of the checkout's scripts/ into ROOT/scripts, so

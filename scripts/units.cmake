@@ -5,7 +5,7 @@
 # values, never into a build statement's paths, which Ninja ends at a
 # space, a colon or a bar; each unit is named by its number instead.
 
-# The compile database of the build folder BUILD into OUT. CMake's Ninja
+# The compile database of the build folder BUILD, read into OUT. CMake's Ninja
 # generator writes its commands as Ninja reads them, each "$" doubled; the
 # others as the shell reads them. dm_unit_line takes either.
 macro(dm_read_compile_database out build)
@@ -53,7 +53,7 @@ endfunction()
 
 # One unit: NAME (a plain name, a path in OUT) made by RULE, whose command
 # is `cd DIRECTORY && LINE`, described by FILE; appended to the variable
-# named by RULES.
+# named by RULES_NAME.
 function(dm_unit_statement rules_name name rule directory line file)
   dm_shell_word(dir "${directory}")
   dm_ninja_text(shown "${file}")

@@ -27,9 +27,11 @@ struct Shell {
 
   // Runs `script` after sourcing the settings; what it printed, both streams.
   std::string run(const std::string& script, int* code = nullptr) const {
-    const std::string command = "cd '" + dir.string() + "' && PATH='" + (dir / "bin").string() +
-                                "':\"$PATH\" root='" + dir.string() + "' bash -c 'source \"" + settings.string() +
-                                "\" && " + script + "' 2>&1";
+    using dm::testing_scripts::shell_word;
+    const std::string command = "cd " + shell_word(dir.string()) + " && PATH=" + shell_word((dir / "bin").string()) +
+                                ":\"$PATH\" root=" + shell_word(dir.string()) + " bash -c " +
+                                shell_word("source \"$0\" && " + script) + " " + shell_word(settings.string()) +
+                                " 2>&1";
     return dm::testing_scripts::command_output(command, code);
   }
 };
@@ -101,11 +103,11 @@ TEST(BuildSettings, TheCacheBaseIsTheCheckoutOrTheFolderAboveItWithoutADollar) {
     fs::create_directories(c.checkout);
     std::ofstream(c.checkout / "one.c") << "int one(void) { return 1; }\n";
     using dm::testing_scripts::shell_word;
-    const std::string command = "cd " + shell_word(c.checkout.string()) + " && root=" +
-                                shell_word(c.checkout.string()) + " CCACHE_DIR=" +
-                                shell_word((shell.dir / "cache").string()) + " bash -c 'source \"" +
-                                shell.settings.string() +
-                                "\" && echo \"$CCACHE_BASEDIR\" && ccache cc -c one.c -o one.o' 2>&1";
+    const std::string command =
+        "cd " + shell_word(c.checkout.string()) + " && root=" + shell_word(c.checkout.string()) +
+        " CCACHE_DIR=" + shell_word((shell.dir / "cache").string()) + " bash -c " +
+        shell_word("source \"$0\" && echo \"$CCACHE_BASEDIR\" && ccache cc -c one.c -o one.o") + " " +
+        shell_word(shell.settings.string()) + " 2>&1";
     int code = 0;
     const std::string out = dm::testing_scripts::command_output(command, &code);
     EXPECT_EQ(code, 0) << out;

@@ -115,4 +115,34 @@ TEST(BuildSettings, TheCacheBaseIsTheCheckoutOrTheFolderAboveItWithoutADollar) {
   }
 }
 
+// The characters CMake cannot build from stop a command at once, by name;
+// the others pass.
+TEST(BuildSettings, APathThatCMakeCannotBuildFromIsRefusedByItsCharacter) {
+  const Shell shell;
+  struct Case {
+    const char* checkout;
+    std::string refused;  // empty: passes
+  };
+  const Case cases[] = {
+      {"my games/dun$x:y", ""},
+      {"dun#y", "#"},
+      {"dun;y", ";"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checkout);
+    const std::string checkout = (shell.dir / c.checkout).string();
+    int code = 0;
+    const std::string out = shell.run("root=" + dm::testing_scripts::shell_word(checkout) +
+                                          " && refuse_path test \"#;\" \"CMake cannot build there\" && echo passed",
+                                      &code);
+    if (c.refused.empty()) {
+      EXPECT_EQ(code, 0) << out;
+      EXPECT_EQ(out, "passed\n");
+    } else {
+      EXPECT_NE(code, 0) << out;
+      EXPECT_EQ(out, "test: " + checkout + " holds a \"" + c.refused + "\"; CMake cannot build there (README, Building)\n");
+    }
+  }
+}
+
 }  // namespace

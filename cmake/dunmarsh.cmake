@@ -20,13 +20,17 @@ target_compile_options(dm_flags INTERFACE
 # This binds only our program's own calls; the libraries' are bound at load
 # by the program's start through LD_BIND_NOW (client/platform/bound_start).
 target_link_options(dm_flags INTERFACE -Wl,-z,now)
+# clang 16 against libstdc++ 12: clang implements what <expected> needs but
+# reports an older concepts level, which hides the header; and asio takes
+# clang's coroutines only from <experimental/coroutine>, which libstdc++
+# lacks (it has <coroutine>, which asio then uses).
+set(dm_clang_flags -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined -DASIO_HAS_CO_AWAIT=1)
+target_compile_options(dm_flags INTERFACE "$<$<COMPILE_LANG_AND_ID:CXX,Clang>:${dm_clang_flags}>")
 target_include_directories(dm_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(dm_flags INTERFACE fmt::fmt)
 
 if(DUNMARSH_FUZZ)
-  # clang 16 against libstdc++ 12: <expected> needs the newer concepts macro.
   target_compile_options(dm_flags INTERFACE
-    -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(dm_flags INTERFACE -fsanitize=address,undefined)
 elseif(DUNMARSH_THREAD_SANITIZE)

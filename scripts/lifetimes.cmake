@@ -1,21 +1,16 @@
-# Run by scripts/lifetimes: reads BUILD/compile_commands.json and writes
-# OUT/build.ninja, one clang syntax-only run a translation unit of src/ (a
-# unity batch of a library, or a source that compiles alone) with the
-# include paths and definitions the build gave it and every warning off but
-# the lifetime ones, as errors. Stops if a .cpp file under SOURCE/src/ is
-# in no translation unit, since it would go unchecked.
-#   cmake -DBUILD=… -DSOURCE=… -DOUT=… -DCLANG=… -P scripts/lifetimes.cmake
+# Run by scripts/lifetimes: reads BUILD/compile_commands.json (a build
+# configured with clang) and writes OUT/build.ninja, one syntax-only run a
+# translation unit of src/ (a unity batch of a library, or a source that
+# compiles alone) with the build's own command, every warning and -Werror
+# of the project's flags kept, and the lifetime warnings as errors. Stops
+# if a .cpp file under SOURCE/src/ is in no translation unit, since it would
+# go unchecked, or if the build compiles with another compiler.
+#   cmake -DBUILD=… -DSOURCE=… -DOUT=… -P scripts/lifetimes.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/units.cmake")
 
-file(READ "${BUILD}/compile_commands.json" database)
+dm_read_compile_database(database "${BUILD}")
 string(JSON count LENGTH "${database}")
-
-# A shell word in single quotes, then escaped for Ninja.
-function(_quoted out word)
-  string(REPLACE "'" "'\\''" word "${word}")
-  string(REPLACE "$" "$$" word "${word}")
-  set(${out} "'${word}'" PARENT_SCOPE)
-endfunction()
 
 set(reached "")
 set(checked "")
@@ -50,42 +45,18 @@ foreach(i RANGE ${last})
   list(APPEND checked "${file}")
   list(APPEND reached ${sources})
 
-  # Only what decides the code's meaning is kept: the build's warnings,
-  # sanitizers, optimisation and outputs are g++'s business.
   separate_arguments(args UNIX_COMMAND "${command}")
-  set(kept "")
-  set(take_next OFF)
-  foreach(arg IN LISTS args)
-    if(take_next)
-      list(APPEND kept "${arg}")
-      set(take_next OFF)
-    elseif(arg MATCHES "^-(isystem|iquote|include|D|U|I)$")
-      list(APPEND kept "${arg}")
-      set(take_next ON)
-    elseif(arg MATCHES "^-(D|U|I|isystem|iquote)")
-      list(APPEND kept "${arg}")
-    elseif(arg MATCHES "^-std=")
-      # clang 16 knows C++23 by its draft name.
-      string(REPLACE "++23" "++2b" arg "${arg}")
-      list(APPEND kept "${arg}")
-    endif()
-  endforeach()
-  set(line "cd")
-  _quoted(word "${directory}")
-  string(APPEND line " ${word} && ${CLANG} -fsyntax-only")
-  foreach(arg IN LISTS kept)
-    _quoted(word "${arg}")
-    string(APPEND line " ${word}")
-  endforeach()
-  _quoted(word "${file}")
-  # clang 16 reports an older concepts level than libstdc++ 12's <expected>
-  # needs, and asio takes clang's coroutines only from a header libstdc++
-  # lacks (it has <coroutine>, which asio then uses). -Wno-everything leaves
-  # on only what follows it; the dangling group is dangling-gsl,
-  # dangling-field, dangling-initializer-list and return-stack-address.
-  string(APPEND line " -U__cpp_concepts -D__cpp_concepts=202002L -DASIO_HAS_CO_AWAIT=1 -Wno-everything -Werror=dangling ${word}")
-  string(REPLACE "$" "$$" shown "${file}")
-  string(APPEND rules "build unit_${index}: check\n  line = ${line}\n  shown = ${shown}\n")
+  list(GET args 0 compiler)
+  cmake_path(GET compiler FILENAME compiler_name)
+  if(NOT compiler_name MATCHES "clang")
+    message(NOTICE "lifetimes: ${BUILD} compiles with ${compiler}, not clang; "
+                   "configure it with CC=clang-16 CXX=clang++-16")
+    message(FATAL_ERROR "lifetimes: not a build of clang")
+  endif()
+  # The dangling group is dangling-gsl, dangling-field,
+  # dangling-initializer-list and return-stack-address.
+  dm_unit_line(line "${command}" -fsyntax-only -Werror=dangling)
+  dm_unit_statement(rules unit_${index} check "${directory}" "${line}" "${file}")
   math(EXPR index "${index} + 1")
 endforeach()
 
@@ -108,4 +79,4 @@ list(LENGTH all_sources source_count)
 message(STATUS "lifetimes: ${source_count} sources of src/ in ${index} translation units")
 
 # The outputs are never made, so every unit runs each time.
-file(WRITE "${OUT}/build.ninja" "rule check\n  command = \${line}\n  description = lifetimes \${shown}\n\n${rules}")
+dm_write_units("${OUT}" check lifetimes "" "${rules}")

@@ -7,8 +7,9 @@
 # (a list) and leaves the rest out.
 #   cmake -DBUILD=… -DOUT=… -DLAUNCHER=… [-DROOT=… -DFOLDERS=…] -P scripts/release-compile.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/units.cmake")
 
-file(READ "${BUILD}/compile_commands.json" database)
+dm_read_compile_database(database "${BUILD}")
 string(JSON count LENGTH "${database}")
 
 set(rules "")
@@ -36,22 +37,15 @@ foreach(i RANGE ${last})
       continue()
     endif()
   endif()
-  set(object "${OUT}/unit_${index}.o")
-  string(REGEX REPLACE " -o [^ ]+ -c " " -flto -fno-fat-lto-objects -MD -MT ${object} -MF ${object}.d -o ${object} -c "
-         line "${command}")
+  set(name "unit_${index}.o")
+  dm_unit_line(line "${command}" -flto -fno-fat-lto-objects -MD -MT ${name} -MF "${OUT}/${name}.d" -o "${OUT}/${name}")
   if(LAUNCHER)
-    set(line "${LAUNCHER} ${line}")
+    dm_shell_word(launcher "${LAUNCHER}")
+    set(line "${launcher} ${line}")
   endif()
-  string(REPLACE "$" "$$" line "${line}")
-  string(REPLACE "$" "$$" shown "${file}")
-  string(REPLACE "$" "$$" dir "${directory}")
-  string(REPLACE ":" "$:" input "${shown}")
-  string(REPLACE ":" "$:" output "${object}")
-  string(APPEND rules "build ${output}: compile ${input}\n  dir = ${dir}\n  line = ${line}\n  shown = ${shown}\n")
+  dm_unit_statement(rules ${name} compile "${directory}" "${line}" "${file}")
   math(EXPR index "${index} + 1")
 endforeach()
 message(STATUS "release-compile: ${index} translation units")
 
-file(WRITE "${OUT}/build.ninja"
-  "rule compile\n  command = cd '\${dir}' && \${line}\n  description = release compile \${shown}\n"
-  "  depfile = \${out}.d\n  deps = gcc\n\n${rules}")
+dm_write_units("${OUT}" compile "release compile" "  depfile = \${out}.d\n  deps = gcc\n" "${rules}")

@@ -12,7 +12,8 @@ foreach(stage vert frag)
             --depfile ${out}.d -o ${out} ${src}
     DEPENDS ${src}
     DEPFILE ${out}.d
-    COMMENT "SPIR-V of shapes.${stage}")
+    COMMENT "SPIR-V of shapes.${stage}"
+    VERBATIM)
   list(APPEND dm_shader_headers ${out})
 endforeach()
 add_custom_target(dm_gpu_shaders DEPENDS ${dm_shader_headers})

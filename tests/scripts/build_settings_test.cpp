@@ -27,9 +27,11 @@ struct Shell {
 
   // Runs `script` after sourcing the settings; what it printed, both streams.
   std::string run(const std::string& script, int* code = nullptr) const {
-    const std::string command = "cd '" + dir.string() + "' && PATH='" + (dir / "bin").string() +
-                                "':\"$PATH\" root='" + dir.string() + "' bash -c 'source \"" + settings.string() +
-                                "\" && " + script + "' 2>&1";
+    using dm::testing_scripts::shell_word;
+    const std::string command = "cd " + shell_word(dir.string()) + " && PATH=" + shell_word((dir / "bin").string()) +
+                                ":\"$PATH\" root=" + shell_word(dir.string()) + " bash -c " +
+                                shell_word("source \"$0\" && " + script) + " " + shell_word(settings.string()) +
+                                " 2>&1";
     return dm::testing_scripts::command_output(command, code);
   }
 };
@@ -80,6 +82,67 @@ TEST(BuildSettings, ABuildWhoseCompilerWasKilledSaysWhyAndFails) {
   const std::string other = shell.run("build_with_jobs . 6", &code);
   EXPECT_NE(code, 0);
   EXPECT_EQ(other.find("want of memory"), std::string::npos) << other;
+}
+
+// A checkout's path with a "$", which ccache's settings would read as a
+// variable: the cache's base is the nearest folder above without one, and
+// a compile through ccache works from either checkout.
+TEST(BuildSettings, TheCacheBaseIsTheCheckoutOrTheFolderAboveItWithoutADollar) {
+  const Shell shell;
+  struct Case {
+    const char* name;
+    fs::path checkout;
+    fs::path base;
+  };
+  const Case cases[] = {
+      {"a space", shell.dir / dm::testing_scripts::CHECKOUT_NAMES[0], shell.dir / dm::testing_scripts::CHECKOUT_NAMES[0]},
+      {"a dollar", shell.dir / dm::testing_scripts::CHECKOUT_NAMES[1] / "dunmarsh", shell.dir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.checkout);
+    std::ofstream(c.checkout / "one.c") << "int one(void) { return 1; }\n";
+    using dm::testing_scripts::shell_word;
+    const std::string command =
+        "cd " + shell_word(c.checkout.string()) + " && root=" + shell_word(c.checkout.string()) +
+        " CCACHE_DIR=" + shell_word((shell.dir / "cache").string()) + " bash -c " +
+        shell_word("source \"$0\" && echo \"$CCACHE_BASEDIR\" && ccache cc -c one.c -o one.o") + " " +
+        shell_word(shell.settings.string()) + " 2>&1";
+    int code = 0;
+    const std::string out = dm::testing_scripts::command_output(command, &code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out, c.base.string() + "\n");
+  }
+}
+
+// The characters CMake cannot build from stop a command at once, by name;
+// the others pass.
+TEST(BuildSettings, APathThatCMakeCannotBuildFromIsRefusedByItsCharacter) {
+  const Shell shell;
+  struct Case {
+    const char* checkout;
+    std::string refused;  // empty: passes
+  };
+  const Case cases[] = {
+      {"my games/dun$x:y", ""},
+      {"dun#y", "#"},
+      {"dun;y", ";"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checkout);
+    const std::string checkout = (shell.dir / c.checkout).string();
+    int code = 0;
+    const std::string out = shell.run("root=" + dm::testing_scripts::shell_word(checkout) +
+                                          " && refuse_path test \"#;\" \"CMake cannot build there\" && echo passed",
+                                      &code);
+    if (c.refused.empty()) {
+      EXPECT_EQ(code, 0) << out;
+      EXPECT_EQ(out, "passed\n");
+    } else {
+      EXPECT_NE(code, 0) << out;
+      EXPECT_EQ(out, "test: " + checkout + " holds a \"" + c.refused + "\"; CMake cannot build there (README, Building)\n");
+    }
+  }
 }
 
 }  // namespace

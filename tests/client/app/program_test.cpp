@@ -75,6 +75,17 @@ class Program : public testing::Test {
     return {child.code, child.out, child.err};
   }
 
+  // The stand-in driver copied into the test's folder: the loader splits
+  // LD_PRELOAD and LD_LIBRARY_PATH at colons (and the first at spaces too),
+  // which the checkout's path may hold.
+  fs::path early_driver_dir() const {
+    const fs::path copy = dir_ / "early_driver";
+    fs::create_directories(copy);
+    fs::copy_file(fs::path(DM_EARLY_DRIVER_DIR) / "libvulkan_lvp.so", copy / "libvulkan_lvp.so",
+                  fs::copy_options::overwrite_existing);
+    return copy;
+  }
+
   fs::path dir_;
 };
 
@@ -310,8 +321,8 @@ TEST_F(Program, ThePasswordLeavesTheCommandLineBeforeAnythingElseIsDone) {
   GTEST_SKIP() << "the early driver load is made only under AddressSanitizer";
 #endif
   const fs::path copy = dir_ / "cmdline";
-  const std::string environment = "DM_COMMAND_LINE_COPY='" + copy.string() + "' LD_LIBRARY_PATH='" +
-                                  fs::absolute(DM_EARLY_DRIVER_DIR).string() + "' ";
+  const std::string environment =
+      "DM_COMMAND_LINE_COPY='" + copy.string() + "' LD_LIBRARY_PATH='" + early_driver_dir().string() + "' ";
   const Finished r = run({"--name", "ann", "--password", "Hunter2Secret", "\u2014password", "Hunter2Other",
                           "--screenshot", (dir_ / "x.png").string()},
                          environment);
@@ -328,8 +339,7 @@ TEST_F(Program, TheSecondStartNeverShowsThePasswordOnItsCommandLine) {
   const fs::path copy = dir_ / "cmdline";
   // AddressSanitizer would have its own library loaded first.
   const std::string environment = "DM_COMMAND_LINE_COPY='" + copy.string() +
-                                  "' DM_COMMAND_LINE_COPY_BOUND=1 LD_PRELOAD='" +
-                                  fs::absolute(DM_EARLY_DRIVER_DIR).string() +
+                                  "' DM_COMMAND_LINE_COPY_BOUND=1 LD_PRELOAD='" + early_driver_dir().string() +
                                   "/libvulkan_lvp.so' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
   for (const Start& start : STARTS) {
     if (!start.shell.empty()) continue;

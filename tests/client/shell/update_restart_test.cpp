@@ -139,9 +139,13 @@ struct ProgramCopy {
       const std::string options = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
       const std::string word = "suppressions=";
       if (const std::size_t at = options.find(word); at != std::string::npos) {
-        const std::size_t end = std::min(options.find(':', at), options.size());
+        // The path ends at the next colon, or in double quotes at the closing one.
+        const std::size_t from = at + word.size();
+        const bool quoted = options.compare(from, 1, "\"") == 0;
+        const std::size_t to = quoted ? options.find('"', from + 1) : options.find(':', from);
+        const std::size_t end = std::min(quoted && to != std::string::npos ? to + 1 : to, options.size());
         const fs::path copied = dir.path() / "lsan.supp";
-        fs::copy_file(options.substr(at + word.size(), end - at - word.size()), copied,
+        fs::copy_file(quoted ? options.substr(from + 1, end - from - 2) : options.substr(from, end - from), copied,
                       fs::copy_options::overwrite_existing);
         user = fmt::format("LSAN_OPTIONS='{}{}{}' ", options.substr(0, at + word.size()), copied.string(),
                            options.substr(end));

@@ -13,7 +13,6 @@ namespace dm::client {
 namespace {
 
 constexpr std::int32_t MAX_CELL = 65535;
-constexpr std::uint64_t SEARCH_MIN_CHARACTERS = 2;
 constexpr std::uint8_t LEVEL_CAP = 200;
 
 std::int32_t saturate_i32(double v) {
@@ -150,8 +149,7 @@ std::vector<protocol::RoundOrder> take_map_requests(SessionState& state) {
       level && *level >= SEARCH_LEVEL) {
     sketches.search_refresh = false;
     const std::string& text = sketches.search_field.text;
-    const std::uint64_t trimmed = count_characters(trim_white_space(text));
-    if (trimmed >= SEARCH_MIN_CHARACTERS && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT) {
+    if (is_search_query(text)) {
       const std::uint16_t id = sketches.next_search_id;
       out.emplace_back(protocol::round_order::Search{id, text});
       sketches.search_pending = 1;

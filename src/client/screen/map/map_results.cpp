@@ -8,14 +8,9 @@
 
 namespace dm::client {
 
-bool map_search_query(std::string_view text) {
-  const std::uint64_t trimmed = count_characters(trim_white_space(text));
-  return trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT;
-}
-
 std::optional<MapResultsBox> map_results_box(const SessionState& state, const MapLayout& map) {
   const std::optional<shapes::Rect> field = map_search_rect(map);
-  if (!field || !map_search_query(state.map_sketches.search_field.text)) return std::nullopt;
+  if (!field || !is_search_query(state.map_sketches.search_field.text)) return std::nullopt;
   const std::optional<std::vector<MapSearchResult>> results = map_search_results(state);
   if (!results) return std::nullopt;
   const float bw = std::min(map.view.rect.w, 410.0f);

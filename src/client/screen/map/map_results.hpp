@@ -15,10 +15,6 @@ struct MapResultsBox {
   std::size_t rows = 0;  // at most 6; 0 for the one "nothing noticed" row
 };
 
-// Whether a search text is one the map looks up: 2 to 32 characters once
-// trimmed, at most 32 in all.
-bool map_search_query(std::string_view text);
-
 // None unless the search field is shown, the text is a query and the
 // session holds results (an empty list counts).
 std::optional<MapResultsBox> map_results_box(const SessionState& state, const MapLayout& map);

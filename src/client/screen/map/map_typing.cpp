@@ -27,9 +27,7 @@ void type_into_search_field(MapSketches& map, std::span<const std::uint32_t> key
   if (map.search_field.text == before) return;
   map.search_choice = 0;
   map.search_refresh = true;
-  const std::uint64_t trimmed = count_characters(trim_white_space(map.search_field.text));
-  const bool searchable = trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(map.search_field.text) <= SEARCH_LIMIT;
-  if (!searchable) map.search_results.reset();
+  if (!is_search_query(map.search_field.text)) map.search_results.reset();
 }
 
 }  // namespace dm::client

@@ -77,12 +77,6 @@ void apply_cells(MapSketches& sketches, std::vector<protocol::SectorSketch> cell
   }
 }
 
-// A query of 2 to 32 characters once trimmed, and at most 32 as typed.
-bool is_search_query(std::string_view text) {
-  const std::uint64_t trimmed = count_characters(trim_white_space(text));
-  return trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT;
-}
-
 void apply_search_answer(MapSketches& sketches, protocol::Entries answer) {
   if (sketches.search_pending != 1 || answer.count != sketches.pending_search_id) return;
   sketches.search_pending = 0;
@@ -91,6 +85,11 @@ void apply_search_answer(MapSketches& sketches, protocol::Entries answer) {
 }
 
 }  // namespace
+
+bool is_search_query(std::string_view text) {
+  const std::uint64_t trimmed = count_characters(trim_white_space(text));
+  return trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT;
+}
 
 std::uint64_t next_sketch_stamp() { return sketch_counter.fetch_add(1, std::memory_order_relaxed); }
 std::uint64_t current_sketch_stamp() { return sketch_counter.load(std::memory_order_relaxed); }

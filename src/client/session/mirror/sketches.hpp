@@ -87,6 +87,10 @@ struct SketchViewCache {
 
 inline constexpr std::uint64_t SEARCH_LIMIT = 32;
 
+// Whether a text is a query to search for: 2 to 32 characters once
+// trimmed, and at most 32 as typed.
+[[nodiscard]] bool is_search_query(std::string_view text);
+
 // The map drawing reads it through its SketchSource face.
 struct MapSketches : game::SketchSource {
   SketchViewCache view_cache;

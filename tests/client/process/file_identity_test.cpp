@@ -23,7 +23,8 @@ Bytes note(std::uint32_t type, std::string_view name, const Bytes& value, std::s
   Bytes bytes(sizeof header);
   std::memcpy(bytes.data(), &header, sizeof header);
   const auto pad = [&] { bytes.resize((bytes.size() + align - 1) / align * align); };
-  bytes.insert(bytes.end(), name.begin(), name.end());
+  // Byte by byte: g++ 12's optimiser reads an insert from an empty name as an overread.
+  for (const char c : name) bytes.push_back(static_cast<unsigned char>(c));
   pad();
   bytes.insert(bytes.end(), value.begin(), value.end());
   pad();

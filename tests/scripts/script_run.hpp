@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "support/shell_word.hpp"
+
 namespace dm::testing_scripts {
 
 // scripts/NAME of the checkout under test.
@@ -23,12 +25,7 @@ inline std::filesystem::path script_path(const std::string& name) {
 // the shell read as their own.
 inline constexpr const char* CHECKOUT_NAMES[] = {"my games", "dun$x#y:z"};
 
-// TEXT as one shell word, in single quotes.
-inline std::string shell_word(const std::string& text) {
-  std::string word = "'";
-  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
+using dm::test::shell_word;
 
 // A compile command as CMake's Ninja generator writes it into BUILD's
 // compile database, each "$" doubled; BUILD's cache names the generator.

@@ -63,7 +63,7 @@ TEST(SetupFonts, AFailedFetchPrintsNpmsErrorAndWhatToDo) {
   EXPECT_NE(err.find("npm error 404 Not Found - GET https://registry.invalid/@ibm%2fplex-sans"), std::string::npos)
       << err;
   EXPECT_NE(err.find("then run scripts/setup again"), std::string::npos) << err;
-  EXPECT_FALSE(fs::exists(copy.root / "build" / "fonts" / "ibm-plex-sans-1.1.0.tgz"));
+  EXPECT_FALSE(fs::exists(copy.root / "build" / "fonts" / DM_FONTS_TARBALL));
 }
 
 }  // namespace

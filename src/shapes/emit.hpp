@@ -30,19 +30,12 @@ void open_list_batch(ShapeList& list, std::uint32_t first);
 // the list, to the last batch when it continues it with the same state, else
 // to a new batch. Inline: nearly every operation only extends the last one.
 [[gnu::always_inline]] inline void close_list_batch(ShapeList& list, std::uint32_t first) {
-  if (!list.commands.empty()) {
-    const DrawCommand& last = list.commands.back();
-    // A plain batch continues under no clip, a clipped one under the same
-    // clip; the tags are the clip's own tags.
-    static_assert(TAG_DRAW_BATCH == 0 && TAG_DRAW_BATCH_CLIPPED == 1);
-    const DrawBatch& b = last.batch;
-    if (last.tag == list.clip.tag && last.tag <= TAG_DRAW_BATCH_CLIPPED && b.end == first &&
-        b.texture == list.texture && b.transform == list.transform && b.blend == list.blend &&
-        (last.tag == TAG_DRAW_BATCH || (b.clip_x == list.clip.x && b.clip_y == list.clip.y &&
-                                        b.clip_w == list.clip.w && b.clip_h == list.clip.h))) {
-      list.commands.back().batch.end = static_cast<std::uint32_t>(list.indices.size());
-      return;
-    }
+  // A plain batch continues under no clip, a clipped one under the same
+  // clip; the tags are the clip's own tags.
+  static_assert(TAG_DRAW_BATCH == 0 && TAG_DRAW_BATCH_CLIPPED == 1);
+  if (!list.commands.empty() && continues_in_list_state(list, list.commands.back(), list.clip.tag, first)) {
+    list.commands.back().batch.end = static_cast<std::uint32_t>(list.indices.size());
+    return;
   }
   open_list_batch(list, first);
 }

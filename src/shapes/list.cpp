@@ -223,13 +223,9 @@ void list_detail::append_mesh_reference(ShapeList& list, std::span<const ShapeVe
   // nothing of the list's own in between, as a copy would extend its batch.
   if (!list.commands.empty() && at != 0) {
     DrawCommand& last = list.commands.back();
-    const DrawBatch& b = last.batch;
     const MeshReference& before = list.references[at - 1];
-    if (last.tag == tag && b.end == at && before.list_vertices == made.list_vertices &&
-        before.list_indices == made.list_indices && b.texture == list.texture && b.transform == list.transform &&
-        b.blend == list.blend &&
-        (tag == TAG_DRAW_REFERENCES || (b.clip_x == list.clip.x && b.clip_y == list.clip.y &&
-                                        b.clip_w == list.clip.w && b.clip_h == list.clip.h))) {
+    if (continues_in_list_state(list, last, tag, at) && before.list_vertices == made.list_vertices &&
+        before.list_indices == made.list_indices) {
       last.batch.end = at + 1;
       return;
     }

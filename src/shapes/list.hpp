@@ -302,6 +302,27 @@ struct ShapeList {
   BlendMode blend = BlendMode::StraightAlpha;
 };
 
+// Whether indices from `first` on, drawn under `tag` in this texture,
+// transform, blend and clip, continue the command `last` in one drawing
+// state: the same tag, `last` ending at `first`, the same state and, under a
+// clip (the clip's tag not 0), the same clip. The one test of whether a
+// batch or a run of references extends the one before it.
+[[gnu::always_inline]] inline bool continues_in_state(const DrawCommand& last, std::uint32_t tag,
+                                                      std::uint32_t first, TextureId texture,
+                                                      std::uint32_t transform, BlendMode blend,
+                                                      const ListClip& clip) {
+  const DrawBatch& b = last.batch;
+  return last.tag == tag && b.end == first && b.texture == texture && b.transform == transform &&
+         b.blend == blend &&
+         (clip.tag == 0 || (b.clip_x == clip.x && b.clip_y == clip.y && b.clip_w == clip.w && b.clip_h == clip.h));
+}
+
+// The same, in the list's current state.
+[[gnu::always_inline]] inline bool continues_in_list_state(const ShapeList& list, const DrawCommand& last,
+                                                           std::uint32_t tag, std::uint32_t first) {
+  return continues_in_state(last, tag, first, list.texture, list.transform, list.blend, list.clip);
+}
+
 namespace list_detail {
 // The thread's current list once made, so that nearly every look-up (one
 // for each drawing operation) is one inline load. Cleared as the list is

@@ -12,17 +12,11 @@
 namespace dm::shapes {
 namespace {
 
-// Whether `next` continues `last` in one state, as close_list_batch decides.
-bool continues(const DrawCommand& last, std::uint32_t tag, const DrawBatch& next) {
-  const DrawBatch& b = last.batch;
-  return last.tag == tag && last.tag <= TAG_DRAW_BATCH_CLIPPED && b.end == next.first &&
-         b.texture == next.texture && b.transform == next.transform && b.blend == next.blend &&
-         (tag == TAG_DRAW_BATCH || (b.clip_x == next.clip_x && b.clip_y == next.clip_y &&
-                                    b.clip_w == next.clip_w && b.clip_h == next.clip_h));
-}
-
 void join_or_push(std::vector<DrawCommand>& out, std::uint32_t tag, const DrawBatch& batch, bool may_join) {
-  if (may_join && !out.empty() && continues(out.back(), tag, batch)) {
+  // `tag` is a batch's, which is its clip's tag.
+  if (may_join && !out.empty() &&
+      continues_in_state(out.back(), tag, batch.first, batch.texture, batch.transform, batch.blend,
+                         ListClip{tag, batch.clip_x, batch.clip_y, batch.clip_w, batch.clip_h})) {
     out.back().batch.end = batch.end;
     return;
   }

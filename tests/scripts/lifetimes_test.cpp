@@ -19,7 +19,7 @@ using dm::testing_scripts::CHECKOUT_NAMES;
 using dm::testing_scripts::shell_word;
 
 // What the project's flags give clang against libstdc++ 12 (dm_flags).
-const std::string CLANG_FLAGS = "-U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined";
+const std::string CLANG_FLAGS = DM_CLANG_FLAGS;
 
 struct LifetimesTree {
   fs::path top = fs::temp_directory_path() / ("dm_lifetimes_" + std::to_string(::getpid()));

@@ -2,10 +2,20 @@
 # build's folder at configure (scripts/setup.d/fonts, which checks the
 # package's digest), then to TrueType by a tool of ours and compiled into
 # dm_client_art.
-set(DUNMARSH_FONTS_PACKAGE "" CACHE FILEPATH
-  "The fonts' npm tarball ibm-plex-sans-1.1.0.tgz, handed in for a build without the network (empty: the one scripts/setup fetched, else fetched now)")
-set(dm_font_dir ${CMAKE_BINARY_DIR}/fonts)
 set(dm_font_step ${PROJECT_SOURCE_DIR}/scripts/setup.d/fonts)
+# The package and its tarball's name are written once, in the step; the
+# tests read the tarball's name from the global property.
+foreach(name package tarball)
+  file(STRINGS ${dm_font_step} line REGEX "^${name}=\"[^\"]+\"$")
+  string(REGEX REPLACE "^${name}=\"([^\"]+)\"$" "\\1" dm_font_${name} "${line}")
+  if(NOT dm_font_${name})
+    message(FATAL_ERROR "${dm_font_step} names no ${name}: a line ${name}=\"...\" is expected")
+  endif()
+endforeach()
+set_property(GLOBAL PROPERTY dm_fonts_tarball ${dm_font_tarball})
+set(DUNMARSH_FONTS_PACKAGE "" CACHE FILEPATH
+  "The fonts' npm tarball ${dm_font_tarball}, handed in for a build without the network (empty: the one scripts/setup fetched, else fetched now)")
+set(dm_font_dir ${CMAKE_BINARY_DIR}/fonts)
 execute_process(COMMAND bash ${dm_font_step} ${dm_font_dir} ${DUNMARSH_FONTS_PACKAGE}
   RESULT_VARIABLE dm_font_status ERROR_VARIABLE dm_font_errors)
 if(NOT dm_font_status EQUAL 0)
@@ -17,7 +27,7 @@ if(NOT dm_font_status EQUAL 0)
   endif()
   message(FATAL_ERROR "The fonts cannot be fetched:\n${dm_font_errors}\n"
     "Run scripts/setup where the npm registry can be reached, or hand their package in with "
-    "-DDUNMARSH_FONTS_PACKAGE=/path/to/ibm-plex-sans-1.1.0.tgz (from `npm pack @ibm/plex-sans@1.1.0`).")
+    "-DDUNMARSH_FONTS_PACKAGE=/path/to/${dm_font_tarball} (from `npm pack ${dm_font_package}`).")
 endif()
 # Configured again when the step or the package handed in changes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dm_font_step} ${DUNMARSH_FONTS_PACKAGE})

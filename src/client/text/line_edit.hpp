@@ -30,7 +30,8 @@ struct TextInput {
 // Applies one typed key: a character (below 0x110000) or an edit key.
 void edit_text_input(TextInput& field, std::uint32_t key);
 
-// Number of characters (Unicode scalar values) of a UTF-8 text.
+// The number of characters of a UTF-8 text as it is drawn and edited: each
+// ill-formed subpart counts as one, the U+FFFD that stands for it.
 std::uint64_t character_count(std::string_view text);
 
 // Byte offset of the index-th character (the text's length at or past the end).

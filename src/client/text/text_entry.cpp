@@ -20,10 +20,4 @@ std::string_view trim_white_space(std::string_view text) {
   return seen ? text.substr(begin, end - begin) : std::string_view{};
 }
 
-std::uint64_t count_characters(std::string_view text) {
-  std::uint64_t n = 0;
-  for (std::size_t at = 0; at < text.size(); at += base::utf8_step(text, at).length) ++n;
-  return n;
-}
-
 }  // namespace dm::client

@@ -21,8 +21,4 @@ inline TextEntry name_entry(std::uint64_t limit) { return TextEntry{{}, true, 0,
 // The text without Unicode white space at either end.
 std::string_view trim_white_space(std::string_view text);
 
-// The number of characters of a UTF-8 text as it is drawn and edited: each
-// ill-formed subpart counts as one, the U+FFFD that stands for it.
-std::uint64_t count_characters(std::string_view text);
-
 }  // namespace dm::client

@@ -46,7 +46,7 @@ TEST(CountCharacters, AgreesWithTheFieldOnEveryIllFormedSubpart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(count_characters(c.bytes), c.count);
+    EXPECT_EQ(character_count(c.bytes), c.count);
     TextInput field{std::string(c.bytes), printable_char_ok, 0, 100, false};
     edit_text_input(field, KEY_END);
     EXPECT_EQ(field.caret, c.count);

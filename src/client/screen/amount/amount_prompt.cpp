@@ -16,6 +16,7 @@
 #include "client/session/market/quotes.hpp"
 #include "client/session/market/price.hpp"
 #include "client/text/text_entry.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/session/motion/inventory_view.hpp"
 #include "client/session/motion/pending_current_bank_view.hpp"
 #include "client/session/closers.hpp"
@@ -132,9 +133,9 @@ void place_amount_caret(SessionState& state, const shapes::Rect& field, float po
   const shapes::Rect box = measure_text_line(field.x + 12, field.y + 27, std::max(0.0f, field.w - 24), 20, true);
   const std::string_view text = prompt.text;
   const std::string_view before = text.substr(0, std::min<std::size_t>(prompt.caret, text.size()));
-  const std::uint64_t caret = count_characters(before);
+  const std::uint64_t caret = character_count(before);
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 20, true}, prompt.text, caret, pointer_x);
-  prompt.caret = char_offset(prompt.text, std::min(at, count_characters(prompt.text)));
+  prompt.caret = char_offset(prompt.text, std::min(at, character_count(prompt.text)));
   prompt.filled = false;
 }
 

@@ -14,6 +14,7 @@
 #include "client/art/fitted_text.hpp"
 #include "client/art/text.hpp"
 #include "client/screen/book/book_input.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/book_rows.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/editor.hpp"
@@ -193,7 +194,7 @@ void draw_write_page(const SessionState& state, const TownBook& book, const Town
   const bool changing = book.changing.has_value();
   draw_text_fitted(b.editor_heading, changing ? "CHANGING YOUR SUGGESTION" : "YOUR SUGGESTION", 11, palette::PALE_TEXT,
                    TextAlign::Left);
-  const std::uint64_t count = count_characters(editor.text);
+  const std::uint64_t count = character_count(editor.text);
   const bool short_text = count >= 1 && count <= 19;
   draw_text_in_box(b.editor_note, fmt::format("{} / {}", count, BOOK_TEXT_LIMIT),
                    {short_text ? palette::STOP : palette::DIM_TEXT, 12, false}, TextAlign::Right);

@@ -6,6 +6,7 @@
 
 #include "client/screen/conversations/conversations.hpp"
 #include "client/session/conversations.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/button.hpp"
 #include "client/widgets/editor.hpp"
 
@@ -52,7 +53,7 @@ std::uint64_t conversation_caret_at(const Conversations& talks, const Conversati
   const std::size_t first = caret_line + 1 > shown ? caret_line + 1 - shown : 0;
   const std::size_t line = std::min(first + rows_in(y - layout.input.y - 6), caret_line);
   const std::uint64_t at = caret_in_wrapped_text(text, lines, line, x - layout.input.x - 10, 14);
-  return std::min<std::uint64_t>(at, count_characters(text));
+  return std::min<std::uint64_t>(at, character_count(text));
 }
 
 ClickOutcome click_conversations(SessionState& state, const ConversationsLayout& block, float x, float y) {

@@ -6,6 +6,7 @@
 
 #include "client/art/text.hpp"
 #include "client/text/text_entry.hpp"
+#include "client/text/line_edit.hpp"
 #include "client/widgets/caret.hpp"
 
 namespace dm::client {
@@ -14,14 +15,14 @@ namespace {
 
 // The caret of a number field is a byte offset; clicks count characters.
 std::uint64_t characters_before(std::string_view text, std::uint64_t byte_offset) {
-  return count_characters(text.substr(0, std::min<std::size_t>(byte_offset, text.size())));
+  return character_count(text.substr(0, std::min<std::size_t>(byte_offset, text.size())));
 }
 
 void place_search_caret(MarketSession& market, float x, float y, float pointer_x) {
   TextEntry& search = market.search;
   const shapes::Rect box{x + 634, y + 107, 260, 32};
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 14, false}, search.text, search.caret, pointer_x);
-  search.caret = std::min(at, count_characters(search.text));
+  search.caret = std::min(at, character_count(search.text));
   market.search_focus = true;
   if (market.form) market.form->focus = FormFocus::Neither;
 }
@@ -38,7 +39,7 @@ void place_form_caret(MarketSession& market, const shapes::Rect& field_rect, For
   const shapes::Rect box{field_rect.x + 10, field_rect.y, std::max(field_rect.w - 20, 0.0f), field_rect.h};
   const std::uint64_t at = caret_index_at(box, TextStyle{{}, 16, true}, field.text,
                                           characters_before(field.text, field.caret), pointer_x);
-  field.caret = char_offset(field.text, std::min(at, count_characters(field.text)));
+  field.caret = char_offset(field.text, std::min(at, character_count(field.text)));
   field.filled = false;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "client/text/line_edit.hpp"
+
 namespace dm::client {
 
 namespace {
@@ -87,8 +89,8 @@ void apply_search_answer(MapSketches& sketches, protocol::Entries answer) {
 }  // namespace
 
 bool is_search_query(std::string_view text) {
-  const std::uint64_t trimmed = count_characters(trim_white_space(text));
-  return trimmed >= 2 && trimmed <= SEARCH_LIMIT && count_characters(text) <= SEARCH_LIMIT;
+  const std::uint64_t trimmed = character_count(trim_white_space(text));
+  return trimmed >= 2 && trimmed <= SEARCH_LIMIT && character_count(text) <= SEARCH_LIMIT;
 }
 
 std::uint64_t next_sketch_stamp() { return sketch_counter.fetch_add(1, std::memory_order_relaxed); }

@@ -8,6 +8,7 @@
 
 #include "client/input/frame_input.hpp"
 #include "client/screen/typing_fixture.hpp"
+#include "client/text/line_edit.hpp"
 
 namespace dm::client {
 namespace {
@@ -46,7 +47,7 @@ TEST(ChatEntry, KeySequences) {
   for (const ChatCase& c : cases) {
     SessionState state = playing();
     state.chat_input.text = c.before;
-    state.chat_input.caret = count_characters(c.before);
+    state.chat_input.caret = character_count(c.before);
     const auto said = chat_entry(state, c.keys);
     ASSERT_EQ(said.has_value(), c.said.has_value()) << c.name;
     if (said) {

@@ -172,7 +172,9 @@ TEST_F(DrawingTest, AReferenceRunEndsWhereTheDrawingStateChanges) {
     l.transforms.push_back(Matrix4::translation(4, 0, 0));
     l.transform = static_cast<std::uint32_t>(l.transforms.size() - 1);
   };
-  const auto clipped = [](float x, float w) { return [=](ShapeList&) { set_clip_rect({1, {x, 3, w, 50}}); }; };
+  const auto clipped = [](float x, float w, float y = 3, float h = 50) {
+    return [=](ShapeList&) { set_clip_rect({1, {x, y, w, h}}); };
+  };
   using Change = std::function<void(ShapeList&)>;
   const Change none = [](ShapeList&) {};
   struct Case {
@@ -195,6 +197,8 @@ TEST_F(DrawingTest, AReferenceRunEndsWhereTheDrawingStateChanges) {
       {"a clip set", none, clipped(2, 40), true},
       {"the clip moved", clipped(2, 40), clipped(12, 40), true},
       {"the clip narrowed", clipped(2, 40), clipped(2, 30), true},
+      {"the clip moved down", clipped(2, 40), clipped(2, 40, 13), true},
+      {"the clip shortened", clipped(2, 40), clipped(2, 40, 3, 30), true},
       {"the clip dropped", clipped(2, 40), [](ShapeList&) { set_clip_rect({}); }, true},
   };
   for (const Case& c : cases) {
@@ -227,7 +231,9 @@ TEST_F(DrawingTest, AReferenceRunEndsWhereTheDrawingStateChanges) {
     EXPECT_EQ(last.batch.transform, list().transform);
     if (list().clip.tag == 1) {
       EXPECT_EQ(last.batch.clip_x, list().clip.x);
+      EXPECT_EQ(last.batch.clip_y, list().clip.y);
       EXPECT_EQ(last.batch.clip_w, list().clip.w);
+      EXPECT_EQ(last.batch.clip_h, list().clip.h);
     }
     // Resolved, it is the copying list, batch for batch.
     testing::expect_same_list(flatten(list()), copied, c.name);

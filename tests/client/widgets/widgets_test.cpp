@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/art/glyphs.hpp"
@@ -116,6 +117,58 @@ TEST(DrawTextField, FocusFrameAndBlinkingCaret) {
     // The text's glyph quads, and the caret's line when shown, are light text.
     const std::size_t light = vertices_in(palette::LIGHT_TEXT);
     EXPECT_EQ(light, 3 * 4 + (c.caret ? 4 : 0));
+  }
+}
+
+// Where the caret meets the part of a long text that ends it. The field is
+// as wide as `end`, the text's last characters, so the caret on the first
+// of them or past it shows them flush; one character before them, the view
+// follows the caret back and the text's end is cut off. Each drawing is
+// compared with a field holding just the part it should show, which fits
+// and so is drawn whole.
+TEST(DrawTextField, TheTextsEndIsShownFromItsFirstCharacterOn) {
+  update_glyph_atlases(1280, 720);
+  shapes::set_frame_clock(3.2, {});  // the caret is shown
+  const std::string ms(30, 'm');
+  const std::string plain_end(6, 'm');
+  const std::string wide_end = "\u0152" + std::string(5, 'm');  // two bytes, and wider than an m
+  const std::string dash_end = "\u2014" + std::string(5, 'm');  // three bytes
+  struct Case {
+    const char* what;
+    std::string head, end;  // the text is head + end
+    std::uint64_t caret;
+    std::string shown;
+    std::uint64_t shown_caret;
+  };
+  const std::vector<Case> cases = {
+      {"the caret on the end's first character", ms, plain_end, 30, plain_end, 0},
+      {"one character after it", ms, plain_end, 31, plain_end, 1},
+      {"at the text's end", ms, plain_end, 36, plain_end, 6},
+      {"one character before it: as much as fits before the caret", ms, plain_end, 29, std::string(6, 'm'), 6},
+      {"a wide character first in the end, the caret on it", ms, wide_end, 30, wide_end, 0},
+      {"the caret past the wide character", ms, wide_end, 31, wide_end, 1},
+      {"the caret before the wide character", ms, wide_end, 29, std::string(6, 'm'), 6},
+      {"a three-byte character first in the end, the caret on it", ms, dash_end, 30, dash_end, 0},
+      {"the caret past the three-byte character", ms, dash_end, 31, dash_end, 1},
+  };
+  // As many m's fit the field as the end has characters, and no more.
+  ASSERT_LE(w(std::string(6, 'm')), w(wide_end));
+  ASSERT_GT(w(std::string(7, 'm')), w(wide_end));
+  const auto drawn = [](const shapes::Rect& field, std::string_view text, std::uint64_t caret) {
+    fresh_list();
+    draw_text_field(field, text, caret, true, 16);
+    std::vector<std::tuple<float, float, float, float, std::array<int, 4>>> out;
+    for (const shapes::ShapeVertex& v : shapes::shape_list().vertices)
+      out.emplace_back(v.x, v.y, v.u, v.v, std::array<int, 4>{v.r, v.g, v.b, v.a});
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = c.head + c.end;
+    const shapes::Rect field{10, 10, w(c.end) + 20, 32};
+    ASSERT_EQ(field.w - 20, w(c.end)) << "the text box is exactly as wide as the end";
+    ASSERT_GT(w(text.substr(c.head.size() - 1)), field.w - 20) << "one more character does not fit";
+    EXPECT_EQ(drawn(field, text, c.caret), drawn(field, c.shown, c.shown_caret));
   }
 }
 

@@ -26,11 +26,7 @@ namespace mo = menu_option;
 ScreenRun run_beside_nodes(const game::MapLevel& level, Tile own, const std::vector<game::PlacedNode>& nodes) {
   ScreenRun run;
   run.state = new_session_state();
-  protocol::Welcome w;
-  w.player = testing_frame::OWN;
-  w.view = testing_frame::view_at(100, own);
-  w.level = level;
-  run.from_server(protocol::ServerEvent{protocol::Box<protocol::Welcome>(std::move(w))});
+  run.from_server(welcome(100, own, level));
   const Tile first = nodes.front().tile;
   game::Sector sector = testing_mirror::empty_sector(
       SectorKey{first.level, static_cast<std::uint16_t>(first.x / 64), static_cast<std::uint16_t>(first.y / 64)});

@@ -22,11 +22,13 @@ inline protocol::View view_at(std::uint64_t tick, Tile tile) {
   return v;
 }
 
-inline protocol::ServerEvent welcome(std::uint64_t tick) {
+// The welcome with the player at `own` on `level`.
+inline protocol::ServerEvent welcome(std::uint64_t tick, Tile own = Tile{10, 10, 0},
+                                     const game::MapLevel& level = testing_mirror::level_of(0, 0, 0).level) {
   protocol::Welcome w;
   w.player = OWN;
-  w.view = view_at(tick, Tile{10, 10, 0});
-  w.level = testing_mirror::level_of(0, 0, 0).level;
+  w.view = view_at(tick, own);
+  w.level = level;
   return protocol::ServerEvent{protocol::Box<protocol::Welcome>(std::move(w))};
 }
 

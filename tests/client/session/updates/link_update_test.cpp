@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/session/corner_switch.hpp"
@@ -813,18 +815,26 @@ protocol::Bytes book(const std::vector<std::uint64_t>& days) {
   return out;
 }
 
-// A book delta that keeps both sides and edits the days.
-protocol::Bytes delta(std::initializer_list<W> edits) {
+// The totals a delta sends; one it leaves out stays as it was.
+struct Totals {
+  std::optional<std::uint64_t> for_sale, wanted;
+};
+
+W optional_u64(std::optional<std::uint64_t> v) { return v ? W().u(1).u(*v) : W().u(0); }
+
+// A book delta that keeps both sides, edits the days and sends `totals`.
+protocol::Bytes delta(std::initializer_list<W> edits, Totals totals = {}) {
   W w = W().u(6).u(0).u(1).u(0).u(0).u(1).u(0).u(edits.size());
   for (const W& edit : edits) w.then(edit);
-  return w.hex("00 00");  // the totals unchanged
+  return w.then(optional_u64(totals.for_sale)).then(optional_u64(totals.wanted));
 }
 
 }  // namespace book_wire
 
 // A book and its deltas read off the session's stream, each step applied to
 // the session: a delta's new days count from the day of the last entry of
-// the history the book held just before it.
+// the history the book held just before it, and the totals it sends replace
+// the book's (2 for sale, 1 wanted) while those it leaves out stay.
 TEST(LinkUpdateAnswers, ABookDeltasNewDaysCountFromTheLastDayOfTheBook) {
   using namespace book_wire;
   struct Case {
@@ -832,6 +842,7 @@ TEST(LinkUpdateAnswers, ABookDeltasNewDaysCountFromTheLastDayOfTheBook) {
     std::vector<std::uint64_t> days;
     std::vector<protocol::Bytes> deltas;
     std::vector<std::uint64_t> shown;  // the days the session's book holds after them
+    std::pair<std::uint64_t, std::uint64_t> totals{2, 1};  // for sale and wanted, after them
   };
   const std::vector<Case> cases = {
       {"no days: from day 0", {}, {delta({insert({3})})}, {3}},
@@ -849,6 +860,20 @@ TEST(LinkUpdateAnswers, ABookDeltasNewDaysCountFromTheLastDayOfTheBook) {
        {20000, 20004},
        {delta({keep(2), insert({1})}), delta({keep(3), insert({1})})},
        {20000, 20004, 20005, 20006}},
+      {"a new total for sale, the wanted one kept", {20000}, {delta({keep(1), insert({1})}, {7, std::nullopt})},
+       {20000, 20001}, {7, 1}},
+      {"a new total wanted, the one for sale kept", {20000}, {delta({keep(1)}, {std::nullopt, 9})}, {20000}, {2, 9}},
+      {"both totals, one of them down to none", {20000}, {delta({keep(1)}, {0, 9})}, {20000}, {0, 9}},
+      {"a second delta that sends none keeps the first's",
+       {20000},
+       {delta({keep(1)}, {7, 4}), delta({keep(1), insert({1})})},
+       {20000, 20001},
+       {7, 4}},
+      {"a second delta that sends one keeps the other of the first's",
+       {20000},
+       {delta({keep(1)}, {7, 4}), delta({keep(1)}, {std::nullopt, 0})},
+       {20000},
+       {7, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -868,6 +893,7 @@ TEST(LinkUpdateAnswers, ABookDeltasNewDaysCountFromTheLastDayOfTheBook) {
     for (const game::HistoryDay& d : s.quote->days) shown.push_back(d.day);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(s.quote->for_sale.size(), 1u) << "the sides are kept";
+    EXPECT_EQ(std::pair(s.quote->for_sale_orders, s.quote->wanted_orders), c.totals);
   }
 }
 

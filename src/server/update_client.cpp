@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #if defined(_WIN32)
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -101,11 +104,87 @@ std::filesystem::path old_program_path(const std::filesystem::path& program) {
 
 namespace {
 
-// Creates N afresh with the program's mode, writes it whole and flushes it to disk.
+#if defined(_WIN32)
+int close_file(int fd) { return ::_close(fd); }
+#else
+int close_file(int fd) { return ::close(fd); }
+#endif
+
+// Writes all of `bytes` to the open file and flushes it to disk; gives the
+// system's error number of the fault.
+std::expected<void, int> write_and_flush(int fd, std::span<const std::uint8_t> bytes,
+                                         std::optional<std::uint64_t> room) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
+    if (room) {
+      if (at >= *room) return std::unexpected(ENOSPC);
+      want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *room - at));
+    }
+#if defined(_WIN32)
+    const auto n = ::_write(fd, bytes.data() + at, static_cast<unsigned>(want));
+#else
+    const auto n = ::write(fd, bytes.data() + at, want);
+#endif
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::unexpected(errno);
+    if (n == 0) return std::unexpected(EIO);
+    at += static_cast<std::size_t>(n);
+  }
+#if defined(_WIN32)
+  if (::_commit(fd) != 0) return std::unexpected(errno);
+#else
+  if (::fsync(fd) != 0) return std::unexpected(errno);
+#endif
+  return {};
+}
+
+// Writes the file under no name and gives it the name N only once it is
+// whole and on disk, so that no other process ever finds a part of it there
+// and a crash leaves nothing. Nothing when the system makes no unnamed file
+// or cannot name it: the caller then writes under the name.
+std::optional<std::expected<void, std::string>> write_unnamed(const std::filesystem::path& path,
+                                                              std::filesystem::perms mode,
+                                                              std::span<const std::uint8_t> bytes,
+                                                              std::optional<std::uint64_t> room) {
+#if defined(O_TMPFILE)
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  auto done = [fd](std::optional<int> error) -> std::optional<std::expected<void, std::string>> {
+    close_file(fd);
+    if (error) return std::unexpected(system_text(*error));
+    return std::expected<void, std::string>{};
+  };
+  if (::fchmod(fd, static_cast<mode_t>(mode & std::filesystem::perms::mask)) != 0) return done(errno);
+  if (auto written = write_and_flush(fd, bytes, room); !written) return done(written.error());
+  // A left-over N (or a link planted there) is replaced, never written through.
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) return done(ec.value());
+  // Naming an open file takes its path under /proc, or a privilege where
+  // that is not mounted.
+  const std::string self = fmt::format("/proc/self/fd/{}", fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return done(std::nullopt);
+  if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return done(std::nullopt);
+  close_file(fd);
+  return std::nullopt;
+#else
+  (void)path;
+  (void)mode;
+  (void)bytes;
+  (void)room;
+  return std::nullopt;
+#endif
+}
+
+// Writes N whole with the program's mode, flushed to disk.
 std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
                                                    std::filesystem::perms mode,
                                                    std::span<const std::uint8_t> bytes,
                                                    std::optional<std::uint64_t> room) {
+  if (auto unnamed = write_unnamed(path, mode, bytes, room)) return std::move(*unnamed);
+  // Under the name: the folder's lock keeps other installs off it meanwhile.
   std::error_code ec;
   // A left-over file (or a link planted there) is removed, never written through.
   std::filesystem::remove(path, ec);
@@ -117,45 +196,64 @@ std::expected<void, std::string> write_new_program(const std::filesystem::path& 
 #endif
   if (fd < 0) return std::unexpected(system_text(errno));
   auto fail = [fd](int error) {
-#if defined(_WIN32)
-    ::_close(fd);
-#else
-    ::close(fd);
-#endif
+    close_file(fd);
     return std::unexpected(system_text(error));
   };
   // The mode is set before any byte is written, so the file is never
   // executable-less or wider open than the program was.
   std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace, ec);
   if (ec) return fail(ec.value());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
-    if (room) {
-      if (at >= *room) return fail(ENOSPC);
-      want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *room - at));
-    }
-#if defined(_WIN32)
-    const auto n = ::_write(fd, bytes.data() + at, static_cast<unsigned>(want));
-#else
-    const auto n = ::write(fd, bytes.data() + at, want);
-#endif
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    if (n == 0) return fail(EIO);
-    at += static_cast<std::size_t>(n);
-  }
-#if defined(_WIN32)
-  if (::_commit(fd) != 0) return fail(errno);
-  if (::_close(fd) != 0) return std::unexpected(system_text(errno));
-#else
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) return std::unexpected(system_text(errno));
-#endif
+  if (auto written = write_and_flush(fd, bytes, room); !written) return fail(written.error());
+  if (close_file(fd) != 0) return std::unexpected(system_text(errno));
   return {};
 }
 
+// Whether the file at `path` holds exactly `bytes`.
+bool holds_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size != bytes.size()) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(READ_BUFFER);
+  std::size_t at = 0;
+  while (in && at < bytes.size()) {
+    in.read(buffer.data(), static_cast<std::streamsize>(std::min(buffer.size(), bytes.size() - at)));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0 || std::memcmp(buffer.data(), bytes.data() + at, got) != 0) return false;
+    at += got;
+  }
+  // The file may have grown since its size was read.
+  return at == bytes.size() && in.peek() == std::ifstream::traits_type::eof();
+}
+
 }  // namespace
+
+ProgramFolderLock ProgramFolderLock::take(const std::filesystem::path& program, bool wait) {
+#if defined(_WIN32)
+  (void)program;
+  (void)wait;
+  return ProgramFolderLock(-1, State::Refused);
+#else
+  const std::filesystem::path folder = program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ProgramFolderLock(-1, State::Refused);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return ProgramFolderLock(fd, State::Held);
+    if (errno == EINTR) continue;
+    const State state = errno == EWOULDBLOCK ? State::Busy : State::Refused;
+    ::close(fd);
+    return ProgramFolderLock(-1, state);
+  }
+#endif
+}
+
+ProgramFolderLock::ProgramFolderLock(ProgramFolderLock&& other) noexcept
+    : folder_(std::exchange(other.folder_, -1)), state_(other.state_) {}
+
+ProgramFolderLock::~ProgramFolderLock() {
+  // Closing the folder's only descriptor releases the lock.
+  if (folder_ >= 0) close_file(folder_);
+}
 
 namespace {
 
@@ -237,6 +335,13 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
     const auto kind = n == program ? InstallError::Kind::NameIsNew : InstallError::Kind::NameIsOld;
     return std::unexpected(InstallError{kind, {}});
   }
+  // Another client of this user may be installing the same release: the
+  // write and the swap are one step to every other holder of the lock. Where
+  // the file system keeps no locks the install goes on without: the new file
+  // is still named only once whole.
+  const auto lock = ProgramFolderLock::take(program, true);
+  // ... and may have put the release in place while this one downloaded.
+  if (holds_bytes(program, bytes)) return {};
   std::error_code ec;
   const auto status = std::filesystem::status(program, ec);
   if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
@@ -245,8 +350,11 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
       return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
     return swap_in_program(program);
   }();
+  if (installed) return installed;
   // A partial file would hold its room on the disk until the next start.
-  if (!installed) std::filesystem::remove(n, ec);
+  std::filesystem::remove(n, ec);
+  // Without the lock another install can take N from under this one's swap.
+  if (lock.state() != ProgramFolderLock::State::Held && holds_bytes(program, bytes)) return {};
   return installed;
 }
 

@@ -547,9 +547,9 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
       both_ended = survivor.ended() & victim.ended();
     }
     if (!kill) one_install = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_EQ(survivor.said(), "Installed");
+    EXPECT_EQ(survivor.said(), std::optional<std::string>("Installed"));
     if (victim.said()) {
-      EXPECT_EQ(victim.said(), "Installed") << "an install that ended by itself";
+      EXPECT_EQ(*victim.said(), "Installed") << "an install that ended by itself";
     }
     ASSERT_EQ(test::read_file_bytes(program), release);
     EXPECT_EQ(fs::status(program).permissions(), mode);

@@ -104,6 +104,11 @@ std::filesystem::path old_program_path(const std::filesystem::path& program) {
 
 namespace {
 
+// The folder a file sits in; the working folder for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 #if defined(_WIN32)
 int close_file(int fd) { return ::_close(fd); }
 #else
@@ -148,11 +153,10 @@ std::optional<std::expected<void, std::string>> write_unnamed(const std::filesys
                                                               std::span<const std::uint8_t> bytes,
                                                               std::optional<std::uint64_t> room) {
 #if defined(O_TMPFILE)
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const int fd = ::open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return std::nullopt;
   auto done = [fd](std::optional<int> error) -> std::optional<std::expected<void, std::string>> {
-    close_file(fd);
+    if (close_file(fd) != 0 && !error) error = errno;
     if (error) return std::unexpected(system_text(*error));
     return std::expected<void, std::string>{};
   };
@@ -234,8 +238,7 @@ ProgramFolderLock ProgramFolderLock::take(const std::filesystem::path& program, 
   (void)wait;
   return ProgramFolderLock(-1, State::Refused);
 #else
-  const std::filesystem::path folder = program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder_of(program).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ProgramFolderLock(-1, State::Refused);
   for (;;) {
     if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return ProgramFolderLock(fd, State::Held);
@@ -257,18 +260,17 @@ ProgramFolderLock::~ProgramFolderLock() {
 
 namespace {
 
-// Flushes the folder's list of names to disk, so that a swap done in it
+// Flushes the list of names in the program's folder to disk, so that a swap done in it
 // survives a power cut. Some file systems refuse to flush a folder; the
 // swap has taken place all the same and is left to the system to write.
-void flush_folder(const std::filesystem::path& folder) {
+void flush_folder(const std::filesystem::path& program) {
 #if !defined(_WIN32)
-  const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder_of(program).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)::fsync(fd);
   ::close(fd);
 #else
-  (void)folder;
+  (void)program;
 #endif
 }
 
@@ -320,7 +322,7 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
     return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   }
   if (stopped(SwapStep::NewMoved)) return stop();
-  flush_folder(program.parent_path());
+  flush_folder(program);
   if (stopped(SwapStep::FolderFlushed)) return stop();
   return {};
 }

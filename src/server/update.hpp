@@ -117,6 +117,7 @@ struct InstallFaults {
   // What the disk holds before it is full: a write past it fails as a full
   // disk's does, after the bytes that fit.
   std::optional<std::uint64_t> room;
+  bool no_lock = false;  // as on a file system that keeps no locks
 };
 
 // Writes the new program beside the old one (same file mode, flushed to

@@ -9,6 +9,7 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <process.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -170,6 +171,8 @@ std::optional<std::expected<void, std::string>> write_unnamed(const std::filesys
   // that is not mounted.
   const std::string self = fmt::format("/proc/self/fd/{}", fd);
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return done(std::nullopt);
+  // N made again since it was removed: another install writes at once.
+  if (errno == EEXIST) return done(EEXIST);
   if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return done(std::nullopt);
   close_file(fd);
   return std::nullopt;
@@ -182,13 +185,10 @@ std::optional<std::expected<void, std::string>> write_unnamed(const std::filesys
 #endif
 }
 
-// Writes N whole with the program's mode, flushed to disk.
-std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
-                                                   std::filesystem::perms mode,
-                                                   std::span<const std::uint8_t> bytes,
-                                                   std::optional<std::uint64_t> room) {
-  if (auto unnamed = write_unnamed(path, mode, bytes, room)) return std::move(*unnamed);
-  // Under the name: the folder's lock keeps other installs off it meanwhile.
+// Writes `path` afresh with the program's mode, flushed to disk.
+std::expected<void, std::string> write_named(const std::filesystem::path& path, std::filesystem::perms mode,
+                                             std::span<const std::uint8_t> bytes,
+                                             std::optional<std::uint64_t> room) {
   std::error_code ec;
   // A left-over file (or a link planted there) is removed, never written through.
   std::filesystem::remove(path, ec);
@@ -210,6 +210,32 @@ std::expected<void, std::string> write_new_program(const std::filesystem::path& 
   if (auto written = write_and_flush(fd, bytes, room); !written) return fail(written.error());
   if (close_file(fd) != 0) return std::unexpected(system_text(errno));
   return {};
+}
+
+// Writes N whole with the program's mode, flushed to disk. Under the
+// folder's lock N itself may be written; without it the file is written
+// under a name of this process's own and renamed to N once whole, so that
+// no other install swaps in a part of it.
+std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
+                                                   std::filesystem::perms mode,
+                                                   std::span<const std::uint8_t> bytes,
+                                                   std::optional<std::uint64_t> room, bool locked) {
+  if (auto unnamed = write_unnamed(path, mode, bytes, room)) return std::move(*unnamed);
+  if (locked) return write_named(path, mode, bytes, room);
+#if defined(_WIN32)
+  const auto process = ::_getpid();
+#else
+  const auto process = ::getpid();
+#endif
+  const std::filesystem::path own = path.native() + std::filesystem::path(fmt::format(".{}", process)).native();
+  auto written = write_named(own, mode, bytes, room);
+  std::error_code ec;
+  if (written) std::filesystem::rename(own, path, ec);
+  if (written && !ec) return written;
+  std::error_code ignored;
+  std::filesystem::remove(own, ignored);
+  if (!written) return written;
+  return std::unexpected(ec.message());
 }
 
 // Whether the file at `path` holds exactly `bytes`.
@@ -303,6 +329,9 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
   if (!faults.no_hard_link) {
     std::filesystem::create_hard_link(program, o, ec);
     linked = !ec;
+    // The old name taken again since it was cleared: another install swaps
+    // at once, and moving the program aside now could leave its path empty.
+    if (ec == std::errc::file_exists) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   }
   if (linked) {
     if (stopped(SwapStep::OldLinked)) return stop();
@@ -341,23 +370,29 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
   // write and the swap are one step to every other holder of the lock. Where
   // the file system keeps no locks the install goes on without: the new file
   // is still named only once whole.
-  const auto lock = ProgramFolderLock::take(program, true);
-  // ... and may have put the release in place while this one downloaded.
-  if (holds_bytes(program, bytes)) return {};
-  std::error_code ec;
-  const auto status = std::filesystem::status(program, ec);
-  if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
-  auto installed = [&]() -> std::expected<void, InstallError> {
-    if (auto written = write_new_program(n, status.permissions(), bytes, faults.room); !written)
-      return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
-    return swap_in_program(program);
-  }();
-  if (installed) return installed;
-  // A partial file would hold its room on the disk until the next start.
-  std::filesystem::remove(n, ec);
-  // Without the lock another install can take N from under this one's swap.
-  if (lock.state() != ProgramFolderLock::State::Held && holds_bytes(program, bytes)) return {};
-  return installed;
+  const auto lock = faults.no_lock ? std::optional<ProgramFolderLock>() : ProgramFolderLock::take(program, true);
+  const bool locked = lock && lock->state() == ProgramFolderLock::State::Held;
+  // Without the lock another install can take N or O from under this one's
+  // swap: it is tried again while the names clash and the release is not in
+  // place, a few times, for a clash ends when either install is done.
+  for (int attempt = 0;; ++attempt) {
+    // ... and may have put the release in place while this one downloaded.
+    if (holds_bytes(program, bytes)) return {};
+    std::error_code ec;
+    const auto status = std::filesystem::status(program, ec);
+    if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
+    auto installed = [&]() -> std::expected<void, InstallError> {
+      if (auto written = write_new_program(n, status.permissions(), bytes, faults.room, locked); !written)
+        return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
+      return swap_in_program(program);
+    }();
+    if (installed) return installed;
+    // A partial file would hold its room on the disk until the next start.
+    std::filesystem::remove(n, ec);
+    const auto& detail = installed.error().detail;
+    const bool clash = !locked && (detail == system_text(ENOENT) || detail == system_text(EEXIST));
+    if (!clash || attempt == 4) return !locked && holds_bytes(program, bytes) ? std::expected<void, InstallError>{} : installed;
+  }
 }
 
 asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, base::Sender<UpdateProgress>& progress,

@@ -19,14 +19,19 @@
 namespace dm::test {
 
 // The file's bytes as one open file held them: a rename over it meanwhile
-// does not mix two files.
-inline Bytes read_file_bytes(const std::filesystem::path& path) {
-  Bytes bytes;
+// does not mix two files. Into a list kept by a caller that reads often, so
+// the memory a forked child copies does not grow with each read.
+inline void read_file_bytes(const std::filesystem::path& path, Bytes& bytes) {
+  bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  if (fd < 0) return;
   std::uint8_t buffer[1 << 16];
   for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
   ::close(fd);
+}
+inline Bytes read_file_bytes(const std::filesystem::path& path) {
+  Bytes bytes;
+  read_file_bytes(path, bytes);
   return bytes;
 }
 

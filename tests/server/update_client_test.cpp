@@ -516,6 +516,7 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
     fs::rename(fresh, program);
   };
   std::mt19937 random(20261226);
+  test::Bytes now;
   // Where the file system keeps no locks the installs still never cut the
   // program short.
   for (const bool no_lock : {false, true}) {
@@ -524,7 +525,7 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
       return installed ? std::string("Installed") : text(installed.error());
     };
     std::chrono::microseconds one_install{0};
-    for (int round = 0; round < (no_lock ? 50 : 100); ++round) {
+    for (int round = 0; round < 100; ++round) {
       SCOPED_TRACE(::testing::Message() << "no lock " << no_lock << ", round " << round);
       put_back_old();
       test::StartGate gate;
@@ -541,7 +542,7 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
       bool both_ended = false;
       while (!both_ended) {
         ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the installs are stuck";
-        const test::Bytes now = test::read_file_bytes(program);
+        test::read_file_bytes(program, now);
         ASSERT_TRUE(now == old_program || now == release) << "the program is " << now.size() << " bytes of neither";
         if (kill && !killed && std::chrono::steady_clock::now() >= kill_at) {
           victim.kill();
@@ -555,7 +556,8 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
       if (victim.said()) {
         EXPECT_EQ(*victim.said(), "Installed") << "an install that ended by itself";
       }
-      ASSERT_EQ(test::read_file_bytes(program), release);
+      test::read_file_bytes(program, now);
+      ASSERT_EQ(now, release);
       EXPECT_EQ(fs::status(program).permissions(), mode);
     }
   }

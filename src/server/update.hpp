@@ -123,11 +123,12 @@ struct InstallFaults {
 // Writes the new program beside the old one (same file mode, flushed to
 // disk), keeps the old one as the "old" file and puts the new one in its
 // place, all under the program folder's lock. The new file is written
-// unnamed where the system allows and named "new" only once whole, so the
-// program is always the old one or the whole new one. A program that
-// already is the release (another client of this user installed it) is
-// success, untouched. Fails with the system's description of the fault; a
-// failure leaves the program as it was and no "new" file behind.
+// unnamed where the system allows and named "new" only once whole (without
+// the lock always so, through a name of this process's own where there is
+// no unnamed file), so the program is always the old one or the whole new
+// one. A program that already is the release (another client of this user
+// installed it) is success, untouched. Fails with the system's description
+// of the fault; a failure leaves the program as it was and no "new" file.
 [[nodiscard]] std::expected<void, InstallError> install_release(const std::filesystem::path& program,
                                                                 std::span<const std::uint8_t> bytes,
                                                                 const InstallFaults& faults = {});

@@ -85,17 +85,50 @@ struct SwapFaults {
 [[nodiscard]] std::expected<void, InstallError> swap_in_program(const std::filesystem::path& program,
                                                                 const SwapFaults& faults = {});
 
+// The lock on the program's folder that keeps the installs and the start's
+// clean-ups of one program apart, across every process of its user. The
+// folder itself is locked, so there is no lock file to leave behind or to
+// find planted; the system releases the lock when its holder dies.
+class ProgramFolderLock {
+ public:
+  enum class State : std::uint8_t {
+    Held,
+    Busy,     // another holds it, and this one would not wait
+    Refused,  // the folder cannot be opened or its file system keeps no locks
+  };
+  // With `wait`, until the lock is free; else Busy at once when it is not.
+  [[nodiscard]] static ProgramFolderLock take(const std::filesystem::path& program, bool wait);
+  [[nodiscard]] State state() const { return state_; }
+
+  ProgramFolderLock(ProgramFolderLock&& other) noexcept;
+  ProgramFolderLock& operator=(ProgramFolderLock&&) = delete;
+  ProgramFolderLock(const ProgramFolderLock&) = delete;
+  ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
+  ~ProgramFolderLock();
+
+ private:
+  ProgramFolderLock(int folder, State state) : folder_(folder), state_(state) {}
+  int folder_ = -1;
+  State state_ = State::Refused;
+};
+
 // Faults a test injects into writing the new file.
 struct InstallFaults {
   // What the disk holds before it is full: a write past it fails as a full
   // disk's does, after the bytes that fit.
   std::optional<std::uint64_t> room;
+  bool no_lock = false;  // as on a file system that keeps no locks
 };
 
 // Writes the new program beside the old one (same file mode, flushed to
 // disk), keeps the old one as the "old" file and puts the new one in its
-// place. Fails with the system's description of the fault; a failure
-// leaves the program as it was and no "new" file behind.
+// place, all under the program folder's lock. The new file is written
+// unnamed where the system allows and named "new" only once whole (without
+// the lock always so, through a name of this process's own where there is
+// no unnamed file), so the program is always the old one or the whole new
+// one. A program that already is the release (another client of this user
+// installed it) is success, untouched. Fails with the system's description
+// of the fault; a failure leaves the program as it was and no "new" file.
 [[nodiscard]] std::expected<void, InstallError> install_release(const std::filesystem::path& program,
                                                                 std::span<const std::uint8_t> bytes,
                                                                 const InstallFaults& faults = {});

@@ -4,12 +4,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #if defined(_WIN32)
 #include <io.h>
+#include <process.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -101,11 +105,90 @@ std::filesystem::path old_program_path(const std::filesystem::path& program) {
 
 namespace {
 
-// Creates N afresh with the program's mode, writes it whole and flushes it to disk.
-std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
-                                                   std::filesystem::perms mode,
-                                                   std::span<const std::uint8_t> bytes,
-                                                   std::optional<std::uint64_t> room) {
+// The folder a file sits in; the working folder for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+#if defined(_WIN32)
+int close_file(int fd) { return ::_close(fd); }
+#else
+int close_file(int fd) { return ::close(fd); }
+#endif
+
+// Writes all of `bytes` to the open file and flushes it to disk; gives the
+// system's error number of the fault.
+std::expected<void, int> write_and_flush(int fd, std::span<const std::uint8_t> bytes,
+                                         std::optional<std::uint64_t> room) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
+    if (room) {
+      if (at >= *room) return std::unexpected(ENOSPC);
+      want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *room - at));
+    }
+#if defined(_WIN32)
+    const auto n = ::_write(fd, bytes.data() + at, static_cast<unsigned>(want));
+#else
+    const auto n = ::write(fd, bytes.data() + at, want);
+#endif
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::unexpected(errno);
+    if (n == 0) return std::unexpected(EIO);
+    at += static_cast<std::size_t>(n);
+  }
+#if defined(_WIN32)
+  if (::_commit(fd) != 0) return std::unexpected(errno);
+#else
+  if (::fsync(fd) != 0) return std::unexpected(errno);
+#endif
+  return {};
+}
+
+// Writes the file under no name and gives it the name N only once it is
+// whole and on disk, so that no other process ever finds a part of it there
+// and a crash leaves nothing. Nothing when the system makes no unnamed file
+// or cannot name it: the caller then writes under the name.
+std::optional<std::expected<void, std::string>> write_unnamed(const std::filesystem::path& path,
+                                                              std::filesystem::perms mode,
+                                                              std::span<const std::uint8_t> bytes,
+                                                              std::optional<std::uint64_t> room) {
+#if defined(O_TMPFILE)
+  const int fd = ::open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  auto done = [fd](std::optional<int> error) -> std::optional<std::expected<void, std::string>> {
+    if (close_file(fd) != 0 && !error) error = errno;
+    if (error) return std::unexpected(system_text(*error));
+    return std::expected<void, std::string>{};
+  };
+  if (::fchmod(fd, static_cast<mode_t>(mode & std::filesystem::perms::mask)) != 0) return done(errno);
+  if (auto written = write_and_flush(fd, bytes, room); !written) return done(written.error());
+  // A left-over N (or a link planted there) is replaced, never written through.
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) return done(ec.value());
+  // Naming an open file takes its path under /proc, or a privilege where
+  // that is not mounted.
+  const std::string self = fmt::format("/proc/self/fd/{}", fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return done(std::nullopt);
+  // N made again since it was removed: another install writes at once.
+  if (errno == EEXIST) return done(EEXIST);
+  if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return done(std::nullopt);
+  close_file(fd);
+  return std::nullopt;
+#else
+  (void)path;
+  (void)mode;
+  (void)bytes;
+  (void)room;
+  return std::nullopt;
+#endif
+}
+
+// Writes `path` afresh with the program's mode, flushed to disk.
+std::expected<void, std::string> write_named(const std::filesystem::path& path, std::filesystem::perms mode,
+                                             std::span<const std::uint8_t> bytes,
+                                             std::optional<std::uint64_t> room) {
   std::error_code ec;
   // A left-over file (or a link planted there) is removed, never written through.
   std::filesystem::remove(path, ec);
@@ -117,60 +200,103 @@ std::expected<void, std::string> write_new_program(const std::filesystem::path& 
 #endif
   if (fd < 0) return std::unexpected(system_text(errno));
   auto fail = [fd](int error) {
-#if defined(_WIN32)
-    ::_close(fd);
-#else
-    ::close(fd);
-#endif
+    close_file(fd);
     return std::unexpected(system_text(error));
   };
   // The mode is set before any byte is written, so the file is never
   // executable-less or wider open than the program was.
   std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace, ec);
   if (ec) return fail(ec.value());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t want = std::min<std::size_t>(bytes.size() - at, 1 << 20);
-    if (room) {
-      if (at >= *room) return fail(ENOSPC);
-      want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *room - at));
-    }
-#if defined(_WIN32)
-    const auto n = ::_write(fd, bytes.data() + at, static_cast<unsigned>(want));
-#else
-    const auto n = ::write(fd, bytes.data() + at, want);
-#endif
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    if (n == 0) return fail(EIO);
-    at += static_cast<std::size_t>(n);
-  }
-#if defined(_WIN32)
-  if (::_commit(fd) != 0) return fail(errno);
-  if (::_close(fd) != 0) return std::unexpected(system_text(errno));
-#else
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) return std::unexpected(system_text(errno));
-#endif
+  if (auto written = write_and_flush(fd, bytes, room); !written) return fail(written.error());
+  if (close_file(fd) != 0) return std::unexpected(system_text(errno));
   return {};
+}
+
+// Writes N whole with the program's mode, flushed to disk. Under the
+// folder's lock N itself may be written; without it the file is written
+// under a name of this process's own and renamed to N once whole, so that
+// no other install swaps in a part of it.
+std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
+                                                   std::filesystem::perms mode,
+                                                   std::span<const std::uint8_t> bytes,
+                                                   std::optional<std::uint64_t> room, bool locked) {
+  if (auto unnamed = write_unnamed(path, mode, bytes, room)) return std::move(*unnamed);
+  if (locked) return write_named(path, mode, bytes, room);
+#if defined(_WIN32)
+  const auto process = ::_getpid();
+#else
+  const auto process = ::getpid();
+#endif
+  const std::filesystem::path own = path.native() + std::filesystem::path(fmt::format(".{}", process)).native();
+  auto written = write_named(own, mode, bytes, room);
+  std::error_code ec;
+  if (written) std::filesystem::rename(own, path, ec);
+  if (written && !ec) return written;
+  std::error_code ignored;
+  std::filesystem::remove(own, ignored);
+  if (!written) return written;
+  return std::unexpected(ec.message());
+}
+
+// Whether the file at `path` holds exactly `bytes`.
+bool holds_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size != bytes.size()) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(READ_BUFFER);
+  std::size_t at = 0;
+  while (in && at < bytes.size()) {
+    in.read(buffer.data(), static_cast<std::streamsize>(std::min(buffer.size(), bytes.size() - at)));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0 || std::memcmp(buffer.data(), bytes.data() + at, got) != 0) return false;
+    at += got;
+  }
+  // The file may have grown since its size was read.
+  return at == bytes.size() && in.peek() == std::ifstream::traits_type::eof();
 }
 
 }  // namespace
 
+ProgramFolderLock ProgramFolderLock::take(const std::filesystem::path& program, bool wait) {
+#if defined(_WIN32)
+  (void)program;
+  (void)wait;
+  return ProgramFolderLock(-1, State::Refused);
+#else
+  const int fd = ::open(folder_of(program).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ProgramFolderLock(-1, State::Refused);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return ProgramFolderLock(fd, State::Held);
+    if (errno == EINTR) continue;
+    const State state = errno == EWOULDBLOCK ? State::Busy : State::Refused;
+    ::close(fd);
+    return ProgramFolderLock(-1, state);
+  }
+#endif
+}
+
+ProgramFolderLock::ProgramFolderLock(ProgramFolderLock&& other) noexcept
+    : folder_(std::exchange(other.folder_, -1)), state_(other.state_) {}
+
+ProgramFolderLock::~ProgramFolderLock() {
+  // Closing the folder's only descriptor releases the lock.
+  if (folder_ >= 0) close_file(folder_);
+}
+
 namespace {
 
-// Flushes the folder's list of names to disk, so that a swap done in it
+// Flushes the list of names in the program's folder to disk, so that a swap done in it
 // survives a power cut. Some file systems refuse to flush a folder; the
 // swap has taken place all the same and is left to the system to write.
-void flush_folder(const std::filesystem::path& folder) {
+void flush_folder(const std::filesystem::path& program) {
 #if !defined(_WIN32)
-  const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder_of(program).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)::fsync(fd);
   ::close(fd);
 #else
-  (void)folder;
+  (void)program;
 #endif
 }
 
@@ -203,6 +329,9 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
   if (!faults.no_hard_link) {
     std::filesystem::create_hard_link(program, o, ec);
     linked = !ec;
+    // The old name taken again since it was cleared: another install swaps
+    // at once, and moving the program aside now could leave its path empty.
+    if (ec == std::errc::file_exists) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   }
   if (linked) {
     if (stopped(SwapStep::OldLinked)) return stop();
@@ -222,7 +351,7 @@ std::expected<void, InstallError> swap_in_program(const std::filesystem::path& p
     return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
   }
   if (stopped(SwapStep::NewMoved)) return stop();
-  flush_folder(program.parent_path());
+  flush_folder(program);
   if (stopped(SwapStep::FolderFlushed)) return stop();
   return {};
 }
@@ -237,17 +366,33 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
     const auto kind = n == program ? InstallError::Kind::NameIsNew : InstallError::Kind::NameIsOld;
     return std::unexpected(InstallError{kind, {}});
   }
-  std::error_code ec;
-  const auto status = std::filesystem::status(program, ec);
-  if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
-  auto installed = [&]() -> std::expected<void, InstallError> {
-    if (auto written = write_new_program(n, status.permissions(), bytes, faults.room); !written)
-      return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
-    return swap_in_program(program);
-  }();
-  // A partial file would hold its room on the disk until the next start.
-  if (!installed) std::filesystem::remove(n, ec);
-  return installed;
+  // Another client of this user may be installing the same release: the
+  // write and the swap are one step to every other holder of the lock. Where
+  // the file system keeps no locks the install goes on without: the new file
+  // is still named only once whole.
+  const auto lock = faults.no_lock ? std::optional<ProgramFolderLock>() : ProgramFolderLock::take(program, true);
+  const bool locked = lock && lock->state() == ProgramFolderLock::State::Held;
+  // Without the lock another install can take N or O from under this one's
+  // swap: it is tried again while the names clash and the release is not in
+  // place, a few times, for a clash ends when either install is done.
+  for (int attempt = 0;; ++attempt) {
+    // ... and may have put the release in place while this one downloaded.
+    if (holds_bytes(program, bytes)) return {};
+    std::error_code ec;
+    const auto status = std::filesystem::status(program, ec);
+    if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
+    auto installed = [&]() -> std::expected<void, InstallError> {
+      if (auto written = write_new_program(n, status.permissions(), bytes, faults.room, locked); !written)
+        return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
+      return swap_in_program(program);
+    }();
+    if (installed) return installed;
+    // A partial file would hold its room on the disk until the next start.
+    std::filesystem::remove(n, ec);
+    const auto& detail = installed.error().detail;
+    const bool clash = !locked && (detail == system_text(ENOENT) || detail == system_text(EEXIST));
+    if (!clash || attempt == 4) return !locked && holds_bytes(program, bytes) ? std::expected<void, InstallError>{} : installed;
+  }
 }
 
 asio::awaitable<UpdateProgress> run_update_client(const UpdateCheck& check, base::Sender<UpdateProgress>& progress,

@@ -7,10 +7,12 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <thread>
 
 #include "protocol/wire/frame.hpp"
+#include "server/install_process.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
 
@@ -492,6 +494,72 @@ TEST(SwapInProgram, LeavesAProgramAtItsPathAfterEveryStep) {
     EXPECT_EQ(read_all(program), new_program);
     EXPECT_EQ(read_all(dir.path() / "dunmarsh.old"), old_program);
     EXPECT_FALSE(fs::exists(dir.path() / "dunmarsh.new"));
+  }
+}
+
+
+// Two starts of the game that find the same update install it at once, one
+// of them killed at a random moment of its install. The program is at every
+// look the old one or the whole release; the install that lives on says it
+// is done, having found the release in place or put it there itself.
+TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewProgram) {
+  const test::Bytes old_program(100'000, 'o');
+  test::Bytes release(300'000);
+  for (std::size_t i = 0; i < release.size(); ++i) release[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  const auto mode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  test::TempDir dir;
+  const fs::path program = dir.path() / "dunmarsh";
+  const auto put_back_old = [&] {
+    // Renamed into place, as the program would stand before an update.
+    const fs::path fresh = dir.write("fresh", old_program);
+    fs::permissions(fresh, mode);
+    fs::rename(fresh, program);
+  };
+  std::mt19937 random(20261226);
+  test::Bytes now;
+  // Where the file system keeps no locks the installs still never cut the
+  // program short.
+  for (const bool no_lock : {false, true}) {
+    const auto install = [&] {
+      auto installed = install_release(program, release, {.no_lock = no_lock});
+      return installed ? std::string("Installed") : text(installed.error());
+    };
+    std::chrono::microseconds one_install{0};
+    for (int round = 0; round < 100; ++round) {
+      SCOPED_TRACE(::testing::Message() << "no lock " << no_lock << ", round " << round);
+      put_back_old();
+      test::StartGate gate;
+      test::ChildProcess survivor(gate, install);
+      test::ChildProcess victim(gate, install);
+      // The first round, never killed, times an install for the others.
+      const bool kill = round > 0;
+      const auto start = std::chrono::steady_clock::now();
+      const auto kill_at = start + std::chrono::microseconds(
+                                       std::uniform_int_distribution<std::int64_t>(0, one_install.count())(random));
+      const auto give_up = start + 60s;
+      gate.open();
+      bool killed = false;
+      bool both_ended = false;
+      while (!both_ended) {
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the installs are stuck";
+        test::read_file_bytes(program, now);
+        ASSERT_TRUE(now == old_program || now == release) << "the program is " << now.size() << " bytes of neither";
+        if (kill && !killed && std::chrono::steady_clock::now() >= kill_at) {
+          victim.kill();
+          killed = true;
+        }
+        both_ended = survivor.ended() & victim.ended();
+      }
+      if (!kill)
+        one_install = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+      EXPECT_EQ(survivor.said(), std::optional<std::string>("Installed"));
+      if (victim.said()) {
+        EXPECT_EQ(*victim.said(), "Installed") << "an install that ended by itself";
+      }
+      test::read_file_bytes(program, now);
+      ASSERT_EQ(now, release);
+      EXPECT_EQ(fs::status(program).permissions(), mode);
+    }
   }
 }
 

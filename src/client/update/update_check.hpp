@@ -33,7 +33,8 @@ std::filesystem::path canonical_program_path(const std::filesystem::path& progra
 
 // Deletes the "old" and then the "new" file an earlier update left beside
 // the program (named as the installer names them), each only when it exists
-// and is not the program itself; failures are ignored.
+// and is not the program itself; failures are ignored. Nothing is deleted
+// while another process holds the program folder's lock for an install.
 void remove_update_leftovers(const std::filesystem::path& program);
 
 }  // namespace dm::client

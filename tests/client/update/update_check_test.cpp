@@ -10,8 +10,11 @@
 #include <thread>
 
 
+#include <fmt/format.h>
+
 #include "client/platform/write_signals.hpp"
 #include "protocol/update/keys.hpp"
+#include "server/install_process.hpp"
 #include "support/release_fixture.hpp"
 #include "support/test_server.hpp"
 
@@ -62,6 +65,34 @@ TEST(RemoveUpdateLeftovers, DeletesOnlyTheOldAndNewFilesOfTheProgram) {
     remove_update_leftovers(dir.path() / c.program);
     EXPECT_EQ(names_in(dir.path()), c.after);
   }
+}
+
+// A start of the game cleans up beside the program again and again while
+// another client of the same user installs an update over and over: every
+// install ends with the release in place, none finds its files taken away.
+TEST(RemoveUpdateLeftovers, ACleanUpWhileAnotherClientInstallsLosesNothingOfTheInstall) {
+  const test::Bytes old_program(20'000, 'o');
+  const test::Bytes release(60'000, 'n');
+  test::TempDir dir;
+  const fs::path program = dir.path() / "dunmarsh";
+  test::StartGate gate;
+  test::ChildProcess installer(gate, [&] {
+    for (int round = 0; round < 200; ++round) {
+      const fs::path fresh = dir.write("fresh", old_program);
+      fs::rename(fresh, program);
+      const auto installed = net::install_release(program, release);
+      if (!installed) return fmt::format("install {}: {}", round, text(installed.error()));
+      if (test::read_file_bytes(program) != release) return fmt::format("install {}: not the release", round);
+    }
+    return std::string("all installed");
+  });
+  gate.open();
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  while (!installer.ended()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the installs are stuck";
+    remove_update_leftovers(program);
+  }
+  EXPECT_EQ(installer.said(), std::optional<std::string>("all installed"));
 }
 
 TEST(RemoveUpdateLeftovers, RemovesALinkNotWhatItPointsTo) {
@@ -162,6 +193,36 @@ TEST(StartUpdateCheck, AnUpdatePastTheFileSizeLimitFailsWithItsTextAndLeavesTheP
   std::ifstream in(program, std::ios::binary);
   EXPECT_EQ(test::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old_program);
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"cert.der", "dunmarsh"}));
+}
+
+
+// Another client of this user installed the release while this one
+// downloaded it: the check ends as Installed and keeps what that install
+// kept, the program before the update as the old file.
+TEST(StartUpdateCheck, AReleaseAnotherClientInstalledMeanwhileEndsAsInstalled) {
+  const auto cert = test::make_test_certificate("localhost");
+  const auto keys = test::make_release_keys();
+  const std::string platform(protocol::UPDATE_PLATFORM);
+  const auto release = test::make_release(keys, platform, BUILD_VERSION + 1, 200'000);
+  test::ServerScript script;
+  script.update_answer = test::answer_stream(release);
+  test::TestServer server(script, cert);
+  test::TempDir dir;
+  const fs::path program = dir.write("dunmarsh", release.program);
+  const test::Bytes before_the_update{'o', 'l', 'd'};
+  dir.write("dunmarsh.old", before_the_update);
+  net::UpdateCheck check{net::ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                         keys.public_key, platform, program, BUILD_VERSION};
+
+  UpdateRun run = start_update_check(std::move(check));
+  const std::vector<net::UpdateProgress> values = progress_to_the_end(run);
+  ASSERT_FALSE(values.empty());
+  const auto* installed = std::get_if<net::update_progress::Installed>(&values.back());
+  ASSERT_NE(installed, nullptr) << "outcome " << values.back().index();
+  EXPECT_EQ(installed->version, BUILD_VERSION + 1);
+  EXPECT_EQ(test::read_file_bytes(program), release.program);
+  EXPECT_EQ(test::read_file_bytes(dir.path() / "dunmarsh.old"), before_the_update);
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"cert.der", "dunmarsh", "dunmarsh.old"}));
 }
 
 }  // namespace

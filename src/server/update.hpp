@@ -93,11 +93,14 @@ class ProgramFolderLock {
  public:
   enum class State : std::uint8_t {
     Held,
-    Busy,     // another holds it, and this one would not wait
+    Busy,     // another held it all the wait
     Refused,  // the folder cannot be opened or its file system keeps no locks
   };
-  // With `wait`, until the lock is free; else Busy at once when it is not.
-  [[nodiscard]] static ProgramFolderLock take(const std::filesystem::path& program, bool wait);
+  // Waits up to `wait` for the lock, then Busy. The wait is bounded: any
+  // process that can read the folder can hold its lock, another user's too,
+  // and an install goes on without it as where locks are refused.
+  [[nodiscard]] static ProgramFolderLock take(const std::filesystem::path& program,
+                                              std::chrono::milliseconds wait);
   [[nodiscard]] State state() const { return state_; }
 
   ProgramFolderLock(ProgramFolderLock&& other) noexcept;
@@ -118,6 +121,8 @@ struct InstallFaults {
   // disk's does, after the bytes that fit.
   std::optional<std::uint64_t> room;
   bool no_lock = false;  // as on a file system that keeps no locks
+  // How long an install waits for another to let go of the folder's lock.
+  std::chrono::milliseconds lock_wait{30'000};
 };
 
 // Writes the new program beside the old one (same file mode, flushed to

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -258,7 +259,7 @@ bool holds_bytes(const std::filesystem::path& path, std::span<const std::uint8_t
 
 }  // namespace
 
-ProgramFolderLock ProgramFolderLock::take(const std::filesystem::path& program, bool wait) {
+ProgramFolderLock ProgramFolderLock::take(const std::filesystem::path& program, std::chrono::milliseconds wait) {
 #if defined(_WIN32)
   (void)program;
   (void)wait;
@@ -266,9 +267,14 @@ ProgramFolderLock ProgramFolderLock::take(const std::filesystem::path& program, 
 #else
   const int fd = ::open(folder_of(program).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ProgramFolderLock(-1, State::Refused);
+  const auto until = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return ProgramFolderLock(fd, State::Held);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return ProgramFolderLock(fd, State::Held);
     if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
     const State state = errno == EWOULDBLOCK ? State::Busy : State::Refused;
     ::close(fd);
     return ProgramFolderLock(-1, state);
@@ -370,7 +376,7 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
   // write and the swap are one step to every other holder of the lock. Where
   // the file system keeps no locks the install goes on without: the new file
   // is still named only once whole.
-  const auto lock = faults.no_lock ? std::optional<ProgramFolderLock>() : ProgramFolderLock::take(program, true);
+  const auto lock = faults.no_lock ? std::optional<ProgramFolderLock>() : ProgramFolderLock::take(program, faults.lock_wait);
   const bool locked = lock && lock->state() == ProgramFolderLock::State::Held;
   // Without the lock another install can take N or O from under this one's
   // swap: it is tried again while the names clash and the release is not in

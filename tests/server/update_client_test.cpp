@@ -1,8 +1,12 @@
 #include "server/update_client.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -561,6 +565,28 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
       EXPECT_EQ(fs::status(program).permissions(), mode);
     }
   }
+}
+
+// Any process that can read the program's folder can hold its lock, one of
+// another user too: an install waits for it a while, then goes on as where
+// the file system keeps no locks, and still installs the whole release.
+TEST(InstallRelease, ALockHeldForGoodHoldsTheInstallOnlyForItsWait) {
+  const test::Bytes release(50'000, 'n');
+  test::TempDir dir;
+  const fs::path program = dir.write("dunmarsh", {'o', 'l', 'd'});
+  const int holder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  auto installing = std::async(std::launch::async, [&] {
+    return install_release(program, release, {.lock_wait = std::chrono::milliseconds(200)});
+  });
+  // Generous: only a wait without bound takes this long.
+  const bool ended = installing.wait_for(30s) == std::future_status::ready;
+  ::close(holder);
+  ASSERT_TRUE(ended) << "the install waits for the lock without bound";
+  const auto installed = installing.get();
+  ASSERT_TRUE(installed) << text(installed.error());
+  EXPECT_EQ(read_all(program), release);
 }
 
 }  // namespace

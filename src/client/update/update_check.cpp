@@ -22,7 +22,7 @@ std::filesystem::path canonical_program_path(const std::filesystem::path& progra
 void remove_update_leftovers(const std::filesystem::path& program) {
   // While another client of this user installs, these names are its work
   // in progress, not leftovers: they are left for a later start.
-  const auto lock = net::ProgramFolderLock::take(program, false);
+  const auto lock = net::ProgramFolderLock::take(program, std::chrono::milliseconds(0));
   if (lock.state() == net::ProgramFolderLock::State::Busy) return;
   // The files the installer makes, under its own names for them.
   for (const std::filesystem::path& leftover : {net::old_program_path(program), net::new_program_path(program)}) {

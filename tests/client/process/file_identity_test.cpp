@@ -42,10 +42,8 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
-// A program file of one note segment holding `notes` exactly, read by the
-// system as the program's own file is; the file ends where the notes do, so
-// a read past them reads nothing of the file, and in memory they stand alone.
-std::optional<BuildId> build_id_of_file(const Bytes& notes, std::size_t align) {
+// The header of a 64-bit program file whose table of `segments` follows it.
+Elf64_Ehdr program_header(std::size_t segments) {
   Elf64_Ehdr header{};
   std::memcpy(header.e_ident, ELFMAG, SELFMAG);
   header.e_ident[EI_CLASS] = ELFCLASS64;
@@ -56,7 +54,15 @@ std::optional<BuildId> build_id_of_file(const Bytes& notes, std::size_t align) {
   header.e_phoff = sizeof header;
   header.e_ehsize = sizeof header;
   header.e_phentsize = sizeof(Elf64_Phdr);
-  header.e_phnum = 1;
+  header.e_phnum = static_cast<Elf64_Half>(segments);
+  return header;
+}
+
+// A program file of one note segment holding `notes` exactly, read by the
+// system as the program's own file is; the file ends where the notes do, so
+// a read past them reads nothing of the file, and in memory they stand alone.
+std::optional<BuildId> build_id_of_file(const Bytes& notes, std::size_t align) {
+  const Elf64_Ehdr header = program_header(1);
   Elf64_Phdr segment{};
   segment.p_type = PT_NOTE;
   segment.p_offset = sizeof header + sizeof segment;
@@ -136,17 +142,7 @@ struct Segment {
   std::size_t missing = 0;
 };
 std::optional<BuildId> build_id_of_segments(const std::vector<Segment>& segments) {
-  Elf64_Ehdr header{};
-  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-  header.e_ident[EI_CLASS] = ELFCLASS64;
-  header.e_ident[EI_DATA] = ELFDATA2LSB;
-  header.e_ident[EI_VERSION] = EV_CURRENT;
-  header.e_type = ET_DYN;
-  header.e_machine = EM_X86_64;
-  header.e_phoff = sizeof header;
-  header.e_ehsize = sizeof header;
-  header.e_phentsize = sizeof(Elf64_Phdr);
-  header.e_phnum = static_cast<Elf64_Half>(segments.size());
+  const Elf64_Ehdr header = program_header(segments.size());
   Bytes file(sizeof header + segments.size() * sizeof(Elf64_Phdr));
   std::memcpy(file.data(), &header, sizeof header);
   std::vector<Elf64_Phdr> table(segments.size());

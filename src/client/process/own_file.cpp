@@ -1,6 +1,5 @@
 #include "client/process/own_file.hpp"
 
-#include <cerrno>
 #include <fstream>
 #include <string_view>
 #include <system_error>

@@ -12,6 +12,7 @@
 
 #include "gpu_support.hpp"
 #include "scene.hpp"
+#include "support/shell_word.hpp"
 
 namespace dm::gpu {
 namespace {
@@ -207,9 +208,9 @@ TEST(GpuStartWithoutAnyDriver, EveryAttemptFailsWithTheOpenGlErrorAndTheHint) {
   ASSERT_GT(n, 0);
   const std::string command = fmt::format(
       "env DM_GPU_START_CHILD=1 VK_DRIVER_FILES=/nonexistent.json VK_ICD_FILENAMES=/nonexistent.json "
-      "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json ASAN_OPTIONS=detect_leaks=0 '{}' "
+      "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json ASAN_OPTIONS=detect_leaks=0 {} "
       "--gtest_filter=GlStartChild.PrintsTheFailureOfEverySetting 2>/dev/null",
-      std::string(self.data(), static_cast<std::size_t>(n)));
+      dm::test::shell_word(std::string(self.data(), static_cast<std::size_t>(n))));
   FILE* child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);
   std::string lines;

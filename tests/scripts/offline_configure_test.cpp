@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using dm::testing_scripts::command_output;
+using dm::testing_scripts::shell_word;
 
 std::vector<std::string> files_under(const fs::path& root) {
   std::vector<std::string> out;
@@ -52,21 +53,21 @@ struct ReadOnlyTree {
     fs::create_directories(set_up / "build" / "fonts");
     fs::copy_file(DM_FONTS_PACKAGE, set_up / "build" / "fonts" / fs::path(DM_FONTS_PACKAGE).filename());
     fs::create_directories(own / "bin");
-    std::ofstream(own / "bin" / "npm") << "#!/bin/sh\ntouch '" << npm_note.string()
-                                       << "'\necho 'npm error code ENOTCACHED' >&2\nexit 1\n";
+    std::ofstream(own / "bin" / "npm") << "#!/bin/sh\ntouch " << shell_word(npm_note.string())
+                                       << "\necho 'npm error code ENOTCACHED' >&2\nexit 1\n";
     fs::permissions(own / "bin" / "npm", fs::perms::all);
     fs::copy_file(DM_FONTS_PACKAGE, own / "fonts.tgz");
     // Another file: the package with one byte more.
     fs::copy_file(DM_FONTS_PACKAGE, own / "other.tgz");
     std::ofstream(own / "other.tgz", std::ios::app) << '\0';
     int code = 0;
-    command_output(fmt::format("chmod -R a-w '{}' '{}'{}", source.string(), set_up.string(),
-                               root ? fmt::format(" && chown -R nobody:nogroup '{}'", own.string()) : ""),
+    command_output(fmt::format("chmod -R a-w {} {}{}", shell_word(source.string()), shell_word(set_up.string()),
+                               root ? fmt::format(" && chown -R nobody:nogroup {}", shell_word(own.string())) : ""),
                    &code);
     EXPECT_EQ(code, 0);
   }
   ~ReadOnlyTree() {
-    command_output(fmt::format("chmod -R u+w '{}'", dir.string()));
+    command_output(fmt::format("chmod -R u+w {}", shell_word(dir.string())));
     fs::remove_all(dir);
   }
 
@@ -74,21 +75,21 @@ struct ReadOnlyTree {
   std::string offline(const std::string& command, int& code) const {
     const std::string as =
         root ? "unshare --net setpriv --reuid=nobody --regid=nogroup --clear-groups " : std::string();
-    return command_output(fmt::format("{}env PATH='{}':\"$PATH\" npm_config_offline=true CCACHE_DISABLE=1 {} 2>&1", as,
-                                      (own / "bin").string(), command),
+    return command_output(fmt::format("{}env PATH={}:\"$PATH\" npm_config_offline=true CCACHE_DISABLE=1 {} 2>&1", as,
+                                      shell_word((own / "bin").string()), command),
                           &code);
   }
   std::string configure(const fs::path& from, const fs::path& build, const std::string& package, int& code) const {
-    return offline(fmt::format("'{}' -S '{}' -B '{}' -G Ninja -DDUNMARSH_TESTS=OFF -DDUNMARSH_BENCH=OFF{}", DM_CMAKE,
-                               from.string(), build.string(),
-                               package.empty() ? "" : " -DDUNMARSH_FONTS_PACKAGE=" + package),
+    return offline(fmt::format("{} -S {} -B {} -G Ninja -DDUNMARSH_TESTS=OFF -DDUNMARSH_BENCH=OFF{}", shell_word(DM_CMAKE),
+                               shell_word(from.string()), shell_word(build.string()),
+                               package.empty() ? "" : " -DDUNMARSH_FONTS_PACKAGE=" + shell_word(package)),
                    code);
   }
   // The fonts' steps alone: unpacked to TrueType, and the art's font sources compiled.
   std::string build_fonts(const fs::path& build, int& code) const {
-    return offline(fmt::format("'{}' --build '{}' --target 'src/client/art/fonts/IBMPlexSans-Regular.cpp^' "
+    return offline(fmt::format("{} --build {} --target 'src/client/art/fonts/IBMPlexSans-Regular.cpp^' "
                                "'src/client/art/fonts/IBMPlexSans-SemiBold.cpp^'",
-                               DM_CMAKE, build.string()),
+                               shell_word(DM_CMAKE), shell_word(build.string())),
                    code);
   }
 };
@@ -100,7 +101,7 @@ TEST(OfflineConfigure, AReadOnlyTreeBuildsWithTheFontsHandedInAndAnyOtherFileIsR
   const std::string package = (tree.own / "fonts.tgz").string();
   const std::string other = (tree.own / "other.tgz").string();
   const std::string missing = (tree.own / "none.tgz").string();
-  const std::string other_digest = command_output("sha256sum '" + other + "'").substr(0, 64);
+  const std::string other_digest = command_output("sha256sum " + shell_word(other)).substr(0, 64);
 
   struct Case {
     const char* name;

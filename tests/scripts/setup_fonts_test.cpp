@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/shell_word.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,9 +47,9 @@ struct ScriptCopy {
   // The step's exit code; its standard error in `err`.
   int run(std::string& err) const {
     const fs::path err_file = root / "err";
-    const std::string command = "PATH='" + bin.string() + "':\"$PATH\" bash '" +
-                                (root / "scripts" / "setup.d" / "fonts").string() + "' >/dev/null 2>'" +
-                                err_file.string() + "'";
+    const std::string command = "PATH=" + dm::test::shell_word(bin.string()) + ":\"$PATH\" bash " +
+                                dm::test::shell_word((root / "scripts" / "setup.d" / "fonts").string()) +
+                                " >/dev/null 2>" + dm::test::shell_word(err_file.string());
     const int status = std::system(command.c_str());
     err = read_text(err_file);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

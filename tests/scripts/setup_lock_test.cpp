@@ -81,9 +81,11 @@ struct PackageTree {
 
   // The set-up copy, its output (both streams) read line by line.
   FILE* start(int lock_seconds) const {
-    const std::string command = "cd '" + dir.string() + "' && APT_CONFIG='" + (dir / "apt.conf").string() +
-                                "' LOCK_SECONDS=" + std::to_string(lock_seconds) + " PATH='" +
-                                (dir / "bin").string() + "':\"$PATH\" bash scripts/setup 2>&1";
+    using dm::testing_scripts::shell_word;
+    const std::string command = "cd " + shell_word(dir.string()) + " && APT_CONFIG=" +
+                                shell_word((dir / "apt.conf").string()) + " LOCK_SECONDS=" +
+                                std::to_string(lock_seconds) + " PATH=" + shell_word((dir / "bin").string()) +
+                                ":\"$PATH\" bash scripts/setup 2>&1";
     return ::popen(command.c_str(), "r");
   }
 };

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/shell_word.hpp"
+
 namespace dm::test {
 
 struct ChildRun {
@@ -29,7 +31,7 @@ inline std::string read_whole_file(const std::filesystem::path& path) {
 // for children that change nothing outside their own files.
 inline ChildRun run_child(const std::string& command, const std::filesystem::path& out,
                           const std::filesystem::path& err) {
-  const std::string full = command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const std::string full = command + " >" + shell_word(out.string()) + " 2>" + shell_word(err.string());
   ChildRun run;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int status = std::system(full.c_str());

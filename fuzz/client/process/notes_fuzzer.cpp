@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* const notes = data + 1;
   const std::size_t notes_size = size - 1;
   if ((data[0] & 2) == 0) {
-    const std::optional<BuildId> id = build_id_in(notes, notes_size, data[0] & 1 ? 8 : 4);
+    // Any alignment a file may name: 8 or 4 by the lowest bit, else the upper bits'.
+    const std::size_t align = data[0] >> 2 != 0 ? data[0] >> 2 : (data[0] & 1 ? 8 : 4);
+    const std::optional<BuildId> id = build_id_in(notes, notes_size, align);
     if (id && id->size() > notes_size) std::abort();
     return 0;
   }

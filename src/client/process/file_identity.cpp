@@ -114,8 +114,10 @@ std::optional<FileStatus> file_status(const char* path) {
 
 std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align) {
   // Each name and description begins on a multiple of `step` from the
-  // notes' start. Every step is checked against what is left, so no sum
-  // can pass `size`.
+  // notes' start: notes are laid out at 4 or 8 bytes, an alignment below 4
+  // asks for none beyond the least, and any other is of no notes read here.
+  // Every step is checked against what is left, so no sum can pass `size`.
+  if (align != 8 && align > 4) return std::nullopt;
   const std::size_t step = align == 8 ? 8 : 4;
   const auto padding = [step](std::size_t at) { return (step - at % step) % step; };
   for (std::size_t at = 0; sizeof(ElfW(Nhdr)) <= size - at;) {
@@ -156,9 +158,11 @@ std::optional<BuildId> file_build_id(int handle) {
     // A build id's note is a few dozen bytes; a larger one is not ours to read.
     if (segment.p_type != PT_NOTE || segment.p_filesz > 4096 || segment.p_offset > FURTHEST) continue;
     std::vector<unsigned char> notes(segment.p_filesz);
+    // A segment the file does not hold whole is read no further, as one too
+    // large is not: the others may still tell.
     if (::pread(handle, notes.data(), notes.size(), static_cast<off_t>(segment.p_offset)) !=
         static_cast<ssize_t>(notes.size()))
-      return std::nullopt;
+      continue;
     if (auto id = build_id_in(notes.data(), notes.size(), segment.p_align)) return id;
   }
   return std::nullopt;

@@ -58,11 +58,12 @@ std::optional<FileStatus> file_status(const char* path);
 
 // A program's GNU build id.
 using BuildId = std::vector<unsigned char>;
-// The build id among `size` bytes of notes aligned to `align` bytes (8,
-// else 4), read no further than `size` whatever the notes say.
+// The build id among `size` bytes of notes aligned to `align` bytes (4 or
+// 8; below 4 read as 4, none for any other), read no further than `size`
+// whatever the notes say.
 std::optional<BuildId> build_id_in(const unsigned char* notes, std::size_t size, std::size_t align);
 // The build id of the program file open at `handle`; none for a file that
-// is not a program or carries none.
+// is not a program or carries none in the note segments it holds.
 std::optional<BuildId> file_build_id(int handle);
 
 }  // namespace dm::client

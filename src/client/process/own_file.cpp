@@ -1,6 +1,5 @@
 #include "client/process/own_file.hpp"
 
-#include <cerrno>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -91,7 +90,14 @@ std::optional<OwnFile> OwnFile::find() {
   return own;
 }
 
-bool OwnFile::is(int handle) const { return is_named(handle) && file_build_id(handle) == build_id_; }
+bool OwnFile::is(int handle) const {
+  if (!is_named(handle)) return false;
+  if (file_build_id(handle) == build_id_) return true;
+  // A file the system will not let be read (a sandbox, a security module, a
+  // failing disk) is told as one that may be run but not read is.
+  unsigned char first = 0;
+  return ::pread(handle, &first, 1, 0) < 0;
+}
 
 bool OwnFile::is_named(int handle) const {
   const std::optional<FileStatus> file = handle_status(handle);
@@ -102,14 +108,23 @@ bool OwnFile::is_at(const char* path) const {
   // Named first and then opened through that name, so that whether it may
   // be read is asked of the very file named.
   const int named = ::open(path, O_PATH | O_CLOEXEC);
-  if (named < 0) return false;
+  if (named < 0) {
+    // A system that names no file unopened (a sandbox that refuses O_PATH):
+    // the file opened to be read is the very file asked of.
+    const int handle = open_to_read(path);
+    if (handle < 0) return false;
+    const bool same = is(handle);
+    ::close(handle);
+    return same;
+  }
   bool same = false;
   if (const int handle = open_to_read(fmt::format("/proc/self/fd/{}", named).c_str()); handle >= 0) {
     same = is(handle);
     ::close(handle);
-  } else if (errno == EACCES) {
-    // A program may be installed to be run but not read (mode 0711): its
-    // build id cannot be read, and what the system shows of it must do.
+  } else {
+    // Refused, with whichever error: a program installed to be run but not
+    // read (mode 0711), a sandbox, a security module. Its build id cannot be
+    // read, and what the system shows of it must do.
     same = is_named(named);
   }
   ::close(named);

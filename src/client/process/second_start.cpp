@@ -31,42 +31,60 @@ int start_again(const std::vector<std::string>& arguments, std::string_view sett
     return 0;
   words->resize(words->size() - arguments.size());
   const bool by_its_file = own->started_as() == StartedAs::ItsFile;
-  std::string start_file = "/proc/self/exe";
+  // The files to start, tried in turn: where the system refuses one, with
+  // whichever error, the next may still start.
+  constexpr const char* EXE = "/proc/self/exe";
+  std::error_code unread;
+  const std::string exe = std::filesystem::read_symlink(EXE, unread).string();
+  std::vector<std::string> start_files;
   if (by_its_file) {
     // The file by its name keeps the process's name; the system's own link
     // still reaches a file moved away.
-    std::error_code unread;
-    const std::string exe = std::filesystem::read_symlink(start_file, unread).string();
-    if (!unread && own->is_at(exe.c_str())) start_file = exe;
-  } else if (own->started_as() == StartedAs::ByAnotherProgram) {
+    if (!unread && own->is_at(exe.c_str())) start_files.push_back(exe);
+    start_files.emplace_back(EXE);
+  } else if (own->started_as() == StartedAs::ThroughLoader) {
+    start_files.emplace_back(EXE);
+    if (!unread && !exe.empty()) start_files.push_back(exe);
+  } else {
     // Loaded by another program, whose file /proc/self/exe names and whose
     // words come first: this program starts again through its own loader.
     if (own->interpreter().empty()) return 0;
-    start_file = own->interpreter();
+    start_files.push_back(own->interpreter());
     *words = {own->interpreter(), words->back()};
   }
   // The loader opens the program by the name it is given, which may name
   // another file or none by then: a handle the new process inherits names
   // this very file. Above the standard streams, which stay as they were
-  // given (a closed one the start could not open on /dev/null too).
+  // given (a closed one the start could not open on /dev/null too). Where
+  // the system refuses the handle, the loader is given the file's name.
   int handle = -1;
   if (!by_its_file) {
     const int opened = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (opened < 0) return errno;
-    handle = ::fcntl(opened, F_DUPFD, 3);
-    const int error = errno;
-    ::close(opened);
-    if (handle < 0) return error;
-    if (!own->is(handle)) {
+    if (opened >= 0) {
+      handle = ::fcntl(opened, F_DUPFD, 3);
+      if (handle >= 0) {
+        ::close(opened);
+      } else if (opened > 2 && ::fcntl(opened, F_SETFD, 0) == 0) {
+        // Kept across the start as a duplicate would be.
+        handle = opened;
+      } else {
+        ::close(opened);
+      }
+    }
+    if (handle >= 0 && !own->is(handle)) {
       ::close(handle);
       return 0;
     }
 #if __GLIBC_PREREQ(2, 33)
-    // Right after the loader's name, so that a name the user gave it still
-    // comes later and wins.
-    const std::string name = words->back();
-    words->back() = fmt::format("/proc/self/fd/{}", handle);
-    words->insert(words->begin() + 1, {"--argv0", name});
+    if (handle >= 0) {
+      // Right after the loader's name, so that a name the user gave it still
+      // comes later and wins.
+      const std::string name = words->back();
+      words->back() = fmt::format("/proc/self/fd/{}", handle);
+      words->insert(words->begin() + 1, {"--argv0", name});
+    } else {
+      words->back() = path->string();
+    }
 #else
     words->back() = path->string();
 #endif
@@ -76,9 +94,10 @@ int start_again(const std::vector<std::string>& arguments, std::string_view sett
   // Read where it is kept, so that no copy outlives a refusal.
   const auto replace = [&](std::string_view password) {
     StartWords start(std::move(*words), password, setting, true);
-    (void)::execve(start_file.c_str(), start.argv(), start.envp());
-    if (by_its_file) (void)::execve("/proc/self/exe", start.argv(), start.envp());
-    refused = errno;
+    for (const std::string& file : start_files) {
+      (void)::execve(file.c_str(), start.argv(), start.envp());
+      refused = errno;
+    }
   };
   if (!read_kept_password(replace)) replace({});
   if (handle >= 0) ::close(handle);

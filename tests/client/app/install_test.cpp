@@ -13,11 +13,13 @@
 #include <fmt/format.h>
 
 #include "support/child_run.hpp"
+#include "support/shell_word.hpp"
 #include "support/test_server.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dm::test::shell_word;
 
 // Every file under `root`, by its path there, in order.
 std::vector<std::string> files_under(const fs::path& root) {
@@ -49,7 +51,8 @@ TEST(Install, TheInstalledProgramStartsTwiceFromItsFolderAndDrawsTheLoginScreen)
   const dm::test::TempDir dir;
   const fs::path prefix = dir.path() / "prefix";
   const dm::test::ChildRun install = dm::test::run_child(
-      fmt::format("'{}' --install '{}' --prefix '{}'", DM_CMAKE, fs::absolute(DM_BUILD_DIR).string(), prefix.string()),
+      fmt::format("{} --install {} --prefix {}", shell_word(DM_CMAKE), shell_word(fs::absolute(DM_BUILD_DIR).string()),
+                  shell_word(prefix.string())),
       dir.path() / "install.out", dir.path() / "install.err");
   ASSERT_EQ(install.code, 0) << install.out << install.err;
   EXPECT_EQ(files_under(prefix), (std::vector<std::string>{"bin/dunmarsh", "share/doc/dunmarsh/LICENSE-fonts.txt"}));
@@ -63,6 +66,9 @@ TEST(Install, TheInstalledProgramStartsTwiceFromItsFolderAndDrawsTheLoginScreen)
     std::string through;
   };
   const Start starts[] = {{"by its file", ""}, {"through the loader", "/lib64/ld-linux-x86-64.so.2 "}};
+  // Where the test may mount, the build and the checkout are hidden from
+  // the program, under empty folders of its own.
+  const bool hidden = ::geteuid() == 0;
   const fs::path run_dir = dir.path() / "elsewhere";
   fs::create_directories(run_dir);
   for (const Start& start : starts) {
@@ -70,15 +76,15 @@ TEST(Install, TheInstalledProgramStartsTwiceFromItsFolderAndDrawsTheLoginScreen)
     const fs::path shot = run_dir / "login.png";
     fs::remove(shot);
     const std::string started_there =
-        fmt::format("cd '{}' && exec env -u DISPLAY -u LD_BIND_NOW LD_DEBUG=files MESA_SHADER_CACHE_DISABLE=true {}'{}' "
+        fmt::format("cd {} && exec env -u DISPLAY -u LD_BIND_NOW LD_DEBUG=files MESA_SHADER_CACHE_DISABLE=true {}{} "
                     "--screenshot login.png",
-                    run_dir.string(), start.through, program.string());
-    // Where the test may mount, the build and the checkout are hidden from
-    // the program, under empty folders of its own.
+                    shell_word(run_dir.string()), start.through, shell_word(program.string()));
     const std::string command =
-        ::geteuid() == 0 ? fmt::format("unshare --mount sh -c \"mount -t tmpfs none '{}' && mount -t tmpfs none '{}' && {}\"",
-                                       fs::absolute(DM_BUILD_DIR).string(), fs::current_path().string(), started_there)
-                         : started_there;
+        hidden ? "unshare --mount sh -c " +
+                     shell_word(fmt::format("mount -t tmpfs none {} && mount -t tmpfs none {} && {}",
+                                            shell_word(fs::absolute(DM_BUILD_DIR).string()),
+                                            shell_word(fs::current_path().string()), started_there))
+               : started_there;
     const dm::test::ChildRun run = dm::test::run_child(command, dir.path() / "out", dir.path() / "err");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "screenshot saved to login.png\n");
@@ -90,6 +96,7 @@ TEST(Install, TheInstalledProgramStartsTwiceFromItsFolderAndDrawsTheLoginScreen)
     EXPECT_EQ(colour_at(shot, 440, 240), (std::vector<int>{27, 30, 35}));
     EXPECT_EQ(colour_at(shot, 480, 395), (std::vector<int>{242, 201, 76}));
   }
+  if (!hidden) GTEST_SKIP() << "the build and the checkout were not hidden from the program: mounting needs root";
 }
 
 }  // namespace

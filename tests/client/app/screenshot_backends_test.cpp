@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/child_run.hpp"
+#include "support/shell_word.hpp"
 
 namespace {
 
@@ -74,8 +75,9 @@ class ScreenshotBackends : public testing::Test {
   Shot take(const std::string& name, const std::vector<std::string>& settings) {
     const fs::path png = dir_ / (name + ".png");
     std::string command = "env -u DISPLAY -u DUNMARSH_GPU_BACKEND MESA_SHADER_CACHE_DISABLE=true";
-    for (const std::string& s : settings) command += " '" + s + "'";
-    command += " '" + std::string(DUNMARSH_PROGRAM) + "' --window 640x360 --frames 1 --screenshot '" + png.string() + "'";
+    for (const std::string& s : settings) command += " " + dm::test::shell_word(s);
+    command += " " + dm::test::shell_word(DUNMARSH_PROGRAM) + " --window 640x360 --frames 1 --screenshot " +
+               dm::test::shell_word(png.string());
     const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     Shot shot;
     shot.code = child.code;

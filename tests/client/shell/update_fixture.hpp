@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/shell_word.hpp"
 #include "support/test_server.hpp"
 
 namespace dm::client {
@@ -33,10 +34,11 @@ inline std::string wait_for_text(const std::filesystem::path& path,
 // the files its open handles name to `out` + ".handles", padded after its
 // end with a long comment so its download comes in pieces.
 inline test::Bytes argument_writer(const std::filesystem::path& out, std::size_t padding) {
-  std::string text = "#!/bin/sh\nprintf '%s' \"$DUNMARSH_PASSWORD\" > '" + out.string() +
-                     ".password'\nfor h in /proc/$$/fd/*; do readlink \"$h\"; done > '" + out.string() +
-                     ".handles'\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + out.string() +
-                     ".part'\nmv '" + out.string() + ".part' '" + out.string() + "'\nexit 0\n# ";
+  const auto file = [&](const char* ending) { return test::shell_word(out.string() + ending); };
+  std::string text = "#!/bin/sh\nprintf '%s' \"$DUNMARSH_PASSWORD\" > " + file(".password") +
+                     "\nfor h in /proc/$$/fd/*; do readlink \"$h\"; done > " + file(".handles") +
+                     "\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " + file(".part") + "\nmv " +
+                     file(".part") + " " + file("") + "\nexit 0\n# ";
   std::mt19937 random(7);
   for (std::size_t i = 0; i < padding; ++i) text += static_cast<char>('a' + random() % 26);
   text += "\n";

@@ -26,6 +26,7 @@
 #include "client/shell/update_fixture.hpp"
 #include "client/update/update_check.hpp"
 #include "support/release_fixture.hpp"
+#include "support/shell_word.hpp"
 #include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
 
@@ -33,6 +34,7 @@ namespace dm::client {
 namespace {
 
 namespace fs = std::filesystem;
+using test::shell_word;
 using Args = std::vector<std::string>;
 
 struct Finished {
@@ -125,9 +127,9 @@ struct ProgramCopy {
     if (!fs::exists(library)) fs::copy_file(DM_MOVED_AT_START, library);
     const std::string runtime = sanitizer_runtime();
     return fmt::format(
-        "LD_PRELOAD='{}{}' DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY='{}' "
+        "LD_PRELOAD={} DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY={} "
         "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"",
-        runtime.empty() ? "" : runtime + ":", library.string(), copy_to.string());
+        shell_word((runtime.empty() ? "" : runtime + ":") + library.string()), shell_word(copy_to.string()));
   }
 
   Finished run(const Args& args, double seconds, const How& how = {}) const {
@@ -147,8 +149,7 @@ struct ProgramCopy {
         const fs::path copied = dir.path() / "lsan.supp";
         fs::copy_file(quoted ? options.substr(from + 1, end - from - 2) : options.substr(from, end - from), copied,
                       fs::copy_options::overwrite_existing);
-        user = fmt::format("LSAN_OPTIONS='{}{}{}' ", options.substr(0, at + word.size()), copied.string(),
-                           options.substr(end));
+        user = "LSAN_OPTIONS=" + shell_word(options.substr(0, at + word.size()) + copied.string() + options.substr(end)) + " ";
       }
       struct stat owned {};
       const bool installed = how.installed && ::stat(program.c_str(), &owned) == 0;
@@ -161,10 +162,11 @@ struct ProgramCopy {
       user += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
     }
     std::string command = fmt::format(
-        "env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy {} {}timeout 150 {}'{}'", key, seconds,
-        how.environment, user, how.loader.empty() ? "" : "'" + how.loader.string() + "' ", program.string());
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >'" + (dir.path() / "out").string() + "' 2>'" + (dir.path() / "err").string() + "'";
+        "env DM_TEST_RELEASE_KEY={} DM_TEST_SECONDS={} SDL_AUDIODRIVER=dummy {} {}timeout 150 {}{}", key, seconds,
+        how.environment, user, how.loader.empty() ? "" : shell_word(how.loader.string()) + " ",
+        shell_word(program.string()));
+    for (const std::string& a : args) command += " " + shell_word(a);
+    command += " >" + shell_word((dir.path() / "out").string()) + " 2>" + shell_word((dir.path() / "err").string());
     if (how.closed >= 0) command += fmt::format(" {}>&-", how.closed);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir.path() / "out"),
@@ -304,13 +306,13 @@ TEST(ProgramStart, TheSecondStartRunsFromItsOwnFileWhereverItLiesAndWhereverItMo
           for (const char* name : LEFTOVERS) std::ofstream(copy.beside(name)) << 's';
           const fs::path stand_in = copy.beside("dunmarsh (deleted)"), stand_in_ran = copy.dir.path() / "stand-in ran";
           if (c.planted) {
-            std::ofstream(stand_in) << "#!/bin/sh\ntouch '" << stand_in_ran.string() << "'\n";
+            std::ofstream(stand_in) << "#!/bin/sh\ntouch " << shell_word(stand_in_ran.string()) << "\n";
             fs::permissions(stand_in, fs::perms::owner_all);
           }
           std::string environment = copy.second_start_environment(started_copy);
           if (c.moved_to != nullptr)
-            environment += fmt::format(" DM_MOVE_FROM='{}' DM_MOVE_TO='{}'", copy.program.string(),
-                                       *c.moved_to == '\0' ? "" : copy.beside(c.moved_to).string());
+            environment += fmt::format(" DM_MOVE_FROM={} DM_MOVE_TO={}", shell_word(copy.program.string()),
+                                       shell_word(*c.moved_to == '\0' ? "" : copy.beside(c.moved_to).string()));
           const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 0,
                                       {start.through_loader ? loader : fs::path(), environment, -1, user.ordinary});
           EXPECT_EQ(r.code, 3) << r.err;
@@ -365,6 +367,53 @@ TEST(ProgramStart, AProgramThatMayBeRunButNotReadStartsAgainAndUpdates) {
     EXPECT_EQ(wait_for_text(copy.beside("args")), bracketed(args)) << "the update was started";
     EXPECT_EQ(fs::file_size(copy.beside("dunmarsh.old")), fs::file_size(DM_UPDATE_CHILD));
   }
+  if (::geteuid() != 0) GTEST_SKIP() << "not run by an ordinary user, who may not read the program: that needs root";
+}
+
+// Where the system refuses a call of the start, with any error a kernel, a
+// sandbox or a security module may give, the start takes the way that
+// still works: the program starts itself again and checks for an update,
+// clearing what an earlier one left.
+TEST(ProgramStart, EachRefusedCallOfTheStartStillStartsAgainAndChecks) {
+  struct Refused {
+    const char* call;
+    std::vector<const char*> errors;
+  };
+  const Refused REFUSED[] = {
+      {"reopen", {"EACCES", "EPERM", "ENOENT", "EIO", "ENOSYS"}},
+      {"name", {"EACCES", "EPERM", "ENOENT", "EIO", "ENOSYS"}},
+      {"open", {"EACCES", "EPERM", "ENOENT", "EIO"}},
+      {"read", {"EACCES", "EPERM", "EIO"}},
+      {"link", {"EACCES", "EPERM", "ENOENT", "EIO"}},
+      {"duplicate", {"EMFILE", "EINVAL", "EPERM"}},
+      {"statx", {"ENOSYS", "EPERM", "EACCES", "EIO"}},
+      {"note", {"EACCES", "EPERM", "ENOENT"}},
+      {"mounts", {"EACCES", "EPERM", "ENOENT"}},
+      {"start", {"EACCES", "EPERM", "ENOENT", "EIO"}},
+  };
+  const auto cert = test::make_test_certificate("localhost");
+  for (const User& user : users())
+    for (const Start& start : STARTS)
+      for (const Refused& refused : REFUSED)
+        for (const char* error : refused.errors) {
+          SCOPED_TRACE(fmt::format("{}, {}, {} refused with {}", user.name, start.name, refused.call, error));
+          ProgramCopy copy;
+          const fs::path loader = start.through_loader ? loader_beside(copy) : fs::path();
+          const fs::path cert_file = copy.dir.write("cert.der", cert.der), started_copy = copy.dir.path() / "second-start";
+          for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
+          test::ServerScript script;
+          script.update_answer = {0x01, 0x00};
+          test::TestServer server(script, cert);
+          const Finished r = copy.run(server_args(server, cert_file), 0,
+                                      {loader,
+                                       copy.second_start_environment(started_copy) +
+                                           fmt::format(" DM_REFUSE={}:{}", refused.call, error),
+                                       -1, user.ordinary});
+          EXPECT_EQ(r.code, 3) << r.err;
+          EXPECT_TRUE(read_text(started_copy).ends_with(cert_file.string() + '\0')) << "the second start ran";
+          EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.old"))) << "the update check ran, clearing what was left";
+          EXPECT_FALSE(fs::exists(copy.beside("dunmarsh.new")));
+        }
 }
 
 // A btrfs file system in an image, mounted for the test's length, with a
@@ -383,19 +432,19 @@ struct BtrfsMount {
     const auto done = [&](const std::string& command) { return std::system((command + quiet).c_str()) == 0; };
     if (!done("command -v mkfs.btrfs")) {
       why_not = "mkfs.btrfs is not installed";
-    } else if (!done(fmt::format("truncate -s 1G '{0}' && mkfs.btrfs -q '{0}'", image))) {
+    } else if (!done(fmt::format("truncate -s 1G {0} && mkfs.btrfs -q {0}", shell_word(image)))) {
       why_not = "no btrfs image could be made";
-    } else if (!(mounted = done(fmt::format("mount -o loop '{}' '{}'", image, mount.string())))) {
+    } else if (!(mounted = done(fmt::format("mount -o loop {} {}", shell_word(image), shell_word(mount.string()))))) {
       why_not = "the btrfs image could not be mounted";
-    } else if (!done(fmt::format("btrfs subvolume create '{}'", (mount / "sub").string()))) {
+    } else if (!done(fmt::format("btrfs subvolume create {}", shell_word((mount / "sub").string())))) {
       why_not = "no btrfs subvolume could be made";
     }
   }
   BtrfsMount(const BtrfsMount&) = delete;
   BtrfsMount& operator=(const BtrfsMount&) = delete;
   ~BtrfsMount() {
-    if (mounted && std::system(fmt::format("umount '{}' 2>/dev/null", mount.string()).c_str()) != 0) {
-      EXPECT_EQ(std::system(fmt::format("umount -l '{}'", mount.string()).c_str()), 0) << "the image stays mounted";
+    if (mounted && std::system(fmt::format("umount {} 2>/dev/null", shell_word(mount.string())).c_str()) != 0) {
+      EXPECT_EQ(std::system(fmt::format("umount -l {}", shell_word(mount.string())).c_str()), 0) << "the image stays mounted";
     }
   }
 };
@@ -415,10 +464,10 @@ TEST(ProgramStart, FindsItsOwnFileWhereStatNumbersTheDevicesApart) {
     const char* environment;
   };
   constexpr Refusal REFUSALS[] = {{"statx answers", ""},
-                                  {"statx refused as unknown", " DM_REFUSE_STATX=ENOSYS"},
-                                  {"statx refused as not allowed", " DM_REFUSE_STATX=EPERM"},
-                                  {"statx refused as denied", " DM_REFUSE_STATX=EACCES"},
-                                  {"statx refused as failed", " DM_REFUSE_STATX=EIO"}};
+                                  {"statx refused as unknown", " DM_REFUSE=statx:ENOSYS"},
+                                  {"statx refused as not allowed", " DM_REFUSE=statx:EPERM"},
+                                  {"statx refused as denied", " DM_REFUSE=statx:EACCES"},
+                                  {"statx refused as failed", " DM_REFUSE=statx:EIO"}};
   int place = 0;
   for (const User& user : users())
     for (const Refusal& refusal : REFUSALS)
@@ -516,8 +565,8 @@ TEST(ProgramStart, AFileOfAnotherSubvolumeWithItsInodeAtItsPathNeverRuns) {
                      ran = copy.dir.path() / "stand-in ran";
       const std::string environment =
           copy.second_start_environment(copy.dir.path() / "second-start") +
-          fmt::format(" DM_FIRST_START_READY='{}' DM_FIRST_START_GO='{}' DM_STAND_IN_RAN='{}'", ready.string(),
-                      go.string(), ran.string());
+          fmt::format(" DM_FIRST_START_READY={} DM_FIRST_START_GO={} DM_STAND_IN_RAN={}", shell_word(ready.string()),
+                      shell_word(go.string()), shell_word(ran.string()));
       for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
       bool planted = false;
       std::thread planter([&] {
@@ -525,14 +574,14 @@ TEST(ProgramStart, AFileOfAnotherSubvolumeWithItsInodeAtItsPathNeverRuns) {
         while (!fs::exists(ready) && std::chrono::steady_clock::now() < until)
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
         planted =
-            std::system(fmt::format("mount --bind '{}' '{}'", stand_in.string(), copy.program.string()).c_str()) == 0;
+            std::system(fmt::format("mount --bind {} {}", shell_word(stand_in.string()), shell_word(copy.program.string())).c_str()) == 0;
         std::ofstream(go) << 's';
       });
       const Finished r = copy.run(server_args(server, copy.dir.write("cert.der", cert.der)), 0,
                                   {loader, environment, -1, user.ordinary});
       planter.join();
       if (planted) {
-        EXPECT_EQ(std::system(fmt::format("umount '{}'", copy.program.string()).c_str()), 0);
+        EXPECT_EQ(std::system(fmt::format("umount {}", shell_word(copy.program.string())).c_str()), 0);
       }
       ASSERT_TRUE(planted) << "the stand-in was put at the program's path";
       EXPECT_EQ(r.code, 3) << r.err;
@@ -560,11 +609,11 @@ TEST(ProgramStart, UnderAToolThatLoadsItTheSecondStartStartsTheProgramsOwnFile) 
     fs::copy_file(DM_MOVED_AT_START, library);
     if (user.ordinary) give_to_ordinary_user(dir.path());
     const std::string command = fmt::format(
-        "env LD_PRELOAD='{}' DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY='{}' SDL_AUDIODRIVER=dummy {}"
-        "timeout 600 valgrind --tool=none -q '{}' --screenshot '{}' --frames 1 >'{}' 2>&1",
-        library.string(), copy_to.string(),
-        user.ordinary ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "", program.string(),
-        picture.string(), out.string());
+        "env LD_PRELOAD={} DM_PROGRAM_NAME=dunmarsh DM_SECOND_START_COPY={} SDL_AUDIODRIVER=dummy {}"
+        "timeout 600 valgrind --tool=none -q {} --screenshot {} --frames 1 >{} 2>&1",
+        shell_word(library.string()), shell_word(copy_to.string()),
+        user.ordinary ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "", shell_word(program.string()),
+        shell_word(picture.string()), shell_word(out.string()));
     EXPECT_EQ(std::system(command.c_str()), 0) << read_text(out);
     EXPECT_TRUE(fs::exists(picture)) << read_text(out);
     const std::string seen = read_text(copy_to);

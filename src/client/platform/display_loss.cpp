@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -15,6 +16,13 @@ namespace dm::client {
 namespace {
 
 DisplayLossReport x_report = nullptr;
+
+// The connection handed over by number, which libwayland takes before any
+// name and then removes from the environment: kept from the start.
+const std::string handed_wayland_socket = [] {
+  const char* number = std::getenv("WAYLAND_SOCKET");
+  return std::string(number ? number : "");
+}();
 
 int on_x_connection_lost(Display* display) {
   if (x_report) x_report(fmt::format("lost the connection to the X display {}", DisplayString(display)));
@@ -38,7 +46,10 @@ std::optional<std::string> lost_display(SDL_Window* window) {
   if (!window || !SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_WAYLAND) return std::nullopt;
   if (wl_display_get_error(wm.info.wl.display) == 0) return std::nullopt;
   const char* name = std::getenv("WAYLAND_DISPLAY");
-  return fmt::format("lost the connection to the Wayland display {}", name && *name ? name : "wayland-0");
+  const std::string display = !handed_wayland_socket.empty() ? handed_wayland_socket
+                              : name && *name                ? std::string(name)
+                                                             : std::string("wayland-0");
+  return fmt::format("lost the connection to the Wayland display {}", display);
 }
 
 }  // namespace dm::client

@@ -18,7 +18,9 @@ using DisplayLossReport = void (*)(std::string_view reason);
 void report_lost_x_display(DisplayLossReport report);
 
 // The reason, when the window's display connection is broken. SDL ends a
-// broken Wayland connection with a quit, the same as the player's.
+// broken Wayland connection with a quit, the same as the player's. The
+// display named is the one given: the number in WAYLAND_SOCKET when the
+// connection was handed over, else WAYLAND_DISPLAY's name.
 [[nodiscard]] std::optional<std::string> lost_display(SDL_Window* window);
 
 }  // namespace dm::client

@@ -14,11 +14,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +36,7 @@
 
 #include "protocol/messages/client_message.hpp"
 #include "support/child_run.hpp"
+#include "support/shell_word.hpp"
 #include "support/skip_or_fail.hpp"
 #include "support/test_server.hpp"
 #include "support/vulkan_validation.hpp"
@@ -68,9 +72,9 @@ class Program : public testing::Test {
   // `shell` comes first in the shell's command line, `through` just before
   // the program.
   Finished run(const std::vector<std::string>& args, const std::string& shell = "", const std::string& through = "") {
-    std::string command = shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true " + through + "'" +
-                          fs::absolute(DUNMARSH_PROGRAM).string() + "'";
-    for (const std::string& a : args) command += " '" + a + "'";
+    std::string command = shell + "env -u DISPLAY MESA_SHADER_CACHE_DISABLE=true " + through +
+                          dm::test::shell_word(fs::absolute(DUNMARSH_PROGRAM).string());
+    for (const std::string& a : args) command += " " + dm::test::shell_word(a);
     const dm::test::ChildRun child = dm::test::run_child(command, dir_ / "out", dir_ / "err");
     return {child.code, child.out, child.err};
   }
@@ -322,7 +326,8 @@ TEST_F(Program, ThePasswordLeavesTheCommandLineBeforeAnythingElseIsDone) {
 #endif
   const fs::path copy = dir_ / "cmdline";
   const std::string environment =
-      "DM_COMMAND_LINE_COPY='" + copy.string() + "' LD_LIBRARY_PATH='" + early_driver_dir().string() + "' ";
+      "DM_COMMAND_LINE_COPY=" + dm::test::shell_word(copy.string()) +
+      " LD_LIBRARY_PATH=" + dm::test::shell_word(early_driver_dir().string()) + " ";
   const Finished r = run({"--name", "ann", "--password", "Hunter2Secret", "\u2014password", "Hunter2Other",
                           "--screenshot", (dir_ / "x.png").string()},
                          environment);
@@ -338,9 +343,10 @@ TEST_F(Program, ThePasswordLeavesTheCommandLineBeforeAnythingElseIsDone) {
 TEST_F(Program, TheSecondStartNeverShowsThePasswordOnItsCommandLine) {
   const fs::path copy = dir_ / "cmdline";
   // AddressSanitizer would have its own library loaded first.
-  const std::string environment = "DM_COMMAND_LINE_COPY='" + copy.string() +
-                                  "' DM_COMMAND_LINE_COPY_BOUND=1 LD_PRELOAD='" + early_driver_dir().string() +
-                                  "/libvulkan_lvp.so' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
+  const std::string environment =
+      "DM_COMMAND_LINE_COPY=" + dm::test::shell_word(copy.string()) + " DM_COMMAND_LINE_COPY_BOUND=1 LD_PRELOAD=" +
+      dm::test::shell_word((early_driver_dir() / "libvulkan_lvp.so").string()) +
+      " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
   for (const Start& start : STARTS) {
     if (!start.shell.empty()) continue;
     SCOPED_TRACE(start.name);
@@ -435,7 +441,7 @@ TEST_F(Program, AScreenshotWithoutItsPathEndsAtOnceWithCodeOne) {
 // "--screenshot --frames" writes the picture "--frames", and a "-h" taken as
 // a name prints no option list.
 TEST_F(Program, AnOptionTakesTheNextWordAsItsValue) {
-  const std::string cd = "cd '" + dir_.string() + "' && ";
+  const std::string cd = "cd " + dm::test::shell_word(dir_.string()) + " && ";
   const Finished shot = run({"--screenshot", "--frames", "3"}, cd);
   EXPECT_EQ(shot.code, 0) << shot.err;
   EXPECT_EQ(shot.err, "warning: unknown argument 3\n");
@@ -558,6 +564,12 @@ struct Child {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
+  }
+  // False once it has ended (it is then reaped).
+  bool running() {
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) return true;
+    pid = -1;
+    return false;
   }
 };
 
@@ -1310,17 +1322,25 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
   };
   const fs::path stand_in = dir_ / "null";
   std::ofstream(stand_in) << "";
-  std::vector<Way> ways = {{"by its file", {}}, {"through the loader", {"/lib64/ld-linux-x86-64.so.2"}}};
-  if (::geteuid() == 0)
-    ways.push_back({"where /dev/null is a read-only file",
-                    {"unshare", "-m", "--propagation", "private", "sh", "-c",
-                     fmt::format("mount --bind '{}' /dev/null && mount -o remount,bind,ro /dev/null && exec \"$@\"",
-                                 stand_in.string()),
-                     "sh"},
-                    true});
+  const Way ways[] = {
+      {"by its file", {}},
+      {"through the loader", {"/lib64/ld-linux-x86-64.so.2"}},
+      {"where /dev/null is a read-only file",
+       {"unshare", "-m", "--propagation", "private", "sh", "-c",
+        fmt::format("mount --bind {} /dev/null && mount -o remount,bind,ro /dev/null && exec \"$@\"",
+                    dm::test::shell_word(stand_in.string())),
+        "sh"},
+       true},
+  };
   const fs::path streams[] = {dir_ / "in", dir_ / "out", dir_ / "err"};
   std::ofstream(streams[0]) << "";
-  for (const Way& way : ways)
+  // Named at the end, so that the ways that can run still run.
+  std::string not_run;
+  for (const Way& way : ways) {
+    if (way.sandboxed && ::geteuid() != 0) {
+      not_run += fmt::format("not checked {}: a mount namespace of its own needs root\n", way.name);
+      continue;
+    }
     for (int closed = 0; closed <= 2; ++closed) {
       SCOPED_TRACE(fmt::format("{}, descriptor {} closed", way.name, closed));
       VirtualScreen screen;
@@ -1378,13 +1398,41 @@ TEST_F(Program, AWindowStartedWithAStreamClosedDrawsOnAndEndsWhenAsked) {
       ASSERT_EQ(::kill(client.pid, SIGTERM), 0);
       EXPECT_EQ(client.wait_for_exit(PATIENCE), 0) << "a request to end ends the window";
     }
+  }
+  if (!not_run.empty()) GTEST_SKIP() << not_run;
 }
 
 bool have_weston() { return std::system("command -v weston >/dev/null 2>&1") == 0; }
 
+const char* const WAYLAND_SOCKET_NAME = "dunmarsh-test";
+
+// The compositor's runtime folder, of its own: the socket's whole path must
+// fit the 108 bytes of a socket's address, which a long TMPDIR with the
+// test's folder under it overruns. Under TMPDIR where the socket fits, else
+// under /tmp; removed with the display.
+struct RuntimeFolder {
+  fs::path path;
+  RuntimeFolder() = default;
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+  ~RuntimeFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+  bool make() {
+    std::string pattern = (fs::temp_directory_path() / "dunmarsh-XXXXXX").string();
+    if (pattern.size() + 1 + std::strlen(WAYLAND_SOCKET_NAME) >= sizeof(sockaddr_un{}.sun_path))
+      pattern = "/tmp/dunmarsh-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return false;
+    path = pattern;
+    return true;
+  }
+};
+
 // Where a window opens: a virtual X server, or a Wayland compositor of its
 // own that shows its windows on one.
 struct TestDisplay {
+  RuntimeFolder runtime;            // Wayland only; removed once the rest has ended
   VirtualScreen screen;
   Child compositor;                 // Wayland only
   std::vector<std::string> before;  // the words that start the program on it
@@ -1392,27 +1440,40 @@ struct TestDisplay {
   Child& server() { return compositor.pid > 0 ? compositor : screen.server; }
 };
 
-const char* const WAYLAND_SOCKET_NAME = "dunmarsh-test";
-
-// Under `dir`, which holds the compositor's socket and its log.
+// `dir` holds the compositor's log.
 bool start_display(TestDisplay& display, bool wayland, const fs::path& dir) {
   if (!start_screen(display.screen)) return false;
   if (!wayland) {
     display.before = {"env", "DISPLAY=" + display.screen.name};
     return true;
   }
-  const fs::path runtime = dir / "runtime";
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
+  if (!display.runtime.make()) return false;
+  const std::string runtime = display.runtime.path.string();
   // Weston's headless back end has no seat, without which SDL's Wayland
   // start fails; its X one has one.
   display.compositor = spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
                               std::string("--socket=") + WAYLAND_SOCKET_NAME, "--width=1920", "--height=1080"},
-                             {"DISPLAY=" + display.screen.name, "XDG_RUNTIME_DIR=" + runtime.string()},
+                             {"DISPLAY=" + display.screen.name, "XDG_RUNTIME_DIR=" + runtime},
                              dir / "weston.log", true);
-  display.before = {"env", "-u", "DISPLAY", "XDG_RUNTIME_DIR=" + runtime.string(),
+  display.before = {"env", "-u", "DISPLAY", "XDG_RUNTIME_DIR=" + runtime,
                     std::string("WAYLAND_DISPLAY=") + WAYLAND_SOCKET_NAME};
-  return display.compositor.pid > 0 && wait_until([&] { return fs::exists(runtime / WAYLAND_SOCKET_NAME); });
+  // A compositor that has ended makes no socket: no waiting for it then.
+  const fs::path socket = display.runtime.path / WAYLAND_SOCKET_NAME;
+  return wait_until([&] { return fs::exists(socket) || !display.compositor.running(); }) && fs::exists(socket);
+}
+
+// A connection to the compositor made as a launcher makes it, to be handed
+// to the program by its descriptor's number in WAYLAND_SOCKET; open across
+// the program's start. -1 when it cannot be made.
+int connect_to_compositor(const TestDisplay& display) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (display.runtime.path / WAYLAND_SOCKET_NAME).string();
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
 }
 
 // The program on `display` with `env` and `args`, its two streams in `out`
@@ -1445,44 +1506,66 @@ const DisplayKind DISPLAY_KINDS[] = {{"X", false}, {"Wayland", true}};
     if ((kind).wayland && !have_weston()) DM_SKIP_OR_FAIL("weston is not installed"); \
   } while (false)
 
-// The X server or the Wayland compositor ended under a drawing window: the
-// run ends with code 1 and says why, on either back end, never as the
-// player's close with code 0.
+// The X server or the Wayland compositor ended under a drawing window, asked
+// to or killed: the run ends with code 1 and says why, on either back end,
+// never as the player's close with code 0. The display named is the one the
+// program was given: under Wayland its socket's name, or the number of the
+// connection handed to it in WAYLAND_SOCKET, which wins over the name.
 TEST_F(Program, AWindowWhoseDisplayIsLostEndsWithTheReasonAndCodeOne) {
-  for (const DisplayKind& kind : DISPLAY_KINDS)
-    for (const char* backend : {"vulkan", "gl"}) {
-      SCOPED_TRACE(fmt::format("{}, {}", kind.name, backend));
-      DM_NEED_DISPLAY(kind);
-      TestDisplay display;
-      ASSERT_TRUE(start_display(display, kind.wayland, dir_)) << read_file(dir_ / "weston.log");
-      const fs::path out = dir_ / "out", err = dir_ / "err";
-      Child client = spawn_on(display, {std::string("DUNMARSH_GPU_BACKEND=") + backend}, {"--perf"}, out, err);
-      ASSERT_GT(client.pid, 0);
-      ASSERT_TRUE(wait_until([&] { return !perf_frame_counts(read_file(out), 0).empty(); }))
-          << "the window never drew: " << read_file(err);
+  struct Given {
+    DisplayKind kind;
+    bool handed;  // a connection in WAYLAND_SOCKET
+  };
+  const Given givens[] = {{DISPLAY_KINDS[0], false}, {DISPLAY_KINDS[1], false}, {DISPLAY_KINDS[1], true}};
+  struct End {
+    const char* name;
+    int signal;
+  };
+  const End ends[] = {{"asked to end", SIGTERM}, {"killed", SIGKILL}};
+  for (const Given& given : givens)
+    for (const End& end : ends)
+      for (const char* backend : {"vulkan", "gl"}) {
+        const DisplayKind& kind = given.kind;
+        SCOPED_TRACE(fmt::format("{}{}, its server {}, {}", kind.name, given.handed ? " by WAYLAND_SOCKET" : "",
+                                 end.name, backend));
+        DM_NEED_DISPLAY(kind);
+        TestDisplay display;
+        ASSERT_TRUE(start_display(display, kind.wayland, dir_)) << read_file(dir_ / "weston.log");
+        std::vector<std::string> env = {std::string("DUNMARSH_GPU_BACKEND=") + backend};
+        const int handed = given.handed ? connect_to_compositor(display) : -1;
+        if (given.handed) {
+          ASSERT_GE(handed, 0) << std::strerror(errno);
+          env.push_back(fmt::format("WAYLAND_SOCKET={}", handed));
+        }
+        const fs::path out = dir_ / "out", err = dir_ / "err";
+        Child client = spawn_on(display, env, {"--perf"}, out, err);
+        if (handed >= 0) ::close(handed);
+        ASSERT_GT(client.pid, 0);
+        ASSERT_TRUE(wait_until([&] { return !perf_frame_counts(read_file(out), 0).empty(); }))
+            << "the window never drew: " << read_file(err);
 
-      // The test's own connection would end the test with the server.
-      XCloseDisplay(display.screen.display);
-      display.screen.display = nullptr;
-      Child& server = display.server();
-      ::kill(server.pid, SIGKILL);
-      ::waitpid(server.pid, nullptr, 0);
-      server.pid = -1;
-      const int code = client.wait_for_exit(PATIENCE);
-      const std::string said = read_file(err);
-      EXPECT_EQ(code, 1) << said;
-      const std::string line =
-          kind.wayland ? fmt::format("error: the window's event loop failed: lost the connection to the Wayland "
-                                     "display {}\n",
-                                     WAYLAND_SOCKET_NAME)
-                       : fmt::format("error: the window's event loop failed: lost the connection to the X display {}\n",
-                                     display.screen.name);
-      // Under Wayland the decoration library may say its own lines first.
-      EXPECT_TRUE(said.ends_with(line)) << said;
-      if (!kind.wayland) {
-        EXPECT_EQ(said, line);
+        // The test's own connection would end the test with the server.
+        XCloseDisplay(display.screen.display);
+        display.screen.display = nullptr;
+        Child& server = display.server();
+        ::kill(server.pid, end.signal);
+        ::waitpid(server.pid, nullptr, 0);
+        server.pid = -1;
+        const int code = client.wait_for_exit(PATIENCE);
+        const std::string said = read_file(err);
+        EXPECT_EQ(code, 1) << said;
+        const std::string named = !kind.wayland  ? display.screen.name
+                                  : given.handed ? std::to_string(handed)
+                                                 : std::string(WAYLAND_SOCKET_NAME);
+        const std::string line = fmt::format("error: the window's event loop failed: lost the connection to the {} "
+                                             "display {}\n",
+                                             kind.wayland ? "Wayland" : "X", named);
+        // Under Wayland the decoration library may say its own lines first.
+        EXPECT_TRUE(said.ends_with(line)) << said;
+        if (!kind.wayland) {
+          EXPECT_EQ(said, line);
+        }
       }
-    }
 }
 
 // Under Wayland too SDL reads a request to end as a quit: that one is still

@@ -22,11 +22,13 @@
 
 namespace dm::client::testing_art {
 
-// DUNMARSH_SCREENSHOT_DIR when set, else build/art under the source tree.
+// DUNMARSH_SCREENSHOT_DIR when set, else art/ in the build folder: the
+// source tree may be read-only, and a package build must leave it as it was.
+// DM_ART_PICTURE_DIR is relative to the checkout, where the tests run.
 inline std::filesystem::path picture_dir() {
   if (const char* dir = std::getenv("DUNMARSH_SCREENSHOT_DIR")) return dir;
   const char* root = std::getenv("DUNMARSH_SOURCE_DIR");
-  return std::filesystem::path(root ? root : ".") / "build" / "art";
+  return std::filesystem::path(root ? root : ".") / DM_ART_PICTURE_DIR;
 }
 
 // Writes `frame` as `name`.png in the picture folder. It is written under a

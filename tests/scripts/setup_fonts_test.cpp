@@ -118,8 +118,8 @@ TEST(SetupFonts, ADamagedUnpackedFolderIsUnpackedAgainOrRefused) {
     ScriptCopy copy;
     fs::create_directories(copy.fonts());
     fs::copy_file(DM_FONTS_PACKAGE, copy.fonts() / DM_FONTS_TARBALL);
-    write_program(copy.bin / "npm", "#!/bin/sh\ntouch '" + (copy.root / "npm-ran").string() +
-                                        "'\necho 'npm error network' >&2\nexit 1\n");
+    write_program(copy.bin / "npm", "#!/bin/sh\ntouch " + dm::test::shell_word((copy.root / "npm-ran").string()) +
+                                        "\necho 'npm error network' >&2\nexit 1\n");
     std::string err;
     ASSERT_EQ(copy.run(err), 0) << err;
     std::vector<std::string> unpacked;

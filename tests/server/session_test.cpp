@@ -186,11 +186,18 @@ TEST(Session, AnInboxNoLongerReadEndsTheSessionAtTheNextUpdate) {
   Served served(script);
   SessionRun run(served.settings());
   run.inbox.reset();
-  const auto start = std::chrono::steady_clock::now();
+  // The thread lets go of the request channel as it ends.
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  while (!run.requests->receiver_gone() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(run.requests->receiver_gone()) << "the session did not end";
+  // A session that went on past the update would end only after the server
+  // gave its connection up; one that ends at the update leaves it waiting.
+  const auto record = served.server.record();
+  EXPECT_EQ(record.ended_connections, 0u) << "ended at the update, not when the server gave up";
+  EXPECT_TRUE(record.client_closes.empty()) << "no close is sent";
   run.thread.join();
   run.thread = std::thread([] {});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "ended at the update, not by the 10 s idle time-out";
-  EXPECT_TRUE(served.server.record().client_closes.empty()) << "no close is sent";
 }
 
 // The certificate file is the one trust root: only a DER certificate,
@@ -210,6 +217,9 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
   trailing.push_back(0x00);
   const Bytes cut(served.cert.der.begin(), served.cert.der.end() - 1);
   const std::string tls = "can't connect to " + where + ": TLS: ";
+  // The parser's own wording, which differs between releases of the library.
+  const std::string no_tag = tls + gnutls_strerror(GNUTLS_E_ASN1_TAG_ERROR);
+  const std::string bad_der = tls + gnutls_strerror(GNUTLS_E_ASN1_DER_ERROR);
   struct Case {
     std::string name;
     ServerSettings settings;
@@ -226,10 +236,10 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
       {"wrong server name", served.settings("otherhost"),
        "can't connect to " + where + ": connection lost: the cryptographic handshake failed..."},
       {"an empty certificate file", trusting("empty.der", {}), tls + "the certificate can't be used as a trust anchor"},
-      {"a file of text", trusting("notes.der", Bytes{'n', 'o', 't', 'e', 's', '\n'}), tls + "ASN1 parser: Error in TAG."},
-      {"the certificate as PEM", trusting("cert.pem", as_pem), tls + "ASN1 parser: Error in TAG."},
-      {"a byte after the certificate", trusting("long.der", trailing), tls + "ASN1 parser: Error in DER parsing."},
-      {"the certificate's last byte cut", trusting("short.der", cut), tls + "ASN1 parser: Error in DER parsing."},
+      {"a file of text", trusting("notes.der", Bytes{'n', 'o', 't', 'e', 's', '\n'}), no_tag},
+      {"the certificate as PEM", trusting("cert.pem", as_pem), no_tag},
+      {"a byte after the certificate", trusting("long.der", trailing), bad_der},
+      {"the certificate's last byte cut", trusting("short.der", cut), bad_der},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -24,6 +25,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Opens `path` the other way round and closes it at once, until `done`: a
+// FIFO's end that waits in its open for a partner is let go, whenever it
+// comes to wait.
+template <class Done>
+void let_go(const std::filesystem::path& path, int flags, Done done) {
+  while (!done()) {
+    const int other = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (other >= 0) ::close(other);
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 // A reader of a FIFO on a thread of its own: after `late` it opens the FIFO
 // (waiting for a writer, as readers do), then reads it to its end, or with
 // `hold` keeps it open and reads nothing until it is let go.
@@ -33,11 +46,15 @@ class FifoReader {
     reader_ = std::thread([this, late, hold] {
       std::this_thread::sleep_for(late);
       const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return;
+      if (fd < 0) {
+        done_ = true;
+        return;
+      }
       if (hold) let_go_.get_future().wait();
       std::uint8_t chunk[4096];
       for (ssize_t n; !hold && (n = ::read(fd, chunk, sizeof chunk)) > 0;) got_.insert(got_.end(), chunk, chunk + n);
       ::close(fd);
+      done_ = true;
     });
   }
   FifoReader(const FifoReader&) = delete;
@@ -48,10 +65,8 @@ class FifoReader {
     if (!reader_.joinable()) return got_;
     if (!let_go_now_) let_go_.set_value();
     let_go_now_ = true;
-    // Lets a reader that still waits for a writer go.
-    const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    let_go(path_, O_WRONLY, [this] { return done_.load(); });
     reader_.join();
-    if (writer >= 0) ::close(writer);
     return got_;
   }
 
@@ -60,6 +75,7 @@ class FifoReader {
   std::promise<void> let_go_;
   bool let_go_now_ = false;
   std::vector<std::uint8_t> got_;
+  std::atomic<bool> done_{false};
   std::thread reader_;
 };
 
@@ -108,16 +124,14 @@ TEST(Screenshot, AFifoIsWrittenIntoAsItIsReadAndNeverHoldsTheRunWithoutBound) {
     if (saving.wait_for(60s) != std::future_status::ready) {
       // A writer stuck on the FIFO is let go, so that the run fails rather than hangs.
       ADD_FAILURE() << "the screenshot still waits";
-      const int unstick = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       if (reader) (void)reader->take();
-      saving.wait();
-      if (unstick >= 0) ::close(unstick);
+      let_go(path, O_RDONLY, [&] { return saving.wait_for(0s) == std::future_status::ready; });
     }
     const auto saved = saving.get();
     const auto got = reader ? reader->take() : std::vector<std::uint8_t>{};
     if (c.reason.empty()) {
       EXPECT_TRUE(saved) << (saved ? "" : text(saved.error()));
-      EXPECT_EQ(got, *png) << "the whole PNG arrives";
+      EXPECT_TRUE(got == *png) << "the whole PNG arrives, not " << got.size() << " of its " << png->size() << " bytes";
     } else {
       ASSERT_FALSE(saved);
       EXPECT_EQ(text(saved.error()), "cannot write " + path.string() + ": " + c.reason);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -223,23 +224,30 @@ class FifoFeeder {
       sigaddset(&pipe_signal, SIGPIPE);
       pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
       const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) return;
+      if (fd < 0) {
+        done_ = true;
+        return;
+      }
       for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i != 0) std::this_thread::sleep_for(100ms);
         if (::write(fd, parts[i].data(), parts[i].size()) != static_cast<ssize_t>(parts[i].size())) break;
       }
       if (hold) released_.get_future().wait();
       ::close(fd);
+      done_ = true;
     });
   }
   FifoFeeder(const FifoFeeder&) = delete;
   FifoFeeder& operator=(const FifoFeeder&) = delete;
   ~FifoFeeder() {
     release();
-    // Lets a writer that still waits for a reader go.
-    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Lets a writer that waits for a reader go, whenever it comes to wait.
+    while (!done_) {
+      const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (reader >= 0) ::close(reader);
+      std::this_thread::sleep_for(1ms);
+    }
     writer_.join();
-    if (reader >= 0) ::close(reader);
   }
   const std::filesystem::path& path() const { return path_; }
   // Ends the hold: the writer closes the FIFO.
@@ -252,6 +260,7 @@ class FifoFeeder {
   std::filesystem::path path_;
   std::promise<void> released_;
   bool released_now_ = false;
+  std::atomic<bool> done_{false};
   std::thread writer_;
 };
 

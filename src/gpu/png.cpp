@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace dm::gpu {
 namespace {
@@ -71,11 +74,32 @@ struct FileFailure {
 
 FileFailure system_failure(int error) { return FileFailure{ScreenshotError::Kind::System, std::strerror(error)}; }
 
-// Every byte of `bytes` to `fd`; the error is the system's reason.
-[[nodiscard]] std::expected<void, FileFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
+// How long a FIFO or a device may keep the screenshot waiting: for a reader
+// to open it, or to take the bytes.
+constexpr std::chrono::milliseconds PIPE_WAIT_LIMIT{5'000};
+
+using Clock = std::chrono::steady_clock;
+
+// The time left until `deadline`, in whole milliseconds rounded up.
+int millis_left(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, 60'000));
+}
+
+// Every byte of `bytes` to `fd`; the error is the system's reason. A file
+// that takes no more for now is waited for until the deadline.
+[[nodiscard]] std::expected<void, FileFailure> write_all(int fd, std::span<const std::uint8_t> bytes,
+                                                         Clock::time_point deadline) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int left = millis_left(deadline);
+      if (left == 0) return std::unexpected(system_failure(ETIMEDOUT));
+      pollfd watched{fd, POLLOUT, 0};
+      if (::poll(&watched, 1, left) < 0 && errno != EINTR) return std::unexpected(system_failure(errno));
+      continue;
+    }
     if (n <= 0) return std::unexpected(system_failure(n < 0 ? errno : EIO));
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
@@ -98,12 +122,25 @@ FileFailure system_failure(int error) { return FileFailure{ScreenshotError::Kind
 }
 
 // Writes into what `path` names as it is: for a device or a pipe, which
-// cannot be put in place of.
+// cannot be put in place of. Opened without blocking, so a FIFO that no
+// reader opens, or one that takes nothing, holds the program at most until
+// the deadline.
 template <class Fill>
-[[nodiscard]] std::expected<void, FileFailure> write_into(const std::string& path, Fill fill) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(system_failure(errno));
-  std::expected<void, FileFailure> done = fill(fd);
+[[nodiscard]] std::expected<void, FileFailure> write_into(const std::string& path, bool fifo, Fill fill) {
+  const auto deadline = Clock::now() + PIPE_WAIT_LIMIT;
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd >= 0) break;
+    if (errno == EINTR) continue;
+    // A FIFO without a reader refuses a writer that does not wait; nothing
+    // tells when one comes, so it is asked again shortly.
+    if (errno != ENXIO || !fifo) return std::unexpected(system_failure(errno));
+    const int left = millis_left(deadline);
+    if (left == 0) return std::unexpected(system_failure(ETIMEDOUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+  }
+  std::expected<void, FileFailure> done = fill(fd, deadline);
   if (::close(fd) != 0 && done) done = std::unexpected(system_failure(errno));
   return done;
 }
@@ -115,7 +152,7 @@ template <class Fill>
 [[nodiscard]] std::expected<void, FileFailure> write_beside(const std::string& path, Fill fill) {
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return write_into(path, fill);
+  if (exists && !S_ISREG(old.st_mode)) return write_into(path, S_ISFIFO(old.st_mode), fill);
   // A link stays a link: the file it names is the one replaced.
   std::string target = path;
   struct stat link {};
@@ -131,7 +168,7 @@ template <class Fill>
   const int fd = *opened;
   // A file put in place of an old one keeps the old one's permissions.
   if (exists) ::fchmod(fd, old.st_mode & 07777);
-  std::expected<void, FileFailure> done = fill(fd);
+  std::expected<void, FileFailure> done = fill(fd, Clock::time_point::max());
   if (done && ::fsync(fd) != 0) done = std::unexpected(system_failure(errno));
   if (::close(fd) != 0 && done) done = std::unexpected(system_failure(errno));
   if (done && ::rename(name.c_str(), target.c_str()) != 0) done = std::unexpected(system_failure(errno));
@@ -284,10 +321,10 @@ std::string text(const ScreenshotError& error) { return fmt::format("cannot writ
 
 std::expected<void, ScreenshotError> save_screenshot(std::string_view path, CapturedFrame& frame) {
   for (std::size_t i = 3; i < frame.pixels.size(); i += BYTES_PER_PIXEL) frame.pixels[i] = 255;
-  auto written = write_beside(std::string(path), [&](int fd) -> std::expected<void, FileFailure> {
+  auto written = write_beside(std::string(path), [&](int fd, Clock::time_point deadline) -> std::expected<void, FileFailure> {
     const auto png = encode_png(frame.pixels, frame.width, frame.height);
     if (!png) return std::unexpected(FileFailure{ScreenshotError::Kind::Image, text(png.error())});
-    return write_all(fd, *png);
+    return write_all(fd, *png, deadline);
   });
   if (!written) {
     return std::unexpected(ScreenshotError{written.error().kind, std::string(path), std::move(written.error().reason)});

@@ -58,7 +58,9 @@ std::uint8_t filter_row(std::span<const std::uint8_t> row, std::span<const std::
                         std::span<std::uint8_t> out);
 
 // Makes the frame opaque and writes it to `path` as a PNG, whole or not at
-// all: on a failure any file already there is left as it was.
+// all: on a failure any file already there is left as it was. A FIFO or a
+// device is written into as it is; one that no reader opens, or that takes
+// nothing, fails after a few seconds.
 [[nodiscard]] std::expected<void, ScreenshotError> save_screenshot(std::string_view path, CapturedFrame& frame);
 
 }  // namespace dm::gpu

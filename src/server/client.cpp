@@ -62,7 +62,8 @@ asio::awaitable<std::optional<std::string>> run_session(const ServerSettings& se
   using End = std::optional<std::string>;
   protocol::client_message::LogIn log_in{std::move(user_name), std::move(password)};
 
-  auto certificate = load_server_certificate(server.certificate);
+  // A certificate file that has nothing to give is waited for as long as the connection.
+  auto certificate = load_server_certificate(server.certificate, quic::Clock::now() + connect_limit);
   if (!certificate) co_return End(text(certificate.error()));
   auto address = resolve_server_address(server.address);
   if (!address) co_return End(text(address.error()));

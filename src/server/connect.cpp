@@ -6,7 +6,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <span>
 #include <system_error>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "server/server_cert.hpp"
 
@@ -60,6 +68,91 @@ std::optional<udp::endpoint> parse_literal(const std::string& text) {
   return udp::endpoint(address, *port);
 }
 
+std::string system_text(int error) { return std::generic_category().message(error); }
+
+// Adds a chunk to what was read; a certificate is small, and a huge or
+// endless file must not be read whole.
+bool take_chunk(std::vector<std::uint8_t>& bytes, std::span<const std::uint8_t> chunk) {
+  bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  return bytes.size() <= MAX_CERTIFICATE_FILE;
+}
+
+std::string too_large() { return fmt::format("the file is larger than {} bytes", MAX_CERTIFICATE_FILE); }
+
+#if defined(_WIN32)
+
+std::expected<std::vector<std::uint8_t>, std::string> read_certificate_file(const std::filesystem::path& path,
+                                                                          quic::Deadline) {
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (file == nullptr) return std::unexpected(system_text(errno));
+  std::vector<std::uint8_t> bytes;
+  std::array<std::uint8_t, 16384> chunk{};
+  std::string failure;
+  for (;;) {
+    const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
+    if (!take_chunk(bytes, std::span(chunk).first(n))) {
+      failure = too_large();
+      break;
+    }
+    if (n < chunk.size()) {
+      if (std::ferror(file) != 0) failure = system_text(errno != 0 ? errno : EIO);
+      break;
+    }
+  }
+  std::fclose(file);
+  if (!failure.empty()) return std::unexpected(failure);
+  return bytes;
+}
+
+#else
+
+// Waits until the file has bytes or its writer has gone, at most until the
+// deadline. True when it went (or never came): the end of the file.
+std::expected<bool, std::string> wait_readable(int fd, quic::Deadline deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - quic::Clock::now()).count();
+    if (left <= 0) return std::unexpected(system_text(ETIMEDOUT));
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(std::min<decltype(left)>(left, 60'000)));
+    if (ready < 0 && errno != EINTR) return std::unexpected(system_text(errno));
+    if (ready > 0) return (watched.revents & POLLIN) == 0 && (watched.revents & POLLHUP) != 0;
+  }
+}
+
+// Opened without blocking, so a FIFO nobody writes or a device with nothing
+// to give holds the reader at most until the deadline; a regular file reads
+// as usual.
+std::expected<std::vector<std::uint8_t>, std::string> read_certificate_file(const std::filesystem::path& path,
+                                                                          quic::Deadline deadline) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(system_text(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat kind {};
+  if (::fstat(fd, &kind) != 0) return std::unexpected(system_text(errno));
+  std::vector<std::uint8_t> bytes;
+  std::array<std::uint8_t, 16384> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n > 0) {
+      if (!take_chunk(bytes, std::span(chunk).first(static_cast<std::size_t>(n)))) return std::unexpected(too_large());
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return std::unexpected(system_text(errno));
+    // A FIFO reads as ended while no writer has opened it yet: one is waited
+    // for, as for the bytes of a writer that is slow.
+    if (n == 0 && !(S_ISFIFO(kind.st_mode) && bytes.empty())) return bytes;
+    auto ended = wait_readable(fd, deadline);
+    if (!ended) return std::unexpected(ended.error());
+    if (*ended) return bytes;
+  }
+}
+
+#endif
+
 }  // namespace
 
 std::string text(const SetupError& error) {
@@ -69,32 +162,14 @@ std::string text(const SetupError& error) {
 }
 
 std::expected<std::vector<std::uint8_t>, SetupError> load_server_certificate(
-    const std::optional<std::filesystem::path>& path) {
+    const std::optional<std::filesystem::path>& path, quic::Deadline deadline) {
   if (!path) {
     const auto bytes = compiled_in_certificate();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   }
-  std::FILE* file = std::fopen(path->string().c_str(), "rb");
-  if (file == nullptr) return std::unexpected(cert_read_error(*path, std::generic_category().message(errno)));
-  // Read with a bound: a certificate is small, and a huge or endless file must not be read whole.
-  std::vector<std::uint8_t> bytes;
-  std::array<std::uint8_t, 16384> chunk{};
-  std::string failure;
-  for (;;) {
-    const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    if (bytes.size() > MAX_CERTIFICATE_FILE) {
-      failure = fmt::format("the file is larger than {} bytes", MAX_CERTIFICATE_FILE);
-      break;
-    }
-    if (n < chunk.size()) {
-      if (std::ferror(file) != 0) failure = std::generic_category().message(errno != 0 ? errno : EIO);
-      break;
-    }
-  }
-  std::fclose(file);
-  if (!failure.empty()) return std::unexpected(cert_read_error(*path, failure));
-  return bytes;
+  auto bytes = read_certificate_file(*path, deadline);
+  if (!bytes) return std::unexpected(cert_read_error(*path, bytes.error()));
+  return std::move(*bytes);
 }
 
 std::expected<udp::endpoint, SetupError> resolve_server_address(const std::string& text) {

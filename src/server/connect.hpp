@@ -2,6 +2,7 @@
 // The steps every server connection starts with: the certificate to trust,
 // the server's socket address, and the QUIC connection under the server name.
 #include <asio.hpp>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -32,10 +33,16 @@ struct SetupError {
 // "can't read the server's certificate {}: {}" or "unknown server address {}: {}".
 [[nodiscard]] std::string text(const SetupError& error);
 
+// How long reading a certificate file may wait for its bytes (a FIFO's
+// writer, say) when the reader gives no bound of its own.
+inline constexpr std::chrono::milliseconds CERTIFICATE_READ_LIMIT{5'000};
+
 // The file's bytes, or a copy of the compiled-in certificate without a path.
-// Fails with "can't read the server's certificate {}: {}".
+// A file that has no bytes to give waits at most until the deadline. Fails
+// with "can't read the server's certificate {}: {}".
 [[nodiscard]] std::expected<std::vector<std::uint8_t>, SetupError> load_server_certificate(
-    const std::optional<std::filesystem::path>& path);
+    const std::optional<std::filesystem::path>& path,
+    quic::Deadline deadline = quic::Clock::now() + CERTIFICATE_READ_LIMIT);
 
 // A literal "a.b.c.d:port" or "[v6]:port", else "host:port" looked up for
 // IPv4 only. Fails with one of the "unknown server address {}: ..." texts.

@@ -4,6 +4,15 @@
 #include <gnutls/gnutls.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -186,17 +195,82 @@ TEST(Session, AnInboxNoLongerReadEndsTheSessionAtTheNextUpdate) {
   Served served(script);
   SessionRun run(served.settings());
   run.inbox.reset();
-  const auto start = std::chrono::steady_clock::now();
+  // The thread lets go of the request channel as it ends.
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  while (!run.requests->receiver_gone() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(run.requests->receiver_gone()) << "the session did not end";
+  // A session that went on past the update would end only after the server
+  // gave its connection up; one that ends at the update leaves it waiting.
+  const auto record = served.server.record();
+  EXPECT_EQ(record.ended_connections, 0u) << "ended at the update, not when the server gave up";
+  EXPECT_TRUE(record.client_closes.empty()) << "no close is sent";
   run.thread.join();
   run.thread = std::thread([] {});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s) << "ended at the update, not by the 10 s idle time-out";
-  EXPECT_TRUE(served.server.record().client_closes.empty()) << "no close is sent";
 }
 
+// A FIFO and its writer on a thread of its own: it opens the FIFO, waiting
+// for a reader as writers do, writes the parts with a pause between them,
+// then closes it, or with `hold` keeps it open and silent until the feeder
+// goes.
+class FifoFeeder {
+ public:
+  FifoFeeder(std::filesystem::path path, std::vector<Bytes> parts, bool hold = false) : path_(std::move(path)) {
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << std::strerror(errno);
+    writer_ = std::thread([this, parts = std::move(parts), hold] {
+      // A reader that has gone turns a write into an error, not a signal.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) {
+        done_ = true;
+        return;
+      }
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i != 0) std::this_thread::sleep_for(100ms);
+        if (::write(fd, parts[i].data(), parts[i].size()) != static_cast<ssize_t>(parts[i].size())) break;
+      }
+      if (hold) released_.get_future().wait();
+      ::close(fd);
+      done_ = true;
+    });
+  }
+  FifoFeeder(const FifoFeeder&) = delete;
+  FifoFeeder& operator=(const FifoFeeder&) = delete;
+  ~FifoFeeder() {
+    release();
+    // Lets a writer that waits for a reader go, whenever it comes to wait.
+    while (!done_) {
+      const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (reader >= 0) ::close(reader);
+      std::this_thread::sleep_for(1ms);
+    }
+    writer_.join();
+  }
+  const std::filesystem::path& path() const { return path_; }
+  // Ends the hold: the writer closes the FIFO.
+  void release() {
+    if (!released_now_) released_.set_value();
+    released_now_ = true;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::promise<void> released_;
+  bool released_now_ = false;
+  std::atomic<bool> done_{false};
+  std::thread writer_;
+};
+
 // The certificate file is the one trust root: only a DER certificate,
-// exactly, serves; the file's faults end the session at the connection.
+// exactly, serves; the file's faults end the session at the connection. A
+// FIFO is read as it comes, for as long as the connection may take.
 TEST(Session, ConnectionFailuresGiveTheirTexts) {
-  Served served({});
+  test::ServerScript script;
+  script.session = {step::Receive{2}, step::Finish{}};
+  Served served(script);
   const auto where = served.server.address();
   const auto trusting = [&](const char* file, const Bytes& bytes) {
     return ServerSettings{where, "localhost", served.dir.write(file, bytes)};
@@ -210,10 +284,37 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
   trailing.push_back(0x00);
   const Bytes cut(served.cert.der.begin(), served.cert.der.end() - 1);
   const std::string tls = "can't connect to " + where + ": TLS: ";
+  // The parser's own wording, which differs between releases of the library.
+  const std::string no_tag = tls + gnutls_strerror(GNUTLS_E_ASN1_TAG_ERROR);
+  const std::string bad_der = tls + gnutls_strerror(GNUTLS_E_ASN1_DER_ERROR);
+  // A FIFO is read as it comes, within the time the connection has.
+  const auto fifo = [&](const char* file) { return served.dir.path() / file; };
+  const auto through = [&](const std::filesystem::path& path) { return ServerSettings{where, "localhost", path}; };
+  const FifoFeeder fed(fifo("fed.fifo"), {served.cert.der});
+  const auto half = static_cast<std::ptrdiff_t>(served.cert.der.size() / 2);
+  const FifoFeeder slow(fifo("slow.fifo"), {Bytes(served.cert.der.begin(), served.cert.der.begin() + half),
+                                            Bytes(served.cert.der.begin() + half, served.cert.der.end())});
+  FifoFeeder silent(fifo("silent.fifo"), {}, true);
+  FifoFeeder stalled(fifo("stalled.fifo"), {Bytes(served.cert.der.begin(), served.cert.der.begin() + half)},
+                           true);
+  ASSERT_EQ(::mkfifo(fifo("unfed.fifo").c_str(), 0600), 0);
+  // As a shell hands a command's output: a pipe whose writer has already
+  // written and gone, named by the reader's descriptor.
+  int handed[2];
+  ASSERT_EQ(::pipe2(handed, O_CLOEXEC), 0);
+  ASSERT_EQ(::write(handed[1], served.cert.der.data(), served.cert.der.size()),
+            static_cast<ssize_t>(served.cert.der.size()));
+  ::close(handed[1]);
+  const std::filesystem::path handed_path = fmt::format("/dev/fd/{}", handed[0]);
+  const auto timed_out = [](const std::filesystem::path& path) {
+    return "can't read the server's certificate " + path.string() + ": " + std::strerror(ETIMEDOUT);
+  };
+  const std::string logged_in = "the server closed the connection";
   struct Case {
     std::string name;
     ServerSettings settings;
     std::string text;
+    std::chrono::milliseconds connect_limit = SESSION_CONNECT_LIMIT;
   };
   const std::vector<Case> cases = {
       {"certificate before address",
@@ -226,22 +327,41 @@ TEST(Session, ConnectionFailuresGiveTheirTexts) {
       {"wrong server name", served.settings("otherhost"),
        "can't connect to " + where + ": connection lost: the cryptographic handshake failed..."},
       {"an empty certificate file", trusting("empty.der", {}), tls + "the certificate can't be used as a trust anchor"},
-      {"a file of text", trusting("notes.der", Bytes{'n', 'o', 't', 'e', 's', '\n'}), tls + "ASN1 parser: Error in TAG."},
-      {"the certificate as PEM", trusting("cert.pem", as_pem), tls + "ASN1 parser: Error in TAG."},
-      {"a byte after the certificate", trusting("long.der", trailing), tls + "ASN1 parser: Error in DER parsing."},
-      {"the certificate's last byte cut", trusting("short.der", cut), tls + "ASN1 parser: Error in DER parsing."},
+      {"a file of text", trusting("notes.der", Bytes{'n', 'o', 't', 'e', 's', '\n'}), no_tag},
+      {"the certificate as PEM", trusting("cert.pem", as_pem), no_tag},
+      {"a byte after the certificate", trusting("long.der", trailing), bad_der},
+      {"the certificate's last byte cut", trusting("short.der", cut), bad_der},
+      {"a FIFO nobody writes", through(fifo("unfed.fifo")), timed_out(fifo("unfed.fifo")), 1s},
+      {"a FIFO whose writer writes nothing", through(silent.path()), timed_out(silent.path()), 1s},
+      {"a FIFO whose writer stops half way", through(stalled.path()), timed_out(stalled.path()), 1s},
+      // Last: the frames of a session that logs in may reach the server during the next case.
+      {"a file", served.settings(), logged_in},
+      {"a FIFO fed whole", through(fed.path()), logged_in},
+      {"a FIFO fed in two parts", through(slow.path()), logged_in},
+      {"a shell's pipe", through(handed_path), logged_in},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SessionRun run(c.settings);
+    const auto frames_before = served.server.record().session_frames.size();
+    SessionRun run(c.settings, c.connect_limit);
     const auto text = run.end_text(20'000ms);
+    if (text == "no end" && c.settings.certificate) {
+      // A session stuck on its file is let go, so that the run fails rather than hangs.
+      silent.release();
+      stalled.release();
+      const int writer = ::open(c.settings.certificate->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer >= 0) ::close(writer);
+    }
     if (c.text.ends_with("...")) {
       EXPECT_TRUE(text.starts_with(c.text.substr(0, c.text.size() - 3))) << text;
     } else {
       EXPECT_EQ(text, c.text);
     }
+    if (c.text != logged_in) {
+      EXPECT_EQ(served.server.record().session_frames.size(), frames_before) << "no session reached the server";
+    }
   }
-  EXPECT_TRUE(served.server.record().session_frames.empty()) << "no session reached the server";
+  ::close(handed[0]);
 }
 
 // A server that turns the connection away before the session's stream is

@@ -6,6 +6,7 @@
 #include <gnutls/crypto.h>
 #include <gnutls/x509.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,10 +21,22 @@ int fail(const char* what, int code) {
   return 1;
 }
 
+// Writes the whole file; a failure, also one only seen when the buffered
+// bytes go out at the close, is told with the system's reason.
 bool write_file(const char* path, const void* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "make_server_cert: can't write %s: %s\n", path, std::strerror(errno));
+    return false;
+  }
+  const bool written = std::fwrite(data, 1, size, out) == size;
+  int error = written ? 0 : errno;
+  if (std::fclose(out) != 0 && error == 0) error = errno;
+  if (!written || error != 0) {
+    std::fprintf(stderr, "make_server_cert: can't write %s: %s\n", path, std::strerror(error != 0 ? error : EIO));
+    return false;
+  }
+  return true;
 }
 
 int make(const char* host, const char* cert_path, const char* key_path) {
@@ -59,7 +72,6 @@ int make(const char* host, const char* cert_path, const char* key_path) {
   gnutls_free(pem.data);
   gnutls_x509_crt_deinit(crt);
   gnutls_x509_privkey_deinit(key);
-  if (!ok) std::fprintf(stderr, "make_server_cert: can't write the output files\n");
   return ok ? 0 : 1;
 }
 

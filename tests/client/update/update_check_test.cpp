@@ -9,7 +9,6 @@
 #include <set>
 #include <thread>
 
-
 #include <fmt/format.h>
 
 #include "client/platform/write_signals.hpp"
@@ -161,23 +160,38 @@ TEST(StartUpdateCheck, RunsTheCheckOnItsOwnThreadAndStartsAtChecking) {
   EXPECT_EQ(requests[0], net::encode_update_request({"linux-x86_64", 20261201202706}));
 }
 
+// A release one version newer, served by the scripted update server, and a
+// check of it for a program in `dir`, with the certificate written there.
+struct ServedRelease {
+  explicit ServedRelease(std::size_t size)
+      : keys(test::make_release_keys()),
+        release(test::make_release(keys, std::string(protocol::UPDATE_PLATFORM), BUILD_VERSION + 1, size)),
+        server(script_of(release), cert) {}
+  net::UpdateCheck check_of(const test::TempDir& dir, const fs::path& program) const {
+    return net::UpdateCheck{net::ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
+                            keys.public_key, std::string(protocol::UPDATE_PLATFORM), program, BUILD_VERSION};
+  }
+  static test::ServerScript script_of(const test::TestRelease& release) {
+    test::ServerScript script;
+    script.update_answer = test::answer_stream(release);
+    return script;
+  }
+  const test::TestCertificate cert = test::make_test_certificate("localhost");
+  const test::ReleaseKeys keys;
+  const test::TestRelease release;
+  test::TestServer server;
+};
+
 // With the program's start-up settings a write past the file-size limit
 // fails instead of ending the program, and the update says why; the
 // partial file goes and the program stays.
 TEST(StartUpdateCheck, AnUpdatePastTheFileSizeLimitFailsWithItsTextAndLeavesTheProgram) {
   ignore_write_signals();
-  const auto cert = test::make_test_certificate("localhost");
-  const auto keys = test::make_release_keys();
-  const std::string platform(protocol::UPDATE_PLATFORM);
-  const auto release = test::make_release(keys, platform, BUILD_VERSION + 1, 300'000);
-  test::ServerScript script;
-  script.update_answer = test::answer_stream(release);
-  test::TestServer server(script, cert);
+  const ServedRelease served(300'000);
   test::TempDir dir;
   const test::Bytes old_program{'o', 'l', 'd'};
   const fs::path program = dir.write("dunmarsh", old_program);
-  net::UpdateCheck check{net::ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
-                         keys.public_key, platform, program, BUILD_VERSION};
+  net::UpdateCheck check = served.check_of(dir, program);
 
   std::vector<net::UpdateProgress> values;
   {
@@ -200,27 +214,19 @@ TEST(StartUpdateCheck, AnUpdatePastTheFileSizeLimitFailsWithItsTextAndLeavesTheP
 // downloaded it: the check ends as Installed and keeps what that install
 // kept, the program before the update as the old file.
 TEST(StartUpdateCheck, AReleaseAnotherClientInstalledMeanwhileEndsAsInstalled) {
-  const auto cert = test::make_test_certificate("localhost");
-  const auto keys = test::make_release_keys();
-  const std::string platform(protocol::UPDATE_PLATFORM);
-  const auto release = test::make_release(keys, platform, BUILD_VERSION + 1, 200'000);
-  test::ServerScript script;
-  script.update_answer = test::answer_stream(release);
-  test::TestServer server(script, cert);
+  const ServedRelease served(200'000);
   test::TempDir dir;
-  const fs::path program = dir.write("dunmarsh", release.program);
+  const fs::path program = dir.write("dunmarsh", served.release.program);
   const test::Bytes before_the_update{'o', 'l', 'd'};
   dir.write("dunmarsh.old", before_the_update);
-  net::UpdateCheck check{net::ServerSettings{server.address(), "localhost", dir.write("cert.der", cert.der)},
-                         keys.public_key, platform, program, BUILD_VERSION};
 
-  UpdateRun run = start_update_check(std::move(check));
+  UpdateRun run = start_update_check(served.check_of(dir, program));
   const std::vector<net::UpdateProgress> values = progress_to_the_end(run);
   ASSERT_FALSE(values.empty());
   const auto* installed = std::get_if<net::update_progress::Installed>(&values.back());
   ASSERT_NE(installed, nullptr) << "outcome " << values.back().index();
   EXPECT_EQ(installed->version, BUILD_VERSION + 1);
-  EXPECT_EQ(test::read_file_bytes(program), release.program);
+  EXPECT_EQ(test::read_file_bytes(program), served.release.program);
   EXPECT_EQ(test::read_file_bytes(dir.path() / "dunmarsh.old"), before_the_update);
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"cert.der", "dunmarsh", "dunmarsh.old"}));
 }

@@ -27,9 +27,17 @@ int start_again(const std::vector<std::string>& arguments, std::string_view sett
   std::optional<std::vector<std::string>> words = system_words();
   const std::optional<OwnFile> own = OwnFile::find();
   const std::optional<std::filesystem::path> path = own ? own->path() : std::nullopt;
-  if (!words || words->size() <= arguments.size() || !path)
-    return 0;
-  words->resize(words->size() - arguments.size());
+  if (!path) return 0;
+  if (words) {
+    if (words->size() <= arguments.size()) return 0;
+    words->resize(words->size() - arguments.size());
+  } else {
+    // The system would not show its words: the name the program was started
+    // by stands for them, after the loader's where the loader started it.
+    words = std::vector<std::string>{program_invocation_name};
+    if (own->started_as() == StartedAs::ThroughLoader)
+      words->insert(words->begin(), own->interpreter().empty() ? std::string("/proc/self/exe") : own->interpreter());
+  }
   const bool by_its_file = own->started_as() == StartedAs::ItsFile;
   // The files to start, tried in turn: where the system refuses one, with
   // whichever error, the next may still start.

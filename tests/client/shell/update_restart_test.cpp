@@ -389,6 +389,7 @@ TEST(ProgramStart, EachRefusedCallOfTheStartStillStartsAgainAndChecks) {
       {"statx", {"ENOSYS", "EPERM", "EACCES", "EIO"}},
       {"note", {"EACCES", "EPERM", "ENOENT"}},
       {"mounts", {"EACCES", "EPERM", "ENOENT"}},
+      {"words", {"EACCES", "EPERM", "ENOENT", "EIO"}},
       {"start", {"EACCES", "EPERM", "ENOENT", "EIO"}},
   };
   const auto cert = test::make_test_certificate("localhost");

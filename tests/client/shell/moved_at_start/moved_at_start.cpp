@@ -12,8 +12,8 @@
 // "open" (an open of the program's file by its path), "read" (a read of the
 // program's file), "link" (reading the link /proc/self/exe), "duplicate" (a
 // handle duplicated), "note" (a handle's note in /proc/self/fdinfo),
-// "mounts" (the mount table) or "start" (the first start's first start of a
-// program). With DM_FIRST_START_READY set the first start
+// "mounts" (the mount table), "words" (the process's words as the system
+// shows them) or "start" (the first start's first start of a program). With DM_FIRST_START_READY set the first start
 // creates that file once loaded and waits for DM_FIRST_START_GO, so that the
 // test can change the program's path meanwhile.
 #include <dlfcn.h>
@@ -209,6 +209,7 @@ DM_OPENAT(openat64)
     const std::string_view named = path != nullptr ? path : "";                   \
     if (named.starts_with("/proc/self/fdinfo/") && refused("note")) return nullptr; \
     if (named == "/proc/self/mountinfo" && refused("mounts")) return nullptr;     \
+    if (named == "/proc/self/cmdline" && refused("words")) return nullptr;        \
     return next_fopen(path, mode);                                                \
   }
 DM_FOPEN(fopen)

@@ -403,7 +403,7 @@ TEST(ProgramStart, EachRefusedCallOfTheStartStillStartsAgainAndChecks) {
           const fs::path cert_file = copy.dir.write("cert.der", cert.der), started_copy = copy.dir.path() / "second-start";
           for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';
           test::ServerScript script;
-          script.update_answer = {0x01, 0x00};
+          script.update_answer = test::Bytes{0x01, 0x00};  // nothing to install
           test::TestServer server(script, cert);
           const Finished r = copy.run(server_args(server, cert_file), 0,
                                       {loader,
@@ -481,7 +481,7 @@ TEST(ProgramStart, FindsItsOwnFileWhereStatNumbersTheDevicesApart) {
           const fs::path cert_file = copy.dir.write("cert.der", cert.der);
           {
             test::ServerScript script;
-            script.update_answer = {0x01, 0x00};
+            script.update_answer = test::Bytes{0x01, 0x00};  // nothing to install
             test::TestServer server(script, cert);
             const fs::path started_copy = copy.dir.path() / "second-start";
             for (const char* name : {"dunmarsh.old", "dunmarsh.new"}) std::ofstream(copy.beside(name)) << 's';

@@ -228,7 +228,7 @@ DM_PREAD(pread64)
 ssize_t readlink(const char* path, char* text, size_t size) {
   using Readlink = ssize_t (*)(const char*, char*, size_t);
   static const auto next_readlink = next<Readlink>("readlink");
-  if (path != nullptr && std::string_view(path) == "/proc/self/exe" && refused("link")) return -1;
+  if (std::string_view(path) == "/proc/self/exe" && refused("link")) return -1;
   return next_readlink(path, text, size);
 }
 

@@ -120,7 +120,8 @@ struct InstallFaults {
   // What the disk holds before it is full: a write past it fails as a full
   // disk's does, after the bytes that fit.
   std::optional<std::uint64_t> room;
-  bool no_lock = false;  // as on a file system that keeps no locks
+  bool no_lock = false;     // as on a file system that keeps no locks
+  bool no_unnamed = false;  // as on one that makes no unnamed file
   // How long an install waits for another to let go of the folder's lock.
   std::chrono::milliseconds lock_wait{30'000};
 };

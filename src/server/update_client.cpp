@@ -220,8 +220,10 @@ std::expected<void, std::string> write_named(const std::filesystem::path& path, 
 std::expected<void, std::string> write_new_program(const std::filesystem::path& path,
                                                    std::filesystem::perms mode,
                                                    std::span<const std::uint8_t> bytes,
-                                                   std::optional<std::uint64_t> room, bool locked) {
-  if (auto unnamed = write_unnamed(path, mode, bytes, room)) return std::move(*unnamed);
+                                                   std::optional<std::uint64_t> room, bool locked,
+                                                   bool unnamed_allowed) {
+  if (unnamed_allowed)
+    if (auto unnamed = write_unnamed(path, mode, bytes, room)) return std::move(*unnamed);
   if (locked) return write_named(path, mode, bytes, room);
 #if defined(_WIN32)
   const auto process = ::_getpid();
@@ -388,7 +390,7 @@ std::expected<void, InstallError> install_release(const std::filesystem::path& p
     const auto status = std::filesystem::status(program, ec);
     if (ec) return std::unexpected(InstallError{InstallError::Kind::System, ec.message()});
     auto installed = [&]() -> std::expected<void, InstallError> {
-      if (auto written = write_new_program(n, status.permissions(), bytes, faults.room, locked); !written)
+      if (auto written = write_new_program(n, status.permissions(), bytes, faults.room, locked, !faults.no_unnamed); !written)
         return std::unexpected(InstallError{InstallError::Kind::System, std::move(written.error())});
       return swap_in_program(program);
     }();

@@ -521,16 +521,26 @@ TEST(InstallRelease, TwoProcessesInstallingOneReleaseLeaveTheOldOrTheWholeNewPro
   };
   std::mt19937 random(20261226);
   test::Bytes now;
-  // Where the file system keeps no locks the installs still never cut the
-  // program short.
-  for (const bool no_lock : {false, true}) {
+  // Where the file system keeps no locks, or makes no unnamed file, the
+  // installs still never cut the program short.
+  struct Mode {
+    const char* name;
+    InstallFaults faults;
+  };
+  const Mode modes[] = {
+      {"locked, unnamed file", {}},
+      {"no lock", {.no_lock = true}},
+      {"locked, no unnamed file", {.no_unnamed = true}},
+      {"no lock, no unnamed file", {.no_lock = true, .no_unnamed = true}},
+  };
+  for (const Mode& mode_of_system : modes) {
     const auto install = [&] {
-      auto installed = install_release(program, release, {.no_lock = no_lock});
+      auto installed = install_release(program, release, mode_of_system.faults);
       return installed ? std::string("Installed") : text(installed.error());
     };
     std::chrono::microseconds one_install{0};
     for (int round = 0; round < 100; ++round) {
-      SCOPED_TRACE(::testing::Message() << "no lock " << no_lock << ", round " << round);
+      SCOPED_TRACE(::testing::Message() << mode_of_system.name << ", round " << round);
       put_back_old();
       test::StartGate gate;
       test::ChildProcess survivor(gate, install);
